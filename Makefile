@@ -1,0 +1,44 @@
+# Front door: every target installs what is missing first.
+JOBS        ?= $(shell nproc)
+FUZZ_SECONDS ?= 20
+CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+.PHONY: all deps build build-asan test run bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build/release/build.ninja: | deps
+	cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release
+
+build/asan/build.ninja: | deps
+	cmake -S . -B build/asan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF
+
+build: deps build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+
+build-asan: deps build/asan/build.ninja
+	cmake --build build/asan -j $(JOBS)
+
+test: build build-asan
+	cd build/release && ctest --output-on-failure -j $(JOBS)
+	cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+run: build
+	@build/release/bin/kestrova; status=$$?; echo "kestrova exited with status $$status"; exit $$status
+
+bench: build
+	scripts/run-benchmarks build/release/bin
+
+fuzz: deps
+	cmake -S . -B build/fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DKESTROVA_FUZZ=ON -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF
+	cmake --build build/fuzz -j $(JOBS)
+	scripts/run-fuzzers build/fuzz/bin $(FUZZ_SECONDS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,87 @@
+// The cell header shared by every value type, cell allocation, and the
+// per-type operations that the value core dispatches to.
+#pragma once
+
+#include "foundation/value.h"
+
+struct ZnValue {
+  uint32_t references;
+  // Bits 28-31: type code; bit 27: interned; bits 0-26: owned by the type.
+  uint32_t flags;
+};
+
+constexpr uint32_t kZnValueFlagInterned = 1u << 27;
+constexpr uint32_t kZnValueTypeCodeShift = 28;
+constexpr uint32_t kZnValueTypeFlagsMask = (1u << 27) - 1;
+
+inline uint32_t ZnValueTypeCodeOf(ZnValueRef value) { return value->flags >> kZnValueTypeCodeShift; }
+inline uint32_t ZnValueTypeFlags(ZnValueRef value) { return value->flags & kZnValueTypeFlagsMask; }
+
+// Every cell has room for at least the header and one pointer, the link that
+// a cell on a free list keeps.
+constexpr size_t kZnMinimumCellSize = sizeof(ZnValue) + sizeof(void*);
+
+// Allocates a zero-filled cell of the type (count 1, flags = code << 28).
+bool ZnValueAllocateCell(uint32_t type_code, size_t size, ZnValueRef* r_cell);
+// Runs the type's finaliser and frees or recycles the cell.
+void ZnValueDestroy(ZnValueRef value);
+
+// What each value type gives the value core. A null slot takes the default
+// written beside it.
+struct ZnValueTypeOps {
+  // Releases what the cell owns (the cell itself is freed by the core).
+  void (*destroy)(ZnValueRef value);
+  // Required for every registered type.
+  uint32_t (*hash)(ZnValueRef value);
+  // Called only for two distinct, non-unique values of the same type code.
+  bool (*equal)(ZnValueRef left, ZnValueRef right);
+  // Required.
+  bool (*describe)(ZnValueRef value, ZnStringRef* r_description);
+  // Immutable copy; null: the value itself.
+  bool (*copy)(ZnValueRef value, bool release, ZnValueRef* r_copy);
+  // True for an empty value of the type; null: never empty.
+  bool (*is_empty)(ZnValueRef value);
+  // The type info of values of this type; null: the one held in the cell's
+  // third word (records, handlers, errors, foreign values).
+  ZnTypeInfoRef (*type_info)(ZnValueRef value);
+};
+
+// The smallest capacity index of kZnHashTableCapacities (at least 1) whose
+// load limit admits the count; 0 for a count of 0.
+uint8_t ZnHashTableCapacityIndexFor(uint32_t count);
+
+// Registered by each type's initialise step.
+void ZnValueRegisterTypeOps(uint32_t type_code, const ZnValueTypeOps* ops);
+
+// Cells of codes 10, 11, 12, 14 and 15 keep their type info right after the
+// header.
+struct ZnTypedCell : ZnValue {
+  ZnTypeInfoRef type_info;
+};
+
+// A {values, count} pair of owned references.
+struct ZnValueBuffer {
+  ZnValueRef* values = nullptr;
+  size_t count = 0;
+  void Free();
+  bool Extend(size_t new_count);
+};
+
+// Initialise and finalise steps of the library, in the order ZnInitialize
+// runs them.
+bool ZnUnicodeInitialize();
+void ZnUnicodeFinalize();
+bool ZnValueCoreInitialize();
+void ZnValueCoreFinalize();
+bool ZnStringsInitialize();
+void ZnStringsFinalize();
+bool ZnNamesInitialize();
+void ZnNamesFinalize();
+bool ZnErrorsInitialize();
+void ZnErrorsFinalize();
+bool ZnTypeInfosInitialize();
+void ZnTypeInfosFinalize();
+bool ZnNumbersInitialize();
+void ZnNumbersFinalize();
+bool ZnArraysInitialize();
+void ZnArraysFinalize();

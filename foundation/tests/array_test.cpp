@@ -1,0 +1,533 @@
+// Arrays: keyed storage with case and form sensitivity, table growth and
+// shrinking, deleted-slot reuse, paths, index keys, iteration, copies with
+// copy-on-write sharing, equality and creation from lists.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "array_private.h"
+#include "foundation/foundation.h"
+#include "foundation/string_compare.h"
+#include "name_private.h"
+
+namespace {
+
+class Held {
+ public:
+  explicit Held(ZnValueRef value = nullptr) : value_(value) {}
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  Held(Held&& other) noexcept : value_(other.value_) { other.value_ = nullptr; }
+  ~Held() { ZnValueRelease(value_); }
+  ZnValueRef get() const { return value_; }
+  ZnValueRef* out() { return &value_; }
+
+ private:
+  ZnValueRef value_;
+};
+
+ZnNameRef MakeName(const std::string& text) {
+  ZnNameRef name = nullptr;
+  EXPECT_TRUE(ZnNameCreateWithNativeChars(text.data(), static_cast<uint32_t>(text.size()), &name));
+  return name;
+}
+
+ZnNameRef MakeName(const std::u16string& units) {
+  ZnNameRef name = nullptr;
+  EXPECT_TRUE(ZnNameCreateWithChars(units.data(), static_cast<uint32_t>(units.size()), &name));
+  return name;
+}
+
+ZnStringRef MakeString(const char* text) {
+  ZnStringRef string = nullptr;
+  EXPECT_TRUE(ZnStringCreateWithNativeChars(text, static_cast<uint32_t>(std::strlen(text)), &string));
+  return string;
+}
+
+ZnArrayRef MakeMutable() {
+  ZnArrayRef array = nullptr;
+  EXPECT_TRUE(ZnArrayCreateMutable(&array));
+  return array;
+}
+
+// Names key0, key1, ... each held by the vector.
+std::vector<Held> MakeKeys(size_t count, const char* prefix = "key") {
+  std::vector<Held> keys;
+  for (size_t i = 0; i < count; ++i) keys.emplace_back(MakeName(prefix + std::to_string(i)));
+  return keys;
+}
+
+// The table position of a key, found by iteration; -1 when absent.
+int64_t PositionOf(ZnArrayRef array, ZnNameRef key) {
+  uint32_t position = 0;
+  ZnNameRef k;
+  ZnValueRef v;
+  while (ZnArrayIterate(array, &position, &k, &v))
+    if (k == key) return position - 1;
+  return -1;
+}
+
+TEST(ArrayKeys, CaseSensitivityOfStoreAndFetch) {
+  Held array(MakeMutable());
+  Held key(MakeName("Colour")), upper(MakeName("COLOUR")), value(MakeString("red"));
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, key.get(), value.get()));
+  ZnValueRef found = nullptr;
+  EXPECT_TRUE(ZnArrayFetchValue(array.get(), false, upper.get(), &found));
+  EXPECT_EQ(found, value.get());
+  EXPECT_FALSE(ZnArrayFetchValue(array.get(), true, upper.get(), &found));
+  EXPECT_FALSE(ZnErrorIsPending());
+
+  // A caseless store of another spelling replaces; a case-sensitive one adds.
+  Held other(MakeString("blue"));
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, upper.get(), other.get()));
+  EXPECT_EQ(ZnArrayGetCount(array.get()), 1u);
+  ASSERT_TRUE(ZnArrayFetchValue(array.get(), true, key.get(), &found));
+  EXPECT_EQ(found, other.get());  // the key keeps its first spelling
+
+  Held sensitive(MakeMutable());
+  ASSERT_TRUE(ZnArrayStoreValue(sensitive.get(), true, key.get(), value.get()));
+  ASSERT_TRUE(ZnArrayStoreValue(sensitive.get(), true, upper.get(), other.get()));
+  EXPECT_EQ(ZnArrayGetCount(sensitive.get()), 2u);
+  ASSERT_TRUE(ZnArrayFetchValue(sensitive.get(), true, upper.get(), &found));
+  EXPECT_EQ(found, other.get());
+}
+
+TEST(ArrayKeys, FormSensitivityIsTheArraysOwn) {
+  Held composed(MakeName(std::u16string(u"na\u00EFve"))), decomposed(MakeName(std::u16string(u"nai\u0308ve")));
+  Held value(MakeString("v"));
+  struct Case {
+    bool form_sensitive;
+    bool case_sensitive_fetch;
+    bool found;
+  };
+  const Case cases[] = {{false, false, true}, {false, true, true}, {true, false, false}, {true, true, false}};
+  for (const Case& c : cases) {
+    Held array;
+    ASSERT_TRUE(ZnArrayCreateMutableWithOptions(array.out(), false, c.form_sensitive));
+    EXPECT_EQ(ZnArrayIsFormSensitive(array.get()), c.form_sensitive);
+    ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, composed.get(), value.get()));
+    ZnValueRef found = nullptr;
+    EXPECT_EQ(ZnArrayFetchValue(array.get(), c.case_sensitive_fetch, decomposed.get(), &found), c.found)
+        << c.form_sensitive << c.case_sensitive_fetch;
+  }
+  Held flags;
+  ASSERT_TRUE(ZnArrayCreateMutableWithOptions(flags.out(), true, false));
+  EXPECT_TRUE(ZnArrayIsCaseSensitive(flags.get()));
+  EXPECT_TRUE(ZnArrayIsMutable(flags.get()));
+  EXPECT_FALSE(ZnArrayIsCaseSensitive(kZnEmptyArray));
+  EXPECT_FALSE(ZnArrayIsMutable(kZnEmptyArray));
+}
+
+TEST(ArrayTable, GrowthAndShrinkSequences) {
+  std::vector<Held> keys = MakeKeys(12);
+  Held array(MakeMutable());
+  EXPECT_EQ(ZnArrayGetCapacity(array.get()), 0u);
+  const uint32_t grown[12] = {3, 3, 3, 7, 7, 7, 13, 13, 13, 13, 13, 23};
+  for (size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, keys[i].get(), kZnTrue));
+    EXPECT_EQ(ZnArrayGetCapacity(array.get()), grown[i]) << "key " << i + 1;
+  }
+  // From 23 slots (index 4) the table shrinks once the count is below the
+  // load limit two indices down (6): to 7 slots, which never shrink.
+  const uint32_t shrunk[12] = {23, 23, 23, 23, 23, 23, 7, 7, 7, 7, 7, 7};
+  for (size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_TRUE(ZnArrayRemoveValue(array.get(), false, keys[i].get()));
+    EXPECT_EQ(ZnArrayGetCapacity(array.get()), shrunk[i]) << "count " << 11 - i;
+  }
+  EXPECT_EQ(ZnArrayGetCount(array.get()), 0u);
+
+  // 13 slots shrink to 3 when the count falls to 2.
+  Held small(MakeMutable());
+  for (size_t i = 0; i < 7; ++i) ASSERT_TRUE(ZnArrayStoreValue(small.get(), false, keys[i].get(), kZnTrue));
+  ASSERT_EQ(ZnArrayGetCapacity(small.get()), 13u);
+  for (size_t i = 0; i < 5; ++i) {
+    ASSERT_TRUE(ZnArrayRemoveValue(small.get(), false, keys[i].get()));
+    EXPECT_EQ(ZnArrayGetCapacity(small.get()), i < 4 ? 13u : 3u) << "count " << 6 - i;
+  }
+  ZnValueRef found;
+  EXPECT_TRUE(ZnArrayFetchValue(small.get(), false, keys[5].get(), &found));
+  EXPECT_TRUE(ZnArrayFetchValue(small.get(), false, keys[6].get(), &found));
+  // Removing an absent key is fine.
+  EXPECT_TRUE(ZnArrayRemoveValue(small.get(), false, keys[0].get()));
+}
+
+TEST(ArrayTable, DeletedSlotsAreReusedOnlyWhenNoEmptySlotEndsTheProbe) {
+  // Keys whose hash selects slot 0 of a 3-slot table, and one for slot 1.
+  std::vector<Held> home0, home1;
+  for (int i = 0; home0.size() < 3 || home1.empty(); ++i) {
+    Held name(MakeName("probe" + std::to_string(i)));
+    uint32_t slot = ZnNameGetHash(name.get()) % 3;
+    if (slot == 0 && home0.size() < 3) home0.push_back(std::move(name));
+    if (slot == 1 && home1.empty()) home1.push_back(std::move(name));
+  }
+  ZnNameRef a = home0[0].get(), b = home0[1].get(), c = home0[2].get(), d = home1[0].get();
+
+  // a at 0, b at 1; a removed leaves 0 deleted; c probes 0 (deleted), 1 (b),
+  // then 2, which is empty: c goes to 2, not to the deleted slot.
+  Held open(MakeMutable());
+  ASSERT_TRUE(ZnArrayStoreValue(open.get(), false, a, kZnTrue));
+  ASSERT_TRUE(ZnArrayStoreValue(open.get(), false, b, kZnTrue));
+  ASSERT_EQ(PositionOf(open.get(), a), 0);
+  ASSERT_EQ(PositionOf(open.get(), b), 1);
+  ASSERT_TRUE(ZnArrayRemoveValue(open.get(), false, a));
+  ASSERT_TRUE(ZnArrayStoreValue(open.get(), false, c, kZnTrue));
+  EXPECT_EQ(PositionOf(open.get(), c), 2);
+  EXPECT_EQ(ZnArrayGetCapacity(open.get()), 3u);
+
+  // A full table: a at 0, b at 1, d at 2. With a removed there is no empty
+  // slot, so the whole table is probed and c takes the deleted slot.
+  Held full(MakeMutable());
+  ASSERT_TRUE(ZnArrayStoreValue(full.get(), false, a, kZnTrue));
+  ASSERT_TRUE(ZnArrayStoreValue(full.get(), false, b, kZnTrue));
+  ASSERT_TRUE(ZnArrayStoreValue(full.get(), false, d, kZnTrue));
+  ASSERT_EQ(PositionOf(full.get(), d), 2);
+  ASSERT_TRUE(ZnArrayRemoveValue(full.get(), false, a));
+  ASSERT_TRUE(ZnArrayStoreValue(full.get(), false, c, kZnTrue));
+  EXPECT_EQ(PositionOf(full.get(), c), 0);
+  EXPECT_EQ(ZnArrayGetCapacity(full.get()), 3u);
+  ZnValueRef found;
+  EXPECT_TRUE(ZnArrayFetchValue(full.get(), true, d, &found));
+  EXPECT_FALSE(ZnArrayFetchValue(full.get(), true, a, &found));
+}
+
+TEST(ArrayPaths, NestedArraysAreMadeAndReplaceOtherValues) {
+  Held a(MakeName("a")), b(MakeName("b")), c(MakeName("c")), value(MakeString("deep"));
+  const ZnNameRef path[] = {a.get(), b.get(), c.get()};
+  Held array(MakeMutable());
+  ASSERT_TRUE(ZnArrayStoreValueOnPath(array.get(), false, path, 3, value.get()));
+  ZnValueRef found = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValueOnPath(array.get(), false, path, 3, &found));
+  EXPECT_EQ(found, value.get());
+  ZnValueRef level1 = nullptr, level2 = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValue(array.get(), false, a.get(), &level1));
+  ASSERT_TRUE(ZnValueIsArray(level1));
+  ASSERT_TRUE(ZnArrayFetchValue(level1, false, b.get(), &level2));
+  ASSERT_TRUE(ZnValueIsArray(level2));
+  EXPECT_EQ(ZnArrayGetCount(level2), 1u);
+
+  // A string in the middle of a path is replaced by an array.
+  Held text(MakeString("flat"));
+  ASSERT_TRUE(ZnArrayStoreValueOnPath(array.get(), false, path, 2, text.get()));
+  EXPECT_FALSE(ZnArrayFetchValueOnPath(array.get(), false, path, 3, &found));  // "b" holds a string
+  EXPECT_FALSE(ZnErrorIsPending());
+  ASSERT_TRUE(ZnArrayStoreValueOnPath(array.get(), false, path, 3, value.get()));
+  ASSERT_TRUE(ZnArrayFetchValueOnPath(array.get(), false, path, 2, &found));
+  EXPECT_TRUE(ZnValueIsArray(found));
+
+  // Immutable arrays on the path are replaced by mutable copies, which the
+  // frozen copy does not see.
+  Held frozen;
+  ASSERT_TRUE(ZnArrayCopy(array.get(), frozen.out()));
+  Held other(MakeString("other"));
+  ASSERT_TRUE(ZnArrayStoreValueOnPath(array.get(), false, path, 3, other.get()));
+  ASSERT_TRUE(ZnArrayFetchValueOnPath(frozen.get(), false, path, 3, &found));
+  EXPECT_EQ(found, value.get());
+  ASSERT_TRUE(ZnArrayFetchValueOnPath(array.get(), false, path, 3, &found));
+  EXPECT_EQ(found, other.get());
+
+  // Removal along a path; an absent path is no failure.
+  ASSERT_TRUE(ZnArrayRemoveValueOnPath(array.get(), false, path, 3));
+  EXPECT_FALSE(ZnArrayFetchValueOnPath(array.get(), false, path, 3, &found));
+  ASSERT_TRUE(ZnArrayFetchValueOnPath(array.get(), false, path, 2, &found));
+  EXPECT_TRUE(ZnArrayIsEmpty(found));
+  EXPECT_TRUE(ZnArrayRemoveValueOnPath(array.get(), false, path, 3));
+  ASSERT_TRUE(ZnArrayFetchValueOnPath(frozen.get(), false, path, 3, &found));
+  EXPECT_EQ(found, value.get());
+}
+
+TEST(ArrayIndex, KeysAreDecimalNames) {
+  Held array(MakeMutable());
+  Held seven(MakeName("7")), minus_one(MakeName("-1")), padded(MakeName("007"));
+  Held x(MakeString("x")), y(MakeString("y")), z(MakeString("z"));
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, seven.get(), x.get()));
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, minus_one.get(), y.get()));
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, padded.get(), z.get()));
+  ZnValueRef found = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValueAtIndex(array.get(), 7, &found));
+  EXPECT_EQ(found, x.get());
+  ASSERT_TRUE(ZnArrayFetchValueAtIndex(array.get(), -1, &found));
+  EXPECT_EQ(found, y.get());
+  ASSERT_TRUE(ZnArrayRemoveValueAtIndex(array.get(), 7));
+  EXPECT_FALSE(ZnArrayFetchValueAtIndex(array.get(), 7, &found));  // "007" is another key
+  ASSERT_TRUE(ZnArrayStoreValueAtIndex(array.get(), 2147483647, x.get()));
+  Held max(MakeName("2147483647"));
+  ASSERT_TRUE(ZnArrayFetchValue(array.get(), true, max.get(), &found));
+  EXPECT_EQ(found, x.get());
+}
+
+TEST(ArrayIteration, EveryKeyOnceInTableOrder) {
+  std::vector<Held> keys = MakeKeys(20, "iter");
+  Held array(MakeMutable());
+  for (Held& key : keys) ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, key.get(), key.get()));
+  ASSERT_TRUE(ZnArrayRemoveValue(array.get(), false, keys[3].get()));
+  std::set<ZnNameRef> seen;
+  uint32_t position = 0, previous = 0;
+  ZnNameRef key;
+  ZnValueRef value;
+  while (ZnArrayIterate(array.get(), &position, &key, &value)) {
+    EXPECT_GT(position, previous);
+    previous = position;
+    EXPECT_EQ(value, key);
+    EXPECT_TRUE(seen.insert(key).second);
+  }
+  EXPECT_EQ(seen.size(), 19u);
+  EXPECT_EQ(seen.count(keys[3].get()), 0u);
+  EXPECT_EQ(position, ZnArrayGetCapacity(array.get()));
+  EXPECT_FALSE(ZnArrayIterate(array.get(), &position, &key, &value));
+
+  struct Visit {
+    std::vector<ZnNameRef> keys;
+    size_t stop_after;
+  };
+  auto callback = [](void* context, ZnArrayRef, ZnNameRef k, ZnValueRef) {
+    auto* visit = static_cast<Visit*>(context);
+    visit->keys.push_back(k);
+    return visit->keys.size() < visit->stop_after;
+  };
+  Visit all{{}, 100};
+  EXPECT_TRUE(ZnArrayApply(array.get(), callback, &all));
+  EXPECT_EQ(all.keys.size(), 19u);
+  Visit some{{}, 5};
+  EXPECT_FALSE(ZnArrayApply(array.get(), callback, &some));
+  EXPECT_EQ(some.keys.size(), 5u);
+  EXPECT_TRUE(std::equal(some.keys.begin(), some.keys.end(), all.keys.begin()));
+}
+
+TEST(ArrayCopies, CopyOnWrite) {
+  Held a(MakeName("a")), b(MakeName("b")), one(MakeString("1")), two(MakeString("2"));
+  Held mutable_array(MakeMutable());
+  ASSERT_TRUE(ZnArrayStoreValue(mutable_array.get(), false, a.get(), one.get()));
+
+  Held copy;
+  ASSERT_TRUE(ZnArrayCopy(mutable_array.get(), copy.out()));
+  EXPECT_FALSE(ZnArrayIsMutable(copy.get()));
+  EXPECT_TRUE(ZnArrayIsIndirect(mutable_array.get()));
+  Held again;
+  ASSERT_TRUE(ZnArrayCopy(mutable_array.get(), again.out()));
+  EXPECT_EQ(again.get(), copy.get());  // an indirect array gives its target
+  Held same;
+  ASSERT_TRUE(ZnArrayCopy(copy.get(), same.out()));
+  EXPECT_EQ(same.get(), copy.get());
+
+  ASSERT_TRUE(ZnArrayStoreValue(mutable_array.get(), false, b.get(), two.get()));
+  EXPECT_FALSE(ZnArrayIsIndirect(mutable_array.get()));
+  EXPECT_EQ(ZnArrayGetCount(copy.get()), 1u);
+  EXPECT_EQ(ZnArrayGetCount(mutable_array.get()), 2u);
+  ZnValueRef found;
+  EXPECT_FALSE(ZnArrayFetchValue(copy.get(), false, b.get(), &found));
+
+  // A mutable copy of the immutable one shares it until written.
+  Held second;
+  ASSERT_TRUE(ZnArrayMutableCopy(copy.get(), second.out()));
+  EXPECT_TRUE(ZnArrayIsMutable(second.get()));
+  EXPECT_TRUE(ZnArrayIsIndirect(second.get()));
+  EXPECT_EQ(ZnArrayGetCount(second.get()), 1u);
+  ASSERT_TRUE(ZnArrayRemoveValue(second.get(), false, a.get()));
+  EXPECT_EQ(ZnArrayGetCount(second.get()), 0u);
+  EXPECT_EQ(ZnArrayGetCount(copy.get()), 1u);
+  ASSERT_TRUE(ZnArrayFetchValue(copy.get(), false, a.get(), &found));
+  EXPECT_EQ(found, one.get());
+}
+
+TEST(ArrayCopies, SoleReferencesChangeInPlace) {
+  Held a(MakeName("a"));
+  ZnArrayRef array = MakeMutable();
+  ASSERT_TRUE(ZnArrayStoreValue(array, false, a.get(), kZnTrue));
+  ZnArrayRef frozen = nullptr;
+  ASSERT_TRUE(ZnArrayCopyAndRelease(array, &frozen));
+  EXPECT_EQ(frozen, array);
+  EXPECT_FALSE(ZnArrayIsMutable(frozen));
+  ZnArrayRef thawed = nullptr;
+  ASSERT_TRUE(ZnArrayMutableCopyAndRelease(frozen, &thawed));
+  EXPECT_EQ(thawed, frozen);
+  EXPECT_TRUE(ZnArrayIsMutable(thawed));
+
+  // A shared one is copied instead, and the caller's reference is dropped.
+  Held other(ZnValueRetain(thawed));
+  ZnArrayRef copy = nullptr;
+  ASSERT_TRUE(ZnArrayMutableCopyAndRelease(thawed, &copy));
+  EXPECT_NE(copy, thawed);
+  EXPECT_EQ(ZnValueGetRetainCount(other.get()), 1u);
+  // Both share the frozen table now; a write copies it.
+  ASSERT_TRUE(ZnArrayStoreValue(copy, false, a.get(), kZnFalse));
+  ZnValueRef found;
+  ASSERT_TRUE(ZnArrayFetchValue(other.get(), false, a.get(), &found));
+  EXPECT_EQ(found, kZnTrue);
+  ASSERT_TRUE(ZnArrayFetchValue(copy, false, a.get(), &found));
+  EXPECT_EQ(found, kZnFalse);
+  ZnValueRelease(copy);
+}
+
+TEST(ArrayCopies, TargetsHeldOnlyByTheirCopy) {
+  Held a(MakeName("a")), b(MakeName("b"));
+  const ZnNameRef keys[] = {a.get()};
+  const ZnValueRef values[] = {kZnTrue};
+
+  // The table moves over to the mutable copy.
+  ZnArrayRef source = nullptr;
+  ASSERT_TRUE(ZnArrayCreate(false, keys, values, 1, &source));
+  Held thawed;
+  ASSERT_TRUE(ZnArrayMutableCopy(source, thawed.out()));
+  ZnValueRelease(source);
+  ASSERT_TRUE(ZnArrayStoreValue(thawed.get(), false, b.get(), kZnFalse));
+  EXPECT_EQ(ZnArrayGetCount(thawed.get()), 2u);
+  ZnValueRef found;
+  ASSERT_TRUE(ZnArrayFetchValue(thawed.get(), false, a.get(), &found));
+  EXPECT_EQ(found, kZnTrue);
+
+  // An interned target keeps its table even when only the copy holds it: the
+  // uniquing table still finds it by its hash.
+  ZnArrayRef plain = nullptr;
+  ASSERT_TRUE(ZnArrayCreate(false, keys, values, 1, &plain));
+  ZnArrayRef interned = nullptr;
+  ASSERT_TRUE(ZnValueInterAndRelease(plain, &interned));
+  Held interned_copy;
+  ASSERT_TRUE(ZnArrayMutableCopy(interned, interned_copy.out()));
+  ZnValueRelease(interned);
+  ASSERT_EQ(ZnValueGetRetainCount(interned), 1u);
+  ASSERT_TRUE(ZnArrayStoreValue(interned_copy.get(), false, b.get(), kZnFalse));
+  EXPECT_EQ(ZnArrayGetCount(interned_copy.get()), 2u);
+}
+
+TEST(ArrayCopies, InterningStoresAnImmutableCopy) {
+  Held a(MakeName("a"));
+  Held array(MakeMutable());
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, a.get(), kZnTrue));
+  Held interned;
+  ASSERT_TRUE(ZnValueInter(array.get(), interned.out()));
+  EXPECT_FALSE(ZnArrayIsMutable(interned.get()));
+  EXPECT_TRUE(ZnArrayIsMutable(array.get()));
+  EXPECT_TRUE(ZnValueIsUnique(interned.get()));
+  EXPECT_FALSE(ZnValueIsUnique(array.get()));
+}
+
+TEST(ArrayCopies, ImmutableCopiesFreezeTheirValues) {
+  Held a(MakeName("a")), inner_key(MakeName("inner"));
+  Held inner(MakeMutable());
+  ASSERT_TRUE(ZnArrayStoreValue(inner.get(), false, inner_key.get(), kZnTrue));
+  Held outer(MakeMutable());
+  ASSERT_TRUE(ZnArrayStoreValue(outer.get(), false, a.get(), inner.get()));
+  Held copy;
+  ASSERT_TRUE(ZnArrayCopy(outer.get(), copy.out()));
+  ZnValueRef found;
+  ASSERT_TRUE(ZnArrayFetchValue(copy.get(), false, a.get(), &found));
+  EXPECT_FALSE(ZnArrayIsMutable(found));
+}
+
+TEST(ArrayEquality, SameKeysBoundToTheSameValues) {
+  Held a(MakeName("a")), upper(MakeName("A"));
+  Held first(MakeString("same")), second(MakeString("same"));
+  ASSERT_NE(first.get(), second.get());
+  const ZnNameRef keys[] = {a.get()};
+  const ZnValueRef one[] = {first.get()};
+  const ZnValueRef other[] = {second.get()};
+  Held x, y, z, w;
+  ASSERT_TRUE(ZnArrayCreate(false, keys, one, 1, x.out()));
+  ASSERT_TRUE(ZnArrayCreate(false, keys, one, 1, y.out()));
+  ASSERT_TRUE(ZnArrayCreate(false, keys, other, 1, z.out()));
+  const ZnNameRef upper_keys[] = {upper.get()};
+  ASSERT_TRUE(ZnArrayCreate(false, upper_keys, one, 1, w.out()));
+  ASSERT_NE(x.get(), y.get());
+  EXPECT_TRUE(ZnValueIsEqualTo(x.get(), y.get()));
+  EXPECT_FALSE(ZnValueIsEqualTo(x.get(), z.get()));
+  EXPECT_FALSE(ZnValueIsEqualTo(x.get(), w.get()));  // keys compare case-sensitively
+  EXPECT_FALSE(ZnValueIsEqualTo(x.get(), kZnEmptyArray));
+  EXPECT_EQ(ZnValueHash(x.get()), 1u);
+  Held copy;
+  ASSERT_TRUE(ZnArrayMutableCopy(x.get(), copy.out()));
+  EXPECT_TRUE(ZnValueIsEqualTo(copy.get(), y.get()));
+}
+
+TEST(ArrayCreate, FromListsAndEmpty) {
+  Held a(MakeName("a")), upper(MakeName("A")), b(MakeName("b"));
+  const ZnNameRef keys[] = {a.get(), b.get(), upper.get()};
+  const ZnValueRef values[] = {kZnTrue, kZnFalse, kZnNull};
+  Held caseless, sensitive, empty;
+  ASSERT_TRUE(ZnArrayCreate(false, keys, values, 3, caseless.out()));
+  EXPECT_FALSE(ZnArrayIsMutable(caseless.get()));
+  EXPECT_EQ(ZnArrayGetCount(caseless.get()), 2u);
+  ZnValueRef found;
+  ASSERT_TRUE(ZnArrayFetchValue(caseless.get(), true, a.get(), &found));
+  EXPECT_EQ(found, kZnNull);  // the later duplicate wins
+  ASSERT_TRUE(ZnArrayCreateWithOptions(true, true, keys, values, 3, sensitive.out()));
+  EXPECT_EQ(ZnArrayGetCount(sensitive.get()), 3u);
+  EXPECT_TRUE(ZnArrayIsCaseSensitive(sensitive.get()));
+  EXPECT_TRUE(ZnArrayIsFormSensitive(sensitive.get()));
+  ASSERT_TRUE(ZnArrayCreate(false, nullptr, nullptr, 0, empty.out()));
+  EXPECT_EQ(empty.get(), kZnEmptyArray);
+  EXPECT_TRUE(ZnValueIsEmpty(kZnEmptyArray));
+  EXPECT_TRUE(ZnArrayIsEmpty(kZnEmptyArray));
+  EXPECT_FALSE(ZnValueIsEmpty(caseless.get()));
+}
+
+TEST(ArrayDescription, BracesAndEntries) {
+  Held empty_text, one_text;
+  ASSERT_TRUE(ZnValueCopyDescription(kZnEmptyArray, empty_text.out()));
+  EXPECT_TRUE(ZnStringIsEqualToCString(empty_text.get(), "{}", kZnStringOptionExact));
+  Held key(MakeName("k")), value(MakeString("v"));
+  const ZnNameRef keys[] = {key.get()};
+  const ZnValueRef values[] = {value.get()};
+  Held array;
+  ASSERT_TRUE(ZnArrayCreate(false, keys, values, 1, array.out()));
+  ASSERT_TRUE(ZnValueCopyDescription(array.get(), one_text.out()));
+  EXPECT_TRUE(ZnStringIsEqualToCString(one_text.get(), "{k: \"v\"}", kZnStringOptionExact))
+      << ZnStringGetCString(one_text.get());
+}
+
+}  // namespace
+
+namespace {
+
+// Random stores, removals and copies against a plain map of the same keys:
+// growth, shrinking and deleted slots must never lose or invent a key.
+TEST(ArrayTable, AgreesWithAMapUnderRandomEdits) {
+  std::vector<Held> keys = MakeKeys(300, "model");
+  Held array(MakeMutable());
+  std::map<ZnNameRef, ZnValueRef> model;
+  std::vector<std::pair<Held, std::map<ZnNameRef, ZnValueRef>>> snapshots;
+  const ZnValueRef values[] = {kZnTrue, kZnFalse, kZnNull};
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) & 0xFFFF;
+  };
+  for (int step = 0; step < 20000; ++step) {
+    // Phases that mostly add and mostly remove, so the table grows and shrinks.
+    bool adding = (step / 2500) % 2 == 0 ? next() % 4 != 0 : next() % 4 == 0;
+    ZnNameRef key = keys[next() % keys.size()].get();
+    if (adding) {
+      ZnValueRef value = values[next() % 3];
+      ASSERT_TRUE(ZnArrayStoreValue(array.get(), true, key, value));
+      model[key] = value;
+    } else {
+      ASSERT_TRUE(ZnArrayRemoveValue(array.get(), true, key));
+      model.erase(key);
+    }
+    if (step % 1000 == 0) {
+      Held copy;
+      ASSERT_TRUE(ZnArrayCopy(array.get(), copy.out()));
+      snapshots.emplace_back(std::move(copy), model);
+    }
+    ASSERT_EQ(ZnArrayGetCount(array.get()), model.size()) << step;
+  }
+  auto matches = [&](ZnArrayRef a, const std::map<ZnNameRef, ZnValueRef>& m) {
+    if (ZnArrayGetCount(a) != m.size()) return false;
+    for (Held& key : keys) {
+      ZnValueRef found = nullptr;
+      bool present = ZnArrayFetchValue(a, true, key.get(), &found);
+      auto it = m.find(key.get());
+      if (present != (it != m.end())) return false;
+      if (present && found != it->second) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(matches(array.get(), model));
+  for (auto& [copy, snapshot] : snapshots) EXPECT_TRUE(matches(copy.get(), snapshot));
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+# Turns export lists (one name a line, "#" comments) into a linker dynamic list.
+set(names "")
+foreach(input ${INPUTS})
+  file(STRINGS ${input} lines)
+  foreach(line ${lines})
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    string(APPEND names "  ${line};\n")
+  endforeach()
+endforeach()
+file(WRITE ${OUTPUT} "{\n${names}};\n")
