@@ -13,14 +13,25 @@ constexpr ZnLibraryStep kZnFoundationSteps[] = {
     {ZnUnicodeInitialize, ZnUnicodeFinalize},     {ZnValueCoreInitialize, ZnValueCoreFinalize},
     {ZnStringsInitialize, ZnStringsFinalize},     {ZnNamesInitialize, ZnNamesFinalize},
     {ZnErrorsInitialize, ZnErrorsFinalize},       {ZnTypeInfosInitialize, ZnTypeInfosFinalize},
+    {ZnForeignValuesInitialize, ZnForeignValuesFinalize},
     {ZnNumbersInitialize, ZnNumbersFinalize},     {ZnArraysInitialize, ZnArraysFinalize},
+    {ZnListsInitialize, ZnListsFinalize},
+    {ZnSetsInitialize, ZnSetsFinalize},
+    {ZnDataInitialize, ZnDataFinalize},
+    {ZnRecordsInitialize, ZnRecordsFinalize},
+    {ZnLocalesInitialize, ZnLocalesFinalize},
+    {ZnProperListsInitialize, ZnProperListsFinalize},
+    {ZnStreamsInitialize, ZnStreamsFinalize},
 };
 constexpr size_t kZnFoundationStepCount = sizeof(kZnFoundationSteps) / sizeof(kZnFoundationSteps[0]);
 
-// The system layer: its steps (command line, files, standard streams) join
-// this list as they are built.
-constexpr ZnLibraryStep* kZnSystemSteps = nullptr;
-constexpr size_t kZnSystemStepCount = 0;
+// The system layer: command line, file layer, standard streams.
+constexpr ZnLibraryStep kZnSystemSteps[] = {
+    {ZnSCommandLineInitialize, ZnSCommandLineFinalize},
+    {ZnSFileInitialize, ZnSFileFinalize},
+    {ZnSStandardStreamsInitialize, ZnSStandardStreamsFinalize},
+};
+constexpr size_t kZnSystemStepCount = sizeof(kZnSystemSteps) / sizeof(kZnSystemSteps[0]);
 
 size_t s_foundation_started = 0;
 size_t s_system_started = 0;

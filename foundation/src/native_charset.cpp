@@ -165,21 +165,7 @@ bool ZnUnicodeCodepointToNative(ZnCodepoint codepoint, ZnNativeChar* r_nchar) {
 
 bool ZnUnicodeCombinationToNative(ZnCodepoint letter, ZnCodepoint mark, ZnNativeChar* r_nchar) {
   if (letter > 0xFF || mark > 0xFFFF) return false;
-  uint32_t key = letter << 16 | mark;
-  uint32_t lo = 0, hi = 58;
-  while (lo < hi) {
-    uint32_t mid = lo + (hi - lo) / 2;
-    uint32_t entry = kCompositionTable[mid] & 0xFFFFFFu;
-    if (key < entry) {
-      hi = mid;
-    } else if (key > entry) {
-      lo = mid + 1;
-    } else {
-      *r_nchar = static_cast<ZnNativeChar>(kCompositionTable[mid] >> 24);
-      return true;
-    }
-  }
-  return false;
+  return SearchTable(kCompositionTable, 58, letter << 16 | mark, r_nchar);
 }
 
 uint32_t ZnUnicodeUTF8ToUnits(const char* bytes, uint32_t byte_count, ZnChar* r_units, uint32_t capacity) {

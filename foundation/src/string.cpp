@@ -438,6 +438,10 @@ uint32_t ZnStringHash(ZnStringRef string, uint32_t option) {
     ZnNativeChar nchar = cell->native_chars[i];
     if (fold) nchar = static_cast<ZnNativeChar>(ZnNativeToLower(nchar));
     ZnChar unit = ZnUnicodeNativeToUnit(nchar);
+    // The one native character whose Unicode case fold is not its native
+    // lower case: MICRO SIGN folds to GREEK SMALL LETTER MU, as UTF-16 text
+    // that compares equal to it hashes.
+    if (fold && unit == 0x00B5) unit = 0x03BC;
     hash = (hash ^ (unit & 0xFFu)) * kFnvPrime;
     hash = (hash ^ (unit >> 8)) * kFnvPrime;
   }

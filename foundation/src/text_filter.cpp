@@ -7,31 +7,20 @@
 
 #include "foundation/native_charset.h"
 #include "string_private.h"
+#include "unicode_private.h"
 
 namespace {
 
-inline bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-inline bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-inline ZnCodepoint JoinSurrogates(uint32_t high, uint32_t low) {
-  return (((high & 0x3FF) + 0x40) << 10) | (low & 0x3FF);
-}
+using zn_unicode::IsHighSurrogate;
+using zn_unicode::IsLowSurrogate;
+using zn_unicode::JoinSurrogates;
+using zn_unicode::PutCodepoint;
 
 // A chunk of the normalising filter ends before (forward) or after
 // (reversed) one of these.
 inline bool IsChunkBase(ZnCodepoint cp) {
   return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_GRAPHEME_BASE) ||
          u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_WHITE_SPACE);
-}
-
-// Appends a code point as one or two units.
-inline uint32_t PutCodepoint(ZnChar* buffer, uint32_t at, ZnCodepoint cp) {
-  if (cp >= 0x10000 && cp <= 0x10FFFF) {
-    buffer[at] = static_cast<ZnChar>(0xD800 + ((cp - 0x10000) >> 10));
-    buffer[at + 1] = static_cast<ZnChar>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    return 2;
-  }
-  buffer[at] = static_cast<ZnChar>(cp);
-  return 1;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Collation with ICU collators: strength, normalisation, numeric and
 // alternate-handling options, comparison and sort keys.
+#include <unicode/locid.h>
 #include <unicode/ucol.h>
 
+#include "foundation/locale.h"
 #include "unicode_private.h"
 
 namespace {
@@ -52,10 +54,11 @@ bool ApplyFlags(UCollator* collator, uint32_t flags) {
 
 }  // namespace
 
-// The locale services own the locale record; until they hand out its ICU
-// locale here, every locale value collates and maps case as the default
-// locale does.
-const char* ZnUnicodeLocaleId(ZnLocaleRef) { return kZnDefaultLocaleId; }
+// The ICU locale name of a locale value; no locale means the default one.
+const char* ZnUnicodeLocaleId(ZnLocaleRef locale) {
+  const icu::Locale* icu_locale = locale != nullptr ? ZnLocaleGetICULocale(locale) : nullptr;
+  return icu_locale != nullptr ? icu_locale->getName() : kZnDefaultLocaleId;
+}
 
 bool ZnUnicodeCreateCollator(ZnLocaleRef locale, uint32_t flags, ZnUnicodeCollatorRef* r_collator) {
   UCollator* collator = OpenCollator(ZnUnicodeLocaleId(locale));

@@ -12,42 +12,11 @@
 
 #include "array_private.h"
 #include "foundation/foundation.h"
+#include "test_values.h"
 #include "foundation/string_compare.h"
 #include "name_private.h"
 
 namespace {
-
-class Held {
- public:
-  explicit Held(ZnValueRef value = nullptr) : value_(value) {}
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  Held(Held&& other) noexcept : value_(other.value_) { other.value_ = nullptr; }
-  ~Held() { ZnValueRelease(value_); }
-  ZnValueRef get() const { return value_; }
-  ZnValueRef* out() { return &value_; }
-
- private:
-  ZnValueRef value_;
-};
-
-ZnNameRef MakeName(const std::string& text) {
-  ZnNameRef name = nullptr;
-  EXPECT_TRUE(ZnNameCreateWithNativeChars(text.data(), static_cast<uint32_t>(text.size()), &name));
-  return name;
-}
-
-ZnNameRef MakeName(const std::u16string& units) {
-  ZnNameRef name = nullptr;
-  EXPECT_TRUE(ZnNameCreateWithChars(units.data(), static_cast<uint32_t>(units.size()), &name));
-  return name;
-}
-
-ZnStringRef MakeString(const char* text) {
-  ZnStringRef string = nullptr;
-  EXPECT_TRUE(ZnStringCreateWithNativeChars(text, static_cast<uint32_t>(std::strlen(text)), &string));
-  return string;
-}
 
 ZnArrayRef MakeMutable() {
   ZnArrayRef array = nullptr;

@@ -7,51 +7,11 @@
 #include <vector>
 
 #include "foundation/foundation.h"
+#include "test_values.h"
 #include "foundation/string_compare.h"
 #include "name_private.h"
 
 namespace {
-
-// Owns one reference.
-class Held {
- public:
-  explicit Held(ZnValueRef value = nullptr) : value_(value) {}
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  ~Held() { ZnValueRelease(value_); }
-  ZnValueRef get() const { return value_; }
-  ZnValueRef* out() { return &value_; }
-  void reset() {
-    ZnValueRelease(value_);
-    value_ = nullptr;
-  }
-  ZnValueRef release() {
-    ZnValueRef value = value_;
-    value_ = nullptr;
-    return value;
-  }
-
- private:
-  ZnValueRef value_;
-};
-
-ZnNameRef MakeName(const char* text) {
-  ZnNameRef name = nullptr;
-  EXPECT_TRUE(ZnNameCreateWithNativeChars(text, static_cast<uint32_t>(std::strlen(text)), &name)) << text;
-  return name;
-}
-
-ZnNameRef MakeName(const std::u16string& units) {
-  ZnNameRef name = nullptr;
-  EXPECT_TRUE(ZnNameCreateWithChars(units.data(), static_cast<uint32_t>(units.size()), &name));
-  return name;
-}
-
-ZnStringRef MakeString(const char* text) {
-  ZnStringRef string = nullptr;
-  EXPECT_TRUE(ZnStringCreateWithNativeChars(text, static_cast<uint32_t>(std::strlen(text)), &string));
-  return string;
-}
 
 TEST(NameGroups, SpellingsShareTheKeyOfTheFirst) {
   Held first(MakeName("Kestrel"));
@@ -191,7 +151,7 @@ TEST(NameTable, BucketsDoubleAtCapacityAndHalveBelowFiveSixteenths) {
   const uint32_t existing = ZnNameTableGroupCount();
   ASSERT_LT(existing, 600u);
   std::vector<ZnNameRef> names;
-  char text[32];
+  char text[48];
   auto make = [&]() {
     std::snprintf(text, sizeof(text), "bucket-growth-%zu", names.size());
     names.push_back(MakeName(text));

@@ -8,35 +8,12 @@
 #include <string>
 
 #include "foundation/foundation.h"
+#include "test_values.h"
 #include "foundation/string_compare.h"
 #include "number_private.h"
 
 namespace {
 
-class Held {
- public:
-  explicit Held(ZnValueRef value = nullptr) : value_(value) {}
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  ~Held() { ZnValueRelease(value_); }
-  ZnValueRef get() const { return value_; }
-  ZnValueRef* out() { return &value_; }
-
- private:
-  ZnValueRef value_;
-};
-
-ZnStringRef MakeString(const std::string& text) {
-  ZnStringRef string = nullptr;
-  EXPECT_TRUE(ZnStringCreateWithNativeChars(text.data(), static_cast<uint32_t>(text.size()), &string));
-  return string;
-}
-
-ZnStringRef MakeUnicodeString(const std::u16string& units) {
-  ZnStringRef string = nullptr;
-  EXPECT_TRUE(ZnStringCreateWithChars(units.data(), static_cast<uint32_t>(units.size()), &string));
-  return string;
-}
 
 ZnNumberRef Integer(int32_t value) {
   ZnNumberRef number = nullptr;

@@ -186,7 +186,7 @@ TEST(StringCompareConsistency, EqualityAndHashOverEveryNativeCharacter) {
       for (uint32_t option : kOptions) {
         bool native_equal = ZnStringIsEqualTo(ln, rn, option);
         EXPECT_EQ(ZnStringIsEqualTo(ln, ru, option), native_equal) << b << " " << c << " option " << option;
-        if (native_equal && b != 0xB5) {
+        if (native_equal) {
           EXPECT_EQ(ZnStringHash(ln, option), ZnStringHash(ru, option)) << b << " " << c << " option " << option;
         }
       }

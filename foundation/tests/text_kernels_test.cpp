@@ -155,6 +155,28 @@ TEST(TextKernelsAffixes, SharedPrefixAndSuffix) {
   EXPECT_EQ(Suffix(Text::U(u"x\U0010FFFF"), Text::U(u"y\U0010FFFF"), 1), std::make_pair(2u, 2u));
 }
 
+// Runs of marks longer than one chunk of the normalising filter.
+TEST(TextKernelsCompare, LongMarkSequences) {
+  std::u16string acute = u"a";
+  for (int i = 0; i < 300; ++i) acute += u"\u0301";
+  std::u16string stems = u"b";
+  for (int i = 0; i < 200; ++i) stems += u"\U0001D165";
+  for (const std::u16string& text : {acute, stems, acute + stems + acute}) {
+    Text t = Text::U(text);
+    for (uint32_t option : kOptions) {
+      EXPECT_EQ(Compare(t, t, option), 0) << option;
+      auto whole = std::make_pair(t.size(), t.size());
+      EXPECT_EQ(Prefix(t, t, option), whole) << option;
+      EXPECT_EQ(Suffix(t, t, option), whole) << option;
+      EXPECT_EQ(Begins(t, t, option), t.size()) << option;
+    }
+  }
+  EXPECT_NE(Compare(Text::U(acute), Text::U(acute + u"\u0301"), 1), 0);
+  std::u16string precomposed(1, u'\u00E1');
+  precomposed.append(acute, 2, std::u16string::npos);
+  EXPECT_EQ(Compare(Text::U(precomposed), Text::U(acute), 1), 0);
+}
+
 TEST(TextKernelsAffixes, BeginsAndEndsWith) {
   EXPECT_EQ(Begins(Text::U(u"e\u0301tc"), Text::U(u"\u00E9"), 1), 2);
   EXPECT_EQ(Begins(Text::U(u"abc"), Text::U(u""), 0), 0);

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/unicode.h"
-#include "foundation/value.h"
+#include "foundation/foundation.h"
 
 namespace {
 
@@ -77,6 +76,35 @@ TEST(UnicodeCollate, SortKeysOrderLikeTheCollator) {
   EXPECT_FALSE(key(u"").empty());
   ZnUnicodeDestroyCollator(collator);
   ZnUnicodeDestroyCollator(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Case mapping follows the locale: a Turkish dotted capital I lower-cases
+// to a plain i, and a plain i upper-cases to a dotted capital I.
+TEST(UnicodeCaseLocale, TurkishMapsTheDottedI) {
+  ZnLocaleRef turkish = nullptr, english = nullptr;
+  ZnStringRef tr_name, en_name;
+  ASSERT_TRUE(ZnStringCreateWithCString("tr_TR", &tr_name));
+  ASSERT_TRUE(ZnStringCreateWithCString("en_US", &en_name));
+  ASSERT_TRUE(ZnLocaleCreate(tr_name, &turkish));
+  ASSERT_TRUE(ZnLocaleCreate(en_name, &english));
+  auto upper = [](ZnLocaleRef locale, const std::u16string& text) {
+    ZnChar* chars = nullptr;
+    uint32_t count = 0;
+    EXPECT_TRUE(ZnUnicodeUppercase(locale, text.data(), static_cast<uint32_t>(text.size()), &chars, &count));
+    std::u16string out(chars, count);
+    ZnMemoryDeallocate(chars);
+    return out;
+  };
+  EXPECT_EQ(upper(turkish, u"i"), u"\u0130");
+  EXPECT_EQ(upper(english, u"i"), u"I");
+  ZnLocaleRelease(turkish);
+  ZnLocaleRelease(english);
+  ZnValueRelease(tr_name);
+  ZnValueRelease(en_name);
 }
 
 }  // namespace

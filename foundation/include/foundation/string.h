@@ -114,3 +114,21 @@ ZN_API bool ZnStringFormat(ZnStringRef* r_string, const char* format, ...);
 ZN_API bool ZnStringFormatV(ZnStringRef* r_string, const char* format, va_list args);
 ZN_API bool ZnStringAppendFormat(ZnStringRef target, const char* format, ...);
 ZN_API bool ZnStringAppendFormatV(ZnStringRef target, const char* format, va_list args);
+
+// Case operations. Native text maps through the native case tables (the
+// locale is not used); UTF-16 text goes to the Unicode services: folding
+// (options 2 and 3; 0 and 1 change nothing) replaces each code point by its
+// simple uppercase mapping, the locale's full mappings may change the length.
+struct ZnLocale;
+typedef struct ZnLocale* ZnLocaleRef;
+ZN_API bool ZnStringFold(ZnStringRef target, uint32_t option);
+ZN_API bool ZnStringLowercase(ZnStringRef target, ZnLocaleRef locale);
+ZN_API bool ZnStringUppercase(ZnStringRef target, ZnLocaleRef locale);
+
+// Replaces every non-overlapping occurrence of the pattern, left to right;
+// an empty pattern matches nothing. A native target is widened only when a
+// replacement brings in a unit without a native character.
+ZN_API bool ZnStringFindAndReplace(ZnStringRef target, ZnStringRef pattern, ZnStringRef replacement,
+                                   uint32_t option);
+ZN_API bool ZnStringFindAndReplaceChar(ZnStringRef target, ZnCodepoint pattern, ZnCodepoint replacement,
+                                       uint32_t option);

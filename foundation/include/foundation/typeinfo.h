@@ -223,3 +223,8 @@ ZN_API bool ZnNamedCustomTypeInfoCreate(ZnNameRef name, ZnTypeInfoRef base,
                                         const ZnValueCustomCallbacks* callbacks, ZnTypeInfoRef* r_type);
 // (n) The callback table held in the type info.
 ZN_API const ZnValueCustomCallbacks* ZnCustomTypeInfoGetCallbacks(ZnTypeInfoRef type);
+
+// (n) The prepared libffi call interface of the handler type for a calling
+// convention (1-7; every one is the host's default ABI here), made on first
+// use and kept with the type info.
+ZN_API bool ZnHandlerTypeInfoGetLayoutType(ZnTypeInfoRef handler, uint32_t abi, ffi_cif** r_cif);

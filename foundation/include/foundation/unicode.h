@@ -164,7 +164,8 @@ ZN_API bool ZnUnicodeCreateSortKey(ZnUnicodeCollatorRef collator, const ZnChar* 
 // left has code points left, -1 when only the right has, 0 when both end.
 ZN_API int32_t ZnUnicodeCompare(const void* left, uint32_t left_count, bool left_native, const void* right,
                                 uint32_t right_count, bool right_native, uint32_t option);
-// Units of each text that form their longest common prefix (suffix).
+// Units of each text that form their longest common prefix (suffix; counted
+// from the ends); both 0 when either text is empty.
 ZN_API void ZnUnicodeSharedPrefix(const void* left, uint32_t left_count, bool left_native, const void* right,
                                   uint32_t right_count, bool right_native, uint32_t option,
                                   uint32_t* r_left_length, uint32_t* r_right_length);
@@ -177,8 +178,8 @@ ZN_API bool ZnUnicodeBeginsWith(const void* text, uint32_t text_count, bool text
                                 uint32_t prefix_count, bool prefix_native, uint32_t option, uint32_t* r_matched);
 ZN_API bool ZnUnicodeEndsWith(const void* text, uint32_t text_count, bool text_native, const void* suffix,
                               uint32_t suffix_count, bool suffix_native, uint32_t option, uint32_t* r_matched);
-// The unit index where the code point (folded first under options 2 and 3)
-// begins; the last form gives the index of the code point's last unit.
+// The unit index where the first (last) code point equal to the one sought
+// (folded first under options 2 and 3) begins.
 ZN_API bool ZnUnicodeFirstIndexOfChar(const ZnChar* text, uint32_t text_count, ZnCodepoint cp, uint32_t option,
                                       uint32_t* r_index);
 ZN_API bool ZnUnicodeLastIndexOfChar(const ZnChar* text, uint32_t text_count, ZnCodepoint cp, uint32_t option,

@@ -1,4 +1,4 @@
-// The foundation's test program: the library is started once for all tests
+// The main of every unit-test program: the foundation is started once for all tests
 // and stopped at the end, so leaks at finalise show up in sanitizer runs.
 #include <gtest/gtest.h>
 

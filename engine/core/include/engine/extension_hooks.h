@@ -1,0 +1,63 @@
+// Extension hooks: tables of callbacks through which a component outside the
+// script language can claim handler names and answer calls to them. The
+// script parser asks the hooks whether a called name belongs to them, and a
+// call that nothing in the message path handled is offered to them before it
+// is reported as not handled. Nothing in the engine registers a hook, so the
+// list normally stays empty and both questions are answered with false.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/api.h"
+
+// A call's actual parameters (a chain of parameter nodes).
+class ZnParameter;
+
+enum : uint32_t {
+  // Handler hooks (ZnExtensionHandlerCallbacks).
+  kZnExtensionHookKindHandler = 0,
+  // A second kind with five callbacks (ZnExtensionValueCallbacks).
+  kZnExtensionHookKindValue = 1,
+};
+
+// The callback table of a kind-0 hook.
+struct ZnExtensionHandlerCallbacks {
+  // True when the hook provides a handler of that name.
+  bool (*HandlesName)(ZnNameRef name);
+  // Runs the handler; true when the hook handled the call, with the
+  // execution status in *r_status.
+  bool (*Call)(ZnNameRef name, ZnParameter* parameters, int32_t* r_status);
+};
+
+// The callback table of a kind-1 hook: five callbacks taking two values each,
+// the last one four values (it may be null). The engine never calls them.
+struct ZnExtensionValueCallbacks {
+  bool (*first)(ZnValueRef a, ZnValueRef b);
+  bool (*second)(ZnValueRef a, ZnValueRef b);
+  bool (*third)(ZnValueRef a, ZnValueRef b);
+  bool (*fourth)(ZnValueRef a, ZnValueRef b);
+  bool (*fifth)(ZnValueRef a, ZnValueRef b, ZnValueRef c, ZnValueRef d);
+};
+
+// A node of the list of hooks.
+struct ZnExtensionHook {
+  ZnExtensionHook* next;
+  uint32_t kind;
+  // Not owned.
+  const void* callbacks;
+};
+
+// The head of the list of hooks; null when empty.
+extern ZnExtensionHook* Znextensionhooks;
+
+// Puts a new hook at the head of the list; false when the allocation fails.
+bool ZnEngineRegisterExtensionHook(uint32_t kind, const void* callbacks);
+// Removes and frees the first hook with the same kind and table; nothing
+// happens when there is none.
+void ZnEngineUnregisterExtensionHook(uint32_t kind, const void* callbacks);
+// Asks every kind-0 hook in list order whether it handles the name; true at
+// the first that does.
+bool ZnEngineCallExtensionHooks(ZnNameRef name);
+// Offers the call to every kind-0 hook in list order; true at the first that
+// handled it, with its status in *r_status (untouched otherwise).
+bool ZnEngineCallExtensionHandler(ZnNameRef name, ZnParameter* parameters, int32_t* r_status);

@@ -1,0 +1,145 @@
+// Real numbers as text under a number format, and the patterns that name
+// number formats.
+#include "engine/number_format.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/string.h"
+#include "foundation/value.h"
+
+namespace {
+
+// Tiny negative results of arithmetic (down to about ten units in the last
+// place of 1) print as 0, not as "-0".
+constexpr double kZnNegativeZeroBand = -2.220446049250313e-15;
+
+uint16_t ZnClampToUInt16(uint32_t value) { return value > UINT16_MAX ? UINT16_MAX : static_cast<uint16_t>(value); }
+
+// Removes a "-" that stands before nothing but zeros and points (up to the
+// end or an exponent): ‘-0.00’ becomes ‘0.00’.
+void ZnRemoveNegativeZeroSign(char* text) {
+  if (text[0] != '-') return;
+  const char* p = text + 1;
+  while (*p == '0' || *p == '.') ++p;
+  if (*p != '\0' && *p != 'e') return;
+  std::memmove(text, text + 1, std::strlen(text));
+}
+
+// Formats into the buffer; returns the length the text needs. When that is
+// not below the capacity, the buffer holds no finished text and the caller
+// tries again with a capacity above it.
+uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
+                          uint16_t forced) {
+  if (value >= kZnNegativeZeroBand && value < 0) value = 0;
+  int needed = std::snprintf(buffer, capacity, "%0*.*f", static_cast<int>(width), static_cast<int>(trailing), value);
+  if (needed < 0) {
+    // Not reachable for "%f"; an empty text is the safe answer.
+    buffer[0] = '\0';
+    return 0;
+  }
+  if (static_cast<size_t>(needed) >= capacity) return static_cast<uint32_t>(needed);
+  ZnUtilTrimFraction(buffer, trailing, forced);
+  ZnRemoveNegativeZeroSign(buffer);
+  return static_cast<uint32_t>(std::strlen(buffer));
+}
+
+}  // namespace
+
+void ZnUtilParseNumberFormat(ZnStringRef pattern, uint16_t* r_width, uint16_t* r_trailing, uint16_t* r_forced) {
+  uint32_t length = ZnStringGetLength(pattern);
+  uint32_t width = length;
+  uint32_t trailing = 0;
+  uint32_t forced = 0;
+  uint32_t point = 0;
+  while (point < length && ZnStringGetCharAtIndex(pattern, point) != u'.') ++point;
+  if (point < length) {
+    if (point == length - 1) width = length - 1;
+    uint32_t index = point + 1;
+    while (index < length && ZnStringGetCharAtIndex(pattern, index) != u'#') ++index;
+    forced = index - (point + 1);
+    trailing = forced;
+    while (index < length && ZnStringGetCharAtIndex(pattern, index) == u'#') ++index, ++trailing;
+  }
+  *r_width = ZnClampToUInt16(width);
+  *r_trailing = ZnClampToUInt16(trailing);
+  *r_forced = ZnClampToUInt16(forced);
+}
+
+bool ZnUtilFormatNumberFormat(uint16_t width, uint16_t trailing, uint16_t forced, ZnStringRef* r_pattern) {
+  if (forced > trailing) forced = trailing;
+  int32_t zeros = int32_t{width} - int32_t{trailing} >= 2 ? int32_t{width} - int32_t{trailing} - 1 : 0;
+  uint32_t length = static_cast<uint32_t>(zeros) + (trailing > 0 ? 1u + trailing : 0u);
+  void* block;
+  if (!ZnMemoryAllocate(size_t{length} + 1, &block)) return false;
+  char* text = static_cast<char*>(block);
+  char* p = text;
+  std::memset(p, '0', static_cast<size_t>(zeros));
+  p += zeros;
+  if (trailing > 0) {
+    *p++ = '.';
+    std::memset(p, '0', forced);
+    p += forced;
+    std::memset(p, '#', trailing - forced);
+    p += trailing - forced;
+  }
+  *p = '\0';
+  bool ok = ZnStringCreateWithNativeChars(text, length, r_pattern);
+  ZnMemoryDeallocate(text);
+  return ok;
+}
+
+void ZnUtilTrimFraction(char* text, uint16_t trailing, uint16_t forced) {
+  if (trailing == 0) return;
+  char* point = std::strchr(text, '.');
+  if (point == nullptr) return;
+  size_t length = std::strlen(text);
+  size_t digits = length - static_cast<size_t>(point - text) - 1;
+  while (digits > forced && text[length - 1] == '0') --length, --digits;
+  if (digits == 0) length = static_cast<size_t>(point - text);
+  text[length] = '\0';
+}
+
+bool ZnUtilFormatRealToBuffer(char** x_buffer, uint32_t* x_capacity, double value, uint16_t width,
+                              uint16_t trailing, uint16_t forced, uint32_t* r_length) {
+  if (*x_buffer == nullptr || *x_capacity < kZnNumberFormatMinimumBuffer) {
+    void* block;
+    if (!ZnMemoryAllocate(kZnNumberFormatMinimumBuffer, &block)) return false;
+    ZnMemoryDeallocate(*x_buffer);
+    *x_buffer = static_cast<char*>(block);
+    *x_capacity = kZnNumberFormatMinimumBuffer;
+  }
+  uint32_t length = ZnFormatRealInto(*x_buffer, *x_capacity, value, width, trailing, forced);
+  if (length >= *x_capacity) {
+    // Very wide fields or many digits: grow to what the text needs.
+    void* block;
+    if (!ZnMemoryAllocate(size_t{length} + 1, &block)) return false;
+    ZnMemoryDeallocate(*x_buffer);
+    *x_buffer = static_cast<char*>(block);
+    *x_capacity = length + 1;
+    length = ZnFormatRealInto(*x_buffer, *x_capacity, value, width, trailing, forced);
+  }
+  *r_length = length;
+  return true;
+}
+
+bool ZnUtilFormatReal(double value, uint16_t width, uint16_t trailing, uint16_t forced, ZnStringRef* r_text) {
+  char local[kZnNumberFormatMinimumBuffer];
+  char* text = local;
+  uint32_t length = ZnFormatRealInto(local, sizeof local, value, width, trailing, forced);
+  if (length >= sizeof local) {
+    void* block;
+    if (!ZnMemoryAllocate(size_t{length} + 1, &block)) return false;
+    text = static_cast<char*>(block);
+    length = ZnFormatRealInto(text, size_t{length} + 1, value, width, trailing, forced);
+  }
+  ZnStringRef string;
+  bool ok = ZnStringCreateWithNativeChars(text, length, &string);
+  if (text != local) ZnMemoryDeallocate(text);
+  if (!ok) return false;
+  // The empty string is shared: only a string of our own (new, so
+  // immutable, which is all the cache asks) carries the number.
+  if (length > 0) ZnStringSetNumericValue(string, value);
+  *r_text = string;
+  return true;
+}

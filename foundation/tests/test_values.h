@@ -1,0 +1,57 @@
+// Helpers shared by the foundation's tests: an owner of one value reference
+// and makers of native and UTF-16 strings and names.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "foundation/foundation.h"
+
+// Owns one reference and releases it when it goes.
+class Held {
+ public:
+  explicit Held(ZnValueRef value = nullptr) : value_(value) {}
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  Held(Held&& other) noexcept : value_(other.value_) { other.value_ = nullptr; }
+  ~Held() { ZnValueRelease(value_); }
+  ZnValueRef get() const { return value_; }
+  ZnValueRef* out() { return &value_; }
+  void reset() {
+    ZnValueRelease(value_);
+    value_ = nullptr;
+  }
+  ZnValueRef release() {
+    ZnValueRef value = value_;
+    value_ = nullptr;
+    return value;
+  }
+
+ private:
+  ZnValueRef value_;
+};
+
+inline ZnStringRef MakeString(std::string_view text) {
+  ZnStringRef string = nullptr;
+  EXPECT_TRUE(ZnStringCreateWithNativeChars(text.data(), static_cast<uint32_t>(text.size()), &string));
+  return string;
+}
+
+inline ZnStringRef MakeUnicodeString(std::u16string_view units) {
+  ZnStringRef string = nullptr;
+  EXPECT_TRUE(ZnStringCreateWithChars(units.data(), static_cast<uint32_t>(units.size()), &string));
+  return string;
+}
+
+inline ZnNameRef MakeName(std::string_view text) {
+  ZnNameRef name = nullptr;
+  EXPECT_TRUE(ZnNameCreateWithNativeChars(text.data(), static_cast<uint32_t>(text.size()), &name)) << text;
+  return name;
+}
+
+inline ZnNameRef MakeName(std::u16string_view units) {
+  ZnNameRef name = nullptr;
+  EXPECT_TRUE(ZnNameCreateWithChars(units.data(), static_cast<uint32_t>(units.size()), &name));
+  return name;
+}
