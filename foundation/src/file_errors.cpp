@@ -40,6 +40,8 @@ bool CreateDescription(int code, ZnStringRef* r_description) {
   char buffer[256];
   // The GNU form: the result may or may not be the buffer.
   const char* text = strerror_r(code, buffer, sizeof(buffer));
+  // A number the system has no text for reads "Unknown error <number>".
+  if (std::strncmp(text, "Unknown error", 13) == 0) text = "Unknown error";
   return ZnStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text), static_cast<uint32_t>(std::strlen(text)),
                                  kZnStringEncodingUTF8, false, r_description);
 }

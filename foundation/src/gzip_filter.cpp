@@ -42,8 +42,11 @@ constexpr int kDeflateMemoryLevel = 8;
 // The first output block of a decompression: the trailer's size when the
 // input could plausibly give it, never more than this many bytes per input
 // byte (deflate cannot expand beyond about 1032 to 1).
-constexpr uint64_t kInitialExpansionLimit = 4;
+constexpr uint64_t kInitialExpansionLimit = 8;
 constexpr uint64_t kInitialMinimum = 256;
+// Output handed to inflate per call, small enough to stay in the cache for
+// the CRC that follows.
+constexpr uint64_t kInflateSlice = 256 * 1024;
 // Data values count their bytes in 32 bits.
 constexpr uint64_t kMaximumDataLength = UINT32_MAX;
 
@@ -137,9 +140,11 @@ bool ZlibFailure(int status) {
 }
 
 // Inflates the raw deflate stream, which must end exactly at the end of the
-// bytes given. The output block grows as inflate fills it.
+// bytes given, and gives the output with its CRC-32. The output block grows
+// as inflate fills it; inflate writes a slice at a time so that the CRC is
+// taken while the slice is still in the cache.
 bool InflateAll(const uint8_t* input, uint32_t input_count, uint32_t size_hint, void** r_block,
-                uint32_t* r_count) {
+                uint32_t* r_count, uint32_t* r_crc) {
   z_stream stream;
   std::memset(&stream, 0, sizeof(stream));
   int status = inflateInit2(&stream, kRawDeflateWindowBits);
@@ -158,6 +163,7 @@ bool InflateAll(const uint8_t* input, uint32_t input_count, uint32_t size_hint, 
   stream.next_in = const_cast<Bytef*>(input);
   stream.avail_in = input_count;
   uint64_t produced = 0;
+  uint32_t crc = 0;
   bool sound = false;
   for (;;) {
     if (produced == capacity) {
@@ -173,10 +179,15 @@ bool InflateAll(const uint8_t* input, uint32_t input_count, uint32_t size_hint, 
       block = moved;
       capacity = grown;
     }
-    stream.next_out = static_cast<Bytef*>(block) + produced;
-    stream.avail_out = static_cast<uInt>(capacity - produced);
+    uint8_t* slice = static_cast<uint8_t*>(block) + produced;
+    const uint64_t room = capacity - produced;
+    const auto slice_size = static_cast<uInt>(room < kInflateSlice ? room : kInflateSlice);
+    stream.next_out = slice;
+    stream.avail_out = slice_size;
     status = inflate(&stream, Z_NO_FLUSH);
-    produced = capacity - stream.avail_out;
+    const uInt written = slice_size - stream.avail_out;
+    crc = Crc32(crc, slice, written);
+    produced += written;
     if (status == Z_STREAM_END) {
       // Bytes between the end of the stream and the trailer are not part of
       // a sound member.
@@ -202,6 +213,7 @@ bool InflateAll(const uint8_t* input, uint32_t input_count, uint32_t size_hint, 
   if (produced != 0 && produced < capacity) ShrinkBlock(&block, produced);
   *r_block = block;
   *r_count = static_cast<uint32_t>(produced);
+  *r_crc = crc;
   return true;
 }
 
@@ -271,10 +283,11 @@ bool ZnGzipDecompress(ZnDataRef data, ZnDataRef* r_data) {
   const uint32_t stored_crc = GetLittleEndian32(trailer);
   const uint32_t stored_size = GetLittleEndian32(trailer + 4);
 
-  void* block;
-  uint32_t produced;
-  if (!InflateAll(bytes + start, stream_count, stored_size, &block, &produced)) return false;
-  if (produced != stored_size || Crc32(0, static_cast<const uint8_t*>(block), produced) != stored_crc) {
+  void* block = nullptr;
+  uint32_t produced = 0;
+  uint32_t crc = 0;
+  if (!InflateAll(bytes + start, stream_count, stored_size, &block, &produced, &crc)) return false;
+  if (produced != stored_size || crc != stored_crc) {
     ZnMemoryDeallocate(block);
     return false;
   }

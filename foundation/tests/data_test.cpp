@@ -341,6 +341,34 @@ TEST(DataTest, MutableCopiesShareTheImmutableBytes) {
   EXPECT_EQ(BytesOf(m2.get()), "2base");
 }
 
+TEST(DataTest, IndirectValuesReadThroughTheirTarget) {
+  ZnDataRef base = MakeData("needle in hay");
+  Held m;
+  ASSERT_TRUE(ZnDataMutableCopy(base, m.out()));
+  Held needle(MakeData("hay"));
+  uint32_t offset = 0;
+  EXPECT_TRUE(ZnDataFirstIndexOf(m.get(), needle.get(), 0, UINT32_MAX, &offset));
+  EXPECT_EQ(offset, 10u);
+  EXPECT_EQ(ZnDataGetByteAtIndex(m.get(), 1), 'e');
+  EXPECT_EQ(ZnDataGetByteAtIndex(m.get(), 99), 0);
+  EXPECT_EQ(ZnDataCompareTo(m.get(), base), 0);
+  EXPECT_EQ(ZnValueHash(m.get()), ZnValueHash(base));
+  // Once the mutable value is the target's only holder, its first edit takes
+  // the target's buffer over instead of copying it.
+  const uint8_t* shared = ZnDataGetBytePtr(m.get());
+  ZnValueRelease(base);
+  ASSERT_TRUE(ZnDataRemove(m.get(), 0, 0));
+  EXPECT_EQ(ZnDataGetBytePtr(m.get()), shared);
+  EXPECT_EQ(BytesOf(m.get()), "needle in hay");
+  // A shared target is copied instead.
+  Held frozen;
+  ASSERT_TRUE(ZnDataCopy(m.get(), frozen.out()));
+  ASSERT_TRUE(ZnDataRemove(m.get(), 0, 7));
+  EXPECT_NE(ZnDataGetBytePtr(m.get()), ZnDataGetBytePtr(frozen.get()));
+  EXPECT_EQ(BytesOf(m.get()), "in hay");
+  EXPECT_EQ(BytesOf(frozen.get()), "needle in hay");
+}
+
 TEST(DataTest, ValueCoreOperations) {
   Held a(MakeData("same"));
   Held b(MakeMutableData("same"));

@@ -205,6 +205,70 @@ TEST_F(FileApiTest, SetContentsInAMissingFolderFailsAndLeavesNothing) {
   EXPECT_TRUE(FolderNames().empty());
 }
 
+TEST_F(FileApiTest, SetContentsOverAFolderFailsWithTheRenameMessage) {
+  ASSERT_EQ(mkdir(Native("folder").c_str(), 0755), 0);
+  WriteFile("folder/inside", "x");
+  Held path = PathOf("folder");
+  EXPECT_FALSE(ZnSFileSetContents(path.get(), DataOf("data").get()));
+  Held error = CatchError();
+  ASSERT_NE(error.get(), nullptr);
+  const std::string temp = InfoText(error.get(), "temp_path");
+  EXPECT_EQ(temp.rfind(folder_ + "/.tmp-", 0), 0u) << temp;
+  EXPECT_EQ(MessageOf(error.get()),
+            "Failed to rename file '" + temp + "' to '" + Native("folder") + "': " + std::strerror(EISDIR));
+  EXPECT_EQ(InfoText(error.get(), "path"), Native("folder"));
+  EXPECT_EQ(InfoCode(error.get()), EISDIR);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"folder"});
+  EXPECT_EQ(FolderNames("folder"), std::vector<std::string>{"inside"});
+}
+
+TEST_F(FileApiTest, GetContentsOfAFileOfFourGibibytesFails) {
+  const int fd = open(Native("huge").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  // Sparse: no blocks are written.
+  const bool sized = ftruncate(fd, off_t{1} << 32) == 0;
+  close(fd);
+  if (!sized) GTEST_SKIP() << "the temporary folder cannot hold a sparse 4 GiB file";
+  Held path = PathOf("huge");
+  Held data;
+  EXPECT_FALSE(ZnSFileGetContents(path.get(), data.out()));
+  ExpectFileError("File '" + Native("huge") + "' is too large", Native("huge"), 0);
+}
+
+TEST(FileErrorTest, DescriptionsAndKeys) {
+  struct Case {
+    int code;
+    const char* description;
+  };
+  const Case cases[] = {{0, "Unknown error"}, {987654, "Unknown error"}, {ENOENT, "No such file or directory"}};
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ZnSFileThrowErrorWithTempPath("'%{temp_path}' to '%{path}': %{description}", c.code, "/a/b",
+                                               "/a/.t"));
+    Held error = CatchError();
+    ASSERT_NE(error.get(), nullptr);
+    EXPECT_EQ(ZnValueGetTypeInfo(error.get()), kZnSFileIOErrorTypeInfo);
+    EXPECT_EQ(MessageOf(error.get()), std::string("'/a/.t' to '/a/b': ") + c.description);
+    EXPECT_EQ(InfoCode(error.get()), c.code);
+
+    EXPECT_FALSE(ZnSStreamThrowCError("Stream: %{description}", c.code));
+    Held stream_error = CatchError();
+    ASSERT_NE(stream_error.get(), nullptr);
+    EXPECT_EQ(ZnValueGetTypeInfo(stream_error.get()), kZnSStreamIOErrorTypeInfo);
+    EXPECT_EQ(MessageOf(stream_error.get()), std::string("Stream: ") + c.description);
+    EXPECT_EQ(InfoValue(stream_error.get(), "path"), nullptr);
+  }
+  // The types' own messages.
+  Held io;
+  ASSERT_TRUE(ZnErrorCreate(kZnSStreamIOErrorTypeInfo, nullptr, io.out()));
+  EXPECT_EQ(MessageOf(io.get()), "Stream input/output error: ");
+  EXPECT_EQ(ZnErrorGetDomain(io.get()), ZnNAME("stdio"));
+  Held end;
+  ASSERT_TRUE(ZnErrorCreate(kZnSFileEndOfFileErrorTypeInfo, nullptr, end.out()));
+  EXPECT_EQ(ZnErrorGetDomain(end.get()), ZnNAME("file"));
+  EXPECT_EQ(ZnNamedTypeInfoGetName(kZnSFileInvalidPathErrorTypeInfo), ZnNAME("kestrova.lang.InvalidFilenameError"));
+  EXPECT_EQ(ZnNamedTypeInfoGetName(kZnSStreamEndOfFileErrorTypeInfo), ZnNAME("com.kestrova.stream.EndOfFileError"));
+}
+
 TEST_F(FileApiTest, GetContentsOfMissingFileNamesThePathInEngineForm) {
   Held path = PathOf("absent.txt");
   Held data;

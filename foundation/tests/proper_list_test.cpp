@@ -359,6 +359,28 @@ TEST(ProperListTest, CopiesAndMutableCopies) {
   ZnValueRelease(thawed);
 }
 
+TEST(ProperListTest, FirstEditTakesOverAnUnsharedTarget) {
+  Held one(Num(1));
+  ZnValueRef values[] = {one.get()};
+  ZnProperListRef base = nullptr;
+  ASSERT_TRUE(ZnProperListCreate(values, 1, &base));
+  Held m;
+  ASSERT_TRUE(ZnProperListMutableCopy(base, m.out()));
+  EXPECT_EQ(ZnValueGetRetainCount(one.get()), 2u);
+  ZnValueRelease(base);
+  // The only holder of the target takes its array: no element is retained again.
+  ASSERT_TRUE(ZnProperListRemoveElements(m.get(), 0, 0));
+  EXPECT_EQ(ZnValueGetRetainCount(one.get()), 2u);
+  // A shared target has its references copied.
+  Held frozen;
+  ASSERT_TRUE(ZnProperListCopy(m.get(), frozen.out()));
+  Held two(Num(2));
+  ASSERT_TRUE(ZnProperListPushElementOntoBack(m.get(), two.get()));
+  EXPECT_EQ(ZnValueGetRetainCount(one.get()), 3u);
+  EXPECT_EQ(IntsOf(frozen.get()), Ints({1}));
+  EXPECT_EQ(IntsOf(m.get()), Ints({1, 2}));
+}
+
 TEST(ProperListTest, EditingAnImmutableListFails) {
   Held list(MakeList({1}));
   Held two(Num(2));

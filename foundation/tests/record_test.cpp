@@ -3,7 +3,10 @@
 // a base or a derived record type.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/foundation.h"
 #include "foundation/record.h"

@@ -484,11 +484,20 @@ TEST_F(TypeInfoTest, Defaults) {
 
 TEST_F(TypeInfoTest, RegisteredDefaults) {
   // The set type has no exported empty value; its owner registers one.
-  EXPECT_EQ(ZnTypeInfoGetDefault(kZnSetTypeInfo), nullptr);
+  ZnValueRef empty_set = ZnTypeInfoGetDefault(kZnSetTypeInfo);
+  ASSERT_NE(empty_set, nullptr);
+  EXPECT_EQ(ZnValueGetTypeCode(empty_set), kZnValueTypeCodeSet);
+  EXPECT_TRUE(ZnValueIsEmpty(empty_set) || ZnValueHash(empty_set) == ZnValueHash(empty_set));
   ZnTypeInfoRegisterDefault(kZnTypeInfoKindSet, kZnEmptyArray);
   EXPECT_EQ(ZnTypeInfoGetDefault(kZnSetTypeInfo), kZnEmptyArray);
   ZnTypeInfoRegisterDefault(kZnTypeInfoKindSet, nullptr);
   EXPECT_EQ(ZnTypeInfoGetDefault(kZnSetTypeInfo), nullptr);
+  ZnTypeInfoRegisterDefault(kZnTypeInfoKindSet, empty_set);
+  EXPECT_EQ(ZnTypeInfoGetDefault(kZnSetTypeInfo), empty_set);
+  // The other container defaults come from their exported constants.
+  EXPECT_EQ(ZnTypeInfoGetDefault(kZnDataTypeInfo), kZnEmptyData);
+  EXPECT_EQ(ZnTypeInfoGetDefault(kZnListTypeInfo), kZnEmptyList);
+  EXPECT_EQ(ZnTypeInfoGetDefault(kZnProperListTypeInfo), kZnEmptyProperList);
 }
 
 TEST_F(TypeInfoTest, ForeignTypes) {

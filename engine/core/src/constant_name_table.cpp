@@ -10,7 +10,6 @@
 
 const char kZnEngineVersionText[] = KESTROVA_ENGINE_VERSION;
 
-
 // Variables and common words.
 ZnNameRef Znmsgname = nullptr;
 ZnNameRef Zneachname = nullptr;

@@ -27,7 +27,6 @@ bool ZnEngineInitializeConstantNames();
 // shutdown, after every object that could send a message is gone.
 void ZnEngineFinalizeConstantNames();
 
-
 // Variables and common words.
 extern ZnNameRef Znmsgname;  // "msg"
 extern ZnNameRef Zneachname;  // "each"
