@@ -101,6 +101,23 @@ bool ZnBase64Decode(ZnStringRef string, ZnDataRef* r_data) {
   uint32_t i = 0;
   bool padded = false;
   while (!padded) {
+    // The common case first: four alphabet characters in a row.
+    if (length - i >= 4) {
+      const uint32_t a = kDecodeTable[static_cast<uint8_t>(chars[i])];
+      const uint32_t b = kDecodeTable[static_cast<uint8_t>(chars[i + 1])];
+      const uint32_t c = kDecodeTable[static_cast<uint8_t>(chars[i + 2])];
+      const uint32_t d = kDecodeTable[static_cast<uint8_t>(chars[i + 3])];
+      if ((a | b | c | d) < 64) {
+        const uint32_t bits = a << 18 | b << 12 | c << 6 | d;
+        out[produced] = static_cast<uint8_t>(bits >> 16);
+        out[produced + 1] = static_cast<uint8_t>(bits >> 8);
+        out[produced + 2] = static_cast<uint8_t>(bits);
+        produced += 3;
+        i += 4;
+        if (i == length) break;
+        continue;
+      }
+    }
     uint32_t bits = 0;
     uint32_t taken = 0;
     while (taken < 4) {

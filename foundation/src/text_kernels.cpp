@@ -2,6 +2,9 @@
 // filter chains (folding and normalising as the option asks) side by side.
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "foundation/unicode.h"
 #include "text_filter.h"
 #include "text_kernels_private.h"
@@ -147,9 +150,42 @@ bool ZnUnicodeLastIndexOfChar(const ZnChar* text, uint32_t text_count, ZnCodepoi
   return false;
 }
 
+namespace {
+
+// Option 0 over two UTF-16 texts compares code points literally, which is the
+// same as comparing code units so long as a match neither begins nor ends
+// inside a surrogate pair of the text. This finds the first such match
+// without building a filter chain at every position.
+bool ZnPlainUnitFind(const ZnChar* text, uint32_t text_count, const ZnChar* needle, uint32_t needle_count,
+                     uint32_t* r_index) {
+  auto is_high = [](ZnChar unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+  auto is_low = [](ZnChar unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+  const ZnChar* end = text + text_count;
+  const ZnChar* from = text;
+  std::boyer_moore_horspool_searcher searcher(needle, needle + needle_count);
+  for (;;) {
+    const ZnChar* found = needle_count == 1 ? std::find(from, end, needle[0]) : std::search(from, end, searcher);
+    if (found == end) return false;
+    uint32_t start = static_cast<uint32_t>(found - text);
+    uint32_t stop = start + needle_count;
+    bool splits_start = start > 0 && is_low(text[start]) && is_high(text[start - 1]);
+    bool splits_end = stop < text_count && is_low(text[stop]) && is_high(text[stop - 1]);
+    if (!splits_start && !splits_end) {
+      *r_index = start;
+      return true;
+    }
+    from = found + 1;
+  }
+}
+
+}  // namespace
+
 bool ZnUnicodeFirstIndexOf(const void* text, uint32_t text_count, bool text_native, const void* needle,
                            uint32_t needle_count, bool needle_native, uint32_t option, uint32_t* r_index) {
   if (text_count == 0 || needle_count == 0) return false;
+  if (option == kZnStringOptionExact && !text_native && !needle_native)
+    return ZnPlainUnitFind(static_cast<const ZnChar*>(text), text_count, static_cast<const ZnChar*>(needle),
+                           needle_count, r_index);
   ZnTextChain needle_chain(needle, needle_count, needle_native, option, false);
   ZnCodepoint first = needle_chain->Current();
   ZnTextChain chain(text, text_count, text_native, option, false);
@@ -199,6 +235,15 @@ bool ZnUnicodeContains(const void* text, uint32_t text_count, bool text_native, 
 bool ZnUnicodeFind(const void* text, uint32_t text_count, bool text_native, const void* needle,
                    uint32_t needle_count, bool needle_native, uint32_t option, ZnRange* r_range) {
   if (text_count == 0 || needle_count == 0) return false;
+  if (option == kZnStringOptionExact && !text_native && !needle_native) {
+    uint32_t index;
+    if (!ZnPlainUnitFind(static_cast<const ZnChar*>(text), text_count, static_cast<const ZnChar*>(needle),
+                         needle_count, &index))
+      return false;
+    r_range->start = index;
+    r_range->count = needle_count;
+    return true;
+  }
   const ZnChar* units = static_cast<const ZnChar*>(text);
   for (uint32_t i = 0; i < text_count; ++i) {
     // Never start inside a surrogate pair.

@@ -159,6 +159,13 @@ TEST(StringSearch, CountsAreNonOverlapping) {
   EXPECT_EQ(ZnStringCount(wide.get(), ZnRange{3, 4}, aa.get(), 0), 1u);
   EXPECT_EQ(ZnStringCountChar(wide.get(), ZnRange{3, 4}, 'a', 0), 3u);
   EXPECT_EQ(ZnStringCountChar(wide.get(), ZnRange{0, 7}, 0x4E00, 2), 1u);
+  // Normalised, each match covers one composed unit although the needle
+  // has two: the walk goes on after the matched text, so neither is skipped.
+  Held composed(MakeUnicodeString(u"\u00E9\u00E9\u4E00")), decomposed(MakeUnicodeString(u"e\u0301"));
+  EXPECT_EQ(ZnStringCount(composed.get(), ZnRange{0, 3}, decomposed.get(), 1), 2u);
+  EXPECT_EQ(ZnStringCount(composed.get(), ZnRange{0, 3}, decomposed.get(), 0), 0u);
+  Held native_composed(MakeString("\xE9x\xE9"));
+  EXPECT_EQ(ZnStringCount(native_composed.get(), ZnRange{0, 3}, decomposed.get(), 3), 2u);
 }
 
 TEST(StringSearch, EmptyAndNullNeedles) {

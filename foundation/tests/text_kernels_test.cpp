@@ -441,3 +441,57 @@ TEST(TextKernelsDifferential, NativeAndUnicodeAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first match of the needle's code points in the text's code points, as
+// a unit index of the text (lone surrogates are code points of their own).
+bool ReferenceFind(const std::u16string& text, const std::u16string& needle, uint32_t* r_index) {
+  auto decode = [](const std::u16string& units, std::vector<uint32_t>* r_starts) {
+    std::vector<uint32_t> cps;
+    for (uint32_t i = 0; i < units.size();) {
+      r_starts->push_back(i);
+      if (units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+          units[i + 1] <= 0xDFFF) {
+        cps.push_back(0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+        i += 2;
+      } else {
+        cps.push_back(units[i]);
+        i += 1;
+      }
+    }
+    return cps;
+  };
+  std::vector<uint32_t> text_starts, needle_starts;
+  std::vector<uint32_t> t = decode(text, &text_starts), n = decode(needle, &needle_starts);
+  auto found = std::search(t.begin(), t.end(), n.begin(), n.end());
+  if (n.empty() || found == t.end()) return false;
+  *r_index = text_starts[found - t.begin()];
+  return true;
+}
+
+// Exact search over UTF-16 texts rich in surrogates agrees with a search over
+// their decoded code points.
+TEST(TextKernelsSearch, ExactUnitSearchKeepsSurrogatePairsWhole) {
+  const char16_t alphabet[] = {u'a', u'b', 0xD83D, 0xDE00, 0xDE01, 0xD800};
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::u16string text, needle;
+    for (uint32_t i = 0, n = 1 + next() % 24; i < n; ++i) text += alphabet[next() % 6];
+    for (uint32_t i = 0, n = 1 + next() % 3; i < n; ++i) needle += alphabet[next() % 6];
+    uint32_t expected = 0, index = 0;
+    bool expected_found = ReferenceFind(text, needle, &expected);
+    bool found = ZnUnicodeFirstIndexOf(text.data(), static_cast<uint32_t>(text.size()), false, needle.data(),
+                                       static_cast<uint32_t>(needle.size()), false, 0, &index);
+    ASSERT_EQ(found, expected_found) << round;
+    if (found) {
+      ASSERT_EQ(index, expected) << round;
+    }
+  }
+}
+
+}  // namespace

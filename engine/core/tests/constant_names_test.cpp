@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "../../../foundation/tests/test_values.h"
+#include "test_values.h"
 #include "constant_name_table.h"
 #include "engine/cstring_utilities.h"
 

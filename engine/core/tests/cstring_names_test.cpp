@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "../../../foundation/tests/test_values.h"
+#include "test_values.h"
 #include "engine/cstring_utilities.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../../foundation/tests/test_values.h"
+#include "test_values.h"
 
 namespace {
 

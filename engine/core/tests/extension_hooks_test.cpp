@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../foundation/tests/test_values.h"
+#include "test_values.h"
 #include "engine/cstring_utilities.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "../../../foundation/tests/test_values.h"
+#include "test_values.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "../../../foundation/tests/test_values.h"
+#include "test_values.h"
 
 namespace {
 

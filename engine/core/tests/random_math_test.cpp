@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "../../../foundation/tests/test_values.h"
+#include "test_values.h"
 
 namespace {
 
