@@ -10,31 +10,29 @@
 #include "foundation/api.h"
 
 // Bidirectional classes (ICU's numbering).
-enum : uint8_t {
-  kZnBidiClassL = 0,
-  kZnBidiClassR = 1,
-  kZnBidiClassEN = 2,
-  kZnBidiClassES = 3,
-  kZnBidiClassET = 4,
-  kZnBidiClassAN = 5,
-  kZnBidiClassCS = 6,
-  kZnBidiClassB = 7,
-  kZnBidiClassS = 8,
-  kZnBidiClassWS = 9,
-  kZnBidiClassON = 10,
-  kZnBidiClassLRE = 11,
-  kZnBidiClassLRO = 12,
-  kZnBidiClassAL = 13,
-  kZnBidiClassRLE = 14,
-  kZnBidiClassRLO = 15,
-  kZnBidiClassPDF = 16,
-  kZnBidiClassNSM = 17,
-  kZnBidiClassBN = 18,
-  kZnBidiClassFSI = 19,
-  kZnBidiClassLRI = 20,
-  kZnBidiClassRLI = 21,
-  kZnBidiClassPDI = 22,
-};
+constexpr uint8_t kZnBidiClassL = 0;
+constexpr uint8_t kZnBidiClassR = 1;
+constexpr uint8_t kZnBidiClassEN = 2;
+constexpr uint8_t kZnBidiClassES = 3;
+constexpr uint8_t kZnBidiClassET = 4;
+constexpr uint8_t kZnBidiClassAN = 5;
+constexpr uint8_t kZnBidiClassCS = 6;
+constexpr uint8_t kZnBidiClassB = 7;
+constexpr uint8_t kZnBidiClassS = 8;
+constexpr uint8_t kZnBidiClassWS = 9;
+constexpr uint8_t kZnBidiClassON = 10;
+constexpr uint8_t kZnBidiClassLRE = 11;
+constexpr uint8_t kZnBidiClassLRO = 12;
+constexpr uint8_t kZnBidiClassAL = 13;
+constexpr uint8_t kZnBidiClassRLE = 14;
+constexpr uint8_t kZnBidiClassRLO = 15;
+constexpr uint8_t kZnBidiClassPDF = 16;
+constexpr uint8_t kZnBidiClassNSM = 17;
+constexpr uint8_t kZnBidiClassBN = 18;
+constexpr uint8_t kZnBidiClassFSI = 19;
+constexpr uint8_t kZnBidiClassLRI = 20;
+constexpr uint8_t kZnBidiClassRLI = 21;
+constexpr uint8_t kZnBidiClassPDI = 22;
 
 // The base level argument that picks the paragraph level from the text.
 constexpr int32_t kZnBidiLevelAutomatic = -1;

@@ -10,6 +10,8 @@
 #include "foundation/string_search.h"
 #include "foundation/string_convert.h"
 #include "foundation/locale.h"
+#include "foundation/string_index_map.h"
+#include "foundation/bidi.h"
 #include "foundation/name.h"
 #include "foundation/number.h"
 #include "foundation/array.h"
