@@ -23,35 +23,59 @@ inline void StoreBig(uint32_t x, uint8_t* p) {
   p[3] = static_cast<uint8_t>(x);
 }
 
+// One step: the round's function f of b, c and d, its constant k and the
+// schedule word; the five variables rotate by naming, not by moves.
+#define ZN_SHA1_STEP(a, b, c, d, e, f, k, word)   \
+  do {                                            \
+    e += RotateLeft(a, 5) + (f) + (k) + (word);   \
+    b = RotateLeft(b, 30);                        \
+  } while (0)
+
+#define ZN_SHA1_F1(b, c, d) (d ^ (b & (c ^ d)))
+#define ZN_SHA1_F2(b, c, d) (b ^ c ^ d)
+#define ZN_SHA1_F3(b, c, d) ((b & c) | (d & (b | c)))
+
+// The schedule is kept as a ring of 16 words.
+#define ZN_SHA1_W(t) (w[(t) & 15] = RotateLeft(w[((t) + 13) & 15] ^ w[((t) + 8) & 15] ^ w[((t) + 2) & 15] ^ w[(t) & 15], 1))
+
+// Five steps, after which the variables are back in their places.
+#define ZN_SHA1_FIVE(t, F, k, W)                            \
+  ZN_SHA1_STEP(a, b, c, d, e, F(b, c, d), k, W(t));        \
+  ZN_SHA1_STEP(e, a, b, c, d, F(a, b, c), k, W((t) + 1));  \
+  ZN_SHA1_STEP(d, e, a, b, c, F(e, a, b), k, W((t) + 2));  \
+  ZN_SHA1_STEP(c, d, e, a, b, F(d, e, a), k, W((t) + 3));  \
+  ZN_SHA1_STEP(b, c, d, e, a, F(c, d, e), k, W((t) + 4))
+
+#define ZN_SHA1_LOADED(t) w[t]
+
 void Transform(uint32_t state[5], const uint8_t* block) {
-  // The message schedule is kept as a ring of 16 words.
   uint32_t w[16];
   for (int i = 0; i < 16; ++i) w[i] = LoadBig(block + 4 * i);
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
 
-  // Each round is a loop of its own so that the function and constant are
-  // fixed inside it.
-#define ZN_SHA1_ROUND(first, last, f, k)                                                          \
-  for (int t = first; t < last; ++t) {                                                           \
-    uint32_t word;                                                                               \
-    if (t < 16) {                                                                                \
-      word = w[t];                                                                               \
-    } else {                                                                                     \
-      word = RotateLeft(w[(t + 13) & 15] ^ w[(t + 8) & 15] ^ w[(t + 2) & 15] ^ w[t & 15], 1);  \
-      w[t & 15] = word;                                                                          \
-    }                                                                                            \
-    const uint32_t temp = RotateLeft(a, 5) + (f) + e + (k) + word;                               \
-    e = d;                                                                                       \
-    d = c;                                                                                       \
-    c = RotateLeft(b, 30);                                                                       \
-    b = a;                                                                                       \
-    a = temp;                                                                                    \
-  }
-  ZN_SHA1_ROUND(0, 20, d ^ (b & (c ^ d)), 0x5A827999)
-  ZN_SHA1_ROUND(20, 40, b ^ c ^ d, 0x6ED9EBA1)
-  ZN_SHA1_ROUND(40, 60, (b & c) | (d & (b | c)), 0x8F1BBCDC)
-  ZN_SHA1_ROUND(60, 80, b ^ c ^ d, 0xCA62C1D6)
-#undef ZN_SHA1_ROUND
+  ZN_SHA1_FIVE(0, ZN_SHA1_F1, 0x5A827999, ZN_SHA1_LOADED);
+  ZN_SHA1_FIVE(5, ZN_SHA1_F1, 0x5A827999, ZN_SHA1_LOADED);
+  ZN_SHA1_FIVE(10, ZN_SHA1_F1, 0x5A827999, ZN_SHA1_LOADED);
+  ZN_SHA1_STEP(a, b, c, d, e, ZN_SHA1_F1(b, c, d), 0x5A827999, w[15]);
+  ZN_SHA1_STEP(e, a, b, c, d, ZN_SHA1_F1(a, b, c), 0x5A827999, ZN_SHA1_W(16));
+  ZN_SHA1_STEP(d, e, a, b, c, ZN_SHA1_F1(e, a, b), 0x5A827999, ZN_SHA1_W(17));
+  ZN_SHA1_STEP(c, d, e, a, b, ZN_SHA1_F1(d, e, a), 0x5A827999, ZN_SHA1_W(18));
+  ZN_SHA1_STEP(b, c, d, e, a, ZN_SHA1_F1(c, d, e), 0x5A827999, ZN_SHA1_W(19));
+
+  ZN_SHA1_FIVE(20, ZN_SHA1_F2, 0x6ED9EBA1, ZN_SHA1_W);
+  ZN_SHA1_FIVE(25, ZN_SHA1_F2, 0x6ED9EBA1, ZN_SHA1_W);
+  ZN_SHA1_FIVE(30, ZN_SHA1_F2, 0x6ED9EBA1, ZN_SHA1_W);
+  ZN_SHA1_FIVE(35, ZN_SHA1_F2, 0x6ED9EBA1, ZN_SHA1_W);
+
+  ZN_SHA1_FIVE(40, ZN_SHA1_F3, 0x8F1BBCDC, ZN_SHA1_W);
+  ZN_SHA1_FIVE(45, ZN_SHA1_F3, 0x8F1BBCDC, ZN_SHA1_W);
+  ZN_SHA1_FIVE(50, ZN_SHA1_F3, 0x8F1BBCDC, ZN_SHA1_W);
+  ZN_SHA1_FIVE(55, ZN_SHA1_F3, 0x8F1BBCDC, ZN_SHA1_W);
+
+  ZN_SHA1_FIVE(60, ZN_SHA1_F2, 0xCA62C1D6, ZN_SHA1_W);
+  ZN_SHA1_FIVE(65, ZN_SHA1_F2, 0xCA62C1D6, ZN_SHA1_W);
+  ZN_SHA1_FIVE(70, ZN_SHA1_F2, 0xCA62C1D6, ZN_SHA1_W);
+  ZN_SHA1_FIVE(75, ZN_SHA1_F2, 0xCA62C1D6, ZN_SHA1_W);
 
   state[0] += a;
   state[1] += b;
@@ -59,6 +83,14 @@ void Transform(uint32_t state[5], const uint8_t* block) {
   state[3] += d;
   state[4] += e;
 }
+
+#undef ZN_SHA1_LOADED
+#undef ZN_SHA1_FIVE
+#undef ZN_SHA1_W
+#undef ZN_SHA1_F3
+#undef ZN_SHA1_F2
+#undef ZN_SHA1_F1
+#undef ZN_SHA1_STEP
 
 }  // namespace
 

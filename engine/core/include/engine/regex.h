@@ -57,7 +57,8 @@ struct ZnRegex {
 
 // The cached record for this very string value and case setting, or a newly
 // compiled one placed in the cache. Null after a compile error, whose text
-// then becomes the last error.
+// then becomes the last error (when memory runs out, out of memory is left
+// pending as well). The library reads the pattern up to its first zero unit.
 ZnRegex* ZnRegexCompile(ZnStringRef pattern, bool case_sensitive);
 
 // Matches within `length` code units of the subject from `start` (both
