@@ -377,11 +377,19 @@ TEST(BidiTest, CharacterConformanceData) {
     std::vector<std::string_view> fields = SplitFields(line, ';');
     if (fields.size() < 4) continue;
     ConformanceCase c;
+    bool bracket = false;
     for (std::string_view hex : Tokens(fields[0])) {
       uint32_t cp = static_cast<uint32_t>(std::strtoul(std::string(hex).c_str(), nullptr, 16));
+      // Cases with brackets are left out (see CheckCase); most of the
+      // file's are, so they are dropped before going on.
+      if (u_getIntPropertyValue(cp, UCHAR_BIDI_PAIRED_BRACKET_TYPE) != U_BPT_NONE) {
+        bracket = true;
+        break;
+      }
       c.cps.push_back(cp);
       c.classes.push_back(ZnUnicodeGetIntegerProperty(cp, kZnUnicodePropertyBidiClass));
     }
+    if (bracket) continue;
     c.direction = std::atoi(std::string(fields[1]).c_str());
     c.expected = ExpectedLevels(fields[3]);
     std::string got;
@@ -427,6 +435,11 @@ TEST(BidiTest, ClassConformanceData) {
       continue;
     }
     if (line[0] == '@') continue;
+    // Cases with isolates are left out (see CheckCase); most of the file's
+    // are, so they are dropped before parsing.
+    if (line.find("LRI") != std::string::npos || line.find("RLI") != std::string::npos ||
+        line.find("FSI") != std::string::npos || line.find("PDI") != std::string::npos)
+      continue;
     std::vector<std::string_view> fields = SplitFields(line, ';');
     if (fields.size() < 2) continue;
     ConformanceCase c;

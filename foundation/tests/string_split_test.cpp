@@ -36,7 +36,8 @@ std::vector<std::u16string> ArrayElements(ZnArrayRef array) {
 
 std::vector<std::u16string> ListElements(ZnProperListRef list) {
   std::vector<std::u16string> elements;
-  for (uint32_t i = 0; i < ZnProperListGetLength(list); ++i) elements.push_back(Units(ZnProperListFetchElementAtIndex(list, i)));
+  for (uint32_t i = 0; i < ZnProperListGetLength(list); ++i)
+    elements.push_back(Units(ZnProperListFetchElementAtIndex(list, i)));
   return elements;
 }
 

@@ -9,7 +9,8 @@
 // current local time, local <-> universal conversion (the zone comes from
 // the C library's tm_gmtoff, so it follows TZ) and seconds since the epoch.
 // Local times are limited to what the engine's reference platform can
-// represent: 0 to 32535244799 seconds (1970-01-01 to 3000-12-31 universal).
+// represent: 0 to 32535244799 seconds (1970-01-01 00:00:00 to 3001-01-01
+// 07:59:59 universal).
 //
 // Nothing here calls setlocale: the "system" locale is a second table with
 // the engine's English defaults.
@@ -64,8 +65,8 @@ struct ZnDateLocale {
 constexpr const char* kZnDateInternetFormat = "!%a, %#d %b %Y %H:%M:%S %z";
 constexpr const char* kZnDateItemsFormat = "!%#Y,%#m,%#d,%#H,%#M,%#S,%#w";
 
-// The largest number of seconds a local time may be at (3000-12-31
-// 23:59:59 universal time).
+// The largest number of seconds a local time may be at (3001-01-01
+// 07:59:59 universal time).
 constexpr int64_t kZnDateMaximumSeconds = 32535244799;
 
 // Form codes as the script syntax produces them.

@@ -1,0 +1,723 @@
+// The event queue: posting, coalescing, dispatching by kind, click queries
+// and flushing. Everything runs on the main thread.
+#include "engine/event_queue.h"
+
+#include <cstring>
+
+#include "engine/constant_names.h"
+#include "engine/exec_context.h"
+#include "engine/object_handle.h"
+#include "event_dispatch_standin.h"
+#include "foundation/error.h"
+#include "foundation/string.h"
+#include "foundation/value.h"
+
+namespace {
+
+ZnEvent* s_head = nullptr;
+ZnEvent* s_tail = nullptr;
+
+ZnEngineGlobalsStandIn& Globals() { return ZnEngineGlobalsForDispatch; }
+
+// A zero-filled record of the kind; out of memory pending on failure.
+bool NewEvent(uint32_t kind, ZnEvent** r_event) {
+  void* block;
+  if (!ZnMemoryNew(sizeof(ZnEvent), &block)) return false;
+  auto* event = static_cast<ZnEvent*>(block);
+  event->kind = kind;
+  *r_event = event;
+  return true;
+}
+
+void Append(ZnEvent* event) {
+  event->next = nullptr;
+  if (s_tail == nullptr) {
+    s_head = event;
+  } else {
+    s_tail->next = event;
+  }
+  s_tail = event;
+}
+
+void Prepend(ZnEvent* event) {
+  event->next = s_head;
+  s_head = event;
+  if (s_tail == nullptr) s_tail = event;
+}
+
+// Appends the event and wakes the screen's wait.
+bool Queue(ZnEvent* event) {
+  Append(event);
+  ZnDispatchWakeScreen();
+  return true;
+}
+
+// The stack's handle, retained for an event (null for a null stack or a
+// stack that has none).
+ZnObjectHandle* RetainStackHandle(ZnObject* stack) {
+  ZnObjectHandle* handle = stack == nullptr ? nullptr : stack->GetHandle();
+  if (handle != nullptr) handle->Retain();
+  return handle;
+}
+
+ZnObject* ObjectOf(ZnObjectHandle* handle) { return handle == nullptr ? nullptr : handle->Get(); }
+
+// The current card of the stack the dispatcher shows as a popup menu.
+ZnObject* MenuTarget() {
+  ZnObject* menu_stack = Globals().menu_stack;
+  return menu_stack == nullptr ? nullptr : ZnDispatchGetCurrentCard(menu_stack);
+}
+
+ZnObject* DefaultCard() { return ZnDispatchGetCurrentCard(Globals().default_stack); }
+
+bool IsMouseStack(ZnObject* stack) { return stack != nullptr && stack == Globals().mouse_stack; }
+
+// A window point (as 16-bit values) in the mouse stack's coordinates; taken
+// as it is when there is no mouse stack to convert it.
+ZnEventPoint MapFromMouseStack(int32_t x, int32_t y) {
+  ZnEventPoint point = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  ZnObject* mouse_stack = Globals().mouse_stack;
+  return mouse_stack == nullptr ? point : ZnDispatchMapPointFromWindow(mouse_stack, point);
+}
+
+bool MatchesButton(const ZnEvent* event, uint32_t button) {
+  return button == 0 || event->words.mouse_press.button + 1 == button;
+}
+
+uint32_t Distance(int32_t a, int32_t b) {
+  int64_t difference = static_cast<int64_t>(a) - static_cast<int64_t>(b);
+  return static_cast<uint32_t>(difference < 0 ? -difference : difference);
+}
+
+// Unlinks the event, given the one before it (null for the head).
+void Unlink(ZnEvent* previous, ZnEvent* event) {
+  if (previous == nullptr) {
+    s_head = event->next;
+  } else {
+    previous->next = event->next;
+  }
+  if (s_tail == event) s_tail = previous;
+  event->next = nullptr;
+}
+
+// A one-unit string, or the empty string for unit 0.
+bool MakeCharacterString(ZnChar character, ZnStringRef* r_string) {
+  if (character == 0) {
+    *r_string = ZnValueRetain(kZnEmptyString);
+    return true;
+  }
+  return ZnStringCreateWithChars(&character, 1, r_string);
+}
+
+// Dispatching may fail only in making a string; the event is then dropped
+// and the out-of-memory error, which no caller of the wait would look at,
+// is not left pending.
+void DropPendingError() {
+  ZnErrorRef error;
+  if (ZnErrorCatch(&error)) ZnValueRelease(error);
+}
+
+void DispatchQuitRequest() {
+  ZnEngineGlobalsStandIn& globals = Globals();
+  ZnObject* card = DefaultCard();
+  int32_t status =
+      card == nullptr ? kZnExecStatusNotHandled : ZnDispatchSendMessage(card, Znshutdownrequestname);
+  // A handler that handles "shutDownRequest" (or fails) cancels the quit.
+  if (status != kZnExecStatusPass && status != kZnExecStatusNotHandled) return;
+  card = DefaultCard();
+  if (card != nullptr) ZnDispatchSendMessage(card, Znshutdownname);
+  globals.quit = true;
+  globals.message_stop = true;
+  globals.trace_stack = nullptr;
+  globals.trace_abort = true;
+  globals.trace_return = true;
+}
+
+void DispatchMouseFocus(const ZnEvent* event, ZnObject* stack) {
+  ZnEngineGlobalsStandIn& globals = Globals();
+  if (event->words.mouse_focus.inside != 0) {
+    if (stack != globals.mouse_stack) {
+      globals.mouse_stack = stack;
+      ZnDispatchEnterWindow(stack);
+    }
+    ZnObject* target = MenuTarget();
+    if (target == nullptr) target = globals.mouse_stack;
+    if (target != nullptr) ZnDispatchMouseMove(target, globals.mouse_location);
+  } else if (stack == globals.mouse_stack) {
+    ZnDispatchMouseRelease(stack);
+    globals.mouse_stack = nullptr;
+  }
+}
+
+void DispatchMousePress(const ZnEvent* event, ZnObject* stack) {
+  ZnEngineGlobalsStandIn& globals = Globals();
+  ZnObject* menu_target = MenuTarget();
+  if (!IsMouseStack(stack) && menu_target == nullptr) return;
+
+  const auto& press = event->words.mouse_press;
+  // Buttons beyond the 32 bits of the state keep no bit.
+  const uint32_t bit = press.button < 32 ? 1u << press.button : 0;
+  const bool pressed = press.state == kZnMousePressPressed;
+  if (pressed) {
+    globals.button_state |= bit;
+    const bool quick = press.time - globals.last_release_time < globals.double_click_interval;
+    const bool near = Distance(globals.mouse_location.x, globals.click_location.x) < globals.double_click_delta &&
+                      Distance(globals.mouse_location.y, globals.click_location.y) < globals.double_click_delta;
+    globals.click_count = quick && near ? globals.click_count + 1 : 0;
+    globals.click_location = globals.mouse_location;
+  } else {
+    globals.button_state &= ~bit;
+    if (press.state == kZnMousePressReleased || press.state == kZnMousePressReleasedElsewhere) {
+      globals.last_release_time = press.time;
+    }
+  }
+  globals.event_time = press.time;
+  globals.modifier_state = press.modifiers & 0xFFFF;
+  globals.click_stack = globals.mouse_stack;
+
+  ZnObject* target = menu_target != nullptr ? menu_target : globals.click_stack;
+  if (target == nullptr) return;
+  const uint32_t button = press.button + 1;
+  switch (press.state) {
+    case kZnMousePressPressed:
+      if (globals.click_count == 2) globals.double_click = true;
+      if (globals.click_count == 1) {
+        ZnDispatchMouseDoubleDown(target, button);
+      } else {
+        ZnDispatchMouseDown(target, button);
+      }
+      break;
+    case kZnMousePressReleased:
+      if (globals.click_count == 1) {
+        ZnDispatchMouseDoubleUp(target, button);
+      } else {
+        ZnDispatchMouseUp(target, button, 0);
+      }
+      break;
+    case kZnMousePressReleasedElsewhere: {
+      globals.double_click = false;
+      globals.click_count = 0;
+      const bool lock_messages = globals.lock_messages;
+      globals.lock_messages = true;
+      ZnDispatchMouseUp(target, button, 0);
+      globals.lock_messages = lock_messages;
+      ZnDispatchSendMessageWithNumber(target, Znmousereleasename, static_cast<int32_t>(button));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The focused control of the mouse stack's current card, else that card,
+// else the stack.
+ZnObject* WheelTarget() {
+  ZnObject* mouse_stack = Globals().mouse_stack;
+  ZnObject* card = ZnDispatchGetCurrentCard(mouse_stack);
+  ZnObject* control = ZnDispatchGetFocusedControl(card);
+  if (control != nullptr) return control;
+  return card != nullptr ? card : mouse_stack;
+}
+
+void DispatchMouseWheel(const ZnEvent* event, ZnObject* stack) {
+  ZnEngineGlobalsStandIn& globals = Globals();
+  if (!IsMouseStack(stack)) return;
+  const auto& wheel = event->words.mouse_wheel;
+  globals.event_time = wheel.time;
+  globals.modifier_state = wheel.modifiers;
+  if (wheel.vertical != 0) {
+    ZnObject* target = WheelTarget();
+    if (target != nullptr) {
+      ZnDispatchKeyDown(target, kZnEmptyString, wheel.vertical > 0 ? kZnKeyWheelUp : kZnKeyWheelDown);
+    }
+  }
+  if (wheel.horizontal != 0) {
+    ZnObject* target = WheelTarget();
+    if (target != nullptr) {
+      ZnDispatchKeyDown(target, kZnEmptyString, wheel.horizontal > 0 ? kZnKeyWheelRight : kZnKeyWheelLeft);
+    }
+  }
+}
+
+void DispatchMousePosition(const ZnEvent* event, ZnObject* stack) {
+  ZnEngineGlobalsStandIn& globals = Globals();
+  ZnObject* menu_target = MenuTarget();
+  if (!IsMouseStack(stack) && menu_target == nullptr) return;
+  const auto& position = event->words.mouse_position;
+  globals.event_time = position.time;
+  globals.modifier_state = position.modifiers;
+  globals.mouse_location = MapFromMouseStack(position.x, position.y);
+  ZnObject* target = menu_target != nullptr ? menu_target : globals.mouse_stack;
+  if (target != nullptr) ZnDispatchMouseMove(target, globals.mouse_location);
+}
+
+void DispatchKeyPress(const ZnEvent* event, ZnObject* stack) {
+  ZnEngineGlobalsStandIn& globals = Globals();
+  const auto& key = event->words.key_press;
+  ZnObject* target = MenuTarget();
+  if (target == nullptr) target = stack;
+  globals.modifier_state = key.modifiers;
+  ZnStringRef string;
+  if (!MakeCharacterString(key.character, &string)) {
+    DropPendingError();
+    return;
+  }
+  ZnDispatchKeyDown(target, string, key.key_code);
+  ZnDispatchKeyUp(target, string, key.key_code);
+  ZnValueRelease(string);
+}
+
+void DispatchImeCompose(const ZnEvent* event) {
+  ZnObject* field = Globals().active_field;
+  if (field == nullptr) return;
+  const auto& compose = event->words.ime_compose;
+  if (compose.enabled != 0) {
+    ZnDispatchStartComposition(field);
+  } else {
+    ZnDispatchStopComposition(field);
+  }
+  // The caret offset is counted in characters; the field takes it doubled.
+  const uint32_t offset = compose.caret_offset > UINT32_MAX / 2 ? UINT32_MAX : compose.caret_offset * 2;
+  ZnDispatchSetCompositionCursorOffset(field, offset);
+  ZnStringRef text;
+  if (!ZnStringCreateWithChars(compose.characters, compose.count, &text)) {
+    DropPendingError();
+    return;
+  }
+  ZnDispatchInsertComposedText(field, text);
+  ZnValueRelease(text);
+  if (compose.enabled != 0) {
+    const ZnEventRectangle rect = ZnDispatchGetCompositionRect(field);
+    ZnDispatchUpdateTextComposition(ZnDispatchGetFieldStack(field), true, rect.x, rect.y + rect.height);
+  }
+}
+
+void Dispatch(const ZnEvent* event) {
+  switch (event->kind) {
+    case kZnEventCallback:
+      if (event->words.callback.callback != nullptr) {
+        event->words.callback.callback(event->words.callback.context, true);
+      }
+      return;
+    case kZnEventQuitRequest:
+      DispatchQuitRequest();
+      return;
+    case kZnEventSuspend:
+    case kZnEventResume: {
+      ZnObject* card = DefaultCard();
+      if (card != nullptr) {
+        ZnDispatchSendMessage(card, event->kind == kZnEventSuspend ? Znsuspendname : Znresumename);
+      }
+      return;
+    }
+    case kZnEventObjectMouseDown: {
+      ZnObject* object = ObjectOf(event->words.object_mouse_down.object);
+      if (object != nullptr) ZnDispatchSendMessageWithValue(object, Znmousedownname, kZnEmptyString);
+      return;
+    }
+    case kZnEventMenuPick: {
+      ZnObject* object = ObjectOf(event->words.menu_pick.object);
+      if (object != nullptr) ZnDispatchSendMessageWithValue(object, Znmenupickname, event->words.menu_pick.string);
+      return;
+    }
+    case kZnEventAction:
+      if (event->words.action.action != nullptr) event->words.action.action->Run();
+      return;
+    default:
+      break;
+  }
+
+  // The stack events: nothing happens once the stack has gone.
+  ZnObject* stack = ObjectOf(ZnEventGetStackHandle(event));
+  if (stack == nullptr) return;
+  switch (event->kind) {
+    case kZnEventStackScale:
+      ZnDispatchSetScaleFactor(stack, event->words.stack_scale.scale);
+      ZnDispatchUpdateView(stack, 1);
+      break;
+    case kZnEventMouseFocus:
+      DispatchMouseFocus(event, stack);
+      break;
+    case kZnEventMousePress:
+      DispatchMousePress(event, stack);
+      break;
+    case kZnEventMouseWheel:
+      DispatchMouseWheel(event, stack);
+      break;
+    case kZnEventMousePosition:
+      DispatchMousePosition(event, stack);
+      break;
+    case kZnEventKeyFocus:
+      if (event->words.key_focus.gained != 0) {
+        ZnDispatchKeyboardFocus(stack);
+      } else {
+        ZnDispatchKeyboardUnfocus(stack);
+      }
+      break;
+    case kZnEventKeyPress:
+      DispatchKeyPress(event, stack);
+      break;
+    case kZnEventImeCompose:
+      DispatchImeCompose(event);
+      break;
+    default:
+      break;
+  }
+}
+
+// Takes every event off the queue and frees it, calling callbacks with
+// dispatched = false when told to.
+void Discard(bool call_callbacks) {
+  while (ZnEvent* event = s_head) {
+    Unlink(nullptr, event);
+    if (call_callbacks && event->kind == kZnEventCallback && event->words.callback.callback != nullptr) {
+      event->words.callback.callback(event->words.callback.context, false);
+    }
+    ZnEventFree(event);
+  }
+}
+
+}  // namespace
+
+void ZnEventFree(ZnEvent* event) {
+  if (event == nullptr) return;
+  switch (event->kind) {
+    case kZnEventObjectMouseDown:
+      if (event->words.object_mouse_down.object != nullptr) event->words.object_mouse_down.object->Release();
+      break;
+    case kZnEventMenuPick:
+      if (event->words.menu_pick.object != nullptr) event->words.menu_pick.object->Release();
+      ZnValueRelease(event->words.menu_pick.string);
+      break;
+    case kZnEventImeCompose:
+      ZnMemoryDeallocate(event->words.ime_compose.characters);
+      [[fallthrough]];
+    default:
+      if (ZnObjectHandle* stack = ZnEventGetStackHandle(event)) stack->Release();
+      break;
+  }
+  ZnMemoryDelete(event);
+}
+
+ZnObjectHandle* ZnEventGetStackHandle(const ZnEvent* event) {
+  switch (event->kind) {
+    case kZnEventStackScale:
+      return event->words.stack_scale.stack;
+    case kZnEventMouseFocus:
+      return event->words.mouse_focus.stack;
+    case kZnEventMousePress:
+      return event->words.mouse_press.stack;
+    case kZnEventMouseWheel:
+      return event->words.mouse_wheel.stack;
+    case kZnEventMousePosition:
+      return event->words.mouse_position.stack;
+    case kZnEventKeyFocus:
+      return event->words.key_focus.stack;
+    case kZnEventKeyPress:
+      return event->words.key_press.stack;
+    case kZnEventImeCompose:
+      return event->words.ime_compose.stack;
+    default:
+      return nullptr;
+  }
+}
+
+bool ZnEventIsMouseEvent(const ZnEvent* event) {
+  return event->kind >= kZnEventMouseFocus && event->kind <= kZnEventMousePosition;
+}
+
+ZnEvent* ZnEventQueuePeekHead() { return s_head; }
+
+bool ZnEventQueueRemove(ZnEvent* event) {
+  ZnEvent* previous = nullptr;
+  for (ZnEvent* current = s_head; current != nullptr; previous = current, current = current->next) {
+    if (current == event) {
+      Unlink(previous, current);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ZnEventQueuePostMouseFocus(ZnObject* stack, uint32_t time, bool inside) {
+  ZnEvent* event;
+  if (!NewEvent(kZnEventMouseFocus, &event)) return false;
+  event->words.mouse_focus.time = time;
+  event->words.mouse_focus.stack = RetainStackHandle(stack);
+  event->words.mouse_focus.inside = inside ? 1 : 0;
+  return Queue(event);
+}
+
+bool ZnEventQueuePostMousePress(ZnObject* stack, uint32_t time, uint32_t modifiers, uint32_t state,
+                                uint32_t button) {
+  ZnEvent* event;
+  if (!NewEvent(kZnEventMousePress, &event)) return false;
+  event->words.mouse_press.time = time;
+  event->words.mouse_press.stack = RetainStackHandle(stack);
+  event->words.mouse_press.modifiers = modifiers;
+  event->words.mouse_press.state = state;
+  event->words.mouse_press.button = button;
+  return Queue(event);
+}
+
+bool ZnEventQueuePostMousePosition(ZnObject* stack, uint32_t time, uint32_t modifiers, int32_t x, int32_t y) {
+  ZnEvent* event;
+  if (!NewEvent(kZnEventMousePosition, &event)) return false;
+  ZnObjectHandle* handle = stack == nullptr ? nullptr : stack->GetHandle();
+
+  // Coalesce with the most recent mouse event of the same stack when it is
+  // a move as well.
+  ZnEvent* last = nullptr;
+  ZnEvent* before_last = nullptr;
+  ZnEvent* previous = nullptr;
+  for (ZnEvent* current = s_head; current != nullptr; previous = current, current = current->next) {
+    if (ZnEventIsMouseEvent(current) && ZnEventGetStackHandle(current) == handle) {
+      last = current;
+      before_last = previous;
+    }
+  }
+  if (last != nullptr && last->kind == kZnEventMousePosition) {
+    Unlink(before_last, last);
+    ZnEventFree(last);
+  }
+
+  event->words.mouse_position.time = time;
+  event->words.mouse_position.stack = RetainStackHandle(stack);
+  event->words.mouse_position.modifiers = modifiers;
+  event->words.mouse_position.x = x;
+  event->words.mouse_position.y = y;
+  return Queue(event);
+}
+
+bool ZnEventQueuePostKeyFocus(ZnObject* stack, bool gained) {
+  ZnEvent* event;
+  if (!NewEvent(kZnEventKeyFocus, &event)) return false;
+  event->words.key_focus.stack = RetainStackHandle(stack);
+  event->words.key_focus.gained = gained ? 1 : 0;
+  return Queue(event);
+}
+
+bool ZnEventQueuePostKeyPress(ZnObject* stack, uint32_t modifiers, ZnChar character, uint32_t key_code) {
+  ZnEvent* event;
+  if (!NewEvent(kZnEventKeyPress, &event)) return false;
+  event->words.key_press.stack = RetainStackHandle(stack);
+  event->words.key_press.modifiers = modifiers;
+  event->words.key_press.key_code = key_code;
+  event->words.key_press.character = character;
+  return Queue(event);
+}
+
+bool ZnEventQueuePostImeCompose(ZnObject* stack, bool enabled, uint32_t caret_offset, const ZnChar* characters,
+                                uint32_t count) {
+  if (characters == nullptr) count = 0;
+  void* copy = nullptr;
+  if (count != 0 && !ZnMemoryAllocateCopy(characters, size_t{count} * sizeof(ZnChar), &copy)) return false;
+  ZnEvent* event;
+  if (!NewEvent(kZnEventImeCompose, &event)) {
+    ZnMemoryDeallocate(copy);
+    return false;
+  }
+  event->words.ime_compose.stack = RetainStackHandle(stack);
+  event->words.ime_compose.enabled = enabled ? 1 : 0;
+  event->words.ime_compose.caret_offset = caret_offset;
+  event->words.ime_compose.count = count;
+  event->words.ime_compose.characters = static_cast<ZnChar*>(copy);
+  return Queue(event);
+}
+
+bool ZnEventQueuePostCallback(ZnEventCallback callback, void* context) {
+  ZnEvent* event;
+  if (!NewEvent(kZnEventCallback, &event)) return false;
+  event->words.callback.callback = callback;
+  event->words.callback.context = context;
+  return Queue(event);
+}
+
+bool ZnEventQueuePostQuit() {
+  ZnEvent* event;
+  return NewEvent(kZnEventQuitRequest, &event) && Queue(event);
+}
+
+bool ZnEventQueuePostSuspend() {
+  ZnEvent* event;
+  return NewEvent(kZnEventSuspend, &event) && Queue(event);
+}
+
+bool ZnEventQueuePostResume() {
+  ZnEvent* event;
+  return NewEvent(kZnEventResume, &event) && Queue(event);
+}
+
+bool ZnEventQueuePostObjectMouseDown(ZnObjectHandle* object) {
+  ZnEvent* event;
+  if (!NewEvent(kZnEventObjectMouseDown, &event)) {
+    if (object != nullptr) object->Release();
+    return false;
+  }
+  event->words.object_mouse_down.object = object;
+  return Queue(event);
+}
+
+bool ZnEventQueuePostMenuPick(ZnObjectHandle* object, ZnStringRef string) {
+  ZnStringRef copy;
+  if (!ZnStringCopy(string != nullptr ? string : kZnEmptyString, &copy)) {
+    if (object != nullptr) object->Release();
+    return false;
+  }
+  ZnEvent* event;
+  if (!NewEvent(kZnEventMenuPick, &event)) {
+    ZnValueRelease(copy);
+    if (object != nullptr) object->Release();
+    return false;
+  }
+  event->words.menu_pick.object = object;
+  event->words.menu_pick.string = copy;
+  return Queue(event);
+}
+
+bool ZnEventQueuePostStackScale(ZnObject* stack, float scale) {
+  ZnEvent* event;
+  if (!NewEvent(kZnEventStackScale, &event)) return false;
+  ZnObjectHandle* handle = stack == nullptr ? nullptr : stack->GetHandle();
+  ZnEvent* last = nullptr;
+  ZnEvent* before_last = nullptr;
+  ZnEvent* previous = nullptr;
+  for (ZnEvent* current = s_head; current != nullptr; previous = current, current = current->next) {
+    if (current->kind == kZnEventStackScale && current->words.stack_scale.stack == handle) {
+      last = current;
+      before_last = previous;
+    }
+  }
+  if (last != nullptr) {
+    Unlink(before_last, last);
+    ZnEventFree(last);
+  }
+  event->words.stack_scale.stack = RetainStackHandle(stack);
+  event->words.stack_scale.scale = scale;
+  return Queue(event);
+}
+
+bool ZnEventQueuePostMouseWheel(ZnObject* stack, uint32_t time, uint32_t modifiers, int32_t horizontal,
+                                int32_t vertical) {
+  ZnEvent* event;
+  if (!NewEvent(kZnEventMouseWheel, &event)) return false;
+  event->words.mouse_wheel.time = time;
+  event->words.mouse_wheel.stack = RetainStackHandle(stack);
+  event->words.mouse_wheel.modifiers = modifiers;
+  event->words.mouse_wheel.horizontal = horizontal;
+  event->words.mouse_wheel.vertical = vertical;
+  return Queue(event);
+}
+
+bool ZnEventQueuePostAction(ZnEventAction* action) {
+  ZnEvent* event;
+  if (!NewEvent(kZnEventAction, &event)) return false;
+  event->words.action.action = action;
+  return Queue(event);
+}
+
+bool ZnEventQueuePostActionFirst(ZnEventAction* action) {
+  ZnEvent* event;
+  if (!NewEvent(kZnEventAction, &event)) return false;
+  event->words.action.action = action;
+  Prepend(event);
+  ZnDispatchWakeScreen();
+  return true;
+}
+
+void ZnEventQueueInitialize() {
+  // Events left from an earlier run are freed, not dispatched.
+  Discard(false);
+}
+
+void ZnEventQueueFinalize() { Discard(true); }
+
+bool ZnEventQueueDispatchNext() {
+  ZnEvent* event = s_head;
+  if (event == nullptr) return false;
+  // Off the queue first: what the event runs may dispatch further events.
+  Unlink(nullptr, event);
+  Dispatch(event);
+  ZnEventFree(event);
+  return true;
+}
+
+bool ZnEventQueueGetMouseClick(uint32_t button) {
+  ZnEvent* position = nullptr;
+  ZnEvent* press = s_head;
+  for (; press != nullptr; press = press->next) {
+    if (press->kind == kZnEventMousePosition) position = press;
+    if (press->kind == kZnEventMousePress && press->words.mouse_press.state == kZnMousePressPressed &&
+        MatchesButton(press, button)) {
+      break;
+    }
+  }
+  if (press == nullptr) return false;
+  ZnEvent* release = press->next;
+  for (; release != nullptr; release = release->next) {
+    if (release->kind == kZnEventMousePress && release->words.mouse_press.state == kZnMousePressReleased &&
+        MatchesButton(release, button)) {
+      break;
+    }
+  }
+  if (release == nullptr) return false;
+
+  ZnEngineGlobalsStandIn& globals = Globals();
+  globals.modifier_state = release->words.mouse_press.modifiers & 0xFFFF;
+  globals.click_stack = globals.mouse_stack;
+  globals.click_location = position == nullptr
+                               ? globals.mouse_location
+                               : MapFromMouseStack(position->words.mouse_position.x, position->words.mouse_position.y);
+
+  // Every mouse event up to and including the release goes; others stay.
+  ZnEvent* previous = nullptr;
+  ZnEvent* current = s_head;
+  for (;;) {
+    ZnEvent* next = current->next;
+    const bool last = current == release;
+    if (ZnEventIsMouseEvent(current)) {
+      Unlink(previous, current);
+      ZnEventFree(current);
+    } else {
+      previous = current;
+    }
+    if (last) break;
+    current = next;
+  }
+  return true;
+}
+
+void ZnEventQueueFlushStack(ZnObject* stack) {
+  ZnEvent* previous = nullptr;
+  ZnEvent* current = s_head;
+  while (current != nullptr) {
+    ZnEvent* next = current->next;
+    bool remove = false;
+    if (current->kind >= kZnEventStackScale && current->kind <= kZnEventImeCompose) {
+      ZnObject* object = ObjectOf(ZnEventGetStackHandle(current));
+      remove = object == nullptr || object == stack;
+    }
+    if (remove) {
+      Unlink(previous, current);
+      ZnEventFree(current);
+    } else {
+      previous = current;
+    }
+    current = next;
+  }
+}
+
+void ZnEventQueueFilter(ZnEventPredicate predicate, void* context) {
+  ZnEvent* previous = nullptr;
+  ZnEvent* current = s_head;
+  while (current != nullptr) {
+    ZnEvent* next = current->next;
+    if (predicate(context, current)) {
+      previous = current;
+    } else {
+      Unlink(previous, current);
+      ZnEventFree(current);
+    }
+    current = next;
+  }
+}
