@@ -1,6 +1,8 @@
 # Turns export lists (one name a line, "#" comments) into a linker dynamic list.
+# INPUTS holds the lists' paths separated by colons.
+string(REPLACE ":" ";" inputs "${INPUTS}")
 set(names "")
-foreach(input ${INPUTS})
+foreach(input ${inputs})
   file(STRINGS ${input} lines)
   foreach(line ${lines})
     string(STRIP "${line}" line)

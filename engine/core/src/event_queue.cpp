@@ -2,7 +2,9 @@
 // and flushing. Everything runs on the main thread.
 #include "engine/event_queue.h"
 
-#include <cstring>
+#include <pthread.h>
+
+#include <atomic>
 
 #include "engine/constant_names.h"
 #include "engine/exec_context.h"
@@ -17,10 +19,22 @@ namespace {
 ZnEvent* s_head = nullptr;
 ZnEvent* s_tail = nullptr;
 
+// The thread that initialised the queue. Nothing else may touch it: calls
+// from other threads are refused (without a pending error, which belongs to
+// the main thread) instead of racing the main thread's list.
+pthread_t s_main_thread;
+std::atomic<bool> s_has_main_thread{false};
+
+bool OnMainThread() {
+  return s_has_main_thread.load(std::memory_order_acquire) && pthread_equal(s_main_thread, pthread_self()) != 0;
+}
+
 ZnEngineGlobalsStandIn& Globals() { return ZnEngineGlobalsForDispatch; }
 
-// A zero-filled record of the kind; out of memory pending on failure.
+// A zero-filled record of the kind; out of memory pending on failure, and
+// false with nothing pending off the main thread.
 bool NewEvent(uint32_t kind, ZnEvent** r_event) {
+  if (!OnMainThread()) return false;
   void* block;
   if (!ZnMemoryNew(sizeof(ZnEvent), &block)) return false;
   auto* event = static_cast<ZnEvent*>(block);
@@ -426,9 +440,10 @@ bool ZnEventIsMouseEvent(const ZnEvent* event) {
   return event->kind >= kZnEventMouseFocus && event->kind <= kZnEventMousePosition;
 }
 
-ZnEvent* ZnEventQueuePeekHead() { return s_head; }
+ZnEvent* ZnEventQueuePeekHead() { return OnMainThread() ? s_head : nullptr; }
 
 bool ZnEventQueueRemove(ZnEvent* event) {
+  if (!OnMainThread()) return false;
   ZnEvent* previous = nullptr;
   for (ZnEvent* current = s_head; current != nullptr; previous = current, current = current->next) {
     if (current == event) {
@@ -509,6 +524,7 @@ bool ZnEventQueuePostKeyPress(ZnObject* stack, uint32_t modifiers, ZnChar charac
 
 bool ZnEventQueuePostImeCompose(ZnObject* stack, bool enabled, uint32_t caret_offset, const ZnChar* characters,
                                 uint32_t count) {
+  if (!OnMainThread()) return false;
   if (characters == nullptr) count = 0;
   void* copy = nullptr;
   if (count != 0 && !ZnMemoryAllocateCopy(characters, size_t{count} * sizeof(ZnChar), &copy)) return false;
@@ -549,6 +565,7 @@ bool ZnEventQueuePostResume() {
 }
 
 bool ZnEventQueuePostObjectMouseDown(ZnObjectHandle* object) {
+  if (!OnMainThread()) return false;  // the handle stays the caller's
   ZnEvent* event;
   if (!NewEvent(kZnEventObjectMouseDown, &event)) {
     if (object != nullptr) object->Release();
@@ -559,6 +576,9 @@ bool ZnEventQueuePostObjectMouseDown(ZnObjectHandle* object) {
 }
 
 bool ZnEventQueuePostMenuPick(ZnObjectHandle* object, ZnStringRef string) {
+  // Off the main thread the handle cannot be released either: it stays the
+  // caller's.
+  if (!OnMainThread()) return false;
   ZnStringRef copy;
   if (!ZnStringCopy(string != nullptr ? string : kZnEmptyString, &copy)) {
     if (object != nullptr) object->Release();
@@ -626,13 +646,18 @@ bool ZnEventQueuePostActionFirst(ZnEventAction* action) {
 }
 
 void ZnEventQueueInitialize() {
+  s_main_thread = pthread_self();
+  s_has_main_thread.store(true, std::memory_order_release);
   // Events left from an earlier run are freed, not dispatched.
   Discard(false);
 }
 
-void ZnEventQueueFinalize() { Discard(true); }
+void ZnEventQueueFinalize() {
+  if (OnMainThread()) Discard(true);
+}
 
 bool ZnEventQueueDispatchNext() {
+  if (!OnMainThread()) return false;
   ZnEvent* event = s_head;
   if (event == nullptr) return false;
   // Off the queue first: what the event runs may dispatch further events.
@@ -643,6 +668,7 @@ bool ZnEventQueueDispatchNext() {
 }
 
 bool ZnEventQueueGetMouseClick(uint32_t button) {
+  if (!OnMainThread()) return false;
   ZnEvent* position = nullptr;
   ZnEvent* press = s_head;
   for (; press != nullptr; press = press->next) {
@@ -688,6 +714,7 @@ bool ZnEventQueueGetMouseClick(uint32_t button) {
 }
 
 void ZnEventQueueFlushStack(ZnObject* stack) {
+  if (!OnMainThread()) return;
   ZnEvent* previous = nullptr;
   ZnEvent* current = s_head;
   while (current != nullptr) {
@@ -708,6 +735,7 @@ void ZnEventQueueFlushStack(ZnObject* stack) {
 }
 
 void ZnEventQueueFilter(ZnEventPredicate predicate, void* context) {
+  if (!OnMainThread()) return;
   ZnEvent* previous = nullptr;
   ZnEvent* current = s_head;
   while (current != nullptr) {

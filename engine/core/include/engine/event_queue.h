@@ -6,7 +6,11 @@
 // the engine's objects and messages to scripts.
 //
 // Main thread only, without locks: other threads hand work over through the
-// notify queue (engine/notify_queue.h) instead of posting here.
+// notify queue (engine/notify_queue.h) instead of posting here. The main
+// thread is the one that called ZnEventQueueInitialize; on any other thread
+// (or before initialise) every operation is refused: posts answer false with
+// nothing pending and keep what they would have taken over, queries answer
+// false or null and changes do nothing.
 //
 // Objects and stacks in events are held through their object handles, which
 // the events retain, so an event stays safe after its object is deleted; an
@@ -174,7 +178,8 @@ bool ZnEventQueuePostAction(ZnEventAction* action);
 // Places the action at the head of the queue.
 bool ZnEventQueuePostActionFirst(ZnEventAction* action);
 
-// Empties the queue (engine initialisation).
+// Empties the queue and makes the calling thread its main thread (engine
+// initialisation).
 void ZnEventQueueInitialize();
 // Discards every event, calling pending callbacks with dispatched = false
 // (engine shutdown).

@@ -1,0 +1,282 @@
+// Putting values into URL containers, and the URL-scheme test.
+#include "engine/url_put.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+
+#include "engine/constant_names.h"
+#include "engine/value_utilities.h"
+#include "foundation/data.h"
+#include "foundation/error.h"
+#include "foundation/file.h"
+#include "foundation/string.h"
+#include "foundation/string_compare.h"
+#include "foundation/string_convert.h"
+#include "foundation/value.h"
+
+namespace {
+
+bool IsSchemeCharacter(uint32_t c) {
+  return (c < 0x80 && std::isalnum(static_cast<unsigned char>(c))) || c == '+' || c == '-' || c == '.';
+}
+
+bool IsLetter(uint32_t c) { return c < 0x80 && std::isalpha(static_cast<unsigned char>(c)); }
+
+// The scheme test over any sequence of characters.
+template <typename CharAt>
+bool HasUrlScheme(uint32_t length, CharAt char_at) {
+  if (length == 0 || !IsLetter(char_at(0))) return false;
+  uint32_t index = 0;
+  while (index < length && char_at(index) != ':') {
+    if (!IsSchemeCharacter(char_at(index))) return false;
+    index += 1;
+  }
+  // index is the scheme's length: at the ":" or at the end.
+  if (index < 2) return false;
+  return index == length || index + 1 < length;
+}
+
+// The URL without its first count characters.
+bool CopyRest(ZnStringRef url, uint32_t count, ZnStringRef* r_rest) {
+  uint32_t length = ZnStringGetLength(url);
+  return ZnStringCopySubstring(url, count, length - count, r_rest);
+}
+
+// Stands in for ZnExecContext::ConvertToString: any value as text (arrays
+// and null give the empty string).
+bool ConvertToStringStandIn(ZnValueRef value, ZnStringRef* r_string) {
+  if (ZnValueConvertToString(value, r_string)) return true;
+  if (!ZnErrorIsPending()) ZnErrorThrowGeneric(ZnSTR("value can't be converted to a string"));
+  return false;
+}
+
+// Stands in for ZnExecContext::ConvertToData: data stays as it is, any other
+// value gives the native bytes of its text.
+bool ConvertToDataStandIn(ZnValueRef value, ZnDataRef* r_data) {
+  if (ZnValueGetTypeCode(value) == kZnValueTypeCodeData) {
+    *r_data = ZnValueRetain(value);
+    return true;
+  }
+  ZnStringRef string = nullptr;
+  if (!ConvertToStringStandIn(value, &string)) return false;
+  bool ok = ZnDataConvertStringToData(string, r_data);
+  ZnValueRelease(string);
+  return ok;
+}
+
+void SetResultCString(const char* text) { ZnResultSetStringStandIn(ZnSTR(text)); }
+
+void SetInvalidUrlResult(ZnStringRef url) {
+  ZnStringRef text = nullptr;
+  if (ZnStringFormat(&text, "invalid URL: %@", url)) {
+    ZnResultSetStringStandIn(text);
+    ZnValueRelease(text);
+  }
+}
+
+// Writes the bytes to the file at the native path, created or truncated.
+bool WriteFile(ZnStringRef path, const void* bytes, uint32_t count) {
+  char* native = nullptr;
+  if (!ZnSFilePathToNative(path, &native)) {
+    ZnErrorRef error = nullptr;
+    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    SetResultCString("can't open file");
+    return false;
+  }
+  int fd;
+  do {
+    fd = open(native, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  ZnMemoryDeallocate(native);
+  if (fd < 0) {
+    SetResultCString("can't open file");
+    return false;
+  }
+  const uint8_t* next = static_cast<const uint8_t*>(bytes);
+  uint32_t remaining = count;
+  bool written = true;
+  while (remaining > 0) {
+    ssize_t done = write(fd, next, remaining);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      written = false;
+      break;
+    }
+    next += done;
+    remaining -= static_cast<uint32_t>(done);
+  }
+  if (close(fd) != 0) written = false;
+  if (!written) {
+    SetResultCString("error writing file");
+    return false;
+  }
+  ZnResultClearStandIn();
+  return true;
+}
+
+void StoreFile(ZnExecContext& ctx, ZnStringRef url, ZnValueRef value) {
+  ZnStringRef path = nullptr;
+  ZnStringRef text = nullptr;
+  if (CopyRest(url, 5, &path) && ConvertToStringStandIn(value, &text)) {
+    ZnSFileWriteAllTextStandIn(path, text);
+  } else {
+    ctx.status = kZnExecStatusError;
+  }
+  ZnValueRelease(text);
+  ZnValueRelease(path);
+}
+
+// "binfile:" and "resfile:" share their length.
+void StoreBinary(ZnExecContext& ctx, ZnStringRef url, ZnValueRef value, bool resource_fork) {
+  ZnStringRef path = nullptr;
+  ZnDataRef data = nullptr;
+  if (CopyRest(url, 8, &path) && ConvertToDataStandIn(value, &data)) {
+    if (resource_fork) {
+      ZnSFileWriteResourceForkStandIn(path, data);
+    } else {
+      ZnSFileWriteAllDataStandIn(path, data);
+    }
+  } else {
+    ctx.status = kZnExecStatusError;
+  }
+  ZnValueRelease(data);
+  ZnValueRelease(path);
+}
+
+void StoreThroughScripts(ZnExecContext& ctx, ZnStringRef url, ZnValueRef value) {
+  int32_t status = kZnExecStatusNotHandled;
+  // Without an object there is nobody to send to: nothing handles it.
+  if (ctx.object != nullptr) {
+    // A library stack must see "putURL" even while a script has locked
+    // messages.
+    bool locked = ZnEngineGlobalsForUrl.lock_messages;
+    ZnEngineGlobalsForUrl.lock_messages = false;
+    status = ZnObjectSendMessageStandIn(ctx.object, Znputurlname, value, url);
+    ZnEngineGlobalsForUrl.lock_messages = locked;
+  }
+  if (status == kZnExecStatusError) {
+    ctx.status = kZnExecStatusError;
+    return;
+  }
+  if (status == kZnExecStatusPass || status == kZnExecStatusNotHandled) {
+    ZnDataRef data = nullptr;
+    if (!ConvertToDataStandIn(value, &data)) {
+      ctx.status = kZnExecStatusError;
+      return;
+    }
+    ZnModeStoreUrlStandIn(ctx, data, url);
+    ZnValueRelease(data);
+  }
+}
+
+}  // namespace
+
+bool ZnUtilHasUrlScheme(ZnCStringRef text) {
+  if (text.chars == nullptr) return false;
+  return HasUrlScheme(text.length, [&text](uint32_t i) { return uint32_t{static_cast<uint8_t>(text.chars[i])}; });
+}
+
+bool ZnUtilStringHasUrlScheme(ZnStringRef text) {
+  if (text == nullptr) return false;
+  return HasUrlScheme(ZnStringGetLength(text), [text](uint32_t i) { return uint32_t{ZnStringGetCharAtIndex(text, i)}; });
+}
+
+void ZnEngineStoreUrl(ZnExecContext& ctx, ZnStringRef url, ZnValueRef value) {
+  if (ZnStringBeginsWithCString(url, "file:", kZnStringOptionCaseless)) {
+    StoreFile(ctx, url, value);
+  } else if (ZnStringBeginsWithCString(url, "binfile:", kZnStringOptionCaseless)) {
+    StoreBinary(ctx, url, value, false);
+  } else if (ZnStringBeginsWithCString(url, "resfile:", kZnStringOptionCaseless)) {
+    StoreBinary(ctx, url, value, true);
+  } else if (ZnUtilStringHasUrlScheme(url)) {
+    StoreThroughScripts(ctx, url, value);
+  } else {
+    SetInvalidUrlResult(url);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Stand-ins.
+
+constinit ZnUrlGlobalsStandIn ZnEngineGlobalsForUrl;
+
+void ZnUrlGlobalsStandInReset() {
+  ZnUrlGlobalsStandIn& globals = ZnEngineGlobalsForUrl;
+  ZnValueRelease(globals.last_message.message);
+  ZnValueRelease(globals.last_message.first);
+  ZnValueRelease(globals.last_message.second);
+  ZnValueRelease(globals.result);
+  ZnValueRelease(globals.builtin_store_url);
+  ZnValueRelease(globals.builtin_store_data);
+  globals = ZnUrlGlobalsStandIn{};
+}
+
+int32_t ZnObjectSendMessageStandIn(ZnObject* target, ZnNameRef message, ZnValueRef first, ZnValueRef second) {
+  ZnUrlGlobalsStandIn& globals = ZnEngineGlobalsForUrl;
+  if (globals.lock_messages) return kZnExecStatusNotHandled;
+  ZnUrlMessageStandIn& last = globals.last_message;
+  ZnValueRelease(last.message);
+  ZnValueRelease(last.first);
+  ZnValueRelease(last.second);
+  last.target = target;
+  last.message = ZnValueRetain(message);
+  last.first = ZnValueRetain(first);
+  last.second = ZnValueRetain(second);
+  last.lock_messages = globals.lock_messages;
+  globals.message_count += 1;
+  return globals.message_status;
+}
+
+void ZnResultSetStringStandIn(ZnStringRef string) {
+  ZnValueRetain(string);
+  ZnValueRelease(ZnEngineGlobalsForUrl.result);
+  ZnEngineGlobalsForUrl.result = string;
+}
+
+void ZnResultClearStandIn() { ZnResultSetStringStandIn(nullptr); }
+
+ZnStringRef ZnResultGetStandIn() {
+  return ZnEngineGlobalsForUrl.result != nullptr ? ZnEngineGlobalsForUrl.result : kZnEmptyString;
+}
+
+void ZnModeStoreUrlStandIn(ZnExecContext& /*ctx*/, ZnDataRef data, ZnStringRef url) {
+  ZnUrlGlobalsStandIn& globals = ZnEngineGlobalsForUrl;
+  ZnValueRetain(data);
+  ZnValueRetain(url);
+  ZnValueRelease(globals.builtin_store_data);
+  ZnValueRelease(globals.builtin_store_url);
+  globals.builtin_store_data = data;
+  globals.builtin_store_url = url;
+  globals.builtin_store_count += 1;
+}
+
+bool ZnSFileWriteAllTextStandIn(ZnStringRef path, ZnStringRef text) {
+  ZnStringRef crlf = nullptr;
+  if (!ZnCStringToCRLF(text, &crlf)) {
+    SetResultCString("error writing file");
+    return false;
+  }
+  ZnNativeChar* chars = nullptr;
+  uint32_t count = 0;
+  bool converted = ZnStringConvertToNative(crlf, &chars, &count);
+  ZnValueRelease(crlf);
+  if (!converted) {
+    SetResultCString("error writing file");
+    return false;
+  }
+  bool written = WriteFile(path, chars, count);
+  ZnMemoryDeallocate(chars);
+  return written;
+}
+
+bool ZnSFileWriteAllDataStandIn(ZnStringRef path, ZnDataRef data) {
+  return WriteFile(path, ZnDataGetBytePtr(data), ZnDataGetLength(data));
+}
+
+bool ZnSFileWriteResourceForkStandIn(ZnStringRef /*path*/, ZnDataRef /*data*/) {
+  SetResultCString("not supported");
+  return false;
+}

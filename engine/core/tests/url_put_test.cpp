@@ -1,0 +1,249 @@
+// Putting values into URLs: the scheme test, the local file schemes written
+// into a temporary folder, and the "putURL" message for other schemes.
+#include "engine/url_put.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/constant_names.h"
+#include "engine/object_handle.h"
+#include "test_values.h"
+
+namespace {
+
+TEST(ZnUrlScheme, Table) {
+  const struct {
+    const char* text;
+    bool expected;
+  } rows[] = {
+      {"FILE:x.txt", true},
+      {"file:x", true},
+      {"a:b", false},
+      {"ab:", false},
+      {"ab:c", true},
+      {"abc", true},
+      {"a", false},
+      {"", false},
+      {"http://example.com/", true},
+      {"mailto:someone", true},
+      {"c+d-e.f:x", true},
+      {"ab:c:d", true},
+      {"1ab:c", false},
+      {"+ab:c", false},
+      {"ab_c:x", false},
+      {"not a url", false},
+      {"C:\\folder\\file", false},
+      {"ab:\xE9", true},
+      {"\xE9t\xE9:x", false},
+  };
+  for (const auto& row : rows) {
+    ZnCStringRef ref;
+    ref.Set(row.text);
+    EXPECT_EQ(ZnUtilHasUrlScheme(ref), row.expected) << row.text;
+    Held string(MakeString(row.text));
+    EXPECT_EQ(ZnUtilStringHasUrlScheme(string.get()), row.expected) << row.text;
+  }
+  ZnCStringRef null_ref{nullptr, 0};
+  EXPECT_FALSE(ZnUtilHasUrlScheme(null_ref));
+  // Only the given length counts.
+  ZnCStringRef cut{"ab:cd", 3};
+  EXPECT_FALSE(ZnUtilHasUrlScheme(cut));
+}
+
+class ZnStoreUrl : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ZnEngineInitializeConstantNames());
+    ZnUrlGlobalsStandInReset();
+    char pattern[] = "/tmp/kestrova-url-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    ZnUrlGlobalsStandInReset();
+    ZnEngineFinalizeConstantNames();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  std::string PathOf(const char* name) const { return folder_ + "/" + name; }
+
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  void Store(const std::string& url, ZnValueRef value) {
+    Held url_string(MakeString(url));
+    ZnEngineStoreUrl(ctx_, url_string.get(), value);
+  }
+
+  static std::string Result() {
+    ZnStringRef result = ZnResultGetStandIn();
+    return std::string(ZnStringGetCString(result));
+  }
+
+  std::string folder_;
+  ZnObject object_;
+  ZnExecContext ctx_{&object_, nullptr, nullptr};
+};
+
+TEST_F(ZnStoreUrl, FileWritesTextWithReturnAndLineFeed) {
+  Held text(MakeString("one\ntwo\n\xE9"));
+  Store("file:" + PathOf("a.txt"), text.get());
+  EXPECT_EQ(ReadFile(PathOf("a.txt")), "one\r\ntwo\r\n\xE9");
+  EXPECT_EQ(Result(), "");
+  EXPECT_EQ(ctx_.status, kZnExecStatusNormal);
+  EXPECT_EQ(ZnEngineGlobalsForUrl.message_count, 0u);
+}
+
+TEST_F(ZnStoreUrl, SchemeIsComparedCaselessly) {
+  Held text(MakeString("x"));
+  Store("FILE:" + PathOf("b.txt"), text.get());
+  EXPECT_EQ(ReadFile(PathOf("b.txt")), "x");
+  Store("BinFile:" + PathOf("c.bin"), text.get());
+  EXPECT_EQ(ReadFile(PathOf("c.bin")), "x");
+}
+
+TEST_F(ZnStoreUrl, FileReplacesWhatWasThereAndTextIsNative) {
+  Held longer(MakeString("a much longer first text"));
+  Store("file:" + PathOf("d.txt"), longer.get());
+  // A unit without a native character is written as "?".
+  Held text(MakeUnicodeString(u"\x4E2D\x20AC"));
+  Store("file:" + PathOf("d.txt"), text.get());
+  EXPECT_EQ(ReadFile(PathOf("d.txt")), "?\x80");
+}
+
+TEST_F(ZnStoreUrl, FileConvertsOtherValuesToText) {
+  Held number;
+  ASSERT_TRUE(ZnNumberCreateWithReal(2.5, number.out()));
+  Store("file:" + PathOf("n.txt"), number.get());
+  EXPECT_EQ(ReadFile(PathOf("n.txt")), "2.5");
+  Store("file:" + PathOf("t.txt"), kZnTrue);
+  EXPECT_EQ(ReadFile(PathOf("t.txt")), "true");
+}
+
+TEST_F(ZnStoreUrl, BinfileWritesBytesUnchanged) {
+  const uint8_t bytes[] = {0x00, 0x0A, 0x0D, 0xFF, 0x0A};
+  Held data;
+  ASSERT_TRUE(ZnDataCreateWithBytes(bytes, sizeof(bytes), data.out()));
+  Store("binfile:" + PathOf("e.bin"), data.get());
+  EXPECT_EQ(ReadFile(PathOf("e.bin")), std::string("\x00\x0A\x0D\xFF\x0A", 5));
+  // Text keeps its line feeds too.
+  Held text(MakeString("a\nb"));
+  Store("binfile:" + PathOf("f.bin"), text.get());
+  EXPECT_EQ(ReadFile(PathOf("f.bin")), "a\nb");
+  EXPECT_EQ(Result(), "");
+}
+
+TEST_F(ZnStoreUrl, FileFailuresAreReportedInTheResult) {
+  Held text(MakeString("x"));
+  Store("file:" + PathOf("missing/x.txt"), text.get());
+  EXPECT_EQ(Result(), "can't open file");
+  EXPECT_EQ(ctx_.status, kZnExecStatusNormal);
+  ZnResultClearStandIn();
+  // "file:" alone names no file.
+  Store("file:", text.get());
+  EXPECT_EQ(Result(), "can't open file");
+  ZnResultClearStandIn();
+  Store("binfile:" + folder_, text.get());
+  EXPECT_EQ(Result(), "can't open file");
+  EXPECT_FALSE(ZnErrorIsPending());
+  // A later success clears the result.
+  Store("binfile:" + PathOf("ok.bin"), text.get());
+  EXPECT_EQ(Result(), "");
+}
+
+TEST_F(ZnStoreUrl, ResfileIsNotSupported) {
+  Held text(MakeString("x"));
+  Store("resfile:" + PathOf("r"), text.get());
+  EXPECT_EQ(Result(), "not supported");
+  EXPECT_FALSE(std::filesystem::exists(PathOf("r")));
+}
+
+TEST_F(ZnStoreUrl, OtherSchemesSendPutUrlWithMessagesUnlocked) {
+  const char* urls[] = {"http://example.com/x", "ftp://host/file", "mailto:someone", "abc"};
+  for (const char* url : urls) {
+    ZnUrlGlobalsStandInReset();
+    ZnEngineGlobalsForUrl.lock_messages = true;
+    Held value(MakeString("payload"));
+    Store(url, value.get());
+    const ZnUrlMessageStandIn& sent = ZnEngineGlobalsForUrl.last_message;
+    ASSERT_EQ(ZnEngineGlobalsForUrl.message_count, 1u) << url;
+    EXPECT_EQ(sent.target, &object_);
+    EXPECT_EQ(sent.message, Znputurlname);
+    EXPECT_EQ(sent.first, value.get());
+    EXPECT_TRUE(ZnStringIsEqualToCString(sent.second, url, kZnStringOptionExact)) << url;
+    // Cleared while the message went, restored afterwards.
+    EXPECT_FALSE(sent.lock_messages);
+    EXPECT_TRUE(ZnEngineGlobalsForUrl.lock_messages);
+    // Nobody handled it: the built-in store was asked and did nothing, and
+    // nothing is reported.
+    EXPECT_EQ(ZnEngineGlobalsForUrl.builtin_store_count, 1u);
+    EXPECT_TRUE(ZnStringIsEqualToCString(ZnEngineGlobalsForUrl.builtin_store_url, url, kZnStringOptionExact));
+    EXPECT_EQ(ZnDataGetLength(ZnEngineGlobalsForUrl.builtin_store_data), 7u);
+    EXPECT_EQ(Result(), "");
+    EXPECT_EQ(ctx_.status, kZnExecStatusNormal);
+  }
+}
+
+TEST_F(ZnStoreUrl, LockMessagesStaysClearWhenItWasClear) {
+  Held value(MakeString("v"));
+  Store("http://example.com/", value.get());
+  EXPECT_FALSE(ZnEngineGlobalsForUrl.last_message.lock_messages);
+  EXPECT_FALSE(ZnEngineGlobalsForUrl.lock_messages);
+}
+
+TEST_F(ZnStoreUrl, TheHandlersStatusDecides) {
+  const struct {
+    int32_t answer;
+    int32_t context_status;
+    uint32_t builtin_store_count;
+  } rows[] = {
+      {kZnExecStatusError, kZnExecStatusError, 0},
+      {kZnExecStatusNormal, kZnExecStatusNormal, 0},
+      {kZnExecStatusPass, kZnExecStatusNormal, 1},
+      {kZnExecStatusNotHandled, kZnExecStatusNormal, 1},
+      {kZnExecStatusExitHandler, kZnExecStatusNormal, 0},
+  };
+  for (const auto& row : rows) {
+    ZnUrlGlobalsStandInReset();
+    ZnEngineGlobalsForUrl.message_status = row.answer;
+    ctx_.status = kZnExecStatusNormal;
+    Held value(MakeString("v"));
+    Store("http://example.com/", value.get());
+    EXPECT_EQ(ZnEngineGlobalsForUrl.message_count, 1u) << row.answer;
+    EXPECT_EQ(ctx_.status, row.context_status) << row.answer;
+    EXPECT_EQ(ZnEngineGlobalsForUrl.builtin_store_count, row.builtin_store_count) << row.answer;
+  }
+}
+
+TEST_F(ZnStoreUrl, WithoutAnObjectNothingIsSent) {
+  ZnExecContext empty;
+  Held url(MakeString("http://example.com/"));
+  Held value(MakeString("v"));
+  ZnEngineStoreUrl(empty, url.get(), value.get());
+  EXPECT_EQ(ZnEngineGlobalsForUrl.message_count, 0u);
+  EXPECT_EQ(ZnEngineGlobalsForUrl.builtin_store_count, 1u);
+  EXPECT_EQ(empty.status, kZnExecStatusNormal);
+}
+
+TEST_F(ZnStoreUrl, AnythingElseIsAnInvalidUrl) {
+  const char* urls[] = {"a:b", "not a url", "ab:", "", "C:\\x"};
+  for (const char* url : urls) {
+    ZnUrlGlobalsStandInReset();
+    Held value(MakeString("v"));
+    Store(url, value.get());
+    EXPECT_EQ(Result(), std::string("invalid URL: ") + url);
+    EXPECT_EQ(ZnEngineGlobalsForUrl.message_count, 0u);
+    EXPECT_EQ(ZnEngineGlobalsForUrl.builtin_store_count, 0u);
+    EXPECT_EQ(ctx_.status, kZnExecStatusNormal);
+  }
+}
+
+}  // namespace
