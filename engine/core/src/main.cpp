@@ -1,14 +1,6 @@
-// Process entry of kestrova. At this stage the program starts the foundation
-// and stops it again; engine start-up arrives with the engine core.
-#include <cstdio>
+// Process entry of kestrova.
+#include <unistd.h>
 
-#include "foundation/foundation.h"
+#include "engine/process_entry.h"
 
-int main() {
-  if (!ZnInitialize()) {
-    std::fprintf(stderr, "ERROR: Initialization Error: unknown reason\n");
-    return 255;
-  }
-  ZnFinalize();
-  return 0;
-}
+int main(int argc, char** argv) { return ZnEngineMain(argc, argv, environ); }

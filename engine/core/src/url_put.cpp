@@ -203,6 +203,13 @@ void ZnEngineStoreUrl(ZnExecContext& ctx, ZnStringRef url, ZnValueRef value) {
 
 constinit ZnUrlGlobalsStandIn ZnEngineGlobalsForUrl;
 
+namespace {
+
+// The stand-in's slots may hold no value at all.
+ZnValueRef RetainOrNull(ZnValueRef value) { return value == nullptr ? nullptr : ZnValueRetain(value); }
+
+}  // namespace
+
 void ZnUrlGlobalsStandInReset() {
   ZnUrlGlobalsStandIn& globals = ZnEngineGlobalsForUrl;
   ZnValueRelease(globals.last_message.message);
@@ -222,16 +229,16 @@ int32_t ZnObjectSendMessageStandIn(ZnObject* target, ZnNameRef message, ZnValueR
   ZnValueRelease(last.first);
   ZnValueRelease(last.second);
   last.target = target;
-  last.message = ZnValueRetain(message);
-  last.first = ZnValueRetain(first);
-  last.second = ZnValueRetain(second);
+  last.message = RetainOrNull(message);
+  last.first = RetainOrNull(first);
+  last.second = RetainOrNull(second);
   last.lock_messages = globals.lock_messages;
   globals.message_count += 1;
   return globals.message_status;
 }
 
 void ZnResultSetStringStandIn(ZnStringRef string) {
-  ZnValueRetain(string);
+  RetainOrNull(string);
   ZnValueRelease(ZnEngineGlobalsForUrl.result);
   ZnEngineGlobalsForUrl.result = string;
 }
@@ -244,8 +251,8 @@ ZnStringRef ZnResultGetStandIn() {
 
 void ZnModeStoreUrlStandIn(ZnExecContext& /*ctx*/, ZnDataRef data, ZnStringRef url) {
   ZnUrlGlobalsStandIn& globals = ZnEngineGlobalsForUrl;
-  ZnValueRetain(data);
-  ZnValueRetain(url);
+  RetainOrNull(data);
+  RetainOrNull(url);
   ZnValueRelease(globals.builtin_store_data);
   ZnValueRelease(globals.builtin_store_url);
   globals.builtin_store_data = data;

@@ -2,8 +2,11 @@
 #include "script/script_cursor.h"
 
 #include <cstring>
+#include <new>
 
+#include "engine/exec_context.h"
 #include "script/error_list.h"
+#include "script/literal.h"
 
 namespace {
 
@@ -17,7 +20,21 @@ inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>
 // A token longer than any keyword or constant name can match none of them.
 constexpr uint32_t kZnLongestKeyword = 64;
 
+// Set by the handler code's start-up; none until then.
+ZnScriptConstantLookup s_constant_lookup = nullptr;
+
 }  // namespace
+
+void ZnScriptCursorSetConstantLookup(ZnScriptConstantLookup lookup) { s_constant_lookup = lookup; }
+
+ZnScriptConstantLookup ZnScriptCursorGetConstantLookup() { return s_constant_lookup; }
+
+ZnScriptCursor::ZnScriptCursor(const ZnExecContext& context, ZnStringRef text)
+    : object_(context.object), handler_list_(context.handler_list), handler_(context.handler) {
+  Load(text);
+}
+
+ZnScriptCursor::ZnScriptCursor(const ZnExecContext& context) : ZnScriptCursor(context, nullptr) {}
 
 ZnScriptCursor::ZnScriptCursor(ZnObject* object, ZnHandlerList* handler_list, ZnStringRef text)
     : object_(object), handler_list_(handler_list), line_(1), column_(1) {
@@ -415,4 +432,47 @@ bool ZnScriptCursor::LookupConstant(const ZnConstantEntry** r_constant) {
     }
   }
   return false;
+}
+
+ZnParseStatus ZnScriptCursor::ParseConstant(ZnExpression** r_expression) {
+  if (token_type_ == kZnTokenQuoted) return kZnParseNoMatch;
+  ZnExpression* node = nullptr;
+  if (handler_ != nullptr && s_constant_lookup != nullptr) {
+    ZnValueRef value;
+    if (s_constant_lookup(handler_, GetTokenName(), &value)) {
+      node = new (std::nothrow) ZnValueLiteral(value);
+      ZnValueRelease(value);
+      if (node == nullptr) {
+        ZnErrorThrowOutOfMemory();
+        return kZnParseError;
+      }
+      node->SetPosition(*this);
+      *r_expression = node;
+      return kZnParseNormal;
+    }
+  }
+  const ZnConstantEntry* constant;
+  if (!LookupConstant(&constant)) return kZnParseNoMatch;
+  ZnStringRef text;
+  double number = constant->number;
+  if (std::strcmp(constant->name, "null") == 0) {
+    // One character U+0000, without a number.
+    text = ZnValueRetain(kZnNulString);
+    number = kZnConstantNoNumber;
+  } else if (std::strcmp(constant->name, "empty") == 0) {
+    text = ZnValueRetain(kZnEmptyString);
+    number = kZnConstantNoNumber;
+  } else if (!ZnStringCreateWithNativeChars(constant->text, static_cast<uint32_t>(std::strlen(constant->text)),
+                                            &text)) {
+    return kZnParseError;
+  }
+  node = new (std::nothrow) ZnConstantLiteral(text, number);
+  ZnValueRelease(text);
+  if (node == nullptr) {
+    ZnErrorThrowOutOfMemory();
+    return kZnParseError;
+  }
+  node->SetPosition(*this);
+  *r_expression = node;
+  return kZnParseNormal;
 }

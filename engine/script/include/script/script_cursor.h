@@ -11,6 +11,16 @@
 class ZnObject;
 class ZnHandlerList;
 class ZnHandler;
+class ZnExecContext;
+class ZnExpression;
+
+// Asks a handler for one of its script constants (the handler's own, then
+// its handler list's): true with the constant's value (a new reference for
+// the caller). Handlers are installed by the handler code's start-up; until
+// then no cursor asks a handler.
+using ZnScriptConstantLookup = bool (*)(ZnHandler* handler, ZnNameRef name, ZnValueRef* r_value);
+void ZnScriptCursorSetConstantLookup(ZnScriptConstantLookup lookup);
+ZnScriptConstantLookup ZnScriptCursorGetConstantLookup();
 
 // The result of every scanning and parsing operation of the front end.
 enum ZnParseStatus : uint32_t {
@@ -72,6 +82,11 @@ class ZnScriptCursor {
  public:
   // For the handler-list parser: positions start at line 1, column 1.
   ZnScriptCursor(ZnObject* object, ZnHandlerList* handler_list, ZnStringRef text);
+  // Object, handler list and handler from the context; line 0, column 0
+  // (callers position it when needed). For run-time parsing.
+  ZnScriptCursor(const ZnExecContext& context, ZnStringRef text);
+  // The same over an empty text.
+  explicit ZnScriptCursor(const ZnExecContext& context);
   // Without an owner: line 0, column 0 (callers position it when needed).
   explicit ZnScriptCursor(ZnStringRef text);
   ZnScriptCursor(const ZnScriptCursor& other);
@@ -102,6 +117,11 @@ class ZnScriptCursor {
   ZnParseStatus SkipKeyword(uint32_t table, uint32_t type, uint32_t id);
   // True with the row of the built-in constant that the token names.
   bool LookupConstant(const ZnConstantEntry** r_constant);
+  // The token as a constant: the handler's script constants first (when the
+  // cursor has a handler), then the built-in table. 1 with a new literal
+  // node (the caller owns it); 4 for a quoted string or an unknown word;
+  // 0 when memory runs out (the error pending).
+  ZnParseStatus ParseConstant(ZnExpression** r_expression);
 
   static uint32_t ClassifyChar(ZnCodepoint codepoint);
 

@@ -1,0 +1,198 @@
+// The engine's globals: the process state of the fibers, the switches, the
+// global properties with their defaults, the global objects made at start-up
+// and the lock state of the main loop.
+//
+// Every one of them is set to its default by ZnEngineClearGlobals before
+// anything else of the engine runs (and again whenever start-up runs anew,
+// which tests do). The global objects are null until ZnEngineOpenGlobals
+// makes them and null again after ZnEngineShutdown.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/cstring_utilities.h"
+#include "engine/list_node.h"
+#include "engine/object_handle.h"
+#include "foundation/api.h"
+#include "foundation/locale.h"
+
+class ZnScreenStandIn;
+class ZnSystemStandIn;
+class ZnStackListStandIn;
+struct ZnVariableStandIn;
+
+// ---- Process and fibers -------------------------------------------------
+
+// The smallest stack a main-loop fiber gets and the step in which a request
+// the system cannot grant is lowered.
+constexpr uint32_t kZnMinimumStackSize = 65536;
+constexpr uint32_t kZnStackSizeStep = 1048576;
+constexpr uint32_t kZnDefaultStackSize = 1048576;
+constexpr uint32_t kZnDefaultRecursionLimit = 400000;
+// The recursion limit never falls below this, however small the fiber: a
+// limit of 0 would fail every handler call.
+constexpr uint32_t kZnMinimumRecursionLimit = 16384;
+
+extern void* Zninstance;
+extern ZnStringRef Zncommandline;
+extern void* Znmainfiber;
+// Stack reserve of the running engine fiber and the one asked for next
+// ("stacklimit"); static, not reset by ZnEngineClearGlobals.
+extern uint32_t Znstacksize;
+extern uint32_t Znpendingstacksize;
+extern uint32_t Znrecursionlimit;
+// Near the base of the stack that runs engine code: stack depth is measured
+// from here.
+extern void* Znstackbottom;
+extern int* Znerrno;
+extern uint32_t Znquit;
+// What the quit command stored; the process exit code.
+extern int32_t Znexitcode;
+
+// ---- Switches and start-up ----------------------------------------------
+
+extern bool Znnoui;
+extern bool Znsecuremode;
+extern uint32_t Znsecurityflags;
+constexpr uint32_t kZnSecurityFlagsAll = 1023;
+extern bool Znnopixmaps;
+extern bool Znmmapfiles;
+extern ZnStringRef Znenginepath;
+extern ZnStringRef Zndisplayname;
+extern int32_t Znvisualid;
+extern uint16_t Znargcount;
+extern ZnStringRef* Znstartstacks;
+extern int16_t Znstartstackcount;
+extern ZnLocaleRef Znenglishlocale;
+extern ZnLocaleRef Znsystemlocale;
+extern ZnCStringRef Zntrue;
+extern ZnCStringRef Znfalse;
+
+// ---- Global properties (non-zero defaults in ZnEngineClearGlobals) ------
+
+struct ZnEngineColor {
+  uint16_t red;
+  uint16_t green;
+  uint16_t blue;
+};
+
+extern uint32_t Znidlerate;
+extern uint32_t Znextendkey;
+extern double Znscreengamma;
+extern bool Znpointerfocus, Znraisemenus, Znraisepalettes, Znactivatepalettes, Zndontuseqt,
+    Zndontuseqteffects, Znproportionalthumbs, Znunderlinelinks;
+extern bool Znallowinterrupts, Znblindtyping, Znpowerkeys, Znnavigationarrows, Zntextarrows,
+    Znusermodify, Znallowinlineinput;
+extern bool Znsystemfileselector, Znsystemcolorselector, Znsystemprintselector;
+extern uint32_t Znpenpattern, Znbrushpattern;
+extern ZnEngineColor Znhilitecolor, Znlinkcolor, Znlinkhilitecolor, Znlinkvisitedcolor;
+extern double Znrecordrate;
+extern uint16_t Znrecordchannels, Znrecordsamplesize, Znrecordformat;
+extern char Znrecordcompression[5];
+extern char Znrecordinput[5];
+extern double Znsockettimeout;  // seconds
+extern uint16_t Znjpegquality, Znselectionmode, Znpaintcompression;
+extern uint16_t Zndragdelta, Zndoubleclickdelta;
+extern uint32_t Znrepeatrate, Znblinkrate, Zndoubleclickinterval, Znrepeatdelay, Znsyncrate, Zntypingrate,
+    Zneffectrate, Znmovespeed, Zntooltipdelay;
+extern uint32_t Znstackfileversion;
+extern uint16_t Znlookandfeel;
+extern uint16_t Znroundradius, Znroundheight;
+extern uint32_t Zntool, Znoldtool;
+extern uint32_t Znbrush, Znspray, Zneraser;
+extern uint16_t Znarcangle, Znmultispace, Znpolysides, Znslices, Znuserlevel;
+extern uint32_t Znqtidlerate;
+extern ZnStringRef Znserialcontrolstring, Znfiletype, Znstackfiletype, Znvideoclipplayer, Znhttpproxy,
+    Znhttpheaders, Znshellcommand, Znscripttextfont;
+extern double Znwaitdeadline;  // one main-loop step waits at most this long (seconds)
+
+// ---- Global objects -----------------------------------------------------
+
+extern ZnVariableStandIn* Znresult;
+extern ZnVariableStandIn* Znurlresult;
+extern ZnVariableStandIn* Zndialogdata;
+extern ZnVariableStandIn* Znmsgvariable;
+extern ZnVariableStandIn* Zneachvariable;
+extern ZnObject* Zncolortable;
+extern ZnArrayRef Znenvironment;
+extern ZnStringRef Zncommandname;
+extern ZnArrayRef Zncommandarguments;
+
+// The templates, in the order they are made.
+enum : uint32_t {
+  kZnTemplateStack,
+  kZnTemplateAudioClip,
+  kZnTemplateVideoClip,
+  kZnTemplateGroup,
+  kZnTemplateCard,
+  kZnTemplateButton,
+  kZnTemplateGraphic,
+  kZnTemplateScrollbar,
+  kZnTemplatePlayer,
+  kZnTemplateImage,
+  kZnTemplateField,
+  kZnTemplateEps,
+  kZnTemplateCount,
+};
+extern ZnObject* Zntemplates[kZnTemplateCount];
+extern ZnObjectRef Zntooltip;
+extern ZnObject* Znclipboard;
+extern ZnObject* Zndragboard;
+extern ZnObject* Znselectionclipboard;
+extern ZnObject* Znundolist;
+extern ZnObject* Znselected;
+extern ZnStackListStandIn* Znopenstacks;
+extern ZnStackListStandIn* Zndeletedstacks;
+extern ZnObject* Znrecentcards;
+extern ZnObject* Znpushedcards;
+extern ZnObject* Zndispatcher;
+extern ZnScreenStandIn* Znscreen;
+extern ZnSystemStandIn* Znsystem;
+extern ZnObject* Zntheme;
+extern ZnObject* Znprinter;
+extern ZnObject* Znsystemprinter;
+extern ZnObject* Znwidgeteventmanager;
+
+// ---- Main loop and lock state -------------------------------------------
+
+enum : uint32_t {
+  kZnDeferredStackUpdates = 1u << 0,
+  kZnDeferredDrainPool = 1u << 2,
+};
+extern uint32_t Zndeferredwork;
+extern uint16_t Zniconifiedstacks;
+extern ZnObjectRef Zntracetarget;
+extern ZnObjectRef Zndefaultstack;
+extern ZnObjectRef Znstaticdefaultstack;
+extern ZnObjectRef Znmousestack;
+extern ZnObjectRef Znerrorobject;
+extern ZnObjectRef Znerrordialogtarget;
+extern ZnObjectRef Zndynamiccard;
+extern ZnObjectRef Zneditingobject;
+extern bool Znabort;
+extern bool Zninterrupt;
+extern bool Znbusycursor;
+extern uint32_t Znscriptcursor;
+extern bool Znlockcursor;
+extern bool Znlockmessages;
+extern bool Znlockerrordialogs;
+extern bool Znlockrecent;
+extern bool Znlockmenus;
+extern bool Znlockmoves;
+extern uint16_t Znlockscreen;
+extern uint16_t Zndragspeed;
+extern uint32_t Znerrorsuppressdepth;
+extern bool Znexittotop;
+extern bool Znfrontscriptsbusy;
+extern uint32_t Znclipboardlocks;
+extern bool Znselectiondirty;
+// The front and back script lists: circular lists of entries, null when empty.
+extern ZnListNode* Znfrontscripts;
+extern ZnListNode* Znbackscripts;
+constexpr uint32_t kZnCursorCount = 29;
+extern void* Zncursors[kZnCursorCount];
+
+// Sets every global above to its default (releasing what they hold), empties
+// the regular-expression cache, the cursor table, the deferred work and the
+// extension hooks. Global objects must have been shut down before.
+void ZnEngineClearGlobals();

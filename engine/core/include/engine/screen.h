@@ -1,0 +1,363 @@
+// The engine's abstract screen.
+//
+// ZnScreen is the one object through which the engine reaches the display:
+// windows, mouse and keyboard, the event wait, pending messages, colours,
+// beeps, snapshots, printers, fonts, drag and drop and script engines. With
+// a user interface the platform's screen derives from it; without one (the
+// switch "-u") a plain ZnScreen is the whole screen. Every platform
+// operation of the base class then answers a default (nothing, false, null,
+// 0, 1 or the window value 1) so that the engine runs without windows, and
+// the base class ignores whatever window it is given.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/color.h"
+#include "engine/event_wait.h"
+#include "engine/geometry.h"
+#include "engine/object_handle.h"
+#include "engine/pending_messages.h"
+#include "engine/run_loop.h"
+#include "foundation/api.h"
+
+// Records that the platform screen defines; the base class only passes
+// them on.
+struct ZnWindowRecord;
+struct ZnCursorRecord;
+struct ZnImageBitmap;
+struct ZnColorSpaceInfo;
+struct ZnColorTransform;
+struct ZnPendingMessage;
+class ZnStack;
+class ZnScriptEnvironment;
+
+using ZnWindow = ZnWindowRecord*;
+
+// Where the base screen must produce a window it produces this value.
+inline ZnWindow ZnScreenBaseWindow() { return reinterpret_cast<ZnWindow>(uintptr_t{1}); }
+
+// One display of the display list; rectangles in logical pixels.
+struct ZnDisplayInfo {
+  uint32_t index;  // 0: the primary display
+  ZnRectangle viewport;
+  ZnRectangle workarea;
+  float pixel_scale;
+};
+
+// The result codes of the printer dialogs and devices.
+constexpr int32_t kZnPrinterNoSettings = 2;
+constexpr int32_t kZnPrinterNoDevice = 3;
+
+// Stands in for the engine's abstract printer (the print settings and the
+// printer interface) until the printing library exists.
+class ZnPrinter {
+ public:
+  ZnPrinter() = default;
+  virtual ~ZnPrinter() = default;
+  ZnPrinter(const ZnPrinter&) = delete;
+  ZnPrinter& operator=(const ZnPrinter&) = delete;
+
+  virtual void Reset() = 0;
+  virtual void ResetDevice() = 0;
+  virtual bool SelectByName(ZnStringRef name) = 0;
+  virtual bool SelectBySettings(ZnDataRef settings) = 0;
+  // The printer's name, retained.
+  virtual bool GetName(ZnStringRef* r_name) = 0;
+  // The stored settings: a new block (null for none) and its size.
+  virtual void QuerySettings(void** r_data, uint32_t* r_size) = 0;
+  virtual void ResetSettings() = 0;
+  virtual int32_t DoPrinterSetup(bool window_modal, ZnWindow owner) = 0;
+  virtual int32_t DoPageSetup(bool window_modal, ZnWindow owner) = 0;
+  virtual int32_t OpenDevice() = 0;
+  virtual int32_t CloseDevice() = 0;
+};
+
+// The printer of a screen without a user interface: it selects nothing, has
+// no name and no settings, its dialogs answer kZnPrinterNoSettings and its
+// device operations kZnPrinterNoDevice.
+class ZnNullPrinter final : public ZnPrinter {
+ public:
+  void Reset() override {}
+  void ResetDevice() override {}
+  bool SelectByName(ZnStringRef) override { return false; }
+  bool SelectBySettings(ZnDataRef) override { return false; }
+  bool GetName(ZnStringRef* r_name) override;
+  void QuerySettings(void** r_data, uint32_t* r_size) override;
+  void ResetSettings() override {}
+  int32_t DoPrinterSetup(bool, ZnWindow) override { return kZnPrinterNoSettings; }
+  int32_t DoPageSetup(bool, ZnWindow) override { return kZnPrinterNoSettings; }
+  int32_t OpenDevice() override { return kZnPrinterNoDevice; }
+  int32_t CloseDevice() override { return kZnPrinterNoDevice; }
+};
+
+// A callback the debugger runs when it breaks.
+using ZnBreakCallback = void (*)(uintptr_t user_data);
+
+struct ZnBreakCallbackNode {
+  ZnBreakCallback callback;
+  uintptr_t user_data;
+  ZnBreakCallbackNode* next;
+  bool fired;
+};
+
+// The beep sound names.
+extern const char* const kZnBeepSoundInternal;  // "internal"
+extern const char* const kZnBeepSoundSystem;    // "system"
+
+// The property ids of GetBeepProperty and SetBeepProperty.
+constexpr uint32_t kZnBeepLoudness = 37;
+constexpr uint32_t kZnBeepPitch = 38;
+constexpr uint32_t kZnBeepDuration = 39;
+
+class ZnScreen {
+ public:
+  // Initialises the notify queue (a second initialisation does nothing),
+  // starts with no pending messages, moves, run-loop actions, break
+  // callbacks or beep sound, sets the four fallback colours, resets the
+  // engine's pen, brush, hilite, accent and selection-handle colours, and
+  // installs the colour-name table for colour parsing.
+  ZnScreen();
+  // Frees the pending messages and finalises the notify queue.
+  virtual ~ZnScreen();
+  ZnScreen(const ZnScreen&) = delete;
+  ZnScreen& operator=(const ZnScreen&) = delete;
+
+  // The platform operations, in the order of the class's table.
+
+  // "internal" or "system", compared caselessly; any other name is refused
+  // (false) and the setting stays.
+  virtual bool SetBeepSound(ZnStringRef name);
+  // The stored name; "system" (stored from now on) when none is.
+  virtual bool GetBeepSound(ZnStringRef* r_name);
+  // Feature numbers: 1 native file dialogs, 2 the native colour chooser,
+  // 3 native print dialogs, 5 a selection clipboard.
+  virtual bool HasFeature(uint32_t /*feature*/) { return false; }
+  virtual void ReservedA(uintptr_t) {}
+  virtual bool Open() { return true; }
+  virtual bool Close(bool /*force*/) { return true; }
+  // The empty name (not retained).
+  virtual ZnNameRef GetDisplayName();
+  virtual void ResetCursors() {}
+  virtual void SetCursor(ZnWindow, ZnCursorRecord*) {}
+  virtual void GrabPointer(ZnWindow) {}
+  virtual void UngrabPointer() {}
+  virtual uint16_t GetWidthMM() { return 1; }
+  virtual uint16_t GetHeightMM() { return 1; }
+  virtual uint16_t GetMaxPoints() { return 1; }
+  virtual uint16_t GetVisualClass() { return 1; }
+  virtual uint16_t GetDepth() { return 0; }
+  virtual uint32_t ReservedB() { return 0; }
+  virtual void LogicalToScreenPoint(ZnPoint* r_point, const ZnPoint& point) { *r_point = point; }
+  virtual void ScreenToLogicalPoint(ZnPoint* r_point, const ZnPoint& point) { *r_point = point; }
+  virtual void LogicalToScreenRect(ZnRectangle* r_rect, const ZnRectangle& rect) { *r_rect = rect; }
+  virtual void ScreenToLogicalRect(ZnRectangle* r_rect, const ZnRectangle& rect) { *r_rect = rect; }
+  virtual bool CanCacheDisplays() { return false; }
+  virtual uint16_t GetWidth() { return 1; }
+  virtual uint16_t GetHeight() { return 1; }
+  // Nothing listed: false with no records and a count of 0.
+  virtual bool ListDisplays(bool effective, ZnDisplayInfo** r_displays, uint32_t* r_count);
+  // 0, 0, 32, 32.
+  virtual bool GetWindowGeometry(ZnWindow window, ZnRectangle* r_rect);
+  virtual void ConstrainWindowRect(ZnRectangle* /*x_rect*/, bool /*titled*/, int32_t /*window_mode*/, uintptr_t) {}
+  virtual void QueryMouse(int16_t* r_x, int16_t* r_y) {
+    *r_x = 0;
+    *r_y = 0;
+  }
+  virtual void SetMouse(int16_t, int16_t) {}
+  virtual ZnStack* GetStackAt(int16_t, int16_t) { return nullptr; }
+  virtual bool GetNativeDisplay(void** /*r_display*/) { return false; }
+  virtual bool IsFullscreenOnly() { return false; }
+  // The display's viewport rectangle.
+  virtual void GetDisplayFullscreenRect(ZnRectangle* r_rect, const ZnDisplayInfo& display) {
+    *r_rect = display.viewport;
+  }
+  virtual void ShowWindow(ZnWindow, bool /*without_activating*/) {}
+  virtual void HideWindow(ZnWindow) {}
+  virtual void DestroyWindow(ZnWindow*) {}
+  virtual void RaiseWindow(ZnWindow) {}
+  virtual void IconifyWindow(ZnWindow) {}
+  virtual void UniconifyWindow(ZnWindow) {}
+  virtual void SetWindowTitle(ZnWindow, ZnStringRef) {}
+  virtual void NotifyStackOpened(ZnStack*) {}
+  virtual void Flush(ZnWindow) {}
+  virtual void BeforeSendMessage(ZnWindow) {}
+  virtual void Beep() {}
+  virtual void SetInputFocus(ZnWindow) {}
+  virtual void SetGraphicsExposures(bool, ZnWindow) {}
+  virtual void CopyArea(ZnWindow, ZnWindow, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                        int32_t) {}
+  virtual ZnColorTransform* CreateColorTransform(const ZnColorSpaceInfo*) { return nullptr; }
+  virtual void FreeColorTransform(ZnColorTransform*) {}
+  virtual bool TransformImageColors(ZnColorTransform*, ZnImageBitmap*) { return false; }
+  virtual ZnCursorRecord* CreateCursor(ZnImageBitmap*, int16_t, int16_t) { return nullptr; }
+  virtual void FreeCursor(ZnCursorRecord*) {}
+  virtual uint32_t GetNativeWindowId(ZnWindow) { return 1; }
+  virtual bool CreateWindowFromNativeId(uint32_t id, ZnWindow* r_window);
+  virtual void* GetNativeView(ZnWindow) { return nullptr; }
+  virtual void GetBeepProperty(uint32_t /*property*/, int32_t* r_value) { *r_value = 0; }
+  virtual void SetBeepProperty(uint32_t, int32_t) {}
+  // The empty name (not retained).
+  virtual ZnNameRef GetVendorName();
+  virtual uint16_t GetImageDepth() { return 32; }
+  virtual ZnWindow GetRootWindow() { return ZnScreenBaseWindow(); }
+  // A snapshot of the area: a new bitmap, or null when none can be made.
+  virtual ZnImageBitmap* Snapshot(const ZnRectangle& /*area*/, uint32_t /*window*/, ZnNameRef /*display*/,
+                                  const ZnPoint* /*size*/) {
+    return nullptr;
+  }
+  virtual void ShowBackdrop(ZnStringRef) {}
+  virtual void HideBackdrop(ZnStringRef) {}
+  virtual void ConfigureBackdrop(const ZnColor*, uint32_t, ZnObject*) {}
+  virtual void ApplyWindowMode(int32_t, ZnWindow) {}
+  virtual void HideMenuBar() {}
+  virtual void HideTaskBar() {}
+  virtual void ShowMenuBar() {}
+  virtual void ShowTaskBar() {}
+  virtual const ZnColor* GetSystemColors() { return nullptr; }
+  virtual void ProcessPaintEvents() {}
+  virtual bool PollAbortKey() { return false; }
+  virtual void WindowRaised(ZnWindow) {}
+  virtual void WindowOpened(ZnWindow) {}
+  virtual void InputFocusSet() {}
+  virtual uint16_t GetModifierState() { return 0; }
+  virtual bool GetMouseButtonState(uint16_t button, bool* r_aborted);
+  virtual bool GetMouseClick(uint16_t button, bool* r_aborted);
+  // Pending messages: queued for the time (any thread; the list passes to the
+  // message on success, else it stays the caller's) or for now.
+  virtual bool AddMessageAt(ZnObjectHandle* target, ZnNameRef name, double time, ZnParameterStandIn* parameters);
+  virtual bool AddMessage(ZnObjectHandle* target, ZnNameRef name, ZnValueRef first, ZnValueRef second);
+  // The base event wait: runs the run-loop actions, due pending messages and
+  // moves, and sleeps until the deadline or a notify push. True only when
+  // quitting.
+  virtual bool Wait(double duration, bool dispatch, bool anyevent);
+  // Wakes the wait: sets the notify queue's event.
+  virtual void PingWait();
+  virtual void FlushEvents(ZnNameRef) {}
+  // Refreshes the menus of the menu bar in use (see ZnScreenBaseGlobalsStandIn).
+  virtual void UpdateMenuBar(bool);
+  virtual bool IsTripleClick() { return false; }
+  // The empty list; true.
+  virtual bool ListKeysDown(ZnListRef* r_list);
+  virtual uint8_t GetFontCharset(ZnStringRef) { return 0; }
+  virtual void CancelComposition(ZnWindow) {}
+  virtual void SetCompositionPosition(int32_t, int32_t) {}
+  virtual void ReservedC() {}
+  virtual void SetTextInputActive(bool) {}
+  virtual void ReservedD() {}
+  virtual void SetApplicationIcon(uint32_t) {}
+  virtual void SetIconMenu(ZnStringRef) {}
+  virtual void ConfigureStatusIcon(uint32_t, ZnStringRef, ZnStringRef) {}
+  virtual void SetRaiseWindows() {}
+  // A new ZnNullPrinter; null when memory runs out (error pending).
+  virtual ZnPrinter* CreatePrinter();
+  // The empty string; true.
+  virtual bool ListPrinters(ZnStringRef* r_printers);
+  virtual uint32_t ReservedE() { return 0; }
+  virtual void ReservedF(uintptr_t) {}
+  virtual void ReservedG(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {}
+  virtual void ReservedH() {}
+  virtual int32_t DoDragDrop(ZnWindow, uint32_t, ZnObject*, const ZnPoint*) { return 0; }
+  virtual ZnScriptEnvironment* CreateScriptEnvironment(ZnStringRef) { return nullptr; }
+  virtual uint32_t ReservedI(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) { return 0; }
+  virtual bool ReservedJ(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) { return false; }
+  virtual bool LoadFont(ZnStringRef, bool, uintptr_t) { return false; }
+  virtual bool UnloadFont(ZnStringRef, bool, uintptr_t) { return false; }
+  virtual void ControlFocused(ZnStack*, ZnObject*) {}
+  virtual void ControlUnfocused(ZnStack*, ZnObject*) {}
+  virtual void WillInsertText() {}
+
+  // Forwarders to the virtual operations of the same role.
+  uint16_t QueryWidth() { return GetWidth(); }
+  uint16_t QueryHeight() { return GetHeight(); }
+  bool QueryWindowGeometry(ZnWindow window, ZnRectangle* r_rect) { return GetWindowGeometry(window, r_rect); }
+  void QueryConstrainedWindowRect(ZnRectangle* x_rect, bool titled, int32_t window_mode) {
+    ConstrainWindowRect(x_rect, titled, window_mode, 0);
+  }
+  void QueryMousePosition(int16_t* r_x, int16_t* r_y) { QueryMouse(r_x, r_y); }
+  void SetMousePosition(int16_t x, int16_t y) { SetMouse(x, y); }
+  ZnStack* QueryStackAt(int16_t x, int16_t y) { return GetStackAt(x, y); }
+
+  // Break callbacks: pushed at the head (fired flag cleared), popped from
+  // the head. RunBreakCallbacks calls each in list order with its user data
+  // and sets its fired flag.
+  bool PushBreakCallback(ZnBreakCallback callback, uintptr_t user_data);
+  void PopBreakCallback();
+  void RunBreakCallbacks();
+  const ZnBreakCallbackNode* GetBreakCallbacks() const { return m_break_callbacks; }
+
+  // Colours. ParseColor: three integers ("r,g,b", each × 257 kept in 16
+  // bits), one integer (a row of the number palette, held to 1 .. 256), a
+  // "#" form or a colour name (white space removed, caseless). When x_name
+  // is given it is released and cleared first, and receives the text
+  // (retained) when the text was a name.
+  bool ParseColor(ZnStringRef text, ZnColor* r_color, ZnStringRef* x_name);
+  bool ParseColorValue(ZnStringRef text, ZnColor* r_color);
+  bool ParseColorName(const ZnNativeChar* chars, uint32_t count, ZnColor* r_color);
+  // The default palette row; 256 or more gives black.
+  void GetPaletteColor(uint32_t index, ZnColor* r_color);
+  // All colour names in table order, one a line.
+  bool ListColorNames(ZnStringRef* r_names);
+  // The colour of the display pixel at the point (relative to the window's
+  // stack when a window is given), from a one-pixel snapshot; the screen's
+  // black when none can be made. Without r_color the colour goes to the
+  // brush colour while control is down, else to the pen colour; without a
+  // snapshot nothing changes then.
+  void QueryPixelColor(ZnWindow window, int16_t x, int16_t y, ZnColor* r_color);
+
+  // The fallback colours.
+  const ZnColor& GetWhite() const { return m_white; }
+  const ZnColor& GetBlack() const { return m_black; }
+  const ZnColor& GetGray() const { return m_gray; }
+  const ZnColor& GetLightGray() const { return m_light_gray; }
+
+  ZnPendingMessages& PendingMessages() { return m_messages; }
+  ZnObjectMoves& ObjectMoves() { return m_object_moves; }
+  ZnRunloopActions& RunloopActions() { return m_runloop_actions; }
+  ZnBaseEventWait& EventWait() { return m_event_wait; }
+
+  // Set while a script command simulates mouse or keyboard input.
+  bool GetInputSimulated() const { return m_input_simulated; }
+  void SetInputSimulated(bool simulated) { m_input_simulated = simulated; }
+
+ protected:
+  // Messages waiting for their time, the moves in progress, the run-loop
+  // actions, and the wait that runs them.
+  ZnPendingMessages m_messages;
+  ZnObjectMoves m_object_moves;
+  ZnRunloopActions m_runloop_actions;
+  ZnBaseEventWait m_event_wait{&m_messages, &m_object_moves, &m_runloop_actions};
+  bool m_input_simulated;
+  // kZnBeepSoundInternal, kZnBeepSoundSystem or null (reads as "system").
+  const char* m_beep_sound;
+  ZnBreakCallbackNode* m_break_callbacks;
+  ZnColor m_white;
+  ZnColor m_black;
+  ZnColor m_gray;
+  ZnColor m_light_gray;
+};
+
+// Stands in for the engine globals that the screen reads and writes, until
+// the engine's global state exists: the paint and selection colours that the
+// constructor resets, and the two menu-bar handles with the refresh of one
+// menu bar that UpdateMenuBar uses.
+struct ZnScreenBaseGlobalsStandIn {
+  ZnColor pen_color = {0, 0, 0, 0};
+  ZnColor brush_color = {0, 0, 0, 0};
+  ZnColor hilite_color = {0, 0, 0, 0};
+  ZnColor accent_color = {0, 0, 0, 0};
+  ZnColor selection_color = {0, 0, 0, 0};
+  // The current and the default menu bar (each holding one count, or null).
+  ZnObjectHandle* menubar = nullptr;
+  ZnObjectHandle* default_menubar = nullptr;
+  // Resolves the menus of every pulldown button of the live menu bar; null
+  // until the object model provides it.
+  void (*refresh_menubar)(ZnObject* menubar) = nullptr;
+  // The engine modifier state (bit 1: control) that QueryPixelColor reads.
+  uint16_t modifier_state = 0;
+  // Reading the only pixel of a one-pixel snapshot (0xAARRGGBB) and freeing
+  // the snapshot; null until the image library provides them.
+  uint32_t (*read_snapshot_pixel)(ZnImageBitmap* snapshot) = nullptr;
+  void (*free_snapshot)(ZnImageBitmap* snapshot) = nullptr;
+};
+
+extern ZnScreenBaseGlobalsStandIn ZnEngineGlobalsForScreenBase;

@@ -1,0 +1,131 @@
+// Engine shutdown: stops what sends messages or holds references before what
+// they refer to, keeps the screen until nothing can draw, and gives the exit
+// code.
+#include "engine/constant_names.h"
+#include "engine/date_time.h"
+#include "engine/engine_globals.h"
+#include "engine/engine_startup.h"
+#include "engine/event_queue.h"
+#include "engine/exec_context.h"
+#include "engine/regex.h"
+#include "foundation/foundation.h"
+#include "standins_mode.h"
+#include "standins_objects.h"
+#include "standins_screen.h"
+#include "standins_script.h"
+#include "standins_system.h"
+
+namespace {
+
+template <typename T>
+void Delete(T*& object) {
+  delete object;
+  object = nullptr;
+}
+
+void ReleaseString(ZnStringRef& string) {
+  if (string != nullptr) ZnValueRelease(string);
+  string = nullptr;
+}
+
+}  // namespace
+
+int32_t ZnEngineShutdown() {
+  ZnExecContext context;
+
+  // Stacks, selection, undo; from here on no message is sent.
+  if (Znopenstacks != nullptr) Znopenstacks->CloseAll();
+  Znlockmessages = true;
+  if (Znsystem != nullptr) Znsystem->ShutdownProcesses();
+
+  ZnObject* tooltip = Zntooltip.Get();
+  Zntooltip.Set(nullptr);
+  delete tooltip;
+  ReleaseString(Znhttpproxy);
+  Znsocketcountstandin = 0;
+
+  Delete(Zndispatcher);
+  // Templates, in their order of deletion; the screen closes before the
+  // image and field templates go.
+  static constexpr uint32_t kFirstDeleted[] = {kZnTemplateStack,   kZnTemplateAudioClip, kZnTemplateVideoClip,
+                                               kZnTemplateGroup,   kZnTemplateCard,      kZnTemplateButton,
+                                               kZnTemplateGraphic, kZnTemplateEps,       kZnTemplateScrollbar,
+                                               kZnTemplatePlayer};
+  for (uint32_t index : kFirstDeleted) Delete(Zntemplates[index]);
+  if (Znscreen != nullptr) Znscreen->Close();
+  Delete(Zntemplates[kZnTemplateImage]);
+  Delete(Zntemplates[kZnTemplateField]);
+
+  Delete(Znselected);
+  Delete(Zndeletedstacks);
+  Delete(Znopenstacks);
+  ZnModeShutdownHookStandIn();
+  ZnDeletionPoolsDrainAllStandIn();
+  Delete(Znpushedcards);
+  Delete(Znrecentcards);
+  Delete(Zncolortable);
+
+  ZnVariableStandInDestroy(Znresult);
+  ZnVariableStandInDestroy(Znurlresult);
+  ZnVariableStandInDestroy(Zndialogdata);
+  Znresult = Znurlresult = Zndialogdata = nullptr;
+  ReleaseString(Znhttpheaders);
+  ReleaseString(Znscripttextfont);
+
+  Znmsgvariable = Zneachvariable = nullptr;
+  ZnGlobalVariablesStandInDeleteAll();
+  ZnRegexClearCache();
+
+  ZnErrorListsStandInDestroy();
+  Delete(Znclipboard);
+  Delete(Zndragboard);
+  Delete(Znselectionclipboard);
+  ReleaseString(Znshellcommand);
+  ReleaseString(Znvideoclipplayer);
+  ReleaseString(Znfiletype);
+  ReleaseString(Znstackfiletype);
+  ReleaseString(Znserialcontrolstring);
+
+  Znsystemprinter = nullptr;
+  Delete(Znprinter);
+  Delete(Znwidgeteventmanager);
+
+  if (Znsystem != nullptr) Znsystem->Finalize();
+  Delete(Znundolist);
+  Delete(Zntheme);
+
+  if (Znenvironment != nullptr) ZnValueRelease(Znenvironment);
+  Znenvironment = nullptr;
+  ReleaseString(Zncommandname);
+  if (Zncommandarguments != nullptr) ZnValueRelease(Zncommandarguments);
+  Zncommandarguments = nullptr;
+
+  for (void*& cursor : Zncursors) cursor = nullptr;
+  Delete(Znscreen);
+
+  for (int16_t i = 0; i < Znstartstackcount; ++i) ReleaseString(Znstartstacks[i]);
+  ZnMemoryDeleteArray(Znstartstacks);
+  Znstartstacks = nullptr;
+  Znstartstackcount = 0;
+
+  ZnEventQueueFinalize();
+  ZnDateFinalize();
+  ZnEngineFinalizeConstantNames();
+
+  if (Znsystemlocale != nullptr) ZnLocaleRelease(Znsystemlocale);
+  if (Znenglishlocale != nullptr) ZnLocaleRelease(Znenglishlocale);
+  Znsystemlocale = Znenglishlocale = nullptr;
+
+  Delete(Znsystem);
+  // Whatever is left (the stand-in objects' own state) goes too, so that a
+  // later start-up begins from nothing.
+  ZnEngineReleaseGlobalsForShutdown();
+  return Znexitcode;
+}
+
+void ZnEngineReleaseAfterFailedStartup() {
+  ZnEngineReleaseGlobalsForShutdown();
+  ZnEventQueueFinalize();
+  ZnDateFinalize();
+  ZnEngineFinalizeConstantNames();
+}

@@ -1,0 +1,95 @@
+// The event wait of the screen without windows.
+#include "engine/event_wait.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+
+#include "engine/event_queue.h"
+#include "engine/notify_queue.h"
+#include "engine/pending_messages.h"
+#include "engine/run_loop.h"
+#include "screen_object_standin.h"
+
+bool ZnSystemWaitPoll(void* context, double seconds, int wake_descriptor, bool* r_woken) {
+  (void)context;
+  *r_woken = false;
+  int timeout = 0;
+  if (seconds > 0.0) {
+    double milliseconds = std::ceil(seconds * 1000.0);
+    timeout = milliseconds >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(milliseconds);
+  }
+  pollfd descriptor = {wake_descriptor, POLLIN, 0};
+  int ready = poll(&descriptor, wake_descriptor < 0 ? 0 : 1, timeout);
+  if (ready > 0 && (descriptor.revents & POLLIN) != 0) {
+    // The wake event resets when it is seen, so the next sleep sleeps.
+    ZnNotifyConsumeWake();
+    *r_woken = true;
+  }
+  return false;
+}
+
+void ZnBaseEventWait::SetSystemWait(ZnSystemWaitFunction function, void* context) {
+  m_system_wait = function;
+  m_system_wait_context = context;
+}
+
+bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
+  ZnEngineGlobalsForScreenStandIn& globals = ZnEngineGlobalsForScreen;
+  globals.wait_depth += 1;
+  ZnDeletionPoolPushStandIn();
+
+  double now = ZnScreenGetCurrentTime();
+  double end = now + (duration > 0.0 ? duration : 0.0);
+  ZnWaitOutcome outcome = ZnWaitOutcome::kDeadline;
+  for (;;) {
+    if (m_actions != nullptr) m_actions->Run();
+
+    double next_deadline = end;
+    bool handled = false;
+    if (m_messages != nullptr) {
+      handled = m_messages->HandlePendingMessages(&now, &next_deadline, dispatch, m_moves);
+    } else if (m_moves != nullptr && !m_moves->IsEmpty()) {
+      m_moves->Step(now, &next_deadline, nullptr);
+    }
+    if (!handled && dispatch) handled = ZnEventQueueDispatchNext();
+
+    ZnScreenDeliverSignals();
+
+    if (ZnNotifyDispatch(dispatch)) handled = true;
+    if (handled && anyevent) {
+      outcome = ZnWaitOutcome::kHandled;
+      break;
+    }
+    if (globals.quit) {
+      outcome = ZnWaitOutcome::kQuit;
+      break;
+    }
+
+    bool activity = false;
+    bool woken = false;
+    if (now < next_deadline) {
+      ZnSystemWaitFunction system_wait = m_system_wait != nullptr ? m_system_wait : &ZnSystemWaitPoll;
+      activity = system_wait(m_system_wait_context, handled ? 0.0 : next_deadline - now,
+                             ZnNotifyGetWakeDescriptor(), &woken);
+      // A push is served at once, not one turn later.
+      if (woken && ZnNotifyDispatch(dispatch)) handled = true;
+      now = ZnScreenGetCurrentTime();
+    }
+    if (now >= end) {
+      outcome = ZnWaitOutcome::kDeadline;
+      break;
+    }
+    if (anyevent && (activity || woken || handled)) {
+      outcome = handled ? ZnWaitOutcome::kHandled : (woken ? ZnWaitOutcome::kWoken : ZnWaitOutcome::kActivity);
+      break;
+    }
+  }
+
+  ZnDeletionPoolPopStandIn();
+  globals.wait_depth -= 1;
+  m_last_outcome = outcome;
+  return globals.quit;
+}

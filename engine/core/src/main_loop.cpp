@@ -1,0 +1,203 @@
+// The main-loop step, deferred work and the lock state.
+#include "engine/main_loop.h"
+
+#include "engine/constant_names.h"
+#include "engine/engine_globals.h"
+#include "standins_objects.h"
+#include "standins_screen.h"
+#include "standins_system.h"
+
+namespace {
+
+ZnStackStandIn* AsStack(ZnObject* object) { return static_cast<ZnStackStandIn*>(object); }
+
+// The stack whose cursor is reset: the given one, else the one under the
+// mouse, else the default stack.
+void ResetCursorOf(ZnObject* stack, bool flag) {
+  ZnObject* target = stack != nullptr ? stack : Znmousestack.Get();
+  if (target == nullptr) target = Zndefaultstack.Get();
+  (void)flag;
+  if (target != nullptr) AsStack(target)->cursor_resets += 1;
+}
+
+ZnObjectHandle* RetainHandleOf(const ZnObjectRef& ref) {
+  ZnObjectHandle* handle = ref.GetHandle();
+  if (handle == nullptr || !handle->IsValid()) return nullptr;
+  handle->Retain();
+  return handle;
+}
+
+// Sets the reference to the handle's object (none when gone) and lets go of
+// the handle.
+void RestoreFromHandle(ZnObjectRef& ref, ZnObjectHandle*& handle) {
+  ref.Set(handle == nullptr ? nullptr : handle->Get());
+  if (handle != nullptr) handle->Release();
+  handle = nullptr;
+}
+
+bool NothingLeft() {
+  return Zniconifiedstacks == 0 && (Znscreen == nullptr || !Znscreen->HasPendingMessages()) &&
+         (Znopenstacks == nullptr || Znopenstacks->IsEmpty()) && Znsocketcountstandin == 0;
+}
+
+}  // namespace
+
+ZnEngineLockState::~ZnEngineLockState() {
+  if (dynamic_card != nullptr) dynamic_card->Release();
+  if (error_object != nullptr) error_object->Release();
+  if (error_dialog_target != nullptr) error_dialog_target->Release();
+}
+
+void ZnEngineMainLoopStep() {
+  int bottom = 0;
+  Znstackbottom = &bottom;
+
+  if (NothingLeft()) {
+    // Without a default stack there is no card to tell; quitting goes ahead.
+    ZnStackStandIn* stack = AsStack(Zndefaultstack.Get());
+    if (stack != nullptr && stack->current_card != nullptr && Znshutdownname != nullptr) {
+      ZnObjectSendMessageStandIn(stack->current_card, Znshutdownname, nullptr);
+    }
+    Znquit = 1;
+    return;
+  }
+
+  Znscreen->Wait(Znwaitdeadline);
+  ZnEngineResetLocks(true);
+  if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
+  Znabort = false;
+
+  ZnObject* trace_target = Zntracetarget.Get();
+  if (trace_target != nullptr) {
+    ZnObjectSendMessageStandIn(trace_target, Zntracedonename, nullptr);
+    Zntracetarget.Set(nullptr);
+  }
+
+  if (Zndeletedstacks != nullptr && !Zndeletedstacks->IsEmpty()) {
+    bool old_lock = Znlockmessages;
+    Znerrorsuppressdepth += 1;
+    Znlockmessages = true;
+    Zndeletedstacks->ProcessDeletions();
+    Znlockmessages = old_lock;
+    Znerrorsuppressdepth -= 1;
+  }
+
+  ZnEngineDeleteScriptListEntries();
+  Znscreen->DeliverSignals();
+  if (Zndefaultstack.Get() != Znstaticdefaultstack.Get()) Zndefaultstack.Set(Znstaticdefaultstack.Get());
+  ZnSAlarmSetStandIn(0);
+}
+
+void ZnEngineRunPending(uint32_t mask) {
+  if ((mask & kZnDeferredDrainPool) != 0 && (Zndeferredwork & kZnDeferredDrainPool) != 0) {
+    Zndeferredwork &= ~kZnDeferredDrainPool;
+    ZnDeletionPoolDrainStandIn();
+  }
+  if ((mask & kZnDeferredStackUpdates) != 0 && (Zndeferredwork & kZnDeferredStackUpdates) != 0) {
+    Zndeferredwork &= ~kZnDeferredStackUpdates;
+    // The stack updates themselves belong to the stacks; nothing is pending
+    // while the screen is locked.
+  }
+}
+
+void ZnEngineRunPendingUpdates() {
+  if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
+}
+
+void ZnEngineResetLocks(bool full) {
+  if (full) {
+    if (Znbusycursor || Znscriptcursor != 0) {
+      if (!Znlockcursor) Znscriptcursor = 0;
+      Znbusycursor = false;
+      ResetCursorOf(nullptr, true);
+    }
+    ZnScreenResetLockStandIn();
+    if (Znlockmenus) {
+      if (Znscreen != nullptr) Znscreen->UpdateMenubar();
+      Znlockmenus = false;
+    }
+    Znselectiondirty = false;
+  }
+  Znerrorsuppressdepth = 0;
+  Znlockrecent = false;
+  Znlockmessages = false;
+  Znlockerrordialogs = false;
+  Znlockmoves = false;
+  if (Znscreen != nullptr) Znscreen->SetMovesLocked(false);
+  Znerrordialogtarget.Set(nullptr);
+  Zninterrupt = false;
+  Zndragspeed = 0;
+  Zndynamiccard.Set(nullptr);
+  Znfrontscriptsbusy = false;
+  Znexittotop = false;
+  // Clipboard locks the scripts left behind; the clipboard itself is the
+  // system services'.
+  while (Znclipboardlocks > 0) Znclipboardlocks -= 1;
+}
+
+void ZnEngineSaveLocks(ZnEngineLockState* r_state) {
+  r_state->screen_lock_count = ZnScreenGetLockCountStandIn();
+  r_state->error_suppress_depth = Znerrorsuppressdepth;
+  r_state->busy_cursor = Znbusycursor;
+  r_state->lock_error_dialogs = Znlockerrordialogs;
+  r_state->lock_messages = Znlockmessages;
+  r_state->lock_moves = Znlockmoves;
+  r_state->lock_recent = Znlockrecent;
+  r_state->interrupt = Zninterrupt;
+  r_state->drag_speed = Zndragspeed;
+  r_state->dynamic_card = RetainHandleOf(Zndynamiccard);
+  r_state->error_object = RetainHandleOf(Znerrorobject);
+  r_state->error_dialog_target = RetainHandleOf(Znerrordialogtarget);
+  r_state->exit_to_top = Znexittotop;
+  Znbusycursor = false;
+}
+
+void ZnEngineRestoreLocks(ZnEngineLockState* x_state) {
+  Znbusycursor = x_state->busy_cursor;
+  ZnScreenSetLockCountStandIn(x_state->screen_lock_count);
+  Znerrorsuppressdepth = x_state->error_suppress_depth;
+  RestoreFromHandle(Znerrordialogtarget, x_state->error_dialog_target);
+  Znlockerrordialogs = x_state->lock_error_dialogs;
+  Znlockmessages = x_state->lock_messages;
+  Znlockmoves = x_state->lock_moves;
+  if (Znscreen != nullptr) Znscreen->SetMovesLocked(x_state->lock_moves);
+  Znlockrecent = x_state->lock_recent;
+  Zninterrupt = x_state->interrupt;
+  Zndragspeed = x_state->drag_speed;
+  RestoreFromHandle(Zndynamiccard, x_state->dynamic_card);
+  RestoreFromHandle(Znerrorobject, x_state->error_object);
+  Znexittotop = x_state->exit_to_top;
+}
+
+void ZnEngineShowBusyCursor(ZnObject* stack, bool flag) {
+  if (Znlockcursor) return;
+  Znbusycursor = true;
+  ResetCursorOf(stack, flag);
+}
+
+void ZnEngineHideBusyCursor(ZnObject* stack, bool flag) {
+  if (Znlockcursor) return;
+  Znbusycursor = false;
+  ResetCursorOf(stack, flag);
+}
+
+bool ZnEngineDeleteScriptListEntry(ZnListNode*& list) {
+  ZnListNode* entry = list;
+  if (entry == nullptr) return false;
+  do {
+    if (static_cast<ZnScriptListEntryStandIn*>(entry)->removable) {
+      entry->RemoveFrom(list);
+      delete entry;
+      return true;
+    }
+    entry = entry->Next();
+  } while (entry != list);
+  return false;
+}
+
+void ZnEngineDeleteScriptListEntries() {
+  while (ZnEngineDeleteScriptListEntry(Znbackscripts)) {
+  }
+  while (ZnEngineDeleteScriptListEntry(Znfrontscripts)) {
+  }
+}

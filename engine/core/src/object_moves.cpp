@@ -1,0 +1,218 @@
+// Moves in progress: objects travelling along a path of points at a constant
+// speed, advanced by the screen's wait.
+#include "engine/run_loop.h"
+
+#include <cmath>
+
+#include "engine/pending_messages.h"
+#include "foundation/error.h"
+#include "foundation/name.h"
+#include "foundation/value.h"
+#include "screen_object_standin.h"
+
+namespace {
+
+double SegmentLength(const ZnMovePoint* points, uint32_t segment) {
+  double dx = static_cast<double>(points[segment + 1].x) - points[segment].x;
+  double dy = static_cast<double>(points[segment + 1].y) - points[segment].y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// A zero speed (a path of length 0 given a time) would make every segment
+// take an undefined time: such segments end at once.
+double SegmentDuration(const ZnMovePoint* points, uint32_t segment, double speed) {
+  return speed > 0.0 ? SegmentLength(points, segment) / speed : 0.0;
+}
+
+// The top-left corner at which the object stands on the point.
+ZnMovePoint CornerFor(ZnObject* object, ZnMovePoint point) {
+  ZnRectangle32 rect = ZnObjectGetRectStandIn(object);
+  return ZnMovePoint{point.x - (rect.width >> 1), point.y - (rect.height >> 1)};
+}
+
+// Moves the object's top-left to the corner; false when it stood there.
+bool PlaceAt(ZnObject* object, ZnMovePoint corner) {
+  ZnRectangle32 rect = ZnObjectGetRectStandIn(object);
+  if (rect.x == corner.x && rect.y == corner.y) return false;
+  rect.x = corner.x;
+  rect.y = corner.y;
+  if (ZnObjectGetTypeStandIn(object) >= 48) {
+    ZnControlApplyNewRectStandIn(object, rect, false);
+  } else {
+    ZnObjectSetRectStandIn(object, rect);
+  }
+  return true;
+}
+
+void SetSegment(ZnMoveRecord* record, uint32_t segment) {
+  record->segment = segment;
+  record->dx = static_cast<double>(record->points[segment + 1].x) - record->points[segment].x;
+  record->dy = static_cast<double>(record->points[segment + 1].y) - record->points[segment].y;
+}
+
+// Truncation towards zero, held to the 32-bit range.
+int32_t TruncateCoordinate(double value) {
+  if (!(value > -2147483648.0)) return INT32_MIN;
+  if (!(value < 2147483647.0)) return INT32_MAX;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+ZnMoveRecord::~ZnMoveRecord() { ZnMemoryDeallocate(points); }
+
+ZnObjectMoves::~ZnObjectMoves() {
+  while (m_head != nullptr) Delete(m_head);
+}
+
+void ZnObjectMoves::Delete(ZnMoveRecord* record) {
+  record->RemoveFrom(m_head);
+  delete record;
+}
+
+ZnMoveRecord* ZnObjectMoves::Find(ZnObject* object) const {
+  ZnMoveRecord* record = m_head;
+  if (record == nullptr) return nullptr;
+  do {
+    if (record->object.GetHandle() != nullptr && record->object.Get() == object) return record;
+    record = static_cast<ZnMoveRecord*>(record->Next());
+  } while (record != m_head);
+  return nullptr;
+}
+
+bool ZnObjectMoves::Start(ZnObject* object, ZnMovePoint* points, uint32_t count, double* x_duration, bool quiet) {
+  if (object == nullptr || count < 2) {
+    ZnMemoryDeallocate(points);
+    return false;
+  }
+  if (ZnMoveRecord* old = Find(object)) Delete(old);
+  auto* record = new (std::nothrow) ZnMoveRecord();
+  if (record == nullptr) {
+    ZnMemoryDeallocate(points);
+    return ZnErrorThrowOutOfMemory();
+  }
+  record->object.InitFromObject(object);
+  record->points = points;
+  record->segments = count - 1;
+  SetSegment(record, 0);
+  record->target = CornerFor(object, points[1]);
+  record->quiet = quiet;
+
+  double length = 0.0;
+  for (uint32_t segment = 0; segment < record->segments; segment += 1) length += SegmentLength(points, segment);
+  if (*x_duration == 0.0) {
+    uint16_t move_speed = ZnEngineGlobalsForScreen.move_speed;
+    record->speed = move_speed == 0 ? 1.0 : move_speed;
+    *x_duration = length / record->speed;
+  } else {
+    record->speed = length / *x_duration;
+  }
+  record->duration = SegmentDuration(points, 0, record->speed);
+  record->AppendTo(m_head);
+
+  PlaceAt(object, CornerFor(object, points[0]));
+  record->start = m_locked ? m_lock_time : ZnScreenGetCurrentTime();
+  return true;
+}
+
+void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages* messages) {
+  if (m_locked) return;
+  // Lowered, never raised: a wait must not sleep past its own end because
+  // something moves.
+  double step = now + ZnEngineGlobalsForScreen.sync_rate / 1000.0;
+  if (step < *x_next_deadline) *x_next_deadline = step;
+
+  // The objects whose moves ended, told after the walk so that what their
+  // handlers do to the moves cannot disturb it.
+  ZnObjectRef* stopped = nullptr;
+  uint32_t stopped_count = 0;
+  uint32_t records = 0;
+  if (m_head != nullptr) {
+    ZnListNode* node = m_head;
+    do {
+      records += 1;
+      node = node->Next();
+    } while (node != m_head);
+    stopped = new (std::nothrow) ZnObjectRef[records];
+  }
+
+  bool moved = false;
+  ZnMoveRecord* record = m_head;
+  for (uint32_t visit = 0; visit < records; visit += 1) {
+    auto* next = static_cast<ZnMoveRecord*>(record->Next());
+    ZnObject* object = record->object.Get();
+    if (object == nullptr) {
+      Delete(record);
+      record = next;
+      continue;
+    }
+    ZnRectangle32 rect = ZnObjectGetRectStandIn(object);
+    bool finished = false;
+    double overshoot = 0.0;
+    ZnMovePoint corner;
+    if (record->start + record->duration <= now || (rect.x == record->target.x && rect.y == record->target.y)) {
+      corner = record->target;
+      overshoot = now - (record->start + record->duration);
+      finished = true;
+    } else {
+      double elapsed = now - record->start;
+      const ZnMovePoint& from = record->points[record->segment];
+      corner.x = TruncateCoordinate(from.x + elapsed * record->dx / record->duration) - (rect.width >> 1);
+      corner.y = TruncateCoordinate(from.y + elapsed * record->dy / record->duration) - (rect.height >> 1);
+    }
+    if (PlaceAt(object, corner)) moved = true;
+
+    if (finished && record->segment + 1 < record->segments) {
+      do {
+        SetSegment(record, record->segment + 1);
+        record->duration = SegmentDuration(record->points, record->segment, record->speed);
+        overshoot -= record->duration;
+      } while (overshoot > 0.0 && record->segment + 1 < record->segments);
+      record->duration = -overshoot;
+      record->start = now;
+      record->target = CornerFor(object, record->points[record->segment + 1]);
+    } else if (finished) {
+      bool quiet = record->quiet;
+      if (!quiet && stopped != nullptr) stopped[stopped_count++].InitFromObject(object);
+      Delete(record);
+    }
+    record = next;
+  }
+
+  if (moved && ZnEngineGlobalsForScreen.update_requested) ZnEngineRunPendingStandIn();
+
+  ZnNameRef move_stopped = ZnNAME("moveStopped");
+  for (uint32_t i = 0; i < stopped_count; i += 1) {
+    ZnObject* object = stopped[i].Get();
+    if (object == nullptr) continue;
+    if (ZnEngineGlobalsForScreen.lock_messages && messages != nullptr) {
+      messages->AddMessage(object, move_stopped, nullptr, nullptr);
+    } else {
+      ZnObjectSendMessageStandIn(object, move_stopped);
+    }
+  }
+  delete[] stopped;
+}
+
+void ZnObjectMoves::Stop(ZnObject* object, bool place_at_end) {
+  ZnMoveRecord* record = Find(object);
+  if (record == nullptr) return;
+  record->RemoveFrom(m_head);
+  if (place_at_end) PlaceAt(object, CornerFor(object, record->points[record->segments]));
+  delete record;
+}
+
+void ZnObjectMoves::SetLocked(bool locked) {
+  if (locked == m_locked) return;
+  double now = ZnScreenGetCurrentTime();
+  if (locked) {
+    m_lock_time = now;
+  } else if (m_head != nullptr) {
+    ZnMoveRecord* record = m_head;
+    do {
+      record->start += now - m_lock_time;
+      record = static_cast<ZnMoveRecord*>(record->Next());
+    } while (record != m_head);
+  }
+  m_locked = locked;
+}

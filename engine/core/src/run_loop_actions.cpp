@@ -1,0 +1,68 @@
+// Run-loop actions and signal delivery: what native code asks the screen's
+// wait to run on every turn.
+#include "engine/run_loop.h"
+
+#include "foundation/name.h"
+#include "foundation/string.h"
+#include "foundation/value.h"
+#include "screen_object_standin.h"
+
+ZnRunloopActions::~ZnRunloopActions() {
+  while (m_head != nullptr) {
+    ZnRunloopAction* next = m_head->next;
+    ZnMemoryDelete(m_head);
+    m_head = next;
+  }
+}
+
+bool ZnRunloopActions::Add(ZnRunloopActionCallback callback, void* context, ZnRunloopActionRef* r_action) {
+  for (ZnRunloopAction* action = m_head; action != nullptr; action = action->next) {
+    if (action->callback == callback && action->context == context) {
+      action->use_count += 1;
+      *r_action = action;
+      return true;
+    }
+  }
+  void* block;
+  if (!ZnMemoryNew(sizeof(ZnRunloopAction), &block)) return false;
+  auto* action = static_cast<ZnRunloopAction*>(block);
+  *action = ZnRunloopAction{callback, context, 1, m_head};
+  m_head = action;
+  *r_action = action;
+  return true;
+}
+
+void ZnRunloopActions::Remove(ZnRunloopActionRef action) {
+  if (action == nullptr) return;
+  if (action->use_count > 1) {
+    action->use_count -= 1;
+    return;
+  }
+  for (ZnRunloopAction** link = &m_head; *link != nullptr; link = &(*link)->next) {
+    if (*link == action) {
+      *link = action->next;
+      ZnMemoryDelete(action);
+      return;
+    }
+  }
+}
+
+void ZnRunloopActions::Run() {
+  ZnRunloopAction* action = m_head;
+  while (action != nullptr) {
+    ZnRunloopAction* next = action->next;
+    action->callback(action->context);
+    action = next;
+  }
+}
+
+void ZnScreenDeliverSignals() {
+  static constexpr const char* kNumbers[2] = {"1", "2"};
+  for (uint32_t counter = 0; counter < 2; counter += 1) {
+    while (ZnEngineGlobalsForScreen.signal_counts[counter] != 0) {
+      ZnEngineGlobalsForScreen.signal_counts[counter] -= 1;
+      ZnObject* card = ZnEngineGlobalsForScreen.default_card;
+      if (card != nullptr) ZnObjectSendMessageWithValueStandIn(card, ZnNAME("signal"), ZnSTR(kNumbers[counter]));
+    }
+  }
+}

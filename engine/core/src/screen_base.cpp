@@ -1,0 +1,216 @@
+// The base screen: what the engine has without a user interface, and what
+// every platform screen starts from.
+#include <new>
+
+#include "engine/color_names.h"
+#include "engine/notify_queue.h"
+#include "engine/screen.h"
+#include "foundation/error.h"
+#include "foundation/list.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+#include "foundation/string_compare.h"
+#include "foundation/value.h"
+
+const char* const kZnBeepSoundInternal = "internal";
+const char* const kZnBeepSoundSystem = "system";
+
+ZnScreenBaseGlobalsStandIn ZnEngineGlobalsForScreenBase;
+
+namespace {
+
+constexpr ZnColor ZnGrayColor(uint16_t level) { return ZnColor{level, level, level, 0}; }
+
+constexpr uint16_t kZnModifierControl = 1u << 1;
+
+}  // namespace
+
+bool ZnNullPrinter::GetName(ZnStringRef* r_name) {
+  *r_name = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+  return true;
+}
+
+void ZnNullPrinter::QuerySettings(void** r_data, uint32_t* r_size) {
+  *r_data = nullptr;
+  *r_size = 0;
+}
+
+ZnScreen::ZnScreen()
+    : m_input_simulated(false),
+      m_beep_sound(nullptr),
+      m_break_callbacks(nullptr),
+      m_white(ZnGrayColor(65535)),
+      m_black(ZnGrayColor(0)),
+      m_gray(ZnGrayColor(0x8080)),
+      m_light_gray(ZnGrayColor(0xC0C0)) {
+  // Only the wake event can fail here; the wait then works without it.
+  ZnNotifyInitialize();
+  ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
+  globals.pen_color = m_black;
+  globals.selection_color = m_black;
+  globals.brush_color = m_white;
+  globals.hilite_color = ZnColor{0, 0, 0x8080, 0};
+  globals.accent_color = ZnColor{0, 0, 0x8080, 0};
+  ZnEngineInitializeColorNames();
+}
+
+ZnScreen::~ZnScreen() {
+  while (m_break_callbacks != nullptr) PopBreakCallback();
+  ZnNotifyFinalize();
+}
+
+bool ZnScreen::SetBeepSound(ZnStringRef name) {
+  if (ZnStringIsEqualToCString(name, kZnBeepSoundInternal, kZnStringOptionCaseless)) {
+    m_beep_sound = kZnBeepSoundInternal;
+    return true;
+  }
+  if (ZnStringIsEqualToCString(name, kZnBeepSoundSystem, kZnStringOptionCaseless)) {
+    m_beep_sound = kZnBeepSoundSystem;
+    return true;
+  }
+  return false;
+}
+
+bool ZnScreen::GetBeepSound(ZnStringRef* r_name) {
+  if (m_beep_sound == nullptr) m_beep_sound = kZnBeepSoundSystem;
+  return ZnStringCreateWithCString(m_beep_sound, r_name);
+}
+
+ZnNameRef ZnScreen::GetDisplayName() { return kZnEmptyName; }
+
+ZnNameRef ZnScreen::GetVendorName() { return kZnEmptyName; }
+
+bool ZnScreen::ListDisplays(bool, ZnDisplayInfo** r_displays, uint32_t* r_count) {
+  *r_displays = nullptr;
+  *r_count = 0;
+  return false;
+}
+
+bool ZnScreen::GetWindowGeometry(ZnWindow, ZnRectangle* r_rect) {
+  *r_rect = ZnRectangle{0, 0, 32, 32};
+  return true;
+}
+
+bool ZnScreen::CreateWindowFromNativeId(uint32_t, ZnWindow* r_window) {
+  *r_window = ZnScreenBaseWindow();
+  return true;
+}
+
+bool ZnScreen::GetMouseButtonState(uint16_t, bool* r_aborted) {
+  *r_aborted = false;
+  return false;
+}
+
+bool ZnScreen::GetMouseClick(uint16_t, bool* r_aborted) {
+  *r_aborted = false;
+  return false;
+}
+
+void ZnScreen::PingWait() { ZnNotifyWake(); }
+
+bool ZnScreen::AddMessageAt(ZnObjectHandle* target, ZnNameRef name, double time, ZnParameterStandIn* parameters) {
+  ZnObject* object = target != nullptr ? target->Get() : nullptr;
+  return object != nullptr && m_messages.AddMessageAt(object, name, time, parameters, nullptr);
+}
+
+bool ZnScreen::AddMessage(ZnObjectHandle* target, ZnNameRef name, ZnValueRef first, ZnValueRef second) {
+  ZnObject* object = target != nullptr ? target->Get() : nullptr;
+  return object != nullptr && m_messages.AddMessage(object, name, first, second);
+}
+
+bool ZnScreen::Wait(double duration, bool dispatch, bool anyevent) {
+  return m_event_wait.Wait(duration, dispatch, anyevent);
+}
+
+void ZnScreen::UpdateMenuBar(bool) {
+  ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
+  ZnObjectHandle* current = globals.menubar;
+  ZnObjectHandle*& fallback = globals.default_menubar;
+  // A default menu bar that has gone follows the current one.
+  if ((fallback == nullptr || !fallback->IsValid()) && fallback != current) {
+    if (current != nullptr) current->Retain();
+    if (fallback != nullptr) fallback->Release();
+    fallback = current;
+  }
+  ZnObject* menubar = current != nullptr && current->IsValid() ? current->Get() : nullptr;
+  if (menubar == nullptr && fallback != nullptr) menubar = fallback->Get();
+  if (menubar == nullptr || globals.refresh_menubar == nullptr) return;
+  globals.refresh_menubar(menubar);
+}
+
+bool ZnScreen::ListKeysDown(ZnListRef* r_list) { return ZnListCreateMutable('\n', r_list); }
+
+ZnPrinter* ZnScreen::CreatePrinter() {
+  ZnPrinter* printer = new (std::nothrow) ZnNullPrinter();
+  if (printer == nullptr) ZnErrorThrowOutOfMemory();
+  return printer;
+}
+
+bool ZnScreen::ListPrinters(ZnStringRef* r_printers) {
+  *r_printers = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+  return true;
+}
+
+bool ZnScreen::PushBreakCallback(ZnBreakCallback callback, uintptr_t user_data) {
+  auto* node = new (std::nothrow) ZnBreakCallbackNode{callback, user_data, m_break_callbacks, false};
+  if (node == nullptr) return ZnErrorThrowOutOfMemory();
+  m_break_callbacks = node;
+  return true;
+}
+
+void ZnScreen::PopBreakCallback() {
+  ZnBreakCallbackNode* node = m_break_callbacks;
+  if (node == nullptr) return;
+  m_break_callbacks = node->next;
+  delete node;
+}
+
+void ZnScreen::RunBreakCallbacks() {
+  for (ZnBreakCallbackNode* node = m_break_callbacks; node != nullptr; node = node->next) {
+    node->callback(node->user_data);
+    node->fired = true;
+  }
+}
+
+bool ZnScreen::ParseColor(ZnStringRef text, ZnColor* r_color, ZnStringRef* x_name) {
+  return ZnColorParse(text, r_color, x_name);
+}
+
+bool ZnScreen::ParseColorValue(ZnStringRef text, ZnColor* r_color) { return ZnColorParseValue(text, r_color); }
+
+bool ZnScreen::ParseColorName(const ZnNativeChar* chars, uint32_t count, ZnColor* r_color) {
+  return ZnColorParseName(chars, count, r_color);
+}
+
+void ZnScreen::GetPaletteColor(uint32_t index, ZnColor* r_color) { *r_color = ZnColorGetDefaultPaletteColor(index); }
+
+bool ZnScreen::ListColorNames(ZnStringRef* r_names) { return ZnColorListNames(r_names); }
+
+void ZnScreen::QueryPixelColor(ZnWindow window, int16_t x, int16_t y, ZnColor* r_color) {
+  ZnRectangle area = ZnRectangleSet(x, y, 1, 1);
+  if (window != nullptr) {
+    // The point is relative to the window's stack.
+    ZnRectangle stack;
+    if (GetWindowGeometry(window, &stack)) area = ZnRectangleOffset(area, stack.x, stack.y);
+  }
+  ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
+  ZnImageBitmap* snapshot = Snapshot(area, 0, nullptr, nullptr);
+  ZnColor color = m_black;
+  bool have_pixel = snapshot != nullptr && globals.read_snapshot_pixel != nullptr;
+  if (have_pixel) {
+    uint32_t pixel = globals.read_snapshot_pixel(snapshot);
+    color = ZnColor{static_cast<uint16_t>((pixel >> 16 & 0xFF) * 257), static_cast<uint16_t>((pixel >> 8 & 0xFF) * 257),
+                    static_cast<uint16_t>((pixel & 0xFF) * 257), 0};
+  }
+  if (snapshot != nullptr && globals.free_snapshot != nullptr) globals.free_snapshot(snapshot);
+  if (r_color != nullptr) {
+    *r_color = color;
+    return;
+  }
+  if (!have_pixel) return;
+  if ((globals.modifier_state & kZnModifierControl) != 0) {
+    globals.brush_color = color;
+  } else {
+    globals.pen_color = color;
+  }
+}

@@ -1,0 +1,28 @@
+// Stand-in for installer mode; see standins_mode.h.
+#include "standins_mode.h"
+
+#include "engine/engine_globals.h"
+#include "foundation/foundation.h"
+#include "standins_script.h"
+
+int32_t Znmodestartupstatusstandin = 0;
+
+void ZnModeAttachConsoleStandIn() {}
+
+void ZnModeStartupHookStandIn() {}
+
+bool ZnModeGetStartupErrorStandIn(ZnStringRef* r_title, ZnStringRef* r_message) {
+  if (!ZnStringCreateWithCString("Initialization Error", r_title)) return false;
+  ZnValueRef result = Znresult == nullptr ? nullptr : Znresult->value;
+  if (result != nullptr && ZnValueGetTypeCode(result) == kZnValueTypeCodeString) {
+    *r_message = static_cast<ZnStringRef>(ZnValueRetain(result));
+    return true;
+  }
+  if (!ZnStringCreateWithCString("unknown reason", r_message)) {
+    ZnValueRelease(*r_title);
+    return false;
+  }
+  return true;
+}
+
+int32_t ZnDispatchStartupStandIn() { return Znmodestartupstatusstandin; }

@@ -1,0 +1,79 @@
+// Tool selection.
+#include "engine/tool_selection.h"
+
+#include <cstring>
+
+#include "engine/constant_names.h"
+#include "engine/engine_globals.h"
+#include "engine/exec_context.h"
+#include "foundation/foundation.h"
+#include "standins_objects.h"
+#include "standins_script.h"
+
+const char* const kZnToolNames[kZnToolCount] = {
+    "undefined", "browse",  "brush",     "bucket",          "button",            "curve",     "dropper",
+    "eraser",    "field",   "graphic",   "help",            "image",             "lasso",     "line",
+    "oval",      "pencil",  "pointer",   "polygon",         "rectangle",         "regular polygon",
+    "rounded rectangle",    "scrollbar", "player",          "browser",           "select",    "spray",
+    "text"};
+
+namespace {
+
+constexpr uint16_t kZnErrorBadTool = 61;
+
+// The first table entry whose first three characters the name's first three
+// match exactly; 0 when none does or the name is shorter. "undefined"
+// (tool 0) matches as no tool.
+uint32_t ToolFromName(ZnStringRef name) {
+  if (name == nullptr || ZnStringGetLength(name) < 3) return 0;
+  ZnNativeChar prefix[3];
+  ZnStringGetNativeChars(name, 0, 3, prefix);
+  for (uint32_t tool = 0; tool < kZnToolCount; ++tool) {
+    if (std::memcmp(prefix, kZnToolNames[tool], 3) == 0) return tool;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void ZnEngineChooseTool(ZnExecContext& context, ZnStringRef name, uint32_t tool) {
+  Znoldtool = Zntool;
+  if (tool == 0) {
+    tool = ToolFromName(name);
+    if (tool == 0) {
+      ZnExecContextThrowStandIn(context, kZnErrorBadTool);
+      return;
+    }
+  }
+  if (tool >= kZnToolCount) {
+    ZnExecContextThrowStandIn(context, kZnErrorBadTool);
+    return;
+  }
+  if (tool == Zntool) return;
+
+  // The edited object, the selection and the painted image belong to other
+  // libraries; here the reference to the edited object is dropped.
+  Zntool = tool;
+  Znundoclearsstandin += 1;
+  if (tool != kZnToolPointer) Znselectionclearsstandin += 1;
+  Zneditingobject.Set(nullptr);
+
+  ZnObject* mouse = Znmousestack.Get();
+  if (mouse != nullptr && static_cast<ZnStackStandIn*>(mouse)->effective_tool != kZnToolBrowse) {
+    static_cast<ZnStackStandIn*>(mouse)->cursor_resets += 1;
+  }
+  if (Znopenstacks != nullptr) {
+    for (uint32_t i = 0; i < Znopenstacks->Count(); ++i) Znopenstacks->At(i)->tool_changes += 1;
+  }
+
+  ZnStringRef tool_name;
+  if (!ZnStringCreateWithCString(kZnToolNames[tool], &tool_name)) {
+    ZnErrorRef error;
+    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    return;
+  }
+  if (context.object != nullptr && Znnewtoolname != nullptr) {
+    ZnObjectSendMessageStandIn(context.object, Znnewtoolname, tool_name);
+  }
+  ZnValueRelease(tool_name);
+}

@@ -1,0 +1,292 @@
+#include "engine/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/constant_names.h"
+#include "engine/engine_globals.h"
+#include "engine/engine_startup.h"
+#include "engine/process_entry.h"
+#include "foundation/foundation.h"
+#include "standins_objects.h"
+#include "standins_screen.h"
+#include "standins_system.h"
+#include "test_values.h"
+#include "winapi/fiber.h"
+
+namespace {
+
+// A headless engine started and shut down around each test.
+class MainLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    argv_ = MakeString("/opt/kestrova/kestrova");
+    ZnStringRef u = MakeString("-u");
+    ZnStringRef argv[] = {argv_, u};
+    ZnStringRef envp[] = {nullptr};
+    ASSERT_TRUE(ZnEngineInitialize(2, argv, envp));
+    ZnValueRelease(u);
+    ZnSentMessagesStandInClear();
+  }
+  void TearDown() override {
+    Zndefaultstack.Set(nullptr);
+    Znstaticdefaultstack.Set(nullptr);
+    Znsocketcountstandin = 0;
+    ZnEngineShutdown();
+    ZnValueRelease(argv_);
+    Znstacksize = Znpendingstacksize = kZnDefaultStackSize;
+  }
+  ZnStringRef argv_ = nullptr;
+};
+
+TEST_F(MainLoopTest, NothingLeftSendsShutDownAndQuits) {
+  ZnStackStandIn stack;
+  ZnStackStandIn card;
+  stack.current_card = &card;
+  Zndefaultstack.Set(&stack);
+  ZnEngineMainLoopStep();
+  EXPECT_EQ(Znquit, 1u);
+  EXPECT_EQ(Znscreen->waits, 0u);
+  ASSERT_EQ(ZnSentMessagesStandInCount(), 1u);
+  EXPECT_EQ(ZnSentMessageStandInAt(0).target, &card);
+  EXPECT_STREQ(ZnSentMessageStandInAt(0).message, "shutDown");
+  Zndefaultstack.Set(nullptr);
+}
+
+TEST_F(MainLoopTest, NothingLeftWithoutADefaultStackStillQuits) {
+  ZnEngineMainLoopStep();
+  EXPECT_EQ(Znquit, 1u);
+  EXPECT_EQ(ZnSentMessagesStandInCount(), 0u);
+}
+
+TEST_F(MainLoopTest, AnOpenSocketOrStackKeepsTheEngineAlive) {
+  struct Case {
+    uint32_t sockets;
+    bool open_stack;
+    uint16_t iconified;
+    bool pending;
+  };
+  const Case cases[] = {{1, false, 0, false}, {0, true, 0, false}, {0, false, 1, false}, {0, false, 0, true}};
+  ZnStackStandIn stack;
+  for (const Case& c : cases) {
+    Znsocketcountstandin = c.sockets;
+    if (c.open_stack) {
+      ASSERT_TRUE(Znopenstacks->Add(&stack));
+    }
+    Zniconifiedstacks = c.iconified;
+    Znscreen->pending_messages = c.pending;
+    uint32_t waits = Znscreen->waits;
+    ZnEngineMainLoopStep();
+    EXPECT_EQ(Znquit, 0u);
+    EXPECT_EQ(Znscreen->waits, waits + 1);
+    EXPECT_DOUBLE_EQ(Znscreen->last_deadline, 60.0);
+    Znopenstacks->CloseAll();
+    Znsocketcountstandin = 0;
+    Zniconifiedstacks = 0;
+    Znscreen->pending_messages = false;
+  }
+}
+
+TEST_F(MainLoopTest, AStepResetsLocksAndRestoresTheDefaultStack) {
+  Znsocketcountstandin = 1;
+  ZnStackStandIn static_stack;
+  ZnStackStandIn other;
+  ZnStackStandIn trace;
+  Znstaticdefaultstack.Set(&static_stack);
+  Zndefaultstack.Set(&other);
+  Zntracetarget.Set(&trace);
+  Znlockmessages = Znlockrecent = Znlockerrordialogs = Znexittotop = Zninterrupt = Znabort = true;
+  Znclipboardlocks = 3;
+  Zndragspeed = 9;
+  Znlockscreen = 2;
+  ZnEngineMainLoopStep();
+  EXPECT_FALSE(Znlockmessages || Znlockrecent || Znlockerrordialogs || Znexittotop || Zninterrupt || Znabort);
+  EXPECT_EQ(Znclipboardlocks, 0u);
+  EXPECT_EQ(Zndragspeed, 0u);
+  EXPECT_EQ(Znlockscreen, 0u);
+  EXPECT_EQ(Zndefaultstack.Get(), &static_stack);
+  EXPECT_EQ(Zntracetarget.GetHandle(), nullptr);
+  ASSERT_EQ(ZnSentMessagesStandInCount(), 1u);
+  EXPECT_STREQ(ZnSentMessageStandInAt(0).message, "traceDone");
+  EXPECT_EQ(Znscreen->signal_deliveries, 1u);
+  Znstaticdefaultstack.Set(nullptr);
+  Zndefaultstack.Set(nullptr);
+}
+
+TEST_F(MainLoopTest, PendingStackDeletionsRunWithMessagesLocked) {
+  Znsocketcountstandin = 1;
+  ZnStackStandIn a;
+  ZnStackStandIn b;
+  b.deletable = false;
+  ASSERT_TRUE(Zndeletedstacks->Add(&a));
+  ASSERT_TRUE(Zndeletedstacks->Add(&b));
+  ZnEngineMainLoopStep();
+  EXPECT_TRUE(Zndeletedstacks->IsEmpty());
+  EXPECT_TRUE(a.deleted);
+  EXPECT_FALSE(b.deleted);
+  EXPECT_FALSE(Znlockmessages);
+  EXPECT_EQ(Znerrorsuppressdepth, 0u);
+}
+
+TEST_F(MainLoopTest, MarkedScriptListEntriesAreDeleted) {
+  for (int i = 0; i < 4; ++i) {
+    auto* entry = new ZnScriptListEntryStandIn;
+    entry->removable = i % 2 == 0;
+    entry->AppendTo(i < 2 ? Znfrontscripts : Znbackscripts);
+  }
+  ZnEngineDeleteScriptListEntries();
+  ASSERT_NE(Znfrontscripts, nullptr);
+  ASSERT_NE(Znbackscripts, nullptr);
+  EXPECT_EQ(Znfrontscripts->Next(), Znfrontscripts);
+  EXPECT_EQ(Znbackscripts->Next(), Znbackscripts);
+  EXPECT_FALSE(static_cast<ZnScriptListEntryStandIn*>(Znfrontscripts)->removable);
+  EXPECT_FALSE(ZnEngineDeleteScriptListEntry(Znfrontscripts));
+}
+
+TEST_F(MainLoopTest, SavedLocksHoldHandlesThatOutliveTheirObjects) {
+  auto* card = new ZnStackStandIn;
+  ZnStackStandIn target;
+  Zndynamiccard.Set(card);
+  Znerrordialogtarget.Set(&target);
+  Znlockmessages = true;
+  Znbusycursor = true;
+  Znlockscreen = 4;
+  Zndragspeed = 7;
+  {
+    ZnEngineLockState state;
+    ZnEngineSaveLocks(&state);
+    EXPECT_FALSE(Znbusycursor);
+    ZnEngineResetLocks(true);
+    EXPECT_EQ(Zndynamiccard.GetHandle(), nullptr);
+    delete card;  // gone while the state is saved
+    ZnEngineRestoreLocks(&state);
+  }
+  EXPECT_EQ(Zndynamiccard.Get(), nullptr);
+  EXPECT_EQ(Znerrordialogtarget.Get(), &target);
+  EXPECT_TRUE(Znlockmessages);
+  EXPECT_TRUE(Znbusycursor);
+  EXPECT_EQ(Znlockscreen, 4u);
+  EXPECT_EQ(Zndragspeed, 7u);
+  Znerrordialogtarget.Set(nullptr);
+  Zndynamiccard.Set(nullptr);
+  // A state that is never restored lets go of its handles.
+  Znerrorobject.Set(&target);
+  {
+    ZnEngineLockState state;
+    ZnEngineSaveLocks(&state);
+  }
+  Znerrorobject.Set(nullptr);
+}
+
+TEST_F(MainLoopTest, BusyCursorFollowsLockCursor) {
+  ZnStackStandIn stack;
+  ZnEngineShowBusyCursor(&stack, true);
+  EXPECT_TRUE(Znbusycursor);
+  EXPECT_EQ(stack.cursor_resets, 1u);
+  Znlockcursor = true;
+  ZnEngineHideBusyCursor(&stack, true);
+  EXPECT_TRUE(Znbusycursor);
+  Znlockcursor = false;
+  ZnEngineHideBusyCursor(&stack, true);
+  EXPECT_FALSE(Znbusycursor);
+  EXPECT_EQ(stack.cursor_resets, 2u);
+}
+
+// Drives the main loop from the screen's wait: changes the stack size once
+// after the first wait and quits after the third.
+struct Driver {
+  uint32_t waits = 0;
+  uint32_t new_size = 0;
+  // The stack size of the fiber each step ran on.
+  size_t step_stacks[3] = {};
+};
+
+void DriveWait(void* context) {
+  Driver* driver = static_cast<Driver*>(context);
+  void* low = nullptr;
+  size_t size = 0;
+  if (driver->waits < 3 && ZnFiberGetStack(GetCurrentFiber(), &low, &size)) driver->step_stacks[driver->waits] = size;
+  driver->waits += 1;
+  if (driver->waits == 1) Znpendingstacksize = driver->new_size;
+  if (driver->waits == 3) Znsocketcountstandin = 0;
+}
+
+class MainLoopFiberTest : public MainLoopTest {
+ protected:
+  void SetUp() override {
+    MainLoopTest::SetUp();
+    Znmainfiber = ConvertThreadToFiber(nullptr);
+    ASSERT_NE(Znmainfiber, nullptr);
+  }
+  void TearDown() override {
+    ConvertFiberToThread();
+    Znmainfiber = nullptr;
+    Znrecursionlimit = kZnDefaultRecursionLimit;
+    MainLoopTest::TearDown();
+  }
+};
+
+TEST_F(MainLoopFiberTest, AStackSizeChangeMakesExactlyOneNewFiber) {
+  struct Case {
+    uint32_t request;
+    uint32_t granted;
+    uint32_t recursion_limit;
+  };
+  const Case cases[] = {
+      {2 * 1048576, 2 * 1048576, 400000},
+      {1000, 65536, kZnMinimumRecursionLimit},       // below the floor; the limit stays sane
+      {200000, 200000, 200000 - 65536},
+  };
+  for (const Case& c : cases) {
+    Driver driver;
+    driver.new_size = c.request;
+    Znquit = 0;
+    Znstacksize = Znpendingstacksize = kZnDefaultStackSize;
+    Znrecursionlimit = kZnDefaultRecursionLimit;
+    Znsocketcountstandin = 1;
+    Znscreen->wait_hook = DriveWait;
+    Znscreen->wait_context = &driver;
+    uint32_t fibers = 0;
+    ASSERT_TRUE(ZnEngineRunMainLoopFibers(&fibers));
+    EXPECT_EQ(fibers, 2u) << c.request;
+    EXPECT_EQ(driver.waits, 3u);
+    EXPECT_EQ(Znquit, 1u);
+    EXPECT_EQ(Znstacksize, c.granted) << c.request;
+    EXPECT_EQ(Znrecursionlimit, c.recursion_limit) << c.request;
+    EXPECT_GT(Znrecursionlimit, 0u);
+    // The first step ran on the old fiber, the others on the new one.
+    EXPECT_EQ(driver.step_stacks[0], kZnDefaultStackSize);
+    EXPECT_EQ(driver.step_stacks[1], (c.granted + 4095) / 4096 * 4096);
+    EXPECT_EQ(driver.step_stacks[2], (c.granted + 4095) / 4096 * 4096);
+    Znscreen->wait_hook = nullptr;
+  }
+}
+
+TEST_F(MainLoopFiberTest, QuittingAtOnceStillRunsOneFiber) {
+  Znquit = 0;
+  uint32_t fibers = 0;
+  ASSERT_TRUE(ZnEngineRunMainLoopFibers(&fibers));
+  EXPECT_EQ(fibers, 1u);
+  EXPECT_EQ(Znquit, 1u);
+}
+
+TEST(ProcessEntryTest, ExitCodesKeepEightBits) {
+  const int32_t codes[][2] = {{0, 0}, {3, 3}, {-1, 255}, {255, 255}, {256, 0}, {-256, 0}, {257, 1}};
+  for (const auto& code : codes) EXPECT_EQ(ZnEngineExitStatus(code[0]), code[1]) << code[0];
+}
+
+TEST(ProcessEntryTest, ElevatedSlaveNeedsExactlyEightMoreCharacters) {
+  EXPECT_TRUE(ZnEngineIsElevatedSlaveCommandLine("-elevated-slave0123ABCD"));
+  EXPECT_FALSE(ZnEngineIsElevatedSlaveCommandLine("-elevated-slave0123ABC"));
+  EXPECT_FALSE(ZnEngineIsElevatedSlaveCommandLine("-elevated-slave0123ABCDE"));
+  EXPECT_FALSE(ZnEngineIsElevatedSlaveCommandLine("-elevated-salve0123ABCD"));
+}
+
+TEST(ProcessEntryTest, StartupFailureReportsTheResultOrUnknownReason) {
+  ::testing::internal::CaptureStderr();
+  ZnEngineReportStartupFailure();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ERROR: Initialization Error: unknown reason\n");
+}
+
+}  // namespace

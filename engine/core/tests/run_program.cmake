@@ -1,0 +1,26 @@
+cmake_minimum_required(VERSION 3.25)
+# Runs the program with the given arguments and checks its exit status and
+# its standard error, line by line. AddressSanitizer's notice about context
+# switching is not the program's output and is left out.
+#   -DPROGRAM=... -DARGS="a;b" -DEXPECT_STATUS=n -DEXPECT_STDERR="line1;line2"
+separate_arguments(ARGUMENTS UNIX_COMMAND "${ARGS}")
+execute_process(COMMAND ${PROGRAM} ${ARGUMENTS} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE output)
+if(NOT status EQUAL EXPECT_STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECT_STATUS}\n${errors}")
+endif()
+string(REPLACE "\n" ";" lines "${errors}")
+set(kept "")
+foreach(line IN LISTS lines)
+  if(line STREQUAL "" OR line MATCHES "WARNING: ASan doesn't fully support makecontext/swapcontext")
+    continue()
+  endif()
+  list(APPEND kept "${line}")
+endforeach()
+set(expected "")
+foreach(line IN LISTS EXPECT_STDERR)
+  string(REPLACE "<program>" "${PROGRAM}" line "${line}")
+  list(APPEND expected "${line}")
+endforeach()
+if(NOT kept STREQUAL expected)
+  message(FATAL_ERROR "standard error:\n${kept}\nexpected:\n${expected}")
+endif()

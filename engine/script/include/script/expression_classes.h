@@ -1,0 +1,196 @@
+// The expression classes that the function and operator factories build
+// whose construction sets more than the expression base: the operator
+// classes with their precedence ranks, and the function classes with their
+// own parameter fields and flags. Every parameter field is an owned
+// expression, none until parsed; destroying a node destroys each once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "script/expression.h"
+
+// ---- Operators ----
+
+class ZnOpGroup : public ZnExpression {
+ public:
+  ZnOpGroup() { rank = kZnExpressionRankGroup; }
+};
+
+// The list comma that the expression parser makes itself.
+class ZnOpComma : public ZnExpression {
+ public:
+  ZnOpComma() { rank = kZnExpressionRankComma; }
+};
+
+class ZnOpConcat : public ZnExpression {
+ public:
+  ZnOpConcat() { rank = 9; }
+};
+
+class ZnOpAnd : public ZnExpression {
+ public:
+  ZnOpAnd() { rank = 3; }
+};
+
+class ZnOpOr : public ZnExpression {
+ public:
+  ZnOpOr() { rank = 2; }
+};
+
+// "there is": its form (3 until parsed) and the object it asks about.
+class ZnOpThereIs : public ZnExpression {
+ public:
+  ZnOpThereIs() { rank = kZnExpressionRankUnary; }
+  ~ZnOpThereIs() override { delete object; }
+  uint32_t form = 3;
+  ZnExpression* object = nullptr;
+};
+
+// "is": its form (3 until parsed) and two further operands of its longer
+// forms.
+class ZnOpIs : public ZnExpression {
+ public:
+  ZnOpIs() { rank = 7; }
+  ~ZnOpIs() override {
+    delete first;
+    delete second;
+  }
+  uint32_t form = 3;
+  ZnExpression* first = nullptr;
+  ZnExpression* second = nullptr;
+};
+
+// ---- Functions ----
+
+// Built-in function nodes add no field of their own to the expression.
+class ZnFunction : public ZnExpression {};
+
+// A function node with a fixed number of parameter fields.
+template <uint32_t kCount>
+class ZnFunctionWithParameters : public ZnFunction {
+ public:
+  ZnFunctionWithParameters() { parameters.fill(nullptr); }
+  ~ZnFunctionWithParameters() override {
+    for (ZnExpression* parameter : parameters) delete parameter;
+  }
+  static constexpr uint32_t kParameterCount = kCount;
+  std::array<ZnExpression*, kCount> parameters;
+};
+
+// Chunk types that the offset functions count in.
+enum : uint8_t {
+  kZnChunkOffsetLine = 61,
+  kZnChunkOffsetParagraph = 62,
+  kZnChunkOffsetSentence = 63,
+  kZnChunkOffsetItem = 64,
+  kZnChunkOffsetWord = 65,
+  kZnChunkOffsetTrueWord = 66,
+  kZnChunkOffsetToken = 67,
+  kZnChunkOffsetChar = 68,
+  kZnChunkOffsetCodepoint = 69,
+  kZnChunkOffsetCodeunit = 70,
+  kZnChunkOffsetByte = 71,
+};
+
+// The offset function words and their chunk types, sorted by word.
+struct ZnChunkOffsetWord {
+  const char* word;
+  uint8_t chunk_type;
+};
+constexpr uint32_t kZnChunkOffsetWordCount = 12;
+extern const ZnChunkOffsetWord kZnChunkOffsetWords[kZnChunkOffsetWordCount];
+// The chunk type of an offset function word (lower case), or 0.
+uint8_t ZnChunkOffsetTypeForWord(const char* word);
+
+class ZnFuncChunkOffset : public ZnFunctionWithParameters<3> {
+ public:
+  explicit ZnFuncChunkOffset(uint8_t type) : chunk_type(type) {}
+  uint8_t chunk_type;
+};
+
+// "frontscripts" sets the flag; the back form leaves it clear.
+class ZnFuncScripts : public ZnFunctionWithParameters<0> {
+ public:
+  explicit ZnFuncScripts(bool front_flag) : front(front_flag) {}
+  bool front;
+};
+
+// "matchchunk" sets the flag, "matchtext" leaves it clear.
+class ZnFuncMatch : public ZnFunctionWithParameters<1> {
+ public:
+  explicit ZnFuncMatch(bool chunk_flag) : chunk(chunk_flag) {}
+  bool chunk;
+};
+
+class ZnFuncSelectedButton : public ZnFunctionWithParameters<2> {
+ public:
+  bool flag = false;
+};
+
+// "screenrects" sets the flag, "screenrect" leaves it clear.
+class ZnFuncScreenRects : public ZnFunctionWithParameters<0> {
+ public:
+  explicit ZnFuncScreenRects(bool plural_flag) : plural(plural_flag) {}
+  bool plural;
+};
+
+// "controlatscreenloc" sets the flag, "controlatloc" leaves it clear.
+class ZnFuncControlAtLoc : public ZnFunctionWithParameters<1> {
+ public:
+  explicit ZnFuncControlAtLoc(bool screen_flag) : screen(screen_flag) {}
+  bool screen;
+};
+
+// "measureunicodetext" sets the flag, "measuretext" leaves it clear.
+class ZnFuncMeasureText : public ZnFunctionWithParameters<3> {
+ public:
+  explicit ZnFuncMeasureText(bool unicode_flag) : unicode(unicode_flag) {}
+  bool unicode;
+};
+
+class ZnFuncBaseConvert : public ZnFunctionWithParameters<3> {};
+class ZnFuncBinaryEncode : public ZnFunctionWithParameters<1> {};
+class ZnFuncBinaryDecode : public ZnFunctionWithParameters<1> {};
+class ZnFuncFolders : public ZnFunctionWithParameters<1> {};
+class ZnFuncExists : public ZnFunctionWithParameters<1> {};
+class ZnFuncFiles : public ZnFunctionWithParameters<1> {};
+class ZnFuncFontStyles : public ZnFunctionWithParameters<2> {};
+class ZnFuncFormat : public ZnFunctionWithParameters<1> {};
+class ZnFuncHostNameToAddress : public ZnFunctionWithParameters<2> {};
+class ZnFuncIntersect : public ZnFunctionWithParameters<3> {};
+class ZnFuncKeys : public ZnFunctionWithParameters<2> {};
+class ZnFuncMouse : public ZnFunctionWithParameters<1> {};
+class ZnFuncReplaceText : public ZnFunctionWithParameters<3> {};
+class ZnFuncSelectedChunk : public ZnFunctionWithParameters<1> {};
+class ZnFuncSelectedLine : public ZnFunctionWithParameters<1> {};
+class ZnFuncSelectedLoc : public ZnFunctionWithParameters<1> {};
+class ZnFuncSelectedText : public ZnFunctionWithParameters<1> {};
+class ZnFuncOwner : public ZnFunctionWithParameters<1> {};
+class ZnFuncTextDecode : public ZnFunctionWithParameters<2> {};
+class ZnFuncTextEncode : public ZnFunctionWithParameters<2> {};
+class ZnFuncNormalizeText : public ZnFunctionWithParameters<2> {};
+class ZnFuncCodepointProperty : public ZnFunctionWithParameters<2> {};
+class ZnFuncTopStack : public ZnFunctionWithParameters<1> {};
+class ZnFuncUniDecode : public ZnFunctionWithParameters<2> {};
+class ZnFuncUniEncode : public ZnFunctionWithParameters<2> {};
+class ZnFuncValue : public ZnFunctionWithParameters<2> {};
+class ZnFuncWithin : public ZnFunctionWithParameters<2> {};
+class ZnFuncMciSendString : public ZnFunctionWithParameters<1> {};
+class ZnFuncQueryRegistry : public ZnFunctionWithParameters<2> {};
+class ZnFuncSetRegistry : public ZnFunctionWithParameters<3> {};
+class ZnFuncCopyResource : public ZnFunctionWithParameters<5> {};
+class ZnFuncDeleteResource : public ZnFunctionWithParameters<3> {};
+class ZnFuncGetResource : public ZnFunctionWithParameters<3> {};
+class ZnFuncGetResources : public ZnFunctionWithParameters<2> {};
+class ZnFuncSetResource : public ZnFunctionWithParameters<6> {};
+class ZnFuncAnnuity : public ZnFunctionWithParameters<2> {};
+class ZnFuncAtan2 : public ZnFunctionWithParameters<2> {};
+class ZnFuncCompound : public ZnFunctionWithParameters<2> {};
+class ZnFuncMatrixMultiply : public ZnFunctionWithParameters<2> {};
+class ZnFuncVectorDotProduct : public ZnFunctionWithParameters<2> {};
+class ZnFuncRound : public ZnFunctionWithParameters<2> {};
+class ZnFuncStatRound : public ZnFunctionWithParameters<2> {};
+class ZnFuncTextHeightSum : public ZnFunctionWithParameters<1> {};
+class ZnFuncHttpProxyForUrl : public ZnFunctionWithParameters<3> {};
+class ZnFuncUuid : public ZnFunctionWithParameters<3> {};

@@ -1,0 +1,32 @@
+// The statement node base and list deletion.
+#include "script/statement.h"
+
+#include <cstdio>
+
+#include "script/expression.h"
+
+ZnStatement::~ZnStatement() = default;
+
+ZnParseStatus ZnStatement::Parse(ZnScriptCursor& cursor) {
+  SetPosition(cursor);
+  return kZnParseNormal;
+}
+
+void ZnStatement::Exec(ZnExecContext&) {
+  std::fputs("ERROR: exec method for statement not implemented properly\n", stderr);
+}
+
+void ZnStatement::SetPosition(const ZnScriptCursor& cursor) {
+  line = cursor.Line();
+  column = ZnScriptCursorNodeColumn(cursor);
+}
+
+void ZnStatementDeleteList(ZnStatement* first) {
+  while (first != nullptr) {
+    ZnStatement* following = first->next;
+    // Unlinked first, so that no destructor can follow the chain.
+    first->next = nullptr;
+    delete first;
+    first = following;
+  }
+}
