@@ -28,7 +28,8 @@ test: build build-asan
 		ctest --output-on-failure -j $(JOBS)
 
 run: build
-	@build/release/bin/kestrova; status=$$?; echo "kestrova exited with status $$status"; exit $$status
+	@echo "starting kestrova -u (headless)"; build/release/bin/kestrova -u; status=$$?; \
+		echo "kestrova stopped with status $$status"; exit $$status
 
 bench: build
 	scripts/run-benchmarks build/release/bin

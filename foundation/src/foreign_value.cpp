@@ -90,7 +90,7 @@ constexpr ZnValueTypeOps kForeignOps = {
 void ZnForeignRegisterTypeOps() { ZnValueRegisterTypeOps(kZnValueTypeCodeForeignValue, &kForeignOps); }
 
 bool ZnForeignValueCreate(ZnTypeInfoRef type, const void* contents, ZnForeignValueRef* r_value) {
-  const ZnForeignTypeDescriptor* descriptor;
+  const ZnForeignTypeDescriptor* descriptor = nullptr;
   if (!DescriptorOf(type, &descriptor)) return false;
   ZnValueRef cell;
   if (!AllocateForeignCell(type, descriptor, &cell)) return false;
@@ -103,7 +103,7 @@ bool ZnForeignValueCreate(ZnTypeInfoRef type, const void* contents, ZnForeignVal
 }
 
 bool ZnForeignValueCreateAndRelease(ZnTypeInfoRef type, void* contents, ZnForeignValueRef* r_value) {
-  const ZnForeignTypeDescriptor* descriptor;
+  const ZnForeignTypeDescriptor* descriptor = nullptr;
   if (!DescriptorOf(type, &descriptor)) return false;
   ZnValueRef cell;
   if (!AllocateForeignCell(type, descriptor, &cell)) return false;
@@ -116,7 +116,7 @@ bool ZnForeignValueCreateAndRelease(ZnTypeInfoRef type, void* contents, ZnForeig
 }
 
 bool ZnForeignValueExport(ZnTypeInfoRef type, ZnValueRef value, ZnForeignValueRef* r_value) {
-  const ZnForeignTypeDescriptor* descriptor;
+  const ZnForeignTypeDescriptor* descriptor = nullptr;
   if (!DescriptorOf(type, &descriptor)) return false;
   if (descriptor->export_value == nullptr) return ZnForeignThrowExportError(type, "no export conversion");
   ZnValueRef cell;

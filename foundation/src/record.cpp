@@ -97,7 +97,7 @@ bool StoreAtIndex(ZnRecordCell* cell, uint32_t index, ZnValueRef value) {
 
 bool CreateRecord(ZnTypeInfoRef type, const ZnValueRef* values, uint32_t count, uint32_t record_flags,
                   ZnRecordRef* r_record) {
-  ZnTypeInfoRef record_type;
+  ZnTypeInfoRef record_type = nullptr;
   if (!ResolveRecordType(type, &record_type)) return false;
   uint32_t field_count = ZnRecordTypeInfoGetFieldCount(record_type);
   if (count < field_count)
@@ -173,7 +173,7 @@ bool IsDerived(ZnTypeInfoRef derived, ZnTypeInfoRef base, bool* r_derived) {
 
 bool CopyAsBaseTypeAndRelease(ZnRecordRef record, ZnTypeInfoRef base_type, ZnRecordRef* r_copy) {
   ZnRecordCell* cell = CellOf(record);
-  ZnTypeInfoRef base_record;
+  ZnTypeInfoRef base_record = nullptr;
   if (!ResolveRecordType(base_type, &base_record)) return false;
   bool derived;
   if (!IsDerived(cell->record_type, base_record, &derived)) return false;
@@ -190,7 +190,7 @@ bool CopyAsBaseTypeAndRelease(ZnRecordRef record, ZnTypeInfoRef base_type, ZnRec
 
 bool CopyAsDerivedTypeAndRelease(ZnRecordRef record, ZnTypeInfoRef derived_type, ZnRecordRef* r_copy) {
   ZnRecordCell* cell = CellOf(record);
-  ZnTypeInfoRef derived_record;
+  ZnTypeInfoRef derived_record = nullptr;
   if (!ResolveRecordType(derived_type, &derived_record)) return false;
   bool derived;
   if (!IsDerived(derived_record, cell->record_type, &derived)) return false;
@@ -257,7 +257,7 @@ bool ZnRecordCreate(ZnTypeInfoRef type, const ZnValueRef* values, uint32_t count
 }
 
 bool ZnRecordCreateMutable(ZnTypeInfoRef type, ZnRecordRef* r_record) {
-  ZnTypeInfoRef record_type;
+  ZnTypeInfoRef record_type = nullptr;
   if (!ResolveRecordType(type, &record_type)) return false;
   ZnRecordCell* cell;
   if (!AllocateRecord(type, record_type, kZnRecordFlagMutable, &cell)) return false;

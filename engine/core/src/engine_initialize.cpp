@@ -206,7 +206,7 @@ bool ZnEngineAddArgument(ZnStringRef argument) {
 
 bool ZnEngineInitialize(int32_t argc, const ZnStringRef* argv, const ZnStringRef* envp) {
   int bottom = 0;
-  Znstackbottom = &bottom;
+  Znstackbottom = reinterpret_cast<uintptr_t>(&bottom);
   if (Znerrno == nullptr) Znerrno = &errno;
 
   ZnEngineClearGlobals();

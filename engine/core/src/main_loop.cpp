@@ -50,7 +50,7 @@ ZnEngineLockState::~ZnEngineLockState() {
 
 void ZnEngineMainLoopStep() {
   int bottom = 0;
-  Znstackbottom = &bottom;
+  Znstackbottom = reinterpret_cast<uintptr_t>(&bottom);
 
   if (NothingLeft()) {
     // Without a default stack there is no card to tell; quitting goes ahead.

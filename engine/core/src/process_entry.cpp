@@ -123,7 +123,7 @@ void ZnEngineStartupFiberProc(void* parameter) {
 
 void ZnEngineMainLoopFiberProc(void*) {
   int bottom = 0;
-  Znstackbottom = &bottom;
+  Znstackbottom = reinterpret_cast<uintptr_t>(&bottom);
   Znerrno = &errno;
   if (Znquit == 0) {
     while (Znpendingstacksize == Znstacksize && Znquit == 0) ZnEngineMainLoopStep();
@@ -205,7 +205,7 @@ bool ZnEngineRunOnFibers(int32_t argc, const ZnStringRef* argv, const ZnStringRe
   }
 
   int bottom = 0;
-  Znstackbottom = &bottom;
+  Znstackbottom = reinterpret_cast<uintptr_t>(&bottom);
   Znerrno = &errno;
   *r_exit_code = ZnEngineShutdown();
   return true;

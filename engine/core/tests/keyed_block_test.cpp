@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -63,12 +65,12 @@ void PutBig(Bytes& bytes, size_t at, uint32_t value) {
 
 // A block around the given entry bytes, with a right length and checksum.
 Bytes Seal(const Bytes& entries) {
-  Bytes block(12);
+  Bytes block(12 + entries.size());
   block[0] = 'Q';
   block[1] = 'D';
   block[2] = 'C';
   block[3] = 'T';
-  block.insert(block.end(), entries.begin(), entries.end());
+  std::copy(entries.begin(), entries.end(), block.begin() + 12);
   PutBig(block, 4, static_cast<uint32_t>(block.size()));
   PutBig(block, 8, ZnDictionaryChecksum(block.data() + 12, static_cast<uint32_t>(block.size() - 12)));
   return block;
@@ -77,11 +79,11 @@ Bytes Seal(const Bytes& entries) {
 // One entry's bytes: key, length, data and padding to `padded_to` bytes of
 // data (the real padding unless a test wants a wrong one).
 Bytes Entry(const char key[4], uint32_t declared, const std::string& data, size_t padded_to) {
-  Bytes bytes(key, key + 4);
-  bytes.resize(8);
+  Bytes bytes(8 + std::max(padded_to, data.size()), 0);
+  std::copy(key, key + 4, bytes.begin());
   PutBig(bytes, 4, declared);
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  bytes.resize(8 + padded_to, 0);
+  std::copy(data.begin(), data.end(), bytes.begin() + 8);
+  bytes.resize(8 + padded_to);
   return bytes;
 }
 

@@ -200,13 +200,19 @@ struct Driver {
   uint32_t new_size = 0;
   // The stack size of the fiber each step ran on.
   size_t step_stacks[3] = {};
+  uint32_t bottoms_on_fiber = 0;
 };
 
 void DriveWait(void* context) {
   Driver* driver = static_cast<Driver*>(context);
   void* low = nullptr;
   size_t size = 0;
-  if (driver->waits < 3 && ZnFiberGetStack(GetCurrentFiber(), &low, &size)) driver->step_stacks[driver->waits] = size;
+  if (driver->waits < 3 && ZnFiberGetStack(GetCurrentFiber(), &low, &size)) {
+    driver->step_stacks[driver->waits] = size;
+    // Stack depth is measured from a point on the running fiber's stack.
+    uintptr_t base = reinterpret_cast<uintptr_t>(low);
+    if (Znstackbottom > base && Znstackbottom < base + size) driver->bottoms_on_fiber += 1;
+  }
   driver->waits += 1;
   if (driver->waits == 1) Znpendingstacksize = driver->new_size;
   if (driver->waits == 3) Znsocketcountstandin = 0;
@@ -251,6 +257,7 @@ TEST_F(MainLoopFiberTest, AStackSizeChangeMakesExactlyOneNewFiber) {
     ASSERT_TRUE(ZnEngineRunMainLoopFibers(&fibers));
     EXPECT_EQ(fibers, 2u) << c.request;
     EXPECT_EQ(driver.waits, 3u);
+    EXPECT_EQ(driver.bottoms_on_fiber, 3u);
     EXPECT_EQ(Znquit, 1u);
     EXPECT_EQ(Znstacksize, c.granted) << c.request;
     EXPECT_EQ(Znrecursionlimit, c.recursion_limit) << c.request;

@@ -1,6 +1,8 @@
 #include "engine/regex.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <pthread.h>
 
 #include <string>
@@ -161,7 +163,11 @@ TEST_F(RegexTest, CacheHitsByIdentityAndFlag) {
 
 TEST_F(RegexTest, CacheFillsFromSlotZeroAndEvictsByHash) {
   std::vector<Held> patterns;
-  for (int i = 0; i < 21; ++i) patterns.emplace_back(MakeString("p" + std::to_string(i)));
+  for (int i = 0; i < 21; ++i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "p%d", i);
+    patterns.emplace_back(MakeString(text));
+  }
   std::vector<ZnRegex*> records;
   for (int i = 0; i < 20; ++i) {
     ZnRegex* record = Compile(patterns[i]);

@@ -43,7 +43,7 @@ extern uint32_t Znpendingstacksize;
 extern uint32_t Znrecursionlimit;
 // Near the base of the stack that runs engine code: stack depth is measured
 // from here.
-extern void* Znstackbottom;
+extern uintptr_t Znstackbottom;
 extern int* Znerrno;
 extern uint32_t Znquit;
 // What the quit command stored; the process exit code.

@@ -1,0 +1,117 @@
+// Scalar arithmetic and bitwise operations. Every floating-point operation
+// runs between a clear and a test of errno, and a result that is not a
+// number counts as failure too. Build without -ffast-math and with the
+// default -fmath-errno: the library functions must set errno, and the
+// infinity and not-a-number tests must not be folded away.
+#include "runtime/math_ops.h"
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+
+#include "engine/exec_context.h"
+#include "runtime_throw.h"
+
+namespace {
+
+constexpr double kPositiveInfinity = std::numeric_limits<double>::infinity();
+
+// Whether the last computation failed: errno set, or a result that is not a
+// number; positive infinity counts only where the operation says so.
+bool ComputationFailed(double result, bool infinity_fails) {
+  return errno != 0 || std::isnan(result) || (infinity_fails && result == kPositiveInfinity);
+}
+
+// Stores the result, or raises the error and clears errno again.
+void Finish(ZnExecContext& context, double result, bool infinity_fails, uint16_t error, double* r_result) {
+  if (ComputationFailed(result, infinity_fails)) {
+    errno = 0;
+    ZnRuntimeThrow(context, error);
+    return;
+  }
+  *r_result = result;
+}
+
+}  // namespace
+
+void ZnMathEvalAddNumberToNumber(ZnExecContext& context, double left, double right, double* r_result) {
+  errno = 0;
+  double result = left + right;
+  Finish(context, result, false, 396, r_result);
+}
+
+void ZnMathEvalSubtractNumberFromNumber(ZnExecContext& context, double left, double right, double* r_result) {
+  errno = 0;
+  double result = left - right;
+  Finish(context, result, false, 315, r_result);
+}
+
+void ZnMathEvalMultiplyNumberByNumber(ZnExecContext& context, double left, double right, double* r_result) {
+  errno = 0;
+  double result = left * right;
+  Finish(context, result, true, 396, r_result);
+}
+
+void ZnMathEvalDivideNumberByNumber(ZnExecContext& context, double left, double right, double* r_result) {
+  if (right == 0) {
+    ZnRuntimeThrow(context, 379);
+    return;
+  }
+  errno = 0;
+  double result = left / right;
+  Finish(context, result, false, 378, r_result);
+}
+
+void ZnMathEvalDiv(ZnExecContext& context, double left, double right, double* r_result) {
+  if (right == 0) {
+    ZnRuntimeThrow(context, 159);
+    return;
+  }
+  errno = 0;
+  double result = std::trunc(left / right);
+  Finish(context, result, true, 158, r_result);
+}
+
+void ZnMathEvalMod(ZnExecContext& context, double left, double right, double* r_result) {
+  if (right == 0) {
+    ZnRuntimeThrow(context, 322);
+    return;
+  }
+  errno = 0;
+  double result = std::fmod(left, right);
+  Finish(context, result, false, 321, r_result);
+}
+
+void ZnMathEvalWrap(ZnExecContext& context, double left, double right, double* r_result) {
+  if (right == 0) {
+    ZnRuntimeThrow(context, 647);
+    return;
+  }
+  errno = 0;
+  double modulus = std::fabs(right);
+  // 1..modulus for 0 and above (0 itself gives 0), the mirror image below.
+  double result = left >= 0 ? std::fmod(left - 1, modulus) + 1 : -(std::fmod(-left - 1, modulus) + 1);
+  Finish(context, result, false, 646, r_result);
+}
+
+void ZnMathEvalPower(ZnExecContext& context, double left, double right, double* r_result) {
+  errno = 0;
+  double result = std::pow(left, right);
+  Finish(context, result, true, 402, r_result);
+}
+
+void ZnMathEvalBitwiseAnd(ZnExecContext&, uint32_t left, uint32_t right, uint32_t* r_result) {
+  *r_result = left & right;
+}
+
+void ZnMathEvalBitwiseOr(ZnExecContext&, uint32_t left, uint32_t right, uint32_t* r_result) {
+  *r_result = left | right;
+}
+
+void ZnMathEvalBitwiseXor(ZnExecContext&, uint32_t left, uint32_t right, uint32_t* r_result) {
+  *r_result = left ^ right;
+}
+
+void ZnMathEvalBitwiseNot(ZnExecContext&, uint32_t operand, uint32_t* r_result) {
+  *r_result = ~operand;
+}

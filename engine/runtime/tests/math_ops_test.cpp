@@ -1,0 +1,123 @@
+#include "runtime/math_ops.h"
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+
+#include "runtime_test_support.h"
+
+namespace {
+
+using BinaryOperation = void (*)(ZnExecContext&, double, double, double*);
+
+struct Case {
+  const char* name;
+  BinaryOperation operation;
+  double left;
+  double right;
+  double expected;  // when error is 0
+  int error;
+};
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+const Case kCases[] = {
+    {"1 + 2", ZnMathEvalAddNumberToNumber, 1, 2, 3, 0},
+    {"0.1 + 0.2", ZnMathEvalAddNumberToNumber, 0.1, 0.2, 0.30000000000000004, 0},
+    // Plain overflow sets no errno: add passes the infinity on.
+    {"1e308 + 1e308", ZnMathEvalAddNumberToNumber, 1e308, 1e308, kInfinity, 0},
+    {"inf + -inf", ZnMathEvalAddNumberToNumber, kInfinity, -kInfinity, 0, 396},
+    {"5 - 7", ZnMathEvalSubtractNumberFromNumber, 5, 7, -2, 0},
+    {"inf - inf", ZnMathEvalSubtractNumberFromNumber, kInfinity, kInfinity, 0, 315},
+    {"6 * 7", ZnMathEvalMultiplyNumberByNumber, 6, 7, 42, 0},
+    {"1e308 * 10", ZnMathEvalMultiplyNumberByNumber, 1e308, 10, 0, 396},
+    // Only positive infinity counts as overflow for multiply.
+    {"-1e308 * 10", ZnMathEvalMultiplyNumberByNumber, -1e308, 10, -kInfinity, 0},
+    {"0 * inf", ZnMathEvalMultiplyNumberByNumber, 0, kInfinity, 0, 396},
+    {"7 / 2", ZnMathEvalDivideNumberByNumber, 7, 2, 3.5, 0},
+    {"1 / 0", ZnMathEvalDivideNumberByNumber, 1, 0, 0, 379},
+    {"0 / -0", ZnMathEvalDivideNumberByNumber, 0, -0.0, 0, 379},
+    {"inf / inf", ZnMathEvalDivideNumberByNumber, kInfinity, kInfinity, 0, 378},
+    {"7 div 2", ZnMathEvalDiv, 7, 2, 3, 0},
+    {"7 div -2", ZnMathEvalDiv, 7, -2, -3, 0},
+    {"-7 div 2", ZnMathEvalDiv, -7, 2, -3, 0},
+    {"-7 div -2", ZnMathEvalDiv, -7, -2, 3, 0},
+    {"1 div 0", ZnMathEvalDiv, 1, 0, 0, 159},
+    {"1e308 div 1e-308", ZnMathEvalDiv, 1e308, 1e-308, 0, 158},
+    {"7 mod 3", ZnMathEvalMod, 7, 3, 1, 0},
+    {"-7 mod 3", ZnMathEvalMod, -7, 3, -1, 0},
+    {"7 mod -3", ZnMathEvalMod, 7, -3, 1, 0},
+    {"-7 mod -3", ZnMathEvalMod, -7, -3, -1, 0},
+    {"5.5 mod 2", ZnMathEvalMod, 5.5, 2, 1.5, 0},
+    {"1 mod 0", ZnMathEvalMod, 1, 0, 0, 322},
+    {"inf mod 3", ZnMathEvalMod, kInfinity, 3, 0, 321},
+    {"7 wrap 3", ZnMathEvalWrap, 7, 3, 1, 0},
+    {"3 wrap 3", ZnMathEvalWrap, 3, 3, 3, 0},
+    {"0 wrap 3", ZnMathEvalWrap, 0, 3, 0, 0},
+    {"-1 wrap 3", ZnMathEvalWrap, -1, 3, -1, 0},
+    {"-4 wrap 3", ZnMathEvalWrap, -4, 3, -1, 0},
+    {"-3 wrap 3", ZnMathEvalWrap, -3, 3, -3, 0},
+    {"7 wrap -3", ZnMathEvalWrap, 7, -3, 1, 0},
+    {"1 wrap 0", ZnMathEvalWrap, 1, 0, 0, 647},
+    {"inf wrap 3", ZnMathEvalWrap, kInfinity, 3, 0, 646},
+    {"2 ^ 10", ZnMathEvalPower, 2, 10, 1024, 0},
+    {"2 ^ -1", ZnMathEvalPower, 2, -1, 0.5, 0},
+    {"10 ^ 309", ZnMathEvalPower, 10, 309, 0, 402},
+    {"0 ^ -1", ZnMathEvalPower, 0, -1, 0, 402},
+    {"-8 ^ (1/3)", ZnMathEvalPower, -8, 1.0 / 3.0, 0, 402},
+};
+
+class MathOpsTest : public RuntimeTest {};
+
+TEST_F(MathOpsTest, ScalarResultTable) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    double result = -12345;
+    c.operation(context, c.left, c.right, &result);
+    if (c.error == 0) {
+      EXPECT_EQ(context.status, kZnExecStatusNormal);
+      EXPECT_EQ(result, c.expected);
+      EXPECT_EQ(ExecErrors(), "");
+    } else {
+      EXPECT_EQ(context.status, kZnExecStatusError);
+      EXPECT_EQ(FirstErrorNumber(), c.error);
+      // A failed operation delivers nothing and leaves errno clear.
+      EXPECT_EQ(result, -12345);
+      EXPECT_EQ(errno, 0);
+    }
+  }
+}
+
+TEST_F(MathOpsTest, ErrorsCarryTheStatementPosition) {
+  context.line = 12;
+  context.column = 5;
+  double result;
+  ZnMathEvalDivideNumberByNumber(context, 1, 0, &result);
+  EXPECT_EQ(ExecErrors(), "379,12,5");
+}
+
+TEST_F(MathOpsTest, StaleErrnoDoesNotFailAnOperation) {
+  errno = ERANGE;
+  double result = 0;
+  ZnMathEvalAddNumberToNumber(context, 1, 1, &result);
+  EXPECT_EQ(context.status, kZnExecStatusNormal);
+  EXPECT_EQ(result, 2);
+}
+
+TEST_F(MathOpsTest, BitwiseOperationsOn32BitIntegers) {
+  uint32_t result = 0;
+  ZnMathEvalBitwiseAnd(context, 0xF0F0u, 0xFF00u, &result);
+  EXPECT_EQ(result, 0xF000u);
+  ZnMathEvalBitwiseOr(context, 0xF0F0u, 0x0F0Fu, &result);
+  EXPECT_EQ(result, 0xFFFFu);
+  ZnMathEvalBitwiseXor(context, 0xFFFFFFFFu, 0x1u, &result);
+  EXPECT_EQ(result, 0xFFFFFFFEu);
+  ZnMathEvalBitwiseNot(context, 0, &result);
+  EXPECT_EQ(result, 4294967295u);
+  ZnMathEvalBitwiseNot(context, 0xFFFF0000u, &result);
+  EXPECT_EQ(result, 0x0000FFFFu);
+  EXPECT_EQ(context.status, kZnExecStatusNormal);
+}
+
+}  // namespace
