@@ -12,30 +12,6 @@
 
 namespace {
 
-std::string Text(ZnStringRef string) {
-  if (string == nullptr) return "<none>";
-  std::string text;
-  uint32_t length = ZnStringGetLength(string);
-  for (uint32_t i = 0; i < length; i++) {
-    ZnChar unit = ZnStringGetCharAtIndex(string, i);
-    text += unit < 0x80 ? static_cast<char>(unit) : '?';
-  }
-  return text;
-}
-
-std::string Describe(ZnValueRef value) {
-  Held description;
-  if (!ZnValueCopyDescription(value, description.out())) return "<failed>";
-  return Text(description.get());
-}
-
-std::string TakePendingMessage() {
-  ZnErrorRef error = nullptr;
-  if (!ZnErrorCatch(&error)) return "<no error>";
-  std::string message = Text(ZnErrorGetMessage(error));
-  ZnValueRelease(error);
-  return message;
-}
 
 ZnNumberRef MakeReal(double value) {
   ZnNumberRef number = nullptr;
@@ -55,7 +31,7 @@ class ForeignValueTest : public testing::Test {
   void TearDown() override {
     ZnErrorRef leftover;
     if (ZnErrorCatch(&leftover)) {
-      ADD_FAILURE() << "error left pending: " << Text(ZnErrorGetMessage(leftover));
+      ADD_FAILURE() << "error left pending: " << AsciiText(ZnErrorGetMessage(leftover));
       ZnValueRelease(leftover);
     }
   }
@@ -86,7 +62,7 @@ TEST_F(ForeignValueTest, BuiltinTypesAreNamedForeignTypes) {
     ZnTypeInfoRef type = row.type();
     ASSERT_NE(type, nullptr);
     ASSERT_TRUE(ZnTypeInfoIsNamed(type));
-    EXPECT_EQ(Text(ZnNameGetString(ZnNamedTypeInfoGetName(type))), row.name);
+    EXPECT_EQ(AsciiText(ZnNameGetString(ZnNamedTypeInfoGetName(type))), row.name);
     // The name finds the same named type again.
     Held name(MakeName(row.name));
     Held again;
@@ -117,8 +93,8 @@ TEST_F(ForeignValueTest, ConversionErrorTypesAreRegistered) {
     Held named;
     ASSERT_TRUE(ZnNamedTypeInfoCreate(name.get(), named.out()));
     ASSERT_TRUE(ZnNamedTypeInfoIsBound(named.get()));
-    EXPECT_EQ(Text(ZnErrorTypeInfoGetMessage(named.get())), messages[i]);
-    EXPECT_EQ(Text(ZnNameGetString(ZnErrorTypeInfoGetDomain(named.get()))), "runtime");
+    EXPECT_EQ(AsciiText(ZnErrorTypeInfoGetMessage(named.get())), messages[i]);
+    EXPECT_EQ(AsciiText(ZnNameGetString(ZnErrorTypeInfoGetDomain(named.get()))), "runtime");
   }
 }
 
@@ -144,7 +120,7 @@ TEST_F(ForeignValueTest, NumericExportBoundaries) {
       {&kZnDoubleTypeInfo, 1e300, true},       {&kZnDoubleTypeInfo, -k2p53 * 4, true},
   };
   for (const BoundaryRow& row : rows) {
-    SCOPED_TRACE(Describe(*row.type) + " " + std::to_string(row.value));
+    SCOPED_TRACE(DescriptionText(*row.type) + " " + std::to_string(row.value));
     Held number(MakeReal(row.value));
     Held value;
     bool exported = ZnForeignValueExport(*row.type, number.get(), value.out());
@@ -154,8 +130,8 @@ TEST_F(ForeignValueTest, NumericExportBoundaries) {
       ZnErrorRef error = nullptr;
       ASSERT_TRUE(ZnErrorCatch(&error));
       Held held_error(error);
-      EXPECT_EQ(Text(ZnErrorGetMessage(error)),
-                "error exporting foreign '" + Describe(*row.type) + "' value: numeric overflow");
+      EXPECT_EQ(AsciiText(ZnErrorGetMessage(error)),
+                "error exporting foreign '" + DescriptionText(*row.type) + "' value: numeric overflow");
       continue;
     }
     ASSERT_EQ(ZnValueGetTypeCode(value.get()), kZnValueTypeCodeForeignValue);
@@ -203,13 +179,13 @@ TEST_F(ForeignValueTest, ExportOfANonNumberFails) {
   Held text(MakeString("12"));
   Held value;
   EXPECT_FALSE(ZnForeignValueExport(kZnIntTypeInfo, text.get(), value.out()));
-  EXPECT_EQ(TakePendingMessage(), "error exporting foreign '<type: __builtin__.int>' value: value is not a number");
+  EXPECT_EQ(TakePendingErrorMessage(), "error exporting foreign '<type: __builtin__.int>' value: value is not a number");
 }
 
 TEST_F(ForeignValueTest, ExportToPointerFails) {
   Held value;
   EXPECT_FALSE(ZnForeignValueExport(kZnPointerTypeInfo, kZnNull, value.out()));
-  EXPECT_EQ(TakePendingMessage(), "error exporting foreign '<type: __builtin__.pointer>' value: no export conversion");
+  EXPECT_EQ(TakePendingErrorMessage(), "error exporting foreign '<type: __builtin__.pointer>' value: no export conversion");
 }
 
 TEST_F(ForeignValueTest, BoolExportAndImport) {
@@ -222,7 +198,7 @@ TEST_F(ForeignValueTest, BoolExportAndImport) {
   for (const Row& row : rows) {
     Held value;
     ASSERT_TRUE(ZnForeignValueExport(kZnBoolTypeInfo, row.value, value.out()));
-    EXPECT_EQ(ContentsAs<uint8_t>(value.get()), row.byte) << Describe(row.value);
+    EXPECT_EQ(ContentsAs<uint8_t>(value.get()), row.byte) << DescriptionText(row.value);
   }
   const ZnForeignTypeDescriptor* descriptor = ZnForeignTypeInfoGetDescriptor(kZnBoolTypeInfo);
   uint8_t byte = 2;
@@ -275,7 +251,7 @@ TEST_F(ForeignValueTest, Descriptions) {
   for (const Row& row : rows) {
     Held value;
     ASSERT_TRUE(ZnForeignValueCreate(row.type, row.contents, value.out()));
-    EXPECT_EQ(Describe(value.get()), row.text);
+    EXPECT_EQ(DescriptionText(value.get()), row.text);
   }
 }
 
@@ -394,7 +370,7 @@ TEST_F(PairTypeTest, CreateCopiesAndDestroyFinalizes) {
     // No describe callback: the address.
     char expected[64];
     std::snprintf(expected, sizeof expected, "<foreign: %p>", static_cast<void*>(value.get()));
-    EXPECT_EQ(Describe(value.get()), expected);
+    EXPECT_EQ(DescriptionText(value.get()), expected);
   }
   EXPECT_EQ(g_finalized, 1);
 }
@@ -415,7 +391,7 @@ TEST_F(PairTypeTest, FailedCopyFreesTheCellWithoutFinalizing) {
   EXPECT_FALSE(ZnForeignValueCreate(type_.get(), &pair, value.out()));
   EXPECT_EQ(value.get(), nullptr);
   EXPECT_EQ(g_finalized, 0);
-  EXPECT_EQ(TakePendingMessage(), "foreign value copy failed");
+  EXPECT_EQ(TakePendingErrorMessage(), "foreign value copy failed");
 }
 
 TEST_F(PairTypeTest, ContentsWithoutEqualCallbackAreUnequal) {
@@ -432,12 +408,12 @@ TEST_F(ForeignValueTest, NonForeignAndUnboundTypesAreRefused) {
   int32_t contents = 0;
   Held value;
   EXPECT_FALSE(ZnForeignValueCreate(kZnStringTypeInfo, &contents, value.out()));
-  EXPECT_EQ(TakePendingMessage(), "typeinfo is not a foreign type");
+  EXPECT_EQ(TakePendingErrorMessage(), "typeinfo is not a foreign type");
   Held name(MakeName("test.foreign.unbound"));
   Held named;
   ASSERT_TRUE(ZnNamedTypeInfoCreate(name.get(), named.out()));
   EXPECT_FALSE(ZnForeignValueCreate(named.get(), &contents, value.out()));
-  EXPECT_EQ(TakePendingMessage(), "attempt to use unbound named type test.foreign.unbound");
+  EXPECT_EQ(TakePendingErrorMessage(), "attempt to use unbound named type test.foreign.unbound");
 }
 
 }  // namespace

@@ -12,30 +12,6 @@
 
 namespace {
 
-std::string Text(ZnStringRef string) {
-  if (string == nullptr) return "<none>";
-  std::string text;
-  uint32_t length = ZnStringGetLength(string);
-  for (uint32_t i = 0; i < length; i++) {
-    ZnChar unit = ZnStringGetCharAtIndex(string, i);
-    text += unit < 0x80 ? static_cast<char>(unit) : '?';
-  }
-  return text;
-}
-
-std::string Describe(ZnValueRef value) {
-  Held description;
-  if (!ZnValueCopyDescription(value, description.out())) return "<failed>";
-  return Text(description.get());
-}
-
-std::string TakePendingMessage() {
-  ZnErrorRef error = nullptr;
-  if (!ZnErrorCatch(&error)) return "<no error>";
-  std::string message = Text(ZnErrorGetMessage(error));
-  ZnValueRelease(error);
-  return message;
-}
 
 ZnHandlerTypeInfoParameter In(ZnTypeInfoRef type) { return {type, kZnHandlerTypeParameterModeIn}; }
 ZnHandlerTypeInfoParameter Out(ZnTypeInfoRef type) { return {type, kZnHandlerTypeParameterModeOut}; }
@@ -73,7 +49,7 @@ bool ProbeInvoke(void* context, ZnValueRef* arguments, uint32_t count, ZnValueRe
   probe->seen.clear();
   double total = 0;
   for (uint32_t i = 0; i < count; i++) {
-    probe->seen.push_back(Describe(arguments[i]));
+    probe->seen.push_back(DescriptionText(arguments[i]));
     probe->kept.push_back(ZnValueRetain(arguments[i]));
     if (ZnValueGetTypeCode(arguments[i]) == kZnValueTypeCodeNumber) total += ZnNumberFetchAsReal(arguments[i]);
   }
@@ -105,7 +81,7 @@ class HandlerTest : public testing::Test {
   void TearDown() override {
     ZnErrorRef leftover;
     if (ZnErrorCatch(&leftover)) {
-      ADD_FAILURE() << "error left pending: " << Text(ZnErrorGetMessage(leftover));
+      ADD_FAILURE() << "error left pending: " << AsciiText(ZnErrorGetMessage(leftover));
       ZnValueRelease(leftover);
     }
   }
@@ -133,8 +109,8 @@ TEST_F(HandlerTest, DescriptionHashAndIdentity) {
   Held plain(MakeHandler(type.get(), &probe));
   Held other(MakeHandler(type.get(), &probe));
   Held described(MakeHandler(type.get(), &probe, &kDescribedCallbacks));
-  EXPECT_EQ(Describe(plain.get()), "<handler>");
-  EXPECT_EQ(Describe(described.get()), "<probe handler>");
+  EXPECT_EQ(DescriptionText(plain.get()), "<handler>");
+  EXPECT_EQ(DescriptionText(described.get()), "<probe handler>");
   EXPECT_EQ(ZnValueHash(plain.get()), ZnHashPointer(plain.get()));
   EXPECT_TRUE(ZnValueIsEqualTo(plain.get(), plain.get()));
   EXPECT_FALSE(ZnValueIsEqualTo(plain.get(), other.get()));
@@ -184,7 +160,7 @@ TEST_F(HandlerTest, TryToInvokeWithListReturnsTheError) {
   ZnValueRef result = kZnTrue;
   Held error(ZnHandlerTryToInvokeWithList(handler.get(), &list, &result));
   ASSERT_NE(error.get(), nullptr);
-  EXPECT_EQ(Text(ZnErrorGetMessage(error.get())), "handler refused");
+  EXPECT_EQ(AsciiText(ZnErrorGetMessage(error.get())), "handler refused");
   EXPECT_FALSE(ZnErrorIsPending());
   EXPECT_EQ(list, nullptr);
   EXPECT_EQ(result, nullptr);
@@ -241,7 +217,7 @@ TEST_F(HandlerTest, LayoutsAreCachedPerConvention) {
   for (uint32_t abi : {0u, 8u, 1000u}) {
     ffi_cif* cif;
     EXPECT_FALSE(ZnHandlerTypeInfoGetLayoutType(type.get(), abi, &cif)) << abi;
-    EXPECT_EQ(TakePendingMessage(), "unexpected libffi failure");
+    EXPECT_EQ(TakePendingErrorMessage(), "unexpected libffi failure");
   }
 }
 
@@ -252,7 +228,7 @@ TEST_F(HandlerTest, LayoutOfANamedHandlerType) {
   ASSERT_TRUE(ZnNamedTypeInfoCreate(name.get(), named.out()));
   ffi_cif* cif;
   EXPECT_FALSE(ZnHandlerTypeInfoGetLayoutType(named.get(), 5, &cif));
-  EXPECT_EQ(TakePendingMessage(), "attempt to use unbound named type test.handler.named_layout");
+  EXPECT_EQ(TakePendingErrorMessage(), "attempt to use unbound named type test.handler.named_layout");
   ASSERT_TRUE(ZnNamedTypeInfoBind(named.get(), type.get()));
   ASSERT_TRUE(ZnHandlerTypeInfoGetLayoutType(named.get(), 5, &cif));
   ffi_cif* direct;
@@ -268,7 +244,7 @@ TEST_F(HandlerTest, UnboundParameterTypeFailsTheLayout) {
   Held type(MakeHandlerType({In(kZnIntTypeInfo), In(named.get())}, kZnNullTypeInfo));
   ffi_cif* cif;
   EXPECT_FALSE(ZnHandlerTypeInfoGetLayoutType(type.get(), 5, &cif));
-  EXPECT_EQ(TakePendingMessage(), "attempt to use unbound named type test.handler.unbound_parameter");
+  EXPECT_EQ(TakePendingErrorMessage(), "attempt to use unbound named type test.handler.unbound_parameter");
   // An out parameter needs no resolution: it is always a pointer.
   Held out_type(MakeHandlerType({Out(named.get())}, kZnNullTypeInfo));
   ASSERT_TRUE(ZnHandlerTypeInfoGetLayoutType(out_type.get(), 5, &cif));
@@ -285,7 +261,7 @@ TEST_F(HandlerTest, UnboundParameterTypeFailsTheLayout) {
   ASSERT_TRUE(ZnNamedTypeInfoCreate(return_name.get(), return_named.out()));
   Held returning(MakeHandlerType({}, return_named.get()));
   EXPECT_FALSE(ZnHandlerTypeInfoGetLayoutType(returning.get(), 5, &cif));
-  EXPECT_EQ(TakePendingMessage(), "attempt to use unbound named type test.handler.unbound_return");
+  EXPECT_EQ(TakePendingErrorMessage(), "attempt to use unbound named type test.handler.unbound_return");
 }
 
 TEST_F(HandlerTest, OptionalAndAliasedForeignTypesKeepTheirLayout) {
@@ -457,7 +433,7 @@ TEST_F(HandlerTest, NativeCallWithSixteenAndSeventeenParameters) {
     } else {
       // libffi's own result buffer is not written by the closure: no result.
       EXPECT_EQ(probe.calls, 0);
-      EXPECT_EQ(TakePendingMessage(), "closures only supported for handlers with at most 16 parameters");
+      EXPECT_EQ(TakePendingErrorMessage(), "closures only supported for handlers with at most 16 parameters");
     }
   }
 }
@@ -472,7 +448,7 @@ TEST_F(HandlerTest, NativeCallRefusesOutParameters) {
   reinterpret_cast<void (*)(ZnValueRef, ZnValueRef*)>(entry)(kZnOne, &slot);
   EXPECT_EQ(probe.calls, 0);
   EXPECT_EQ(slot, nullptr);
-  EXPECT_EQ(TakePendingMessage(), "closures only support in arguments");
+  EXPECT_EQ(TakePendingErrorMessage(), "closures only support in arguments");
 }
 
 TEST_F(HandlerTest, NativeCallOfAnUndefinedPointerGivesNull) {
@@ -509,11 +485,11 @@ TEST_F(HandlerTest, NativeCallFailuresLeaveTheResultSlotAndTheError) {
   ASSERT_TRUE(ZnHandlerTypeInfoGetLayoutType(type.get(), 5, &cif));
   ffi_arg result = 0x1234;
   ffi_call(cif, FFI_FN(entry), &result, nullptr);
-  EXPECT_EQ(TakePendingMessage(), "error exporting foreign '<type: __builtin__.int>' value: numeric overflow");
+  EXPECT_EQ(TakePendingErrorMessage(), "error exporting foreign '<type: __builtin__.int>' value: numeric overflow");
 
   probe.fail = true;
   reinterpret_cast<int32_t (*)()>(entry)();
-  EXPECT_EQ(TakePendingMessage(), "handler refused");
+  EXPECT_EQ(TakePendingErrorMessage(), "handler refused");
 }
 
 TEST_F(HandlerTest, NativeCallWithAnUnboundParameterType) {
@@ -529,7 +505,7 @@ TEST_F(HandlerTest, NativeCallWithAnUnboundParameterType) {
   ASSERT_TRUE(ZnNamedTypeInfoUnbind(named.get()));
   reinterpret_cast<void (*)(ZnValueRef)>(entry)(kZnOne);
   EXPECT_EQ(probe.calls, 0);
-  EXPECT_EQ(TakePendingMessage(), "attempt to use unbound named type test.handler.closure_unbound");
+  EXPECT_EQ(TakePendingErrorMessage(), "attempt to use unbound named type test.handler.closure_unbound");
 }
 
 TEST_F(HandlerTest, NativeCallAfterTheHandlerTypeIsUnbound) {
@@ -548,7 +524,7 @@ TEST_F(HandlerTest, NativeCallAfterTheHandlerTypeIsUnbound) {
   ASSERT_TRUE(ZnNamedTypeInfoUnbind(named.get()));
   function(kZnOne);
   EXPECT_EQ(probe.calls, 1);
-  EXPECT_EQ(TakePendingMessage(), "attempt to use unbound named type test.handler.closure_type");
+  EXPECT_EQ(TakePendingErrorMessage(), "attempt to use unbound named type test.handler.closure_type");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "foundation/foundation.h"
@@ -54,4 +55,32 @@ inline ZnNameRef MakeName(std::u16string_view units) {
   ZnNameRef name = nullptr;
   EXPECT_TRUE(ZnNameCreateWithChars(units.data(), static_cast<uint32_t>(units.size()), &name));
   return name;
+}
+
+// The string's text with every unit above 0x7F shown as "?" ("<none>" for
+// null), for readable expectations.
+inline std::string AsciiText(ZnStringRef string) {
+  if (string == nullptr) return "<none>";
+  std::string text;
+  uint32_t length = ZnStringGetLength(string);
+  for (uint32_t i = 0; i < length; i++) {
+    ZnChar unit = ZnStringGetCharAtIndex(string, i);
+    text += unit < 0x80 ? static_cast<char>(unit) : '?';
+  }
+  return text;
+}
+
+inline std::string DescriptionText(ZnValueRef value) {
+  Held description;
+  if (!ZnValueCopyDescription(value, description.out())) return "<failed>";
+  return AsciiText(description.get());
+}
+
+// Takes the pending error and gives its message.
+inline std::string TakePendingErrorMessage() {
+  ZnErrorRef error = nullptr;
+  if (!ZnErrorCatch(&error)) return "<no error>";
+  std::string message = AsciiText(ZnErrorGetMessage(error));
+  ZnValueRelease(error);
+  return message;
 }

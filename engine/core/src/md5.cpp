@@ -4,6 +4,8 @@
 
 #include "engine/digest.h"
 
+#include "digest_blocks.h"
+
 namespace {
 
 constexpr uint32_t kInitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
@@ -132,30 +134,7 @@ void ZnMD5Init(ZnMD5Context* context) {
 }
 
 void ZnMD5Update(ZnMD5Context* context, const void* bytes, uint32_t length) {
-  if (length == 0) return;
-  const auto* input = static_cast<const uint8_t*>(bytes);
-
-  // The bytes already buffered, from the old bit count; then the count
-  // grows by length * 8 bits with the carry into the high word.
-  uint32_t buffered = (context->bits[0] >> 3) & 0x3F;
-  const uint32_t low = context->bits[0] + (length << 3);
-  if (low < context->bits[0]) ++context->bits[1];
-  context->bits[0] = low;
-  context->bits[1] += length >> 29;
-
-  if (buffered != 0) {
-    const uint32_t room = 64 - buffered;
-    if (length < room) {
-      std::memcpy(context->buffer + buffered, input, length);
-      return;
-    }
-    std::memcpy(context->buffer + buffered, input, room);
-    Transform(context->state, context->buffer);
-    input += room;
-    length -= room;
-  }
-  for (; length >= 64; input += 64, length -= 64) Transform(context->state, input);
-  if (length != 0) std::memcpy(context->buffer, input, length);
+  ZnDigestAbsorb(context, bytes, length, Transform);
 }
 
 void ZnMD5Final(ZnMD5Context* context, uint8_t r_digest[kZnMD5DigestSize]) {
@@ -163,11 +142,7 @@ void ZnMD5Final(ZnMD5Context* context, uint8_t r_digest[kZnMD5DigestSize]) {
   StoreLittle(context->bits[0], count);
   StoreLittle(context->bits[1], count + 4);
 
-  // One 0x80 byte, then zeros up to 56 bytes modulo 64, then the bit count.
-  static constexpr uint8_t kPadding[64] = {0x80};
-  const uint32_t buffered = (context->bits[0] >> 3) & 0x3F;
-  const uint32_t pad = buffered < 56 ? 56 - buffered : 120 - buffered;
-  ZnMD5Update(context, kPadding, pad);
+  ZnDigestPad(context, Transform);
   ZnMD5Update(context, count, 8);
 
   for (int i = 0; i < 4; ++i) StoreLittle(context->state[i], r_digest + 4 * i);

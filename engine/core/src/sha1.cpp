@@ -5,6 +5,8 @@
 
 #include "engine/digest.h"
 
+#include "digest_blocks.h"
+
 namespace {
 
 constexpr uint32_t kInitialState[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
@@ -102,28 +104,7 @@ void ZnSHA1Init(ZnSHA1Context* context) {
 }
 
 void ZnSHA1Update(ZnSHA1Context* context, const void* bytes, uint32_t length) {
-  if (length == 0) return;
-  const auto* input = static_cast<const uint8_t*>(bytes);
-
-  uint32_t buffered = (context->bits[0] >> 3) & 0x3F;
-  const uint32_t low = context->bits[0] + (length << 3);
-  if (low < context->bits[0]) ++context->bits[1];
-  context->bits[0] = low;
-  context->bits[1] += length >> 29;
-
-  if (buffered != 0) {
-    const uint32_t room = 64 - buffered;
-    if (length < room) {
-      std::memcpy(context->buffer + buffered, input, length);
-      return;
-    }
-    std::memcpy(context->buffer + buffered, input, room);
-    Transform(context->state, context->buffer);
-    input += room;
-    length -= room;
-  }
-  for (; length >= 64; input += 64, length -= 64) Transform(context->state, input);
-  if (length != 0) std::memcpy(context->buffer, input, length);
+  ZnDigestAbsorb(context, bytes, length, Transform);
 }
 
 void ZnSHA1Final(ZnSHA1Context* context, uint8_t r_digest[kZnSHA1DigestSize]) {
@@ -131,11 +112,7 @@ void ZnSHA1Final(ZnSHA1Context* context, uint8_t r_digest[kZnSHA1DigestSize]) {
   StoreBig(context->bits[1], count);
   StoreBig(context->bits[0], count + 4);
 
-  // One 0x80 byte, then zeros up to 56 bytes modulo 64, then the bit count.
-  static constexpr uint8_t kPadding[64] = {0x80};
-  const uint32_t buffered = (context->bits[0] >> 3) & 0x3F;
-  const uint32_t pad = buffered < 56 ? 56 - buffered : 120 - buffered;
-  ZnSHA1Update(context, kPadding, pad);
+  ZnDigestPad(context, Transform);
   ZnSHA1Update(context, count, 8);
 
   for (int i = 0; i < 5; ++i) StoreBig(context->state[i], r_digest + 4 * i);
