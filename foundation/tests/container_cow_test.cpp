@@ -29,6 +29,9 @@ struct Container {
   bool (*is_mutable)(ZnValueRef value);
 };
 
+// Test output names a container by its type.
+void PrintTo(const Container& container, std::ostream* out) { *out << container.name; }
+
 std::string Describe(ZnValueRef value) {
   Held text;
   EXPECT_TRUE(ZnValueCopyDescription(value, text.out()));

@@ -107,7 +107,7 @@ bool ConvertNumber(const ZnExecValue& from, uint32_t to_type, ZnExecValue& r_to)
 }
 
 // The value converted to the wanted type; the value's reference is consumed.
-bool FromValueRef(ZnExecContext& context, ZnValueRef value, uint32_t to_type, ZnExecValue& r_to) {
+bool FromValueRefImpl(ZnExecContext& context, ZnValueRef value, uint32_t to_type, ZnExecValue& r_to) {
   if (to_type == kZnExecTypeValueRef) {
     r_to.bits = 0;
     r_to.valueref = value;
@@ -312,7 +312,7 @@ void ZnExecValueCopyAsType(ZnExecContext& context, ZnExecValue& x_from, uint32_t
     r_to = ZnExecValueMakeNone();
     return;
   }
-  FromValueRef(context, value, to_type, r_to);
+  FromValueRefImpl(context, value, to_type, r_to);
 }
 
 bool ZnExecConvertToString(ZnExecContext& context, ZnValueRef value, ZnStringRef* r_string) {
@@ -514,5 +514,87 @@ bool ZnExecConvertToRectangle(ZnExecContext& context, ZnValueRef value, ZnRectan
   r_rectangle->y = top;
   r_rectangle->width = right > left ? static_cast<uint16_t>(right - left) : 1;
   r_rectangle->height = bottom > top ? static_cast<uint16_t>(bottom - top) : 1;
+  return true;
+}
+
+bool ZnExecValueCopy(const ZnExecValue& from, ZnExecValue& r_to) {
+  if (ZnExecValueTypeIsValueRef(from.type) || (from.type == kZnExecTypeNone && from.valueref != nullptr)) {
+    ZnValueRef copy;
+    if (!ZnValueCopy(from.valueref, &copy)) {
+      r_to = ZnExecValueMakeNone();
+      return false;
+    }
+    r_to.bits = 0;
+    r_to.valueref = copy;
+    r_to.type = from.type;
+    return true;
+  }
+  r_to = from;
+  return true;
+}
+
+bool ZnExecValueFromValueRef(ZnExecContext& context, ZnValueRef value, uint32_t to_type, ZnExecValue& r_to) {
+  return FromValueRefImpl(context, value, to_type, r_to);
+}
+
+bool ZnExecValueConvertNumber(ZnExecContext& context, const ZnExecValue& from, uint32_t to_type,
+                              ZnExecValue& r_to) {
+  if (ConvertNumber(from, to_type, r_to)) return true;
+  Fail(context, r_to);
+  return false;
+}
+
+bool ZnExecValueParseNumber(ZnExecContext& context, ZnStringRef string, uint32_t to_type, ZnExecValue& r_to) {
+  double real;
+  if (ZnExecValueTypeIsNumber(to_type) && StringToReal(context, string, &real) &&
+      NumberToType(real, to_type, r_to)) {
+    return true;
+  }
+  Fail(context, r_to);
+  return false;
+}
+
+bool ZnExecConvertToRealOrArray(ZnExecContext& context, ZnExecValue& x_value) {
+  ZnExecValue result = ZnExecValueMakeNone();
+  switch (x_value.type) {
+    case kZnExecTypeNone:
+      result.double_value = 0;
+      break;
+    case kZnExecTypeArrayRef:
+    case kZnExecTypeDouble:
+      return true;
+    case kZnExecTypeUInt:
+      result.double_value = x_value.uint_value;
+      break;
+    case kZnExecTypeInt:
+      result.double_value = x_value.int_value;
+      break;
+    case kZnExecTypeFloat:
+      result.double_value = x_value.float_value;
+      break;
+    case kZnExecTypeValueRef:
+    case kZnExecTypeBooleanRef:
+    case kZnExecTypeStringRef:
+    case kZnExecTypeNameRef:
+    case kZnExecTypeDataRef:
+    case kZnExecTypeNumberRef: {
+      double real;
+      if (ZnExecConvertToReal(context, x_value.valueref, &real)) {
+        result.double_value = real;
+        break;
+      }
+      ZnArrayRef array;
+      if (!ZnExecConvertToArray(context, x_value.valueref, true, &array)) return false;
+      ZnExecValueRelease(x_value);
+      x_value.arrayref = array;
+      x_value.type = kZnExecTypeArrayRef;
+      return true;
+    }
+    default:
+      return false;
+  }
+  ZnExecValueRelease(x_value);
+  result.type = kZnExecTypeDouble;
+  x_value = result;
   return true;
 }

@@ -83,6 +83,24 @@ void ZnExecValueSetValue(ZnExecValue& r_value, ZnValueRef value);
 // record is cleared. False with status 0 when a value cannot be made.
 bool ZnExecValueToValueRef(ZnExecContext& context, ZnExecValue& x_value, ZnValueRef* r_value);
 
+// Copies the record: a reference type (or type 0 with a payload) with the
+// foundation's value copy, any other type bytewise. False (error pending)
+// when the copy cannot be made; r_to is then type 0.
+bool ZnExecValueCopy(const ZnExecValue& from, ZnExecValue& r_to);
+
+// The value converted to the wanted type with the conversion that belongs
+// to it (type 1 keeps the value as it is). The value's reference is
+// consumed. On failure the status is 0, r_to is type 0 and no error is
+// added.
+bool ZnExecValueFromValueRef(ZnExecContext& context, ZnValueRef value, uint32_t to_type, ZnExecValue& r_to);
+// Numeric type to numeric type (8, 9, 11, 12); any other pair sets status 0.
+bool ZnExecValueConvertNumber(ZnExecContext& context, const ZnExecValue& from, uint32_t to_type,
+                              ZnExecValue& r_to);
+// A string to a numeric type: its cached number, else the text read as a
+// real (cached while convert-octals is off), then taken to the type as
+// ZnExecValueConvertNumber takes a double. Status 0 on failure.
+bool ZnExecValueParseNumber(ZnExecContext& context, ZnStringRef string, uint32_t to_type, ZnExecValue& r_to);
+
 // Converts x_from into the wanted type in r_to. The source is consumed in
 // every case (a reference it held is moved or released) and left cleared.
 // On failure the context's status is 0, r_to is type 0 and no error is
@@ -106,3 +124,10 @@ bool ZnExecConvertToChar(ZnExecContext& context, ZnValueRef value, ZnNativeChar*
 bool ZnExecConvertToColor(ZnExecContext& context, ZnValueRef value, ZnColor* r_color);
 bool ZnExecConvertToPoint(ZnExecContext& context, ZnValueRef value, ZnPoint* r_point);
 bool ZnExecConvertToRectangle(ZnExecContext& context, ZnValueRef value, ZnRectangle* r_rectangle);
+
+// The operand of add, subtract, multiply and divide, in place: nothing
+// becomes the double 0; a value that converts to a real becomes type 11,
+// else an array or empty value becomes type 6; types 6 and 11 stay; 8, 9
+// and 12 become doubles; anything else fails (the record is then left as it
+// was). A replaced reference is released. Adds no error.
+bool ZnExecConvertToRealOrArray(ZnExecContext& context, ZnExecValue& x_value);

@@ -1,0 +1,240 @@
+// The operator nodes of expressions and the operator factory that builds
+// them by operator id (the ids of keyword table 8). Each class sets its
+// precedence rank in its constructor; the expression parser inserts the
+// node by that rank. Evaluation reads the operands through the execution
+// context and reports through its status: nothing is stored on failure.
+#pragma once
+
+#include <cstdint>
+
+#include "script/expression.h"
+#include "script/expression_classes.h"
+
+// Operator ids.
+enum : int16_t {
+  kZnOperatorGroup = 1,
+  kZnOperatorNot = 2,
+  kZnOperatorBitwiseNot = 3,
+  kZnOperatorPower = 4,
+  kZnOperatorThere = 5,
+  kZnOperatorMultiply = 6,
+  kZnOperatorOver = 7,
+  kZnOperatorDiv = 8,
+  kZnOperatorMod = 9,
+  kZnOperatorAdd = 10,
+  kZnOperatorSubtract = 11,
+  kZnOperatorConcat = 12,
+  kZnOperatorConcatWithSpace = 13,
+  kZnOperatorLessThan = 14,
+  kZnOperatorLessThanOrEqual = 15,
+  kZnOperatorGreaterThanOrEqual = 16,
+  kZnOperatorGreaterThan = 17,
+  kZnOperatorContains = 18,
+  kZnOperatorNotEqual = 19,
+  kZnOperatorEqual = 20,
+  kZnOperatorIs = 21,
+  kZnOperatorBitwiseAnd = 22,
+  kZnOperatorBitwiseXor = 23,
+  kZnOperatorBitwiseOr = 24,
+  kZnOperatorAnd = 25,
+  kZnOperatorOr = 26,
+  kZnOperatorWrap = 27,
+  kZnOperatorBeginsWith = 28,
+  kZnOperatorEndsWith = 29,
+  kZnOperatorCount = 30,
+};
+
+// "with" after "begins" or "ends" is missing.
+constexpr uint16_t kZnParseErrorMissingWith = 473;
+
+// Fills the factory's table; until then every id gives a plain node.
+void ZnOperatorFactoryInitialize();
+void ZnOperatorFactoryFinalize();
+// A new node of the operator's class with its rank set (the caller owns
+// it); a plain expression node for an id without a class; null when memory
+// runs out.
+ZnExpression* ZnNewOperator(int16_t id);
+
+// ---- Prefix operators ----
+
+class ZnOpNot : public ZnExpression {
+ public:
+  ZnOpNot() { rank = kZnExpressionRankUnary; }
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+
+class ZnOpBitwiseNot : public ZnExpression {
+ public:
+  ZnOpBitwiseNot() { rank = kZnExpressionRankUnary; }
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+
+// ---- Evaluating forms of the classes of expression_classes.h ----
+
+// The value of the parenthesised expression, passed through.
+class ZnOpGroupNode : public ZnOpGroup {
+ public:
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+
+class ZnOpConcatNode : public ZnOpConcat {
+ public:
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+
+// Evaluates the right operand only when the left one is true.
+class ZnOpAndNode : public ZnOpAnd {
+ public:
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+
+// Evaluates the right operand only when the left one is false.
+class ZnOpOrNode : public ZnOpOr {
+ public:
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+
+// "is", "is not", "is in" and "is not in" (the forms 3, 5, 4 and 6); the
+// "in" forms take the rank of "contains".
+class ZnOpIsNode : public ZnOpIs {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+
+// ---- Arithmetic ----
+
+// Both operands as numbers; a prefix "+" or "-" starts from 0.
+class ZnOpArithmetic : public ZnExpression {
+ public:
+  ZnOpArithmetic(int16_t id, uint32_t node_rank) : operator_id(id) { rank = node_rank; }
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  int16_t operator_id;
+};
+
+class ZnOpPower : public ZnExpression {
+ public:
+  ZnOpPower() { rank = 12; }
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+
+class ZnOpMultiply : public ZnOpArithmetic {
+ public:
+  ZnOpMultiply() : ZnOpArithmetic(kZnOperatorMultiply, 11) {}
+};
+class ZnOpOver : public ZnOpArithmetic {
+ public:
+  ZnOpOver() : ZnOpArithmetic(kZnOperatorOver, 11) {}
+};
+class ZnOpDiv : public ZnOpArithmetic {
+ public:
+  ZnOpDiv() : ZnOpArithmetic(kZnOperatorDiv, 11) {}
+};
+class ZnOpMod : public ZnOpArithmetic {
+ public:
+  ZnOpMod() : ZnOpArithmetic(kZnOperatorMod, 11) {}
+};
+class ZnOpWrap : public ZnOpArithmetic {
+ public:
+  ZnOpWrap() : ZnOpArithmetic(kZnOperatorWrap, 11) {}
+};
+class ZnOpAdd : public ZnOpArithmetic {
+ public:
+  ZnOpAdd() : ZnOpArithmetic(kZnOperatorAdd, 10) {}
+};
+class ZnOpSubtract : public ZnOpArithmetic {
+ public:
+  ZnOpSubtract() : ZnOpArithmetic(kZnOperatorSubtract, 10) {}
+};
+
+// ---- Text ----
+
+class ZnOpConcatWithSpace : public ZnExpression {
+ public:
+  ZnOpConcatWithSpace() { rank = 9; }
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+
+// "contains", "begins with" and "ends with": both operands as strings.
+class ZnOpTextTest : public ZnExpression {
+ public:
+  explicit ZnOpTextTest(int16_t id) : operator_id(id) { rank = 8; }
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  int16_t operator_id;
+};
+
+class ZnOpContains : public ZnOpTextTest {
+ public:
+  ZnOpContains() : ZnOpTextTest(kZnOperatorContains) {}
+};
+
+// Requires "with" after its keyword (parse error 473).
+class ZnOpBeginsWith : public ZnOpTextTest {
+ public:
+  ZnOpBeginsWith() : ZnOpTextTest(kZnOperatorBeginsWith) {}
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+};
+
+class ZnOpEndsWith : public ZnOpTextTest {
+ public:
+  ZnOpEndsWith() : ZnOpTextTest(kZnOperatorEndsWith) {}
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+};
+
+// ---- Comparisons ----
+
+// Numbers compare as numbers, anything else as text under the context's
+// string options.
+class ZnOpComparison : public ZnExpression {
+ public:
+  ZnOpComparison(int16_t id, uint32_t node_rank) : operator_id(id) { rank = node_rank; }
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  int16_t operator_id;
+};
+
+class ZnOpLessThan : public ZnOpComparison {
+ public:
+  ZnOpLessThan() : ZnOpComparison(kZnOperatorLessThan, 8) {}
+};
+class ZnOpLessThanOrEqual : public ZnOpComparison {
+ public:
+  ZnOpLessThanOrEqual() : ZnOpComparison(kZnOperatorLessThanOrEqual, 8) {}
+};
+class ZnOpGreaterThanOrEqual : public ZnOpComparison {
+ public:
+  ZnOpGreaterThanOrEqual() : ZnOpComparison(kZnOperatorGreaterThanOrEqual, 8) {}
+};
+class ZnOpGreaterThan : public ZnOpComparison {
+ public:
+  ZnOpGreaterThan() : ZnOpComparison(kZnOperatorGreaterThan, 8) {}
+};
+class ZnOpNotEqual : public ZnOpComparison {
+ public:
+  ZnOpNotEqual() : ZnOpComparison(kZnOperatorNotEqual, 7) {}
+};
+class ZnOpEqual : public ZnOpComparison {
+ public:
+  ZnOpEqual() : ZnOpComparison(kZnOperatorEqual, 7) {}
+};
+
+// ---- Bitwise ----
+
+class ZnOpBitwise : public ZnExpression {
+ public:
+  ZnOpBitwise(int16_t id, uint32_t node_rank) : operator_id(id) { rank = node_rank; }
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  int16_t operator_id;
+};
+
+class ZnOpBitwiseAnd : public ZnOpBitwise {
+ public:
+  ZnOpBitwiseAnd() : ZnOpBitwise(kZnOperatorBitwiseAnd, 6) {}
+};
+class ZnOpBitwiseXor : public ZnOpBitwise {
+ public:
+  ZnOpBitwiseXor() : ZnOpBitwise(kZnOperatorBitwiseXor, 5) {}
+};
+class ZnOpBitwiseOr : public ZnOpBitwise {
+ public:
+  ZnOpBitwiseOr() : ZnOpBitwise(kZnOperatorBitwiseOr, 4) {}
+};

@@ -1,0 +1,324 @@
+// Execution-context operations: errors, the result and "it", the secure-mode
+// guards, formatting and the conversions beyond those of exec_value.cpp.
+#include "script/exec_context_ops.h"
+
+#include "engine/number_format.h"
+#include "foundation/foundation.h"
+#include "script/error_list.h"
+#include "script/secure_mode.h"
+
+uint8_t Znresultmode = kZnResultModePlain;
+
+namespace {
+
+ZnScriptVariableStandIn s_result = {nullptr};
+ZnScriptVariableStandIn s_it = {nullptr};
+
+// A failure nobody can report: drop the pending error.
+void DropPendingError() {
+  ZnErrorRef error;
+  if (ZnErrorCatch(&error)) ZnValueRelease(error);
+}
+
+// Takes over the reference (null is empty).
+void StoreTaken(ZnScriptVariableStandIn& variable, ZnValueRef value) {
+  ZnValueRelease(variable.value);
+  variable.value = value;
+}
+
+// Stores a copy of the value; false (error pending) when none can be made.
+bool StoreCopy(ZnScriptVariableStandIn& variable, ZnValueRef value) {
+  if (value == nullptr) {
+    StoreTaken(variable, nullptr);
+    return true;
+  }
+  ZnValueRef copy;
+  if (!ZnValueCopy(value, &copy)) return false;
+  StoreTaken(variable, copy);
+  return true;
+}
+
+bool Refuse(ZnExecContext& context, bool allowed) {
+  if (allowed) return true;
+  context.status = kZnExecStatusError;
+  return false;
+}
+
+}  // namespace
+
+// ---- Raising errors --------------------------------------------------------
+
+void ZnExecContextThrow(ZnExecContext& context, uint16_t code, ZnValueRef hint) {
+  if (Znexecerrors != nullptr) {
+    ZnStringRef text = nullptr;
+    if (hint != nullptr && !ZnExecConvertToString(context, hint, &text)) {
+      DropPendingError();
+      text = nullptr;
+    }
+    Znexecerrors->Add(code, context.line, context.column, text);
+    ZnValueRelease(text);
+  }
+  context.status = kZnExecStatusError;
+}
+
+void ZnExecContextThrowWithNumber(ZnExecContext& context, uint16_t code, uint32_t number) {
+  if (Znexecerrors != nullptr) Znexecerrors->AddWithNumber(code, context.line, context.column, number);
+  context.status = kZnExecStatusError;
+}
+
+void ZnExecContextThrowUserError(ZnExecContext& context, ZnStringRef text) {
+  if (Znexecerrors != nullptr) Znexecerrors->SetText(text != nullptr ? text : kZnEmptyString, true);
+  context.status = kZnExecStatusError;
+}
+
+// ---- Stand-in variables ------------------------------------------------------
+
+ZnValueRef ZnScriptVariableStandInGetValue(const ZnScriptVariableStandIn* variable) {
+  if (variable == nullptr || variable->value == nullptr) return kZnEmptyString;
+  return variable->value;
+}
+
+void ZnScriptVariablesStandInReset() {
+  StoreTaken(s_result, nullptr);
+  StoreTaken(s_it, nullptr);
+  Znresultmode = kZnResultModePlain;
+}
+
+// ---- The result ------------------------------------------------------------
+
+ZnScriptVariableStandIn* ZnResultGetVariable() { return &s_result; }
+
+ZnValueRef ZnResultGetValue() { return ZnScriptVariableStandInGetValue(&s_result); }
+
+void ZnResultClear() {
+  StoreTaken(s_result, nullptr);
+  Znresultmode = kZnResultModePlain;
+}
+
+void ZnResultSetToValue(ZnValueRef value) {
+  if (!StoreCopy(s_result, value)) {
+    DropPendingError();
+    StoreTaken(s_result, nullptr);
+  }
+  Znresultmode = kZnResultModePlain;
+}
+
+void ZnResultSetToCString(const char* text) {
+  if (!ZnResultSetToCStringChecked(text)) {
+    DropPendingError();
+    StoreTaken(s_result, nullptr);
+  }
+}
+
+bool ZnResultSetToCStringChecked(const char* text) {
+  Znresultmode = kZnResultModePlain;
+  ZnStringRef string;
+  if (!ZnStringCreateWithCString(text != nullptr ? text : "", &string)) return false;
+  StoreTaken(s_result, string);
+  return true;
+}
+
+void ZnResultSetToNumber(double number) {
+  Znresultmode = kZnResultModePlain;
+  ZnNumberRef value;
+  if (!ZnNumberCreateWithReal(number, &value)) {
+    DropPendingError();
+    value = nullptr;
+  }
+  StoreTaken(s_result, value);
+}
+
+void ZnResultSetReturnValue(ZnValueRef value) {
+  ZnResultSetToValue(value);
+  Znresultmode = kZnResultModeReturnedValue;
+}
+
+void ZnResultSetReturnError(ZnValueRef value) {
+  ZnResultSetToValue(value);
+  Znresultmode = kZnResultModeReturnedError;
+}
+
+void ZnExecContextTakeCommandResult(ZnExecContext& context) {
+  switch (Znresultmode) {
+    case kZnResultModeReturnedValue:
+      ZnExecContextSetItToValue(context, ZnResultGetValue());
+      ZnResultClear();
+      break;
+    case kZnResultModeReturnedError:
+      ZnExecContextSetItToEmpty(context);
+      Znresultmode = kZnResultModePlain;
+      break;
+    default:
+      break;
+  }
+}
+
+void ZnExecTakeFunctionResult(ZnValueRef* r_value) {
+  switch (Znresultmode) {
+    case kZnResultModeReturnedValue:
+      *r_value = ZnValueRetain(ZnResultGetValue());
+      ZnResultClear();
+      break;
+    case kZnResultModeReturnedError:
+      *r_value = ZnValueRetain(kZnEmptyString);
+      Znresultmode = kZnResultModePlain;
+      break;
+    default:
+      *r_value = ZnValueRetain(ZnResultGetValue());
+      break;
+  }
+}
+
+// ---- "it" and lookup ---------------------------------------------------------
+
+ZnScriptVariableStandIn* ZnExecContextGetItRef(const ZnExecContext& context) {
+  // One "it" stands in for every handler's until handlers own variables.
+  return context.handler != nullptr ? &s_it : nullptr;
+}
+
+bool ZnExecContextSetItToValue(ZnExecContext& context, ZnValueRef value) {
+  ZnScriptVariableStandIn* it = ZnExecContextGetItRef(context);
+  if (it == nullptr) return false;
+  return StoreCopy(*it, value);
+}
+
+bool ZnExecContextSetItToTyped(ZnExecContext& context, const ZnExecValue& value) {
+  ZnScriptVariableStandIn* it = ZnExecContextGetItRef(context);
+  if (it == nullptr) return false;
+  ZnExecValue copy;
+  if (!ZnExecValueCopy(value, copy)) return false;
+  ZnValueRef stored;
+  if (!ZnExecValueToValueRef(context, copy, &stored)) return false;
+  StoreTaken(*it, stored);
+  return true;
+}
+
+bool ZnExecContextSetItToEmpty(ZnExecContext& context) {
+  ZnScriptVariableStandIn* it = ZnExecContextGetItRef(context);
+  if (it == nullptr) return false;
+  StoreTaken(*it, nullptr);
+  return true;
+}
+
+bool ZnExecContextLookupVariable(ZnExecContext& context, ZnNameRef name, ZnScriptVariableStandIn** r_variable) {
+  (void)context;
+  (void)name;
+  (void)r_variable;
+  // Neither handlers nor handler lists hold variables yet, so there is
+  // nothing to find, with or without a running handler.
+  return false;
+}
+
+// ---- Secure-mode guards ------------------------------------------------------
+
+// The checks report at line 0, column 0: the statement list that ran the
+// refused statement adds its own error at the statement's position.
+bool ZnExecContextEnsureDiskAccessIsAllowed(ZnExecContext& context) {
+  return Refuse(context, ZnSecureCheckDisk(0, 0));
+}
+bool ZnExecContextEnsureNetworkAccessIsAllowed(ZnExecContext& context) {
+  return Refuse(context, ZnSecureCheckNetwork(0, 0));
+}
+bool ZnExecContextEnsureProcessIsAllowed(ZnExecContext& context) {
+  return Refuse(context, ZnSecureCheckProcess(0, 0));
+}
+bool ZnExecContextEnsurePrintingIsAllowed(ZnExecContext& context) {
+  return Refuse(context, ZnSecureCheckPrinting(0, 0));
+}
+bool ZnExecContextEnsurePrivacyIsAllowed(ZnExecContext& context) {
+  return Refuse(context, ZnSecureCheckPrivacy(0, 0));
+}
+
+// ---- Formatting --------------------------------------------------------------
+
+bool ZnExecContextFormatReal(const ZnExecContext& context, double real, ZnStringRef* r_string) {
+  return ZnUtilFormatReal(real, context.number_format_width, context.number_format_trailing,
+                          context.number_format_forced, r_string);
+}
+
+bool ZnExecContextFormatInteger(const ZnExecContext& context, int32_t integer, ZnStringRef* r_string) {
+  (void)context;
+  return ZnStringFormat(r_string, "%d", integer);
+}
+
+bool ZnExecContextFormatUnsigned(const ZnExecContext& context, uint32_t integer, ZnStringRef* r_string) {
+  (void)context;
+  return ZnStringFormat(r_string, "%u", integer);
+}
+
+bool ZnExecContextFormatColor(const ZnExecContext& context, const ZnColor& color, ZnStringRef* r_string) {
+  (void)context;
+  return ZnColorFormat(color, r_string);
+}
+
+// ---- Further conversions -------------------------------------------------------
+
+bool ZnExecConvertToMutableString(ZnExecContext& context, ZnValueRef value, ZnStringRef* r_string) {
+  ZnStringRef text;
+  if (!ZnExecConvertToString(context, value, &text)) return false;
+  bool ok = ZnStringMutableCopy(text, r_string);
+  ZnValueRelease(text);
+  return ok;
+}
+
+// The optional forms never fail: a value without the form is "not found",
+// and the failed conversion's pending error (out of memory) is dropped.
+bool ZnExecConvertToOptionalUnsignedInteger(ZnExecContext& context, ZnValueRef value, bool* r_found,
+                                            uint32_t* r_value) {
+  *r_found = ZnExecConvertToUnsignedInteger(context, value, r_value);
+  if (!*r_found) DropPendingError();
+  return true;
+}
+
+bool ZnExecConvertToOptionalReal(ZnExecContext& context, ZnValueRef value, bool* r_found, double* r_value) {
+  *r_found = ZnExecConvertToReal(context, value, r_value);
+  if (!*r_found) DropPendingError();
+  return true;
+}
+
+bool ZnExecConvertToOptionalColor(ZnExecContext& context, ZnValueRef value, bool* r_found, ZnColor* r_value) {
+  *r_found = ZnExecConvertToColor(context, value, r_value);
+  if (!*r_found) DropPendingError();
+  return true;
+}
+
+bool ZnExecConvertToOptionalPoint(ZnExecContext& context, ZnValueRef value, bool* r_found, ZnPoint* r_value) {
+  *r_found = ZnExecConvertToPoint(context, value, r_value);
+  if (!*r_found) DropPendingError();
+  return true;
+}
+
+bool ZnExecConvertToOptionalRectangle(ZnExecContext& context, ZnValueRef value, bool* r_found,
+                                      ZnRectangle* r_value) {
+  *r_found = ZnExecConvertToRectangle(context, value, r_value);
+  if (!*r_found) DropPendingError();
+  return true;
+}
+
+bool ZnExecCopyElementAsString(ZnExecContext& context, ZnArrayRef array, bool case_sensitive, ZnNameRef key,
+                               ZnStringRef* r_string) {
+  ZnValueRef element;
+  if (!ZnArrayFetchValue(array, case_sensitive, key, &element)) return false;
+  return ZnExecConvertToString(context, element, r_string);
+}
+
+bool ZnExecCopyElementAsBoolean(ZnExecContext& context, ZnArrayRef array, bool case_sensitive, ZnNameRef key,
+                                bool* r_bool) {
+  ZnValueRef element;
+  if (!ZnArrayFetchValue(array, case_sensitive, key, &element)) return false;
+  return ZnExecConvertToBool(context, element, r_bool);
+}
+
+bool ZnExecCopyElementAsInteger(ZnExecContext& context, ZnArrayRef array, bool case_sensitive, ZnNameRef key,
+                                int32_t* r_integer) {
+  ZnValueRef element;
+  if (!ZnArrayFetchValue(array, case_sensitive, key, &element)) return false;
+  return ZnExecConvertToInteger(context, element, r_integer);
+}
+
+bool ZnExecCopyElementAsUnsignedInteger(ZnExecContext& context, ZnArrayRef array, bool case_sensitive,
+                                        ZnNameRef key, uint32_t* r_integer) {
+  ZnValueRef element;
+  if (!ZnArrayFetchValue(array, case_sensitive, key, &element)) return false;
+  return ZnExecConvertToUnsignedInteger(context, element, r_integer);
+}
