@@ -35,6 +35,9 @@ struct ArithmeticRow {
   uint16_t failure_error;
   uint16_t zero_error;
   bool refuses_infinity;
+  // Raised for an array element that is not a number or a key of the
+  // right array that the left one lacks.
+  uint16_t array_error;
 };
 
 double Multiply(double a, double b) { return a * b; }
@@ -50,13 +53,13 @@ double Wrap(double a, double b) {
 }
 
 constexpr ArithmeticRow kArithmeticRows[] = {
-    {kZnOperatorMultiply, 594, 595, 0, Multiply, 396, 0, true},
-    {kZnOperatorOver, 375, 376, 377, Over, 378, 379, false},
-    {kZnOperatorDiv, 155, 156, 157, Div, 158, 159, true},
-    {kZnOperatorMod, 318, 319, 320, Mod, 321, 322, false},
-    {kZnOperatorAdd, 394, 395, 0, Add, 396, 0, false},
-    {kZnOperatorSubtract, 312, 313, 314, Subtract, 315, 0, false},
-    {kZnOperatorWrap, 643, 644, 645, Wrap, 646, 647, false},
+    {kZnOperatorMultiply, 594, 595, 0, Multiply, 396, 0, true, 332},
+    {kZnOperatorOver, 375, 376, 377, Over, 378, 379, false, 374},
+    {kZnOperatorDiv, 155, 156, 157, Div, 158, 159, true, 147},
+    {kZnOperatorMod, 318, 319, 320, Mod, 321, 322, false, 593},
+    {kZnOperatorAdd, 394, 395, 0, Add, 396, 0, false, 8},
+    {kZnOperatorSubtract, 312, 313, 314, Subtract, 315, 0, false, 311},
+    {kZnOperatorWrap, 643, 644, 645, Wrap, 646, 647, false, 642},
 };
 
 const ArithmeticRow* FindArithmeticRow(int16_t id) {
@@ -82,6 +85,75 @@ bool RunNumberOperation(ZnExecContext& context, NumberOperation operation, doubl
   }
   *r_result = result;
   return true;
+}
+
+// Memory ran out inside an operation: error 1 on the context; the
+// foundation's error stays pending for whoever reports it.
+void ThrowOutOfMemory(ZnExecContext& context) { ZnExecContextThrow(context, 1, nullptr); }
+
+// One element: the left value (an element) with the right number.
+bool RunElementOperation(ZnExecContext& context, const ArithmeticRow& row, ZnValueRef element, double number,
+                         ZnNumberRef* r_result) {
+  double value, result;
+  if (!ZnExecConvertToReal(context, element, &value)) {
+    ZnExecContextThrow(context, row.array_error, nullptr);
+    return false;
+  }
+  if (!RunNumberOperation(context, row.operation, value, number, row.failure_error, row.zero_error,
+                          row.refuses_infinity, &result))
+    return false;
+  if (!ZnNumberCreateWithReal(result, r_result)) {
+    ThrowOutOfMemory(context);
+    return false;
+  }
+  return true;
+}
+
+// Element by element: with right_array null every element of the left
+// array meets the number; otherwise each key of the right array meets the
+// left element of the same key, which must exist. The result starts as a
+// copy of the left array.
+bool RunArrayOperation(ZnExecContext& context, const ArithmeticRow& row, ZnArrayRef left, ZnArrayRef right_array,
+                       double number, ZnArrayRef* r_result) {
+  ZnArrayRef result = nullptr;
+  if (!ZnArrayMutableCopy(left, &result)) {
+    ThrowOutOfMemory(context);
+    return false;
+  }
+  bool case_sensitive = ZnArrayIsCaseSensitive(left);
+  ZnArrayRef walked = right_array != nullptr ? right_array : left;
+  uint32_t position = 0;
+  ZnNameRef key = nullptr;
+  ZnValueRef value = nullptr;
+  bool ok = true;
+  while (ok && ZnArrayIterate(walked, &position, &key, &value)) {
+    ZnValueRef element = value;
+    double operand = number;
+    if (right_array != nullptr) {
+      if (!ZnArrayFetchValue(left, case_sensitive, key, &element) ||
+          !ZnExecConvertToReal(context, value, &operand)) {
+        ZnExecContextThrow(context, row.array_error, nullptr);
+        ok = false;
+        break;
+      }
+    }
+    ZnNumberRef computed = nullptr;
+    if (!RunElementOperation(context, row, element, operand, &computed)) {
+      ok = false;
+      break;
+    }
+    if (!ZnArrayStoreValue(result, case_sensitive, key, computed)) {
+      ThrowOutOfMemory(context);
+      ok = false;
+    }
+    ZnValueRelease(computed);
+  }
+  if (ok && !ZnArrayCopyAndRelease(result, r_result)) {
+    ThrowOutOfMemory(context);
+    return false;
+  }
+  if (!ok) ZnValueRelease(result);
+  return ok;
 }
 
 bool NumbersEqual(double a, double b) {
@@ -158,10 +230,6 @@ void StoreReference(ZnExecValue& r_value, ZnValueRef result, uint32_t type) {
   r_value.valueref = result;
   r_value.type = type;
 }
-
-// Memory ran out inside an operation: error 1 on the context; the
-// foundation's error stays pending for whoever reports it.
-void ThrowOutOfMemory(ZnExecContext& context) { ZnExecContextThrow(context, 1, nullptr); }
 
 // An operand evaluated by its own Eval and converted to a real or an array.
 bool EvalArithmeticOperand(ZnExecContext& context, ZnExpression* operand, uint16_t error, ZnExecValue& r_value) {
@@ -346,19 +414,26 @@ void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnExecValueRelease(left_value);
     return;
   }
-  if (left_value.type == kZnExecTypeDouble && right_value.type == kZnExecTypeDouble) {
+  bool left_is_number = left_value.type == kZnExecTypeDouble;
+  bool right_is_number = right_value.type == kZnExecTypeDouble;
+  ZnArrayRef array_result = nullptr;
+  if (left_is_number && right_is_number) {
     double result;
     if (RunNumberOperation(context, row->operation, left_value.double_value, right_value.double_value,
                            row->failure_error, row->zero_error, row->refuses_infinity, &result))
       StoreReal(r_value, result);
-  } else if (left_value.type == kZnExecTypeDouble && row->number_with_array_error != 0) {
+  } else if (!left_is_number && right_is_number) {
+    if (RunArrayOperation(context, *row, left_value.arrayref, nullptr, right_value.double_value, &array_result))
+      StoreReference(r_value, array_result, kZnExecTypeArrayRef);
+  } else if (!left_is_number) {
+    if (RunArrayOperation(context, *row, left_value.arrayref, right_value.arrayref, 0, &array_result))
+      StoreReference(r_value, array_result, kZnExecTypeArrayRef);
+  } else if (row->number_with_array_error != 0) {
     ZnExecContextThrow(context, row->number_with_array_error, nullptr);
   } else {
-    // Element-by-element arithmetic belongs to the runtime's array
-    // operations, which the front end cannot reach: the array operand is
-    // refused as an operand that does not evaluate to a number.
-    ZnExecContextThrow(context, left_value.type == kZnExecTypeArrayRef ? row->left_error : row->right_error,
-                       nullptr);
+    // "+" and "*" take the array first.
+    if (RunArrayOperation(context, *row, right_value.arrayref, nullptr, left_value.double_value, &array_result))
+      StoreReference(r_value, array_result, kZnExecTypeArrayRef);
   }
   ZnExecValueRelease(left_value);
   ZnExecValueRelease(right_value);

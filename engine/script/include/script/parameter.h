@@ -1,0 +1,113 @@
+// Parameter parsing shared by functions, script-function calls, commands
+// and statements: parenthesised lists into arrays of up to seven
+// expressions, chains of parameter records, command parameter lists,
+// modifier keys and time clauses. Every parser raises its own parse errors
+// at the cursor and destroys what it made when it fails.
+#pragma once
+
+#include <cstdint>
+
+#include "script/exec_value.h"
+#include "script/expression.h"
+#include "script/script_cursor.h"
+
+// Parse errors of the parameter parsers.
+enum : uint16_t {
+  kZnParseErrorBadParameter = 122,
+  kZnParseErrorMissingOf = 123,
+  kZnParseErrorMissingOpenParenthesis = 124,
+  kZnParseErrorParameterListEnd = 125,
+  kZnParseErrorParameterSeparator = 126,
+  kZnParseErrorBadParameterExpression = 265,
+  kZnParseErrorBadTimeExpression = 392,
+  kZnParseErrorBadModifierKey = 393,
+  kZnParseErrorBadCommandParameter = 394,
+  kZnParseErrorCommandSeparator = 396,
+  kZnParseErrorMissingModifierKey = 397,
+  kZnParseErrorCommandToken = 399,
+};
+
+constexpr uint16_t kZnMaximumParameters = 7;
+
+// One actual parameter: its position, its expression (none for an empty
+// parameter), the next parameter of the chain and a value slot. Destroying
+// a parameter destroys its expression and releases its value, but not the
+// rest of the chain (ZnParameterChainDelete does that).
+class ZnParameter {
+ public:
+  ZnParameter() = default;
+  ZnParameter(const ZnParameter&) = delete;
+  ZnParameter& operator=(const ZnParameter&) = delete;
+  ~ZnParameter();
+
+  // Records the position and parses one expression with commas not allowed;
+  // on failure parse error 265 at the recorded position.
+  ZnParseStatus Parse(ZnScriptCursor& cursor);
+
+  uint16_t line = 0;
+  uint16_t column = 0;
+  ZnExpression* expression = nullptr;
+  ZnParameter* next = nullptr;
+  ZnExecValue value = ZnExecValueMakeNone();
+};
+
+// Destroys a chain from its first parameter.
+void ZnParameterChainDelete(ZnParameter* first);
+// Destroys the expressions of an array, the last first.
+void ZnExpressionArrayDelete(ZnExpression** array, uint16_t count);
+
+// "(" expression { "," expression } ")" with at most seven expressions:
+// 124 without "(", 122 for an expression that fails, 125 after the seventh
+// or at the end of the input, 126 for another separator. On failure the
+// array is empty again.
+ZnParseStatus ZnExpressionParseParameterList(ZnScriptCursor& cursor, ZnExpression* r_array[kZnMaximumParameters],
+                                             uint16_t* r_count);
+// "()" only.
+ZnParseStatus ZnExpressionParseNoParameters(ZnScriptCursor& cursor);
+
+// Fixed counts over the list. After "the" the one-parameter forms take "of"
+// or "on" and an operand instead of parentheses. A count outside the range
+// fails without an error of its own (the function's parse reports it);
+// outputs beyond the count given are left alone.
+ZnParseStatus ZnExpressionParseOptionalParameter(ZnScriptCursor& cursor, bool after_the, ZnExpression** r_first);
+ZnParseStatus ZnExpressionParseOneParameter(ZnScriptCursor& cursor, bool after_the, ZnExpression** r_first);
+ZnParseStatus ZnExpressionParseOneOrTwoParameters(ZnScriptCursor& cursor, bool after_the, ZnExpression** r_first,
+                                                  ZnExpression** r_second);
+ZnParseStatus ZnExpressionParseTwoParameters(ZnScriptCursor& cursor, ZnExpression** r_first,
+                                             ZnExpression** r_second);
+ZnParseStatus ZnExpressionParseTwoOrThreeParameters(ZnScriptCursor& cursor, ZnExpression** r_first,
+                                                    ZnExpression** r_second, ZnExpression** r_third);
+ZnParseStatus ZnExpressionParseThreeParameters(ZnScriptCursor& cursor, ZnExpression** r_first,
+                                               ZnExpression** r_second, ZnExpression** r_third);
+ZnParseStatus ZnExpressionParseFourOrFiveParameters(ZnScriptCursor& cursor, ZnExpression* r_array[5]);
+ZnParseStatus ZnExpressionParseSixParameters(ZnScriptCursor& cursor, ZnExpression* r_array[6]);
+
+// "(" parameter { "," parameter } ")" into a chain: 124 without "(", 122
+// for a parameter that fails, 125 at the end of the input, 126 for another
+// separator; ")" right after a "," appends one empty parameter.
+ZnParseStatus ZnExpressionParseParameterChain(ZnScriptCursor& cursor, ZnParameter** r_first);
+
+// Command parameters up to the line end or "else" (left unread): 394 for a
+// parameter that fails (also after a final ","), 396 for another separator,
+// 399 when the lexer fails. A line that ends at once gives no parameters.
+ZnParseStatus ZnParseCommandParameters(ZnScriptCursor& cursor, ZnParameter** r_first);
+
+// Modifier-key flags.
+enum : uint16_t {
+  kZnModifierShift = 1,
+  kZnModifierCommand = 2,
+  kZnModifierOption = 4,
+};
+// Modifier key words separated by ",": 393 for another word, 396 for
+// another separator, 397 when no key can be read.
+ZnParseStatus ZnParseModifierKeys(ZnScriptCursor& cursor, uint16_t* r_flags);
+
+// Time units: the function ids of the unit words.
+enum : uint16_t {
+  kZnTimeUnitMilliseconds = 129,
+  kZnTimeUnitSeconds = 191,
+  kZnTimeUnitTicks = 236,
+};
+// "in" expression [unit]; without "in" nothing is read and the expression
+// is none. 392 when the expression fails. The unit defaults to ticks.
+ZnParseStatus ZnParseTimeClause(ZnScriptCursor& cursor, ZnExpression** r_expression, uint16_t* r_unit);
