@@ -112,7 +112,7 @@ inline ZnExpression* NewCall(ZnNameRef name) { return new TestCall(name); }
 // Installs the stand-ins, starts the operator factory and clears the
 // error lists around each test.
 class ExpressionFixture : public testing::Test {
- protected:
+ public:
   void SetUp() override {
     ASSERT_TRUE(ZnErrorListsInitialize());
     ZnOperatorFactoryInitialize();
@@ -190,6 +190,40 @@ inline std::string Shape(const ZnExpression* node) {
   std::string symbol = Symbol(node);
   if (node->left == nullptr) return "(" + symbol + " " + Shape(node->right) + ")";
   return "(" + Shape(node->left) + " " + symbol + " " + Shape(node->right) + ")";
+}
+
+
+// Evaluates an expression text on a fresh execution context, as a script's
+// "value" would: its value as text (by the context's conversions and number
+// format), or, when parsing or evaluation fails, "parse error: " or
+// "error: " and the text of that error list. The lists are cleared first.
+// The script-level tests build on it.
+inline std::string EvaluateToText(const char* text) {
+  Znparseerrors->Clear();
+  Znexecerrors->Clear();
+  ZnParseStatus status;
+  ZnExpression* root = ExpressionFixture::Parse(text, &status);
+  if (status != kZnParseNormal) {
+    delete root;
+    return "parse error: " + ExpressionFixture::ErrorText(Znparseerrors);
+  }
+  ZnExecContext context;
+  ZnExecValue value = ZnExecValueMakeNone();
+  root->Eval(context, value);
+  delete root;
+  ZnValueRef result = nullptr;
+  ZnStringRef result_text = nullptr;
+  bool converted = !context.IsFailedStatus() && ZnExecValueToValueRef(context, value, &result) &&
+                   ZnExecConvertToString(context, result, &result_text);
+  ZnExecValueRelease(value);
+  ZnValueRelease(result);
+  if (!converted) {
+    ZnValueRelease(result_text);
+    return "error: " + ExpressionFixture::ErrorText(Znexecerrors);
+  }
+  std::string out = Native(result_text);
+  ZnValueRelease(result_text);
+  return out;
 }
 
 }  // namespace expression_test
