@@ -10,6 +10,7 @@
 #include "script/error_list.h"
 #include "script/exec_value.h"
 #include "script/expression_parser.h"
+#include "runtime/runtime_startup.h"
 #include "script/operators.h"
 
 namespace {
@@ -73,6 +74,7 @@ ZnExpression* ParseForBenchmark(const char* text) {
   if (!started) {
     ZnErrorListsInitialize();
     ZnOperatorFactoryInitialize();
+    ZnRuntimeInitialize();
     ZnExpressionParserServices services{};
     services.find_or_add_variable = FindPlainVariable;
     ZnExpressionParserSetServices(&services);

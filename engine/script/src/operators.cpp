@@ -4,12 +4,12 @@
 // runtime library sits above the front end and cannot be called from it.
 #include "script/operators.h"
 
-#include <cerrno>
 #include <cmath>
 
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "script/error_list.h"
+#include "script/operator_runtime.h"
 #include "script/exec_context_ops.h"
 #include "script/keyword_tables.h"
 
@@ -17,10 +17,7 @@ namespace {
 
 // ---- Scalar operations -----------------------------------------------------
 
-// Relative tolerance (absolute below it) under which numbers are equal.
-constexpr double kEqualityTolerance = 2.220446049250313e-15;
-
-using NumberOperation = double (*)(double, double);
+using NumberOperation = ZnOperatorNumberOperation ZnOperatorRuntime::*;
 
 struct ArithmeticRow {
   int16_t id;
@@ -29,37 +26,21 @@ struct ArithmeticRow {
   // 0: the operator takes a number on the left with an array on the right
   // by swapping them.
   uint16_t number_with_array_error;
+  // The runtime's operation, which raises its own failure errors.
   NumberOperation operation;
-  // Raised when the operation's result is not a number (or an infinity the
-  // row refuses); the zero error is raised for a right operand of 0.
-  uint16_t failure_error;
-  uint16_t zero_error;
-  bool refuses_infinity;
   // Raised for an array element that is not a number or a key of the
   // right array that the left one lacks.
   uint16_t array_error;
 };
 
-double Multiply(double a, double b) { return a * b; }
-double Over(double a, double b) { return a / b; }
-double Div(double a, double b) { return std::trunc(a / b); }
-double Mod(double a, double b) { return std::fmod(a, b); }
-double Add(double a, double b) { return a + b; }
-double Subtract(double a, double b) { return a - b; }
-double Wrap(double a, double b) {
-  double span = std::fabs(b);
-  if (a >= 0) return std::fmod(a - 1, span) + 1;
-  return -(std::fmod(-a - 1, span) + 1);
-}
-
 constexpr ArithmeticRow kArithmeticRows[] = {
-    {kZnOperatorMultiply, 594, 595, 0, Multiply, 396, 0, true, 332},
-    {kZnOperatorOver, 375, 376, 377, Over, 378, 379, false, 374},
-    {kZnOperatorDiv, 155, 156, 157, Div, 158, 159, true, 147},
-    {kZnOperatorMod, 318, 319, 320, Mod, 321, 322, false, 593},
-    {kZnOperatorAdd, 394, 395, 0, Add, 396, 0, false, 8},
-    {kZnOperatorSubtract, 312, 313, 314, Subtract, 315, 0, false, 311},
-    {kZnOperatorWrap, 643, 644, 645, Wrap, 646, 647, false, 642},
+    {kZnOperatorMultiply, 594, 595, 0, &ZnOperatorRuntime::multiply, 332},
+    {kZnOperatorOver, 375, 376, 377, &ZnOperatorRuntime::divide, 374},
+    {kZnOperatorDiv, 155, 156, 157, &ZnOperatorRuntime::div, 147},
+    {kZnOperatorMod, 318, 319, 320, &ZnOperatorRuntime::mod, 593},
+    {kZnOperatorAdd, 394, 395, 0, &ZnOperatorRuntime::add, 8},
+    {kZnOperatorSubtract, 312, 313, 314, &ZnOperatorRuntime::subtract, 311},
+    {kZnOperatorWrap, 643, 644, 645, &ZnOperatorRuntime::wrap, 642},
 };
 
 const ArithmeticRow* FindArithmeticRow(int16_t id) {
@@ -68,21 +49,20 @@ const ArithmeticRow* FindArithmeticRow(int16_t id) {
   return nullptr;
 }
 
-// Runs the operation with errno cleared before and tested after; a failure
-// raises its error on the context.
+const ZnOperatorRuntime* s_runtime = nullptr;
+
+// Runs the runtime's operation, which raises its own errors; error 1 when the
+// runtime has not handed its operations over.
 bool RunNumberOperation(ZnExecContext& context, NumberOperation operation, double left, double right,
-                        uint16_t failure_error, uint16_t zero_error, bool refuses_infinity, double* r_result) {
-  if (zero_error != 0 && right == 0) {
-    ZnExecContextThrow(context, zero_error, nullptr);
+                        double* r_result) {
+  if (s_runtime == nullptr || s_runtime->*operation == nullptr) {
+    ZnExecContextThrow(context, 1, nullptr);
     return false;
   }
-  errno = 0;
-  double result = operation(left, right);
-  if (errno != 0 || std::isnan(result) || (refuses_infinity && result == HUGE_VAL)) {
-    errno = 0;
-    ZnExecContextThrow(context, failure_error, nullptr);
-    return false;
-  }
+  uint32_t status = context.status;
+  double result = 0;
+  (s_runtime->*operation)(context, left, right, &result);
+  if (context.status == kZnExecStatusError && status != kZnExecStatusError) return false;
   *r_result = result;
   return true;
 }
@@ -91,100 +71,38 @@ bool RunNumberOperation(ZnExecContext& context, NumberOperation operation, doubl
 // foundation's error stays pending for whoever reports it.
 void ThrowOutOfMemory(ZnExecContext& context) { ZnExecContextThrow(context, 1, nullptr); }
 
-// One element: the left value (an element) with the right number.
-bool RunElementOperation(ZnExecContext& context, const ArithmeticRow& row, ZnValueRef element, double number,
-                         ZnNumberRef* r_result) {
-  double value, result;
-  if (!ZnExecConvertToReal(context, element, &value)) {
-    ZnExecContextThrow(context, row.array_error, nullptr);
+// The operator over an array with a number (right_array null) or over two
+// arrays, by the runtime's array operations.
+bool RunArrayOperation(ZnExecContext& context, const ArithmeticRow& row, ZnArrayRef left, ZnArrayRef right_array,
+                       double number, ZnArrayRef* r_result) {
+  if (s_runtime == nullptr || s_runtime->array_by_number == nullptr || s_runtime->array_by_array == nullptr) {
+    ZnExecContextThrow(context, 1, nullptr);
     return false;
   }
-  if (!RunNumberOperation(context, row.operation, value, number, row.failure_error, row.zero_error,
-                          row.refuses_infinity, &result))
-    return false;
-  if (!ZnNumberCreateWithReal(result, r_result)) {
-    ThrowOutOfMemory(context);
+  uint32_t status = context.status;
+  ZnArrayRef result = nullptr;
+  if (right_array == nullptr) {
+    s_runtime->array_by_number(context, static_cast<uint32_t>(row.id), left, number, &result);
+  } else {
+    s_runtime->array_by_array(context, static_cast<uint32_t>(row.id), left, right_array, &result);
+  }
+  if (result == nullptr || (context.status == kZnExecStatusError && status != kZnExecStatusError)) {
+    ZnValueRelease(result);
+    if (context.status != kZnExecStatusError) ZnExecContextThrow(context, row.array_error, nullptr);
     return false;
   }
+  *r_result = result;
   return true;
 }
 
-// Element by element: with right_array null every element of the left
-// array meets the number; otherwise each key of the right array meets the
-// left element of the same key, which must exist. The result starts as a
-// copy of the left array.
-bool RunArrayOperation(ZnExecContext& context, const ArithmeticRow& row, ZnArrayRef left, ZnArrayRef right_array,
-                       double number, ZnArrayRef* r_result) {
-  ZnArrayRef result = nullptr;
-  if (!ZnArrayMutableCopy(left, &result)) {
-    ThrowOutOfMemory(context);
-    return false;
-  }
-  bool case_sensitive = ZnArrayIsCaseSensitive(left);
-  ZnArrayRef walked = right_array != nullptr ? right_array : left;
-  uint32_t position = 0;
-  ZnNameRef key = nullptr;
-  ZnValueRef value = nullptr;
-  bool ok = true;
-  while (ok && ZnArrayIterate(walked, &position, &key, &value)) {
-    ZnValueRef element = value;
-    double operand = number;
-    if (right_array != nullptr) {
-      if (!ZnArrayFetchValue(left, case_sensitive, key, &element) ||
-          !ZnExecConvertToReal(context, value, &operand)) {
-        ZnExecContextThrow(context, row.array_error, nullptr);
-        ok = false;
-        break;
-      }
-    }
-    ZnNumberRef computed = nullptr;
-    if (!RunElementOperation(context, row, element, operand, &computed)) {
-      ok = false;
-      break;
-    }
-    if (!ZnArrayStoreValue(result, case_sensitive, key, computed)) {
-      ThrowOutOfMemory(context);
-      ok = false;
-    }
-    ZnValueRelease(computed);
-  }
-  if (ok && !ZnArrayCopyAndRelease(result, r_result)) {
-    ThrowOutOfMemory(context);
-    return false;
-  }
-  if (!ok) ZnValueRelease(result);
-  return ok;
-}
-
-bool NumbersEqual(double a, double b) {
-  double difference = std::fabs(a - b);
-  double scale = std::fmax(std::fabs(a), std::fabs(b));
-  return scale < kEqualityTolerance ? difference < kEqualityTolerance : difference / scale < kEqualityTolerance;
-}
-
-// -1, 0 or 1; false (status 0) when a value has no text form.
+// -1, 0 or 1 by the runtime's comparison; false (status 0) when a value has
+// no text form or the runtime has not handed its operations over.
 bool CompareValues(ZnExecContext& context, ZnValueRef left, ZnValueRef right, int32_t* r_order) {
-  double left_number, right_number;
-  if (ZnExecConvertToReal(context, left, &left_number) && ZnExecConvertToReal(context, right, &right_number)) {
-    if (NumbersEqual(left_number, right_number)) {
-      *r_order = 0;
-    } else {
-      *r_order = left_number < right_number ? -1 : 1;
-    }
-    return true;
+  if (s_runtime == nullptr || s_runtime->compare_values == nullptr) {
+    ZnExecContextThrow(context, 1, nullptr);
+    return false;
   }
-  ZnStringRef left_string = nullptr, right_string = nullptr;
-  bool converted =
-      ZnExecConvertToString(context, left, &left_string) && ZnExecConvertToString(context, right, &right_string);
-  if (converted) {
-    int32_t order = ZnStringCompareTo(left_string, right_string, context.string_options);
-    *r_order = order < 0 ? -1 : (order > 0 ? 1 : 0);
-  } else {
-    context.status = kZnExecStatusError;
-  }
-  ZnValueRelease(left_string);
-  ZnValueRelease(right_string);
-  return converted;
+  return s_runtime->compare_values(context, left, right, r_order);
 }
 
 bool OrderMatches(int16_t id, int32_t order) {
@@ -419,8 +337,7 @@ void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnArrayRef array_result = nullptr;
   if (left_is_number && right_is_number) {
     double result;
-    if (RunNumberOperation(context, row->operation, left_value.double_value, right_value.double_value,
-                           row->failure_error, row->zero_error, row->refuses_infinity, &result))
+    if (RunNumberOperation(context, row->operation, left_value.double_value, right_value.double_value, &result))
       StoreReal(r_value, result);
   } else if (!left_is_number && right_is_number) {
     if (RunArrayOperation(context, *row, left_value.arrayref, nullptr, right_value.double_value, &array_result))
@@ -443,8 +360,7 @@ void ZnOpPower::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   double base, exponent, result;
   if (!ZnExecContextEvalExprAsReal(context, left, 400, &base)) return;
   if (!ZnExecContextEvalExprAsReal(context, right, 401, &exponent)) return;
-  if (RunNumberOperation(context, [](double a, double b) { return std::pow(a, b); }, base, exponent, 402, 0, true,
-                         &result))
+  if (RunNumberOperation(context, &ZnOperatorRuntime::power, base, exponent, &result))
     StoreReal(r_value, result);
 }
 
@@ -534,3 +450,7 @@ void ZnOpBitwise::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   uint32_t result = operator_id == kZnOperatorBitwiseAnd ? (a & b) : operator_id == kZnOperatorBitwiseXor ? (a ^ b) : (a | b);
   StoreUnsigned(r_value, result);
 }
+
+void ZnOperatorRuntimeSet(const ZnOperatorRuntime* runtime) { s_runtime = runtime; }
+
+const ZnOperatorRuntime* ZnOperatorRuntimeGet() { return s_runtime; }

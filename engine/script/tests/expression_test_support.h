@@ -14,6 +14,7 @@
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
 #include "script/literal.h"
+#include "runtime/runtime_startup.h"
 #include "script/operators.h"
 #include "test_values.h"
 
@@ -116,6 +117,7 @@ class ExpressionFixture : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(ZnErrorListsInitialize());
     ZnOperatorFactoryInitialize();
+    ZnRuntimeInitialize();
     ZnExpressionParserServices services{};
     services.find_or_add_variable = FindOrAdd;
     services.new_script_call = NewCall;

@@ -90,6 +90,7 @@ TEST_F(OperatorsTest, BeforeStartUpEveryIdGivesAPlainNode) {
   EXPECT_EQ(typeid(*node), typeid(ZnExpression));
   delete node;
   ZnOperatorFactoryInitialize();
+  ZnRuntimeInitialize();
 }
 
 struct EvalCase {

@@ -1,0 +1,39 @@
+// The runtime library's operations that operator nodes evaluate with. The
+// runtime library sits above the script library, so it hands its operations
+// over from its start-up step; an operator whose operation has not been
+// handed over fails with error 1 (status 0).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/exec_context.h"
+#include "foundation/api.h"
+
+// An operation on two numbers that raises its own errors on the context.
+using ZnOperatorNumberOperation = void (*)(ZnExecContext& context, double left, double right, double* r_result);
+
+struct ZnOperatorRuntime {
+  ZnOperatorNumberOperation multiply;
+  ZnOperatorNumberOperation divide;
+  ZnOperatorNumberOperation div;
+  ZnOperatorNumberOperation mod;
+  ZnOperatorNumberOperation add;
+  ZnOperatorNumberOperation subtract;
+  ZnOperatorNumberOperation wrap;
+  ZnOperatorNumberOperation power;
+  // -1, 0 or 1 by the comparison rules (numbers within the tolerance, else
+  // text under the context's options); false (status 0) when a value has no
+  // text form.
+  bool (*compare_values)(ZnExecContext& context, ZnValueRef left, ZnValueRef right, int32_t* r_order);
+  // The arithmetic operator (by its id) over every element of an array with
+  // a number, and over the elements of two arrays key by key; each raises
+  // its own errors and delivers an immutable array.
+  void (*array_by_number)(ZnExecContext& context, uint32_t id, ZnArrayRef array, double number,
+                          ZnArrayRef* r_result);
+  void (*array_by_array)(ZnExecContext& context, uint32_t id, ZnArrayRef left, ZnArrayRef right,
+                         ZnArrayRef* r_result);
+};
+
+// Hands the operations over (null takes them back).
+void ZnOperatorRuntimeSet(const ZnOperatorRuntime* runtime);
+const ZnOperatorRuntime* ZnOperatorRuntimeGet();
