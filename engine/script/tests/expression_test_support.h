@@ -184,14 +184,23 @@ inline std::string Shape(const ZnExpression* node) {
   if (auto* literal = dynamic_cast<const ZnValueLiteral*>(node)) return ValueText(literal->Value());
   if (auto* variable = dynamic_cast<const TestVariable*>(node)) return variable->Text();
   if (auto* call = dynamic_cast<const TestCall*>(node)) return call->Text();
-  if (dynamic_cast<const ZnOpGroupNode*>(node) != nullptr) return "{" + Shape(node->right) + "}";
+  // Built by appending: GCC 12 warns falsely about "literal" + string here.
+  std::string out;
+  if (dynamic_cast<const ZnOpGroupNode*>(node) != nullptr) {
+    out.append("{").append(Shape(node->right)).append("}");
+    return out;
+  }
   if (auto* is = dynamic_cast<const ZnOpIsNode*>(node)) {
     static const char* forms[] = {"", "", "", "is", "is in", "is not", "is not in"};
-    return "(" + Shape(is->left) + " " + (is->form < 7 ? forms[is->form] : "is?") + " " + Shape(is->right) + ")";
+    out.append("(").append(Shape(is->left)).append(" ").append(is->form < 7 ? forms[is->form] : "is?");
+    out.append(" ").append(Shape(is->right)).append(")");
+    return out;
   }
   std::string symbol = Symbol(node);
-  if (node->left == nullptr) return "(" + symbol + " " + Shape(node->right) + ")";
-  return "(" + Shape(node->left) + " " + symbol + " " + Shape(node->right) + ")";
+  out.append("(");
+  if (node->left != nullptr) out.append(Shape(node->left)).append(" ");
+  out.append(symbol).append(" ").append(Shape(node->right)).append(")");
+  return out;
 }
 
 
