@@ -1,0 +1,123 @@
+// Script variables: the storage behind every name a handler reads or writes,
+// the global chain, and reads and writes of whole variables or of array
+// elements named by key paths.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/api.h"
+#include "script/exec_value.h"
+
+class ZnExecContext;
+class ZnVariableRef;
+
+// Flag bits of a variable.
+enum : uint8_t {
+  // After each change its text is shown in the message box.
+  kZnVariableFlagMessage = 0x01,
+  // The name begins with "$"; changes are copied to the process environment.
+  kZnVariableFlagEnvironment = 0x02,
+  // The variable is in the global chain.
+  kZnVariableFlagGlobal = 0x04,
+  // Never given a value: reads as its own name.
+  kZnVariableFlagUnquotedLiteral = 0x10,
+};
+
+class ZnVariable {
+ public:
+  ZnVariable();
+  ZnVariable(const ZnVariable&) = delete;
+  ZnVariable& operator=(const ZnVariable&) = delete;
+  // Releases the name and the value.
+  ~ZnVariable();
+
+  // A new variable holding a retained copy of the name (null for none).
+  static bool CreateWithName(ZnNameRef name, ZnVariable** r_variable);
+
+  // A new reference node bound to this variable (the caller owns it).
+  ZnVariableRef* CreateRef();
+
+  bool IsEmpty() const { return value.type == kZnExecTypeNone; }
+  bool IsArray() const { return value.type == kZnExecTypeArrayRef; }
+
+  // The value, not retained: the name for an unquoted literal, the empty
+  // string when empty. A plain type is first converted in place to type 1.
+  ZnValueRef GetValue();
+  // A retained copy of GetValue.
+  bool CopyValue(ZnValueRef* r_value);
+  bool EvalValue(ZnExecContext& context, ZnValueRef* r_value);
+  // The element on the path (the empty string when the value is not an
+  // array or the element is missing); GetValue with no keys. Not retained.
+  ZnValueRef GetValueOnPath(const ZnNameRef* keys, uint32_t count, bool case_sensitive);
+  bool CopyValueOnPath(const ZnNameRef* keys, uint32_t count, bool case_sensitive, ZnValueRef* r_value);
+  // No keys: a copy of the typed value (plain types stay plain). Keys: the
+  // element as type 1. The case flag comes from the context.
+  bool EvalOnPath(ZnExecContext& context, const ZnNameRef* keys, uint32_t count, ZnExecValue& r_value);
+
+  // Stores a retained copy (null stores nothing: type 0). No synchronising.
+  bool SetValue(ZnValueRef new_value);
+  // Type 3. Succeeds also when the string cannot be made (the old value stays).
+  bool SetCString(const char* text);
+  // The same, but false (error pending) when the string cannot be made.
+  bool SetCStringChecked(const char* text);
+  // Type 11: kept as a plain double.
+  void SetNumber(double number);
+  // Type 0.
+  void Clear();
+  // Stores a copy of the typed value unchanged (plain types stay plain).
+  bool SetTyped(const ZnExecValue& new_value);
+
+  // Makes the value a mutable array: an array becomes mutable in place, any
+  // other value is discarded for an empty mutable array.
+  bool ConvertToMutableArray();
+  // No keys: replaces the whole value. Keys: makes the value a mutable
+  // array and stores a copy at the path (missing levels are created, levels
+  // that are not arrays replaced).
+  bool StoreOnPath(const ZnNameRef* keys, uint32_t count, bool case_sensitive, ZnValueRef new_value);
+  // No keys: empties the variable. Keys: removes the element when the value
+  // is an array.
+  bool RemoveOnPath(ZnExecContext& context, const ZnNameRef* keys, uint32_t count);
+
+  // Removes an environment variable's process environment entry.
+  void RemoveFromEnvironment();
+
+  // Compared caselessly; may be null.
+  ZnNameRef name = nullptr;
+  ZnExecValue value;
+  ZnVariable* next = nullptr;
+  uint8_t flags = 0;
+};
+
+// Names a variable or one element of it. Owns its keys.
+struct ZnContainer {
+  ZnContainer() = default;
+  ZnContainer(const ZnContainer&) = delete;
+  ZnContainer& operator=(const ZnContainer&) = delete;
+  ~ZnContainer();
+  // Releases the keys and frees the record.
+  static void Delete(ZnContainer* container) { delete container; }
+
+  ZnVariable* variable = nullptr;
+  ZnNameRef* keys = nullptr;
+  uint32_t key_count = 0;
+  uint8_t case_sensitive = 0;
+};
+
+// Releases count values and frees the array (null is fine).
+void ZnValueArrayFree(ZnNameRef* keys, uint32_t count);
+
+// An empty variable (no name, type 0, flags 0); false when memory runs out.
+bool ZnVariableCreate(ZnVariable** r_variable);
+
+// The first global whose name equals the given one caselessly, or null.
+ZnVariable* ZnGlobalVariableFind(ZnNameRef name);
+// Looks the name up first; null when no such name exists. Never creates.
+ZnVariable* ZnGlobalVariableFindByCString(const char* text);
+// The existing global, or a new one pushed at the head of the chain. A name
+// beginning with "$" is an environment variable, initialised from the
+// process environment when it is set there.
+bool ZnGlobalVariableFindOrCreate(ZnNameRef name, ZnVariable** r_variable);
+// The head of the global chain (newest first).
+ZnVariable* ZnGlobalVariableGetChain();
+// Deletes every global (engine shutdown, and between tests).
+void ZnGlobalVariablesFinalize();

@@ -1,0 +1,99 @@
+// The variable reference node: a name in a script that stands for a handler
+// local or parameter, a script local or a given variable, with optional
+// bracketed keys naming an element of the array it holds.
+#pragma once
+
+#include <cstdint>
+
+#include "script/expression.h"
+#include "script/variable.h"
+
+// Where a reference finds its variable.
+enum : uint8_t {
+  // The variable is held directly.
+  kZnVariableRefKindDirect = 0,
+  kZnVariableRefKindHandlerLocal = 4,
+  kZnVariableRefKindHandlerParameter = 5,
+  kZnVariableRefKindScriptLocal = 6,
+};
+
+// Flag bits of a reference.
+enum : uint8_t {
+  kZnVariableRefFlagParameter = 0x01,
+  // A script local that lives per object when its script runs as a behavior.
+  kZnVariableRefFlagPerObject = 0x02,
+};
+
+// Parse errors of the key path.
+constexpr uint16_t kZnParseErrorBadArrayKey = 442;
+constexpr uint16_t kZnParseErrorMissingCloseBracket = 443;
+// Execution error of a key that cannot be used.
+constexpr uint16_t kZnExecErrorBadArrayKey = 620;
+
+// The most keys one reference holds.
+constexpr uint32_t kZnVariableRefMaxKeys = 255;
+
+// Finds the variable of a reference that is not direct: the local, the
+// parameter or the script local at the index of the handler (or handler
+// list). Null when there is none. Installed by whoever owns handlers.
+using ZnVariableRefResolver = ZnVariable* (*)(ZnExecContext& context, void* handler, uint8_t kind,
+                                              uint16_t index);
+void ZnVariableRefSetResolver(ZnVariableRefResolver resolver);
+
+class ZnVariableRef : public ZnExpression {
+ public:
+  // Bound to the variable (no handler, no keys, index 0, no flags).
+  explicit ZnVariableRef(ZnVariable* variable);
+  // Found through the resolver by (handler, kind, index).
+  ZnVariableRef(void* handler, uint8_t kind, uint16_t index);
+  // Deletes the key expressions.
+  ~ZnVariableRef() override;
+
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  bool EvalContainer(ZnExecContext& context, ZnContainer*& r_container) override;
+  ZnVariable* EvalVariable(ZnExecContext& context) override;
+  ZnVariableRef* GetRootVariableRef() override { return this; }
+
+  // Reads "[" expression "]" groups after the name until another token
+  // (stepped back over). 442 for a bad key or a 256th one, 443 for a
+  // missing "]".
+  ZnParseStatus ParsePath(ZnScriptCursor& cursor);
+  // Takes over the key expression (false, and the key deleted, when the
+  // reference holds 255 keys already or memory runs out).
+  bool AppendKey(ZnExpression* key);
+
+  ZnVariable* ResolveVariable(ZnExecContext& context);
+  // The container for a reference with keys or a parameter: the target
+  // variable and the evaluated keys as names. False (status 0) on failure.
+  bool EvalPath(ZnExecContext& context, ZnContainer*& r_container);
+
+  // Stores a copy into the variable or the element (put into).
+  bool SetValue(ZnExecContext& context, ZnValueRef value);
+  // Empties the variable or removes the element.
+  bool Clear(ZnExecContext& context);
+
+  // Before a put stores into the variable: an unquoted literal still holding
+  // its own name is emptied, and the literal flag is cleared.
+  void ClearLiteral(ZnExecContext& context);
+
+  bool IsSameVariable(const ZnVariableRef& other) const;
+
+  uint32_t KeyCount() const { return key_count_; }
+  ZnExpression* KeyAt(uint32_t i) const { return key_count_ == 1 ? key_ : keys_[i]; }
+
+  ZnVariable* variable = nullptr;
+  void* handler = nullptr;
+  uint16_t index = 0;
+  uint8_t kind = kZnVariableRefKindDirect;
+  uint8_t flags = 0;
+
+ private:
+  bool HasPlainTarget() const { return key_count_ == 0 && (flags & kZnVariableRefFlagParameter) == 0; }
+
+  // One key is held directly, more in an owned array.
+  union {
+    ZnExpression* key_ = nullptr;
+    ZnExpression** keys_;
+  };
+  uint8_t key_count_ = 0;
+};
