@@ -27,9 +27,12 @@ test: build build-asan
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+# Until installer mode exists: the bundled demo script, run headless.
+DEMO_SCRIPT = tools/demo/demo.kscript
+
 run: build
-	@echo "starting kestrova -u (headless)"; build/release/bin/kestrova -u; status=$$?; \
-		echo "kestrova stopped with status $$status"; exit $$status
+	@echo "starting run-handler $(DEMO_SCRIPT) (headless)"; build/release/bin/run-handler $(DEMO_SCRIPT); status=$$?; \
+		echo "run-handler stopped with status $$status"; exit $$status
 
 bench: build
 	scripts/run-benchmarks build/release/bin

@@ -4,6 +4,7 @@
 #include "runtime/logic_ops.h"
 #include "runtime/math_array_ops.h"
 #include "runtime/math_ops.h"
+#include "script/arithmetic_runtime.h"
 #include "script/operator_runtime.h"
 
 namespace {
@@ -22,8 +23,22 @@ constexpr ZnOperatorRuntime kZnOperatorOperations = {
     ZnMathEvalArrayByArray,
 };
 
+// What add, subtract, multiply and divide compute with.
+constexpr ZnArithmeticRuntime kZnArithmeticOperations = {
+    {ZnMathEvalAddNumberToNumber, ZnMathEvalAddNumberToArray, ZnMathEvalAddArrayToArray},
+    {ZnMathEvalSubtractNumberFromNumber, ZnMathEvalSubtractNumberFromArray, ZnMathEvalSubtractArrayFromArray},
+    {ZnMathEvalMultiplyNumberByNumber, ZnMathEvalMultiplyArrayByNumber, ZnMathEvalMultiplyArrayByArray},
+    {ZnMathEvalDivideNumberByNumber, ZnMathEvalDivideArrayByNumber, ZnMathEvalDivideArrayByArray},
+};
+
 }  // namespace
 
-void ZnRuntimeInitialize() { ZnOperatorRuntimeSet(&kZnOperatorOperations); }
+void ZnRuntimeInitialize() {
+  ZnOperatorRuntimeSet(&kZnOperatorOperations);
+  ZnArithmeticRuntimeSet(&kZnArithmeticOperations);
+}
 
-void ZnRuntimeFinalize() { ZnOperatorRuntimeSet(nullptr); }
+void ZnRuntimeFinalize() {
+  ZnOperatorRuntimeSet(nullptr);
+  ZnArithmeticRuntimeSet(nullptr);
+}

@@ -5,14 +5,18 @@
 #include "engine/number_format.h"
 #include "foundation/foundation.h"
 #include "script/error_list.h"
+#include "script/handler.h"
+#include "script/handler_list.h"
 #include "script/secure_mode.h"
+#include "script/variable.h"
+#include "script/variable_ref.h"
 
 uint8_t Znresultmode = kZnResultModePlain;
 
 namespace {
 
-ZnScriptVariableStandIn s_result = {nullptr};
-ZnScriptVariableStandIn s_it = {nullptr};
+// The result variable; "it" belongs to each running handler.
+ZnVariable s_result;
 
 // A failure nobody can report: drop the pending error.
 void DropPendingError() {
@@ -21,13 +25,13 @@ void DropPendingError() {
 }
 
 // Takes over the reference (null is empty).
-void StoreTaken(ZnScriptVariableStandIn& variable, ZnValueRef value) {
-  ZnValueRelease(variable.value);
-  variable.value = value;
+void StoreTaken(ZnVariable& variable, ZnValueRef value) {
+  ZnExecValueRelease(variable.value);
+  ZnExecValueSetValue(variable.value, value);
 }
 
 // Stores a copy of the value; false (error pending) when none can be made.
-bool StoreCopy(ZnScriptVariableStandIn& variable, ZnValueRef value) {
+bool StoreCopy(ZnVariable& variable, ZnValueRef value) {
   if (value == nullptr) {
     StoreTaken(variable, nullptr);
     return true;
@@ -36,6 +40,12 @@ bool StoreCopy(ZnScriptVariableStandIn& variable, ZnValueRef value) {
   if (!ZnValueCopy(value, &copy)) return false;
   StoreTaken(variable, copy);
   return true;
+}
+
+// The variable behind the running handler's "it".
+ZnVariable* ItVariable(ZnExecContext& context) {
+  ZnVariableRef* it = ZnExecContextGetItRef(context);
+  return it != nullptr ? it->ResolveVariable(context) : nullptr;
 }
 
 bool Refuse(ZnExecContext& context, bool allowed) {
@@ -71,24 +81,18 @@ void ZnExecContextThrowUserError(ZnExecContext& context, ZnStringRef text) {
   context.status = kZnExecStatusError;
 }
 
-// ---- Stand-in variables ------------------------------------------------------
+// ---- Resetting -----------------------------------------------------------------
 
-ZnValueRef ZnScriptVariableStandInGetValue(const ZnScriptVariableStandIn* variable) {
-  if (variable == nullptr || variable->value == nullptr) return kZnEmptyString;
-  return variable->value;
-}
-
-void ZnScriptVariablesStandInReset() {
+void ZnResultReset() {
   StoreTaken(s_result, nullptr);
-  StoreTaken(s_it, nullptr);
   Znresultmode = kZnResultModePlain;
 }
 
 // ---- The result ------------------------------------------------------------
 
-ZnScriptVariableStandIn* ZnResultGetVariable() { return &s_result; }
+ZnVariable* ZnResultGetVariable() { return &s_result; }
 
-ZnValueRef ZnResultGetValue() { return ZnScriptVariableStandInGetValue(&s_result); }
+ZnValueRef ZnResultGetValue() { return s_result.GetValue(); }
 
 void ZnResultClear() {
   StoreTaken(s_result, nullptr);
@@ -171,42 +175,46 @@ void ZnExecTakeFunctionResult(ZnValueRef* r_value) {
 
 // ---- "it" and lookup ---------------------------------------------------------
 
-ZnScriptVariableStandIn* ZnExecContextGetItRef(const ZnExecContext& context) {
-  // One "it" stands in for every handler's until handlers own variables.
-  return context.handler != nullptr ? &s_it : nullptr;
+ZnVariableRef* ZnExecContextGetItRef(const ZnExecContext& context) {
+  return context.handler != nullptr ? context.handler->GetItRef() : nullptr;
 }
 
 bool ZnExecContextSetItToValue(ZnExecContext& context, ZnValueRef value) {
-  ZnScriptVariableStandIn* it = ZnExecContextGetItRef(context);
+  ZnVariable* it = ItVariable(context);
   if (it == nullptr) return false;
   return StoreCopy(*it, value);
 }
 
 bool ZnExecContextSetItToTyped(ZnExecContext& context, const ZnExecValue& value) {
-  ZnScriptVariableStandIn* it = ZnExecContextGetItRef(context);
+  ZnVariable* it = ItVariable(context);
   if (it == nullptr) return false;
-  ZnExecValue copy;
-  if (!ZnExecValueCopy(value, copy)) return false;
-  ZnValueRef stored;
-  if (!ZnExecValueToValueRef(context, copy, &stored)) return false;
-  StoreTaken(*it, stored);
-  return true;
+  return it->SetTyped(value);
 }
 
 bool ZnExecContextSetItToEmpty(ZnExecContext& context) {
-  ZnScriptVariableStandIn* it = ZnExecContextGetItRef(context);
+  ZnVariable* it = ItVariable(context);
   if (it == nullptr) return false;
-  StoreTaken(*it, nullptr);
+  StoreTaken(*it, ZnValueRetain(kZnEmptyString));
   return true;
 }
 
-bool ZnExecContextLookupVariable(ZnExecContext& context, ZnNameRef name, ZnScriptVariableStandIn** r_variable) {
-  (void)context;
-  (void)name;
-  (void)r_variable;
-  // Neither handlers nor handler lists hold variables yet, so there is
-  // nothing to find, with or without a running handler.
-  return false;
+bool ZnExecContextLookupVariable(ZnExecContext& context, ZnNameRef name, ZnVariable** r_variable) {
+  ZnExpression* reference = nullptr;
+  ZnParseStatus found = kZnParseNoMatch;
+  if (context.handler != nullptr) {
+    found = context.handler->FindVariable(name, &reference);
+  } else if (context.handler_list != nullptr) {
+    found = context.handler_list->FindVariable(name, false, &reference);
+  }
+  if (found != kZnParseNormal || reference == nullptr) {
+    delete reference;
+    return false;
+  }
+  ZnVariable* variable = reference->EvalVariable(context);
+  delete reference;
+  if (variable == nullptr) return false;
+  *r_variable = variable;
+  return true;
 }
 
 // ---- Secure-mode guards ------------------------------------------------------

@@ -467,6 +467,8 @@ void ZnExpressionParserSetServices(const ZnExpressionParserServices* services) {
   s_services = services != nullptr ? *services : ZnExpressionParserServices{};
 }
 
+const ZnExpressionParserServices& ZnExpressionParserGetServices() { return s_services; }
+
 ZnParseStatus ZnScriptCursorParseExpression(ZnScriptCursor& cursor, bool factor_only, bool commas_allowed,
                                             ZnExpression** r_root) {
   *r_root = nullptr;

@@ -7,6 +7,7 @@
 #include "script/error_list.h"
 #include "script/expression_parser.h"
 #include "script/keyword_tables.h"
+#include "script/variable.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ ZnParseStatus ParseCounted(ZnScriptCursor& cursor, uint16_t minimum, uint16_t ma
 
 ZnParameter::~ZnParameter() {
   delete expression;
+  ZnContainer::Delete(container);
   ZnExecValueRelease(value);
 }
 

@@ -21,6 +21,14 @@ void ZnStatement::SetPosition(const ZnScriptCursor& cursor) {
   column = ZnScriptCursorNodeColumn(cursor);
 }
 
+namespace {
+uint32_t g_nesting = 0;
+}  // namespace
+
+ZnStatementNestingGuard::ZnStatementNestingGuard() : allowed_(++g_nesting <= kZnStatementMaximumNesting) {}
+
+ZnStatementNestingGuard::~ZnStatementNestingGuard() { --g_nesting; }
+
 void ZnStatementDeleteList(ZnStatement* first) {
   while (first != nullptr) {
     ZnStatement* following = first->next;

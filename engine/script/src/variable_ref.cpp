@@ -9,10 +9,10 @@
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
+#include "script/handler.h"
+#include "script/handler_list.h"
 
 namespace {
-
-ZnVariableRefResolver g_resolver = nullptr;
 
 bool ContextCaseSensitive(const ZnExecContext& context) {
   return (context.string_options & kZnExecStringOptionCaseInsensitive) == 0;
@@ -64,8 +64,6 @@ void DropPendingError() {
 
 }  // namespace
 
-void ZnVariableRefSetResolver(ZnVariableRefResolver resolver) { g_resolver = resolver; }
-
 ZnVariableRef::ZnVariableRef(ZnVariable* direct) : variable(direct) {}
 
 ZnVariableRef::ZnVariableRef(void* owner, uint8_t variable_kind, uint16_t variable_index)
@@ -110,6 +108,11 @@ bool ZnVariableRef::AppendKey(ZnExpression* key) {
   return true;
 }
 
+ZnParseStatus ZnVariableRef::Parse(ZnScriptCursor& cursor, bool) {
+  SetPosition(cursor);
+  return ParsePath(cursor);
+}
+
 ZnParseStatus ZnVariableRef::ParsePath(ZnScriptCursor& cursor) {
   for (;;) {
     uint32_t type = 0;
@@ -140,10 +143,21 @@ ZnParseStatus ZnVariableRef::ParsePath(ZnScriptCursor& cursor) {
   }
 }
 
-ZnVariable* ZnVariableRef::ResolveVariable(ZnExecContext& context) {
+ZnVariable* ZnVariableRef::ResolveVariable(ZnExecContext&) {
   if (variable != nullptr) return variable;
-  if (g_resolver == nullptr || kind == kZnVariableRefKindDirect) return nullptr;
-  return g_resolver(context, handler, kind, index);
+  if (handler == nullptr) return nullptr;
+  switch (kind) {
+    case kZnVariableRefKindHandlerLocal:
+      return static_cast<ZnHandler*>(handler)->GetRunningLocal(index);
+    case kZnVariableRefKindHandlerParameter: {
+      const ZnContainer* binding = static_cast<ZnHandler*>(handler)->GetRunningParameter(index);
+      return binding != nullptr ? binding->variable : nullptr;
+    }
+    case kZnVariableRefKindScriptLocal:
+      return static_cast<ZnHandlerList*>(handler)->GetScriptLocal(index);
+    default:
+      return nullptr;
+  }
 }
 
 ZnVariable* ZnVariableRef::EvalVariable(ZnExecContext& context) {
@@ -159,6 +173,20 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
   ZnNameRef* keys = nullptr;
   uint32_t count = 0;
   uint32_t capacity = 0;
+  const uint16_t saved_line = context.line;
+  const uint16_t saved_column = context.column;
+  // A parameter bound to the caller's element starts with the caller's path.
+  if ((flags & kZnVariableRefFlagParameter) != 0 && handler != nullptr) {
+    const ZnContainer* binding = static_cast<ZnHandler*>(handler)->GetRunningParameter(index);
+    for (uint32_t i = 0; binding != nullptr && i < binding->key_count; ++i) {
+      if (!AppendName(context, binding->keys[i], keys, count, capacity)) {
+        DropPendingError();
+        ZnValueArrayFree(keys, count);
+        context.status = kZnExecStatusError;
+        return false;
+      }
+    }
+  }
   for (uint32_t i = 0; i < key_count_ && !ZnExecContext::IsFailedStatus(context.status); ++i) {
     ZnExpression* key = KeyAt(i);
     context.line = key->line;
@@ -195,6 +223,9 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
     }
     ZnExecValueRelease(evaluated);
   }
+  // A bad key is reported where it stands; the statement keeps its place.
+  context.line = saved_line;
+  context.column = saved_column;
   if (ZnExecContext::IsFailedStatus(context.status)) {
     ZnValueArrayFree(keys, count);
     return false;

@@ -24,7 +24,7 @@ class ExecContextOpsTest : public testing::Test {
   void TearDown() override {
     Znsecurityflags = saved_flags_;
     Znerrorsuppression = 0;
-    ZnScriptVariablesStandInReset();
+    ZnResultReset();
     ZnErrorListsFinalize();
   }
   static std::string ExecErrors() {
@@ -32,12 +32,6 @@ class ExecContextOpsTest : public testing::Test {
     EXPECT_TRUE(Znexecerrors->CopyText(text.out()));
     return AsciiText(static_cast<ZnStringRef>(text.get()));
   }
-  // A handler pointer that is never followed: "it" only needs one to exist.
-  static ZnHandler* FakeHandler() {
-    static int marker;
-    return reinterpret_cast<ZnHandler*>(&marker);
-  }
-
   ZnExecContext context_;
   uint32_t saved_flags_ = 0;
 };
@@ -154,28 +148,6 @@ TEST_F(ExecContextOpsTest, ResultSettersResetTheMode) {
   EXPECT_EQ(Text(ZnResultGetValue()), "");
 }
 
-TEST_F(ExecContextOpsTest, CommandCallTakesReturnedValueIntoIt) {
-  context_.handler = FakeHandler();
-  Held text(MakeString("answer"));
-  ZnResultSetReturnValue(text.get());
-  ZnExecContextTakeCommandResult(context_);
-  EXPECT_EQ(Text(ZnScriptVariableStandInGetValue(ZnExecContextGetItRef(context_))), "answer");
-  EXPECT_EQ(Text(ZnResultGetValue()), "");
-  EXPECT_EQ(Znresultmode, kZnResultModePlain);
-
-  ZnResultSetReturnError(text.get());
-  ZnExecContextTakeCommandResult(context_);
-  EXPECT_EQ(Text(ZnScriptVariableStandInGetValue(ZnExecContextGetItRef(context_))), "");
-  EXPECT_EQ(Text(ZnResultGetValue()), "answer");
-  EXPECT_EQ(Znresultmode, kZnResultModePlain);
-
-  // Mode 0 changes nothing.
-  ASSERT_TRUE(ZnExecContextSetItToValue(context_, text.get()));
-  ZnExecContextTakeCommandResult(context_);
-  EXPECT_EQ(Text(ZnScriptVariableStandInGetValue(ZnExecContextGetItRef(context_))), "answer");
-  EXPECT_EQ(Text(ZnResultGetValue()), "answer");
-}
-
 TEST_F(ExecContextOpsTest, FunctionCallValueFollowsTheMode) {
   Held text(MakeString("value"));
   struct Case {
@@ -203,22 +175,6 @@ TEST_F(ExecContextOpsTest, ItNeedsARunningHandler) {
   EXPECT_FALSE(ZnExecContextSetItToEmpty(context_));
   EXPECT_EQ(context_.status, kZnExecStatusNormal);
 
-  context_.handler = FakeHandler();
-  ZnExecValue typed = ZnExecValueMakeNone();
-  typed.type = kZnExecTypeRectangle;
-  typed.rectangle = {10, 20, 30, 40};
-  ASSERT_TRUE(ZnExecContextSetItToTyped(context_, typed));
-  EXPECT_EQ(Text(ZnScriptVariableStandInGetValue(ZnExecContextGetItRef(context_))), "10,20,40,60");
-  ASSERT_TRUE(ZnExecContextSetItToEmpty(context_));
-  EXPECT_EQ(Text(ZnScriptVariableStandInGetValue(ZnExecContextGetItRef(context_))), "");
-
-  // The typed record stays the caller's.
-  ZnExecValue held = ZnExecValueMakeNone();
-  ZnExecValueSetValue(held, MakeString("kept"));
-  ASSERT_TRUE(ZnExecContextSetItToTyped(context_, held));
-  EXPECT_EQ(Text(held.stringref), "kept");
-  ZnExecValueRelease(held);
-  EXPECT_EQ(Text(ZnScriptVariableStandInGetValue(ZnExecContextGetItRef(context_))), "kept");
 }
 
 TEST_F(ExecContextOpsTest, EmptyContextIsNormalAndFindsNoVariables) {
@@ -231,7 +187,7 @@ TEST_F(ExecContextOpsTest, EmptyContextIsNormalAndFindsNoVariables) {
   ASSERT_TRUE(ZnExecContextFormatReal(context_, 1.5, reinterpret_cast<ZnStringRef*>(text.out())));
   EXPECT_EQ(Text(text.get()), "1.5");
   Held name(MakeName("x"));
-  ZnScriptVariableStandIn* variable = nullptr;
+  ZnVariable* variable = nullptr;
   EXPECT_FALSE(ZnExecContextLookupVariable(context_, static_cast<ZnNameRef>(name.get()), &variable));
   EXPECT_EQ(ZnExecContextGetItRef(context_), nullptr);
 }

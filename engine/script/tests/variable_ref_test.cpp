@@ -15,23 +15,13 @@
 
 namespace {
 
-// A tiny frame: locals, parameters and script locals of one fake handler.
+// Variables the references below are bound to (the address also serves as
+// a handler that is compared but never followed).
 struct FakeHandler {
   ZnVariable locals[2];
   ZnVariable parameters[2];
   ZnVariable script_locals[2];
 };
-
-ZnVariable* Resolve(ZnExecContext&, void* handler, uint8_t kind, uint16_t index) {
-  FakeHandler* fake = static_cast<FakeHandler*>(handler);
-  if (fake == nullptr || index >= 2) return nullptr;
-  switch (kind) {
-    case kZnVariableRefKindHandlerLocal: return &fake->locals[index];
-    case kZnVariableRefKindHandlerParameter: return &fake->parameters[index];
-    case kZnVariableRefKindScriptLocal: return &fake->script_locals[index];
-    default: return nullptr;
-  }
-}
 
 std::string ListText(ZnErrorList* list) {
   ZnStringRef text = nullptr;
@@ -55,10 +45,8 @@ class VariableRefTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ZnErrorListsInitialize());
-    ZnVariableRefSetResolver(Resolve);
   }
   void TearDown() override {
-    ZnVariableRefSetResolver(nullptr);
     ZnErrorListsFinalize();
   }
   static ZnExpression* Literal(const char* text) {
@@ -76,37 +64,20 @@ class VariableRefTest : public ::testing::Test {
   FakeHandler handler_;
 };
 
-TEST_F(VariableRefTest, EvaluatesEachKindIntoExecValue) {
-  handler_.locals[1].SetNumber(4);
-  handler_.parameters[0].SetNumber(5);
-  handler_.script_locals[1].SetNumber(6);
+TEST_F(VariableRefTest, EvaluatesIntoExecValueKeepingPlainTypes) {
   ZnVariable direct;
   direct.SetNumber(7);
-  ZnVariableRef local(&handler_, kZnVariableRefKindHandlerLocal, 1);
-  ZnVariableRef parameter(&handler_, kZnVariableRefKindHandlerParameter, 0);
-  ZnVariableRef script_local(&handler_, kZnVariableRefKindScriptLocal, 1);
   ZnVariableRef given(&direct);
-  struct Case {
-    ZnVariableRef* ref;
-    double expected;
-  } cases[] = {{&local, 4}, {&parameter, 5}, {&script_local, 6}, {&given, 7}};
-  for (const Case& c : cases) {
-    ZnExecValue value = ZnExecValueMakeNone();
-    c.ref->Eval(context_, value);
-    EXPECT_EQ(context_.status, kZnExecStatusNormal);
-    if (value.type == kZnExecTypeDouble) {
-      EXPECT_EQ(value.double_value, c.expected);
-    } else {
-      // The parameter goes through its container: the whole typed value.
-      ADD_FAILURE() << "type " << value.type;
-    }
-    ZnExecValueRelease(value);
-  }
-  EXPECT_EQ(handler_.locals[1].value.type, kZnExecTypeDouble);
+  ZnExecValue value = ZnExecValueMakeNone();
+  given.Eval(context_, value);
+  EXPECT_EQ(context_.status, kZnExecStatusNormal);
+  ASSERT_EQ(value.type, kZnExecTypeDouble);
+  EXPECT_EQ(value.double_value, 7);
+  EXPECT_EQ(direct.value.type, kZnExecTypeDouble);
 }
 
 TEST_F(VariableRefTest, EvalVariableOnlyForPlainNonParameter) {
-  ZnVariableRef local(&handler_, kZnVariableRefKindHandlerLocal, 0);
+  ZnVariableRef local(&handler_.locals[0]);
   ZnVariableRef parameter(&handler_, kZnVariableRefKindHandlerParameter, 0);
   EXPECT_EQ(local.EvalVariable(context_), &handler_.locals[0]);
   EXPECT_EQ(parameter.EvalVariable(context_), nullptr);
@@ -114,7 +85,8 @@ TEST_F(VariableRefTest, EvalVariableOnlyForPlainNonParameter) {
 }
 
 TEST_F(VariableRefTest, UnresolvedVariableLeavesStatusError) {
-  ZnVariableRef missing(&handler_, kZnVariableRefKindHandlerLocal, 9);
+  // A handler local outside any running handler has no variable.
+  ZnVariableRef missing(nullptr, kZnVariableRefKindHandlerLocal, 9);
   ZnExecValue value = ZnExecValueMakeNone();
   missing.Eval(context_, value);
   EXPECT_EQ(context_.status, kZnExecStatusError);
@@ -124,7 +96,7 @@ TEST_F(VariableRefTest, UnresolvedVariableLeavesStatusError) {
 
 TEST_F(VariableRefTest, KeysReadElementAndMissingIsEmpty) {
   StoreAB(handler_.locals[0], "deep");
-  ZnVariableRef ref(&handler_, kZnVariableRefKindHandlerLocal, 0);
+  ZnVariableRef ref(&handler_.locals[0]);
   ASSERT_TRUE(ref.AppendKey(Literal("a")));
   ASSERT_TRUE(ref.AppendKey(Literal("b")));
   ZnExecValue value = ZnExecValueMakeNone();
@@ -134,7 +106,7 @@ TEST_F(VariableRefTest, KeysReadElementAndMissingIsEmpty) {
   EXPECT_TRUE(TextIs(value.valueref, "deep"));
   ZnExecValueRelease(value);
 
-  ZnVariableRef other(&handler_, kZnVariableRefKindHandlerLocal, 0);
+  ZnVariableRef other(&handler_.locals[0]);
   ASSERT_TRUE(other.AppendKey(Literal("zz")));
   other.Eval(context_, value);
   EXPECT_TRUE(TextIs(value.valueref, ""));
@@ -149,7 +121,7 @@ TEST_F(VariableRefTest, SequenceKeyNamesWholePath) {
   ZnValueRef values[] = {a.get(), b.get()};
   Held sequence;
   ASSERT_TRUE(ZnArrayCreate(false, keys, values, 2, reinterpret_cast<ZnArrayRef*>(sequence.out())));
-  ZnVariableRef ref(&handler_, kZnVariableRefKindHandlerLocal, 0);
+  ZnVariableRef ref(&handler_.locals[0]);
   ASSERT_TRUE(ref.AppendKey(new ZnValueLiteral(sequence.get())));
   ZnContainer* container = nullptr;
   ASSERT_TRUE(ref.EvalContainer(context_, container));
@@ -168,7 +140,7 @@ TEST_F(VariableRefTest, NonSequenceArrayKeyRaises620) {
   ZnValueRef values[] = {kZnTrue, kZnTrue};
   Held array;
   ASSERT_TRUE(ZnArrayCreate(false, keys, values, 2, reinterpret_cast<ZnArrayRef*>(array.out())));
-  ZnVariableRef ref(&handler_, kZnVariableRefKindHandlerLocal, 0);
+  ZnVariableRef ref(&handler_.locals[0]);
   ASSERT_TRUE(ref.AppendKey(new ZnValueLiteral(array.get())));
   Held stored(MakeString("kept"));
   ASSERT_TRUE(handler_.locals[0].SetValue(stored.get()));
@@ -179,7 +151,7 @@ TEST_F(VariableRefTest, NonSequenceArrayKeyRaises620) {
 }
 
 TEST_F(VariableRefTest, EmptyArrayKeyIsOneKey) {
-  ZnVariableRef ref(&handler_, kZnVariableRefKindHandlerLocal, 0);
+  ZnVariableRef ref(&handler_.locals[0]);
   ASSERT_TRUE(ref.AppendKey(new ZnValueLiteral(kZnEmptyArray)));
   ZnContainer* container = nullptr;
   ASSERT_TRUE(ref.EvalContainer(context_, container));
@@ -188,7 +160,7 @@ TEST_F(VariableRefTest, EmptyArrayKeyIsOneKey) {
 }
 
 TEST_F(VariableRefTest, SetValueIntoElementAndClear) {
-  ZnVariableRef ref(&handler_, kZnVariableRefKindScriptLocal, 0);
+  ZnVariableRef ref(&handler_.script_locals[0]);
   ASSERT_TRUE(ref.AppendKey(Literal("k")));
   Held value(MakeString("v"));
   ASSERT_TRUE(ref.SetValue(context_, value.get()));
@@ -232,7 +204,7 @@ TEST_F(VariableRefTest, IsSameVariable) {
 TEST_F(VariableRefTest, ParsePathReadsKeysAndStepsBack) {
   Held text(MakeString("[\"a\"][\"b\"] + 1"));
   ZnScriptCursor cursor(static_cast<ZnStringRef>(text.get()));
-  ZnVariableRef ref(&handler_, kZnVariableRefKindHandlerLocal, 0);
+  ZnVariableRef ref(&handler_.locals[0]);
   ASSERT_EQ(ref.ParsePath(cursor), kZnParseNormal) << ListText(Znparseerrors);
   EXPECT_EQ(ref.KeyCount(), 2u);
   uint32_t type = 0;
@@ -251,7 +223,7 @@ TEST_F(VariableRefTest, ParsePathErrors) {
     Znparseerrors->Clear();
     Held text(MakeString(c.text));
     ZnScriptCursor cursor(static_cast<ZnStringRef>(text.get()));
-    ZnVariableRef ref(&handler_, kZnVariableRefKindHandlerLocal, 0);
+    ZnVariableRef ref(&handler_.locals[0]);
     EXPECT_EQ(ref.ParsePath(cursor), kZnParseError) << c.text;
     // The key parser may add its own error before the path's.
     EXPECT_NE(("\n" + ListText(Znparseerrors)).find(std::string("\n") + c.code), std::string::npos)

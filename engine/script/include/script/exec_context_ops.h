@@ -17,6 +17,8 @@
 #include "script/exec_value.h"
 
 class ZnExpression;
+class ZnVariable;
+class ZnVariableRef;
 
 // ---- Raising errors ------------------------------------------------------
 
@@ -31,19 +33,9 @@ void ZnExecContextThrowWithNumber(ZnExecContext& context, uint16_t code, uint32_
 // until it is cleared, and sets the status to 0 (the throw statement).
 void ZnExecContextThrowUserError(ZnExecContext& context, ZnStringRef text);
 
-// ---- Variables until script variables exist --------------------------------
-
-// A variable that holds one value (retained; null is empty). Stands in for
-// the engine's result variable and for "it" until script variables exist.
-struct ZnScriptVariableStandIn {
-  ZnValueRef value;
-};
-
-// The value held: the empty string when nothing is (not retained).
-ZnValueRef ZnScriptVariableStandInGetValue(const ZnScriptVariableStandIn* variable);
-// Releases what the stand-ins for the result and "it" hold and resets the
-// result mode (engine shutdown, and between tests).
-void ZnScriptVariablesStandInReset();
+// Empties the result variable and resets the result mode (engine shutdown,
+// and between tests).
+void ZnResultReset();
 
 // ---- The result variable ---------------------------------------------------
 
@@ -58,7 +50,7 @@ enum : uint8_t {
 extern uint8_t Znresultmode;
 
 // The result variable.
-ZnScriptVariableStandIn* ZnResultGetVariable();
+ZnVariable* ZnResultGetVariable();
 // The result's value (the empty string when empty; not retained).
 ZnValueRef ZnResultGetValue();
 
@@ -88,7 +80,7 @@ void ZnExecTakeFunctionResult(ZnValueRef* r_value);
 // ---- "it" and variable lookup --------------------------------------------
 
 // The running handler's "it", none without a handler.
-ZnScriptVariableStandIn* ZnExecContextGetItRef(const ZnExecContext& context);
+ZnVariableRef* ZnExecContextGetItRef(const ZnExecContext& context);
 // Store into "it"; false without a running handler (nothing is stored and
 // the status is left alone) or when the value cannot be made.
 bool ZnExecContextSetItToValue(ZnExecContext& context, ZnValueRef value);
@@ -96,9 +88,9 @@ bool ZnExecContextSetItToValue(ZnExecContext& context, ZnValueRef value);
 bool ZnExecContextSetItToTyped(ZnExecContext& context, const ZnExecValue& value);
 bool ZnExecContextSetItToEmpty(ZnExecContext& context);
 // The variable of that name in the running handler or, without one, in the
-// context's handler list. Until handlers hold variables, no lookup finds
-// anything.
-bool ZnExecContextLookupVariable(ZnExecContext& context, ZnNameRef name, ZnScriptVariableStandIn** r_variable);
+// context's handler list (a whole variable: parameters and key paths give
+// none).
+bool ZnExecContextLookupVariable(ZnExecContext& context, ZnNameRef name, ZnVariable** r_variable);
 
 // ---- Secure-mode guards ----------------------------------------------------
 

@@ -66,6 +66,9 @@ struct ZnExpressionParserServices {
 // Installs the services (copied); null restores the empty set. Called from
 // the front end's start-up once the node classes exist.
 void ZnExpressionParserSetServices(const ZnExpressionParserServices* services);
+// The installed services (statements that parse property references use
+// new_property directly).
+const ZnExpressionParserServices& ZnExpressionParserGetServices();
 
 // Reads one expression. 1 with the root in *r_root; 0 after a parse error,
 // when *r_root holds what was already inserted (the caller destroys it).

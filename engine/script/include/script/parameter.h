@@ -11,6 +11,9 @@
 #include "script/expression.h"
 #include "script/script_cursor.h"
 
+class ZnVariable;
+struct ZnContainer;
+
 // Parse errors of the parameter parsers.
 enum : uint16_t {
   kZnParseErrorBadParameter = 122,
@@ -30,9 +33,11 @@ enum : uint16_t {
 constexpr uint16_t kZnMaximumParameters = 7;
 
 // One actual parameter: its position, its expression (none for an empty
-// parameter), the next parameter of the chain and a value slot. Destroying
-// a parameter destroys its expression and releases its value, but not the
-// rest of the chain (ZnParameterChainDelete does that).
+// parameter or a value the engine supplies), the next parameter of the
+// chain, the variable or container it is bound to and a value slot.
+// Destroying a parameter destroys its expression and its container and
+// releases its value, but not the rest of the chain (ZnParameterChainDelete
+// does that).
 class ZnParameter {
  public:
   ZnParameter() = default;
@@ -44,12 +49,54 @@ class ZnParameter {
   // on failure parse error 265 at the recorded position.
   ZnParseStatus Parse(ZnScriptCursor& cursor);
 
+  // Store a value, keeping the bound variable and container: retained (its
+  // type from the type code), typed (a plain type unchanged), a double.
+  bool SetValue(ZnValueRef new_value);
+  bool SetTyped(const ZnExecValue& new_value);
+  void SetNumber(double number);
+  // The same, dropping the bound variable.
+  bool SetValueAndUnbind(ZnValueRef new_value);
+  bool SetTypedAndUnbind(const ZnExecValue& new_value);
+  // Takes ownership of the container (the old one is deleted).
+  void BindContainer(ZnContainer* new_container);
+  // Deletes the container, drops the variable and releases the value.
+  void Clear();
+
+  // The container the expression names; false without an expression or
+  // when it names none.
+  bool EvalContainer(ZnExecContext& context, ZnContainer*& r_container);
+  // The bound variable's typed value, else the container's, else a copy of
+  // the stored value.
+  bool Eval(ZnExecContext& context, ZnExecValue& r_value);
+  // The stored value when there is one, else the expression evaluated
+  // (error 380), else the empty string.
+  bool EvalTyped(ZnExecContext& context, ZnExecValue& r_value);
+  // The stored value, else the expression as a value (error 380), else "".
+  bool EvalValue(ZnExecContext& context, ZnValueRef* r_value);
+  // The bound variable's, the container's or the stored value, else "";
+  // retained.
+  bool EvalValueRef(ZnExecContext& context, ZnValueRef* r_value);
+  // The current value as a retained copy: the bound variable's, else the
+  // container's, else the stored one.
+  bool CopyValue(ZnValueRef* r_value);
+  // The stored value, a plain type converted in place first; not retained.
+  ZnValueRef GetValueRef();
+  ZnVariable* GetVariable() const { return variable; }
+  ZnContainer* GetContainer() const { return container; }
+
   uint16_t line = 0;
   uint16_t column = 0;
   ZnExpression* expression = nullptr;
   ZnParameter* next = nullptr;
+  // Not owned.
+  ZnVariable* variable = nullptr;
+  // Owned.
+  ZnContainer* container = nullptr;
   ZnExecValue value = ZnExecValueMakeNone();
 };
+
+// Execution error of a parameter evaluated on demand.
+constexpr uint16_t kZnExecErrorParameter = 380;
 
 // Destroys a chain from its first parameter.
 void ZnParameterChainDelete(ZnParameter* first);

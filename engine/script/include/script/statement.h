@@ -33,6 +33,24 @@ class ZnStatement {
   ZnStatement* next = nullptr;
 };
 
+// Nested blocks (if, repeat, switch, try) parse their bodies recursively,
+// and run them recursively too. The guard counts the open blocks of the
+// parse in progress; past the limit it refuses, and the block raises its
+// own parse error instead of letting generated text exhaust the stack.
+constexpr uint32_t kZnStatementMaximumNesting = 256;
+class ZnStatementNestingGuard {
+ public:
+  ZnStatementNestingGuard();
+  ~ZnStatementNestingGuard();
+  ZnStatementNestingGuard(const ZnStatementNestingGuard&) = delete;
+  ZnStatementNestingGuard& operator=(const ZnStatementNestingGuard&) = delete;
+  // False when this block lies deeper than the limit.
+  bool IsAllowed() const { return allowed_; }
+
+ private:
+  bool allowed_;
+};
+
 // Deletes every statement of the list, one after another (never recursing
 // along the next links, so a list of any length is safe).
 void ZnStatementDeleteList(ZnStatement* first);

@@ -23,6 +23,13 @@ enum : uint8_t {
   kZnVariableFlagUnquotedLiteral = 0x10,
 };
 
+// How a value goes into a variable or element.
+enum : uint8_t {
+  kZnVariableSetInto = 0,
+  kZnVariableSetAfter = 1,
+  kZnVariableSetBefore = 2,
+};
+
 class ZnVariable {
  public:
   ZnVariable();
@@ -80,6 +87,56 @@ class ZnVariable {
 
   // Removes an environment variable's process environment entry.
   void RemoveFromEnvironment();
+
+  // ---- Edits made through a context ----------------------------------------
+  // Each returns false on failure (the variable keeps a valid value) and ends
+  // with Synchronize when it changed something. Modes: kZnVariableSetInto,
+  // kZnVariableSetAfter, kZnVariableSetBefore.
+
+  // Into stores a copy; after and before append or prepend (Modify).
+  bool Set(ZnExecContext& context, ZnValueRef value, uint8_t mode);
+  bool SetOnPath(ZnExecContext& context, ZnValueRef value, const ZnNameRef* keys, uint32_t count, uint8_t mode);
+  // Into the whole variable a copy of the typed value (plain types stay
+  // plain); into an element the value as type 1; after and before through
+  // ModifyTyped.
+  bool SetTyped(ZnExecContext& context, const ZnExecValue& value, uint8_t mode);
+  bool SetTypedOnPath(ZnExecContext& context, const ZnExecValue& value, const ZnNameRef* keys, uint32_t count,
+                      uint8_t mode);
+  // Data goes in as bytes when the target can hold them, anything else as
+  // text.
+  bool Modify(ZnExecContext& context, ZnValueRef value, const ZnNameRef* keys, uint32_t count, uint8_t mode);
+  bool ModifyTyped(ZnExecContext& context, const ZnExecValue& value, const ZnNameRef* keys, uint32_t count,
+                   uint8_t mode);
+  // Mode after appends, before prepends, any other mode fails.
+  bool AppendData(ZnExecContext& context, ZnDataRef data, const ZnNameRef* keys, uint32_t count, uint8_t mode);
+  bool AppendString(ZnExecContext& context, ZnStringRef string, const ZnNameRef* keys, uint32_t count,
+                    uint8_t mode);
+  // The target (element or whole variable) is data, a plain type or any
+  // value but a string or name; a string or name only when every character
+  // is native.
+  bool CanHoldBytes(ZnExecContext& context, const ZnNameRef* keys, uint32_t count);
+  // The value in place as a mutable string or mutable data (nothing and a
+  // failed conversion give an empty one). False only when memory runs out.
+  bool ConvertToMutableString(ZnExecContext& context);
+  bool ConvertToMutableData(ZnExecContext& context);
+  // Replaces the zero-based range [start, start + count) of the variable or
+  // element: bytes when the value is data and the target can hold bytes,
+  // else characters.
+  bool ReplaceRange(ZnExecContext& context, ZnValueRef value, uint32_t start, uint32_t count,
+                    const ZnNameRef* keys, uint32_t key_count);
+  bool ReplaceDataRange(ZnExecContext& context, ZnDataRef data, uint32_t start, uint32_t count,
+                        const ZnNameRef* keys, uint32_t key_count);
+  bool ReplaceStringRange(ZnExecContext& context, ZnStringRef string, uint32_t start, uint32_t count,
+                          const ZnNameRef* keys, uint32_t key_count);
+  // Replaces the range by empty data when the target holds data, else by
+  // the empty string.
+  bool DeleteRange(ZnExecContext& context, uint32_t start, uint32_t count);
+  bool DeleteRangeOnPath(ZnExecContext& context, uint32_t start, uint32_t count, const ZnNameRef* keys,
+                         uint32_t key_count);
+  // The after-change step: an environment variable is copied to the process
+  // environment (not the argument globals "$0", "$1", ... and "$#"); else
+  // the message variable's text is shown in the message box.
+  void Synchronize(ZnExecContext& context, bool notify_watches);
 
   // Compared caselessly; may be null.
   ZnNameRef name = nullptr;

@@ -33,13 +33,6 @@ constexpr uint16_t kZnExecErrorBadArrayKey = 620;
 // The most keys one reference holds.
 constexpr uint32_t kZnVariableRefMaxKeys = 255;
 
-// Finds the variable of a reference that is not direct: the local, the
-// parameter or the script local at the index of the handler (or handler
-// list). Null when there is none. Installed by whoever owns handlers.
-using ZnVariableRefResolver = ZnVariable* (*)(ZnExecContext& context, void* handler, uint8_t kind,
-                                              uint16_t index);
-void ZnVariableRefSetResolver(ZnVariableRefResolver resolver);
-
 class ZnVariableRef : public ZnExpression {
  public:
   // Bound to the variable (no handler, no keys, index 0, no flags).
@@ -49,6 +42,8 @@ class ZnVariableRef : public ZnExpression {
   // Deletes the key expressions.
   ~ZnVariableRef() override;
 
+  // Records the position and reads the key path (ParsePath).
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool EvalContainer(ZnExecContext& context, ZnContainer*& r_container) override;
   ZnVariable* EvalVariable(ZnExecContext& context) override;
@@ -71,6 +66,14 @@ class ZnVariableRef : public ZnExpression {
   bool SetValue(ZnExecContext& context, ZnValueRef value);
   // Empties the variable or removes the element.
   bool Clear(ZnExecContext& context);
+  // Into, after or before the variable or element (kZnVariableSet...); the
+  // variable's after-change step runs. False when the variable cannot be
+  // resolved or the path fails (the variable is then untouched).
+  bool SetValue(ZnExecContext& context, ZnValueRef value, uint8_t mode);
+  bool Set(ZnExecContext& context, const ZnExecValue& value, uint8_t mode);
+  // Zero-based ranges of the variable's or element's text or bytes.
+  bool DeleteRange(ZnExecContext& context, uint32_t start, uint32_t count);
+  bool ReplaceRange(ZnExecContext& context, ZnValueRef value, uint32_t start, uint32_t count);
 
   // Before a put stores into the variable: an unquoted literal still holding
   // its own name is emptied, and the literal flag is cleared.
@@ -82,6 +85,8 @@ class ZnVariableRef : public ZnExpression {
   ZnExpression* KeyAt(uint32_t i) const { return key_count_ == 1 ? key_ : keys_[i]; }
 
   ZnVariable* variable = nullptr;
+  // The handler (locals, parameters) or the handler list (script locals)
+  // whose frame holds the variable.
   void* handler = nullptr;
   uint16_t index = 0;
   uint8_t kind = kZnVariableRefKindDirect;

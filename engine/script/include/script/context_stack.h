@@ -1,0 +1,50 @@
+// The execution-context list: the contexts of the handlers that are running
+// text through do, send, call, dispatch or value, innermost last. "do in
+// caller" finds the calling handler here and "debugdo" the context that the
+// debugger selected. The list holds pointers to records owned by whoever
+// runs each handler; every push is matched by a pop before that record goes.
+#pragma once
+
+#include <cstdint>
+
+class ZnExecContext;
+
+// At most this many contexts are listed; with the list full, operations that
+// run text go on without pushing.
+constexpr uint32_t kZnExecContextStackLimit = 100;
+// The selected debug context when none is selected.
+constexpr uint16_t kZnExecContextStackNoSelection = 0xFFFF;
+
+// Appends the context when fewer than the limit are listed: true when it was
+// pushed (and must be popped), false when the list was full.
+bool ZnExecContextStackPush(ZnExecContext& context);
+// Removes the innermost context (nothing when the list is empty).
+void ZnExecContextStackPop();
+uint32_t ZnExecContextStackCount();
+// The entry at the index (0 the outermost), null beyond the end.
+ZnExecContext* ZnExecContextStackAt(uint32_t index);
+
+// The index of the context that "debugcontext" selected, or
+// kZnExecContextStackNoSelection.
+uint16_t ZnExecContextStackGetSelected();
+void ZnExecContextStackSetSelected(uint16_t index);
+
+// Empties the list and clears the selection (engine shutdown, and between
+// tests).
+void ZnExecContextStackReset();
+
+// Pushes on construction when there is room and pops on destruction when it
+// pushed.
+class ZnExecContextStackEntry {
+ public:
+  explicit ZnExecContextStackEntry(ZnExecContext& context) : pushed_(ZnExecContextStackPush(context)) {}
+  ~ZnExecContextStackEntry() {
+    if (pushed_) ZnExecContextStackPop();
+  }
+  ZnExecContextStackEntry(const ZnExecContextStackEntry&) = delete;
+  ZnExecContextStackEntry& operator=(const ZnExecContextStackEntry&) = delete;
+  bool Pushed() const { return pushed_; }
+
+ private:
+  bool pushed_;
+};

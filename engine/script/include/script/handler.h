@@ -1,0 +1,148 @@
+// One handler of a script: a command or message handler, a function, a
+// property getter or setter, or a "before" or "after" handler. It parses its
+// header and body, keeps the declarations of its parameters, locals,
+// globals and constants, and runs its statements when a message or call
+// reaches it. While it runs it holds the live variables of that invocation;
+// nested and recursive invocations save and restore them.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/api.h"
+#include "script/script_cursor.h"
+
+class ZnExecContext;
+class ZnExpression;
+class ZnHandlerList;
+class ZnParameter;
+class ZnStatement;
+class ZnVariable;
+class ZnVariableRef;
+struct ZnContainer;
+
+// Handler kinds, in the order of the handler tables.
+enum : uint8_t {
+  kZnHandlerKindMessage = 1,
+  kZnHandlerKindFunction = 2,
+  kZnHandlerKindGetProp = 3,
+  kZnHandlerKindSetProp = 4,
+  kZnHandlerKindBefore = 5,
+  kZnHandlerKindAfter = 6,
+};
+
+// Parse errors of a handler.
+enum : uint16_t {
+  kZnParseErrorHandlerStatement = 166,
+  kZnParseErrorHandlerEndName = 167,
+  kZnParseErrorHandlerEndsOnBlankLine = 168,
+  kZnParseErrorHandlerName = 169,
+  kZnParseErrorHandlerParameter = 170,
+  kZnParseErrorHandlerEndsAfterHeader = 171,
+  kZnParseErrorHandlerToken = 173,
+  kZnParseErrorHandlerEndWithoutName = 174,
+  kZnParseErrorHandlerNoName = 175,
+  kZnParseErrorHandlerControlWord = 176,
+  kZnParseErrorHandlerDuplicateParameter = 493,
+};
+
+// Execution errors of a handler.
+enum : uint16_t {
+  kZnExecErrorHandlerStatement = 241,
+  kZnExecErrorHandlerParameter = 242,
+};
+
+// Parameter declaration flag: passed by reference ("@name").
+constexpr uint8_t kZnHandlerParameterByReference = 0x01;
+
+class ZnHandler {
+ public:
+  ZnHandler(uint8_t kind, bool is_private);
+  ZnHandler(const ZnHandler&) = delete;
+  ZnHandler& operator=(const ZnHandler&) = delete;
+  // Destroys the statements, the declarations, the constants, "it" and the
+  // name.
+  ~ZnHandler();
+
+  // Parses the header and the body, the cursor standing after the kind word.
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool property_handler);
+  // Binds the actual parameters (a chain made by the caller), runs the
+  // statements and returns the final execution status.
+  int32_t Execute(ZnExecContext& context, ZnParameter* first_parameter);
+
+  // Variable lookup for the parsers: locals, parameters, declared globals,
+  // "$" names, then the handler list. 1 with a new reference node, 4 when
+  // there is none.
+  ZnParseStatus FindVariable(ZnNameRef name, ZnExpression** r_expression);
+  // Appends a local declaration (the initial value retained; null makes the
+  // local hold its own name). While the handler runs a live variable is
+  // made too. 1 with a new reference to the local.
+  ZnParseStatus AddVariable(ZnNameRef name, ZnValueRef initial_value, ZnVariableRef** r_reference);
+  // 1 with a new literal node of the constant's value, else the handler
+  // list's answer (4 when none).
+  ZnParseStatus FindConstant(ZnNameRef name, ZnExpression** r_expression);
+  // The constant's value (a new reference) from the handler or its list.
+  bool LookupConstantValue(ZnNameRef name, ZnValueRef* r_value);
+  bool AddConstant(ZnNameRef name, ZnValueRef value);
+  // Declares the global once; the variable is found or created.
+  bool AddGlobal(ZnNameRef name);
+  // A local, a parameter or a constant of that name is declared here.
+  bool IsDeclared(ZnNameRef name) const;
+
+  // The running variables of the current invocation (null outside one).
+  ZnVariable* GetRunningLocal(uint16_t index) const;
+  // A parameter's binding: the variable and, for a by-reference parameter,
+  // the caller's key path.
+  const ZnContainer* GetRunningParameter(uint16_t index) const;
+  uint16_t GetActualParameterCount() const { return actual_parameter_count_; }
+  uint16_t GetRunningParameterCount() const { return running_parameter_count_; }
+  // n = 0 the handler's name; beyond the bindings the empty string; else
+  // the value of binding n. Not retained.
+  ZnValueRef GetParameter(uint16_t n) const;
+  ZnVariableRef* GetItRef() const { return it_; }
+
+  ZnNameRef Name() const { return name_; }
+  uint8_t Kind() const { return kind_; }
+  bool IsPrivate() const { return is_private_; }
+  bool IsPropertyHandler() const { return property_handler_; }
+  ZnHandlerList* List() const { return handler_list_; }
+  uint16_t FirstLine() const { return first_line_; }
+  uint16_t LastLine() const { return last_line_; }
+  uint16_t Depth() const { return depth_; }
+  ZnStatement* Statements() const { return statements_; }
+
+ private:
+  struct LocalDeclaration;
+  struct ParameterDeclaration;
+  struct Constant;
+  struct Binding;
+
+  bool AddParameter(ZnNameRef name, uint8_t flags);
+  ZnParseStatus ParseBody(ZnScriptCursor& cursor);
+  int32_t RunStatements(ZnExecContext& context);
+  void DestroyBindings(Binding* bindings, uint16_t count);
+  void DestroyLocals(ZnVariable** locals, uint16_t count);
+
+  ZnHandlerList* handler_list_ = nullptr;
+  ZnStatement* statements_ = nullptr;
+  ZnVariable** running_locals_ = nullptr;
+  ZnVariable** globals_ = nullptr;
+  Binding* running_parameters_ = nullptr;
+  LocalDeclaration* locals_ = nullptr;
+  ParameterDeclaration* parameters_ = nullptr;
+  Constant* constants_ = nullptr;
+  uint16_t globals_count_ = 0;
+  uint16_t actual_parameter_count_ = 0;
+  uint16_t running_parameter_count_ = 0;
+  uint16_t locals_count_ = 0;
+  uint16_t parameter_count_ = 0;
+  uint16_t constants_count_ = 0;
+  uint16_t depth_ = 0;
+  uint16_t first_line_ = 0;
+  uint16_t last_line_ = 0;
+  ZnNameRef name_ = nullptr;
+  bool property_handler_ = false;
+  bool has_index_parameter_ = false;
+  bool is_private_ = false;
+  uint8_t kind_ = kZnHandlerKindMessage;
+  ZnVariableRef* it_ = nullptr;
+};

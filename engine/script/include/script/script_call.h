@@ -1,0 +1,72 @@
+// Calls of script handlers: a statement that begins with a word that is not
+// a statement keyword calls a command handler, and a word followed by a
+// parenthesised list in an expression calls a function handler. Both hand
+// the call to ZnExecCallHandler and pick up the handler's result.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/api.h"
+#include "script/expression.h"
+#include "script/statement.h"
+
+class ZnHandler;
+class ZnObject;
+class ZnParameter;
+
+// Parse and execution errors of calls.
+enum : uint16_t {
+  kZnParseErrorFunctionCall = 143,
+  kZnParseErrorCommandCall = 395,
+  kZnExecErrorFunctionCall = 219,
+  kZnExecErrorFunctionParameter = 220,
+  kZnExecErrorInterrupted = 240,
+  kZnExecErrorCommandParameter = 572,
+  kZnExecErrorCommandCall = 573,
+};
+
+// Call flags: bit 0 skips the private-handler lookup, bit 1 lets the
+// extension hooks answer a call nobody handled.
+enum : uint8_t {
+  kZnCallFlagSkipPrivate = 0x01,
+  kZnCallFlagAllowHooks = 0x02,
+};
+
+// Evaluates the parameters, finds the handler and runs it; the outcome is
+// left in the context's status. Until objects and the message path exist,
+// the handler is looked up in the running script only: a private handler
+// first (unless skipped), then a public one; a command that it does not
+// have is not handled (573), a function leaves status 10.
+void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* handler, ZnParameter* parameters,
+                       ZnNameRef name, uint16_t line, uint16_t column, bool allow_hooks, bool is_function);
+
+class ZnScriptCommandCall : public ZnStatement {
+ public:
+  explicit ZnScriptCommandCall(ZnNameRef name);
+  ~ZnScriptCommandCall() override;
+  ZnParseStatus Parse(ZnScriptCursor& cursor) override;
+  void Exec(ZnExecContext& context) override;
+
+  ZnNameRef Name() const { return name_; }
+
+ private:
+  ZnNameRef name_;
+  ZnHandler* handler_ = nullptr;
+  ZnParameter* parameters_ = nullptr;
+  uint8_t flags_ = 0;
+};
+
+class ZnScriptFunctionCall : public ZnExpression {
+ public:
+  explicit ZnScriptFunctionCall(ZnNameRef name);
+  ~ZnScriptFunctionCall() override;
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+
+ private:
+  ZnNameRef name_;
+  ZnHandler* handler_ = nullptr;
+  ZnObject* object_ = nullptr;
+  ZnParameter* parameters_ = nullptr;
+  uint8_t flags_ = 0;
+};

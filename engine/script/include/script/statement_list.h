@@ -1,0 +1,32 @@
+// Running a list of statements (a handler's body, the branches of if, the
+// body of repeat, the blocks of switch and try, text run by "do"), and the
+// engine-wide state the lists consult.
+#pragma once
+
+#include <cstdint>
+
+class ZnExecContext;
+class ZnStatement;
+
+// Try statements being executed: errors inside are never offered to the
+// debugger.
+extern uint32_t Zntrydepth;
+// Set when a handler ends by passing its message.
+extern bool Znmessagepassed;
+
+// Runs the statements in order and returns the final status (1 for an empty
+// list). A failing statement adds the list's error code at the context's
+// position and ends the list with 0; a status of 2 or more ends it at once;
+// "exit to top" (Znexittotop) ends it with 1.
+int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint16_t error_code);
+
+// The debugger's side of statement execution. Without a debugger nothing is
+// traced and no breakpoint exists, so these do nothing.
+bool ZnDebugIsActive();
+void ZnDebugOnStatement(ZnExecContext& context, uint16_t line, uint16_t column);
+// True when the debugger asks for the statement to be run again.
+bool ZnDebugOnError(ZnExecContext& context, uint16_t code);
+// Whether the user pressed the interrupt key. Headless there is no keyboard.
+bool ZnExecAbortKeyPressed();
+// Runs the engine's deferred work when any is flagged.
+void ZnExecRunPendingWork();

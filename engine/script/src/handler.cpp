@@ -1,0 +1,544 @@
+// Handlers: parsing the header and body, the declarations, and running the
+// body with its parameter bindings and live variables.
+#include "script/handler.h"
+
+#include <new>
+
+#include "engine/engine_globals.h"
+#include "engine/exec_context.h"
+#include "foundation/foundation.h"
+#include "script/error_list.h"
+#include "script/exec_context_ops.h"
+#include "script/handler_list.h"
+#include "script/literal.h"
+#include "script/parameter.h"
+#include "script/statement.h"
+#include "script/statement_factory.h"
+#include "script/statement_list.h"
+#include "script/variable.h"
+#include "script/variable_ref.h"
+
+struct ZnHandler::LocalDeclaration {
+  ZnNameRef name;
+  ZnValueRef initial_value;
+};
+
+struct ZnHandler::ParameterDeclaration {
+  ZnNameRef name;
+  uint8_t flags;
+};
+
+struct ZnHandler::Constant {
+  ZnNameRef name;
+  ZnValueRef value;
+};
+
+// The container of a parameter slot: a variable of this invocation (owned,
+// with the container), or the caller's container of a by-reference
+// parameter (the caller's).
+struct ZnHandler::Binding {
+  ZnContainer* container;
+  bool owned;
+};
+
+namespace {
+
+// Grows an array of records by one slot; false (out of memory pending) when
+// it cannot.
+template <typename T>
+bool GrowByOne(T*& x_array, uint32_t count) {
+  T* grown = new (std::nothrow) T[count + 1];
+  if (grown == nullptr) {
+    ZnErrorThrowOutOfMemory();
+    return false;
+  }
+  for (uint32_t i = 0; i < count; ++i) grown[i] = x_array[i];
+  delete[] x_array;
+  x_array = grown;
+  return true;
+}
+
+bool SameName(ZnNameRef left, ZnNameRef right) { return ZnNameIsEqualToCaseless(left, right); }
+
+ZnNameRef ItName() { return ZnNAME("it"); }
+
+void RaiseAt(uint16_t code, ZnScriptCursor& cursor) { Znparseerrors->AddAtScriptCursor(code, cursor); }
+
+bool BeginsWith(ZnNameRef name, ZnChar unit) {
+  ZnStringRef text = ZnNameGetString(name);
+  return ZnStringGetLength(text) > 0 && ZnStringGetCharAtIndex(text, 0) == unit;
+}
+
+// A variable holding the initial value, or its own name marked as an
+// unquoted literal.
+ZnVariable* NewLocal(ZnNameRef name, ZnValueRef initial_value) {
+  ZnVariable* variable = nullptr;
+  if (!ZnVariable::CreateWithName(name, &variable)) return nullptr;
+  if (initial_value != nullptr) {
+    variable->SetValue(initial_value);
+  } else {
+    variable->SetValue(name);
+    variable->flags |= kZnVariableFlagUnquotedLiteral;
+  }
+  return variable;
+}
+
+// Asks the handler being parsed for a script constant (the cursor's hook).
+bool LookupHandlerConstant(ZnHandler* handler, ZnNameRef name, ZnValueRef* r_value) {
+  return handler->LookupConstantValue(name, r_value);
+}
+
+}  // namespace
+
+ZnHandler::ZnHandler(uint8_t kind, bool is_private) : is_private_(is_private), kind_(kind) {
+  // Constants of the handler being parsed are found through the cursor.
+  if (ZnScriptCursorGetConstantLookup() == nullptr) ZnScriptCursorSetConstantLookup(LookupHandlerConstant);
+}
+
+ZnHandler::~ZnHandler() {
+  ZnStatementDeleteList(statements_);
+  for (uint16_t i = 0; i < locals_count_; ++i) {
+    ZnValueRelease(locals_[i].name);
+    ZnValueRelease(locals_[i].initial_value);
+  }
+  for (uint16_t i = 0; i < parameter_count_; ++i) ZnValueRelease(parameters_[i].name);
+  for (uint16_t i = 0; i < constants_count_; ++i) {
+    ZnValueRelease(constants_[i].name);
+    ZnValueRelease(constants_[i].value);
+  }
+  delete[] locals_;
+  delete[] parameters_;
+  delete[] constants_;
+  delete[] globals_;
+  delete it_;
+  ZnValueRelease(name_);
+}
+
+// ---- Declarations ------------------------------------------------------------
+
+bool ZnHandler::AddParameter(ZnNameRef name, uint8_t flags) {
+  if (parameter_count_ == UINT16_MAX || !GrowByOne(parameters_, parameter_count_)) return false;
+  parameters_[parameter_count_].name = ZnValueRetain(name);
+  parameters_[parameter_count_].flags = flags;
+  ++parameter_count_;
+  return true;
+}
+
+bool ZnHandler::IsDeclared(ZnNameRef name) const {
+  for (uint16_t i = 0; i < locals_count_; ++i)
+    if (SameName(locals_[i].name, name)) return true;
+  for (uint16_t i = 0; i < parameter_count_; ++i)
+    if (SameName(parameters_[i].name, name)) return true;
+  for (uint16_t i = 0; i < constants_count_; ++i)
+    if (SameName(constants_[i].name, name)) return true;
+  return false;
+}
+
+ZnParseStatus ZnHandler::FindVariable(ZnNameRef name, ZnExpression** r_expression) {
+  ZnVariableRef* reference = nullptr;
+  for (uint16_t i = 0; i < locals_count_ && reference == nullptr; ++i)
+    if (SameName(locals_[i].name, name))
+      reference = new (std::nothrow) ZnVariableRef(this, kZnVariableRefKindHandlerLocal, i);
+  for (uint16_t i = 0; i < parameter_count_ && reference == nullptr; ++i)
+    if (SameName(parameters_[i].name, name))
+      reference = new (std::nothrow) ZnVariableRef(this, kZnVariableRefKindHandlerParameter, i);
+  for (uint16_t i = 0; i < globals_count_ && reference == nullptr; ++i)
+    if (SameName(globals_[i]->name, name)) reference = globals_[i]->CreateRef();
+  if (reference == nullptr && BeginsWith(name, '$')) {
+    ZnVariable* global = nullptr;
+    if (!ZnGlobalVariableFindOrCreate(name, &global)) return kZnParseError;
+    reference = global->CreateRef();
+  }
+  if (reference != nullptr) {
+    *r_expression = reference;
+    return kZnParseNormal;
+  }
+  if (handler_list_ == nullptr) return kZnParseNoMatch;
+  return handler_list_->FindVariable(name, true, r_expression);
+}
+
+ZnParseStatus ZnHandler::AddVariable(ZnNameRef name, ZnValueRef initial_value, ZnVariableRef** r_reference) {
+  if (locals_count_ == UINT16_MAX || !GrowByOne(locals_, locals_count_)) return kZnParseError;
+  if (depth_ > 0) {
+    ZnVariable* live = NewLocal(name, initial_value);
+    if (live == nullptr || !GrowByOne(running_locals_, locals_count_)) {
+      delete live;
+      return kZnParseError;
+    }
+    running_locals_[locals_count_] = live;
+  }
+  locals_[locals_count_].name = ZnValueRetain(name);
+  locals_[locals_count_].initial_value = initial_value != nullptr ? ZnValueRetain(initial_value) : nullptr;
+  ZnVariableRef* reference = new (std::nothrow) ZnVariableRef(this, kZnVariableRefKindHandlerLocal, locals_count_);
+  ++locals_count_;
+  if (reference == nullptr) return kZnParseError;
+  *r_reference = reference;
+  return kZnParseNormal;
+}
+
+bool ZnHandler::LookupConstantValue(ZnNameRef name, ZnValueRef* r_value) {
+  for (uint16_t i = 0; i < constants_count_; ++i) {
+    if (SameName(constants_[i].name, name)) {
+      *r_value = ZnValueRetain(constants_[i].value);
+      return true;
+    }
+  }
+  return handler_list_ != nullptr && handler_list_->LookupConstantValue(name, r_value);
+}
+
+ZnParseStatus ZnHandler::FindConstant(ZnNameRef name, ZnExpression** r_expression) {
+  for (uint16_t i = 0; i < constants_count_; ++i) {
+    if (SameName(constants_[i].name, name)) {
+      ZnExpression* literal = new (std::nothrow) ZnValueLiteral(constants_[i].value);
+      if (literal == nullptr) return kZnParseError;
+      *r_expression = literal;
+      return kZnParseNormal;
+    }
+  }
+  if (handler_list_ == nullptr) return kZnParseNoMatch;
+  return handler_list_->FindConstant(name, r_expression);
+}
+
+bool ZnHandler::AddConstant(ZnNameRef name, ZnValueRef value) {
+  if (constants_count_ == UINT16_MAX || !GrowByOne(constants_, constants_count_)) return false;
+  constants_[constants_count_].name = ZnValueRetain(name);
+  constants_[constants_count_].value = value != nullptr ? ZnValueRetain(value) : ZnValueRetain(kZnEmptyString);
+  ++constants_count_;
+  return true;
+}
+
+bool ZnHandler::AddGlobal(ZnNameRef name) {
+  for (uint16_t i = 0; i < globals_count_; ++i)
+    if (SameName(globals_[i]->name, name)) return true;
+  ZnVariable* global = nullptr;
+  if (!ZnGlobalVariableFindOrCreate(name, &global)) return false;
+  if (globals_count_ == UINT16_MAX || !GrowByOne(globals_, globals_count_)) return false;
+  globals_[globals_count_++] = global;
+  return true;
+}
+
+// ---- Running state -----------------------------------------------------------
+
+ZnVariable* ZnHandler::GetRunningLocal(uint16_t index) const {
+  return running_locals_ != nullptr && index < locals_count_ ? running_locals_[index] : nullptr;
+}
+
+const ZnContainer* ZnHandler::GetRunningParameter(uint16_t index) const {
+  return running_parameters_ != nullptr && index < running_parameter_count_ ? running_parameters_[index].container
+                                                                            : nullptr;
+}
+
+ZnValueRef ZnHandler::GetParameter(uint16_t n) const {
+  if (n == 0) return name_;
+  if (n > running_parameter_count_ || running_parameters_ == nullptr) return kZnEmptyString;
+  const ZnContainer* binding = running_parameters_[n - 1].container;
+  return binding->variable->GetValueOnPath(binding->keys, binding->key_count, binding->case_sensitive != 0);
+}
+
+// ---- Parsing -------------------------------------------------------------------
+
+ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
+  first_line_ = cursor.Line();
+  handler_list_ = cursor.HandlerList();
+  property_handler_ = property_handler;
+
+  uint32_t type = 0;
+  if (cursor.NextToken(&type) != kZnParseNormal) {
+    RaiseAt(kZnParseErrorHandlerNoName, cursor);
+    return kZnParseError;
+  }
+  name_ = ZnValueRetain(cursor.GetTokenName());
+  const ZnKeywordEntry* entry = nullptr;
+  bool is_function_word = cursor.LookupKeyword(kZnKeywordTableFactor, &entry) == kZnParseNormal &&
+                          entry->type == kZnKeywordTypeFunction;
+  if (type != kZnTokenWord || cursor.LookupKeyword(kZnKeywordTableStatement, &entry) == kZnParseNormal ||
+      is_function_word) {
+    RaiseAt(kZnParseErrorHandlerName, cursor);
+    return kZnParseError;
+  }
+
+  if (property_handler) {
+    if (cursor.NextToken(&type) == kZnParseNormal && type == kZnTokenOpenBracket) {
+      if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord ||
+          !AddParameter(cursor.GetTokenName(), 0) || cursor.NextToken(&type) != kZnParseNormal ||
+          type != kZnTokenCloseBracket) {
+        RaiseAt(kZnParseErrorHandlerParameter, cursor);
+        return kZnParseError;
+      }
+      has_index_parameter_ = true;
+    } else {
+      cursor.StepBack();
+    }
+  }
+
+  for (;;) {
+    ZnParseStatus status = cursor.NextToken(&type);
+    if (status == kZnParseEndOfLine || status == kZnParseEndOfScript) break;
+    if (status != kZnParseNormal) return kZnParseError;
+    if (type == kZnTokenComma) continue;
+    bool acceptable = type == kZnTokenWord && cursor.LookupKeyword(kZnKeywordTableFactor, &entry) != kZnParseNormal;
+    if (acceptable) {
+      ZnExpression* constant = nullptr;
+      ZnParseStatus constant_status = cursor.ParseConstant(&constant);
+      delete constant;
+      acceptable = constant_status == kZnParseNoMatch;
+    }
+    if (!acceptable) {
+      RaiseAt(kZnParseErrorHandlerParameter, cursor);
+      return kZnParseError;
+    }
+    ZnNameRef name = cursor.GetTokenName();
+    uint8_t flags = 0;
+    ZnNameRef stripped = nullptr;
+    if (BeginsWith(name, '@')) {
+      flags = kZnHandlerParameterByReference;
+      ZnStringRef text = ZnNameGetString(name);
+      ZnStringRef rest = nullptr;
+      if (!ZnStringCopySubstring(text, 1, ZnStringGetLength(text) - 1, &rest) ||
+          !ZnNameCreateAndRelease(rest, &stripped))
+        return kZnParseError;
+      name = stripped;
+    }
+    bool duplicate = false;
+    for (uint16_t i = 0; i < parameter_count_; ++i) duplicate = duplicate || SameName(parameters_[i].name, name);
+    bool added = !duplicate && AddParameter(name, flags);
+    ZnValueRelease(stripped);
+    if (duplicate) {
+      RaiseAt(kZnParseErrorHandlerDuplicateParameter, cursor);
+      return kZnParseError;
+    }
+    if (!added) return kZnParseError;
+  }
+
+  for (uint16_t i = 0; i < parameter_count_ && it_ == nullptr; ++i)
+    if (SameName(parameters_[i].name, ItName()))
+      it_ = new (std::nothrow) ZnVariableRef(this, kZnVariableRefKindHandlerParameter, i);
+  if (it_ == nullptr && AddVariable(ItName(), kZnEmptyName, &it_) != kZnParseNormal) return kZnParseError;
+
+  if (cursor.NextLine() == kZnParseEndOfScript) {
+    RaiseAt(kZnParseErrorHandlerEndsAfterHeader, cursor);
+    return kZnParseError;
+  }
+  cursor.SetHandler(this);
+  ZnParseStatus result = ParseBody(cursor);
+  // The handler may be destroyed after its parse (a second definition of a
+  // name is dropped): the cursor must not keep asking it for constants.
+  cursor.SetHandler(nullptr);
+  return result;
+}
+
+ZnParseStatus ZnHandler::ParseBody(ZnScriptCursor& cursor) {
+  ZnStatement* last = nullptr;
+  for (;;) {
+    uint32_t type = 0;
+    ZnParseStatus status = cursor.NextToken(&type);
+    if (status == kZnParseEndOfLine) {
+      if (cursor.NextLine() == kZnParseEndOfScript) {
+        RaiseAt(kZnParseErrorHandlerEndsOnBlankLine, cursor);
+        return kZnParseError;
+      }
+      continue;
+    }
+    if (status != kZnParseNormal || type != kZnTokenWord) {
+      RaiseAt(kZnParseErrorHandlerToken, cursor);
+      return kZnParseError;
+    }
+    const ZnKeywordEntry* entry = nullptr;
+    ZnStatement* statement = ZnNewStatementForWord(cursor, &entry);
+    if (statement == nullptr) {
+      if (entry == nullptr) return kZnParseError;
+      if (entry->type != kZnKeywordTypeEnd) {
+        RaiseAt(kZnParseErrorHandlerControlWord, cursor);
+        return kZnParseError;
+      }
+      if (cursor.NextToken(&type) != kZnParseNormal) {
+        RaiseAt(kZnParseErrorHandlerEndWithoutName, cursor);
+        return kZnParseError;
+      }
+      if (!SameName(cursor.GetTokenName(), name_)) {
+        RaiseAt(kZnParseErrorHandlerEndName, cursor);
+        return kZnParseError;
+      }
+      last_line_ = cursor.Line();
+      cursor.NextLine();
+      return kZnParseNormal;
+    }
+    if (statement->Parse(cursor) != kZnParseNormal) {
+      delete statement;
+      RaiseAt(kZnParseErrorHandlerStatement, cursor);
+      return kZnParseError;
+    }
+    if (last == nullptr) {
+      statements_ = statement;
+    } else {
+      last->next = statement;
+    }
+    last = statement;
+  }
+}
+
+// ---- Running -------------------------------------------------------------------
+
+void ZnHandler::DestroyBindings(Binding* bindings, uint16_t count) {
+  for (uint16_t i = 0; i < count; ++i) {
+    if (!bindings[i].owned) continue;
+    delete bindings[i].container->variable;
+    ZnContainer::Delete(bindings[i].container);
+  }
+  delete[] bindings;
+}
+
+void ZnHandler::DestroyLocals(ZnVariable** locals, uint16_t count) {
+  for (uint16_t i = 0; locals != nullptr && i < count; ++i) delete locals[i];
+  delete[] locals;
+}
+
+int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter) {
+  uint32_t actual_count = 0;
+  for (ZnParameter* p = first_parameter; p != nullptr; p = p->next) ++actual_count;
+  if (actual_count > UINT16_MAX) actual_count = UINT16_MAX;
+  ZnParameter* actual = first_parameter;
+  if (property_handler_ && !has_index_parameter_ && actual != nullptr) actual = actual->next;
+
+  uint16_t slots = actual_count > parameter_count_ ? static_cast<uint16_t>(actual_count) : parameter_count_;
+  Binding* bindings = slots > 0 ? new (std::nothrow) Binding[slots] : nullptr;
+  bool bound = slots == 0 || bindings != nullptr;
+  uint16_t made = 0;
+  for (; bound && made < slots; ++made) {
+    const ParameterDeclaration* declared = made < parameter_count_ ? &parameters_[made] : nullptr;
+    bool by_reference = declared != nullptr && (declared->flags & kZnHandlerParameterByReference) != 0;
+    if (by_reference) {
+      ZnContainer* caller = actual != nullptr ? actual->GetContainer() : nullptr;
+      if (caller == nullptr) {
+        bound = false;
+        break;
+      }
+      bindings[made] = {caller, false};
+    } else {
+      ZnVariable* variable = nullptr;
+      ZnContainer* container = new (std::nothrow) ZnContainer();
+      bool made_variable = container != nullptr &&
+                           ZnVariable::CreateWithName(declared != nullptr ? declared->name : kZnEmptyName, &variable);
+      bool copied = made_variable;
+      if (copied && actual != nullptr) {
+        if (actual->GetVariable() == nullptr && actual->GetContainer() == nullptr) {
+          // A value the call evaluated: plain numbers stay plain.
+          copied = variable->SetTyped(actual->value);
+        } else {
+          ZnValueRef value = nullptr;
+          copied = actual->CopyValue(&value) && variable->SetValue(value);
+          ZnValueRelease(value);
+        }
+      }
+      if (!copied) {
+        delete variable;
+        delete container;
+        bound = false;
+        break;
+      }
+      container->variable = variable;
+      bindings[made] = {container, true};
+    }
+    if (actual != nullptr) actual = actual->next;
+  }
+  if (!bound) {
+    if (bindings != nullptr) DestroyBindings(bindings, made);
+    ZnErrorRef error = nullptr;
+    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    Znexecerrors->Add(kZnExecErrorHandlerParameter, static_cast<uint16_t>(first_line_ - 1), 1,
+                      ZnNameGetString(name_));
+    return kZnExecStatusError;
+  }
+
+  Binding* saved_parameters = running_parameters_;
+  uint16_t saved_parameter_count = running_parameter_count_;
+  uint16_t saved_actual_count = actual_parameter_count_;
+  ZnVariable** saved_locals = running_locals_;
+  uint16_t saved_locals_count = locals_count_;
+  uint16_t saved_constants_count = constants_count_;
+  running_parameters_ = bindings;
+  running_parameter_count_ = slots;
+  actual_parameter_count_ = static_cast<uint16_t>(actual_count);
+
+  running_locals_ = locals_count_ > 0 ? new (std::nothrow) ZnVariable*[locals_count_]() : nullptr;
+  bool locals_made = locals_count_ == 0 || running_locals_ != nullptr;
+  for (int32_t i = static_cast<int32_t>(locals_count_) - 1; locals_made && i >= 0; --i) {
+    running_locals_[i] = NewLocal(locals_[i].name, locals_[i].initial_value);
+    locals_made = running_locals_[i] != nullptr;
+  }
+
+  ++depth_;
+  int32_t status = kZnExecStatusError;
+  if (locals_made) {
+    ZnResultClear();
+    status = RunStatements(context);
+  }
+  --depth_;
+
+  DestroyBindings(bindings, slots);
+  DestroyLocals(running_locals_, locals_count_);
+  // Locals and constants declared while this invocation ran (by "do") go.
+  for (uint16_t i = saved_locals_count; i < locals_count_; ++i) {
+    ZnValueRelease(locals_[i].name);
+    ZnValueRelease(locals_[i].initial_value);
+  }
+  for (uint16_t i = saved_constants_count; i < constants_count_; ++i) {
+    ZnValueRelease(constants_[i].name);
+    ZnValueRelease(constants_[i].value);
+  }
+  locals_count_ = saved_locals_count;
+  constants_count_ = saved_constants_count;
+  running_locals_ = saved_locals;
+  running_parameters_ = saved_parameters;
+  running_parameter_count_ = saved_parameter_count;
+  actual_parameter_count_ = saved_actual_count;
+
+  if (status == kZnExecStatusPass) Znmessagepassed = true;
+  return status;
+}
+
+int32_t ZnHandler::RunStatements(ZnExecContext& context) {
+  context.status = kZnExecStatusNormal;
+  if (ZnDebugIsActive() && statements_ != nullptr) {
+    ZnDebugOnStatement(context, first_line_, 0);
+    if (Znexittotop) return kZnExecStatusNormal;
+  }
+  int32_t status = kZnExecStatusNormal;
+  for (ZnStatement* statement = statements_; statement != nullptr; statement = statement->next) {
+    if (ZnDebugIsActive()) {
+      ZnDebugOnStatement(context, statement->line, statement->column);
+      if (Znexittotop) break;
+    }
+    context.line = statement->line;
+    context.column = statement->column;
+    context.status = kZnExecStatusNormal;
+    statement->Exec(context);
+    status = context.status;
+    ZnExecRunPendingWork();
+    if (status == kZnExecStatusNormal) {
+      if (Znexittotop) break;
+      continue;
+    }
+    if (status == kZnExecStatusExitHandler || status == kZnExecStatusExitSwitch || status == kZnExecStatusReturn)
+      return kZnExecStatusNormal;
+    if (status == kZnExecStatusError || status == kZnExecStatusNextRepeat || status == kZnExecStatusExitRepeat) {
+      bool offered = false;
+      if (ZnDebugIsActive() && Zntrydepth == 0 && !Znlockerrordialogs) {
+        // The debugger may run the statement again until it succeeds.
+        while (ZnDebugOnError(context, kZnExecErrorHandlerStatement)) {
+          offered = true;
+          context.status = kZnExecStatusNormal;
+          statement->Exec(context);
+          status = context.status;
+          if (status == kZnExecStatusNormal || !ZnDebugIsActive()) break;
+        }
+      }
+      if (offered && status == kZnExecStatusNormal && ZnDebugIsActive()) continue;
+      Znexecerrors->Add(kZnExecErrorHandlerStatement, statement->line, statement->column, ZnNameGetString(name_));
+      return Znexittotop ? kZnExecStatusNormal : kZnExecStatusError;
+    }
+    return status;
+  }
+  if (!Znexittotop && ZnDebugIsActive()) ZnDebugOnStatement(context, last_line_, 0);
+  return status == kZnExecStatusReturn ? kZnExecStatusNormal : status;
+}

@@ -1,0 +1,213 @@
+// Command and function calls of script handlers, and the call routine that
+// binds their parameters, finds the handler and maps its outcome.
+#include "script/script_call.h"
+
+#include <new>
+
+#include "engine/engine_globals.h"
+#include "engine/exec_context.h"
+#include "engine/extension_hooks.h"
+#include "script/context_stack.h"
+#include "script/error_list.h"
+#include "script/exec_context_ops.h"
+#include "script/handler.h"
+#include "script/handler_list.h"
+#include "script/parameter.h"
+#include "script/statement_list.h"
+#include "script/variable.h"
+
+namespace {
+
+constexpr uint16_t kZnExecErrorRecursionLimit = 2;
+
+// Binds each parameter to the container its expression names, or stores its
+// value; false (status 0) at the first that cannot be evaluated.
+bool BindParameters(ZnExecContext& context, ZnParameter* parameters, uint16_t code) {
+  for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) {
+    context.line = parameter->line;
+    context.column = parameter->column;
+    ZnContainer* container = nullptr;
+    if (parameter->EvalContainer(context, container)) {
+      parameter->BindContainer(container);
+      parameter->variable = nullptr;
+      ZnExecValueRelease(parameter->value);
+      continue;
+    }
+    if (context.IsFailedStatus()) return false;
+    parameter->BindContainer(nullptr);
+    if (parameter->expression == nullptr) {
+      parameter->SetValueAndUnbind(kZnEmptyString);
+      continue;
+    }
+    ZnExecValue value = ZnExecValueMakeNone();
+    if (!ZnExecContextEvalExprAsExecValue(context, parameter->expression, code, value)) return false;
+    bool stored = parameter->SetTypedAndUnbind(value);
+    ZnExecValueRelease(value);
+    if (!stored) {
+      context.status = kZnExecStatusError;
+      return false;
+    }
+  }
+  return true;
+}
+
+void ReleaseParameters(ZnParameter* parameters) {
+  for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) parameter->Clear();
+}
+
+// The native stack used since the engine's entry is beyond the limit.
+bool RecursionLimitReached() {
+  if (Znstackbottom == 0) return false;
+  char marker = 0;
+  uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
+  uintptr_t used = Znstackbottom > here ? Znstackbottom - here : here - Znstackbottom;
+  return used > Znrecursionlimit;
+}
+
+// Runs the handler on a fresh context of its own script.
+int32_t RunHandler(ZnExecContext& caller, ZnHandler* handler, ZnParameter* parameters) {
+  if (RecursionLimitReached()) {
+    Znexecerrors->AddAt(kZnExecErrorRecursionLimit, 0, 0);
+    return kZnExecStatusError;
+  }
+  ZnExecContext callee(caller.object, handler->List(), handler);
+  return handler->Execute(callee, parameters);
+}
+
+void ThrowAt(ZnExecContext& context, uint16_t line, uint16_t column, uint16_t code, ZnNameRef hint) {
+  context.line = line;
+  context.column = column;
+  ZnExecContextThrow(context, code, hint);
+}
+
+}  // namespace
+
+void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* handler, ZnParameter* parameters,
+                       ZnNameRef name, uint16_t line, uint16_t column, bool allow_hooks, bool is_function) {
+  if (ZnExecAbortKeyPressed()) {
+    ThrowAt(context, line, column, kZnExecErrorInterrupted, nullptr);
+    return;
+  }
+  uint8_t kind = is_function ? kZnHandlerKindFunction : kZnHandlerKindMessage;
+  ZnHandlerList* script = context.handler_list;
+  if (!skip_private && script != nullptr) {
+    ZnHandler* own = nullptr;
+    if (script->FindHandler(kind, name, &own) == kZnExecStatusNormal && own->IsPrivate()) handler = own;
+  }
+  if (is_function) Znexittotop = false;
+  uint16_t code = is_function ? kZnExecErrorFunctionParameter : kZnExecErrorCommandParameter;
+  if (!BindParameters(context, parameters, code)) {
+    ReleaseParameters(parameters);
+    context.line = line;
+    context.column = column;
+    context.status = kZnExecStatusError;
+    return;
+  }
+  // The calling context is listed while the handler runs ("do in caller").
+  context.line = line;
+  context.column = column;
+  ZnExecContextStackEntry listed(context);
+  int32_t result;
+  if (handler != nullptr) {
+    result = RunHandler(context, handler, parameters);
+    if (result == kZnExecStatusError || result == kZnExecStatusPass) {
+      ThrowAt(context, line, column, is_function ? kZnExecErrorFunctionCall : kZnExecErrorCommandCall,
+              handler->Name());
+      result = kZnExecStatusError;
+    } else if (result == kZnExecStatusExitHandler) {
+      result = kZnExecStatusNormal;
+    }
+  } else {
+    // The object's own script is the only stop of the message path so far.
+    ZnHandler* found = nullptr;
+    if (script != nullptr && script->FindHandler(kind, name, &found) == kZnExecStatusNormal &&
+        !found->IsPrivate()) {
+      result = RunHandler(context, found, parameters);
+    } else {
+      result = kZnExecStatusNotHandled;
+    }
+    if (allow_hooks && (result == kZnExecStatusNotHandled || result == kZnExecStatusNotHandledOther)) {
+      int32_t hook_status = kZnExecStatusNotHandled;
+      result = ZnEngineCallExtensionHandler(name, parameters, &hook_status) ? hook_status : kZnExecStatusNotHandled;
+    }
+    if (!is_function) {
+      if (result == kZnExecStatusError || result == kZnExecStatusPass ||
+          (!allow_hooks && (result == kZnExecStatusNotHandled || result == kZnExecStatusNotHandledOther))) {
+        ThrowAt(context, line, column, kZnExecErrorCommandCall, name);
+        result = kZnExecStatusError;
+      } else if (result == kZnExecStatusExitHandler) {
+        result = kZnExecStatusNormal;
+      }
+    }
+  }
+  if (result == kZnExecStatusNormal || result == kZnExecStatusExitHandler || result == kZnExecStatusPass)
+    result = kZnExecStatusNormal;
+  context.line = line;
+  context.column = column;
+  context.status = result;
+  ReleaseParameters(parameters);
+}
+
+// ---- Command calls ---------------------------------------------------------
+
+ZnScriptCommandCall::ZnScriptCommandCall(ZnNameRef name) : name_(ZnValueRetain(name)) {}
+
+ZnScriptCommandCall::~ZnScriptCommandCall() {
+  ZnParameterChainDelete(parameters_);
+  ZnValueRelease(name_);
+}
+
+ZnParseStatus ZnScriptCommandCall::Parse(ZnScriptCursor& cursor) {
+  SetPosition(cursor);
+  if (ZnParseCommandParameters(cursor, &parameters_) != kZnParseNormal) {
+    Znparseerrors->AddAtScriptCursor(kZnParseErrorCommandCall, cursor);
+    return kZnParseError;
+  }
+  if (ZnEngineCallExtensionHooks(name_)) flags_ |= kZnCallFlagSkipPrivate | kZnCallFlagAllowHooks;
+  return kZnParseNormal;
+}
+
+void ZnScriptCommandCall::Exec(ZnExecContext& context) {
+  ZnExecCallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, handler_, parameters_, name_, line, column,
+                    (flags_ & kZnCallFlagAllowHooks) != 0, false);
+  ZnExecContextTakeCommandResult(context);
+}
+
+// ---- Function calls --------------------------------------------------------
+
+ZnScriptFunctionCall::ZnScriptFunctionCall(ZnNameRef name) : name_(ZnValueRetain(name)) {}
+
+ZnScriptFunctionCall::~ZnScriptFunctionCall() {
+  ZnParameterChainDelete(parameters_);
+  ZnValueRelease(name_);
+}
+
+ZnParseStatus ZnScriptFunctionCall::Parse(ZnScriptCursor& cursor, bool) {
+  object_ = cursor.Object();
+  SetPosition(cursor);
+  if (ZnExpressionParseParameterChain(cursor, &parameters_) != kZnParseNormal) {
+    Znparseerrors->AddAtScriptCursor(kZnParseErrorFunctionCall, cursor);
+    return kZnParseError;
+  }
+  if (ZnEngineCallExtensionHooks(name_)) flags_ |= kZnCallFlagSkipPrivate | kZnCallFlagAllowHooks;
+  return kZnParseNormal;
+}
+
+void ZnScriptFunctionCall::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  ZnExecCallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, handler_, parameters_, name_, line, column,
+                    (flags_ & kZnCallFlagAllowHooks) != 0, true);
+  if (context.status != kZnExecStatusNormal && context.status != kZnExecStatusExitHandler &&
+      context.status != kZnExecStatusPass) {
+    ThrowAt(context, line, column, kZnExecErrorFunctionCall, name_);
+    return;
+  }
+  ZnValueRef value = nullptr;
+  ZnExecTakeFunctionResult(&value);
+  if (value == nullptr) {
+    context.status = kZnExecStatusError;
+    return;
+  }
+  r_value.bits = 0;
+  r_value.valueref = value;
+  r_value.type = kZnExecTypeValueRef;
+}

@@ -1,0 +1,71 @@
+// Start-up and shutdown of the script library.
+#include "script/script_startup.h"
+
+#include <new>
+
+#include "foundation/foundation.h"
+#include "script/context_stack.h"
+#include "script/error_list.h"
+#include "script/exec_context_ops.h"
+#include "script/expression_parser.h"
+#include "script/handler.h"
+#include "script/handler_list.h"
+#include "script/operators.h"
+#include "script/script_call.h"
+#include "script/statement_factory.h"
+#include "script/variable.h"
+#include "script/variable_ref.h"
+
+namespace {
+
+ZnExpression* NewScriptCall(ZnNameRef name) { return new (std::nothrow) ZnScriptFunctionCall(name); }
+
+ZnParseStatus FindVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnExpression** r_expression) {
+  if (cursor.Handler() != nullptr) return cursor.Handler()->FindVariable(name, r_expression);
+  if (cursor.HandlerList() != nullptr) return cursor.HandlerList()->FindVariable(name, false, r_expression);
+  return kZnParseNoMatch;
+}
+
+// An undeclared name becomes a local of the handler being parsed, or a
+// script local when the cursor has no handler.
+ZnParseStatus FindOrAddVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnValueRef initial_value,
+                                ZnExpression** r_expression) {
+  ZnParseStatus found = FindVariable(cursor, name, r_expression);
+  if (found != kZnParseNoMatch) return found;
+  ZnVariableRef* reference = nullptr;
+  ZnParseStatus added = kZnParseNoMatch;
+  if (cursor.Handler() != nullptr) {
+    added = cursor.Handler()->AddVariable(name, initial_value, &reference);
+  } else if (cursor.HandlerList() != nullptr) {
+    added = cursor.HandlerList()->AddVariable(name, initial_value, &reference, false);
+  }
+  if (added == kZnParseNormal) *r_expression = reference;
+  return added;
+}
+
+const ZnExpressionParserServices kServices = {
+    nullptr, nullptr, nullptr, NewScriptCall, FindVariable, FindOrAddVariable,
+};
+
+}  // namespace
+
+bool ZnScriptInitialize() {
+  if (Znparseerrors == nullptr && !ZnErrorListsInitialize()) return false;
+  ZnOperatorFactoryInitialize();
+  ZnStatementFactoryInitialize();
+  ZnExpressionParserSetServices(&kServices);
+  ZnVariable* message = nullptr;
+  ZnVariable* each = nullptr;
+  if (!ZnGlobalVariableFindOrCreate(ZnNAME("msg"), &message) || !ZnGlobalVariableFindOrCreate(ZnNAME("each"), &each))
+    return false;
+  message->flags |= kZnVariableFlagMessage;
+  return true;
+}
+
+void ZnScriptFinalize() {
+  ZnExpressionParserSetServices(nullptr);
+  ZnExecContextStackReset();
+  ZnResultReset();
+  ZnGlobalVariablesFinalize();
+  ZnErrorListsFinalize();
+}

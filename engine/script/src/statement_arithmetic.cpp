@@ -1,0 +1,283 @@
+// The arithmetic statements add, subtract, multiply and divide: read the
+// destination, combine it with the source through the runtime library's
+// math operations and write the result back.
+#include <new>
+
+#include "engine/exec_context.h"
+#include "foundation/foundation.h"
+#include "script/arithmetic_runtime.h"
+#include "script/chunk.h"
+#include "script/core_statements.h"
+#include "script/error_list.h"
+#include "script/exec_context_ops.h"
+#include "script/expression_parser.h"
+#include "script/keyword_tables.h"
+#include "script/statement_factory.h"
+#include "script/variable.h"
+#include "script/variable_ref.h"
+
+namespace {
+
+const ZnArithmeticRuntime* g_runtime = nullptr;
+
+// Raised when the runtime library has not handed its operations over.
+constexpr uint16_t kZnExecErrorNoOperation = 1;
+
+struct Row {
+  uint32_t id;
+  // The keyword class of the preposition in the factor table.
+  uint32_t preposition;
+  // Source first (add, subtract) or destination first (multiply, divide).
+  bool source_first;
+  uint16_t parse_source;
+  uint16_t parse_preposition;
+  uint16_t parse_destination;
+  uint16_t exec_source;
+  uint16_t exec_destination;
+  uint16_t exec_mismatch;
+  uint16_t exec_store;
+};
+
+constexpr Row kRows[4] = {
+    {2, kZnKeywordTypeTo, true, 7, 8, 6, 10, 9, 12, 11},
+    {116, kZnKeywordTypeFrom, true, 405, 406, 404, 579, 578, 581, 580},
+    {67, kZnKeywordTypePreposition, false, 253, 254, 252, 334, 333, 336, 335},
+    {29, kZnKeywordTypePreposition, false, 81, 82, 80, 149, 148, 151, 150},
+};
+
+bool ParseOne(ZnScriptCursor& cursor, ZnExpression** r_expression) {
+  ZnExpression* root = nullptr;
+  if (ZnScriptCursorParseExpression(cursor, false, false, &root) != kZnParseNormal) {
+    delete root;
+    *r_expression = nullptr;
+    return false;
+  }
+  *r_expression = root;
+  return true;
+}
+
+const ZnArithmeticOperations* OperationsOf(const ZnArithmeticRuntime& runtime, uint8_t operation) {
+  switch (operation) {
+    case kZnArithmeticAdd: return &runtime.add;
+    case kZnArithmeticSubtract: return &runtime.subtract;
+    case kZnArithmeticMultiply: return &runtime.multiply;
+    default: return &runtime.divide;
+  }
+}
+
+ZnStatement* NewAdd(uint32_t) { return new (std::nothrow) ZnAddStatement(); }
+ZnStatement* NewSubtract(uint32_t) { return new (std::nothrow) ZnSubtractStatement(); }
+ZnStatement* NewMultiply(uint32_t) { return new (std::nothrow) ZnMultiplyStatement(); }
+ZnStatement* NewDivide(uint32_t) { return new (std::nothrow) ZnDivideStatement(); }
+
+}  // namespace
+
+void ZnArithmeticRuntimeSet(const ZnArithmeticRuntime* runtime) { g_runtime = runtime; }
+const ZnArithmeticRuntime* ZnArithmeticRuntimeGet() { return g_runtime; }
+
+ZnArithmeticStatement::~ZnArithmeticStatement() {
+  delete source;
+  // A reference taken from the chunk belongs to the chunk.
+  if (destination_chunk != nullptr)
+    delete destination_chunk;
+  else
+    delete destination_variable;
+}
+
+ZnParseStatus ZnArithmeticStatement::SkipPreposition(ZnScriptCursor& cursor) {
+  uint32_t type = 0;
+  if (cursor.NextToken(&type) != kZnParseNormal) {
+    Znparseerrors->AddAtScriptCursor(kRows[operation_].parse_preposition, cursor);
+    return kZnParseError;
+  }
+  const ZnKeywordEntry* entry = nullptr;
+  if (type == kZnTokenWord && cursor.LookupKeyword(kZnKeywordTableFactor, &entry) == kZnParseNormal &&
+      entry->type == kRows[operation_].preposition)
+    return kZnParseNormal;
+  // The preposition may be left out.
+  cursor.StepBack();
+  return kZnParseNormal;
+}
+
+ZnParseStatus ZnArithmeticStatement::ParseDestination(ZnScriptCursor& cursor) {
+  const uint16_t code = kRows[operation_].parse_destination;
+  uint32_t type = 0;
+  ZnParseStatus status = cursor.NextToken(&type);
+  if (status == kZnParseNormal) {
+    if (type == kZnTokenWord) {
+      ZnNameRef name = static_cast<ZnNameRef>(ZnValueRetain(cursor.GetTokenName()));
+      ZnExpression* node = nullptr;
+      bool found = ZnScriptCursorFindVariable(cursor, name, &node) == kZnParseNormal && node != nullptr;
+      ZnValueRelease(name);
+      if (found) {
+        ZnVariableRef* reference = node->GetRootVariableRef();
+        if (reference == node) {
+          destination_variable = reference;
+          reference->SetPosition(cursor);
+          if (reference->ParsePath(cursor) != kZnParseNormal) {
+            Znparseerrors->AddAtScriptCursor(code, cursor);
+            return kZnParseError;
+          }
+          return kZnParseNormal;
+        }
+        delete node;
+      }
+    }
+    cursor.StepBack();
+  }
+  destination_chunk = new (std::nothrow) ZnChunk(true);
+  if (destination_chunk == nullptr || destination_chunk->Parse(cursor, false) != kZnParseNormal) {
+    delete destination_chunk;
+    destination_chunk = nullptr;
+    Znparseerrors->AddAtScriptCursor(code, cursor);
+    return kZnParseError;
+  }
+  if (destination_chunk->IsPlainVariable()) destination_variable = destination_chunk->GetRootVariableRef();
+  return kZnParseNormal;
+}
+
+ZnParseStatus ZnArithmeticStatement::Parse(ZnScriptCursor& cursor) {
+  const Row& row = kRows[operation_];
+  SetPosition(cursor);
+  if (row.source_first) {
+    if (!ParseOne(cursor, &source)) {
+      Znparseerrors->AddAtScriptCursor(row.parse_source, cursor);
+      return kZnParseError;
+    }
+    if (SkipPreposition(cursor) != kZnParseNormal) return kZnParseError;
+    return ParseDestination(cursor);
+  }
+  if (ParseDestination(cursor) != kZnParseNormal || SkipPreposition(cursor) != kZnParseNormal)
+    return kZnParseError;
+  if (!ParseOne(cursor, &source)) {
+    Znparseerrors->AddAtScriptCursor(row.parse_source, cursor);
+    return kZnParseError;
+  }
+  return kZnParseNormal;
+}
+
+void ZnArithmeticStatement::Raise(ZnExecContext& context, uint16_t code) {
+  ZnExecContextThrow(context, code, nullptr);
+}
+
+bool ZnArithmeticStatement::EvalDestination(ZnExecContext& context, ZnContainer*& r_container,
+                                            ZnExecValue& r_value) {
+  const uint16_t code = kRows[operation_].exec_destination;
+  if (destination_variable == nullptr)
+    return ZnExecContextEvalExprAsExecValue(context, destination_chunk, code, r_value);
+  if (destination_variable->KeyCount() > 0) {
+    ZnContainer* container = nullptr;
+    if (!destination_variable->EvalContainer(context, container)) {
+      Raise(context, code);
+      return false;
+    }
+    if (!container->variable->EvalOnPath(context, container->keys, container->key_count, r_value)) {
+      ZnContainer::Delete(container);
+      Raise(context, code);
+      return false;
+    }
+    r_container = container;
+    return true;
+  }
+  destination_variable->Eval(context, r_value);
+  if (context.IsFailedStatus()) {
+    ZnExecValueRelease(r_value);
+    Raise(context, code);
+    return false;
+  }
+  return true;
+}
+
+void ZnArithmeticStatement::Exec(ZnExecContext& context) {
+  const Row& row = kRows[operation_];
+
+  // The source: a number or an array. A failed evaluation has added the code
+  // already; it is raised once more for the statement.
+  ZnExecValue operand = ZnExecValueMakeNone();
+  if (!ZnExecContextEvalExprAsExecValue(context, source, row.exec_source, operand) ||
+      !ZnExecConvertToRealOrArray(context, operand)) {
+    ZnExecValueRelease(operand);
+    Raise(context, row.exec_source);
+    return;
+  }
+
+  ZnContainer* container = nullptr;
+  ZnExecValue target = ZnExecValueMakeNone();
+  if (!EvalDestination(context, container, target)) {
+    ZnExecValueRelease(operand);
+    return;
+  }
+
+  ZnExecValue result = ZnExecValueMakeNone();
+  const ZnArithmeticRuntime* runtime = ZnArithmeticRuntimeGet();
+  if (!ZnExecConvertToRealOrArray(context, target)) {
+    Raise(context, row.exec_destination);
+  } else if (runtime == nullptr) {
+    Raise(context, kZnExecErrorNoOperation);
+  } else {
+    const ZnArithmeticOperations& operations = *OperationsOf(*runtime, operation_);
+    const bool source_is_array = operand.type == kZnExecTypeArrayRef;
+    const bool target_is_array = target.type == kZnExecTypeArrayRef;
+    if (source_is_array && !target_is_array) {
+      Raise(context, row.exec_mismatch);
+    } else if (source_is_array) {
+      ZnArrayRef combined = nullptr;
+      // Add takes the source array first; the others the destination.
+      if (operation_ == kZnArithmeticAdd)
+        operations.array_array(context, operand.arrayref, target.arrayref, &combined);
+      else
+        operations.array_array(context, target.arrayref, operand.arrayref, &combined);
+      if (!context.IsFailedStatus() && combined != nullptr) {
+        result.arrayref = combined;
+        result.type = kZnExecTypeArrayRef;
+      }
+    } else if (target_is_array) {
+      ZnArrayRef combined = nullptr;
+      operations.array_number(context, target.arrayref, operand.double_value, &combined);
+      if (!context.IsFailedStatus() && combined != nullptr) {
+        result.arrayref = combined;
+        result.type = kZnExecTypeArrayRef;
+      }
+    } else {
+      double number = 0;
+      if (operation_ == kZnArithmeticAdd)
+        operations.number_number(context, operand.double_value, target.double_value, &number);
+      else
+        operations.number_number(context, target.double_value, operand.double_value, &number);
+      if (!context.IsFailedStatus()) {
+        result.double_value = number;
+        result.type = kZnExecTypeDouble;
+      }
+    }
+  }
+
+  if (result.type != kZnExecTypeNone) {
+    bool stored = false;
+    if (container != nullptr) {
+      stored = container->variable->SetTypedOnPath(context, result, container->keys, container->key_count,
+                                                   kZnVariableSetInto);
+    } else if (destination_variable != nullptr) {
+      stored = destination_variable->Set(context, result, kZnVariableSetInto);
+    } else if (destination_chunk->PutTyped(context, kZnChunkPrepositionInto, result, false)) {
+      stored = true;
+    } else {
+      Raise(context, row.exec_store);
+    }
+    if (!stored) {
+      ZnErrorRef error = nullptr;
+      if (ZnErrorCatch(&error)) ZnValueRelease(error);
+      context.status = kZnExecStatusError;
+    }
+  }
+  ZnExecValueRelease(result);
+  ZnExecValueRelease(target);
+  ZnExecValueRelease(operand);
+  if (container != nullptr) ZnContainer::Delete(container);
+}
+
+void ZnArithmeticStatementsRegister() {
+  ZnStatementFactoryRegister(kRows[kZnArithmeticAdd].id, NewAdd);
+  ZnStatementFactoryRegister(kRows[kZnArithmeticSubtract].id, NewSubtract);
+  ZnStatementFactoryRegister(kRows[kZnArithmeticMultiply].id, NewMultiply);
+  ZnStatementFactoryRegister(kRows[kZnArithmeticDivide].id, NewDivide);
+}

@@ -1,0 +1,130 @@
+// do and debugdo: run a text as statements in the running handler, in its
+// caller's context, in the context the debugger selected, in a browser or
+// in another script language.
+#include "engine/exec_context.h"
+#include "foundation/foundation.h"
+#include "script/context_stack.h"
+#include "script/declaration_statements.h"
+#include "script/error_list.h"
+#include "script/exec_context_ops.h"
+#include "script/expression_parser.h"
+#include "script/run_script_text.h"
+#include "script/secure_mode.h"
+
+namespace {
+
+// Runs the text in the running handler.
+void ExecDo(ZnExecContext& context, ZnStringRef text, uint16_t line, uint16_t column) {
+  ZnExecContextStackEntry entry(context);
+  ZnExecContextDoScript(context, text, line, column);
+}
+
+// Runs the text in the context listed just below the running one: the
+// handler that ran text which called this one.
+void ExecDoInCaller(ZnExecContext& context, ZnStringRef text, uint16_t line, uint16_t column) {
+  ZnExecContextStackEntry entry(context);
+  uint32_t count = ZnExecContextStackCount();
+  ZnExecContext* caller = count > 1 ? ZnExecContextStackAt(count - 2) : nullptr;
+  if (caller == nullptr) {
+    ZnExecContextThrow(context, kZnExecErrorDoInCallerOutermost, nullptr);
+    return;
+  }
+  // The caller is itself in the middle of a statement: its status is put
+  // back afterwards, and a failure of the text is this statement's failure.
+  int32_t caller_status = caller->status;
+  caller->status = kZnExecStatusNormal;
+  ZnExecContextDoScript(*caller, text, line, column);
+  if (caller->status == kZnExecStatusError) context.status = kZnExecStatusError;
+  caller->status = caller_status;
+}
+
+// Runs the text in the context that the debugger selected (the innermost
+// one when the selection lies beyond the list).
+void ExecDebugDo(ZnExecContext& context, ZnStringRef text, uint16_t line, uint16_t column) {
+  ZnExecContextStackEntry entry(context);
+  uint32_t count = ZnExecContextStackCount();
+  if (count == 0) return;
+  uint16_t selected = ZnExecContextStackGetSelected();
+  if (selected >= count) {
+    selected = static_cast<uint16_t>(count - 1);
+    ZnExecContextStackSetSelected(selected);
+  }
+  ZnExecContext* target = ZnExecContextStackAt(selected);
+  // Objects and their stacks do not exist yet, so no stack is protected and
+  // error 564 cannot arise.
+  ZnExecContextDoScript(*target, text, line, column);
+  target->status = kZnExecStatusNormal;
+}
+
+}  // namespace
+
+ZnDoStatement::ZnDoStatement(bool debug) {
+  if (debug) flags_ |= kZnDoFlagDebug;
+}
+
+ZnDoStatement::~ZnDoStatement() {
+  delete script_;
+  delete language_;
+  delete widget_;
+}
+
+ZnParseStatus ZnDoStatement::Parse(ZnScriptCursor& cursor) {
+  SetPosition(cursor);
+  if (ZnScriptCursorParseExpression(cursor, false, true, &script_) != kZnParseNormal) {
+    Znparseerrors->AddAtScriptCursor(kZnParseErrorDoBadExpression, cursor);
+    return kZnParseError;
+  }
+  uint32_t type = 0;
+  ZnParseStatus following = cursor.NextToken(&type);
+  if (following == kZnParseError) return kZnParseError;
+  if (following != kZnParseNormal) return kZnParseNormal;
+  if (type == kZnTokenWord && cursor.TokenIs("in")) {
+    bool word = cursor.NextToken(&type) == kZnParseNormal && type == kZnTokenWord;
+    if (word && cursor.TokenIs("browser")) {
+      flags_ |= kZnDoFlagInBrowser;
+    } else if (word && cursor.TokenIs("caller")) {
+      flags_ |= kZnDoFlagInCaller;
+    } else {
+      // A widget chunk: chunks cannot be parsed yet.
+      Znparseerrors->AddAtScriptCursor(kZnParseErrorDoBadTarget, cursor);
+      return kZnParseError;
+    }
+    return kZnParseNormal;
+  }
+  if (type == kZnTokenWord && cursor.TokenIs("as")) {
+    if (ZnScriptCursorParseExpression(cursor, false, true, &language_) != kZnParseNormal) {
+      Znparseerrors->AddAtScriptCursor(kZnParseErrorDoBadLanguage, cursor);
+      return kZnParseError;
+    }
+    return kZnParseNormal;
+  }
+  cursor.StepBack();
+  return kZnParseNormal;
+}
+
+void ZnDoStatement::Exec(ZnExecContext& context) {
+  ZnStringRef text = nullptr;
+  if (!ZnExecContextEvalExprAsString(context, script_, kZnExecErrorDoBadText, &text)) return;
+  uint16_t at_line = context.line;
+  uint16_t at_column = context.column;
+  if ((flags_ & kZnDoFlagInBrowser) != 0) {
+    // No browser is available: running text in one fails.
+    context.status = kZnExecStatusError;
+  } else if (language_ != nullptr) {
+    ZnStringRef language = nullptr;
+    if (ZnExecContextEvalExprAsString(context, language_, kZnExecErrorDoBadLanguage, &language)) {
+      // The "doalternate" category is checked first; past it, no other
+      // script language is installed, so the text cannot run either way.
+      ZnSecureCheckDoAlternate(context.line, context.column);
+      context.status = kZnExecStatusError;
+      ZnValueRelease(language);
+    }
+  } else if ((flags_ & kZnDoFlagDebug) != 0) {
+    ExecDebugDo(context, text, at_line, at_column);
+  } else if ((flags_ & kZnDoFlagInCaller) != 0) {
+    ExecDoInCaller(context, text, at_line, at_column);
+  } else {
+    ExecDo(context, text, at_line, at_column);
+  }
+  ZnValueRelease(text);
+}

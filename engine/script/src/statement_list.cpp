@@ -1,0 +1,57 @@
+// Running statement lists, with the status protocol, exit to top and the
+// points where the debugger and deferred engine work get their turn.
+#include "script/statement_list.h"
+
+#include "engine/engine_globals.h"
+#include "engine/exec_context.h"
+#include "engine/main_loop.h"
+#include "script/exec_context_ops.h"
+#include "script/statement.h"
+
+uint32_t Zntrydepth = 0;
+bool Znmessagepassed = false;
+
+bool ZnDebugIsActive() { return false; }
+
+void ZnDebugOnStatement(ZnExecContext&, uint16_t, uint16_t) {}
+
+bool ZnDebugOnError(ZnExecContext&, uint16_t) { return false; }
+
+bool ZnExecAbortKeyPressed() { return false; }
+
+void ZnExecRunPendingWork() {
+  if (Zndeferredwork != 0) ZnEngineRunPending(UINT32_MAX);
+}
+
+int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint16_t error_code) {
+  int32_t status = kZnExecStatusNormal;
+  for (ZnStatement* statement = first; statement != nullptr; statement = statement->next) {
+    if (ZnDebugIsActive()) {
+      ZnDebugOnStatement(context, statement->line, statement->column);
+      if (Znexittotop) return status;
+    }
+    for (;;) {
+      context.line = statement->line;
+      context.column = statement->column;
+      statement->Exec(context);
+      status = context.status;
+      context.status = kZnExecStatusNormal;
+      ZnExecRunPendingWork();
+      if (status != kZnExecStatusError) break;
+      bool offer = ZnDebugIsActive() && Zntrydepth == 0 && !Znlockerrordialogs;
+      if (!offer || !ZnDebugOnError(context, error_code)) {
+        if (Znexittotop) return kZnExecStatusNormal;
+        ZnExecContextThrow(context, error_code, nullptr);
+        context.status = kZnExecStatusNormal;
+        return kZnExecStatusError;
+      }
+      // The debugger asked for the statement to be run again.
+    }
+    if (status == kZnExecStatusNormal) {
+      if (Znexittotop) return kZnExecStatusNormal;
+      continue;
+    }
+    return status;
+  }
+  return status;
+}

@@ -1,0 +1,66 @@
+// quit: ends the run with an exit code.
+#include "engine/engine_globals.h"
+#include "engine/exec_context.h"
+#include "foundation/foundation.h"
+#include "script/declaration_statements.h"
+#include "script/error_list.h"
+#include "script/exec_context_ops.h"
+#include "script/expression_parser.h"
+
+namespace {
+
+// Without objects there is no default stack to ask with "shutDownRequest"
+// or to tell with "shutDown": quitting goes ahead at once. The debugger's
+// trace settings do not exist yet either.
+void ExecQuit(int32_t exit_code) {
+  Znexitcode = exit_code;
+  Znquit = 1;
+  Znexittotop = true;
+}
+
+}  // namespace
+
+ZnQuitStatement::~ZnQuitStatement() { delete exit_code_; }
+
+ZnParseStatus ZnQuitStatement::Parse(ZnScriptCursor& cursor) {
+  SetPosition(cursor);
+  // The exit code is optional: a failed trial leaves no error and no words
+  // consumed.
+  ZnScriptCursor saved(cursor);
+  ++Znerrorsuppression;
+  ZnParseStatus status = ZnScriptCursorParseExpression(cursor, false, true, &exit_code_);
+  --Znerrorsuppression;
+  if (status != kZnParseNormal) {
+    delete exit_code_;
+    exit_code_ = nullptr;
+    cursor = saved;
+  }
+  return kZnParseNormal;
+}
+
+void ZnQuitStatement::Exec(ZnExecContext& context) {
+  int32_t exit_code = 0;
+  if (exit_code_ != nullptr) {
+    // No error number belongs to a bad exit code: the statement fails and
+    // its list reports it.
+    ZnExecValue value = ZnExecValueMakeNone();
+    exit_code_->Eval(context, value);
+    if (context.IsFailedStatus()) {
+      ZnExecValueRelease(value);
+      context.status = kZnExecStatusError;
+      return;
+    }
+    ZnValueRef as_value = nullptr;
+    bool converted = ZnExecValueToValueRef(context, value, &as_value) &&
+                     ZnExecConvertToInteger(context, as_value, &exit_code);
+    ZnValueRelease(as_value);
+    ZnExecValueRelease(value);
+    if (!converted) {
+      ZnErrorRef error = nullptr;
+      if (ZnErrorCatch(&error)) ZnValueRelease(error);
+      context.status = kZnExecStatusError;
+      return;
+    }
+  }
+  ExecQuit(exit_code);
+}

@@ -1,0 +1,193 @@
+// Handlers and handler lists: parse errors, the handler tables, parameter
+// binding and calls between handlers of one script.
+#include "script/handler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/exec_context.h"
+#include "engine/extension_hooks.h"
+#include "foundation/foundation.h"
+#include "runtime/runtime_startup.h"
+#include "script/error_list.h"
+#include "script/exec_value.h"
+#include "script/handler_list.h"
+#include "script/parameter.h"
+#include "script/script_startup.h"
+#include "test_values.h"
+
+namespace {
+
+std::string Text(ZnValueRef value) {
+  ZnExecContext context;
+  ZnStringRef string = nullptr;
+  if (!ZnExecConvertToString(context, value, &string)) return "<value>";
+  std::string text = AsciiText(string);
+  ZnValueRelease(string);
+  return text;
+}
+
+std::string ListText(ZnErrorList* list) {
+  ZnStringRef text = nullptr;
+  EXPECT_TRUE(list->CopyText(&text));
+  std::string result = AsciiText(text);
+  ZnValueRelease(text);
+  return result;
+}
+
+// "probe" is answered by an extension hook that records its parameters, so
+// that tests can look into running handlers.
+std::vector<std::string> g_probed;
+ZnHandlerList* g_list = nullptr;
+
+bool HandlesProbe(ZnNameRef name) { return Text(name) == "probe" || Text(name) == "probeparams"; }
+
+bool CallProbe(ZnNameRef name, ZnParameter* parameters, int32_t* r_status) {
+  if (Text(name) == "probeparams") {
+    // The running "tally" handler's parameters, from 0 (its name) to 4.
+    ZnHandler* tally = nullptr;
+    if (g_list->FindHandler(kZnHandlerKindMessage, ZnNAME("tally"), &tally) == 1) {
+      std::string line = std::to_string(tally->GetActualParameterCount()) + ":";
+      for (uint16_t n = 0; n <= 4; ++n) line += Text(tally->GetParameter(n)) + "|";
+      g_probed.push_back(line);
+    }
+  }
+  for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) {
+    ZnValueRef value = nullptr;
+    EXPECT_TRUE(parameter->CopyValue(&value));
+    g_probed.push_back(Text(value));
+    ZnValueRelease(value);
+  }
+  *r_status = kZnExecStatusNormal;
+  return true;
+}
+
+const ZnExtensionHandlerCallbacks kProbe = {HandlesProbe, CallProbe};
+
+class HandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZnRuntimeInitialize();
+    ASSERT_TRUE(ZnScriptInitialize());
+    ASSERT_TRUE(ZnEngineRegisterExtensionHook(kZnExtensionHookKindHandler, &kProbe));
+    g_probed.clear();
+    g_list = &list_;
+  }
+  void TearDown() override {
+    list_.Clear();
+    ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kProbe);
+    ZnScriptFinalize();
+  }
+  bool Parse(const char* text) {
+    Held script(MakeString(text));
+    return list_.Parse(nullptr, static_cast<ZnStringRef>(script.get()));
+  }
+  int32_t Run(const char* name) {
+    ZnHandler* handler = nullptr;
+    EXPECT_EQ(list_.FindHandler(kZnHandlerKindMessage, ZnNAME(name), &handler), 1);
+    if (handler == nullptr) return -1;
+    ZnExecContext context(nullptr, &list_, handler);
+    return handler->Execute(context, nullptr);
+  }
+
+  ZnHandlerList list_;
+};
+
+TEST_F(HandlerTest, ParseErrorsNameTheirCause) {
+  struct Case {
+    const char* script;
+    const char* first_error;
+  } cases[] = {
+      {"private getprop p\nend p\n", "165,1,9"},
+      {"on f\nend g\n", "167,2,5"},
+      {"on put\nend put\n", "169,1,4"},
+      {"on abs\nend abs\n", "169,1,4"},
+      {"on f 1\nend f\n", "170,1,6"},
+      {"on f", "171"},
+      {"on f\n  \"x\"\nend f\n", "173,2,"},
+      {"on f\nend\n", "174"},
+      {"on\n", "175"},
+      {"on f\n  else\nend f\n", "176,2,3"},
+      {"on f a, a\nend f\n", "493,1,9"},
+      {"on f\n  on g\nend f\n", "166,2,3"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Parse(c.script)) << c.script;
+    std::string errors = ListText(Znparseerrors);
+    EXPECT_EQ(errors.compare(0, std::string(c.first_error).size(), c.first_error), 0) << c.script << errors;
+    // The script reports that its handler did not parse.
+    EXPECT_NE(errors.find("165,"), std::string::npos) << c.script << errors;
+  }
+}
+
+TEST_F(HandlerTest, TablesKeepTheFirstDefinitionPerKind) {
+  ASSERT_TRUE(Parse("on f\n  probe \"first\"\nend f\n"
+                    "-- anything between handlers is skipped\nstray words here\n"
+                    "on f\n  probe \"second\"\nend f\n"
+                    "function f\nend f\n"
+                    "private command g\nend g\n"));
+  EXPECT_EQ(Znparseerrors->Count(), 0);
+  EXPECT_EQ(Run("f"), kZnExecStatusNormal);
+  EXPECT_EQ(g_probed, std::vector<std::string>{"first"});
+  ZnHandler* function = nullptr;
+  EXPECT_EQ(list_.FindHandler(kZnHandlerKindFunction, ZnNAME("F"), &function), 1);
+  EXPECT_EQ(function->Kind(), kZnHandlerKindFunction);
+
+  ZnStringRef* lines = nullptr;
+  uint32_t count = 0;
+  ASSERT_TRUE(list_.EnumerateHandlers(nullptr, false, false, &lines, &count));
+  ASSERT_EQ(count, 2u);
+  EXPECT_EQ(AsciiText(lines[0]), "M f 1 3");
+  EXPECT_EQ(AsciiText(lines[1]), "F f 9 10");
+  for (uint32_t i = 0; i < count; ++i) ZnValueRelease(lines[i]);
+  delete[] lines;
+  ASSERT_TRUE(list_.EnumerateHandlers(nullptr, true, false, &lines, &count));
+  ASSERT_EQ(count, 3u);
+  // Within a kind the order is that of the search keys, not of the text.
+  std::vector<std::string> texts;
+  for (uint32_t i = 0; i < count; ++i) texts.push_back(AsciiText(lines[i]));
+  EXPECT_EQ(texts[2], "F f 9 10");
+  EXPECT_TRUE((texts[0] == "PM g 11 12" && texts[1] == "M f 1 3") ||
+              (texts[0] == "M f 1 3" && texts[1] == "PM g 11 12"));
+  for (uint32_t i = 0; i < count; ++i) ZnValueRelease(lines[i]);
+  delete[] lines;
+}
+
+TEST_F(HandlerTest, ExtraActualParametersGetUnnamedSlots) {
+  ASSERT_TRUE(Parse("on main\n  tally 1, 2 + 3, \"c\"\n  tally\nend main\n"
+                    "on tally a\n  probeparams a\nend tally\n"));
+  EXPECT_EQ(Run("main"), kZnExecStatusNormal);
+  ASSERT_EQ(g_probed.size(), 4u);
+  EXPECT_EQ(g_probed[0], "3:tally|1|5|c||");
+  EXPECT_EQ(g_probed[1], "1");
+  // Without actual parameters the declared one is empty.
+  EXPECT_EQ(g_probed[2], "0:tally|||||");
+  EXPECT_EQ(g_probed[3], "");
+}
+
+TEST_F(HandlerTest, OmittedByReferenceParameterRunsNothing) {
+  ASSERT_TRUE(Parse("on main\n  need\nend main\n\non need @v\n  probe \"ran\"\nend need\n"));
+  EXPECT_EQ(Run("main"), kZnExecStatusError);
+  EXPECT_TRUE(g_probed.empty());
+  EXPECT_EQ(ListText(Znexecerrors), "242,4,1,need\n573,2,1,need\n241,2,1,main");
+}
+
+TEST_F(HandlerTest, UnhandledCommandAndUnassignedLocal) {
+  ASSERT_TRUE(Parse("on main\n  probe x\n  nosuchcommand\nend main\n"));
+  EXPECT_EQ(Run("main"), kZnExecStatusError);
+  // A name used without a value reads as itself.
+  EXPECT_EQ(g_probed, std::vector<std::string>{"x"});
+  EXPECT_EQ(ListText(Znexecerrors), "573,3,1,nosuchcommand\n241,3,1,main");
+}
+
+TEST_F(HandlerTest, RecursionKeepsEachInvocationsParameters) {
+  ASSERT_TRUE(Parse("on main\n  down 3\nend main\n"
+                    "on down n\n  probe n\n  if n > 1 then down n - 1\n  probe n\nend down\n"));
+  if (Znparseerrors->Count() != 0) GTEST_SKIP() << "if is not available";
+  EXPECT_EQ(Run("main"), kZnExecStatusNormal);
+  EXPECT_EQ(g_probed, (std::vector<std::string>{"3", "2", "1", "1", "2", "3"}));
+}
+
+}  // namespace
