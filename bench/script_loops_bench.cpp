@@ -96,6 +96,7 @@ const Loop kLoops[] = {
      "}\n"},
 };
 constexpr size_t kLoopCount = sizeof kLoops / sizeof kLoops[0];
+constexpr int kRounds = 5;
 
 struct Outcome {
   bool ok = false;
@@ -266,10 +267,21 @@ int main() {
     ZnFinalize();
     return 1;
   }
+  // The two sides take turns, round after round, and the fastest run of
+  // each loop counts, so that a busy machine disturbs the comparison less.
   Outcome engine[kLoopCount];
-  for (size_t i = 0; i < kLoopCount; ++i) engine[i] = RunEngine(kLoops[i]);
   Outcome tcl[kLoopCount];
-  bool tcl_ok = RunTcl(tcl);
+  bool tcl_ok = true;
+  for (int round = 0; round < kRounds; ++round) {
+    for (size_t i = 0; i < kLoopCount; ++i) {
+      Outcome outcome = RunEngine(kLoops[i]);
+      if (round == 0 || !outcome.ok || outcome.milliseconds < engine[i].milliseconds) engine[i] = outcome;
+    }
+    Outcome tcl_round[kLoopCount];
+    tcl_ok = tcl_ok && RunTcl(tcl_round);
+    for (size_t i = 0; tcl_ok && i < kLoopCount; ++i)
+      if (round == 0 || tcl_round[i].milliseconds < tcl[i].milliseconds) tcl[i] = tcl_round[i];
+  }
 
   std::printf("%-50s %12s %12s %12s  %s\n", "loop", "engine ms", "tcl ms", "engine/tcl", "results (engine / tcl)");
   int status = tcl_ok ? 0 : 1;

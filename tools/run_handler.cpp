@@ -15,19 +15,9 @@
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/script_startup.h"
+#include "script_file.h"
 
 namespace {
-
-bool ReadFile(const char* path, std::string* r_bytes) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  char buffer[65536];
-  size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) r_bytes->append(buffer, count);
-  bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
-}
 
 bool MakeString(const std::string& bytes, ZnStringRef* r_string) {
   if (bytes.size() > UINT32_MAX / 2) return false;
@@ -71,12 +61,16 @@ int main(int argc, char** argv) {
   const char* path = argv[1];
   const char* handler_name = argc == 3 ? argv[2] : "main";
   std::string bytes;
-  if (!ReadFile(path, &bytes)) {
+  if (!ReadScriptFile(path, &bytes)) {
     std::fprintf(stderr, "run-handler: can't read %s\n", path);
     return 1;
   }
 
   Znnoui = true;
+  // Handler calls measure their native stack depth from here, so that a
+  // runaway recursion stops with an error instead of overflowing the stack.
+  char stack_base = 0;
+  Znstackbottom = reinterpret_cast<uintptr_t>(&stack_base);
   if (!ZnInitialize()) {
     std::fprintf(stderr, "run-handler: the foundation failed to start\n");
     return 1;

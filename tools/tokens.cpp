@@ -6,21 +6,7 @@
 #include "foundation/foundation.h"
 #include "script/error_list.h"
 #include "script/script_cursor.h"
-
-namespace {
-
-bool ReadFile(const char* path, std::string* r_bytes) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  char buffer[65536];
-  size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) r_bytes->append(buffer, count);
-  bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
-}
-
-}  // namespace
+#include "script_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -28,7 +14,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string bytes;
-  if (!ReadFile(argv[1], &bytes)) {
+  if (!ReadScriptFile(argv[1], &bytes)) {
     std::fprintf(stderr, "kestrova-tokens: can't read %s\n", argv[1]);
     return 1;
   }

@@ -2,6 +2,7 @@
 // number formats.
 #include "engine/number_format.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -29,9 +30,39 @@ void ZnRemoveNegativeZeroSign(char* text) {
 // Formats into the buffer; returns the length the text needs. When that is
 // not below the capacity, the buffer holds no finished text and the caller
 // tries again with a capacity above it.
+// Whole numbers under a format that forces no fraction digits come out as
+// their plain digits whenever the field, fraction included, is at least as
+// wide as the width (no zero padding). Loops that build text from counters
+// format these all the time, so they skip snprintf. Returns the length, or 0
+// when the value needs the general path.
+uint32_t ZnFormatWholeNumberInto(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
+                                 uint16_t forced) {
+  constexpr double kLimit = 1e15;
+  if (forced != 0 || trailing == 0 || !(value > -kLimit && value < kLimit)) return 0;
+  int64_t whole = static_cast<int64_t>(value);
+  if (static_cast<double>(whole) != value) return 0;
+  char digits[20];
+  uint32_t count = 0;
+  uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  uint32_t length = count + (whole < 0 ? 1u : 0u);
+  // snprintf's field: the digits, the point and the fraction digits.
+  if (size_t{length} + 1 + trailing < width || length >= capacity) return 0;
+  char* out = buffer;
+  if (whole < 0) *out++ = '-';
+  while (count > 0) *out++ = digits[--count];
+  *out = '\0';
+  return length;
+}
+
 uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
                           uint16_t forced) {
   if (value >= kZnNegativeZeroBand && value < 0) value = 0;
+  uint32_t whole_length = ZnFormatWholeNumberInto(buffer, capacity, value, width, trailing, forced);
+  if (whole_length != 0) return whole_length;
   int needed = std::snprintf(buffer, capacity, "%0*.*f", static_cast<int>(width), static_cast<int>(trailing), value);
   if (needed < 0) {
     // Not reachable for "%f"; an empty text is the safe answer.

@@ -182,3 +182,20 @@ TEST(EngineNumberFormatTest, TrimFractionTable) {
 }
 
 }  // namespace
+
+// Whole numbers take a shortcut past snprintf; it must give exactly what the
+// general formatting gives, padding and signs included.
+TEST(EngineNumberFormatTest, WholeNumbersMatchTheGeneralFormatting) {
+  const double values[] = {0, 1, -1, 7, 10, -10, 99, 100, 12345, -98765, 1234567, 99999999, 123456789012345.0,
+                           -123456789012345.0, 1e15, -1e15, 4503599627370496.0};
+  const uint16_t formats[][3] = {{8, 6, 0}, {1, 1, 0}, {8, 2, 0}, {3, 1, 0}, {12, 3, 0}, {0, 6, 0}, {8, 6, 2},
+                                 {8, 0, 0}, {2, 0, 0}};
+  for (double value : values) {
+    for (const auto& f : formats) {
+      char expected[512];
+      std::snprintf(expected, sizeof expected, "%0*.*f", f[0], f[1], value);
+      ZnUtilTrimFraction(expected, f[1], f[2]);
+      EXPECT_EQ(Format(value, f[0], f[1], f[2]), expected) << value << " " << f[0] << "." << f[1] << "." << f[2];
+    }
+  }
+}

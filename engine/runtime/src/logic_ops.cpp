@@ -130,6 +130,11 @@ bool ZnLogicValuesEqual(ZnExecContext& context, ZnValueRef left, ZnValueRef righ
   return true;
 }
 
+int32_t ZnLogicCompareNumbers(double left, double right) {
+  if (NumbersAreClose(left, right)) return 0;
+  return left < right ? -1 : 1;
+}
+
 bool ZnLogicCompareValues(ZnExecContext& context, ZnValueRef left, ZnValueRef right, int32_t* r_order) {
   left = OrNull(left);
   right = OrNull(right);
@@ -147,11 +152,7 @@ bool ZnLogicCompareValues(ZnExecContext& context, ZnValueRef left, ZnValueRef ri
     return false;
   }
   if (left_numeric && right_numeric) {
-    if (NumbersAreClose(left_number, right_number)) {
-      *r_order = 0;
-    } else {
-      *r_order = left_number < right_number ? -1 : 1;
-    }
+    *r_order = ZnLogicCompareNumbers(left_number, right_number);
     return true;
   }
   ZnStringRef left_text;

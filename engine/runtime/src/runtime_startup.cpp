@@ -19,6 +19,7 @@ constexpr ZnOperatorRuntime kZnOperatorOperations = {
     ZnMathEvalWrap,
     ZnMathEvalPower,
     ZnLogicCompareValues,
+    ZnLogicCompareNumbers,
     ZnMathEvalArrayByNumber,
     ZnMathEvalArrayByArray,
 };

@@ -99,10 +99,7 @@ static ZnParseStatus ParseElse(ZnScriptCursor& cursor, ZnStatement** r_list) {
 ZnParseStatus ZnIfStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
   ZnStatementNestingGuard guard;
-  if (!guard.IsAllowed()) {
-    Znparseerrors->AddAtScriptCursor(kZnParseErrorIfStatement, cursor);
-    return kZnParseError;
-  }
+  if (!guard.Admit(cursor, kZnParseErrorIfStatement)) return kZnParseError;
   if (ZnScriptCursorParseExpression(cursor, false, false, &condition) != kZnParseNormal) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorIfCondition, cursor);
     return kZnParseError;

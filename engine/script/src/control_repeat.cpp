@@ -474,10 +474,7 @@ ZnParseStatus ZnRepeatStatement::ParseHeader(ZnScriptCursor& cursor) {
 ZnParseStatus ZnRepeatStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
   ZnStatementNestingGuard guard;
-  if (!guard.IsAllowed()) {
-    Znparseerrors->AddAtScriptCursor(kZnParseErrorRepeatStatement, cursor);
-    return kZnParseError;
-  }
+  if (!guard.Admit(cursor, kZnParseErrorRepeatStatement)) return kZnParseError;
   if (ParseHeader(cursor) != kZnParseNormal) return kZnParseError;
   if (cursor.NextLine() == kZnParseEndOfScript) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorRepeatEndRepeat, cursor);

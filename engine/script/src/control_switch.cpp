@@ -71,10 +71,7 @@ bool ZnSwitchStatement::AppendCase(ZnExpression* expression, uint16_t index) {
 ZnParseStatus ZnSwitchStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
   ZnStatementNestingGuard guard;
-  if (!guard.IsAllowed()) {
-    Znparseerrors->AddAtScriptCursor(kZnParseErrorSwitchStatement, cursor);
-    return kZnParseError;
-  }
+  if (!guard.Admit(cursor, kZnParseErrorSwitchStatement)) return kZnParseError;
   uint32_t type = 0;
   ZnParseStatus status = cursor.NextToken(&type);
   if (status == kZnParseNormal) {

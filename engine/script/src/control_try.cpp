@@ -81,10 +81,7 @@ ZnTryStatement::~ZnTryStatement() {
 ZnParseStatus ZnTryStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
   ZnStatementNestingGuard guard;
-  if (!guard.IsAllowed()) {
-    Znparseerrors->AddAtScriptCursor(kZnParseErrorTryStatement, cursor);
-    return kZnParseError;
-  }
+  if (!guard.Admit(cursor, kZnParseErrorTryStatement)) return kZnParseError;
   uint32_t type = 0;
   ZnParseStatus status = cursor.NextToken(&type);
   if (status == kZnParseNormal) {

@@ -485,6 +485,18 @@ ZnParseStatus ZnScriptCursorParseExpression(ZnScriptCursor& cursor, bool factor_
   return status;
 }
 
+bool ZnScriptCursorParseExpressionOrNothing(ZnScriptCursor& cursor, bool factor_only, bool commas_allowed,
+                                            ZnExpression** r_root) {
+  ZnExpression* root = nullptr;
+  if (ZnScriptCursorParseExpression(cursor, factor_only, commas_allowed, &root) != kZnParseNormal) {
+    delete root;
+    *r_root = nullptr;
+    return false;
+  }
+  *r_root = root;
+  return true;
+}
+
 ZnParseStatus ZnScriptCursorFindVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnExpression** r_expression) {
   *r_expression = nullptr;
   if (s_services.find_variable == nullptr) return kZnParseError;

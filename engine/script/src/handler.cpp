@@ -10,7 +10,6 @@
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler_list.h"
-#include "script/literal.h"
 #include "script/parameter.h"
 #include "script/statement.h"
 #include "script/statement_factory.h"
@@ -28,11 +27,6 @@ struct ZnHandler::ParameterDeclaration {
   uint8_t flags;
 };
 
-struct ZnHandler::Constant {
-  ZnNameRef name;
-  ZnValueRef value;
-};
-
 // The container of a parameter slot: a variable of this invocation (owned,
 // with the container), or the caller's container of a by-reference
 // parameter (the caller's).
@@ -42,21 +36,6 @@ struct ZnHandler::Binding {
 };
 
 namespace {
-
-// Grows an array of records by one slot; false (out of memory pending) when
-// it cannot.
-template <typename T>
-bool GrowByOne(T*& x_array, uint32_t count) {
-  T* grown = new (std::nothrow) T[count + 1];
-  if (grown == nullptr) {
-    ZnErrorThrowOutOfMemory();
-    return false;
-  }
-  for (uint32_t i = 0; i < count; ++i) grown[i] = x_array[i];
-  delete[] x_array;
-  x_array = grown;
-  return true;
-}
 
 bool SameName(ZnNameRef left, ZnNameRef right) { return ZnNameIsEqualToCaseless(left, right); }
 
@@ -102,14 +81,8 @@ ZnHandler::~ZnHandler() {
     ZnValueRelease(locals_[i].initial_value);
   }
   for (uint16_t i = 0; i < parameter_count_; ++i) ZnValueRelease(parameters_[i].name);
-  for (uint16_t i = 0; i < constants_count_; ++i) {
-    ZnValueRelease(constants_[i].name);
-    ZnValueRelease(constants_[i].value);
-  }
   delete[] locals_;
   delete[] parameters_;
-  delete[] constants_;
-  delete[] globals_;
   delete it_;
   ZnValueRelease(name_);
 }
@@ -117,7 +90,7 @@ ZnHandler::~ZnHandler() {
 // ---- Declarations ------------------------------------------------------------
 
 bool ZnHandler::AddParameter(ZnNameRef name, uint8_t flags) {
-  if (parameter_count_ == UINT16_MAX || !GrowByOne(parameters_, parameter_count_)) return false;
+  if (parameter_count_ == UINT16_MAX || !ZnGrowArrayByOne(parameters_, parameter_count_)) return false;
   parameters_[parameter_count_].name = ZnValueRetain(name);
   parameters_[parameter_count_].flags = flags;
   ++parameter_count_;
@@ -129,9 +102,7 @@ bool ZnHandler::IsDeclared(ZnNameRef name) const {
     if (SameName(locals_[i].name, name)) return true;
   for (uint16_t i = 0; i < parameter_count_; ++i)
     if (SameName(parameters_[i].name, name)) return true;
-  for (uint16_t i = 0; i < constants_count_; ++i)
-    if (SameName(constants_[i].name, name)) return true;
-  return false;
+  return constants_.Contains(name);
 }
 
 ZnParseStatus ZnHandler::FindVariable(ZnNameRef name, ZnExpression** r_expression) {
@@ -142,8 +113,7 @@ ZnParseStatus ZnHandler::FindVariable(ZnNameRef name, ZnExpression** r_expressio
   for (uint16_t i = 0; i < parameter_count_ && reference == nullptr; ++i)
     if (SameName(parameters_[i].name, name))
       reference = new (std::nothrow) ZnVariableRef(this, kZnVariableRefKindHandlerParameter, i);
-  for (uint16_t i = 0; i < globals_count_ && reference == nullptr; ++i)
-    if (SameName(globals_[i]->name, name)) reference = globals_[i]->CreateRef();
+  if (reference == nullptr && globals_.Find(name) != nullptr) reference = globals_.Find(name)->CreateRef();
   if (reference == nullptr && BeginsWith(name, '$')) {
     ZnVariable* global = nullptr;
     if (!ZnGlobalVariableFindOrCreate(name, &global)) return kZnParseError;
@@ -158,10 +128,10 @@ ZnParseStatus ZnHandler::FindVariable(ZnNameRef name, ZnExpression** r_expressio
 }
 
 ZnParseStatus ZnHandler::AddVariable(ZnNameRef name, ZnValueRef initial_value, ZnVariableRef** r_reference) {
-  if (locals_count_ == UINT16_MAX || !GrowByOne(locals_, locals_count_)) return kZnParseError;
+  if (locals_count_ == UINT16_MAX || !ZnGrowArrayByOne(locals_, locals_count_)) return kZnParseError;
   if (depth_ > 0) {
     ZnVariable* live = NewLocal(name, initial_value);
-    if (live == nullptr || !GrowByOne(running_locals_, locals_count_)) {
+    if (live == nullptr || !ZnGrowArrayByOne(running_locals_, locals_count_)) {
       delete live;
       return kZnParseError;
     }
@@ -177,45 +147,19 @@ ZnParseStatus ZnHandler::AddVariable(ZnNameRef name, ZnValueRef initial_value, Z
 }
 
 bool ZnHandler::LookupConstantValue(ZnNameRef name, ZnValueRef* r_value) {
-  for (uint16_t i = 0; i < constants_count_; ++i) {
-    if (SameName(constants_[i].name, name)) {
-      *r_value = ZnValueRetain(constants_[i].value);
-      return true;
-    }
-  }
+  if (constants_.Lookup(name, r_value)) return true;
   return handler_list_ != nullptr && handler_list_->LookupConstantValue(name, r_value);
 }
 
 ZnParseStatus ZnHandler::FindConstant(ZnNameRef name, ZnExpression** r_expression) {
-  for (uint16_t i = 0; i < constants_count_; ++i) {
-    if (SameName(constants_[i].name, name)) {
-      ZnExpression* literal = new (std::nothrow) ZnValueLiteral(constants_[i].value);
-      if (literal == nullptr) return kZnParseError;
-      *r_expression = literal;
-      return kZnParseNormal;
-    }
-  }
-  if (handler_list_ == nullptr) return kZnParseNoMatch;
+  ZnParseStatus found = constants_.FindLiteral(name, r_expression);
+  if (found != kZnParseNoMatch || handler_list_ == nullptr) return found;
   return handler_list_->FindConstant(name, r_expression);
 }
 
-bool ZnHandler::AddConstant(ZnNameRef name, ZnValueRef value) {
-  if (constants_count_ == UINT16_MAX || !GrowByOne(constants_, constants_count_)) return false;
-  constants_[constants_count_].name = ZnValueRetain(name);
-  constants_[constants_count_].value = value != nullptr ? ZnValueRetain(value) : ZnValueRetain(kZnEmptyString);
-  ++constants_count_;
-  return true;
-}
+bool ZnHandler::AddConstant(ZnNameRef name, ZnValueRef value) { return constants_.Add(name, value); }
 
-bool ZnHandler::AddGlobal(ZnNameRef name) {
-  for (uint16_t i = 0; i < globals_count_; ++i)
-    if (SameName(globals_[i]->name, name)) return true;
-  ZnVariable* global = nullptr;
-  if (!ZnGlobalVariableFindOrCreate(name, &global)) return false;
-  if (globals_count_ == UINT16_MAX || !GrowByOne(globals_, globals_count_)) return false;
-  globals_[globals_count_++] = global;
-  return true;
-}
+bool ZnHandler::AddGlobal(ZnNameRef name) { return globals_.Add(name); }
 
 // ---- Running state -----------------------------------------------------------
 
@@ -455,7 +399,7 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
   uint16_t saved_actual_count = actual_parameter_count_;
   ZnVariable** saved_locals = running_locals_;
   uint16_t saved_locals_count = locals_count_;
-  uint16_t saved_constants_count = constants_count_;
+  uint16_t saved_constants_count = constants_.Count();
   running_parameters_ = bindings;
   running_parameter_count_ = slots;
   actual_parameter_count_ = static_cast<uint16_t>(actual_count);
@@ -482,12 +426,8 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
     ZnValueRelease(locals_[i].name);
     ZnValueRelease(locals_[i].initial_value);
   }
-  for (uint16_t i = saved_constants_count; i < constants_count_; ++i) {
-    ZnValueRelease(constants_[i].name);
-    ZnValueRelease(constants_[i].value);
-  }
   locals_count_ = saved_locals_count;
-  constants_count_ = saved_constants_count;
+  constants_.Truncate(saved_constants_count);
   running_locals_ = saved_locals;
   running_parameters_ = saved_parameters;
   running_parameter_count_ = saved_parameter_count;

@@ -9,7 +9,6 @@
 #include "foundation/foundation.h"
 #include "script/error_list.h"
 #include "script/handler.h"
-#include "script/literal.h"
 #include "script/statement.h"
 #include "script/statement_factory.h"
 #include "script/variable.h"
@@ -17,27 +16,9 @@
 
 bool Znpreservevariables = false;
 
-struct ZnHandlerList::Constant {
-  ZnNameRef name;
-  ZnValueRef value;
-};
-
 namespace {
 
 constexpr uint32_t kHandlerKeywordPrivate = 7;
-
-template <typename T>
-bool GrowByOne(T*& x_array, uint32_t count) {
-  T* grown = new (std::nothrow) T[count + 1];
-  if (grown == nullptr) {
-    ZnErrorThrowOutOfMemory();
-    return false;
-  }
-  for (uint32_t i = 0; i < count; ++i) grown[i] = x_array[i];
-  delete[] x_array;
-  x_array = grown;
-  return true;
-}
 
 bool SameName(ZnNameRef left, ZnNameRef right) { return ZnNameIsEqualToCaseless(left, right); }
 
@@ -84,16 +65,8 @@ void ZnHandlerList::Clear() {
   initial_values_ = nullptr;
   script_local_index_ = nullptr;
   script_locals_count_ = 0;
-  delete[] globals_;
-  globals_ = nullptr;
-  globals_count_ = 0;
-  for (uint16_t i = 0; i < constants_count_; ++i) {
-    ZnValueRelease(constants_[i].name);
-    ZnValueRelease(constants_[i].value);
-  }
-  delete[] constants_;
-  constants_ = nullptr;
-  constants_count_ = 0;
+  globals_.Clear();
+  constants_.Clear();
 }
 
 bool ZnHandlerList::AppendHandler(ZnHandler* handler) {
@@ -267,8 +240,7 @@ ZnParseStatus ZnHandlerList::FindVariable(ZnNameRef name, bool skip_unassigned, 
     reference = new (std::nothrow) ZnVariableRef(this, kZnVariableRefKindScriptLocal, i);
     if (reference == nullptr) return kZnParseError;
   }
-  for (uint16_t i = 0; i < globals_count_ && reference == nullptr; ++i)
-    if (SameName(globals_[i]->name, name)) reference = globals_[i]->CreateRef();
+  if (reference == nullptr && globals_.Find(name) != nullptr) reference = globals_.Find(name)->CreateRef();
   if (reference == nullptr && (SameName(name, ZnNAME("msg")) || SameName(name, ZnNAME("each")))) {
     ZnVariable* engine_variable = nullptr;
     if (!ZnGlobalVariableFindOrCreate(name, &engine_variable)) return kZnParseError;
@@ -299,7 +271,7 @@ ZnParseStatus ZnHandlerList::AddVariable(ZnNameRef name, ZnValueRef initial_valu
   }
   bool fresh = variable == nullptr;
   if (fresh && !ZnVariable::CreateWithName(name, &variable)) return kZnParseError;
-  if (!GrowByOne(initial_values_, script_locals_count_) || !GrowByOne(script_local_index_, script_locals_count_)) {
+  if (!ZnGrowArrayByOne(initial_values_, script_locals_count_) || !ZnGrowArrayByOne(script_local_index_, script_locals_count_)) {
     delete variable;
     return kZnParseError;
   }
@@ -328,48 +300,20 @@ ZnParseStatus ZnHandlerList::AddVariable(ZnNameRef name, ZnValueRef initial_valu
 bool ZnHandlerList::IsDeclared(ZnNameRef name) const {
   for (uint16_t i = 0; i < script_locals_count_; ++i)
     if (SameName(script_local_index_[i]->name, name)) return true;
-  for (uint16_t i = 0; i < constants_count_; ++i)
-    if (SameName(constants_[i].name, name)) return true;
-  return false;
+  return constants_.Contains(name);
 }
 
 bool ZnHandlerList::LookupConstantValue(ZnNameRef name, ZnValueRef* r_value) {
-  for (uint16_t i = 0; i < constants_count_; ++i) {
-    if (SameName(constants_[i].name, name)) {
-      *r_value = ZnValueRetain(constants_[i].value);
-      return true;
-    }
-  }
-  return false;
+  return constants_.Lookup(name, r_value);
 }
 
 ZnParseStatus ZnHandlerList::FindConstant(ZnNameRef name, ZnExpression** r_expression) {
-  ZnValueRef value = nullptr;
-  if (!LookupConstantValue(name, &value)) return kZnParseNoMatch;
-  ZnExpression* literal = new (std::nothrow) ZnValueLiteral(value);
-  ZnValueRelease(value);
-  if (literal == nullptr) return kZnParseError;
-  *r_expression = literal;
-  return kZnParseNormal;
+  return constants_.FindLiteral(name, r_expression);
 }
 
-bool ZnHandlerList::AddConstant(ZnNameRef name, ZnValueRef value) {
-  if (constants_count_ == UINT16_MAX || !GrowByOne(constants_, constants_count_)) return false;
-  constants_[constants_count_].name = ZnValueRetain(name);
-  constants_[constants_count_].value = value != nullptr ? ZnValueRetain(value) : ZnValueRetain(kZnEmptyString);
-  ++constants_count_;
-  return true;
-}
+bool ZnHandlerList::AddConstant(ZnNameRef name, ZnValueRef value) { return constants_.Add(name, value); }
 
-bool ZnHandlerList::AddGlobal(ZnNameRef name) {
-  for (uint16_t i = 0; i < globals_count_; ++i)
-    if (SameName(globals_[i]->name, name)) return true;
-  ZnVariable* global = nullptr;
-  if (!ZnGlobalVariableFindOrCreate(name, &global)) return false;
-  if (globals_count_ == UINT16_MAX || !GrowByOne(globals_, globals_count_)) return false;
-  globals_[globals_count_++] = global;
-  return true;
-}
+bool ZnHandlerList::AddGlobal(ZnNameRef name) { return globals_.Add(name); }
 
 // ---- Listing -------------------------------------------------------------------
 
@@ -395,7 +339,7 @@ bool ZnHandlerList::CopyVariableNames(ZnProperListRef* r_list) const {
 }
 
 bool ZnHandlerList::CopyGlobalNames(ZnProperListRef* r_list) const {
-  return NamesAsList(globals_, globals_count_, r_list);
+  return NamesAsList(globals_.Variables(), globals_.Count(), r_list);
 }
 
 bool ZnHandlerList::EnumerateHandlers(ZnObject*, bool include_private, bool identify_object, ZnStringRef** r_lines,

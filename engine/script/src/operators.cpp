@@ -105,6 +105,46 @@ bool CompareValues(ZnExecContext& context, ZnValueRef left, ZnValueRef right, in
   return s_runtime->compare_values(context, left, right, r_order);
 }
 
+// A plain number, or a value that converts to one (the conversion the
+// runtime's comparison makes); false for anything else.
+bool AsComparableNumber(ZnExecContext& context, const ZnExecValue& value, double* r_number) {
+  switch (value.type) {
+    case kZnExecTypeDouble:
+      *r_number = value.double_value;
+      return true;
+    case kZnExecTypeInt:
+      *r_number = value.int_value;
+      return true;
+    case kZnExecTypeUInt:
+      *r_number = value.uint_value;
+      return true;
+    case kZnExecTypeFloat:
+      *r_number = value.float_value;
+      return true;
+    case kZnExecTypeValueRef:
+    case kZnExecTypeStringRef:
+    case kZnExecTypeNumberRef:
+    case kZnExecTypeNameRef:
+      return ZnExecConvertToReal(context, value.valueref, r_number);
+    default:
+      return false;
+  }
+}
+
+// Consumes the typed value: as a value, the way an operand evaluated as a
+// value comes out; on failure the code is raised.
+bool TypedAsValue(ZnExecContext& context, ZnExecValue& x_typed, uint16_t code, ZnValueRef* r_value) {
+  ZnExecValue converted = ZnExecValueMakeNone();
+  ZnExecValueCopyAsType(context, x_typed, kZnExecTypeValueRef, converted);
+  if (context.IsFailedStatus()) {
+    ZnExecValueRelease(converted);
+    ZnExecContextThrow(context, code, nullptr);
+    return false;
+  }
+  *r_value = ZnExecValueTypeIsValueRef(converted.type) ? converted.valueref : ZnValueRetain(kZnNull);
+  return true;
+}
+
 bool OrderMatches(int16_t id, int32_t order) {
   switch (id) {
     case kZnOperatorLessThan:
@@ -423,9 +463,31 @@ ZnParseStatus ZnOpEndsWith::Parse(ZnScriptCursor& cursor, bool after_the) {
 // ---- Comparisons and bitwise operators -----------------------------------------------
 
 void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  ZnExecValue left_typed = ZnExecValueMakeNone();
+  ZnExecValue right_typed = ZnExecValueMakeNone();
+  if (!ZnExecContextEvalExprAsExecValue(context, left, 198, left_typed)) return;
+  if (!ZnExecContextEvalExprAsExecValue(context, right, 199, right_typed)) {
+    ZnExecValueRelease(left_typed);
+    return;
+  }
+  // Two numbers compare as numbers, as the runtime would compare them, but
+  // without making values of plain numbers first.
+  double left_number = 0;
+  double right_number = 0;
+  if (s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
+      AsComparableNumber(context, left_typed, &left_number) &&
+      AsComparableNumber(context, right_typed, &right_number)) {
+    ZnExecValueRelease(left_typed);
+    ZnExecValueRelease(right_typed);
+    StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(left_number, right_number)));
+    return;
+  }
   ZnValueRef left_value = nullptr, right_value = nullptr;
-  if (!ZnExecContextEvalExprAsValue(context, left, 198, &left_value)) return;
-  if (!ZnExecContextEvalExprAsValue(context, right, 199, &right_value)) {
+  if (!TypedAsValue(context, left_typed, 198, &left_value)) {
+    ZnExecValueRelease(right_typed);
+    return;
+  }
+  if (!TypedAsValue(context, right_typed, 199, &right_value)) {
     ZnValueRelease(left_value);
     return;
   }

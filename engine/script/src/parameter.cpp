@@ -28,17 +28,6 @@ ZnParseStatus ReadTokenOfType(ZnScriptCursor& cursor, uint32_t wanted, bool* r_m
   return kZnParseNormal;
 }
 
-// One expression for a list: the parser's partial tree goes on failure.
-bool ParseListExpression(ZnScriptCursor& cursor, bool factor_only, ZnExpression** r_expression) {
-  ZnExpression* root = nullptr;
-  if (ZnScriptCursorParseExpression(cursor, factor_only, false, &root) != kZnParseNormal) {
-    delete root;
-    *r_expression = nullptr;
-    return false;
-  }
-  *r_expression = root;
-  return true;
-}
 
 // "else" of the statement table ends a command's list.
 bool TokenIsElse(ZnScriptCursor& cursor) {
@@ -73,7 +62,7 @@ ZnParameter::~ZnParameter() {
 ZnParseStatus ZnParameter::Parse(ZnScriptCursor& cursor) {
   line = cursor.Line();
   column = cursor.Column();
-  if (!ParseListExpression(cursor, false, &expression)) {
+  if (!ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &expression)) {
     Znparseerrors->AddAt(kZnParseErrorBadParameterExpression, line, column);
     return kZnParseError;
   }
@@ -113,7 +102,7 @@ ZnParseStatus ZnExpressionParseParameterList(ZnScriptCursor& cursor, ZnExpressio
   uint16_t count = 0;
   for (;;) {
     ZnExpression* expression = nullptr;
-    if (!ParseListExpression(cursor, false, &expression)) {
+    if (!ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &expression)) {
       RaiseAt(kZnParseErrorBadParameter, cursor);
       break;
     }
@@ -154,7 +143,7 @@ ZnParseStatus ZnExpressionParseOptionalParameter(ZnScriptCursor& cursor, bool af
     ZnParseStatus status = cursor.SkipKeyword(kZnKeywordTableFactor, kZnKeywordTypeOf, 0);
     if (status == kZnParseError) return kZnParseError;
     if (status != kZnParseNormal) return kZnParseNormal;
-    if (!ParseListExpression(cursor, false, r_first)) {
+    if (!ZnScriptCursorParseExpressionOrNothing(cursor, false, false, r_first)) {
       RaiseAt(kZnParseErrorBadParameter, cursor);
       return kZnParseError;
     }
@@ -172,7 +161,7 @@ ZnParseStatus ZnExpressionParseOneParameter(ZnScriptCursor& cursor, bool after_t
       RaiseAt(kZnParseErrorMissingOf, cursor);
       return kZnParseError;
     }
-    if (!ParseListExpression(cursor, true, r_first)) {
+    if (!ZnScriptCursorParseExpressionOrNothing(cursor, true, false, r_first)) {
       RaiseAt(kZnParseErrorBadParameter, cursor);
       return kZnParseError;
     }

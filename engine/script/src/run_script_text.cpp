@@ -147,15 +147,25 @@ void ZnExecContextDoScript(ZnExecContext& context, ZnStringRef text, uint16_t li
   RunStatements(context, first, text, line, column);
 }
 
+namespace {
+
+// The text as exactly one expression; false (status 0, the parser's errors
+// in the parse error list) when it is not.
+bool ParseText(ZnExecContext& context, ZnStringRef text, ZnExpression** r_root) {
+  ZnScriptCursor cursor(context, text != nullptr ? text : kZnEmptyString);
+  if (ParseOneExpression(cursor, r_root)) return true;
+  delete *r_root;
+  *r_root = nullptr;
+  context.status = kZnExecStatusError;
+  return false;
+}
+
+}  // namespace
+
 bool ZnExecContextEvalStringAsExpression(ZnExecContext& context, ZnStringRef text, ZnValueRef* r_value) {
   *r_value = nullptr;
-  ZnScriptCursor cursor(context, text != nullptr ? text : kZnEmptyString);
   ZnExpression* root = nullptr;
-  if (!ParseOneExpression(cursor, &root)) {
-    delete root;
-    context.status = kZnExecStatusError;
-    return false;
-  }
+  if (!ParseText(context, text, &root)) return false;
   bool evaluated = ZnExecContextEvalExprAsValue(context, root, kZnExecErrorValue, r_value);
   delete root;
   if (!evaluated) *r_value = nullptr;
@@ -164,13 +174,8 @@ bool ZnExecContextEvalStringAsExpression(ZnExecContext& context, ZnStringRef tex
 
 bool ZnExecContextEvalStringAsExecValue(ZnExecContext& context, ZnStringRef text, ZnExecValue& r_value) {
   r_value = ZnExecValueMakeNone();
-  ZnScriptCursor cursor(context, text != nullptr ? text : kZnEmptyString);
   ZnExpression* root = nullptr;
-  if (!ParseOneExpression(cursor, &root)) {
-    delete root;
-    context.status = kZnExecStatusError;
-    return false;
-  }
+  if (!ParseText(context, text, &root)) return false;
   bool evaluated = ZnExecContextEvalExprAsExecValue(context, root, kZnExecErrorValue, r_value);
   delete root;
   return evaluated;

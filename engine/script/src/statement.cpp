@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "script/error_list.h"
 #include "script/expression.h"
 
 ZnStatement::~ZnStatement() = default;
@@ -28,6 +29,11 @@ uint32_t g_nesting = 0;
 ZnStatementNestingGuard::ZnStatementNestingGuard() : allowed_(++g_nesting <= kZnStatementMaximumNesting) {}
 
 ZnStatementNestingGuard::~ZnStatementNestingGuard() { --g_nesting; }
+
+bool ZnStatementNestingGuard::Admit(ZnScriptCursor& cursor, uint16_t error_code) const {
+  if (!allowed_) Znparseerrors->AddAtScriptCursor(error_code, cursor);
+  return allowed_;
+}
 
 void ZnStatementDeleteList(ZnStatement* first) {
   while (first != nullptr) {

@@ -45,16 +45,6 @@ constexpr Row kRows[4] = {
     {29, kZnKeywordTypePreposition, false, 81, 82, 80, 149, 148, 151, 150},
 };
 
-bool ParseOne(ZnScriptCursor& cursor, ZnExpression** r_expression) {
-  ZnExpression* root = nullptr;
-  if (ZnScriptCursorParseExpression(cursor, false, false, &root) != kZnParseNormal) {
-    delete root;
-    *r_expression = nullptr;
-    return false;
-  }
-  *r_expression = root;
-  return true;
-}
 
 const ZnArithmeticOperations* OperationsOf(const ZnArithmeticRuntime& runtime, uint8_t operation) {
   switch (operation) {
@@ -140,7 +130,7 @@ ZnParseStatus ZnArithmeticStatement::Parse(ZnScriptCursor& cursor) {
   const Row& row = kRows[operation_];
   SetPosition(cursor);
   if (row.source_first) {
-    if (!ParseOne(cursor, &source)) {
+    if (!ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &source)) {
       Znparseerrors->AddAtScriptCursor(row.parse_source, cursor);
       return kZnParseError;
     }
@@ -149,7 +139,7 @@ ZnParseStatus ZnArithmeticStatement::Parse(ZnScriptCursor& cursor) {
   }
   if (ParseDestination(cursor) != kZnParseNormal || SkipPreposition(cursor) != kZnParseNormal)
     return kZnParseError;
-  if (!ParseOne(cursor, &source)) {
+  if (!ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &source)) {
     Znparseerrors->AddAtScriptCursor(row.parse_source, cursor);
     return kZnParseError;
   }

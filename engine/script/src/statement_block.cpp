@@ -85,31 +85,3 @@ ZnParseStatus ZnStatementBlockRead(ZnScriptCursor& cursor, const ZnStatementBloc
   }
 }
 
-int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t debugger_code) {
-  int32_t status = kZnExecStatusNormal;
-  for (ZnStatement* statement = first; statement != nullptr; statement = statement->next) {
-    if (ZnDebugIsActive()) {
-      ZnDebugOnStatement(context, statement->line, statement->column);
-      if (Znexittotop) return status;
-    }
-    for (;;) {
-      context.line = statement->line;
-      context.column = statement->column;
-      statement->Exec(context);
-      status = context.status;
-      context.status = kZnExecStatusNormal;
-      ZnExecRunPendingWork();
-      if (status != kZnExecStatusError || debugger_code == 0 || !ZnDebugIsActive() || Znlockerrordialogs)
-        break;
-      // The debugger may ask for the statement to be run again.
-      if (!ZnDebugOnError(context, debugger_code)) break;
-    }
-    if (status == kZnExecStatusNormal) {
-      if (Znexittotop) return kZnExecStatusNormal;
-      continue;
-    }
-    if (status == kZnExecStatusError && Znexittotop) return kZnExecStatusNormal;
-    return status;
-  }
-  return status;
-}

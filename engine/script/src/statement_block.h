@@ -57,8 +57,3 @@ ZnParseStatus ZnStatementParseOne(ZnScriptCursor& cursor, uint16_t error_code, Z
 ZnParseStatus ZnStatementBlockRead(ZnScriptCursor& cursor, const ZnStatementBlockErrors& errors,
                                    ZnStatementListBuilder& x_list, const ZnKeywordEntry** r_entry);
 
-// Runs the list as ZnStatementListExecute does, but a failing statement adds
-// no list code: the list ends with 0 and the statement's own errors. With
-// `debugger_code` non-zero a failure is first offered to the debugger with
-// that code, when the debugger is active.
-int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t debugger_code);

@@ -23,7 +23,7 @@ void ZnExecRunPendingWork() {
   if (Zndeferredwork != 0) ZnEngineRunPending(UINT32_MAX);
 }
 
-int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint16_t error_code) {
+int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t debugger_code) {
   int32_t status = kZnExecStatusNormal;
   for (ZnStatement* statement = first; statement != nullptr; statement = statement->next) {
     if (ZnDebugIsActive()) {
@@ -37,21 +37,26 @@ int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint1
       status = context.status;
       context.status = kZnExecStatusNormal;
       ZnExecRunPendingWork();
-      if (status != kZnExecStatusError) break;
-      bool offer = ZnDebugIsActive() && Zntrydepth == 0 && !Znlockerrordialogs;
-      if (!offer || !ZnDebugOnError(context, error_code)) {
-        if (Znexittotop) return kZnExecStatusNormal;
-        ZnExecContextThrow(context, error_code, nullptr);
-        context.status = kZnExecStatusNormal;
-        return kZnExecStatusError;
-      }
-      // The debugger asked for the statement to be run again.
+      if (status != kZnExecStatusError || debugger_code == 0 || !ZnDebugIsActive() || Znlockerrordialogs)
+        break;
+      // The debugger may ask for the statement to be run again.
+      if (!ZnDebugOnError(context, debugger_code)) break;
     }
     if (status == kZnExecStatusNormal) {
       if (Znexittotop) return kZnExecStatusNormal;
       continue;
     }
+    if (status == kZnExecStatusError && Znexittotop) return kZnExecStatusNormal;
     return status;
   }
   return status;
+}
+
+int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint16_t error_code) {
+  // Inside a try statement errors are never offered to the debugger.
+  int32_t status = ZnStatementListRun(first, context, Zntrydepth == 0 ? error_code : 0);
+  if (status != kZnExecStatusError) return status;
+  ZnExecContextThrow(context, error_code, nullptr);
+  context.status = kZnExecStatusNormal;
+  return kZnExecStatusError;
 }

@@ -26,16 +26,9 @@ enum : uint32_t {
 // The message box words of the show and hide table.
 constexpr uint32_t kShowHideMessage = 9;
 
-// One expression; the parser's partial tree goes on failure.
+
 bool ParseOne(ZnScriptCursor& cursor, ZnExpression** r_expression) {
-  ZnExpression* root = nullptr;
-  if (ZnScriptCursorParseExpression(cursor, false, false, &root) != kZnParseNormal) {
-    delete root;
-    *r_expression = nullptr;
-    return false;
-  }
-  *r_expression = root;
-  return true;
+  return ZnScriptCursorParseExpressionOrNothing(cursor, false, false, r_expression);
 }
 
 // The next token is a row of the cookie table: true with the row.

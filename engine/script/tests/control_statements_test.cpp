@@ -20,17 +20,12 @@
 #include "script/script_startup.h"
 #include "script/statement_list.h"
 #include "script/variable.h"
+#include "script_test_support.h"
 #include "test_values.h"
 
 namespace {
 
-std::string ListText(ZnErrorList* list) {
-  ZnStringRef text = nullptr;
-  EXPECT_TRUE(list->CopyText(&text));
-  std::string result = AsciiText(text);
-  ZnValueRelease(text);
-  return result;
-}
+std::string ListText(ZnErrorList* list) { return script_test::ErrorText(list); }
 
 // The error numbers of the list's lines, comma separated.
 std::string ErrorCodes(ZnErrorList* list) {
@@ -53,30 +48,13 @@ bool HasError(ZnErrorList* list, int code) {
   return text.find("\n" + std::to_string(code) + ",") != std::string::npos;
 }
 
-class ControlStatementsTest : public ::testing::Test {
+class ControlStatementsTest : public script_test::ScriptTest {
  protected:
-  void SetUp() override {
-    ZnRuntimeInitialize();
-    ASSERT_TRUE(ZnScriptInitialize());
-    ZnCoreStatementsRegister();
-    ZnPutStatementsRegister();
-    ZnArithmeticStatementsRegister();
-    ZnControlStatementsRegister();
-    Znexittotop = false;
-  }
-  void TearDown() override {
-    list_.Clear();
-    Znexittotop = false;
-    ZnScriptFinalize();
-  }
-
   // Parses the text as a whole script.
   bool ParseScript(const std::string& text) {
-    list_.Clear();
     Znparseerrors->Clear();
     Znexecerrors->Clear();
-    Held script(MakeString(text));
-    return list_.Parse(nullptr, static_cast<ZnStringRef>(script.get()));
+    return Load(text);
   }
   // The body inside "on main" with the test's globals declared (the body
   // starts on line 3).
@@ -104,7 +82,6 @@ class ControlStatementsTest : public ::testing::Test {
     return Run();
   }
 
-  static ZnVariable* Global(const char* name) { return ZnGlobalVariableFind(ZnNAME(name)); }
   static ZnVariable* MakeGlobal(const char* name) {
     ZnVariable* variable = nullptr;
     EXPECT_TRUE(ZnGlobalVariableFindOrCreate(ZnNAME(name), &variable));
@@ -141,8 +118,6 @@ class ControlStatementsTest : public ::testing::Test {
     return result;
   }
   std::string Out() { return GlobalText("out"); }
-
-  ZnHandlerList list_;
 };
 
 struct OutCase {

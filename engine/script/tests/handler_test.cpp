@@ -2,97 +2,47 @@
 // binding and calls between handlers of one script.
 #include "script/handler.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "engine/exec_context.h"
-#include "engine/extension_hooks.h"
-#include "foundation/foundation.h"
-#include "runtime/runtime_startup.h"
-#include "script/error_list.h"
-#include "script/exec_value.h"
-#include "script/handler_list.h"
-#include "script/parameter.h"
-#include "script/script_startup.h"
-#include "test_values.h"
+#include "script_test_support.h"
 
 namespace {
 
-std::string Text(ZnValueRef value) {
-  ZnExecContext context;
-  ZnStringRef string = nullptr;
-  if (!ZnExecConvertToString(context, value, &string)) return "<value>";
-  std::string text = AsciiText(string);
-  ZnValueRelease(string);
-  return text;
-}
+using script_test::ErrorText;
+using script_test::g_probed;
+using script_test::ValueText;
 
-std::string ListText(ZnErrorList* list) {
-  ZnStringRef text = nullptr;
-  EXPECT_TRUE(list->CopyText(&text));
-  std::string result = AsciiText(text);
-  ZnValueRelease(text);
-  return result;
-}
-
-// "probe" is answered by an extension hook that records its parameters, so
-// that tests can look into running handlers.
-std::vector<std::string> g_probed;
+// "probeparams" records the running "tally" handler's parameters, from 0
+// (its name) to 4, through the handler itself.
 ZnHandlerList* g_list = nullptr;
 
-bool HandlesProbe(ZnNameRef name) { return Text(name) == "probe" || Text(name) == "probeparams"; }
+bool HandlesProbeParams(ZnNameRef name) { return ValueText(name) == "probeparams"; }
 
-bool CallProbe(ZnNameRef name, ZnParameter* parameters, int32_t* r_status) {
-  if (Text(name) == "probeparams") {
-    // The running "tally" handler's parameters, from 0 (its name) to 4.
-    ZnHandler* tally = nullptr;
-    if (g_list->FindHandler(kZnHandlerKindMessage, ZnNAME("tally"), &tally) == 1) {
-      std::string line = std::to_string(tally->GetActualParameterCount()) + ":";
-      for (uint16_t n = 0; n <= 4; ++n) line += Text(tally->GetParameter(n)) + "|";
-      g_probed.push_back(line);
-    }
+bool CallProbeParams(ZnNameRef name, ZnParameter* parameters, int32_t* r_status) {
+  ZnHandler* tally = nullptr;
+  if (g_list->FindHandler(kZnHandlerKindMessage, ZnNAME("tally"), &tally) == 1) {
+    std::string line = std::to_string(tally->GetActualParameterCount()) + ":";
+    for (uint16_t n = 0; n <= 4; ++n) line += ValueText(tally->GetParameter(n)) + "|";
+    g_probed.push_back(line);
   }
-  for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) {
-    ZnValueRef value = nullptr;
-    EXPECT_TRUE(parameter->CopyValue(&value));
-    g_probed.push_back(Text(value));
-    ZnValueRelease(value);
-  }
-  *r_status = kZnExecStatusNormal;
-  return true;
+  return script_test::CallProbe(name, parameters, r_status);
 }
 
-const ZnExtensionHandlerCallbacks kProbe = {HandlesProbe, CallProbe};
+const ZnExtensionHandlerCallbacks kProbeParams = {HandlesProbeParams, CallProbeParams};
 
-class HandlerTest : public ::testing::Test {
+class HandlerTest : public script_test::ScriptTest {
  protected:
   void SetUp() override {
-    ZnRuntimeInitialize();
-    ASSERT_TRUE(ZnScriptInitialize());
-    ASSERT_TRUE(ZnEngineRegisterExtensionHook(kZnExtensionHookKindHandler, &kProbe));
-    g_probed.clear();
+    ScriptTest::SetUp();
+    ASSERT_TRUE(ZnEngineRegisterExtensionHook(kZnExtensionHookKindHandler, &kProbeParams));
     g_list = &list_;
   }
   void TearDown() override {
-    list_.Clear();
-    ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kProbe);
-    ZnScriptFinalize();
+    ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kProbeParams);
+    ScriptTest::TearDown();
   }
-  bool Parse(const char* text) {
-    Held script(MakeString(text));
-    return list_.Parse(nullptr, static_cast<ZnStringRef>(script.get()));
-  }
-  int32_t Run(const char* name) {
-    ZnHandler* handler = nullptr;
-    EXPECT_EQ(list_.FindHandler(kZnHandlerKindMessage, ZnNAME(name), &handler), 1);
-    if (handler == nullptr) return -1;
-    ZnExecContext context(nullptr, &list_, handler);
-    return handler->Execute(context, nullptr);
-  }
-
-  ZnHandlerList list_;
+  bool Parse(const char* text) { return Load(text); }
 };
 
 TEST_F(HandlerTest, ParseErrorsNameTheirCause) {
@@ -115,7 +65,7 @@ TEST_F(HandlerTest, ParseErrorsNameTheirCause) {
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(Parse(c.script)) << c.script;
-    std::string errors = ListText(Znparseerrors);
+    std::string errors = ErrorText(Znparseerrors);
     EXPECT_EQ(errors.compare(0, std::string(c.first_error).size(), c.first_error), 0) << c.script << errors;
     // The script reports that its handler did not parse.
     EXPECT_NE(errors.find("165,"), std::string::npos) << c.script << errors;
@@ -171,7 +121,7 @@ TEST_F(HandlerTest, OmittedByReferenceParameterRunsNothing) {
   ASSERT_TRUE(Parse("on main\n  need\nend main\n\non need @v\n  probe \"ran\"\nend need\n"));
   EXPECT_EQ(Run("main"), kZnExecStatusError);
   EXPECT_TRUE(g_probed.empty());
-  EXPECT_EQ(ListText(Znexecerrors), "242,4,1,need\n573,2,1,need\n241,2,1,main");
+  EXPECT_EQ(ErrorText(Znexecerrors), "242,4,1,need\n573,2,1,need\n241,2,1,main");
 }
 
 TEST_F(HandlerTest, UnhandledCommandAndUnassignedLocal) {
@@ -179,7 +129,7 @@ TEST_F(HandlerTest, UnhandledCommandAndUnassignedLocal) {
   EXPECT_EQ(Run("main"), kZnExecStatusError);
   // A name used without a value reads as itself.
   EXPECT_EQ(g_probed, std::vector<std::string>{"x"});
-  EXPECT_EQ(ListText(Znexecerrors), "573,3,1,nosuchcommand\n241,3,1,main");
+  EXPECT_EQ(ErrorText(Znexecerrors), "573,3,1,nosuchcommand\n241,3,1,main");
 }
 
 TEST_F(HandlerTest, RecursionKeepsEachInvocationsParameters) {

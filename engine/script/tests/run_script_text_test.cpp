@@ -137,13 +137,13 @@ TEST_F(RunScriptTextTest, LocalsDeclaredByDoGoWhenTheHandlerReturns) {
                    "  do \"put zz into g\"\n"
                    "end t\n"));
   ZnHandler* handler = nullptr;
-  ASSERT_EQ(list_->FindHandler(kZnHandlerKindMessage, ZnNAME("t"), &handler), 1);
+  ASSERT_EQ(list_.FindHandler(kZnHandlerKindMessage, ZnNAME("t"), &handler), 1);
   for (const char* value : {"5", "6"}) {
     Znexecerrors->Clear();
     Held text(MakeString(value));
     ZnParameter parameter;
     ASSERT_TRUE(parameter.SetValue(text.get()));
-    ZnExecContext context(nullptr, list_.get(), handler);
+    ZnExecContext context(nullptr, &list_, handler);
     // Declared again on the second call: no 220, since the first call's
     // declaration went with it.
     EXPECT_EQ(handler->Execute(context, &parameter), kZnExecStatusNormal) << ErrorText(Znexecerrors);

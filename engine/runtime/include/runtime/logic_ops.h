@@ -23,6 +23,8 @@ bool ZnLogicValuesEqual(ZnExecContext& context, ZnValueRef left, ZnValueRef righ
 // -1, 0 or 1 as left is less than, equal to or greater than right. False as
 // for ZnLogicValuesEqual.
 bool ZnLogicCompareValues(ZnExecContext& context, ZnValueRef left, ZnValueRef right, int32_t* r_order);
+// The order of two numbers: equal within the tolerance, else by value.
+int32_t ZnLogicCompareNumbers(double left, double right);
 
 // The operators; on failure the context's status is "error" and the result
 // is untouched.

@@ -77,6 +77,11 @@ const ZnExpressionParserServices& ZnExpressionParserGetServices();
 ZnParseStatus ZnScriptCursorParseExpression(ZnScriptCursor& cursor, bool factor_only, bool commas_allowed,
                                             ZnExpression** r_root);
 
+// The same, for callers that keep nothing of a failed parse: on failure the
+// partial tree is destroyed and *r_root is null (false).
+bool ZnScriptCursorParseExpressionOrNothing(ZnScriptCursor& cursor, bool factor_only, bool commas_allowed,
+                                            ZnExpression** r_root);
+
 // The variable of that name through the services (0 when none).
 ZnParseStatus ZnScriptCursorFindVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnExpression** r_expression);
 ZnParseStatus ZnScriptCursorFindOrAddVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnValueRef initial_value,

@@ -10,6 +10,7 @@
 
 #include "foundation/api.h"
 #include "script/script_cursor.h"
+#include "script/script_declarations.h"
 
 class ZnExecContext;
 class ZnExpression;
@@ -113,7 +114,6 @@ class ZnHandler {
  private:
   struct LocalDeclaration;
   struct ParameterDeclaration;
-  struct Constant;
   struct Binding;
 
   bool AddParameter(ZnNameRef name, uint8_t flags);
@@ -125,17 +125,15 @@ class ZnHandler {
   ZnHandlerList* handler_list_ = nullptr;
   ZnStatement* statements_ = nullptr;
   ZnVariable** running_locals_ = nullptr;
-  ZnVariable** globals_ = nullptr;
   Binding* running_parameters_ = nullptr;
   LocalDeclaration* locals_ = nullptr;
   ParameterDeclaration* parameters_ = nullptr;
-  Constant* constants_ = nullptr;
-  uint16_t globals_count_ = 0;
+  ZnConstantTable constants_;
+  ZnGlobalDeclarations globals_;
   uint16_t actual_parameter_count_ = 0;
   uint16_t running_parameter_count_ = 0;
   uint16_t locals_count_ = 0;
   uint16_t parameter_count_ = 0;
-  uint16_t constants_count_ = 0;
   uint16_t depth_ = 0;
   uint16_t first_line_ = 0;
   uint16_t last_line_ = 0;

@@ -7,6 +7,7 @@
 
 #include "foundation/api.h"
 #include "script/script_cursor.h"
+#include "script/script_declarations.h"
 
 class ZnExpression;
 class ZnHandler;
@@ -80,7 +81,6 @@ class ZnHandlerList {
     uint32_t capacity = 0;
     ZnHandler** handlers = nullptr;
   };
-  struct Constant;
 
   bool AppendHandler(ZnHandler* handler);
   void SortTables();
@@ -88,10 +88,8 @@ class ZnHandlerList {
   Table tables_[kKindCount];
   ZnObject* object_ = nullptr;
   ZnVariable* script_locals_ = nullptr;
-  ZnVariable** globals_ = nullptr;
-  Constant* constants_ = nullptr;
-  uint16_t globals_count_ = 0;
-  uint16_t constants_count_ = 0;
+  ZnGlobalDeclarations globals_;
+  ZnConstantTable constants_;
   uint16_t script_locals_count_ = 0;
   ZnValueRef* initial_values_ = nullptr;
   // The script locals by index (the chain holds them in the same order).

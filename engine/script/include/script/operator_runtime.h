@@ -25,6 +25,9 @@ struct ZnOperatorRuntime {
   // text under the context's options); false (status 0) when a value has no
   // text form.
   bool (*compare_values)(ZnExecContext& context, ZnValueRef left, ZnValueRef right, int32_t* r_order);
+  // -1, 0 or 1 for two numbers, by the same rules (what compare_values
+  // gives for two values that are these numbers).
+  int32_t (*compare_numbers)(double left, double right);
   // The arithmetic operator (by its id) over every element of an array with
   // a number, and over the elements of two arrays key by key; each raises
   // its own errors and delivers an immutable array.

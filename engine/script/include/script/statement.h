@@ -46,6 +46,9 @@ class ZnStatementNestingGuard {
   ZnStatementNestingGuard& operator=(const ZnStatementNestingGuard&) = delete;
   // False when this block lies deeper than the limit.
   bool IsAllowed() const { return allowed_; }
+  // The same; when refused, the block's own parse error is added at the
+  // cursor.
+  bool Admit(ZnScriptCursor& cursor, uint16_t error_code) const;
 
  private:
   bool allowed_;

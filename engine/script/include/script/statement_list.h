@@ -20,6 +20,11 @@ extern bool Znmessagepassed;
 // "exit to top" (Znexittotop) ends it with 1.
 int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint16_t error_code);
 
+// The same loop without a list error code: a failing statement ends the list
+// with 0 and only its own errors. With `debugger_code` non-zero a failure is
+// first offered to the debugger with that code, when the debugger is active.
+int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t debugger_code);
+
 // The debugger's side of statement execution. Without a debugger nothing is
 // traced and no breakpoint exists, so these do nothing.
 bool ZnDebugIsActive();
