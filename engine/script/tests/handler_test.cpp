@@ -62,6 +62,9 @@ TEST_F(HandlerTest, ParseErrorsNameTheirCause) {
       {"on f\n  else\nend f\n", "176,2,3"},
       {"on f a, a\nend f\n", "493,1,9"},
       {"on f\n  on g\nend f\n", "166,2,3"},
+      // A statement the engine does not have yet is refused, not skipped.
+      {"on f\n  beep\nend f\n", "166,2,"},
+      {"on f\n  go to card 2\nend f\n", "166,2,"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(Parse(c.script)) << c.script;
@@ -103,6 +106,29 @@ TEST_F(HandlerTest, TablesKeepTheFirstDefinitionPerKind) {
               (texts[0] == "M f 1 3" && texts[1] == "PM g 11 12"));
   for (uint32_t i = 0; i < count; ++i) ZnValueRelease(lines[i]);
   delete[] lines;
+}
+
+TEST_F(HandlerTest, DroppedDuplicateIsNotAskedForConstantsLater) {
+  // The second "f" is destroyed after its parse; the script-level local
+  // after it looks its initial value up as a constant without it.
+  ASSERT_TRUE(Parse("on f\n  constant k = 1\nend f\non f\n  constant k = 2\nend f\nlocal x = k\n"
+                    "on main\n  probe x\nend main\n"));
+  EXPECT_EQ(Run("main"), kZnExecStatusNormal);
+  EXPECT_EQ(g_probed, std::vector<std::string>{"k"});
+}
+
+TEST_F(HandlerTest, GlobalsAreSharedBetweenScripts) {
+  ASSERT_TRUE(Parse("global gShared\non main\n  put \"from the first\" into gShared\nend main\n"));
+  EXPECT_EQ(Run("main"), kZnExecStatusNormal);
+  ZnHandlerList second;
+  Held text(MakeString("on main\n  global gShared\n  probe gShared\n  put \"back\" into gShared\nend main\n"));
+  ASSERT_TRUE(second.Parse(nullptr, static_cast<ZnStringRef>(text.get())));
+  ZnHandler* handler = nullptr;
+  ASSERT_EQ(second.FindHandler(kZnHandlerKindMessage, ZnNAME("main"), &handler), 1);
+  ZnExecContext context(nullptr, &second, handler);
+  EXPECT_EQ(handler->Execute(context, nullptr), kZnExecStatusNormal);
+  EXPECT_EQ(g_probed, std::vector<std::string>{"from the first"});
+  EXPECT_EQ(GlobalText("gShared"), "back");
 }
 
 TEST_F(HandlerTest, ExtraActualParametersGetUnnamedSlots) {
