@@ -96,7 +96,7 @@ const Loop kLoops[] = {
      "}\n"},
 };
 constexpr size_t kLoopCount = sizeof kLoops / sizeof kLoops[0];
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 struct Outcome {
   bool ok = false;

@@ -34,6 +34,8 @@ bool ZnExpression::EvalContainer(ZnExecContext&, ZnContainer*&) { return false; 
 
 ZnVariable* ZnExpression::EvalVariable(ZnExecContext&) { return nullptr; }
 
+bool ZnExpression::EvalAsLiteralNumber(ZnExecContext&, double*) { return false; }
+
 ZnVariableRef* ZnExpression::GetRootVariableRef() { return nullptr; }
 
 void ZnExpression::SetPosition(const ZnScriptCursor& cursor) {

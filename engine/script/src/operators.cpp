@@ -196,6 +196,11 @@ bool EvalArithmeticOperand(ZnExecContext& context, ZnExpression* operand, uint16
     ZnExecContextThrow(context, error, nullptr);
     return false;
   }
+  // A literal number needs no evaluation: it is converted as it stands.
+  if (operand->EvalAsLiteralNumber(context, &r_value.double_value)) {
+    r_value.type = kZnExecTypeDouble;
+    return true;
+  }
   operand->Eval(context, r_value);
   if (context.IsFailedStatus() || !ZnExecConvertToRealOrArray(context, r_value)) {
     ZnExecValueRelease(r_value);
@@ -466,6 +471,15 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnExecValue left_typed = ZnExecValueMakeNone();
   ZnExecValue right_typed = ZnExecValueMakeNone();
   if (!ZnExecContextEvalExprAsExecValue(context, left, 198, left_typed)) return;
+  // A number against a literal number (x > 100) compares at once.
+  double literal = 0;
+  if (ZnExecValueTypeIsNumber(left_typed.type) && s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
+      right != nullptr && right->EvalAsLiteralNumber(context, &literal)) {
+    double number = 0;
+    AsComparableNumber(context, left_typed, &number);
+    StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(number, literal)));
+    return;
+  }
   if (!ZnExecContextEvalExprAsExecValue(context, right, 199, right_typed)) {
     ZnExecValueRelease(left_typed);
     return;

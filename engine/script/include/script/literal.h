@@ -15,11 +15,14 @@ class ZnValueLiteral : public ZnExpression {
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   // The value, retained, as exec type 1.
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // A number, or a string that carries its number (number tokens do).
+  bool EvalAsLiteralNumber(ZnExecContext& context, double* r_number) override;
 
   ZnValueRef Value() const { return value_; }
 
  private:
   ZnValueRef value_;
+  bool numeric_ = false;
 };
 
 class ZnConstantLiteral : public ZnExpression {
@@ -32,6 +35,7 @@ class ZnConstantLiteral : public ZnExpression {
   // The number as exec type 11 when there is one, else the text, retained,
   // as exec type 1.
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  bool EvalAsLiteralNumber(ZnExecContext& context, double* r_number) override;
 
   ZnStringRef Text() const { return text_; }
   double Number() const { return number_; }
