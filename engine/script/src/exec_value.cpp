@@ -186,8 +186,8 @@ bool FromValueRefImpl(ZnExecContext& context, ZnValueRef value, uint32_t to_type
 
 }  // namespace
 
-void ZnExecValueRelease(ZnExecValue& x_value) {
-  if (ZnExecValueTypeIsValueRef(x_value.type)) ZnValueRelease(x_value.valueref);
+void ZnExecValueReleaseReference(ZnExecValue& x_value) {
+  ZnValueRelease(x_value.valueref);
   x_value = ZnExecValueMakeNone();
 }
 
@@ -517,19 +517,15 @@ bool ZnExecConvertToRectangle(ZnExecContext& context, ZnValueRef value, ZnRectan
   return true;
 }
 
-bool ZnExecValueCopy(const ZnExecValue& from, ZnExecValue& r_to) {
-  if (ZnExecValueTypeIsValueRef(from.type) || (from.type == kZnExecTypeNone && from.valueref != nullptr)) {
-    ZnValueRef copy;
-    if (!ZnValueCopy(from.valueref, &copy)) {
-      r_to = ZnExecValueMakeNone();
-      return false;
-    }
-    r_to.bits = 0;
-    r_to.valueref = copy;
-    r_to.type = from.type;
-    return true;
+bool ZnExecValueCopyReference(const ZnExecValue& from, ZnExecValue& r_to) {
+  ZnValueRef copy;
+  if (!ZnValueCopy(from.valueref, &copy)) {
+    r_to = ZnExecValueMakeNone();
+    return false;
   }
-  r_to = from;
+  r_to.bits = 0;
+  r_to.valueref = copy;
+  r_to.type = from.type;
   return true;
 }
 

@@ -71,8 +71,16 @@ inline ZnExecValue ZnExecValueMakeNone() {
   return value;
 }
 
-// Releases the reference of a reference type and clears the record.
-void ZnExecValueRelease(ZnExecValue& x_value);
+// Releases the reference of a reference type and clears the record. Plain
+// records are cleared inline: loops release them all the time.
+void ZnExecValueReleaseReference(ZnExecValue& x_value);
+inline void ZnExecValueRelease(ZnExecValue& x_value) {
+  if (ZnExecValueTypeIsValueRef(x_value.type)) {
+    ZnExecValueReleaseReference(x_value);
+    return;
+  }
+  x_value = ZnExecValueMakeNone();
+}
 // Takes over the caller's reference; the type follows the value's type code
 // (null 0, boolean 2, number 7, name 4, string 3, data 5, array 6, else 1).
 // A null pointer stores type 0.
@@ -85,8 +93,15 @@ bool ZnExecValueToValueRef(ZnExecContext& context, ZnExecValue& x_value, ZnValue
 
 // Copies the record: a reference type (or type 0 with a payload) with the
 // foundation's value copy, any other type bytewise. False (error pending)
-// when the copy cannot be made; r_to is then type 0.
-bool ZnExecValueCopy(const ZnExecValue& from, ZnExecValue& r_to);
+// when the copy cannot be made; r_to is then type 0. Plain records are
+// copied inline.
+bool ZnExecValueCopyReference(const ZnExecValue& from, ZnExecValue& r_to);
+inline bool ZnExecValueCopy(const ZnExecValue& from, ZnExecValue& r_to) {
+  if (ZnExecValueTypeIsValueRef(from.type) || (from.type == kZnExecTypeNone && from.valueref != nullptr))
+    return ZnExecValueCopyReference(from, r_to);
+  r_to = from;
+  return true;
+}
 
 // The value converted to the wanted type with the conversion that belongs
 // to it (type 1 keeps the value as it is). The value's reference is
