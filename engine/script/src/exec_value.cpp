@@ -307,6 +307,20 @@ void ZnExecValueCopyAsType(ZnExecContext& context, ZnExecValue& x_from, uint32_t
       return;
     }
   }
+  if (to_type == kZnExecTypeStringRef && x_from.type == kZnExecTypeDouble) {
+    // What the detour through a number value would give (a real number
+    // under the context's number format), without making the number.
+    double real = x_from.double_value;
+    x_from = ZnExecValueMakeNone();
+    r_to = ZnExecValueMakeNone();
+    if (!ZnUtilFormatReal(real, context.number_format_width, context.number_format_trailing,
+                          context.number_format_forced, &r_to.stringref)) {
+      Fail(context, r_to);
+      return;
+    }
+    r_to.type = kZnExecTypeStringRef;
+    return;
+  }
   ZnValueRef value;
   if (!ZnExecValueToValueRef(context, x_from, &value)) {
     r_to = ZnExecValueMakeNone();

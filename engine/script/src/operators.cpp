@@ -249,37 +249,66 @@ void ZnOpGroupNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   r_value = value;
 }
 
+namespace {
+
+bool IsData(const ZnExecValue& value) {
+  return value.type == kZnExecTypeDataRef ||
+         (value.type == kZnExecTypeValueRef && ZnValueGetTypeCode(value.valueref) == kZnValueTypeCodeData);
+}
+
+// Consumes the typed value: its text (nothing is the empty string), or
+// null with the code raised.
+ZnStringRef TypedAsString(ZnExecContext& context, ZnExecValue& x_value, uint16_t code) {
+  if (x_value.type == kZnExecTypeNone) return ZnValueRetain(kZnEmptyString);
+  ZnExecValue text = ZnExecValueMakeNone();
+  ZnExecValueCopyAsType(context, x_value, kZnExecTypeStringRef, text);
+  if (context.IsFailedStatus() || text.type != kZnExecTypeStringRef) {
+    ZnExecValueRelease(text);
+    ZnErrorRef error = nullptr;
+    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    ZnExecContextThrow(context, code, nullptr);
+    return nullptr;
+  }
+  return text.stringref;
+}
+
+}  // namespace
+
 void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  ZnValueRef left_value = nullptr, right_value = nullptr;
-  if (!ZnExecContextEvalExprAsValue(context, left, 118, &left_value)) return;
-  if (!ZnExecContextEvalExprAsValue(context, right, 119, &right_value)) {
-    ZnValueRelease(left_value);
+  // Operands stay typed until they are joined, so that a number becomes
+  // its text directly, without a number value in between.
+  ZnExecValue left_value = ZnExecValueMakeNone();
+  ZnExecValue right_value = ZnExecValueMakeNone();
+  if (!ZnExecContextEvalExprAsExecValue(context, left, 118, left_value)) return;
+  if (!ZnExecContextEvalExprAsExecValue(context, right, 119, right_value)) {
+    ZnExecValueRelease(left_value);
     return;
   }
-  if (ZnValueGetTypeCode(left_value) == kZnValueTypeCodeData &&
-      ZnValueGetTypeCode(right_value) == kZnValueTypeCodeData) {
+  if (IsData(left_value) && IsData(right_value)) {
     ZnDataRef joined = nullptr;
-    if (ZnDataCreateWithData(&joined, static_cast<ZnDataRef>(left_value), static_cast<ZnDataRef>(right_value))) {
+    if (ZnDataCreateWithData(&joined, static_cast<ZnDataRef>(left_value.valueref),
+                             static_cast<ZnDataRef>(right_value.valueref))) {
       StoreReference(r_value, joined, kZnExecTypeDataRef);
     } else {
       ThrowOutOfMemory(context);
     }
-  } else {
-    ZnStringRef left_string = nullptr, right_string = nullptr, joined = nullptr;
-    if (!ZnExecConvertToString(context, left_value, &left_string)) {
-      ZnExecContextThrow(context, 118, nullptr);
-    } else if (!ZnExecConvertToString(context, right_value, &right_string)) {
-      ZnExecContextThrow(context, 119, nullptr);
-    } else if (!ZnStringCreateWithStrings(&joined, left_string, right_string)) {
-      ThrowOutOfMemory(context);
-    } else {
-      StoreReference(r_value, joined, kZnExecTypeStringRef);
-    }
-    ZnValueRelease(left_string);
-    ZnValueRelease(right_string);
+    ZnExecValueRelease(left_value);
+    ZnExecValueRelease(right_value);
+    return;
   }
-  ZnValueRelease(left_value);
-  ZnValueRelease(right_value);
+  ZnStringRef left_string = TypedAsString(context, left_value, 118);
+  ZnStringRef right_string = left_string != nullptr ? TypedAsString(context, right_value, 119) : nullptr;
+  ZnExecValueRelease(right_value);
+  ZnStringRef joined = nullptr;
+  if (left_string != nullptr && right_string != nullptr) {
+    if (ZnStringCreateWithStrings(&joined, left_string, right_string)) {
+      StoreReference(r_value, joined, kZnExecTypeStringRef);
+    } else {
+      ThrowOutOfMemory(context);
+    }
+  }
+  if (left_string != nullptr) ZnValueRelease(left_string);
+  if (right_string != nullptr) ZnValueRelease(right_string);
 }
 
 void ZnOpAndNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
