@@ -8,6 +8,7 @@
 // This program has its own main: the times are of whole jobs, not of
 // kernels, so Google Benchmark's repetitions are not used. Arguments (such
 // as the ones scripts/run-benchmarks passes) are ignored.
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -251,9 +252,22 @@ bool RunTcl(Outcome (&outcomes)[kLoopCount]) {
   return true;
 }
 
+
+// Both sides run on the processor this program starts on (tclsh inherits
+// the affinity), so that neither gets a faster or quieter one.
+void PinToOneProcessor() {
+  int cpu = sched_getcpu();
+  if (cpu < 0) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
 }  // namespace
 
 int main() {
+  PinToOneProcessor();
   Znnoui = true;
   if (!ZnInitialize()) {
     std::fprintf(stderr, "bench-script-loops: the foundation failed to start\n");

@@ -77,6 +77,11 @@ uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t 
 
 }  // namespace
 
+uint32_t ZnUtilFormatRealIntoBuffer(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
+                                    uint16_t forced) {
+  return ZnFormatRealInto(buffer, capacity, value, width, trailing, forced);
+}
+
 void ZnUtilParseNumberFormat(ZnStringRef pattern, uint16_t* r_width, uint16_t* r_trailing, uint16_t* r_forced) {
   uint32_t length = ZnStringGetLength(pattern);
   uint32_t width = length;

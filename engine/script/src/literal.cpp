@@ -7,15 +7,20 @@
 #include "script/keyword_tables.h"
 
 ZnValueLiteral::ZnValueLiteral(ZnValueRef value) : value_(ZnValueRetain(value)) {
-  double number = 0;
   uint32_t code = ZnValueGetTypeCode(value);
-  numeric_ = code == kZnValueTypeCodeNumber ||
-             (code == kZnValueTypeCodeString && ZnStringGetNumericValue(static_cast<ZnStringRef>(value), &number));
+  if (code == kZnValueTypeCodeNumber) {
+    numeric_ = true;
+    number_ = ZnNumberFetchAsReal(static_cast<ZnNumberRef>(value));
+  } else if (code == kZnValueTypeCodeString) {
+    numeric_ = ZnStringGetLength(static_cast<ZnStringRef>(value)) > 0 &&
+               ZnStringGetNumericValue(static_cast<ZnStringRef>(value), &number_);
+  }
 }
 
-bool ZnValueLiteral::EvalAsLiteralNumber(ZnExecContext& context, double* r_number) {
-  // The same conversion an evaluated operand goes through.
-  return numeric_ && ZnExecConvertToReal(context, value_, r_number);
+bool ZnValueLiteral::EvalAsLiteralNumber(ZnExecContext&, double* r_number) {
+  if (!numeric_) return false;
+  *r_number = number_;
+  return true;
 }
 
 ZnValueLiteral::~ZnValueLiteral() { ZnValueRelease(value_); }

@@ -202,6 +202,7 @@ bool EvalArithmeticOperand(ZnExecContext& context, ZnExpression* operand, uint16
     return true;
   }
   operand->Eval(context, r_value);
+  if (r_value.type == kZnExecTypeDouble && !context.IsFailedStatus()) return true;
   if (context.IsFailedStatus() || !ZnExecConvertToRealOrArray(context, r_value)) {
     ZnExecValueRelease(r_value);
     ZnExecContextThrow(context, error, nullptr);
@@ -274,35 +275,61 @@ ZnStringRef TypedAsString(ZnExecContext& context, ZnExecValue& x_value, uint16_t
 
 }  // namespace
 
-void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+ZnOpConcatNode::Pieces ZnOpConcatNode::EvalPieces(ZnExecContext& context, ZnExecValue (&r_pieces)[2],
+                                                  ZnExecValue& r_joined) {
   // Operands stay typed until they are joined, so that a number becomes
   // its text directly, without a number value in between.
-  ZnExecValue left_value = ZnExecValueMakeNone();
-  ZnExecValue right_value = ZnExecValueMakeNone();
-  if (!ZnExecContextEvalExprAsExecValue(context, left, 118, left_value)) return;
-  if (!ZnExecContextEvalExprAsExecValue(context, right, 119, right_value)) {
-    ZnExecValueRelease(left_value);
-    return;
+  r_pieces[0] = ZnExecValueMakeNone();
+  r_pieces[1] = ZnExecValueMakeNone();
+  r_joined = ZnExecValueMakeNone();
+  if (!ZnExecContextEvalExprAsExecValue(context, left, 118, r_pieces[0])) return Pieces::kFailed;
+  if (!ZnExecContextEvalExprAsExecValue(context, right, 119, r_pieces[1])) {
+    ZnExecValueRelease(r_pieces[0]);
+    return Pieces::kFailed;
   }
-  if (IsData(left_value) && IsData(right_value)) {
+  if (IsData(r_pieces[0]) && IsData(r_pieces[1])) {
     ZnDataRef joined = nullptr;
-    if (ZnDataCreateWithData(&joined, static_cast<ZnDataRef>(left_value.valueref),
-                             static_cast<ZnDataRef>(right_value.valueref))) {
-      StoreReference(r_value, joined, kZnExecTypeDataRef);
-    } else {
+    bool made = ZnDataCreateWithData(&joined, static_cast<ZnDataRef>(r_pieces[0].valueref),
+                                     static_cast<ZnDataRef>(r_pieces[1].valueref));
+    ZnExecValueRelease(r_pieces[0]);
+    ZnExecValueRelease(r_pieces[1]);
+    if (!made) {
       ThrowOutOfMemory(context);
+      return Pieces::kFailed;
     }
-    ZnExecValueRelease(left_value);
-    ZnExecValueRelease(right_value);
+    StoreReference(r_joined, joined, kZnExecTypeDataRef);
+    return Pieces::kData;
+  }
+  static const uint16_t kCodes[2] = {118, 119};
+  for (int i = 0; i < 2; ++i) {
+    if (r_pieces[i].type == kZnExecTypeDouble) continue;
+    ZnStringRef text = TypedAsString(context, r_pieces[i], kCodes[i]);
+    if (text == nullptr) {
+      ZnExecValueRelease(r_pieces[0]);
+      ZnExecValueRelease(r_pieces[1]);
+      return Pieces::kFailed;
+    }
+    StoreReference(r_pieces[i], text, kZnExecTypeStringRef);
+  }
+  return Pieces::kText;
+}
+
+void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  ZnExecValue pieces[2];
+  ZnExecValue joined;
+  Pieces outcome = EvalPieces(context, pieces, joined);
+  if (outcome == Pieces::kData) {
+    r_value = joined;
     return;
   }
-  ZnStringRef left_string = TypedAsString(context, left_value, 118);
-  ZnStringRef right_string = left_string != nullptr ? TypedAsString(context, right_value, 119) : nullptr;
-  ZnExecValueRelease(right_value);
-  ZnStringRef joined = nullptr;
+  if (outcome == Pieces::kFailed) return;
+  ZnStringRef left_string = TypedAsString(context, pieces[0], 118);
+  ZnStringRef right_string = left_string != nullptr ? TypedAsString(context, pieces[1], 119) : nullptr;
+  ZnExecValueRelease(pieces[1]);
+  ZnStringRef text = nullptr;
   if (left_string != nullptr && right_string != nullptr) {
-    if (ZnStringCreateWithStrings(&joined, left_string, right_string)) {
-      StoreReference(r_value, joined, kZnExecTypeStringRef);
+    if (ZnStringCreateWithStrings(&text, left_string, right_string)) {
+      StoreReference(r_value, text, kZnExecTypeStringRef);
     } else {
       ThrowOutOfMemory(context);
     }

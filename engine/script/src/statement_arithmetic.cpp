@@ -202,7 +202,7 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
 
   ZnExecValue result = ZnExecValueMakeNone();
   const ZnArithmeticRuntime* runtime = ZnArithmeticRuntimeGet();
-  if (!ZnExecConvertToRealOrArray(context, target)) {
+  if (target.type != kZnExecTypeDouble && !ZnExecConvertToRealOrArray(context, target)) {
     Raise(context, row.exec_destination);
   } else if (runtime == nullptr) {
     Raise(context, kZnExecErrorNoOperation);

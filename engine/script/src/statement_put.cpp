@@ -11,6 +11,7 @@
 #include "script/expression_parser.h"
 #include "script/keyword_tables.h"
 #include "script/mode_hooks.h"
+#include "script/operators.h"
 #include "script/statement_factory.h"
 #include "script/variable_ref.h"
 
@@ -166,6 +167,7 @@ ZnParseStatus ZnPutStatement::Parse(ZnScriptCursor& cursor) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorPutSource, cursor);
     return kZnParseError;
   }
+  concatenation = dynamic_cast<ZnOpConcatNode*>(source);
   if (kind != kZnPutKindNone) return kZnParseNormal;
 
   uint32_t type = 0;
@@ -202,7 +204,30 @@ ZnParseStatus ZnPutStatement::Parse(ZnScriptCursor& cursor) {
 
 void ZnPutStatement::Exec(ZnExecContext& context) {
   ZnExecValue value = ZnExecValueMakeNone();
-  if (!ZnExecContextEvalExprAsExecValue(context, source, kZnExecErrorPutSource, value)) return;
+  ZnVariable* appended = nullptr;
+  if (concatenation != nullptr && kind == kZnPutKindAfter && destination != nullptr &&
+      destination->variable != nullptr)
+    appended = destination->variable->EvalVariable(context);
+  if (appended != nullptr) {
+    // "put a & b after v": the two pieces go onto the end of v one after
+    // the other, the same text as their join, without making the join.
+    ZnExecValue pieces[2];
+    switch (concatenation->EvalPieces(context, pieces, value)) {
+      case ZnOpConcatNode::Pieces::kFailed:
+        ZnExecContextThrow(context, kZnExecErrorPutSource, nullptr);
+        return;
+      case ZnOpConcatNode::Pieces::kText:
+        destination->variable->ClearLiteral(context);
+        if (!appended->AppendTextPieces(context, pieces, 2) && !context.IsFailedStatus())
+          context.status = kZnExecStatusError;
+        return;
+      case ZnOpConcatNode::Pieces::kData:
+        // Joined data: stored the ordinary way below.
+        break;
+    }
+  } else if (!ZnExecContextEvalExprAsExecValue(context, source, kZnExecErrorPutSource, value)) {
+    return;
+  }
 
   const bool unicode = (flags & kZnPutFlagUnicode) != 0;
   if (destination != nullptr) {

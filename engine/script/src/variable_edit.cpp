@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/exec_context.h"
+#include "engine/number_format.h"
 #include "foundation/foundation.h"
 #include "script/exec_context_ops.h"
 #include "script/message_box.h"
@@ -381,4 +382,35 @@ void ZnVariable::Synchronize(ZnExecContext& context, bool notify_watches) {
   }
   // Watches belong to the debugger, which this engine does not have yet.
   (void)notify_watches;
+}
+
+bool ZnVariable::AppendTextPieces(ZnExecContext& context, ZnExecValue* pieces, uint32_t count) {
+  bool ok = ConvertToMutableString(context);
+  for (uint32_t i = 0; ok && i < count; ++i) {
+    ZnExecValue& piece = pieces[i];
+    if (piece.type == kZnExecTypeDouble) {
+      // Numbers are written straight into the text, without a string of
+      // their own.
+      char buffer[64];
+      uint32_t length =
+          ZnUtilFormatRealIntoBuffer(buffer, sizeof buffer, piece.double_value, context.number_format_width,
+                                     context.number_format_trailing, context.number_format_forced);
+      if (length < sizeof buffer) {
+        ok = ZnStringAppendNativeChars(value.stringref, reinterpret_cast<const ZnNativeChar*>(buffer), length);
+      } else {
+        ZnStringRef text = nullptr;
+        ok = ZnUtilFormatReal(piece.double_value, context.number_format_width, context.number_format_trailing,
+                              context.number_format_forced, &text) &&
+             ZnStringAppend(value.stringref, text);
+        ZnValueRelease(text);
+      }
+    } else if (piece.type == kZnExecTypeStringRef) {
+      ok = ZnStringAppend(value.stringref, piece.stringref);
+    } else {
+      ok = false;
+    }
+  }
+  for (uint32_t i = 0; i < count; ++i) ZnExecValueRelease(pieces[i]);
+  if (ok) Synchronize(context, true);
+  return ok;
 }

@@ -6,6 +6,7 @@
 // former). A pattern such as ‘0.######’ or ‘00.00’ is their script form.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/api.h"
@@ -14,6 +15,12 @@
 constexpr uint16_t kZnNumberFormatDefaultWidth = 8;
 constexpr uint16_t kZnNumberFormatDefaultTrailing = 6;
 constexpr uint16_t kZnNumberFormatDefaultForced = 0;
+
+// Formats into the caller's buffer without allocating. Returns the length of
+// the text; when that is not below the capacity the buffer holds no
+// finished text and a larger buffer (or ZnUtilFormatReal) is needed.
+uint32_t ZnUtilFormatRealIntoBuffer(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
+                                    uint16_t forced);
 
 // The smallest buffer that ZnUtilFormatRealToBuffer works in.
 constexpr uint32_t kZnNumberFormatMinimumBuffer = 384;

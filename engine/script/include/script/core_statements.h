@@ -7,6 +7,7 @@
 #include "script/statement.h"
 
 class ZnChunk;
+class ZnOpConcatNode;
 class ZnExpression;
 class ZnVariableRef;
 struct ZnContainer;
@@ -53,6 +54,9 @@ class ZnPutStatement : public ZnStatement {
   void Exec(ZnExecContext& context) override;
 
   ZnExpression* source = nullptr;
+  // The source when it is a concatenation ("&"): put after a variable then
+  // appends the two pieces without joining them first.
+  ZnOpConcatNode* concatenation = nullptr;
   // None for the message box and the output channels.
   ZnChunk* destination = nullptr;
   // Set for "msg", "message" and "box" (the kind says into, after or before).

@@ -22,7 +22,10 @@ class ZnValueLiteral : public ZnExpression {
 
  private:
   ZnValueRef value_;
+  // A number, or a string that carries its number (the cached number is
+  // what every conversion of the string gives).
   bool numeric_ = false;
+  double number_ = 0;
 };
 
 class ZnConstantLiteral : public ZnExpression {

@@ -80,6 +80,14 @@ class ZnOpGroupNode : public ZnOpGroup {
 class ZnOpConcatNode : public ZnOpConcat {
  public:
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+
+  // What evaluating the operands gave.
+  enum class Pieces { kText, kData, kFailed };
+  // Evaluates both operands as Eval does, stopping short of joining them:
+  // kText with each piece a plain double or a string (for appending them
+  // one after the other); kData with both joined into r_joined; kFailed
+  // with the operand's error raised.
+  Pieces EvalPieces(ZnExecContext& context, ZnExecValue (&r_pieces)[2], ZnExecValue& r_joined);
 };
 
 // Evaluates the right operand only when the left one is true.

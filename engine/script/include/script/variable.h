@@ -114,6 +114,10 @@ class ZnVariable {
   // The target (element or whole variable) is data, a plain type or any
   // value but a string or name; a string or name only when every character
   // is native.
+  // Appends the pieces in order to the whole variable's text as one change
+  // (one after-change step). A piece is a plain double, written under the
+  // context's number format, or a string; the pieces are consumed.
+  bool AppendTextPieces(ZnExecContext& context, ZnExecValue* pieces, uint32_t count);
   bool CanHoldBytes(ZnExecContext& context, const ZnNameRef* keys, uint32_t count);
   // The value in place as a mutable string or mutable data (nothing and a
   // failed conversion give an empty one). False only when memory runs out.
