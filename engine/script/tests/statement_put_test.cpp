@@ -49,6 +49,26 @@ TEST_F(PutStatementTest, AppendingGrowsTheSameStringInPlace) {
   EXPECT_EQ(text.substr(text.size() - 4), "200,");
 }
 
+// "put a & b after v" appends the pieces one after the other: the text is
+// that of the join, the variable changes once, and an unassigned name is
+// still read as itself before it becomes an ordinary variable.
+TEST_F(PutStatementTest, AppendingAJoinGivesTheJoinedText) {
+  Znnoui = true;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Run("put 1.5 & \"x\" after v\nput 3 & 4 after v\nput v & \"!\" after v\nput w & 2 after w\n"
+                "put \"a\" & \"b\" after msg\nput \"a\" & \"b\" after e[1]\nprobe v, w, e[1]"),
+            kZnExecStatusNormal);
+  // The message box shows the changed text once.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ab\n");
+  EXPECT_EQ(g_probed, (std::vector<std::string>{"1.5x341.5x34!", "w2", "ab"}));
+  // A piece that cannot be evaluated leaves the variable as it was.
+  g_probed.clear();
+  list_.Clear();
+  EXPECT_EQ(Run("global gv\nput \"keep\" into gv\nput gv & nosuch(1) after gv"), kZnExecStatusError);
+  EXPECT_EQ(ListText(Znexecerrors).substr(0, 4), "219,");
+  EXPECT_EQ(GlobalText("gv"), "keep");
+}
+
 TEST_F(PutStatementTest, IntoAnElementLeavesTheOthers) {
   EXPECT_EQ(Run("put \"a\" into x[\"k\"]\nput \"b\" into x[\"j\"]\nput \"!\" after x[\"k\"]\n"
                 "probe x[\"k\"], x[\"j\"]"),
