@@ -12,16 +12,6 @@
 
 namespace {
 
-// The native stack used since the engine's entry is beyond the recursion
-// limit (never while no entry has been recorded).
-bool RecursionLimitReached() {
-  if (Znstackbottom == 0) return false;
-  char marker = 0;
-  uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
-  uintptr_t used = Znstackbottom > here ? Znstackbottom - here : here - Znstackbottom;
-  return used > Znrecursionlimit;
-}
-
 void AddError(uint16_t code, uint16_t line, uint16_t column, ZnStringRef hint) {
   if (Znexecerrors != nullptr) Znexecerrors->Add(code, line, column, hint);
 }
@@ -124,7 +114,7 @@ bool ParseOneExpression(ZnScriptCursor& cursor, ZnExpression** r_root) {
 }  // namespace
 
 void ZnExecContextDoScript(ZnExecContext& context, ZnStringRef text, uint16_t line, uint16_t column) {
-  if (RecursionLimitReached()) {
+  if (ZnExecRecursionLimitReached()) {
     AddError(kZnExecErrorDoRecursionLimit, line, column, nullptr);
     context.status = kZnExecStatusError;
     return;

@@ -55,18 +55,9 @@ void ReleaseParameters(ZnParameter* parameters) {
   for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) parameter->Clear();
 }
 
-// The native stack used since the engine's entry is beyond the limit.
-bool RecursionLimitReached() {
-  if (Znstackbottom == 0) return false;
-  char marker = 0;
-  uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
-  uintptr_t used = Znstackbottom > here ? Znstackbottom - here : here - Znstackbottom;
-  return used > Znrecursionlimit;
-}
-
 // Runs the handler on a fresh context of its own script.
 int32_t RunHandler(ZnExecContext& caller, ZnHandler* handler, ZnParameter* parameters) {
-  if (RecursionLimitReached()) {
+  if (ZnExecRecursionLimitReached()) {
     Znexecerrors->AddAt(kZnExecErrorRecursionLimit, 0, 0);
     return kZnExecStatusError;
   }

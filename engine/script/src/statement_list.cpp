@@ -19,6 +19,14 @@ bool ZnDebugOnError(ZnExecContext&, uint16_t) { return false; }
 
 bool ZnExecAbortKeyPressed() { return false; }
 
+bool ZnExecRecursionLimitReached() {
+  if (Znstackbottom == 0) return false;
+  char marker = 0;
+  uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
+  uintptr_t used = Znstackbottom > here ? Znstackbottom - here : here - Znstackbottom;
+  return used > Znrecursionlimit;
+}
+
 void ZnExecRunPendingWork() {
   if (Zndeferredwork != 0) ZnEngineRunPending(UINT32_MAX);
 }

@@ -33,5 +33,8 @@ void ZnDebugOnStatement(ZnExecContext& context, uint16_t line, uint16_t column);
 bool ZnDebugOnError(ZnExecContext& context, uint16_t code);
 // Whether the user pressed the interrupt key. Headless there is no keyboard.
 bool ZnExecAbortKeyPressed();
+// The native stack used since the engine's entry (Znstackbottom) is beyond
+// the recursion limit; never while no entry has been recorded.
+bool ZnExecRecursionLimitReached();
 // Runs the engine's deferred work when any is flagged.
 void ZnExecRunPendingWork();
