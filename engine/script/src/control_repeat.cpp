@@ -64,20 +64,9 @@ bool AtLineEnd(ZnScriptCursor& cursor) {
 // new local unless variables must be declared. The reference reads its own
 // key path. Null when the word names no variable.
 ZnVariableRef* ParseLoopVariable(ZnScriptCursor& cursor) {
-  ZnNameRef name = cursor.GetTokenName();
-  ZnExpression* node = nullptr;
-  if (ZnScriptCursorFindVariable(cursor, name, &node) != kZnParseNormal || node == nullptr) {
-    delete node;
-    node = nullptr;
-    if (Znexplicitvariables ||
-        ZnScriptCursorFindOrAddVariable(cursor, name, kZnEmptyString, &node) != kZnParseNormal || node == nullptr) {
-      delete node;
-      return nullptr;
-    }
-  }
-  ZnVariableRef* reference = node->GetRootVariableRef();
-  if (reference != node || node->Parse(cursor, false) != kZnParseNormal) {
-    delete node;
+  ZnVariableRef* reference = ZnStatementBlockVariableForWord(cursor);
+  if (reference != nullptr && reference->Parse(cursor, false) != kZnParseNormal) {
+    delete reference;
     return nullptr;
   }
   return reference;

@@ -38,21 +38,8 @@ ZnVariableRef* ParseCatchVariable(ZnScriptCursor& cursor) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorCatchVariable, cursor);
     return nullptr;
   }
-  ZnNameRef name = cursor.GetTokenName();
-  ZnExpression* node = nullptr;
-  if (ZnScriptCursorFindVariable(cursor, name, &node) != kZnParseNormal || node == nullptr) {
-    delete node;
-    node = nullptr;
-    if (Znexplicitvariables ||
-        ZnScriptCursorFindOrAddVariable(cursor, name, kZnEmptyString, &node) != kZnParseNormal || node == nullptr) {
-      delete node;
-      Znparseerrors->AddAtScriptCursor(kZnParseErrorCatchVariable, cursor);
-      return nullptr;
-    }
-  }
-  ZnVariableRef* reference = node->GetRootVariableRef();
-  if (reference != node) {
-    delete node;
+  ZnVariableRef* reference = ZnStatementBlockVariableForWord(cursor);
+  if (reference == nullptr) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorCatchVariable, cursor);
     return nullptr;
   }
@@ -60,7 +47,7 @@ ZnVariableRef* ParseCatchVariable(ZnScriptCursor& cursor) {
   ZnParseStatus status = cursor.NextToken(&type);
   if (status == kZnParseNormal) {
     if (type == kZnTokenOpenBracket) {
-      delete node;
+      delete reference;
       Znparseerrors->AddAtScriptCursor(kZnParseErrorCatchVariable, cursor);
       return nullptr;
     }
