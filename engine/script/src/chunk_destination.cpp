@@ -33,20 +33,9 @@ bool ZnEngineExecPutTypedIntoVariable(ZnExecContext& context, ZnVariableRef& var
       return false;
   }
   if (variable.Set(context, value, mode)) return true;
-  ZnErrorRef error = nullptr;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
+  ZnExecDropPendingError();
   context.status = kZnExecStatusError;
   return false;
-}
-
-// The node the lookup made, as a variable reference (null, and the node
-// deleted, when it is something else).
-ZnVariableRef* AsVariableRef(ZnExpression* node) {
-  if (node == nullptr) return nullptr;
-  ZnVariableRef* reference = node->GetRootVariableRef();
-  if (reference == node) return reference;
-  delete node;
-  return nullptr;
 }
 
 }  // namespace
@@ -85,19 +74,12 @@ ZnParseStatus ZnChunk::Parse(ZnScriptCursor& cursor, bool after_the) {
         Znparseerrors->AddAtScriptCursor(kZnParseErrorChunkNotAVariable, cursor);
       return kZnParseError;
     }
-    ZnNameRef name = static_cast<ZnNameRef>(ZnValueRetain(cursor.GetTokenName()));
-    ZnExpression* node = nullptr;
-    ZnVariableRef* reference = nullptr;
-    if (ZnScriptCursorFindVariable(cursor, name, &node) == kZnParseNormal) reference = AsVariableRef(node);
-    if (reference == nullptr && !Znexplicitvariables) {
-      ZnExpression* constant = nullptr;
-      ZnParseStatus is_constant = cursor.ParseConstant(&constant);
-      delete constant;
-      if (is_constant == kZnParseNoMatch &&
-          ZnScriptCursorFindOrAddVariable(cursor, name, kZnEmptyString, &node) == kZnParseNormal)
-        reference = AsVariableRef(node);
-    }
-    ZnValueRelease(name);
+    // A constant is never a destination, even where a new local could be
+    // made for the word.
+    ZnExpression* constant = nullptr;
+    ZnParseStatus is_constant = cursor.ParseConstant(&constant);
+    delete constant;
+    ZnVariableRef* reference = is_constant == kZnParseNoMatch ? ZnScriptCursorVariableForWord(cursor) : nullptr;
     if (reference == nullptr) {
       Znparseerrors->AddAtScriptCursor(kZnParseErrorChunkNotAVariable, cursor);
       return kZnParseError;

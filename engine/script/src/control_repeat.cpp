@@ -37,11 +37,6 @@ const ZnStatementBlockErrors kRepeatBlockErrors = {
     kZnParseErrorRepeatBadLine,
 };
 
-void DropPendingError() {
-  ZnErrorRef error = nullptr;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
-}
-
 // The rest of the repeat line is skipped: 1, or 0 after a lexical error.
 ZnParseStatus SkipRestOfLine(ZnScriptCursor& cursor) {
   uint32_t type = 0;
@@ -52,19 +47,11 @@ ZnParseStatus SkipRestOfLine(ZnScriptCursor& cursor) {
   }
 }
 
-// The end of the line must follow.
-bool AtLineEnd(ZnScriptCursor& cursor) {
-  uint32_t type = 0;
-  ZnParseStatus status = cursor.NextToken(&type);
-  if (status == kZnParseNormal) cursor.StepBack();
-  return status == kZnParseEndOfLine || status == kZnParseEndOfScript;
-}
-
 // The loop variable named by the current token: an existing variable, or a
 // new local unless variables must be declared. The reference reads its own
 // key path. Null when the word names no variable.
 ZnVariableRef* ParseLoopVariable(ZnScriptCursor& cursor) {
-  ZnVariableRef* reference = ZnStatementBlockVariableForWord(cursor);
+  ZnVariableRef* reference = ZnScriptCursorVariableForWord(cursor);
   if (reference != nullptr && reference->Parse(cursor, false) != kZnParseNormal) {
     delete reference;
     return nullptr;
@@ -115,7 +102,7 @@ bool SetLoopNumber(ZnExecContext& context, ZnVariableRef* reference, double numb
   }
   ZnNumberRef value = nullptr;
   if (!ZnNumberCreateWithReal(number, &value)) {
-    DropPendingError();
+    ZnExecDropPendingError();
     return false;
   }
   bool stored = reference->SetValue(context, value);
@@ -293,7 +280,7 @@ class TokenWalk : public EachWalk {
     --Znerrorsuppression;
     if (status != kZnParseNormal) return;
     if (!ZnStringCopySubstring(cursor_.GetTokenString(), 0, ZnStringGetLength(cursor_.GetTokenString()), &ahead_)) {
-      DropPendingError();
+      ZnExecDropPendingError();
       ahead_ = nullptr;
       failed_ = true;
     }
@@ -386,7 +373,7 @@ ZnParseStatus ZnRepeatStatement::ParseForEach(ZnScriptCursor& cursor) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorRepeatIn, cursor);
     return kZnParseError;
   }
-  if (ZnScriptCursorParseExpression(cursor, false, false, &operand) != kZnParseNormal || !AtLineEnd(cursor)) {
+  if (ZnScriptCursorParseExpression(cursor, false, false, &operand) != kZnParseNormal || !cursor.AtLineEnd()) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorRepeatExpression, cursor);
     return kZnParseError;
   }
@@ -422,7 +409,7 @@ ZnParseStatus ZnRepeatStatement::ParseHeader(ZnScriptCursor& cursor) {
     case kFormUntil:
     case kFormWhile:
       form = (entry->id & 0xFFFF) == kFormUntil ? kZnRepeatFormUntil : kZnRepeatFormWhile;
-      if (ZnScriptCursorParseExpression(cursor, false, false, &operand) != kZnParseNormal || !AtLineEnd(cursor)) {
+      if (ZnScriptCursorParseExpression(cursor, false, false, &operand) != kZnParseNormal || !cursor.AtLineEnd()) {
         Znparseerrors->AddAtScriptCursor(kZnParseErrorRepeatExpression, cursor);
         return kZnParseError;
       }
@@ -447,7 +434,7 @@ ZnParseStatus ZnRepeatStatement::ParseHeader(ZnScriptCursor& cursor) {
         return kZnParseError;
       }
       cursor.SkipKeyword(kZnKeywordTableRepeat, kZnKeywordTypePlain, kFormTimes);
-      if (!AtLineEnd(cursor)) {
+      if (!cursor.AtLineEnd()) {
         Znparseerrors->AddAtScriptCursor(kZnParseErrorRepeatExpression, cursor);
         return kZnParseError;
       }
@@ -643,7 +630,7 @@ int32_t ZnRepeatStatement::ExecForEach(ZnExecContext& context) {
     }
   }
   ZnValueRelease(container);
-  DropPendingError();
+  ZnExecDropPendingError();
   context.status = kZnExecStatusNormal;
   if (walk == nullptr) return kZnExecStatusNormal;
 
@@ -654,7 +641,7 @@ int32_t ZnRepeatStatement::ExecForEach(ZnExecContext& context) {
     bool failed = false;
     if (!walk->Next(&chunk, &last, &failed)) {
       if (failed) {
-        DropPendingError();
+        ZnExecDropPendingError();
         status = kZnExecStatusError;
       } else if (each != kZnRepeatEachElement && each != kZnRepeatEachKey) {
         // Past the last chunk the variable is left empty.

@@ -23,13 +23,6 @@ const ZnStatementBlockErrors kSwitchBlockErrors = {
     kZnParseErrorSwitchBadLine,
 };
 
-bool AtLineEnd(ZnScriptCursor& cursor) {
-  uint32_t type = 0;
-  ZnParseStatus status = cursor.NextToken(&type);
-  if (status == kZnParseNormal) cursor.StepBack();
-  return status == kZnParseEndOfLine || status == kZnParseEndOfScript;
-}
-
 }  // namespace
 
 ZnSwitchStatement::~ZnSwitchStatement() {
@@ -80,7 +73,7 @@ ZnParseStatus ZnSwitchStatement::Parse(ZnScriptCursor& cursor) {
       Znparseerrors->AddAtScriptCursor(kZnParseErrorSwitchExpression, cursor);
       return kZnParseError;
     }
-    if (!AtLineEnd(cursor)) {
+    if (!cursor.AtLineEnd()) {
       Znparseerrors->AddAtScriptCursor(kZnParseErrorSwitchEnd, cursor);
       return kZnParseError;
     }
@@ -106,7 +99,7 @@ ZnParseStatus ZnSwitchStatement::Parse(ZnScriptCursor& cursor) {
       case kZnKeywordTypeCase: {
         ZnExpression* expression = nullptr;
         if (ZnScriptCursorParseExpression(cursor, false, false, &expression) != kZnParseNormal ||
-            !AtLineEnd(cursor)) {
+            !cursor.AtLineEnd()) {
           delete expression;
           Znparseerrors->AddAtScriptCursor(kZnParseErrorCase, cursor);
           return kZnParseError;

@@ -38,7 +38,7 @@ ZnVariableRef* ParseCatchVariable(ZnScriptCursor& cursor) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorCatchVariable, cursor);
     return nullptr;
   }
-  ZnVariableRef* reference = ZnStatementBlockVariableForWord(cursor);
+  ZnVariableRef* reference = ZnScriptCursorVariableForWord(cursor);
   if (reference == nullptr) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorCatchVariable, cursor);
     return nullptr;
@@ -145,8 +145,7 @@ void ZnTryStatement::Exec(ZnExecContext& context) {
         catch_variable->SetValue(context, text);
         ZnValueRelease(text);
       } else {
-        ZnErrorRef error = nullptr;
-        if (ZnErrorCatch(&error)) ZnValueRelease(error);
+        ZnExecDropPendingError();
       }
       context.status = kZnExecStatusNormal;
     }

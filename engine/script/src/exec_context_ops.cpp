@@ -18,12 +18,6 @@ namespace {
 // The result variable; "it" belongs to each running handler.
 ZnVariable s_result;
 
-// A failure nobody can report: drop the pending error.
-void DropPendingError() {
-  ZnErrorRef error;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
-}
-
 // Takes over the reference (null is empty).
 void StoreTaken(ZnVariable& variable, ZnValueRef value) {
   ZnExecValueRelease(variable.value);
@@ -58,11 +52,16 @@ bool Refuse(ZnExecContext& context, bool allowed) {
 
 // ---- Raising errors --------------------------------------------------------
 
+void ZnExecDropPendingError() {
+  ZnErrorRef error = nullptr;
+  if (ZnErrorCatch(&error)) ZnValueRelease(error);
+}
+
 void ZnExecContextThrow(ZnExecContext& context, uint16_t code, ZnValueRef hint) {
   if (Znexecerrors != nullptr) {
     ZnStringRef text = nullptr;
     if (hint != nullptr && !ZnExecConvertToString(context, hint, &text)) {
-      DropPendingError();
+      ZnExecDropPendingError();
       text = nullptr;
     }
     Znexecerrors->Add(code, context.line, context.column, text);
@@ -101,7 +100,7 @@ void ZnResultClear() {
 
 void ZnResultSetToValue(ZnValueRef value) {
   if (!StoreCopy(s_result, value)) {
-    DropPendingError();
+    ZnExecDropPendingError();
     StoreTaken(s_result, nullptr);
   }
   Znresultmode = kZnResultModePlain;
@@ -109,7 +108,7 @@ void ZnResultSetToValue(ZnValueRef value) {
 
 void ZnResultSetToCString(const char* text) {
   if (!ZnResultSetToCStringChecked(text)) {
-    DropPendingError();
+    ZnExecDropPendingError();
     StoreTaken(s_result, nullptr);
   }
 }
@@ -126,7 +125,7 @@ void ZnResultSetToNumber(double number) {
   Znresultmode = kZnResultModePlain;
   ZnNumberRef value;
   if (!ZnNumberCreateWithReal(number, &value)) {
-    DropPendingError();
+    ZnExecDropPendingError();
     value = nullptr;
   }
   StoreTaken(s_result, value);
@@ -274,32 +273,32 @@ bool ZnExecConvertToMutableString(ZnExecContext& context, ZnValueRef value, ZnSt
 bool ZnExecConvertToOptionalUnsignedInteger(ZnExecContext& context, ZnValueRef value, bool* r_found,
                                             uint32_t* r_value) {
   *r_found = ZnExecConvertToUnsignedInteger(context, value, r_value);
-  if (!*r_found) DropPendingError();
+  if (!*r_found) ZnExecDropPendingError();
   return true;
 }
 
 bool ZnExecConvertToOptionalReal(ZnExecContext& context, ZnValueRef value, bool* r_found, double* r_value) {
   *r_found = ZnExecConvertToReal(context, value, r_value);
-  if (!*r_found) DropPendingError();
+  if (!*r_found) ZnExecDropPendingError();
   return true;
 }
 
 bool ZnExecConvertToOptionalColor(ZnExecContext& context, ZnValueRef value, bool* r_found, ZnColor* r_value) {
   *r_found = ZnExecConvertToColor(context, value, r_value);
-  if (!*r_found) DropPendingError();
+  if (!*r_found) ZnExecDropPendingError();
   return true;
 }
 
 bool ZnExecConvertToOptionalPoint(ZnExecContext& context, ZnValueRef value, bool* r_found, ZnPoint* r_value) {
   *r_found = ZnExecConvertToPoint(context, value, r_value);
-  if (!*r_found) DropPendingError();
+  if (!*r_found) ZnExecDropPendingError();
   return true;
 }
 
 bool ZnExecConvertToOptionalRectangle(ZnExecContext& context, ZnValueRef value, bool* r_found,
                                       ZnRectangle* r_value) {
   *r_found = ZnExecConvertToRectangle(context, value, r_value);
-  if (!*r_found) DropPendingError();
+  if (!*r_found) ZnExecDropPendingError();
   return true;
 }
 

@@ -12,11 +12,6 @@ bool Report(ZnExecContext& context, uint16_t code) {
   return false;
 }
 
-void DropPendingError() {
-  ZnErrorRef error;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
-}
-
 // Evaluates and converts into r_value (type `type` on success).
 bool EvalAs(ZnExecContext& context, ZnExpression* expression, uint32_t type, uint16_t code, ZnExecValue& r_value) {
   r_value = ZnExecValueMakeNone();
@@ -107,7 +102,7 @@ bool ZnExecContextEvalExprAsMutableString(ZnExecContext& context, ZnExpression* 
   bool ok = ZnStringMutableCopy(text, r_string);
   ZnValueRelease(text);
   if (ok) return true;
-  DropPendingError();
+  ZnExecDropPendingError();
   return Report(context, code);
 }
 

@@ -10,6 +10,7 @@
 #include "script/error_list.h"
 #include "script/literal.h"
 #include "script/operators.h"
+#include "script/variable_ref.h"
 
 bool Znexplicitvariables = false;
 
@@ -495,6 +496,26 @@ bool ZnScriptCursorParseExpressionOrNothing(ZnScriptCursor& cursor, bool factor_
   }
   *r_root = root;
   return true;
+}
+
+ZnVariableRef* ZnScriptCursorVariableForWord(ZnScriptCursor& cursor) {
+  ZnNameRef name = cursor.GetTokenName();
+  ZnExpression* node = nullptr;
+  if (ZnScriptCursorFindVariable(cursor, name, &node) != kZnParseNormal || node == nullptr) {
+    delete node;
+    node = nullptr;
+    if (Znexplicitvariables ||
+        ZnScriptCursorFindOrAddVariable(cursor, name, kZnEmptyString, &node) != kZnParseNormal || node == nullptr) {
+      delete node;
+      return nullptr;
+    }
+  }
+  ZnVariableRef* reference = node->GetRootVariableRef();
+  if (reference != node) {
+    delete node;
+    return nullptr;
+  }
+  return reference;
 }
 
 ZnParseStatus ZnScriptCursorFindVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnExpression** r_expression) {

@@ -12,10 +12,10 @@
 #include "script/handler_list.h"
 #include "script/parameter.h"
 #include "script/statement.h"
-#include "script/statement_factory.h"
 #include "script/statement_list.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
+#include "statement_block.h"
 
 struct ZnHandler::LocalDeclaration {
   ZnNameRef name;
@@ -272,53 +272,32 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
 }
 
 ZnParseStatus ZnHandler::ParseBody(ZnScriptCursor& cursor) {
-  ZnStatement* last = nullptr;
-  for (;;) {
-    uint32_t type = 0;
-    ZnParseStatus status = cursor.NextToken(&type);
-    if (status == kZnParseEndOfLine) {
-      if (cursor.NextLine() == kZnParseEndOfScript) {
-        RaiseAt(kZnParseErrorHandlerEndsOnBlankLine, cursor);
-        return kZnParseError;
-      }
-      continue;
-    }
-    if (status != kZnParseNormal || type != kZnTokenWord) {
-      RaiseAt(kZnParseErrorHandlerToken, cursor);
-      return kZnParseError;
-    }
-    const ZnKeywordEntry* entry = nullptr;
-    ZnStatement* statement = ZnNewStatementForWord(cursor, &entry);
-    if (statement == nullptr) {
-      if (entry == nullptr) return kZnParseError;
-      if (entry->type != kZnKeywordTypeEnd) {
-        RaiseAt(kZnParseErrorHandlerControlWord, cursor);
-        return kZnParseError;
-      }
-      if (cursor.NextToken(&type) != kZnParseNormal) {
-        RaiseAt(kZnParseErrorHandlerEndWithoutName, cursor);
-        return kZnParseError;
-      }
-      if (!SameName(cursor.GetTokenName(), name_)) {
-        RaiseAt(kZnParseErrorHandlerEndName, cursor);
-        return kZnParseError;
-      }
-      last_line_ = cursor.Line();
-      cursor.NextLine();
-      return kZnParseNormal;
-    }
-    if (statement->Parse(cursor) != kZnParseNormal) {
-      delete statement;
-      RaiseAt(kZnParseErrorHandlerStatement, cursor);
-      return kZnParseError;
-    }
-    if (last == nullptr) {
-      statements_ = statement;
-    } else {
-      last->next = statement;
-    }
-    last = statement;
+  static const ZnStatementBlockErrors kErrors = {
+      kZnParseErrorHandlerStatement,
+      kZnParseErrorHandlerToken,
+      kZnParseErrorHandlerEndsOnBlankLine,
+      kZnParseErrorHandlerToken,
+  };
+  ZnStatementListBuilder body;
+  const ZnKeywordEntry* entry = nullptr;
+  if (ZnStatementBlockRead(cursor, kErrors, body, &entry) != kZnParseNormal) return kZnParseError;
+  if (entry->type != kZnKeywordTypeEnd) {
+    RaiseAt(kZnParseErrorHandlerControlWord, cursor);
+    return kZnParseError;
   }
+  uint32_t type = 0;
+  if (cursor.NextToken(&type) != kZnParseNormal) {
+    RaiseAt(kZnParseErrorHandlerEndWithoutName, cursor);
+    return kZnParseError;
+  }
+  if (!SameName(cursor.GetTokenName(), name_)) {
+    RaiseAt(kZnParseErrorHandlerEndName, cursor);
+    return kZnParseError;
+  }
+  last_line_ = cursor.Line();
+  cursor.NextLine();
+  statements_ = body.Take();
+  return kZnParseNormal;
 }
 
 // ---- Running -------------------------------------------------------------------
@@ -387,8 +366,7 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
   }
   if (!bound) {
     if (bindings != nullptr) DestroyBindings(bindings, made);
-    ZnErrorRef error = nullptr;
-    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    ZnExecDropPendingError();
     Znexecerrors->Add(kZnExecErrorHandlerParameter, static_cast<uint16_t>(first_line_ - 1), 1,
                       ZnNameGetString(name_));
     return kZnExecStatusError;

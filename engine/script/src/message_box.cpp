@@ -6,13 +6,9 @@
 
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
+#include "script/exec_context_ops.h"
 
 namespace {
-
-void DropPendingError() {
-  ZnErrorRef error = nullptr;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
-}
 
 // The text as native characters (a character without one becomes "?"),
 // then as UTF-8 for the terminal. False when memory runs out.
@@ -43,5 +39,5 @@ void ZnMessageShow(ZnStringRef text) {
   // The message box stack needs stacks; until they exist only the
   // terminal form shows anything.
   if (!Znnoui) return;
-  if (!WriteNative(text != nullptr ? text : kZnEmptyString)) DropPendingError();
+  if (!WriteNative(text != nullptr ? text : kZnEmptyString)) ZnExecDropPendingError();
 }

@@ -9,9 +9,9 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "script/error_list.h"
-#include "script/operator_runtime.h"
 #include "script/exec_context_ops.h"
 #include "script/keyword_tables.h"
+#include "script/operator_runtime.h"
 
 namespace {
 
@@ -265,8 +265,7 @@ ZnStringRef TypedAsString(ZnExecContext& context, ZnExecValue& x_value, uint16_t
   ZnExecValueCopyAsType(context, x_value, kZnExecTypeStringRef, text);
   if (context.IsFailedStatus() || text.type != kZnExecTypeStringRef) {
     ZnExecValueRelease(text);
-    ZnErrorRef error = nullptr;
-    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    ZnExecDropPendingError();
     ZnExecContextThrow(context, code, nullptr);
     return nullptr;
   }

@@ -28,7 +28,6 @@ ZnParseStatus ReadTokenOfType(ZnScriptCursor& cursor, uint32_t wanted, bool* r_m
   return kZnParseNormal;
 }
 
-
 // "else" of the statement table ends a command's list.
 bool TokenIsElse(ZnScriptCursor& cursor) {
   const ZnKeywordEntry* entry = nullptr;

@@ -335,6 +335,13 @@ ZnParseStatus ZnScriptCursor::NextLine() {
   return kZnParseEndOfScript;
 }
 
+bool ZnScriptCursor::AtLineEnd() {
+  uint32_t type = 0;
+  ZnParseStatus status = NextToken(&type);
+  if (status == kZnParseNormal) StepBack();
+  return status == kZnParseEndOfLine || status == kZnParseEndOfScript;
+}
+
 ZnParseStatus ZnScriptCursor::StepBack() {
   uint32_t target = position_ == token_start_ ? previous_token_start_ : token_start_;
   uint32_t moved = position_ > target ? position_ - target : 0;

@@ -45,7 +45,6 @@ constexpr Row kRows[4] = {
     {29, kZnKeywordTypePreposition, false, 81, 82, 80, 149, 148, 151, 150},
 };
 
-
 const ZnArithmeticOperations* OperationsOf(const ZnArithmeticRuntime& runtime, uint8_t operation) {
   switch (operation) {
     case kZnArithmeticAdd: return &runtime.add;
@@ -256,8 +255,7 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
       Raise(context, row.exec_store);
     }
     if (!stored) {
-      ZnErrorRef error = nullptr;
-      if (ZnErrorCatch(&error)) ZnValueRelease(error);
+      ZnExecDropPendingError();
       context.status = kZnExecStatusError;
     }
   }

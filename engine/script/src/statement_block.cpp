@@ -5,11 +5,9 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "script/error_list.h"
-#include "script/expression_parser.h"
 #include "script/statement.h"
 #include "script/statement_factory.h"
 #include "script/statement_list.h"
-#include "script/variable_ref.h"
 
 ZnStatementListBuilder::~ZnStatementListBuilder() { ZnStatementDeleteList(first_); }
 
@@ -85,25 +83,4 @@ ZnParseStatus ZnStatementBlockRead(ZnScriptCursor& cursor, const ZnStatementBloc
     if (parsed != kZnParseNormal) return kZnParseError;
     x_list.Append(statement);
   }
-}
-
-
-ZnVariableRef* ZnStatementBlockVariableForWord(ZnScriptCursor& cursor) {
-  ZnNameRef name = cursor.GetTokenName();
-  ZnExpression* node = nullptr;
-  if (ZnScriptCursorFindVariable(cursor, name, &node) != kZnParseNormal || node == nullptr) {
-    delete node;
-    node = nullptr;
-    if (Znexplicitvariables ||
-        ZnScriptCursorFindOrAddVariable(cursor, name, kZnEmptyString, &node) != kZnParseNormal || node == nullptr) {
-      delete node;
-      return nullptr;
-    }
-  }
-  ZnVariableRef* reference = node->GetRootVariableRef();
-  if (reference != node) {
-    delete node;
-    return nullptr;
-  }
-  return reference;
 }

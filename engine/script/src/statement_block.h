@@ -10,7 +10,6 @@
 
 class ZnExecContext;
 class ZnStatement;
-class ZnVariableRef;
 
 // A statement list being built: appending is constant time; whatever is
 // still held when the builder goes is deleted.
@@ -57,8 +56,3 @@ ZnParseStatus ZnStatementParseOne(ZnScriptCursor& cursor, uint16_t error_code, Z
 // token (*r_entry its row): 1. 0 after adding one of the block's errors.
 ZnParseStatus ZnStatementBlockRead(ZnScriptCursor& cursor, const ZnStatementBlockErrors& errors,
                                    ZnStatementListBuilder& x_list, const ZnKeywordEntry** r_entry);
-
-// The variable the cursor's current word names: an existing one, or a new
-// local (empty) unless variables must be declared. Null, with nothing
-// raised, when the word names no variable (a function call or the like).
-ZnVariableRef* ZnStatementBlockVariableForWord(ZnScriptCursor& cursor);

@@ -8,6 +8,7 @@
 #include "foundation/foundation.h"
 #include "script/declaration_statements.h"
 #include "script/error_list.h"
+#include "script/exec_context_ops.h"
 #include "script/expression.h"
 #include "script/expression_parser.h"
 #include "script/handler.h"
@@ -19,11 +20,6 @@ namespace {
 
 void Raise(uint16_t code, ZnScriptCursor& cursor) {
   if (Znparseerrors != nullptr) Znparseerrors->AddAtScriptCursor(code, cursor);
-}
-
-void DropPendingError() {
-  ZnErrorRef error = nullptr;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
 }
 
 // Keeps one reference for the length of a scope.
@@ -66,7 +62,7 @@ bool ReadName(ZnScriptCursor& cursor, uint16_t code, ZnNameRef* r_name) {
   ZnParseStatus constant_status = cursor.ParseConstant(&constant);
   delete constant;
   if (constant_status != kZnParseNoMatch) {
-    if (constant_status == kZnParseError) DropPendingError();
+    if (constant_status == kZnParseError) ZnExecDropPendingError();
     Raise(code, cursor);
     return false;
   }
@@ -124,7 +120,7 @@ bool ReadInitialValue(ZnScriptCursor& cursor, uint16_t code, ZnValueRef* r_value
       } else {
         ZnStringRef text = nullptr;
         if (!ZnStringFormat(&text, "-%@", cursor.GetTokenString())) {
-          DropPendingError();
+          ZnExecDropPendingError();
           Raise(code, cursor);
           return false;
         }
@@ -137,7 +133,7 @@ bool ReadInitialValue(ZnScriptCursor& cursor, uint16_t code, ZnValueRef* r_value
         ZnParseStatus constant_status = cursor.ParseConstant(&constant);
         delete constant;
         if (constant_status != kZnParseNormal) {
-          if (constant_status == kZnParseError) DropPendingError();
+          if (constant_status == kZnParseError) ZnExecDropPendingError();
           Raise(code, cursor);
           return false;
         }
@@ -205,7 +201,7 @@ ZnParseStatus ZnLocalStatement::Parse(ZnScriptCursor& cursor) {
       recorded = added == kZnParseNormal;
     }
     if (!recorded) {
-      DropPendingError();
+      ZnExecDropPendingError();
       Raise(kZnParseErrorLocalBadName, cursor);
       return kZnParseError;
     }
@@ -246,7 +242,7 @@ ZnParseStatus ZnGlobalStatement::Parse(ZnScriptCursor& cursor) {
     }
     bool recorded = handler != nullptr ? handler->AddGlobal(read) : list->AddGlobal(read);
     if (!recorded) {
-      DropPendingError();
+      ZnExecDropPendingError();
       Raise(kZnParseErrorGlobalBadName, cursor);
       return kZnParseError;
     }

@@ -27,7 +27,6 @@ enum : uint32_t {
 // The message box words of the show and hide table.
 constexpr uint32_t kShowHideMessage = 9;
 
-
 bool ParseOne(ZnScriptCursor& cursor, ZnExpression** r_expression) {
   return ZnScriptCursorParseExpressionOrNothing(cursor, false, false, r_expression);
 }
@@ -62,8 +61,7 @@ bool ZnEngineExecPutOutput(ZnExecContext& context, ZnValueRef value) {
 // Puts the value into the running handler's "it".
 void ZnEngineExecGet(ZnExecContext& context, const ZnExecValue& value) {
   if (!ZnExecContextSetItToTyped(context, value) && ZnExecContextGetItRef(context) != nullptr) {
-    ZnErrorRef error = nullptr;
-    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    ZnExecDropPendingError();
     context.status = kZnExecStatusError;
   }
 }
@@ -255,8 +253,7 @@ void ZnPutStatement::Exec(ZnExecContext& context) {
       ZnStringRef from_units = nullptr;
       if (as_data) {
         if (!StringFromUnicodeData(converted.dataref, &from_units)) {
-          ZnErrorRef error = nullptr;
-          if (ZnErrorCatch(&error)) ZnValueRelease(error);
+          ZnExecDropPendingError();
           Raise(context, *this, kZnExecErrorPutOutput);
           break;
         }

@@ -56,8 +56,7 @@ void ZnQuitStatement::Exec(ZnExecContext& context) {
     ZnValueRelease(as_value);
     ZnExecValueRelease(value);
     if (!converted) {
-      ZnErrorRef error = nullptr;
-      if (ZnErrorCatch(&error)) ZnValueRelease(error);
+      ZnExecDropPendingError();
       context.status = kZnExecStatusError;
       return;
     }

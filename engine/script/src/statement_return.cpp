@@ -28,8 +28,7 @@ void SetUrlResult(ZnValueRef value) {
     return;
   }
   ZnValueRelease(name);
-  ZnErrorRef error = nullptr;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
+  ZnExecDropPendingError();
 }
 
 }  // namespace

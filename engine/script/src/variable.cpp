@@ -8,16 +8,13 @@
 
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "script/exec_context_ops.h"
 #include "script/variable_ref.h"
 
 namespace {
 
 // Newest first; globals live until engine shutdown.
 ZnVariable* g_global_chain = nullptr;
-
-bool ContextCaseSensitive(const ZnExecContext& context) {
-  return (context.string_options & kZnExecStringOptionCaseInsensitive) == 0;
-}
 
 bool NamesMatch(ZnNameRef left, ZnNameRef right) {
   if (left == nullptr || right == nullptr) return left == right;
@@ -103,7 +100,7 @@ bool ZnVariable::EvalOnPath(ZnExecContext& context, const ZnNameRef* keys, uint3
     return true;
   }
   ZnValueRef element = nullptr;
-  if (!CopyValueOnPath(keys, count, ContextCaseSensitive(context), &element)) {
+  if (!CopyValueOnPath(keys, count, ZnExecContextIsCaseSensitive(context), &element)) {
     context.status = kZnExecStatusError;
     return false;
   }
@@ -124,8 +121,7 @@ bool ZnVariable::SetCString(const char* text) {
   ZnStringRef string = nullptr;
   if (!ZnStringCreateWithCString(text, &string)) {
     // Reported as success: the old value stays.
-    ZnErrorRef error = nullptr;
-    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    ZnExecDropPendingError();
     return true;
   }
   ZnExecValueRelease(value);
@@ -203,15 +199,14 @@ bool ZnVariable::RemoveOnPath(ZnExecContext& context, const ZnNameRef* keys, uin
       !(value.type == kZnExecTypeValueRef && ZnValueGetTypeCode(value.valueref) == kZnValueTypeCodeArray))
     return true;
   if (!ConvertToMutableArray()) return false;
-  return ZnArrayRemoveValueOnPath(value.arrayref, ContextCaseSensitive(context), keys, count);
+  return ZnArrayRemoveValueOnPath(value.arrayref, ZnExecContextIsCaseSensitive(context), keys, count);
 }
 
 void ZnVariable::RemoveFromEnvironment() {
   if ((flags & kZnVariableFlagEnvironment) == 0 || name == nullptr) return;
   char* text = nullptr;
   if (!ZnStringConvertToCString(ZnNameGetString(name), &text)) {
-    ZnErrorRef error = nullptr;
-    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    ZnExecDropPendingError();
     return;
   }
   // "$0", "$1", ... and "$#" are the arguments, never environment variables.
@@ -241,8 +236,7 @@ ZnVariable* ZnGlobalVariableFind(ZnNameRef name) {
 ZnVariable* ZnGlobalVariableFindByCString(const char* text) {
   ZnStringRef string = nullptr;
   if (!ZnStringCreateWithCString(text, &string)) {
-    ZnErrorRef error = nullptr;
-    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    ZnExecDropPendingError();
     return nullptr;
   }
   ZnNameRef name = ZnNameLookup(string);

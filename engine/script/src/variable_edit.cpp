@@ -15,15 +15,6 @@
 
 namespace {
 
-bool ContextCaseSensitive(const ZnExecContext& context) {
-  return (context.string_options & kZnExecStringOptionCaseInsensitive) == 0;
-}
-
-void DropPendingError() {
-  ZnErrorRef error = nullptr;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
-}
-
 bool IsStringOrName(ZnValueRef value) {
   uint32_t code = ZnValueGetTypeCode(value);
   return code == kZnValueTypeCodeString || code == kZnValueTypeCodeName;
@@ -69,7 +60,7 @@ bool TypedToString(ZnExecContext& context, const ZnExecValue& value, ZnStringRef
 bool ElementAsMutableString(ZnExecContext& context, ZnValueRef element, ZnStringRef* r_string) {
   ZnStringRef text = nullptr;
   if (!ZnExecConvertToString(context, element, &text)) {
-    DropPendingError();
+    ZnExecDropPendingError();
     text = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
   }
   return ZnStringMutableCopyAndRelease(text, r_string);
@@ -78,10 +69,53 @@ bool ElementAsMutableString(ZnExecContext& context, ZnValueRef element, ZnString
 bool ElementAsMutableData(ZnExecContext& context, ZnValueRef element, ZnDataRef* r_data) {
   ZnDataRef data = nullptr;
   if (!ZnExecConvertToData(context, element, &data)) {
-    DropPendingError();
+    ZnExecDropPendingError();
     data = static_cast<ZnDataRef>(ZnValueRetain(kZnEmptyData));
   }
   return ZnDataMutableCopyAndRelease(data, r_data);
+}
+
+// The two kinds of in-place edit: of text and of bytes.
+struct TextEdit {
+  using Ref = ZnStringRef;
+  static bool MakeWholeMutable(ZnExecContext& context, ZnVariable& variable) {
+    return variable.ConvertToMutableString(context);
+  }
+  static Ref Whole(ZnVariable& variable) { return variable.value.stringref; }
+  static bool ElementAsMutable(ZnExecContext& context, ZnValueRef element, Ref* r_ref) {
+    return ElementAsMutableString(context, element, r_ref);
+  }
+};
+
+struct BytesEdit {
+  using Ref = ZnDataRef;
+  static bool MakeWholeMutable(ZnExecContext& context, ZnVariable& variable) {
+    return variable.ConvertToMutableData(context);
+  }
+  static Ref Whole(ZnVariable& variable) { return variable.value.dataref; }
+  static bool ElementAsMutable(ZnExecContext& context, ZnValueRef element, Ref* r_ref) {
+    return ElementAsMutableData(context, element, r_ref);
+  }
+};
+
+// Edits the variable's text or bytes: the whole value in place (it is made
+// mutable first), or a mutable copy of the element, stored back at the path.
+// The after-change step follows a successful edit.
+template <typename Kind, typename Edit>
+bool EditInPlace(ZnExecContext& context, ZnVariable& variable, const ZnNameRef* keys, uint32_t count, Edit edit) {
+  if (count == 0) {
+    if (!Kind::MakeWholeMutable(context, variable) || !edit(Kind::Whole(variable))) return false;
+  } else {
+    bool case_sensitive = ZnExecContextIsCaseSensitive(context);
+    typename Kind::Ref element = nullptr;
+    if (!Kind::ElementAsMutable(context, variable.GetValueOnPath(keys, count, case_sensitive), &element))
+      return false;
+    bool done = edit(element) && variable.StoreOnPath(keys, count, case_sensitive, element);
+    ZnValueRelease(element);
+    if (!done) return false;
+  }
+  variable.Synchronize(context, true);
+  return true;
 }
 
 // The name's text without the "$", or null when the name is one of the
@@ -91,7 +125,7 @@ char* EnvironmentName(ZnNameRef name) {
   if (name == nullptr) return nullptr;
   char* text = nullptr;
   if (!ZnStringConvertToUTF8String(ZnNameGetString(name), &text)) {
-    DropPendingError();
+    ZnExecDropPendingError();
     return nullptr;
   }
   const unsigned char second = static_cast<unsigned char>(text[0] == '$' ? text[1] : '\0');
@@ -113,7 +147,7 @@ bool ZnVariable::Set(ZnExecContext& context, ZnValueRef new_value, uint8_t mode)
 bool ZnVariable::SetOnPath(ZnExecContext& context, ZnValueRef new_value, const ZnNameRef* keys, uint32_t count,
                            uint8_t mode) {
   if (mode != kZnVariableSetInto) return Modify(context, new_value, keys, count, mode);
-  if (!StoreOnPath(keys, count, ContextCaseSensitive(context), new_value)) return false;
+  if (!StoreOnPath(keys, count, ZnExecContextIsCaseSensitive(context), new_value)) return false;
   Synchronize(context, true);
   return true;
 }
@@ -139,7 +173,7 @@ bool ZnVariable::SetTypedOnPath(ZnExecContext& context, const ZnExecValue& new_v
     context.status = status;
     return false;
   }
-  bool stored = StoreOnPath(keys, count, ContextCaseSensitive(context), element);
+  bool stored = StoreOnPath(keys, count, ZnExecContextIsCaseSensitive(context), element);
   ZnValueRelease(element);
   if (!stored) return false;
   Synchronize(context, true);
@@ -175,46 +209,19 @@ bool ZnVariable::ModifyTyped(ZnExecContext& context, const ZnExecValue& new_valu
 bool ZnVariable::AppendData(ZnExecContext& context, ZnDataRef data, const ZnNameRef* keys, uint32_t count,
                             uint8_t mode) {
   if (mode != kZnVariableSetAfter && mode != kZnVariableSetBefore) return false;
-  if (count == 0) {
-    if (!ConvertToMutableData(context)) return false;
-    bool done = mode == kZnVariableSetAfter ? ZnDataAppend(value.dataref, data) : ZnDataPrepend(value.dataref, data);
-    if (!done) return false;
-    Synchronize(context, true);
-    return true;
-  }
-  bool case_sensitive = ContextCaseSensitive(context);
-  ZnDataRef element = nullptr;
-  if (!ElementAsMutableData(context, GetValueOnPath(keys, count, case_sensitive), &element)) return false;
-  bool done = (mode == kZnVariableSetAfter ? ZnDataAppend(element, data) : ZnDataPrepend(element, data)) &&
-              StoreOnPath(keys, count, case_sensitive, element);
-  ZnValueRelease(element);
-  if (!done) return false;
-  Synchronize(context, true);
-  return true;
+  return EditInPlace<BytesEdit>(context, *this, keys, count, [&](ZnDataRef target) {
+    return mode == kZnVariableSetAfter ? ZnDataAppend(target, data) : ZnDataPrepend(target, data);
+  });
 }
 
 bool ZnVariable::AppendString(ZnExecContext& context, ZnStringRef string, const ZnNameRef* keys, uint32_t count,
                               uint8_t mode) {
   if (mode != kZnVariableSetAfter && mode != kZnVariableSetBefore) return false;
-  if (count == 0) {
-    // The variable keeps one mutable string, so a loop of appends grows it
-    // in place instead of copying it each time.
-    if (!ConvertToMutableString(context)) return false;
-    bool done = mode == kZnVariableSetAfter ? ZnStringAppend(value.stringref, string)
-                                            : ZnStringPrepend(value.stringref, string);
-    if (!done) return false;
-    Synchronize(context, true);
-    return true;
-  }
-  bool case_sensitive = ContextCaseSensitive(context);
-  ZnStringRef element = nullptr;
-  if (!ElementAsMutableString(context, GetValueOnPath(keys, count, case_sensitive), &element)) return false;
-  bool done = (mode == kZnVariableSetAfter ? ZnStringAppend(element, string) : ZnStringPrepend(element, string)) &&
-              StoreOnPath(keys, count, case_sensitive, element);
-  ZnValueRelease(element);
-  if (!done) return false;
-  Synchronize(context, true);
-  return true;
+  // The whole variable keeps one mutable string, so a loop of appends grows
+  // it in place instead of copying it each time.
+  return EditInPlace<TextEdit>(context, *this, keys, count, [&](ZnStringRef target) {
+    return mode == kZnVariableSetAfter ? ZnStringAppend(target, string) : ZnStringPrepend(target, string);
+  });
 }
 
 bool ZnVariable::CanHoldBytes(ZnExecContext& context, const ZnNameRef* keys, uint32_t count) {
@@ -222,7 +229,7 @@ bool ZnVariable::CanHoldBytes(ZnExecContext& context, const ZnNameRef* keys, uin
     if (value.type == kZnExecTypeDataRef || !ZnExecValueTypeIsValueRef(value.type)) return true;
     return !IsStringOrName(value.valueref) || StringOrNameIsNative(value.valueref);
   }
-  ZnValueRef element = GetValueOnPath(keys, count, ContextCaseSensitive(context));
+  ZnValueRef element = GetValueOnPath(keys, count, ZnExecContextIsCaseSensitive(context));
   return !IsStringOrName(element) || StringOrNameIsNative(element);
 }
 
@@ -243,7 +250,7 @@ bool ZnVariable::ConvertToMutableString(ZnExecContext& context) {
     } else {
       // A value without a text form becomes the empty string.
       ZnExecValueRelease(converted);
-      DropPendingError();
+      ZnExecDropPendingError();
       context.status = kZnExecStatusNormal;
     }
   }
@@ -274,7 +281,7 @@ bool ZnVariable::ConvertToMutableData(ZnExecContext& context) {
       data = converted.dataref;
     } else {
       ZnExecValueRelease(converted);
-      DropPendingError();
+      ZnExecDropPendingError();
       context.status = kZnExecStatusNormal;
     }
   }
@@ -306,37 +313,15 @@ bool ZnVariable::ReplaceRange(ZnExecContext& context, ZnValueRef new_value, uint
 
 bool ZnVariable::ReplaceDataRange(ZnExecContext& context, ZnDataRef data, uint32_t start, uint32_t count,
                                   const ZnNameRef* keys, uint32_t key_count) {
-  if (key_count == 0) {
-    if (!ConvertToMutableData(context) || !ZnDataReplace(value.dataref, start, count, data)) return false;
-    Synchronize(context, true);
-    return true;
-  }
-  bool case_sensitive = ContextCaseSensitive(context);
-  ZnDataRef element = nullptr;
-  if (!ElementAsMutableData(context, GetValueOnPath(keys, key_count, case_sensitive), &element)) return false;
-  bool done = ZnDataReplace(element, start, count, data) && StoreOnPath(keys, key_count, case_sensitive, element);
-  ZnValueRelease(element);
-  if (!done) return false;
-  Synchronize(context, true);
-  return true;
+  return EditInPlace<BytesEdit>(context, *this, keys, key_count,
+                                [&](ZnDataRef target) { return ZnDataReplace(target, start, count, data); });
 }
 
 bool ZnVariable::ReplaceStringRange(ZnExecContext& context, ZnStringRef string, uint32_t start, uint32_t count,
                                     const ZnNameRef* keys, uint32_t key_count) {
   const ZnRange range = {start, count};
-  if (key_count == 0) {
-    if (!ConvertToMutableString(context) || !ZnStringReplace(value.stringref, range, string)) return false;
-    Synchronize(context, true);
-    return true;
-  }
-  bool case_sensitive = ContextCaseSensitive(context);
-  ZnStringRef element = nullptr;
-  if (!ElementAsMutableString(context, GetValueOnPath(keys, key_count, case_sensitive), &element)) return false;
-  bool done = ZnStringReplace(element, range, string) && StoreOnPath(keys, key_count, case_sensitive, element);
-  ZnValueRelease(element);
-  if (!done) return false;
-  Synchronize(context, true);
-  return true;
+  return EditInPlace<TextEdit>(context, *this, keys, key_count,
+                               [&](ZnStringRef target) { return ZnStringReplace(target, range, string); });
 }
 
 bool ZnVariable::DeleteRange(ZnExecContext& context, uint32_t start, uint32_t count) {
@@ -349,7 +334,7 @@ bool ZnVariable::DeleteRange(ZnExecContext& context, uint32_t start, uint32_t co
 bool ZnVariable::DeleteRangeOnPath(ZnExecContext& context, uint32_t start, uint32_t count, const ZnNameRef* keys,
                                    uint32_t key_count) {
   if (key_count == 0) return DeleteRange(context, start, count);
-  if (IsData(GetValueOnPath(keys, key_count, ContextCaseSensitive(context))))
+  if (IsData(GetValueOnPath(keys, key_count, ZnExecContextIsCaseSensitive(context))))
     return ReplaceDataRange(context, kZnEmptyData, start, count, keys, key_count);
   return ReplaceStringRange(context, kZnEmptyString, start, count, keys, key_count);
 }
@@ -366,7 +351,7 @@ void ZnVariable::Synchronize(ZnExecContext& context, bool notify_watches) {
         setenv(variable_name + 1, bytes, 1);
         ZnMemoryDeallocate(bytes);
       } else {
-        DropPendingError();
+        ZnExecDropPendingError();
       }
       if (text != nullptr) ZnValueRelease(text);
       ZnMemoryDeallocate(variable_name);
@@ -377,7 +362,7 @@ void ZnVariable::Synchronize(ZnExecContext& context, bool notify_watches) {
       ZnMessageShow(text);
       ZnValueRelease(text);
     } else {
-      DropPendingError();
+      ZnExecDropPendingError();
     }
   }
   // Watches belong to the debugger, which this engine does not have yet.

@@ -14,10 +14,6 @@
 
 namespace {
 
-bool ContextCaseSensitive(const ZnExecContext& context) {
-  return (context.string_options & kZnExecStringOptionCaseInsensitive) == 0;
-}
-
 // Appends the key converted to a name; false when it cannot be.
 bool AppendName(ZnExecContext& context, ZnValueRef value, ZnNameRef*& x_keys, uint32_t& x_count,
                 uint32_t& x_capacity) {
@@ -55,11 +51,6 @@ bool IsSequence(ZnArrayRef array) {
     if (!ZnArrayFetchValueAtIndex(array, static_cast<int32_t>(i), &element)) return false;
   }
   return true;
-}
-
-void DropPendingError() {
-  ZnErrorRef error = nullptr;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
 }
 
 }  // namespace
@@ -132,7 +123,7 @@ ZnParseStatus ZnVariableRef::ParsePath(ZnScriptCursor& cursor) {
       return kZnParseError;
     }
     if (!AppendKey(key)) {
-      DropPendingError();
+      ZnExecDropPendingError();
       Znparseerrors->AddAtScriptCursor(kZnParseErrorBadArrayKey, cursor);
       return kZnParseError;
     }
@@ -180,7 +171,7 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
     const ZnContainer* binding = static_cast<ZnHandler*>(handler)->GetRunningParameter(index);
     for (uint32_t i = 0; binding != nullptr && i < binding->key_count; ++i) {
       if (!AppendName(context, binding->keys[i], keys, count, capacity)) {
-        DropPendingError();
+        ZnExecDropPendingError();
         ZnValueArrayFree(keys, count);
         context.status = kZnExecStatusError;
         return false;
@@ -211,14 +202,14 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
           ZnValueRef element = nullptr;
           ZnArrayFetchValueAtIndex(array, static_cast<int32_t>(j), &element);
           if (count >= UINT32_MAX - 1 || !AppendName(context, element, keys, count, capacity)) {
-            DropPendingError();
+            ZnExecDropPendingError();
             ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
             break;
           }
         }
       }
     } else if (!AppendName(context, value, keys, count, capacity)) {
-      DropPendingError();
+      ZnExecDropPendingError();
       ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
     }
     ZnExecValueRelease(evaluated);
@@ -239,7 +230,7 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
   container->variable = target;
   container->keys = keys;
   container->key_count = count;
-  container->case_sensitive = ContextCaseSensitive(context) ? 1 : 0;
+  container->case_sensitive = ZnExecContextIsCaseSensitive(context) ? 1 : 0;
   r_container = container;
   return true;
 }
@@ -257,7 +248,7 @@ bool ZnVariableRef::EvalContainer(ZnExecContext& context, ZnContainer*& r_contai
     return false;
   }
   container->variable = target;
-  container->case_sensitive = ContextCaseSensitive(context) ? 1 : 0;
+  container->case_sensitive = ZnExecContextIsCaseSensitive(context) ? 1 : 0;
   r_container = container;
   return true;
 }
@@ -266,7 +257,7 @@ void ZnVariableRef::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (HasPlainTarget()) {
     ZnVariable* target = ResolveVariable(context);
     if (target == nullptr || !ZnExecValueCopy(target->value, r_value)) {
-      DropPendingError();
+      ZnExecDropPendingError();
       context.status = kZnExecStatusError;
     }
     return;
@@ -277,7 +268,7 @@ void ZnVariableRef::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     return;
   }
   if (!container->variable->EvalOnPath(context, container->keys, container->key_count, r_value)) {
-    DropPendingError();
+    ZnExecDropPendingError();
     context.status = kZnExecStatusError;
   }
   ZnContainer::Delete(container);

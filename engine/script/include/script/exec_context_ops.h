@@ -22,6 +22,16 @@ class ZnVariableRef;
 
 // ---- Raising errors ------------------------------------------------------
 
+// Drops the pending foundation error, if any: for failures that the caller
+// reports with a script error of its own (or not at all).
+void ZnExecDropPendingError();
+
+// Comparisons under the context are case-sensitive while bit 1 of its
+// string options is clear ("casesensitive" true).
+inline bool ZnExecContextIsCaseSensitive(const ZnExecContext& context) {
+  return (context.string_options & kZnExecStringOptionCaseInsensitive) == 0;
+}
+
 // Adds (code, the context's line, its column, the hint as text) to the
 // execution error list and sets the status to 0, also when the list refuses
 // the line. The hint may be any value (null for none); one that has no text

@@ -11,6 +11,8 @@
 #include "script/keyword_tables.h"
 #include "script/script_cursor.h"
 
+class ZnVariableRef;
+
 // Parse errors of the expression parser.
 enum : uint16_t {
   kZnParseErrorBadChunk = 109,
@@ -86,6 +88,11 @@ bool ZnScriptCursorParseExpressionOrNothing(ZnScriptCursor& cursor, bool factor_
 ZnParseStatus ZnScriptCursorFindVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnExpression** r_expression);
 ZnParseStatus ZnScriptCursorFindOrAddVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnValueRef initial_value,
                                               ZnExpression** r_expression);
+
+// The variable that the cursor's current word names: an existing one, or a
+// new empty local unless variables must be declared. Null, with nothing
+// raised, when the word names no variable.
+ZnVariableRef* ZnScriptCursorVariableForWord(ZnScriptCursor& cursor);
 
 // Tree insertion. An operand becomes the right child of the current node,
 // or the root and current node when there is none.

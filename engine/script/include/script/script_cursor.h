@@ -103,6 +103,9 @@ class ZnScriptCursor {
   ZnParseStatus NextLine();
   // Undoes the last NextToken.
   ZnParseStatus StepBack();
+  // True when the line or the text ends at the next token (which is left
+  // unread either way).
+  bool AtLineEnd();
 
   // The token's text as a name or string (owned by the cursor).
   ZnNameRef GetTokenName();
