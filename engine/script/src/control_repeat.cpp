@@ -98,6 +98,8 @@ bool SetLoopNumber(ZnExecContext& context, ZnVariableRef* reference, double numb
   ZnVariable* target = reference->EvalVariable(context);
   if (target != nullptr) {
     target->SetNumber(number);
+    // As any store through a context: "$" variables reach the environment.
+    target->Synchronize(context, true);
     return true;
   }
   ZnNumberRef value = nullptr;

@@ -193,10 +193,11 @@ ZnParseStatus ZnLocalStatement::Parse(ZnScriptCursor& cursor) {
       recorded =
           handler != nullptr ? handler->AddConstant(read, initial.get()) : list->AddConstant(read, initial.get());
     } else if (!(declared && is_it)) {
-      // "it" is a local of every handler already.
+      // "it" is a local of every handler already. A script local declared
+      // again while variables are preserved takes up its old variable.
       ZnVariableRef* reference = nullptr;
       ZnParseStatus added = handler != nullptr ? handler->AddVariable(read, initial.get(), &reference)
-                                               : list->AddVariable(read, initial.get(), &reference, true);
+                                               : list->AddVariable(read, initial.get(), &reference, false);
       delete reference;
       recorded = added == kZnParseNormal;
     }

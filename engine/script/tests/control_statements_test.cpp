@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/engine_globals.h"
@@ -273,6 +274,15 @@ TEST_F(ControlStatementsTest, RepeatWithKeepsThePlainNumberAndRereadsIt) {
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->value.type, kZnExecTypeDouble);
   EXPECT_EQ(k->value.double_value, 3.0);
+}
+
+TEST_F(ControlStatementsTest, RepeatWithAnEnvironmentVariableReachesTheEnvironment) {
+  unsetenv("KESTROVA_LOOP_TEST");
+  EXPECT_EQ(RunMain("repeat with $KESTROVA_LOOP_TEST = 1 to 2\nend repeat"), kZnExecStatusNormal)
+      << ListText(Znexecerrors);
+  ASSERT_NE(std::getenv("KESTROVA_LOOP_TEST"), nullptr);
+  EXPECT_STREQ(std::getenv("KESTROVA_LOOP_TEST"), "2");
+  unsetenv("KESTROVA_LOOP_TEST");
 }
 
 TEST_F(ControlStatementsTest, RepeatLoopVariableMayBeAnElement) {

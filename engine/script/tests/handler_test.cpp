@@ -131,6 +131,20 @@ TEST_F(HandlerTest, GlobalsAreSharedBetweenScripts) {
   EXPECT_EQ(GlobalText("gShared"), "back");
 }
 
+TEST_F(HandlerTest, PreservedScriptLocalsKeepTheirValuesAcrossAParse) {
+  Znpreservevariables = true;
+  Held first(MakeString("local kept = 1, dropped = 1\non main\n  put 5 into kept\n  put 6 into dropped\nend main\n"));
+  ASSERT_TRUE(list_.Parse(nullptr, static_cast<ZnStringRef>(first.get())));
+  EXPECT_EQ(Run("main"), kZnExecStatusNormal);
+  // Parsed again: "kept" is declared again and keeps 5 (not its initial 1);
+  // "dropped" is gone and "fresh" is new.
+  Held second(MakeString("local kept = 1, fresh = \"new\"\non main\n  probe kept, fresh\nend main\n"));
+  ASSERT_TRUE(list_.Parse(nullptr, static_cast<ZnStringRef>(second.get())));
+  Znpreservevariables = false;
+  EXPECT_EQ(Run("main"), kZnExecStatusNormal);
+  EXPECT_EQ(g_probed, (std::vector<std::string>{"5", "new"}));
+}
+
 TEST_F(HandlerTest, ExtraActualParametersGetUnnamedSlots) {
   ASSERT_TRUE(Parse("on main\n  tally 1, 2 + 3, \"c\"\n  tally\nend main\n"
                     "on tally a\n  probeparams a\nend tally\n"));
