@@ -62,17 +62,9 @@ ZnVariable* NewLocal(ZnNameRef name, ZnValueRef initial_value) {
   return variable;
 }
 
-// Asks the handler being parsed for a script constant (the cursor's hook).
-bool LookupHandlerConstant(ZnHandler* handler, ZnNameRef name, ZnValueRef* r_value) {
-  return handler->LookupConstantValue(name, r_value);
-}
-
 }  // namespace
 
-ZnHandler::ZnHandler(uint8_t kind, bool is_private) : is_private_(is_private), kind_(kind) {
-  // Constants of the handler being parsed are found through the cursor.
-  if (ZnScriptCursorGetConstantLookup() == nullptr) ZnScriptCursorSetConstantLookup(LookupHandlerConstant);
-}
+ZnHandler::ZnHandler(uint8_t kind, bool is_private) : is_private_(is_private), kind_(kind) {}
 
 ZnHandler::~ZnHandler() {
   ZnStatementDeleteList(statements_);

@@ -18,6 +18,11 @@
 
 namespace {
 
+// The cursor asks the handler being parsed for its script constants.
+bool LookupHandlerConstant(ZnHandler* handler, ZnNameRef name, ZnValueRef* r_value) {
+  return handler->LookupConstantValue(name, r_value);
+}
+
 ZnExpression* NewScriptCall(ZnNameRef name) { return new (std::nothrow) ZnScriptFunctionCall(name); }
 
 ZnParseStatus FindVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnExpression** r_expression) {
@@ -54,6 +59,7 @@ bool ZnScriptInitialize() {
   ZnOperatorFactoryInitialize();
   ZnStatementFactoryInitialize();
   ZnExpressionParserSetServices(&kServices);
+  ZnScriptCursorSetConstantLookup(LookupHandlerConstant);
   ZnVariable* message = nullptr;
   ZnVariable* each = nullptr;
   if (!ZnGlobalVariableFindOrCreate(ZnNAME("msg"), &message) || !ZnGlobalVariableFindOrCreate(ZnNAME("each"), &each))
@@ -64,6 +70,7 @@ bool ZnScriptInitialize() {
 
 void ZnScriptFinalize() {
   ZnExpressionParserSetServices(nullptr);
+  ZnScriptCursorSetConstantLookup(nullptr);
   ZnExecContextStackReset();
   ZnResultReset();
   ZnGlobalVariablesFinalize();
