@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "array_private.h"
+#include "containers/array_private.h"
 #include "foundation/foundation.h"
 #include "test_values.h"
 #include "foundation/string_compare.h"
-#include "name_private.h"
+#include "value/name_private.h"
 
 namespace {
 

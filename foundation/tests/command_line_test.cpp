@@ -5,7 +5,7 @@
 
 #include "foundation/foundation.h"
 #include "test_values.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/foundation.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 namespace {
 

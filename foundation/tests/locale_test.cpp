@@ -9,7 +9,7 @@
 #include <unicode/locid.h>
 
 #include "foundation/foundation.h"
-#include "locale_private.h"
+#include "unicode/locale_private.h"
 
 namespace {
 

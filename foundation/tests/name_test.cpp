@@ -9,7 +9,7 @@
 #include "foundation/foundation.h"
 #include "test_values.h"
 #include "foundation/string_compare.h"
-#include "name_private.h"
+#include "value/name_private.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "foundation/foundation.h"
 #include "test_values.h"
 #include "foundation/string_compare.h"
-#include "number_private.h"
+#include "value/number_private.h"
 
 namespace {
 

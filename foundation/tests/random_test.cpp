@@ -11,7 +11,7 @@
 
 #include "foundation/data.h"
 #include "foundation/foundation.h"
-#include "random_private.h"
+#include "filters/random_private.h"
 #include "test_values.h"
 
 namespace {

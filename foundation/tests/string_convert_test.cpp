@@ -10,7 +10,7 @@
 
 #include "foundation/data.h"
 #include "foundation/foundation.h"
-#include "string_private.h"
+#include "string/string_private.h"
 
 namespace {
 

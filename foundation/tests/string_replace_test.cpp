@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "string_private.h"
+#include "string/string_private.h"
 #include "test_values.h"
 
 namespace {

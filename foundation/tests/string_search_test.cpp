@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/string_search.h"
-#include "string_search_private.h"
+#include "string/string_search_private.h"
 #include "test_values.h"
 
 namespace {

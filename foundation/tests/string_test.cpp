@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/foundation.h"
-#include "string_private.h"
+#include "string/string_private.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "foundation/native_charset.h"
 #include "foundation/unicode.h"
-#include "text_filter.h"
+#include "string/text_filter.h"
 
 namespace {
 

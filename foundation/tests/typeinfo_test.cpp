@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/foundation.h"
-#include "typeinfo_private.h"
+#include "types/typeinfo_private.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "foundation/foundation.h"
-#include "uniquing_table.h"
-#include "value_private.h"
+#include "value/uniquing_table.h"
+#include "value/value_private.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "test_values.h"
-#include "constant_name_table.h"
+#include "context/constant_name_table.h"
 #include "engine/cstring_utilities.h"
 
 namespace {

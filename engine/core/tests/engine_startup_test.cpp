@@ -11,9 +11,9 @@
 #include "engine/geometry.h"
 #include "engine/random_math.h"
 #include "foundation/foundation.h"
-#include "standins_mode.h"
-#include "standins_objects.h"
-#include "standins_script.h"
+#include "start/installer_mode_standin.h"
+#include "start/objects_standin.h"
+#include "start/script_standin.h"
 #include "test_values.h"
 
 namespace {

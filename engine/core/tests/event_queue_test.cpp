@@ -11,7 +11,7 @@
 
 #include "engine/constant_names.h"
 #include "engine/object_handle.h"
-#include "event_dispatch_standin.h"
+#include "queues/event_dispatch_standin.h"
 #include "foundation/foundation.h"
 #include "test_values.h"
 

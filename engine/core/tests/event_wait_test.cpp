@@ -12,7 +12,7 @@
 #include "engine/pending_messages.h"
 #include "engine/run_loop.h"
 #include "foundation/value.h"
-#include "screen_object_standin.h"
+#include "screen/screen_object_standin.h"
 #include "test_values.h"
 
 namespace {

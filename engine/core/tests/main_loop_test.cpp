@@ -9,9 +9,9 @@
 #include "engine/engine_startup.h"
 #include "engine/process_entry.h"
 #include "foundation/foundation.h"
-#include "standins_objects.h"
-#include "standins_screen.h"
-#include "standins_system.h"
+#include "start/objects_standin.h"
+#include "start/screen_standin.h"
+#include "start/system_services_standin.h"
 #include "test_values.h"
 #include "winapi/fiber.h"
 

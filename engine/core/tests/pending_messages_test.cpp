@@ -13,7 +13,7 @@
 #include "engine/run_loop.h"
 #include "foundation/error.h"
 #include "foundation/value.h"
-#include "screen_object_standin.h"
+#include "screen/screen_object_standin.h"
 #include "test_values.h"
 
 class ZnPendingMessagesTestAccess {

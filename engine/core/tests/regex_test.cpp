@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "regex_private.h"
+#include "regex/regex_private.h"
 #include "test_values.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/constant_names.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
-#include "standins_objects.h"
-#include "standins_script.h"
+#include "start/objects_standin.h"
+#include "start/script_standin.h"
 #include "test_values.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "array_private.h"
 #include "foundation/error.h"
 #include "foundation/string.h"
-#include "name_private.h"
-#include "value_private.h"
+#include "value/name_private.h"
+#include "value/value_private.h"
 
 ZnArrayRef kZnEmptyArray = nullptr;
 

@@ -6,8 +6,8 @@
 #include "foundation/data.h"
 #include "foundation/error.h"
 #include "foundation/string.h"
-#include "string_private.h"
-#include "value_private.h"
+#include "string/string_private.h"
+#include "value/value_private.h"
 
 ZnDataRef kZnEmptyData = nullptr;
 

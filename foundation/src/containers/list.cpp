@@ -4,7 +4,7 @@
 #include "foundation/name.h"
 #include "foundation/string.h"
 #include "foundation/string_compare.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 ZnListRef kZnEmptyList = nullptr;
 

@@ -8,7 +8,7 @@
 #include "foundation/proper_list.h"
 #include "foundation/string.h"
 #include "proper_list_private.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 ZnProperListRef kZnEmptyProperList = nullptr;
 

@@ -8,7 +8,7 @@
 #include "foundation/record.h"
 #include "foundation/string.h"
 #include "foundation/typeinfo.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "foundation/set.h"
 #include "foundation/string.h"
 #include "foundation/typeinfo.h"
-#include "typeinfo_private.h"
-#include "value_private.h"
+#include "types/typeinfo_private.h"
+#include "value/value_private.h"
 
 namespace {
 

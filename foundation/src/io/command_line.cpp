@@ -11,7 +11,7 @@
 #include "foundation/proper_list.h"
 #include "foundation/string.h"
 #include "foundation/string_convert.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "foundation/stream.h"
 #include "foundation/string.h"
 #include "foundation/string_convert.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 namespace {
 

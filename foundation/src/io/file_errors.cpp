@@ -14,7 +14,7 @@
 #include "foundation/string.h"
 #include "foundation/string_convert.h"
 #include "foundation/typeinfo.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 ZnTypeInfoRef kZnSFileIOErrorTypeInfo = nullptr;
 ZnTypeInfoRef kZnSFileEndOfFileErrorTypeInfo = nullptr;

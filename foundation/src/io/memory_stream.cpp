@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "foundation/stream.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "foundation/stream.h"
 #include "foundation/string.h"
 #include "foundation/typeinfo.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 ZnTypeInfoRef kZnSStreamIOErrorTypeInfo = nullptr;
 ZnTypeInfoRef kZnSStreamEndOfFileErrorTypeInfo = nullptr;

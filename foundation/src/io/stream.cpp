@@ -6,7 +6,7 @@
 #include "foundation/error.h"
 #include "foundation/name.h"
 #include "foundation/typeinfo.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 ZnTypeInfoRef kZnStreamTypeInfo = nullptr;
 

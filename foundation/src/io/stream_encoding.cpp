@@ -14,7 +14,7 @@
 #include "foundation/set.h"
 #include "foundation/stream.h"
 #include "foundation/string.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "foundation/error.h"
 #include "foundation/native_charset.h"
 #include "foundation/string.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 // String flag bits (the low byte of the cell's flags word).
 constexpr uint32_t kZnStringFlagIndirect = 0x01;

@@ -7,7 +7,7 @@
 
 #include "foundation/native_charset.h"
 #include "string_private.h"
-#include "unicode_private.h"
+#include "unicode/unicode_private.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "foundation/foreign.h"
 #include "foundation/handler.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 // Variable tails (context bytes, native contents) start at this alignment.
 constexpr size_t kZnCellTailAlignment = alignof(std::max_align_t);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/typeinfo.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 // Flag bits of a type info cell above the kind.
 constexpr uint32_t kZnTypeInfoKindMask = 0xFFu;

@@ -9,7 +9,7 @@
 #include "foundation/string.h"
 #include "foundation/unicode.h"
 #include "foundation/value.h"
-#include "string_private.h"
+#include "string/string_private.h"
 
 namespace {
 

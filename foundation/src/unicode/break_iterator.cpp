@@ -7,7 +7,7 @@
 #include "foundation/error.h"
 #include "foundation/string.h"
 #include "locale_private.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 namespace {
 

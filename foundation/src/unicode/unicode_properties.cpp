@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "unicode_private.h"
-#include "value_private.h"
+#include "value/value_private.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "engine/random_math.h"
 #include "engine/regex.h"
 #include "foundation/foundation.h"
-#include "standins_objects.h"
-#include "standins_screen.h"
-#include "standins_script.h"
-#include "standins_system.h"
+#include "objects_standin.h"
+#include "screen_standin.h"
+#include "script_standin.h"
+#include "system_services_standin.h"
 
 // Process and fibers.
 void* Zninstance = nullptr;

@@ -12,9 +12,9 @@
 #include "engine/number_parse.h"
 #include "engine/random_math.h"
 #include "foundation/foundation.h"
-#include "standins_mode.h"
-#include "standins_script.h"
-#include "standins_system.h"
+#include "installer_mode_standin.h"
+#include "script_standin.h"
+#include "system_services_standin.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "engine/exec_context.h"
 #include "engine/random_math.h"
 #include "foundation/foundation.h"
-#include "standins_mode.h"
-#include "standins_objects.h"
-#include "standins_screen.h"
-#include "standins_script.h"
+#include "installer_mode_standin.h"
+#include "objects_standin.h"
+#include "screen_standin.h"
+#include "script_standin.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "engine/exec_context.h"
 #include "engine/regex.h"
 #include "foundation/foundation.h"
-#include "standins_mode.h"
-#include "standins_objects.h"
-#include "standins_screen.h"
-#include "standins_script.h"
-#include "standins_system.h"
+#include "installer_mode_standin.h"
+#include "objects_standin.h"
+#include "screen_standin.h"
+#include "script_standin.h"
+#include "system_services_standin.h"
 
 namespace {
 

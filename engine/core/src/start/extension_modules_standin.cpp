@@ -1,5 +1,5 @@
 // Stand-in for the extension-language VM; see standins_extension.h.
-#include "standins_extension.h"
+#include "extension_modules_standin.h"
 
 bool ZnModulesInitializeStandIn() { return true; }
 void ZnModulesFinalizeStandIn() {}

@@ -1,9 +1,9 @@
 // Stand-in for installer mode; see standins_mode.h.
-#include "standins_mode.h"
+#include "installer_mode_standin.h"
 
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
-#include "standins_script.h"
+#include "script_standin.h"
 
 int32_t Znmodestartupstatusstandin = 0;
 

@@ -3,9 +3,9 @@
 
 #include "engine/constant_names.h"
 #include "engine/engine_globals.h"
-#include "standins_objects.h"
-#include "standins_screen.h"
-#include "standins_system.h"
+#include "objects_standin.h"
+#include "screen_standin.h"
+#include "system_services_standin.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Stand-in for the object model and stack services; see standins_objects.h.
-#include "standins_objects.h"
+#include "objects_standin.h"
 
 #include <cstring>
 

@@ -10,9 +10,9 @@
 #include "engine/engine_startup.h"
 #include "engine/main_loop.h"
 #include "foundation/foundation.h"
-#include "standins_extension.h"
-#include "standins_mode.h"
-#include "standins_system.h"
+#include "extension_modules_standin.h"
+#include "installer_mode_standin.h"
+#include "system_services_standin.h"
 #include "winapi/fiber.h"
 
 namespace {

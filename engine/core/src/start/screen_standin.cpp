@@ -1,5 +1,5 @@
 // Stand-in for the screen lock of the object model; see standins_screen.h.
-#include "standins_screen.h"
+#include "screen_standin.h"
 
 #include "engine/engine_globals.h"
 

@@ -1,5 +1,5 @@
 // Stand-in for the script execution services; see standins_script.h.
-#include "standins_script.h"
+#include "script_standin.h"
 
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"

@@ -1,5 +1,5 @@
 // Stand-in for the system services; see standins_system.h.
-#include "standins_system.h"
+#include "system_services_standin.h"
 
 #include <unistd.h>
 

@@ -7,8 +7,8 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
-#include "standins_objects.h"
-#include "standins_script.h"
+#include "objects_standin.h"
+#include "script_standin.h"
 
 const char* const kZnToolNames[kZnToolCount] = {
     "undefined", "browse",  "brush",     "bucket",          "button",            "curve",     "dropper",

@@ -4,7 +4,7 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "runtime/math_ops.h"
-#include "runtime_throw.h"
+#include "frame/runtime_throw.h"
 #include "script/exec_value.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "engine/exec_context.h"
-#include "runtime_throw.h"
+#include "frame/runtime_throw.h"
 
 namespace {
 

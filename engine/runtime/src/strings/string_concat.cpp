@@ -2,7 +2,7 @@
 
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
-#include "runtime_throw.h"
+#include "frame/runtime_throw.h"
 
 namespace {
 

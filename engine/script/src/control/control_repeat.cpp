@@ -14,7 +14,7 @@
 #include "script/expression_parser.h"
 #include "script/statement_list.h"
 #include "script/variable_ref.h"
-#include "statement_block.h"
+#include "statements/statement_block.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "script/expression.h"
 #include "script/expression_parser.h"
 #include "script/statement_list.h"
-#include "statement_block.h"
+#include "statements/statement_block.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "script/statement_list.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
-#include "statement_block.h"
+#include "statements/statement_block.h"
 
 struct ZnHandler::LocalDeclaration {
   ZnNameRef name;
