@@ -18,7 +18,7 @@
 
 class ZnPendingMessagesTestAccess {
  public:
-  static std::timed_mutex& Mutex(ZnPendingMessages& messages) { return messages.m_lock; }
+  static std::timed_mutex& Mutex(ZnPendingMessages& messages) { return messages.lock_; }
 };
 
 namespace {

@@ -99,17 +99,17 @@ class ZnExecContext {
   }
 
   // The delimiters (not retained).
-  ZnStringRef GetItemDelimiter() const { return m_item_delimiter; }
-  ZnStringRef GetColumnDelimiter() const { return m_column_delimiter; }
-  ZnStringRef GetLineDelimiter() const { return m_line_delimiter; }
-  ZnStringRef GetRowDelimiter() const { return m_row_delimiter; }
+  ZnStringRef GetItemDelimiter() const { return item_delimiter_; }
+  ZnStringRef GetColumnDelimiter() const { return column_delimiter_; }
+  ZnStringRef GetLineDelimiter() const { return line_delimiter_; }
+  ZnStringRef GetRowDelimiter() const { return row_delimiter_; }
   // Store a delimiter (retained; null stores the empty string) in place of
   // the current one. A context that borrowed its delimiters first takes a
   // reference of its own to each.
-  void SetItemDelimiter(ZnStringRef delimiter) { StoreDelimiter(m_item_delimiter, delimiter); }
-  void SetColumnDelimiter(ZnStringRef delimiter) { StoreDelimiter(m_column_delimiter, delimiter); }
-  void SetLineDelimiter(ZnStringRef delimiter) { StoreDelimiter(m_line_delimiter, delimiter); }
-  void SetRowDelimiter(ZnStringRef delimiter) { StoreDelimiter(m_row_delimiter, delimiter); }
+  void SetItemDelimiter(ZnStringRef delimiter) { StoreDelimiter(item_delimiter_, delimiter); }
+  void SetColumnDelimiter(ZnStringRef delimiter) { StoreDelimiter(column_delimiter_, delimiter); }
+  void SetLineDelimiter(ZnStringRef delimiter) { StoreDelimiter(line_delimiter_, delimiter); }
+  void SetRowDelimiter(ZnStringRef delimiter) { StoreDelimiter(row_delimiter_, delimiter); }
 
   // Fields, in the record's order.
   int32_t status;
@@ -123,10 +123,10 @@ class ZnExecContext {
   ZnHandler* handler;
 
  private:
-  ZnStringRef m_item_delimiter;
-  ZnStringRef m_column_delimiter;
-  ZnStringRef m_line_delimiter;
-  ZnStringRef m_row_delimiter;
+  ZnStringRef item_delimiter_;
+  ZnStringRef column_delimiter_;
+  ZnStringRef line_delimiter_;
+  ZnStringRef row_delimiter_;
 
  public:
   // "numberformat": total width, digits after the point at most, and digits
@@ -147,5 +147,5 @@ class ZnExecContext {
   void ReleaseDelimiters();
   void StoreDelimiter(ZnStringRef& slot, ZnStringRef delimiter);
   // True after CopyFrom: the delimiters belong to another context.
-  bool m_borrowed_delimiters;
+  bool borrowed_delimiters_;
 };

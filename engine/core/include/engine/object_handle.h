@@ -44,10 +44,10 @@ class ZnObject : public ZnListNode {
   ~ZnObject() override;
 
   // The object's own handle (not retained); null when it could not be made.
-  ZnObjectHandle* GetHandle() const { return m_handle; }
+  ZnObjectHandle* GetHandle() const { return handle_; }
 
  private:
-  ZnObjectHandle* m_handle;
+  ZnObjectHandle* handle_;
 };
 
 // A weak reference to an object: one pointer to the object's handle (null
@@ -55,7 +55,7 @@ class ZnObject : public ZnListNode {
 // count.
 class ZnObjectRef {
  public:
-  ZnObjectRef() : m_handle(nullptr) {}
+  ZnObjectRef() : handle_(nullptr) {}
   ~ZnObjectRef();
 
   ZnObjectRef(const ZnObjectRef&) = delete;
@@ -75,10 +75,10 @@ class ZnObjectRef {
     Set(static_cast<ZnObject*>(stack_or_card));
   }
   // The object while it exists, else null.
-  ZnObject* Get() const { return m_handle == nullptr ? nullptr : m_handle->Get(); }
+  ZnObject* Get() const { return handle_ == nullptr ? nullptr : handle_->Get(); }
   // The handle held (not retained), or null.
-  ZnObjectHandle* GetHandle() const { return m_handle; }
+  ZnObjectHandle* GetHandle() const { return handle_; }
 
  private:
-  ZnObjectHandle* m_handle;
+  ZnObjectHandle* handle_;
 };

@@ -148,9 +148,9 @@ class ZnPendingMessages {
   static void FreeParts(ZnPendingMessage* message);
   static void InsertHandedOver(void* context, bool cancelled);
 
-  std::timed_mutex m_lock;
-  ZnPendingMessage* m_messages = nullptr;  // malloc'd: other threads grow it
-  uint32_t m_count = 0;
-  uint32_t m_capacity = 0;
-  std::atomic<uint32_t> m_last_id{0};
+  std::timed_mutex lock_;
+  ZnPendingMessage* messages_ = nullptr;  // malloc'd: other threads grow it
+  uint32_t count_ = 0;
+  uint32_t capacity_ = 0;
+  std::atomic<uint32_t> last_id_{0};
 };

@@ -42,10 +42,10 @@ class ZnRunloopActions {
   // call, so a callback may remove its own node.
   void Run();
 
-  ZnRunloopAction* Head() const { return m_head; }
+  ZnRunloopAction* Head() const { return head_; }
 
  private:
-  ZnRunloopAction* m_head = nullptr;
+  ZnRunloopAction* head_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -98,21 +98,21 @@ class ZnObjectMoves {
   // when place_at_end is set.
   void Stop(ZnObject* object, bool place_at_end);
 
-  bool GetLocked() const { return m_locked; }
+  bool GetLocked() const { return locked_; }
   // Locking notes the time; unlocking shifts every move by the time spent
   // locked, so each continues from where it stood.
   void SetLocked(bool locked);
 
-  bool IsEmpty() const { return m_head == nullptr; }
+  bool IsEmpty() const { return head_ == nullptr; }
   // The move of the object, or null.
   ZnMoveRecord* Find(ZnObject* object) const;
 
  private:
   void Delete(ZnMoveRecord* record);
 
-  ZnMoveRecord* m_head = nullptr;
-  bool m_locked = false;
-  double m_lock_time = 0.0;
+  ZnMoveRecord* head_ = nullptr;
+  bool locked_ = false;
+  double lock_time_ = 0.0;
 };
 
 // ---------------------------------------------------------------------------

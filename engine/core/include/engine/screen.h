@@ -283,7 +283,7 @@ class ZnScreen {
   bool PushBreakCallback(ZnBreakCallback callback, uintptr_t user_data);
   void PopBreakCallback();
   void RunBreakCallbacks();
-  const ZnBreakCallbackNode* GetBreakCallbacks() const { return m_break_callbacks; }
+  const ZnBreakCallbackNode* GetBreakCallbacks() const { return break_callbacks_; }
 
   // Colours. ParseColor: three integers ("r,g,b", each × 257 kept in 16
   // bits), one integer (a row of the number palette, held to 1 .. 256), a
@@ -305,35 +305,35 @@ class ZnScreen {
   void QueryPixelColor(ZnWindow window, int16_t x, int16_t y, ZnColor* r_color);
 
   // The fallback colours.
-  const ZnColor& GetWhite() const { return m_white; }
-  const ZnColor& GetBlack() const { return m_black; }
-  const ZnColor& GetGray() const { return m_gray; }
-  const ZnColor& GetLightGray() const { return m_light_gray; }
+  const ZnColor& GetWhite() const { return white_; }
+  const ZnColor& GetBlack() const { return black_; }
+  const ZnColor& GetGray() const { return gray_; }
+  const ZnColor& GetLightGray() const { return light_gray_; }
 
-  ZnPendingMessages& PendingMessages() { return m_messages; }
-  ZnObjectMoves& ObjectMoves() { return m_object_moves; }
-  ZnRunloopActions& RunloopActions() { return m_runloop_actions; }
-  ZnBaseEventWait& EventWait() { return m_event_wait; }
+  ZnPendingMessages& PendingMessages() { return messages_; }
+  ZnObjectMoves& ObjectMoves() { return object_moves_; }
+  ZnRunloopActions& RunloopActions() { return runloop_actions_; }
+  ZnBaseEventWait& EventWait() { return event_wait_; }
 
   // Set while a script command simulates mouse or keyboard input.
-  bool GetInputSimulated() const { return m_input_simulated; }
-  void SetInputSimulated(bool simulated) { m_input_simulated = simulated; }
+  bool GetInputSimulated() const { return input_simulated_; }
+  void SetInputSimulated(bool simulated) { input_simulated_ = simulated; }
 
  protected:
   // Messages waiting for their time, the moves in progress, the run-loop
   // actions, and the wait that runs them.
-  ZnPendingMessages m_messages;
-  ZnObjectMoves m_object_moves;
-  ZnRunloopActions m_runloop_actions;
-  ZnBaseEventWait m_event_wait{&m_messages, &m_object_moves, &m_runloop_actions};
-  bool m_input_simulated;
+  ZnPendingMessages messages_;
+  ZnObjectMoves object_moves_;
+  ZnRunloopActions runloop_actions_;
+  ZnBaseEventWait event_wait_{&messages_, &object_moves_, &runloop_actions_};
+  bool input_simulated_;
   // kZnBeepSoundInternal, kZnBeepSoundSystem or null (reads as "system").
-  const char* m_beep_sound;
-  ZnBreakCallbackNode* m_break_callbacks;
-  ZnColor m_white;
-  ZnColor m_black;
-  ZnColor m_gray;
-  ZnColor m_light_gray;
+  const char* beep_sound_;
+  ZnBreakCallbackNode* break_callbacks_;
+  ZnColor white_;
+  ZnColor black_;
+  ZnColor gray_;
+  ZnColor light_gray_;
 };
 
 // Stands in for the engine globals that the screen reads and writes, until

@@ -62,21 +62,21 @@ int32_t TruncateCoordinate(double value) {
 ZnMoveRecord::~ZnMoveRecord() { ZnMemoryDeallocate(points); }
 
 ZnObjectMoves::~ZnObjectMoves() {
-  while (m_head != nullptr) Delete(m_head);
+  while (head_ != nullptr) Delete(head_);
 }
 
 void ZnObjectMoves::Delete(ZnMoveRecord* record) {
-  record->RemoveFrom(m_head);
+  record->RemoveFrom(head_);
   delete record;
 }
 
 ZnMoveRecord* ZnObjectMoves::Find(ZnObject* object) const {
-  ZnMoveRecord* record = m_head;
+  ZnMoveRecord* record = head_;
   if (record == nullptr) return nullptr;
   do {
     if (record->object.GetHandle() != nullptr && record->object.Get() == object) return record;
     record = static_cast<ZnMoveRecord*>(record->Next());
-  } while (record != m_head);
+  } while (record != head_);
   return nullptr;
 }
 
@@ -108,15 +108,15 @@ bool ZnObjectMoves::Start(ZnObject* object, ZnMovePoint* points, uint32_t count,
     record->speed = length / *x_duration;
   }
   record->duration = SegmentDuration(points, 0, record->speed);
-  record->AppendTo(m_head);
+  record->AppendTo(head_);
 
   PlaceAt(object, CornerFor(object, points[0]));
-  record->start = m_locked ? m_lock_time : ZnScreenGetCurrentTime();
+  record->start = locked_ ? lock_time_ : ZnScreenGetCurrentTime();
   return true;
 }
 
 void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages* messages) {
-  if (m_locked) return;
+  if (locked_) return;
   // Lowered, never raised: a wait must not sleep past its own end because
   // something moves.
   double step = now + ZnEngineGlobalsForScreen.sync_rate / 1000.0;
@@ -127,17 +127,17 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
   ZnObjectRef* stopped = nullptr;
   uint32_t stopped_count = 0;
   uint32_t records = 0;
-  if (m_head != nullptr) {
-    ZnListNode* node = m_head;
+  if (head_ != nullptr) {
+    ZnListNode* node = head_;
     do {
       records += 1;
       node = node->Next();
-    } while (node != m_head);
+    } while (node != head_);
     stopped = new (std::nothrow) ZnObjectRef[records];
   }
 
   bool moved = false;
-  ZnMoveRecord* record = m_head;
+  ZnMoveRecord* record = head_;
   for (uint32_t visit = 0; visit < records; visit += 1) {
     auto* next = static_cast<ZnMoveRecord*>(record->Next());
     ZnObject* object = record->object.Get();
@@ -197,22 +197,22 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
 void ZnObjectMoves::Stop(ZnObject* object, bool place_at_end) {
   ZnMoveRecord* record = Find(object);
   if (record == nullptr) return;
-  record->RemoveFrom(m_head);
+  record->RemoveFrom(head_);
   if (place_at_end) PlaceAt(object, CornerFor(object, record->points[record->segments]));
   delete record;
 }
 
 void ZnObjectMoves::SetLocked(bool locked) {
-  if (locked == m_locked) return;
+  if (locked == locked_) return;
   double now = ZnScreenGetCurrentTime();
   if (locked) {
-    m_lock_time = now;
-  } else if (m_head != nullptr) {
-    ZnMoveRecord* record = m_head;
+    lock_time_ = now;
+  } else if (head_ != nullptr) {
+    ZnMoveRecord* record = head_;
     do {
-      record->start += now - m_lock_time;
+      record->start += now - lock_time_;
       record = static_cast<ZnMoveRecord*>(record->Next());
-    } while (record != m_head);
+    } while (record != head_);
   }
-  m_locked = locked;
+  locked_ = locked;
 }

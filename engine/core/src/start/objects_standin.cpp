@@ -32,32 +32,32 @@ void CopyText(ZnStringRef string, char* r_text, size_t size) {
 uint32_t Znselectionclearsstandin = 0;
 uint32_t Znundoclearsstandin = 0;
 
-ZnStackListStandIn::~ZnStackListStandIn() { ZnMemoryDeleteArray(m_stacks); }
+ZnStackListStandIn::~ZnStackListStandIn() { ZnMemoryDeleteArray(stacks_); }
 
 bool ZnStackListStandIn::Add(ZnStackStandIn* stack) {
-  if (m_count == m_capacity) {
-    size_t capacity = m_capacity;
-    void* block = m_stacks;
+  if (count_ == capacity_) {
+    size_t capacity = capacity_;
+    void* block = stacks_;
     if (!ZnMemoryResizeArray(capacity + 8, sizeof(ZnStackStandIn*), &block, &capacity)) return false;
-    m_stacks = static_cast<ZnStackStandIn**>(block);
-    m_capacity = static_cast<uint32_t>(capacity);
+    stacks_ = static_cast<ZnStackStandIn**>(block);
+    capacity_ = static_cast<uint32_t>(capacity);
   }
-  m_stacks[m_count++] = stack;
+  stacks_[count_++] = stack;
   return true;
 }
 
 void ZnStackListStandIn::CloseAll() {
-  while (m_count > 0) {
-    ZnStackStandIn* stack = m_stacks[--m_count];
+  while (count_ > 0) {
+    ZnStackStandIn* stack = stacks_[--count_];
     stack->closes += 1;
   }
 }
 
 void ZnStackListStandIn::ProcessDeletions() {
-  while (m_count > 0) {
-    ZnStackStandIn* stack = m_stacks[0];
-    std::memmove(m_stacks, m_stacks + 1, (m_count - 1) * sizeof(ZnStackStandIn*));
-    m_count -= 1;
+  while (count_ > 0) {
+    ZnStackStandIn* stack = stacks_[0];
+    std::memmove(stacks_, stacks_ + 1, (count_ - 1) * sizeof(ZnStackStandIn*));
+    count_ -= 1;
     if (stack->deletable) stack->deleted = true;
   }
 }

@@ -28,14 +28,14 @@ class ZnStackStandIn : public ZnObject {
 // A list of stacks (the open stacks, the stacks whose deletion is pending).
 class ZnStackListStandIn {
  public:
-  explicit ZnStackListStandIn(bool ordering) : m_ordering(ordering) {}
+  explicit ZnStackListStandIn(bool ordering) : ordering_(ordering) {}
   ~ZnStackListStandIn();
   ZnStackListStandIn(const ZnStackListStandIn&) = delete;
   ZnStackListStandIn& operator=(const ZnStackListStandIn&) = delete;
 
-  bool IsEmpty() const { return m_count == 0; }
-  uint32_t Count() const { return m_count; }
-  ZnStackStandIn* At(uint32_t index) const { return m_stacks[index]; }
+  bool IsEmpty() const { return count_ == 0; }
+  uint32_t Count() const { return count_; }
+  ZnStackStandIn* At(uint32_t index) const { return stacks_[index]; }
   bool Add(ZnStackStandIn* stack);
   // Closes each stack and drops it until the list is empty.
   void CloseAll();
@@ -44,10 +44,10 @@ class ZnStackListStandIn {
   void ProcessDeletions();
 
  private:
-  bool m_ordering;
-  ZnStackStandIn** m_stacks = nullptr;
-  uint32_t m_count = 0;
-  uint32_t m_capacity = 0;
+  bool ordering_;
+  ZnStackStandIn** stacks_ = nullptr;
+  uint32_t count_ = 0;
+  uint32_t capacity_ = 0;
 };
 
 // Sends a message (no parameters, or one string) to the object: returns 10

@@ -18,33 +18,33 @@ void ZnObjectHandle::Release() {
   if (count == 0) ZnMemoryDelete(this);
 }
 
-ZnObject::ZnObject() : m_handle(nullptr) {
+ZnObject::ZnObject() : handle_(nullptr) {
   ZnObjectHandle* handle;
-  if (ZnObjectHandle::Create(this, &handle)) m_handle = handle;
+  if (ZnObjectHandle::Create(this, &handle)) handle_ = handle;
 }
 
 ZnObject::~ZnObject() {
-  if (m_handle == nullptr) return;
-  m_handle->ClearObject();
-  m_handle->Release();
+  if (handle_ == nullptr) return;
+  handle_->ClearObject();
+  handle_->Release();
 }
 
 ZnObjectRef::~ZnObjectRef() {
-  if (m_handle != nullptr) m_handle->Release();
+  if (handle_ != nullptr) handle_->Release();
 }
 
 void ZnObjectRef::InitFromObject(ZnObject* object) {
-  if (m_handle != nullptr) m_handle->Release();
-  m_handle = object == nullptr ? nullptr : object->GetHandle();
-  if (m_handle != nullptr) m_handle->Retain();
+  if (handle_ != nullptr) handle_->Release();
+  handle_ = object == nullptr ? nullptr : object->GetHandle();
+  if (handle_ != nullptr) handle_->Retain();
 }
 
 void ZnObjectRef::Set(ZnObject* object) {
   ZnObjectHandle* handle = object == nullptr ? nullptr : object->GetHandle();
-  if (handle == m_handle) return;
+  if (handle == handle_) return;
   // Retain the new handle before the old one goes, so that setting a
   // reference to what it already holds through another path stays safe.
   if (handle != nullptr) handle->Retain();
-  if (m_handle != nullptr) m_handle->Release();
-  m_handle = handle;
+  if (handle_ != nullptr) handle_->Release();
+  handle_ = handle;
 }
