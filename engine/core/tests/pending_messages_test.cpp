@@ -1,5 +1,6 @@
 // Pending messages, moves in progress, run-loop actions and signals.
 #include "engine/pending_messages.h"
+#include "screen/message_parameters_standin.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "engine/color_names.h"
 #include "engine/notify_queue.h"
 #include "engine/screen.h"
+#include "screen/screen_globals_standin.h"
 #include "screen/screen_object_standin.h"
 #include "foundation/foundation.h"
 #include "test_values.h"

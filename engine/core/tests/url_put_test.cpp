@@ -1,6 +1,7 @@
 // Putting values into URLs: the scheme test, the local file schemes written
 // into a temporary folder, and the "putURL" message for other schemes.
 #include "engine/url_put.h"
+#include "utilities/url_put_standin.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -16,11 +16,6 @@
 #include "foundation/api.h"
 #include "foundation/locale.h"
 
-class ZnScreenStandIn;
-class ZnSystemStandIn;
-class ZnStackListStandIn;
-struct ZnVariableStandIn;
-
 // ---- Process and fibers -------------------------------------------------
 
 // The smallest stack a main-loop fiber gets and the step in which a request
@@ -108,11 +103,6 @@ extern double Znwaitdeadline;  // one main-loop step waits at most this long (se
 
 // ---- Global objects -----------------------------------------------------
 
-extern ZnVariableStandIn* Znresult;
-extern ZnVariableStandIn* Znurlresult;
-extern ZnVariableStandIn* Zndialogdata;
-extern ZnVariableStandIn* Znmsgvariable;
-extern ZnVariableStandIn* Zneachvariable;
 extern ZnObject* Zncolortable;
 extern ZnArrayRef Znenvironment;
 extern ZnStringRef Zncommandname;
@@ -141,13 +131,9 @@ extern ZnObject* Zndragboard;
 extern ZnObject* Znselectionclipboard;
 extern ZnObject* Znundolist;
 extern ZnObject* Znselected;
-extern ZnStackListStandIn* Znopenstacks;
-extern ZnStackListStandIn* Zndeletedstacks;
 extern ZnObject* Znrecentcards;
 extern ZnObject* Znpushedcards;
 extern ZnObject* Zndispatcher;
-extern ZnScreenStandIn* Znscreen;
-extern ZnSystemStandIn* Znsystem;
 extern ZnObject* Zntheme;
 extern ZnObject* Znprinter;
 extern ZnObject* Znsystemprinter;

@@ -32,22 +32,8 @@ typedef double (*ZnScreenClockFunction)(void* context);
 void ZnScreenSetClock(ZnScreenClockFunction function, void* context);
 double ZnScreenGetCurrentTime();
 
-// ---------------------------------------------------------------------------
-// Message parameters
-
-// Stands in for the script executor's parameter nodes until that library
-// exists: a singly linked list of retained values.
-struct ZnParameterStandIn {
-  ZnParameterStandIn* next;
-  ZnValueRef value;
-};
-
-// Appends a node holding the value (retained) at the end of the list. False
-// (out of memory pending) when the node cannot be made.
-bool ZnParameterStandInAppend(ZnParameterStandIn** x_list, ZnValueRef value);
-// Releases every node's value and frees the nodes; null is allowed.
-void ZnParameterStandInFreeList(ZnParameterStandIn* list);
-uint32_t ZnParameterStandInCount(const ZnParameterStandIn* list);
+// The parameters of a pending message (a list of retained values).
+struct ZnParameterStandIn;
 
 // ---------------------------------------------------------------------------
 // The pending-message array

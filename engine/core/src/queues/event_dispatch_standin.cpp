@@ -1,5 +1,4 @@
-// The recording stand-in for the objects, globals and hooks that event
-// dispatch calls (see event_dispatch_standin.h).
+// Waits for the object model, the stacks and the engine globals.
 #include "event_dispatch_standin.h"
 
 #include "engine/exec_context.h"

@@ -1,3 +1,4 @@
+// Waits for the object model, the stacks and the engine globals.
 // A recording stand-in for what event dispatch calls outside the engine
 // core: the operations of stacks, cards, controls and fields, the
 // dispatcher's popup-menu stack, the input state of the engine globals, the

@@ -13,6 +13,7 @@
 #include "foundation/error.h"
 #include "foundation/name.h"
 #include "foundation/value.h"
+#include "message_parameters_standin.h"
 #include "screen_object_standin.h"
 
 namespace {
@@ -52,35 +53,6 @@ double ZnScreenGetCurrentTime() {
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-bool ZnParameterStandInAppend(ZnParameterStandIn** x_list, ZnValueRef value) {
-  // Plain allocation: other threads build parameter lists too.
-  auto* node = new (std::nothrow) ZnParameterStandIn{nullptr, nullptr};
-  if (node == nullptr) {
-    RaiseOutOfMemoryOnMainThread();
-    return false;
-  }
-  node->value = value == nullptr ? nullptr : ZnValueRetain(value);
-  ZnParameterStandIn** link = x_list;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = node;
-  return true;
-}
-
-void ZnParameterStandInFreeList(ZnParameterStandIn* list) {
-  while (list != nullptr) {
-    ZnParameterStandIn* next = list->next;
-    ZnValueRelease(list->value);
-    delete list;
-    list = next;
-  }
-}
-
-uint32_t ZnParameterStandInCount(const ZnParameterStandIn* list) {
-  uint32_t count = 0;
-  for (; list != nullptr; list = list->next) count += 1;
-  return count;
 }
 
 ZnPendingMessages::~ZnPendingMessages() {

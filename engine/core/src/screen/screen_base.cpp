@@ -11,6 +11,7 @@
 #include "foundation/string.h"
 #include "foundation/string_compare.h"
 #include "foundation/value.h"
+#include "screen_globals_standin.h"
 
 const char* const kZnBeepSoundInternal = "internal";
 const char* const kZnBeepSoundSystem = "system";

@@ -1,9 +1,9 @@
-// The recording stand-in for the object model, the message path and the
-// engine globals that the screen's timed work calls.
+// Waits for the object model, its message path and the engine globals.
 #include "screen_object_standin.h"
 
 #include "engine/pending_messages.h"
 #include "foundation/value.h"
+#include "message_parameters_standin.h"
 
 ZnEngineGlobalsForScreenStandIn ZnEngineGlobalsForScreen;
 

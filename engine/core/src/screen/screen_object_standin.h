@@ -1,3 +1,4 @@
+// Waits for the object model, its message path and the engine globals.
 // A recording stand-in for what the screen's timed work calls outside the
 // engine core: the object model's message path (delivering a pending
 // message, sending a message), an object's rectangle and type, the engine's

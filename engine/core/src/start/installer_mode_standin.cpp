@@ -1,4 +1,4 @@
-// Stand-in for installer mode; see standins_mode.h.
+// Waits for the installer mode.
 #include "installer_mode_standin.h"
 
 #include "engine/engine_globals.h"

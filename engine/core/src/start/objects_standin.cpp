@@ -1,4 +1,4 @@
-// Stand-in for the object model and stack services; see standins_objects.h.
+// Waits for the object model and the stacks.
 #include "objects_standin.h"
 
 #include <cstring>

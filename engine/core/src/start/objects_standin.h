@@ -1,3 +1,4 @@
+// Waits for the object model and the stacks.
 // Stands in for what start-up, the main loop, shutdown and tool selection use
 // of the object model and of stacks until those libraries exist: a stack
 // with a current card, the stack lists, message sending (recorded for tests),
@@ -79,3 +80,7 @@ class ZnScriptListEntryStandIn : public ZnListNode {
  public:
   bool removable = false;
 };
+
+// The engine globals of this kind (made at start-up; null before and after).
+extern ZnStackListStandIn* Znopenstacks;
+extern ZnStackListStandIn* Zndeletedstacks;

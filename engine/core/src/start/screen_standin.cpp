@@ -1,4 +1,4 @@
-// Stand-in for the screen lock of the object model; see standins_screen.h.
+// Waits for the desktop layer's screen to become the program's screen.
 #include "screen_standin.h"
 
 #include "engine/engine_globals.h"

@@ -1,3 +1,4 @@
+// Waits for the desktop layer's screen to become the program's screen.
 // Stands in for the screen until the base screen and the Windows screen
 // exist: the operations that start-up, the main loop and shutdown call. The
 // base screen (no windows, switch "-u") has no pending messages and offers no
@@ -42,3 +43,6 @@ class ZnScreenStandIn {
 void ZnScreenResetLockStandIn();
 uint16_t ZnScreenGetLockCountStandIn();
 void ZnScreenSetLockCountStandIn(uint16_t count);
+
+// The engine globals of this kind (made at start-up; null before and after).
+extern ZnScreenStandIn* Znscreen;
