@@ -178,6 +178,33 @@ TEST(InkKernels, SourceOverMatchesItsDefinition) {
   }
 }
 
+// Every kernel over whole rows (where the vector loops run) gives what it
+// gives pixel by pixel (where only the per-pixel form runs).
+TEST(InkKernels, RowsMatchSinglePixels) {
+  PixelSource pixels(17);
+  const uint32_t width = 45, height = 2;
+  std::vector<uint32_t> src(width * height), dst(width * height);
+  for (size_t i = 0; i < src.size(); ++i) {
+    uint32_t kind = (i / 8) % 4;
+    src[i] = kind == 0 ? pixels.Opaque() : kind == 1 ? 0 : pixels.Premultiplied();
+    if (kind == 3 && i % 3 == 0) src[i] = Argb(pixels.Byte(), 0, 0, 0);  // keys of "transparent"
+    dst[i] = pixels.Opaque();
+  }
+  for (const ZnInkKernel* table : {ZnInkKernelTable, ZnInkKernelTableGeneral}) {
+    for (unsigned ink = 0; ink < kZnInkCount; ++ink) {
+      for (uint8_t opacity : {255, 128}) {
+        std::vector<uint32_t> out = dst;
+        table[ink](out.data(), width * kPixel, src.data(), width * kPixel, width, height, opacity);
+        for (size_t i = 0; i < out.size(); ++i) {
+          ASSERT_EQ(out[i], BlitOne(table[ink], dst[i], src[i], opacity))
+              << "ink " << ink << " opacity " << int(opacity) << " pixel " << i << std::hex << " d " << dst[i]
+              << " s " << src[i];
+        }
+      }
+    }
+  }
+}
+
 // Source over at opacity 255 is pixman's OVER; at opacity c it is OVER
 // through a solid mask of alpha c.
 TEST(InkKernels, SourceOverEqualsPixmanOver) {

@@ -3,24 +3,12 @@
 #include "graphics/ink_kernels.h"
 #include "inks/ink_pixel_operations.h"
 #include "kernels/kernel_frame.h"
+#include "kernels/legacy_kernels.h"
 
 namespace zn_kernel {
 namespace {
 
 using namespace zn_ink;
-
-// Legacy inks on an opaque destination: the destination's own channels go
-// into the ink's function, and one rounding blends it in by the source's
-// alpha: R = rnd((255 - sa) * D + sa * F).
-template <unsigned kOp>
-struct LegacyOpaqueInk {
-  static uint32_t Result(uint32_t d, uint32_t s) {
-    uint32_t sa = Alpha(s);
-    if (sa == 0) return d;
-    if (sa == 255) return LegacyPixel<kOp>(s, d);
-    return Mix(d, 255 - sa, LegacyPixel<kOp>(Unpremultiply(s), d), sa);
-  }
-};
 
 // One of the per-pixel operations.
 template <uint32_t (*kOperation)(uint32_t, uint32_t)>
@@ -65,7 +53,7 @@ struct SeparableOpaqueInk {
 void KeepDestinationKernel(void*, int32_t, const void*, int32_t, uint32_t, uint32_t, uint8_t) {}
 
 template <unsigned kOp>
-constexpr ZnInkKernel kLegacyOpaque = RunInkKernel<LegacyOpaqueInk<kOp>>;
+constexpr ZnInkKernel kLegacyOpaque = LegacyOpaqueKernel<kOp>;
 
 template <unsigned kOp>
 constexpr ZnInkKernel kSeparableOpaque = RunInkKernel<SeparableOpaqueInk<kOp>>;
