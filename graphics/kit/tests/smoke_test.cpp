@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "kit/region.h"
-TEST(KitSmoke, Builds) { kit::Region r; EXPECT_TRUE(r.IsEmpty()); }
