@@ -130,7 +130,7 @@ bool Region::Combine(const Region& other, Op op) {
   return true;
 }
 
-void Region::Translate(int32_t dx, int32_t dy) {
+bool Region::Translate(int32_t dx, int32_t dy) {
   for (Band& band : bands_) {
     band.top = SaturatingAdd(band.top, dy);
     band.bottom = SaturatingAdd(band.bottom, dy);
@@ -138,9 +138,12 @@ void Region::Translate(int32_t dx, int32_t dy) {
   for (int32_t& x : spans_) x = SaturatingAdd(x, dx);
   // Saturation may squeeze bands or spans to nothing; rebuild the form.
   bool degenerate = false;
-  for (const Band& band : bands_) degenerate |= band.top >= band.bottom;
-  for (size_t i = 0; i + 1 < spans_.size(); ++i) degenerate |= spans_[i] >= spans_[i + 1];
-  if (degenerate) {
+  for (const Band& band : bands_) {
+    degenerate |= band.top >= band.bottom;
+    for (uint32_t i = 0; i + 1 < band.count; ++i) degenerate |= spans_[band.first + i] >= spans_[band.first + i + 1];
+  }
+  if (!degenerate) return true;
+  try {
     RegionBuilder builder;
     std::vector<int32_t> edges;
     for (const Band& band : bands_) {
@@ -159,7 +162,10 @@ void Region::Translate(int32_t dx, int32_t dy) {
       builder.AddBand(band.top, band.bottom, edges);
     }
     builder.MoveInto(this);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
+  return true;
 }
 
 IRect Region::Bounds() const {

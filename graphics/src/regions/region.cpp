@@ -97,9 +97,7 @@ bool ZnGRegionIntersectRegion(ZnGRegionRef region, ZnGRegionRef other) {
 }
 
 bool ZnGRegionOffset(ZnGRegionRef region, int32_t dx, int32_t dy) {
-  if (region == nullptr) return false;
-  region->region.Translate(dx, dy);
-  return true;
+  return region != nullptr && region->region.Translate(dx, dy);
 }
 
 bool ZnGRegionIterate(ZnGRegionRef region, ZnGRegionIterateCallback callback, void* context) {

@@ -30,8 +30,8 @@ class Region {
   bool Combine(const IRect& rect, Op op);
 
   // Moves every pixel; coordinates that would leave the 32-bit range stop at
-  // its ends.
-  void Translate(int32_t dx, int32_t dy);
+  // its ends (squeezing what is pushed past them to nothing).
+  bool Translate(int32_t dx, int32_t dy);
 
   IRect Bounds() const;
   bool Contains(int32_t x, int32_t y) const;
