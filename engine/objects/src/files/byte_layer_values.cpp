@@ -42,7 +42,7 @@ int32_t WriteArray(ZnArrayRef array, ZnIOHandle* handle) {
   if (sequence) {
     for (uint32_t index = 1; status == kZnIOStatusOk && index <= count; ++index) {
       ZnValueRef element = nullptr;
-      ZnArrayFetchValueAtIndex(array, static_cast<int32_t>(index), &element);
+      if (!ZnArrayFetchValueAtIndex(array, static_cast<int32_t>(index), &element)) return kZnIOStatusError;
       status = ZnIOWriteValue(element, handle);
     }
     return status;
