@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 #include "stack_file_test_support.h"
 #include "test_values.h"
 
@@ -204,7 +206,10 @@ std::vector<FieldCase> FieldCases() {
   };
 }
 
+// Each field through memory and through a file on disk.
 TEST(ByteLayerTest, FieldFormsAsBytesAndBack) {
+  std::string path = testing::TempDir() + "kestrova-byte-layer-fields-" + std::to_string(getpid()) + ".bin";
+  Held file_path(MakeString(path));
   for (const FieldCase& c : FieldCases()) {
     WriteHandle out;
     ASSERT_EQ(c.write(out.get()), kZnIOStatusOk) << c.label;
@@ -213,7 +218,18 @@ TEST(ByteLayerTest, FieldFormsAsBytesAndBack) {
     ReadHandle in(written);
     EXPECT_TRUE(c.read(in.get())) << c.label;
     EXPECT_TRUE(in.AtEnd()) << c.label;
+
+    ZnIOHandle* file = nullptr;
+    ASSERT_TRUE(ZnSFileOpen(file_path.get(), kZnSFileModeWrite, &file));
+    ASSERT_EQ(c.write(file), kZnIOStatusOk) << c.label;
+    ZnSHandleClose(file);
+    ASSERT_TRUE(ZnSFileOpen(file_path.get(), kZnSFileModeRead, &file));
+    EXPECT_EQ(ZnSHandleGetFileSize(file), static_cast<int64_t>(c.expected.size())) << c.label;
+    EXPECT_TRUE(c.read(file)) << c.label;
+    EXPECT_EQ(ZnIOGetRemaining(file), 0u) << c.label;
+    ZnSHandleClose(file);
   }
+  std::remove(path.c_str());
 }
 
 // Keys that are not exactly 1 to the count go with each value, in the
@@ -240,7 +256,7 @@ TEST(ByteLayerTest, ArrayWithOtherKeys) {
 // The same fields through a file on disk, with the integers in host order
 // while the swap-bytes switch is off.
 TEST(ByteLayerTest, FileHandlesAndHostOrder) {
-  std::string path = testing::TempDir() + "kestrova-byte-layer-test.bin";
+  std::string path = testing::TempDir() + "kestrova-byte-layer-test-" + std::to_string(getpid()) + ".bin";
   Held file_path(MakeString(path));
   ZnIOHandle* handle = nullptr;
   ASSERT_TRUE(ZnSFileOpen(file_path.get(), kZnSFileModeWrite, &handle));
