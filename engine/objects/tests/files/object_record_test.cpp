@@ -115,7 +115,8 @@ TEST(ObjectRecordTest, EveryOptionalField) {
   const Bytes v7000 =
       Concat({id, Hex("00 01 'B'"), flags, Hex("00 04 'on x'"), colours_head, Hex("00 03 'red'  7e 61"),
               pattern_and_rect, Hex("00 04 'T' c3 af 'p'  00 09  1e  32"), CheckByte(7, 0x1970)});
-  const std::pair<uint32_t, const Bytes*> goldens[] = {{2400, &v2400}, {2700, &v2700}, {5500, &v5500},
+  // A save asked for 6000 writes "QUOR5500" and its records at 6000.
+  const std::pair<uint32_t, const Bytes*> goldens[] = {{2400, &v2400}, {2700, &v2700}, {5500, &v5500}, {6000, &v5500},
                                                        {7000, &v7000}, {8000, &v7000}, {8100, &v7000}};
   for (const auto& [version, golden] : goldens) {
     Bytes bytes = Saved(record, version);
