@@ -65,57 +65,59 @@ struct Found {
   uint32_t missing = 0;
 };
 
+// Whether skip delimiters lie inside [p, e) when the region found for them
+// starts at e: the text may end with a delimiter, or lack some (counted
+// into *r_missing).
+void CountMissing(ZnStringRef text, uint32_t p, uint32_t e, ZnStringRef delimiter, uint32_t option, uint32_t skip,
+                  uint32_t* r_missing) {
+  uint32_t found = p < e ? ZnStringCount(text, ZnRange{p, e - p}, delimiter, option) : 0;
+  *r_missing = found < skip ? skip - found : 0;
+}
+
+// The region of count chunks after skip delimiters, found in one pass over
+// the text.
+void FindDelimitedRegion(ZnStringRef text, uint32_t p, uint32_t e, ZnStringRef delimiter, uint32_t option,
+                         uint32_t skip, uint32_t count, Found& r) {
+  ZnRange region{e, 0};
+  ZnStringForwardDelimitedRegion(text, ZnRange{p, e - p}, delimiter, skip, count, option, &region);
+  r.first = region.start;
+  r.last = region.start + region.count;
+  if (skip > 0 && r.first >= e) {
+    CountMissing(text, p, e, delimiter, option, skip, &r.missing);
+    if (r.missing > 0) r.first = r.last = e;
+  }
+}
+
+// With include: the delimiter after the chunks, or for the last ones the
+// delimiter before them, joins the range.
+void TakeDelimiter(ZnStringRef text, uint32_t region_start, uint32_t e, ZnStringRef delimiter, uint32_t option,
+                   Found& r) {
+  ZnRange found;
+  if (r.last < e) {
+    if (ZnStringFind(text, ZnRange{r.last, e - r.last}, delimiter, option, &found) && found.start == r.last)
+      r.last = found.start + found.count;
+    return;
+  }
+  uint32_t before = 0;
+  if (r.first > region_start && r.missing == 0 &&
+      ZnStringLastIndexOfStringInRange(text, delimiter, ZnRange{region_start, r.first - region_start}, option,
+                                       &before))
+    r.first = before;
+}
+
 // Lines and items: chunks between occurrences of the delimiter.
 void FindDelimited(const ZnExecContext& context, ZnStringRef text, uint32_t region_start, uint32_t e,
                    ZnStringRef delimiter, uint32_t skip, uint32_t count, bool include, Found& r) {
-  uint32_t p = region_start;
-  uint32_t before = 0;
-  ZnRange found;
-  while (skip > 0 && p < e && ZnStringFind(text, ZnRange{p, e - p}, delimiter, context.string_options, &found) &&
-         found.count > 0) {
-    p = found.start + found.count;
-    before = found.count;
-    --skip;
-  }
-  if (skip > 0) {
-    r.missing = skip;
-    p = e;
-  }
-  r.first = p;
-  r.last = e;
-  uint32_t after = 0;
-  for (uint32_t q = p, left = count;
-       left > 0 && q < e && ZnStringFind(text, ZnRange{q, e - q}, delimiter, context.string_options, &found) &&
-       found.count > 0;
-       q = found.start + found.count) {
-    if (--left == 0) {
-      r.last = found.start;
-      after = found.count;
-    }
-  }
-  if (!include) return;
-  if (r.last < e)
-    r.last += after;
-  else if (r.first > region_start && r.missing == 0)
-    r.first -= before;
+  FindDelimitedRegion(text, region_start, e, delimiter, context.string_options, skip, count, r);
+  if (include) TakeDelimiter(text, region_start, e, delimiter, context.string_options, r);
 }
 
 // Paragraphs: skipping counts line feeds only; a wanted paragraph ends at
 // the nearer of a line feed and a paragraph separator.
 void FindParagraphs(ZnStringRef text, uint32_t region_start, uint32_t e, uint32_t skip, uint32_t count,
                     bool include, Found& r) {
-  uint32_t p = region_start;
-  uint32_t at = 0;
-  while (skip > 0 && p < e &&
-         ZnStringFirstIndexOfCharInRange(text, kLineFeed, ZnRange{p, e - p}, kZnStringOptionExact, &at)) {
-    p = at + 1;
-    --skip;
-  }
-  if (skip > 0) {
-    r.missing = skip;
-    p = e;
-  }
-  r.first = p;
+  FindDelimitedRegion(text, region_start, e, kZnLineEndString, kZnStringOptionExact, skip, 1, r);
+  const uint32_t p = r.first;
   r.last = e;
   // The next of each delimiter at or after the position, e when none; each
   // is searched again only once passed.
