@@ -54,6 +54,11 @@ int32_t SourceOfFunction(uint32_t id) {
   }
 }
 
+// Chunks after "owner" nest without going through the expression parser,
+// whose nesting limit keeps every other nesting within the stack; they are
+// bounded by the same limit.
+uint32_t g_owner_nesting = 0;
+
 ZnParseStatus Fail(uint16_t number, ZnScriptCursor& cursor) {
   Znparseerrors->AddAtScriptCursor(number, cursor);
   return kZnParseError;
@@ -312,10 +317,13 @@ ZnParseStatus ZnChunk::ParseFunctionWord(ZnScriptCursor& cursor, uint32_t id, co
       cursor = after_owner;
       if (!the_seen) return Fail(kZnParseErrorChunkOwnerOf, cursor);
     }
+    if (g_owner_nesting >= kZnExpressionMaximumNesting) return Fail(kZnParseErrorChunkOwner, cursor);
     ZnChunk* owned = new (std::nothrow) ZnChunk(false);
     child_ = owned;
-    if (owned == nullptr || owned->Parse(cursor, false) != kZnParseNormal)
-      return Fail(kZnParseErrorChunkOwner, cursor);
+    ++g_owner_nesting;
+    bool parsed = owned != nullptr && owned->Parse(cursor, false) == kZnParseNormal;
+    --g_owner_nesting;
+    if (!parsed) return Fail(kZnParseErrorChunkOwner, cursor);
     return kZnParseNormal;
   } else {
     int32_t kind = SourceOfFunction(id);
