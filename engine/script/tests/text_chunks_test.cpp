@@ -1,16 +1,19 @@
 // Text chunk ranges at the level of marks: the missing lines or items a
 // put would pad, where a mark lands, the delimiter a delete takes in, the
-// padding arithmetic and its limit, extents of ordinals, and the token
-// iterator. What scripts show of chunks is tested by the script tests
+// padding arithmetic and its limit, extents of ordinals, the token
+// iterator, the chunks of whole strings, and what a parsed chunk holds. What scripts show of chunks is tested by the script tests
 // (tests/scripts/chunks/).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
-#include "script_test_support.h"
+#include "script/chunk.h"
+#include "script/expression_parser.h"
 #include "script/text_chunks.h"
+#include "script_test_support.h"
 
 namespace {
 
@@ -225,6 +228,116 @@ TEST_F(TextChunksTest, TokenIteratorKnowsItsLastToken) {
   EXPECT_EQ(tokens->CountChunks(), 1u);
   delete tokens;
   EXPECT_EQ(Znparseerrors->Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class ChunkNodeTest : public ScriptTest {
+ protected:
+  // The chunk that the expression parses into (null when it is no chunk).
+  ZnChunk* Parse(const char* text) {
+    Held source(MakeString(text));
+    ZnScriptCursor cursor(nullptr, nullptr, static_cast<ZnStringRef>(source.get()));
+    ZnExpression* root = nullptr;
+    EXPECT_TRUE(ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &root)) << text;
+    chunk_.reset(dynamic_cast<ZnChunk*>(root));
+    if (chunk_ == nullptr) delete root;
+    return chunk_.get();
+  }
+
+  std::unique_ptr<ZnChunk> chunk_;
+};
+
+TEST_F(ChunkNodeTest, WhatAChunkHolds) {
+  struct Case {
+    const char* text;
+    uint32_t finest;
+    bool line_only;
+    bool denotes_text;
+    bool no_object_parts;
+  } cases[] = {
+      {"line 2 of \"x\"", kZnChunkTypeLine, true, true, true},
+      {"char 2 to 5 of line 1 of \"x\"", kZnChunkTypeChar, false, true, true},
+      // Item is tested before word when the finest part is asked for.
+      {"word 1 of item 2 of line 3 of \"x\"", kZnChunkTypeItem, false, true, true},
+      {"byte 1 of \"x\"", kZnChunkTypeByte, false, true, true},
+      {"token 1 of line 2 of \"x\"", kZnChunkTypeToken, false, true, true},
+      {"card button 3", 0, false, false, false},
+      {"background field \"name\" of card 2", 0, false, false, false},
+      {"group 1 of group 2", 0, false, false, false},
+      {"word 1 of field 1", kZnChunkTypeWord, false, true, false},
+  };
+  for (const Case& c : cases) {
+    ZnChunk* chunk = Parse(c.text);
+    ASSERT_NE(chunk, nullptr) << c.text;
+    EXPECT_EQ(chunk->GetTextChunkType(), c.finest) << c.text;
+    EXPECT_EQ(chunk->IsLineOnly(), c.line_only) << c.text;
+    EXPECT_EQ(chunk->DenotesText(), c.denotes_text) << c.text;
+    EXPECT_EQ(chunk->HasNoObjectParts(), c.no_object_parts) << c.text;
+    EXPECT_FALSE(chunk->IsPlainVariable()) << c.text;
+  }
+}
+
+// The whole-string forms that the runtime library uses.
+TEST_F(ChunkNodeTest, ChunksOfWholeStrings) {
+  ZnExecContext context;
+  Held text(MakeString("a,b,c"));
+  ZnStringRef text_string = static_cast<ZnStringRef>(text.get());
+  Held chunk;
+  ASSERT_TRUE(ZnChunkCopyRangeOfString(context, kZnChunkTypeItem, 2, 3, text_string,
+                                       reinterpret_cast<ZnStringRef*>(chunk.out())));
+  EXPECT_EQ(AsciiText(static_cast<ZnStringRef>(chunk.get())), "b,c");
+  chunk.reset();
+  ASSERT_TRUE(ZnChunkCopyIndexOfString(context, kZnChunkTypeItem, -1, text_string,
+                                       reinterpret_cast<ZnStringRef*>(chunk.out())));
+  EXPECT_EQ(AsciiText(static_cast<ZnStringRef>(chunk.get())), "c");
+  chunk.reset();
+  ASSERT_TRUE(ZnChunkCopyOrdinalOfString(context, kZnChunkTypeItem, kZnChunkOrdinalMiddle, text_string,
+                                         reinterpret_cast<ZnStringRef*>(chunk.out())));
+  EXPECT_EQ(AsciiText(static_cast<ZnStringRef>(chunk.get())), "b");
+  chunk.reset();
+  uint32_t offset = 10;
+  uint32_t end = 0;
+  ASSERT_TRUE(ZnChunkCopyRangeOfStringWithOffsets(context, kZnChunkTypeItem, 2, 2, text_string,
+                                                  reinterpret_cast<ZnStringRef*>(chunk.out()), &offset, &end));
+  EXPECT_EQ(AsciiText(static_cast<ZnStringRef>(chunk.get())), "b");
+  EXPECT_EQ(offset, 12u);
+  EXPECT_EQ(end, 13u);
+
+  struct Put {
+    uint32_t preposition;
+    int32_t index;
+    const char* result;
+  } puts[] = {
+      {kZnChunkPrepositionInto, 2, "a,X,c"},
+      {kZnChunkPrepositionAfter, 2, "a,bX,c"},
+      {kZnChunkPrepositionBefore, 2, "a,Xb,c"},
+      {kZnChunkPrepositionInto, 5, "a,b,c,,X"},
+  };
+  Held value(MakeString("X"));
+  for (const Put& put : puts) {
+    ZnStringRef changed = static_cast<ZnStringRef>(ZnValueRetain(text.get()));
+    ASSERT_TRUE(ZnChunkPutIntoIndexOfString(context, kZnChunkTypeItem, put.index, put.preposition,
+                                            static_cast<ZnStringRef>(value.get()), &changed));
+    EXPECT_EQ(AsciiText(changed), put.result);
+    ZnValueRelease(changed);
+  }
+  ZnStringRef changed = static_cast<ZnStringRef>(ZnValueRetain(text.get()));
+  ASSERT_TRUE(ZnChunkPutIntoRangeOfString(context, kZnChunkTypeItem, 1, 2, kZnChunkPrepositionInto,
+                                          static_cast<ZnStringRef>(value.get()), &changed));
+  EXPECT_EQ(AsciiText(changed), "X,c");
+  ASSERT_TRUE(ZnChunkPutIntoOrdinalOfString(context, kZnChunkTypeItem, kZnChunkOrdinalLast, kZnChunkPrepositionAfter,
+                                            static_cast<ZnStringRef>(value.get()), &changed));
+  EXPECT_EQ(AsciiText(changed), "X,cX");
+  // Another preposition changes nothing and says so.
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(ZnChunkPutIntoIndexOfString(context, kZnChunkTypeItem, 1, 3, static_cast<ZnStringRef>(value.get()),
+                                          &changed));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ZnChunk: ERROR bad prep in gets\n");
+  EXPECT_EQ(AsciiText(changed), "X,cX");
+  ZnValueRelease(changed);
 }
 
 }  // namespace

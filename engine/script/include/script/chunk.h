@@ -198,7 +198,6 @@ class ZnChunk : public ZnExpression {
                  bool finer, ZnTextMark& x_mark);
   bool ChunkFails(ZnExecContext& context, uint16_t code);
 
-  bool HasObjectSource() const;
   ZnChunkPart* TextPart(uint32_t type) const { return text_parts_[type - kZnChunkTypeLine]; }
 
   ZnChunkPart* url_ = nullptr;

@@ -150,7 +150,3 @@ uint32_t ZnChunk::GetTextChunkType() const {
     if (TextPart(type) != nullptr) return type;
   return 0;
 }
-
-bool ZnChunk::HasObjectSource() const {
-  return !HasNoObjectParts() || (source >= kZnChunkSourceMe && source != kZnChunkSourceExpression);
-}
