@@ -4,6 +4,7 @@
 #include <new>
 
 #include "foundation/foundation.h"
+#include "script/chunk.h"
 #include "script/context_stack.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -24,6 +25,8 @@ bool LookupHandlerConstant(ZnHandler* handler, ZnNameRef name, ZnValueRef* r_val
 }
 
 ZnExpression* NewScriptCall(ZnNameRef name) { return new (std::nothrow) ZnScriptFunctionCall(name); }
+
+ZnExpression* NewChunk() { return new (std::nothrow) ZnChunk(false); }
 
 ZnParseStatus FindVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnExpression** r_expression) {
   if (cursor.Handler() != nullptr) return cursor.Handler()->FindVariable(name, r_expression);
@@ -49,7 +52,7 @@ ZnParseStatus FindOrAddVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnValueR
 }
 
 const ZnExpressionParserServices kServices = {
-    nullptr, nullptr, nullptr, NewScriptCall, FindVariable, FindOrAddVariable,
+    nullptr, NewChunk, nullptr, ZnChunkCountParse, NewScriptCall, FindVariable, FindOrAddVariable,
 };
 
 }  // namespace

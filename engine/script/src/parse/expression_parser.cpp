@@ -30,6 +30,9 @@ bool IsPropertyEntry(const ZnKeywordEntry* entry) {
   return entry->type == kZnKeywordTypeChunk && entry->id == 30;
 }
 
+// The property word "number" ("the number of ...").
+constexpr int16_t kZnPropertyIdNumber = 225;
+
 // Keeps one reference for the length of a scope.
 class HeldName {
  public:
@@ -346,8 +349,15 @@ ExpressionParser::Step ExpressionParser::Keyword() {
       return Fail(kZnParseErrorMissingOperand);
     }
 
-    case kZnKeywordTypeProperty:
+    case kZnKeywordTypeProperty: {
+      if (id == kZnPropertyIdNumber && s_services.parse_chunk_count != nullptr) {
+        ZnExpression* count = nullptr;
+        ZnParseStatus counted = s_services.parse_chunk_count(cursor_, &count);
+        if (counted == kZnParseNormal) return InsertOperand(count);
+        if (counted == kZnParseError) return Step::kReturnError;
+      }
       return TryProperty(!after_the_ && !Znexplicitvariables);
+    }
 
     default:
       cursor_.StepBack();

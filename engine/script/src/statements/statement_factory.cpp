@@ -7,6 +7,7 @@
 #include "script/control_statements.h"
 #include "script/core_statements.h"
 #include "script/declaration_statements.h"
+#include "script/delete_statement.h"
 #include "script/script_call.h"
 #include "script/statement.h"
 
@@ -57,6 +58,7 @@ void ZnStatementFactoryInitialize() {
   ZnPutStatementsRegister();
   ZnArithmeticStatementsRegister();
   ZnCoreStatementsRegister();
+  ZnDeleteStatementRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {

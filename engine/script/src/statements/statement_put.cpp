@@ -204,7 +204,7 @@ void ZnPutStatement::Exec(ZnExecContext& context) {
   ZnExecValue value = ZnExecValueMakeNone();
   ZnVariable* appended = nullptr;
   if (concatenation != nullptr && kind == kZnPutKindAfter && destination != nullptr &&
-      destination->variable != nullptr)
+      destination->IsPlainVariable())
     appended = destination->variable->EvalVariable(context);
   if (appended != nullptr) {
     // "put a & b after v": the two pieces go onto the end of v one after
