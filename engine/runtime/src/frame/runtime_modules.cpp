@@ -1,0 +1,8 @@
+// The modules this build of the runtime library holds.
+#include "runtime/runtime_frame.h"
+
+const ZnRuntimeModule* const kZnRuntimeModules[] = {
+    &kZnLogicModule,
+    &kZnMathModule,
+};
+const uint32_t kZnRuntimeModuleCount = sizeof kZnRuntimeModules / sizeof kZnRuntimeModules[0];
