@@ -2,6 +2,7 @@
 #include "runtime/runtime_frame.h"
 
 const ZnRuntimeModule* const kZnRuntimeModules[] = {
+    &kZnArraysModule,
     &kZnLogicModule,
     &kZnMathModule,
 };

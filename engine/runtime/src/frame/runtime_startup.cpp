@@ -44,6 +44,7 @@ void ZnRuntimeInitialize() {
       ZnLogicCompareNumbers,
       ZnMathEvalArrayByNumber,
       ZnMathEvalArrayByArray,
+      ZnLogicValuesEqual,
   };
   ZnOperatorRuntimeSet(&s_operator_operations);
 

@@ -105,6 +105,29 @@ Function ZnRuntimeMethodCode(const char* name) {
   return method != nullptr ? method->CodeAs<Function>() : nullptr;
 }
 
+// Changes whenever modules are bound or unbound; 0 until the first binding.
+extern uint32_t Znruntimebindinggeneration;
+
+// One holder's lookup of a method row (a node, a call site), redone only
+// when the binding has changed since the last lookup.
+struct ZnMethodLookup {
+  uint32_t generation = 0;
+  const ZnMethod* method = nullptr;
+
+  const ZnMethod* Get(const char* name, ZnMethodShape shape) {
+    if (generation != Znruntimebindinggeneration) {
+      method = ZnRuntimeMethodFind(name, shape);
+      generation = Znruntimebindinggeneration;
+    }
+    return method;
+  }
+  template <typename Function>
+  Function Code(const char* name) {
+    const ZnMethod* found = Get(name, ZnMethodShapeOf<Function>());
+    return found != nullptr ? found->CodeAs<Function>() : nullptr;
+  }
+};
+
 // The type descriptors of the bound modules, by their dotted names; null
 // when none is bound under the name.
 const ZnExecEnumTypeInfo* ZnRuntimeEnumTypeFind(const char* name);

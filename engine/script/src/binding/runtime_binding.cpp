@@ -9,6 +9,8 @@
 #include "script/exec_context_ops.h"
 #include "script/property_descriptors.h"
 
+uint32_t Znruntimebindinggeneration = 0;
+
 namespace {
 
 const ZnRuntimeModule* const* s_modules = nullptr;
@@ -45,6 +47,7 @@ const Descriptor* FindDescriptor(const char* name, const Descriptor* const* ZnRu
 void ZnRuntimeModulesBind(const ZnRuntimeModule* const* modules, uint32_t count) {
   s_modules = count != 0 ? modules : nullptr;
   s_module_count = modules != nullptr ? count : 0;
+  if (++Znruntimebindinggeneration == 0) Znruntimebindinggeneration = 1;
 }
 
 const ZnRuntimeModule* ZnRuntimeModuleFind(const char* name) {

@@ -8,6 +8,7 @@
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
+#include "script/function_table.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/operators.h"
@@ -49,7 +50,7 @@ ZnParseStatus FindOrAddVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnValueR
 }
 
 const ZnExpressionParserServices kServices = {
-    nullptr, nullptr, nullptr, NewScriptCall, FindVariable, FindOrAddVariable,
+    ZnNewFunction, nullptr, nullptr, NewScriptCall, FindVariable, FindOrAddVariable,
 };
 
 }  // namespace
