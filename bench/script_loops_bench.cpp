@@ -1,4 +1,4 @@
-// bench-script-loops: three script loops run by the engine (parse the
+// bench-script-loops: four script loops run by the engine (parse the
 // script, then run its handler, as run-handler does) and the same loops in
 // Tcl 8.6 (tclsh, each loop inside a proc so that Tcl compiles it to
 // bytecode), side by side in one run. Prints both times, the ratio
@@ -94,6 +94,22 @@ const Loop kLoops[] = {
      "    }\n"
      "  }\n"
      "  return $n\n"
+     "}\n"},
+    {"t + max(abs(i - 500000), round(i / 3)), 10^6 times", "loopFunctions",
+     "global gCheck\n"
+     "on loopFunctions\n"
+     "  put 0 into t\n"
+     "  repeat with i = 1 to 1000000\n"
+     "    put t + max(abs(i - 500000), round(i / 3)) into t\n"
+     "  end repeat\n"
+     "  put t into gCheck\n"
+     "end loopFunctions\n",
+     "proc loopFunctions {} {\n"
+     "  set t 0\n"
+     "  for {set i 1} {$i <= 1000000} {incr i} {\n"
+     "    set t [expr {$t + max(abs($i - 500000), round($i / 3.0))}]\n"
+     "  }\n"
+     "  return $t\n"
      "}\n"},
 };
 constexpr size_t kLoopCount = sizeof kLoops / sizeof kLoops[0];

@@ -16,6 +16,10 @@
 #include "script/exec_context_ops.h"
 #include "script/exec_value.h"
 
+#if defined(__FAST_MATH__) || defined(__NO_MATH_ERRNO__)
+#error "The math module needs errno from the math library and exact IEEE tests: no -ffast-math, no -fno-math-errno"
+#endif
+
 namespace {
 
 // Whether the last computation failed: errno set, a result that is not a
