@@ -53,15 +53,15 @@ void FinishFunction(ZnExecContext& context, double result, uint16_t error, doubl
 // pattern 4024000000000001), raised to the precision.
 double RoundingScale(double precision) { return std::pow(10.000000000000002, precision); }
 
-double RoundHalfAwayFromZero(double value, double precision) {
-  double scale = RoundingScale(precision);
+// Without a precision the scale is exactly 1: that is what the power of 0
+// gives, without calling pow.
+double RoundHalfAwayFromZero(double value, double scale) {
   double scaled = value * scale;
   scaled = scaled < 0 ? std::ceil(scaled - 0.5) : std::floor(scaled + 0.5);
   return scaled / scale;
 }
 
-double RoundHalfToEven(double value, double precision) {
-  double scale = RoundingScale(precision);
+double RoundHalfToEven(double value, double scale) {
   double scaled = value * scale;
   double edge;
   if (scaled < 0) {
@@ -259,17 +259,17 @@ void ZnMathEvalSqrt(ZnExecContext& context, double value, double* r_result) {
 // ---- Rounding -------------------------------------------------------------------
 
 void ZnMathEvalRound(ZnExecContext&, double value, double* r_result) {
-  *r_result = RoundHalfAwayFromZero(value, 0);
+  *r_result = RoundHalfAwayFromZero(value, 1);
 }
 
 void ZnMathEvalRoundToPrecision(ZnExecContext&, double value, double precision, double* r_result) {
-  *r_result = RoundHalfAwayFromZero(value, precision);
+  *r_result = RoundHalfAwayFromZero(value, RoundingScale(precision));
 }
 
-void ZnMathEvalStatRound(ZnExecContext&, double value, double* r_result) { *r_result = RoundHalfToEven(value, 0); }
+void ZnMathEvalStatRound(ZnExecContext&, double value, double* r_result) { *r_result = RoundHalfToEven(value, 1); }
 
 void ZnMathEvalStatRoundToPrecision(ZnExecContext&, double value, double precision, double* r_result) {
-  *r_result = RoundHalfToEven(value, precision);
+  *r_result = RoundHalfToEven(value, RoundingScale(precision));
 }
 
 // ---- Financial formulas -------------------------------------------------------

@@ -3,6 +3,7 @@
 // and the result stored with the row's exec type.
 #include "functions/function_nodes.h"
 
+#include <cstring>
 #include <new>
 
 #include "foundation/foundation.h"
@@ -157,46 +158,15 @@ void Finish(ZnExecContext& context, Result result, uint8_t exec_type, ZnExecValu
 }
 
 // The node's operation, or null after raising the error that names it.
-const ZnMethod* Bound(ZnExecContext& context, const ZnFunction& node, ZnMethodLookup& x_lookup) {
-  const ZnMethod* method = x_lookup.Get(node.row->method, ZnFunctionShapeOfRow(*node.row));
+const ZnMethod* Bound(ZnExecContext& context, const ZnFunction& node, ZnMethodLookup& x_lookup,
+                      ZnMethodShape shape) {
+  const ZnMethod* method = x_lookup.Get(node.row->method, shape);
   if (method == nullptr) ZnFunctionEvalNotAvailable(context, node);
   return method;
 }
 
-// Appends to a growing array of numbers.
-class Numbers {
- public:
-  Numbers() = default;
-  Numbers(const Numbers&) = delete;
-  Numbers& operator=(const Numbers&) = delete;
-  ~Numbers() { ZnMemoryDeallocate(values_); }
-
-  bool Append(double value) {
-    if (count_ == capacity_) {
-      uint32_t capacity = capacity_ == 0 ? 8 : capacity_ * 2;
-      void* grown = nullptr;
-      if (capacity < capacity_ || !ZnMemoryReallocate(values_, sizeof(double) * capacity, &grown)) return false;
-      values_ = static_cast<double*>(grown);
-      capacity_ = capacity;
-    }
-    values_[count_++] = value;
-    return true;
-  }
-  void Take(double** r_values, uint32_t* r_count) {
-    *r_values = values_;
-    *r_count = count_;
-    values_ = nullptr;
-    count_ = capacity_ = 0;
-  }
-
- private:
-  double* values_ = nullptr;
-  uint32_t count_ = 0;
-  uint32_t capacity_ = 0;
-};
-
 // Each element of the array as a number.
-bool AppendElements(ZnExecContext& context, ZnArrayRef array, Numbers& x_numbers) {
+bool AppendElements(ZnExecContext& context, ZnArrayRef array, ZnFunctionNumbers& x_numbers) {
   uint32_t position = 0;
   ZnNameRef key;
   ZnValueRef element;
@@ -208,7 +178,7 @@ bool AppendElements(ZnExecContext& context, ZnArrayRef array, Numbers& x_numbers
 }
 
 // The text cut at commas: an empty piece is 0, any other must be a number.
-bool AppendItems(ZnExecContext& context, ZnStringRef text, Numbers& x_numbers) {
+bool AppendItems(ZnExecContext& context, ZnStringRef text, ZnFunctionNumbers& x_numbers) {
   ZnRange* pieces = nullptr;
   uint32_t count = 0;
   if (!ZnStringBreakIntoChunks(text, ',', kZnStringOptionExact, &pieces, &count)) return false;
@@ -228,6 +198,23 @@ bool AppendItems(ZnExecContext& context, ZnStringRef text, Numbers& x_numbers) {
 }
 
 }  // namespace
+
+// ---- Numbers of the list functions ----------------------------------------
+
+ZnFunctionNumbers::~ZnFunctionNumbers() { ZnMemoryDeallocate(heap_); }
+
+bool ZnFunctionNumbers::Append(double value) {
+  if (count_ == capacity_) {
+    uint32_t capacity = capacity_ * 2;
+    void* grown = nullptr;
+    if (capacity < capacity_ || !ZnMemoryReallocate(heap_, sizeof(double) * capacity, &grown)) return false;
+    if (heap_ == nullptr) std::memcpy(grown, inline_, sizeof inline_);
+    heap_ = static_cast<double*>(grown);
+    capacity_ = capacity;
+  }
+  Values()[count_++] = value;
+  return true;
+}
 
 // ---- Shapes -------------------------------------------------------------------
 
@@ -252,7 +239,7 @@ ZnMethodShape ZnFunctionShapeOfRow(const ZnFunctionRow& row) {
 
 // ---- No parameter -----------------------------------------------------------
 
-ZnFuncNoParameter::ZnFuncNoParameter(const ZnFunctionRow& function_row) {
+ZnFuncNoParameter::ZnFuncNoParameter(const ZnFunctionRow& function_row) : shape_(ZnFunctionShapeOfRow(function_row)) {
   row = &function_row;
 }
 
@@ -277,7 +264,7 @@ ZnParseStatus ZnFuncNoParameter::Parse(ZnScriptCursor& cursor, bool after_the) {
 }
 
 void ZnFuncNoParameter::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  const ZnMethod* method = Bound(context, *this, method_);
+  const ZnMethod* method = Bound(context, *this, method_, shape_);
   if (method == nullptr) return;
   VisitResult(row->result, [&](auto kind) {
     using Result = typename decltype(kind)::type;
@@ -289,7 +276,7 @@ void ZnFuncNoParameter::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 // ---- One parameter --------------------------------------------------------------
 
-ZnUnaryFunction::ZnUnaryFunction(const ZnFunctionRow& function_row) {
+ZnUnaryFunction::ZnUnaryFunction(const ZnFunctionRow& function_row) : shape_(ZnFunctionShapeOfRow(function_row)) {
   row = &function_row;
 }
 
@@ -303,7 +290,7 @@ ZnParseStatus ZnUnaryFunction::Parse(ZnScriptCursor& cursor, bool after_the) {
 }
 
 void ZnUnaryFunction::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  const ZnMethod* method = Bound(context, *this, method_);
+  const ZnMethod* method = Bound(context, *this, method_, shape_);
   if (method == nullptr) return;
   VisitParameter(row->parameter, [&](auto input_kind) {
     using Input = typename decltype(input_kind)::type;
@@ -321,7 +308,7 @@ void ZnUnaryFunction::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 // ---- Parameter list ---------------------------------------------------------
 
-ZnListFunction::ZnListFunction(const ZnFunctionRow& function_row) {
+ZnListFunction::ZnListFunction(const ZnFunctionRow& function_row) : shape_(ZnFunctionShapeOfRow(function_row)) {
   row = &function_row;
 }
 
@@ -335,8 +322,7 @@ ZnParseStatus ZnListFunction::Parse(ZnScriptCursor& cursor, bool) {
   return kZnParseError;
 }
 
-bool ZnListFunction::EvalParamsAsReals(ZnExecContext& context, double** r_values, uint32_t* r_count) {
-  Numbers numbers;
+bool ZnListFunction::EvalParamsAsReals(ZnExecContext& context, ZnFunctionNumbers& numbers) {
   bool ok = true;
   if (parameters_ != nullptr && parameters_->next == nullptr) {
     ZnValueRef value = nullptr;
@@ -368,21 +354,18 @@ bool ZnListFunction::EvalParamsAsReals(ZnExecContext& context, double** r_values
     ZnExecContextThrow(context, kExecErrorNotNumbers, nullptr);
     return false;
   }
-  numbers.Take(r_values, r_count);
   return true;
 }
 
 void ZnListFunction::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  const ZnMethod* method = Bound(context, *this, method_);
+  const ZnMethod* method = Bound(context, *this, method_, shape_);
   if (method == nullptr) return;
-  double* values = nullptr;
-  uint32_t count = 0;
-  if (!EvalParamsAsReals(context, &values, &count)) {
+  ZnFunctionNumbers numbers;
+  if (!EvalParamsAsReals(context, numbers)) {
     ZnExecContextThrow(context, row->eval_error, nullptr);
     return;
   }
   double result = 0;
-  method->CodeAs<ListCode>()(context, values, count, &result);
-  ZnMemoryDeallocate(values);
+  method->CodeAs<ListCode>()(context, numbers.Values(), numbers.Count(), &result);
   Finish(context, result, kZnExecTypeDouble, r_value);
 }

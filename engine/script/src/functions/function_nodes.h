@@ -14,6 +14,28 @@
 
 class ZnParameter;
 
+// The numbers that a list function gathers from its parameters: a few in
+// place, more on the heap.
+class ZnFunctionNumbers {
+ public:
+  ZnFunctionNumbers() = default;
+  ZnFunctionNumbers(const ZnFunctionNumbers&) = delete;
+  ZnFunctionNumbers& operator=(const ZnFunctionNumbers&) = delete;
+  ~ZnFunctionNumbers();
+
+  // False when memory runs out (error pending).
+  bool Append(double value);
+  double* Values() { return heap_ != nullptr ? heap_ : inline_; }
+  uint32_t Count() const { return count_; }
+
+ private:
+  static constexpr uint32_t kInline = 16;
+  double inline_[kInline];
+  double* heap_ = nullptr;
+  uint32_t count_ = 0;
+  uint32_t capacity_ = kInline;
+};
+
 // The calling shape of the operation that the row's class calls.
 ZnMethodShape ZnFunctionShapeOfRow(const ZnFunctionRow& row);
 
@@ -27,6 +49,7 @@ class ZnFuncNoParameter : public ZnFunction {
 
  private:
   ZnMethodLookup method_;
+  ZnMethodShape shape_;
   // The parameter of the optional-parameter form, when one was written.
   ZnExpression* parameter_ = nullptr;
 };
@@ -41,6 +64,7 @@ class ZnUnaryFunction : public ZnFunction {
 
  private:
   ZnMethodLookup method_;
+  ZnMethodShape shape_;
   ZnExpression* parameter_ = nullptr;
 };
 
@@ -55,12 +79,12 @@ class ZnListFunction : public ZnFunction {
 
   // The numbers of the parameters: one parameter holding an array gives its
   // elements, one holding anything else is split at commas (an empty piece
-  // is 0), several give one number each (an empty parameter is 0). On
-  // success the caller frees *r_values with ZnMemoryDeallocate; on failure
-  // error 220 has been raised and nothing is handed out.
-  bool EvalParamsAsReals(ZnExecContext& context, double** r_values, uint32_t* r_count);
+  // is 0), several give one number each (an empty parameter is 0). False
+  // after error 220.
+  bool EvalParamsAsReals(ZnExecContext& context, ZnFunctionNumbers& x_numbers);
 
  private:
   ZnMethodLookup method_;
+  ZnMethodShape shape_;
   ZnParameter* parameters_ = nullptr;
 };
