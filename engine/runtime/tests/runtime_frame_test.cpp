@@ -34,6 +34,34 @@ TEST(RuntimeFrameTest, MethodTablesAreSortedAndNamedByModule) {
   }
 }
 
+TEST(RuntimeFrameTest, SpotRows) {
+  EXPECT_EQ(kZnMathModule.method_count, 76u);
+  EXPECT_EQ(kZnLogicModule.method_count, 11u);
+  ZnRuntimeInitialize();
+  // The parameter count takes the inputs and results together.
+  struct Spot {
+    const char* name;
+    ZnMethodShape shape;
+    uint32_t parameters;
+  };
+  const Spot kSpots[] = {
+      {"Math.Abs", ZnMethodShapeOf<void (*)(ZnExecContext&, double, double*)>(), 2},
+      {"Math.RandomSeed", ZnMethodShapeOf<void (*)(ZnExecContext&, int32_t*)>(), 1},
+      {"Math.RandomSeed", ZnMethodShapeOf<void (*)(ZnExecContext&, int32_t)>(), 1},
+      {"Math.Max", ZnMethodShapeOf<void (*)(ZnExecContext&, double*, uint32_t, double*)>(), 3},
+      {"Math.BaseConvert",
+       ZnMethodShapeOf<void (*)(ZnExecContext&, ZnStringRef, uint32_t, uint32_t, ZnStringRef*)>(), 4},
+      {"Logic.IsEqualTo", ZnMethodShapeOf<void (*)(ZnExecContext&, ZnValueRef, ZnValueRef, bool*)>(), 3},
+      {"Arrays.VectorDotProduct", ZnMethodShapeOf<void (*)(ZnExecContext&, ZnArrayRef, ZnArrayRef, double*)>(), 3},
+  };
+  for (const Spot& spot : kSpots) {
+    const ZnMethod* method = ZnRuntimeMethodFind(spot.name, spot.shape);
+    ASSERT_NE(method, nullptr) << spot.name;
+    EXPECT_EQ(method->info.parameter_count, spot.parameters) << spot.name;
+  }
+  ZnRuntimeFinalize();
+}
+
 TEST(RuntimeFrameTest, StartUpBindsEveryRow) {
   ZnRuntimeInitialize();
   for (uint32_t m = 0; m < kZnRuntimeModuleCount; ++m) {

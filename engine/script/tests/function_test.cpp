@@ -70,6 +70,42 @@ TEST_F(FunctionTest, TableIsSortedAndCoversTheKeywordIds) {
     }
   }
   EXPECT_EQ(kZnFunctionRowCount, 262u);
+  // Spot rows of each shape.
+  struct Spot {
+    int16_t id;
+    uint8_t shape, form, parameter, result;
+    uint16_t parse_error, eval_error;
+    const char* keyword;
+    const char* method;
+  };
+  const Spot kSpots[] = {
+      {1, kZnFunctionShapeOneParameter, kZnFunctionFormStandard, kZnFunctionParameterReal, 11, 3, 3, "abs", "Math.Abs"},
+      {105, kZnFunctionShapeOneParameter, kZnFunctionFormStandard, kZnFunctionParameterString, 9, 213, 281, "len",
+       "Strings.Length"},
+      {147, kZnFunctionShapeOneParameter, kZnFunctionFormStandard, kZnFunctionParameterString, 8, 31, 59,
+       "nativechartonum", "Strings.NativeCharToNum"},
+      {215, kZnFunctionShapeParameterList, kZnFunctionFormStandard, kZnFunctionParameterNone, 11, 408, 584, "sum",
+       "Math.Sum"},
+      {124, kZnFunctionShapeNoParameter, kZnFunctionFormBareWord, kZnFunctionParameterNone, 3, 242, 0, "me",
+       "Engine.Me"},
+      {137, kZnFunctionShapeNoParameter, kZnFunctionFormStandard, kZnFunctionParameterNone, 15, 0, 0, "mousecolor",
+       "Interface.MouseColor"},
+      {179, kZnFunctionShapeNoParameter, kZnFunctionFormStandard, kZnFunctionParameterNone, 0, 0, 0, "result",
+       "Engine.Result"},
+      {180, kZnFunctionShapeOwn, kZnFunctionFormStandard, kZnFunctionParameterNone, 0, 0, 0, "round", "Math.Round"},
+  };
+  for (const Spot& spot : kSpots) {
+    const ZnFunctionRow* row = ZnFunctionRowFind(spot.id);
+    ASSERT_NE(row, nullptr) << spot.id;
+    EXPECT_EQ(row->shape, spot.shape) << spot.id;
+    EXPECT_EQ(row->form, spot.form) << spot.id;
+    EXPECT_EQ(row->parameter, spot.parameter) << spot.id;
+    EXPECT_EQ(row->result, spot.result) << spot.id;
+    EXPECT_EQ(row->parse_error, spot.parse_error) << spot.id;
+    EXPECT_EQ(row->eval_error, spot.eval_error) << spot.id;
+    EXPECT_STREQ(row->keyword, spot.keyword);
+    EXPECT_STREQ(row->method, spot.method);
+  }
   // Every function keyword has a row, except the template functions, which
   // the running mode answers.
   for (uint32_t i = 0; i < kZnFactorTableSize; ++i) {

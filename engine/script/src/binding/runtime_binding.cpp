@@ -3,7 +3,6 @@
 #include "script/runtime_binding.h"
 
 #include <cstring>
-#include <string>
 
 #include "foundation/foundation.h"
 #include "script/exec_context_ops.h"
@@ -92,14 +91,11 @@ const ZnExecCustomTypeInfo* ZnRuntimeCustomTypeFind(const char* name) {
 }
 
 void ZnExecContextThrowNotAvailable(ZnExecContext& context, const char* word, const char* method) {
-  std::string hint = word != nullptr ? word : "";
-  if (method != nullptr) {
-    hint += ": ";
-    hint += method;
-  }
-  hint += " is not available in this engine";
+  if (word == nullptr) word = "";
   ZnStringRef text = nullptr;
-  if (!ZnStringCreateWithCString(hint.c_str(), &text)) {
+  bool made = method != nullptr ? ZnStringFormat(&text, "%s: %s is not available in this engine", word, method)
+                                : ZnStringFormat(&text, "%s is not available in this engine", word);
+  if (!made) {
     ZnExecDropPendingError();
     text = nullptr;
   }
