@@ -237,6 +237,12 @@ TEST_F(FunctionTest, ParseErrorsOfEachForm) {
       {"annuity(1)", {10}},
       {"matrixmultiply(1)", {238}},
       {"arrayencode()", {477}},
+      {"keys(\"x\")", {}},
+      {"the keys of \"x\"", {}},
+      {"the keys of the clipboarddata", {}},
+      {"keys(the dragdata)", {}},
+      {"the keys \"x\"", {123, 110}},
+      {"the keys of the date", {209, 110}},
       // Ids without a class: the template functions.
       {"the templatebutton", {110}},
   };

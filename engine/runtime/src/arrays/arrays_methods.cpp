@@ -1,5 +1,6 @@
-// The Arrays module's method table: so far the matrix and vector
-// operations.
+// The Arrays module's method table: so far the key list and the matrix and
+// vector operations.
+#include "runtime/arrays_keys.h"
 #include "runtime/arrays_matrix.h"
 #include "runtime/runtime_frame.h"
 
@@ -7,6 +8,7 @@ namespace {
 
 constexpr ZnMethod kArraysMethods[] = {
     ZnMethodRow<ZnArraysEvalExtents>("Arrays.Extents"),
+    ZnMethodRow<ZnArrayEvalKeysAsList>("Arrays.KeysAsList"),
     ZnMethodRow<ZnArraysEvalMatrixMultiply>("Arrays.MatrixMultiply"),
     ZnMethodRow<ZnArraysEvalTransposeMatrix>("Arrays.TransposeMatrix"),
     ZnMethodRow<ZnArraysEvalVectorDotProduct>("Arrays.VectorDotProduct"),

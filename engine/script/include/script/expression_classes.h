@@ -181,7 +181,15 @@ class ZnFuncFontStyles : public ZnFunctionWithParameters<2> {};
 class ZnFuncFormat : public ZnFunctionWithParameters<1> {};
 class ZnFuncHostNameToAddress : public ZnFunctionWithParameters<2> {};
 class ZnFuncIntersect : public ZnFunctionWithParameters<3> {};
-class ZnFuncKeys : public ZnFunctionWithParameters<2> {};
+// "keys(x)" or "the keys of x", or the keys of a clipboard or drag-data
+// property ("the keys of the clipboardData").
+class ZnFuncKeys : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // The property id of the data property, 0 for an array expression.
+  uint32_t property = 0;
+};
 class ZnFuncMouse : public ZnFunctionWithParameters<1> {};
 class ZnFuncReplaceText : public ZnFunctionWithParameters<3> {};
 class ZnFuncSelectedChunk : public ZnFunctionWithParameters<1> {};

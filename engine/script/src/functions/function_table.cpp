@@ -132,7 +132,7 @@ const ZnFunctionRow kZnFunctionRows[] = {
     {100, kOne, kStandard, kString, 10, 207, 273, "isnumber", "Legacy.IsNumber"},
     {101, kOne, kStandard, kData, 5, 208, 274, "isotomac", "Filters.IsoToMac"},
     {102, kOwn, kStandard, kNoKind, 0, 0, 0, "itemoffset", nullptr},
-    {103, kOwn, kStandard, kNoKind, 0, 0, 0, "keys", nullptr},
+    {103, kOwn, kStandard, kNoKind, 0, 0, 0, "keys", "Arrays.KeysAsList"},
     {104, kNone, kStandard, kNoKind, 3, 0, 0, "keysdown", "Interface.KeysDown"},
     {105, kOne, kStandard, kString, 9, 213, 281, "len", "Strings.Length"},
     {107, kOwn, kStandard, kNoKind, 0, 0, 0, "lineoffset", nullptr},
