@@ -28,7 +28,6 @@ ZnParseStatus ReadTokenOfType(ZnScriptCursor& cursor, uint32_t wanted, bool* r_m
   return kZnParseNormal;
 }
 
-
 // The list with a count in [minimum, maximum], copied into the outputs.
 ZnParseStatus ParseCounted(ZnScriptCursor& cursor, uint16_t minimum, uint16_t maximum, ZnExpression** outputs[],
                            uint16_t* r_count = nullptr) {

@@ -10,9 +10,9 @@
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
 #include "script/keyword_tables.h"
-#include "script/parameter.h"
 #include "script/mode_hooks.h"
 #include "script/operators.h"
+#include "script/parameter.h"
 #include "script/statement_factory.h"
 #include "script/variable_ref.h"
 
