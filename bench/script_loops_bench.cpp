@@ -1,4 +1,4 @@
-// bench-script-loops: three script loops run by the engine and the same
+// bench-script-loops: four script loops run by the engine and the same
 // loops in Tcl 8.6, side by side in one run (see script_side_by_side.h).
 //
 // This program has its own main: the times are of whole jobs, not of
@@ -58,6 +58,22 @@ const ZnBenchScriptLoop kLoops[] = {
      "    }\n"
      "  }\n"
      "  return $n\n"
+     "}\n"},
+    {"t + max(abs(i - 500000), round(i / 3)), 10^6 times", "loopFunctions",
+     "global gCheck\n"
+     "on loopFunctions\n"
+     "  put 0 into t\n"
+     "  repeat with i = 1 to 1000000\n"
+     "    put t + max(abs(i - 500000), round(i / 3)) into t\n"
+     "  end repeat\n"
+     "  put t into gCheck\n"
+     "end loopFunctions\n",
+     "proc loopFunctions {} {\n"
+     "  set t 0\n"
+     "  for {set i 1} {$i <= 1000000} {incr i} {\n"
+     "    set t [expr {$t + max(abs($i - 500000), round($i / 3.0))}]\n"
+     "  }\n"
+     "  return $t\n"
      "}\n"},
 };
 

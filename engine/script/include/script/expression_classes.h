@@ -10,6 +10,8 @@
 
 #include "script/expression.h"
 
+struct ZnFunctionRow;
+
 // ---- Operators ----
 
 class ZnOpGroup : public ZnExpression {
@@ -63,8 +65,20 @@ class ZnOpIs : public ZnExpression {
 
 // ---- Functions ----
 
-// Built-in function nodes add no field of their own to the expression.
-class ZnFunction : public ZnExpression {};
+// Built-in function nodes add the row of their id (function_table.h) to
+// the expression: the factory sets it, and messages name the function by it.
+class ZnFunction : public ZnExpression {
+ public:
+  const ZnFunctionRow* row = nullptr;
+};
+
+// What a function class does until its own forms are built: parse the
+// forms that most functions share ("the f", "the f of factor", "f(...)"
+// with at most `count` parameters) into the fields, and fail evaluation
+// with the error that names the function.
+ZnParseStatus ZnFunctionParseGeneric(ZnFunction& node, ZnScriptCursor& cursor, bool after_the,
+                                     ZnExpression** r_parameters, uint32_t count);
+void ZnFunctionEvalNotAvailable(ZnExecContext& context, const ZnFunction& node);
 
 // A function node with a fixed number of parameter fields.
 template <uint32_t kCount>
@@ -74,6 +88,10 @@ class ZnFunctionWithParameters : public ZnFunction {
   ~ZnFunctionWithParameters() override {
     for (ZnExpression* parameter : parameters) delete parameter;
   }
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override {
+    return ZnFunctionParseGeneric(*this, cursor, after_the, parameters.data(), kCount);
+  }
+  void Eval(ZnExecContext& context, ZnExecValue&) override { ZnFunctionEvalNotAvailable(context, *this); }
   static constexpr uint32_t kParameterCount = kCount;
   std::array<ZnExpression*, kCount> parameters;
 };
@@ -149,7 +167,11 @@ class ZnFuncMeasureText : public ZnFunctionWithParameters<3> {
   bool unicode;
 };
 
-class ZnFuncBaseConvert : public ZnFunctionWithParameters<3> {};
+class ZnFuncBaseConvert : public ZnFunctionWithParameters<3> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncBinaryEncode : public ZnFunctionWithParameters<1> {};
 class ZnFuncBinaryDecode : public ZnFunctionWithParameters<1> {};
 class ZnFuncFolders : public ZnFunctionWithParameters<1> {};
@@ -159,7 +181,15 @@ class ZnFuncFontStyles : public ZnFunctionWithParameters<2> {};
 class ZnFuncFormat : public ZnFunctionWithParameters<1> {};
 class ZnFuncHostNameToAddress : public ZnFunctionWithParameters<2> {};
 class ZnFuncIntersect : public ZnFunctionWithParameters<3> {};
-class ZnFuncKeys : public ZnFunctionWithParameters<2> {};
+// "keys(x)" or "the keys of x", or the keys of a clipboard or drag-data
+// property ("the keys of the clipboardData").
+class ZnFuncKeys : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // The property id of the data property, 0 for an array expression.
+  uint32_t property = 0;
+};
 class ZnFuncMouse : public ZnFunctionWithParameters<1> {};
 class ZnFuncReplaceText : public ZnFunctionWithParameters<3> {};
 class ZnFuncSelectedChunk : public ZnFunctionWithParameters<1> {};
@@ -184,13 +214,59 @@ class ZnFuncDeleteResource : public ZnFunctionWithParameters<3> {};
 class ZnFuncGetResource : public ZnFunctionWithParameters<3> {};
 class ZnFuncGetResources : public ZnFunctionWithParameters<2> {};
 class ZnFuncSetResource : public ZnFunctionWithParameters<6> {};
-class ZnFuncAnnuity : public ZnFunctionWithParameters<2> {};
-class ZnFuncAtan2 : public ZnFunctionWithParameters<2> {};
-class ZnFuncCompound : public ZnFunctionWithParameters<2> {};
-class ZnFuncMatrixMultiply : public ZnFunctionWithParameters<2> {};
-class ZnFuncVectorDotProduct : public ZnFunctionWithParameters<2> {};
-class ZnFuncRound : public ZnFunctionWithParameters<2> {};
-class ZnFuncStatRound : public ZnFunctionWithParameters<2> {};
+
+// The math and array functions have forms of their own.
+class ZnFuncAnnuity : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncAtan2 : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncCompound : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncMatrixMultiply : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncVectorDotProduct : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncRound : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncStatRound : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncTextHeightSum : public ZnFunctionWithParameters<1> {};
 class ZnFuncHttpProxyForUrl : public ZnFunctionWithParameters<3> {};
 class ZnFuncUuid : public ZnFunctionWithParameters<3> {};
+class ZnFuncArrayEncode : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncCommandArguments : public ZnFunctionWithParameters<1> {};
+class ZnFuncCommandName : public ZnFunctionWithParameters<0> {};
+class ZnFuncFontNames : public ZnFunctionWithParameters<1> {};
+
+// "target" alone (the contents form) or "the target" and "target()".
+class ZnFuncTarget : public ZnFunctionWithParameters<0> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  bool contents = false;
+};
+

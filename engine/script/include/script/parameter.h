@@ -134,6 +134,10 @@ ZnParseStatus ZnExpressionParseSixParameters(ZnScriptCursor& cursor, ZnExpressio
 // separator; ")" right after a "," appends one empty parameter.
 ZnParseStatus ZnExpressionParseParameterChain(ZnScriptCursor& cursor, ZnParameter** r_first);
 
+// Whether the cursor's current word is "else" of the statement table, which
+// ends a command's parameters and a put without destination.
+bool ZnTokenIsElse(ZnScriptCursor& cursor);
+
 // Command parameters up to the line end or "else" (left unread): 394 for a
 // parameter that fails (also after a final ","), 396 for another separator,
 // 399 when the lexer fails. A line that ends at once gives no parameters.

@@ -9,6 +9,7 @@
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
+#include "script/function_table.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/operators.h"
@@ -52,7 +53,7 @@ ZnParseStatus FindOrAddVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnValueR
 }
 
 const ZnExpressionParserServices kServices = {
-    nullptr, NewChunk, nullptr, ZnChunkCountParse, NewScriptCall, FindVariable, FindOrAddVariable,
+    ZnNewFunction, NewChunk, nullptr, ZnChunkCountParse, NewScriptCall, FindVariable, FindOrAddVariable,
 };
 
 }  // namespace

@@ -85,6 +85,8 @@ class ExpressionParser {
   Step Fail(uint16_t number, ZnExpression* node = nullptr);
   Step TryProperty(bool as_literal);
   Step WordNode(ZnExpression* node);
+  // Whether the next token is "(", without taking it.
+  bool NextIsOpenParenthesis();
 
   ZnScriptCursor& cursor_;
   bool factor_only_;
@@ -246,7 +248,13 @@ ExpressionParser::Step ExpressionParser::Keyword() {
       ZnExpression* function = s_services.new_function != nullptr ? s_services.new_function(id) : nullptr;
       if (function == nullptr) return Fail(kZnParseErrorBadFunction);
       ZnScriptCursor saved(cursor_);
-      if (function->Parse(cursor_, after_the_) == kZnParseNormal) return InsertOperand(function);
+      // Without "the" or a "(" after it the word may well be a variable
+      // ("put date into x"): the trial leaves no errors behind then.
+      bool trial = !after_the_ && !NextIsOpenParenthesis();
+      if (trial) ++Znerrorsuppression;
+      ZnParseStatus parsed = function->Parse(cursor_, after_the_);
+      if (trial) --Znerrorsuppression;
+      if (parsed == kZnParseNormal) return InsertOperand(function);
       delete function;
       if (after_the_) return Fail(kZnParseErrorBadFunction);
       // Not a call after all: the word stands for itself.
@@ -384,6 +392,16 @@ ExpressionParser::Step ExpressionParser::TryProperty(bool as_literal) {
   ZnExpression* literal = new (std::nothrow) ZnValueLiteral(name.get());
   if (literal == nullptr) return Fail(kZnParseErrorBadFactor);
   return InsertOperand(literal);
+}
+
+bool ExpressionParser::NextIsOpenParenthesis() {
+  // A copy looks ahead, so that the cursor keeps its current token.
+  ZnScriptCursor probe(cursor_);
+  uint32_t type = 0;
+  ++Znerrorsuppression;
+  ZnParseStatus status = probe.NextToken(&type);
+  --Znerrorsuppression;
+  return status == kZnParseNormal && type == kZnTokenOpenParenthesis;
 }
 
 ExpressionParser::Step ExpressionParser::WordNode(ZnExpression* node) {

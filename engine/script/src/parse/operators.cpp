@@ -105,9 +105,19 @@ bool CompareValues(ZnExecContext& context, ZnValueRef left, ZnValueRef right, in
   return s_runtime->compare_values(context, left, right, r_order);
 }
 
+// Equality by the runtime's rules; false (status 0) as for CompareValues.
+bool ValuesEqual(ZnExecContext& context, ZnValueRef left, ZnValueRef right, bool* r_equal) {
+  if (s_runtime == nullptr || s_runtime->values_equal == nullptr) {
+    ZnExecContextThrow(context, 1, nullptr);
+    return false;
+  }
+  return s_runtime->values_equal(context, left, right, r_equal);
+}
+
 // A plain number, or a value that converts to one (the conversion the
-// runtime's comparison makes); false for anything else.
-bool AsComparableNumber(ZnExecContext& context, const ZnExecValue& value, double* r_number) {
+// runtime's comparison makes); false for anything else. For equality an
+// empty value is never a number.
+bool AsComparableNumber(ZnExecContext& context, const ZnExecValue& value, bool equality, double* r_number) {
   switch (value.type) {
     case kZnExecTypeDouble:
       *r_number = value.double_value;
@@ -125,6 +135,7 @@ bool AsComparableNumber(ZnExecContext& context, const ZnExecValue& value, double
     case kZnExecTypeStringRef:
     case kZnExecTypeNumberRef:
     case kZnExecTypeNameRef:
+      if (equality && ZnValueIsEmpty(value.valueref)) return false;
       return ZnExecConvertToReal(context, value.valueref, r_number);
     default:
       return false;
@@ -405,9 +416,8 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnValueRelease(left_value);
     return;
   }
-  int32_t order;
-  if (CompareValues(context, left_value, right_value, &order))
-    StoreBool(r_value, form == kIsFormIsNot ? order != 0 : order == 0);
+  bool equal;
+  if (ValuesEqual(context, left_value, right_value, &equal)) StoreBool(r_value, form == kIsFormIsNot ? !equal : equal);
   ZnValueRelease(left_value);
   ZnValueRelease(right_value);
 }
@@ -523,6 +533,7 @@ ZnParseStatus ZnOpEndsWith::Parse(ZnScriptCursor& cursor, bool after_the) {
 // ---- Comparisons and bitwise operators -----------------------------------------------
 
 void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  bool equality = operator_id == kZnOperatorEqual || operator_id == kZnOperatorNotEqual;
   ZnExecValue left_typed = ZnExecValueMakeNone();
   ZnExecValue right_typed = ZnExecValueMakeNone();
   if (!ZnExecContextEvalExprAsExecValue(context, left, 198, left_typed)) return;
@@ -531,7 +542,7 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (ZnExecValueTypeIsNumber(left_typed.type) && s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
       right != nullptr && right->EvalAsLiteralNumber(context, &literal)) {
     double number = 0;
-    AsComparableNumber(context, left_typed, &number);
+    AsComparableNumber(context, left_typed, equality, &number);
     StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(number, literal)));
     return;
   }
@@ -544,8 +555,8 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   double left_number = 0;
   double right_number = 0;
   if (s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
-      AsComparableNumber(context, left_typed, &left_number) &&
-      AsComparableNumber(context, right_typed, &right_number)) {
+      AsComparableNumber(context, left_typed, equality, &left_number) &&
+      AsComparableNumber(context, right_typed, equality, &right_number)) {
     ZnExecValueRelease(left_typed);
     ZnExecValueRelease(right_typed);
     StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(left_number, right_number)));
@@ -560,8 +571,15 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnValueRelease(left_value);
     return;
   }
-  int32_t order;
-  if (CompareValues(context, left_value, right_value, &order)) StoreBool(r_value, OrderMatches(operator_id, order));
+  if (equality) {
+    bool equal;
+    if (ValuesEqual(context, left_value, right_value, &equal))
+      StoreBool(r_value, operator_id == kZnOperatorEqual ? equal : !equal);
+  } else {
+    int32_t order;
+    if (CompareValues(context, left_value, right_value, &order))
+      StoreBool(r_value, OrderMatches(operator_id, order));
+  }
   ZnValueRelease(left_value);
   ZnValueRelease(right_value);
 }

@@ -28,13 +28,6 @@ ZnParseStatus ReadTokenOfType(ZnScriptCursor& cursor, uint32_t wanted, bool* r_m
   return kZnParseNormal;
 }
 
-// "else" of the statement table ends a command's list.
-bool TokenIsElse(ZnScriptCursor& cursor) {
-  const ZnKeywordEntry* entry = nullptr;
-  return cursor.LookupKeyword(kZnKeywordTableStatement, &entry) == kZnParseNormal &&
-         entry->type == kZnKeywordTypeElse;
-}
-
 // The list with a count in [minimum, maximum], copied into the outputs.
 ZnParseStatus ParseCounted(ZnScriptCursor& cursor, uint16_t minimum, uint16_t maximum, ZnExpression** outputs[],
                            uint16_t* r_count = nullptr) {
@@ -276,7 +269,10 @@ ZnParseStatus ZnParseCommandParameters(ZnScriptCursor& cursor, ZnParameter** r_f
     return kZnParseError;
   }
   if (status != kZnParseNormal) return kZnParseNormal;
+  // "if c then foo else bar": no parameters before the "else".
+  bool at_else = type == kZnTokenWord && ZnTokenIsElse(cursor);
   cursor.StepBack();
+  if (at_else) return kZnParseNormal;
 
   ZnParameter* first = nullptr;
   ZnParameter** tail = &first;
@@ -301,7 +297,7 @@ ZnParseStatus ZnParseCommandParameters(ZnScriptCursor& cursor, ZnParameter** r_f
       *r_first = first;
       return kZnParseNormal;
     }
-    if (type == kZnTokenWord && TokenIsElse(cursor)) {
+    if (type == kZnTokenWord && ZnTokenIsElse(cursor)) {
       cursor.StepBack();
       *r_first = first;
       return kZnParseNormal;
@@ -363,7 +359,7 @@ ZnParseStatus ZnParseModifierKeys(ZnScriptCursor& cursor, uint16_t* r_flags) {
     status = cursor.NextToken(&type);
     if (status == kZnParseError) return kZnParseError;
     if (status != kZnParseNormal) break;
-    if (type == kZnTokenWord && TokenIsElse(cursor)) {
+    if (type == kZnTokenWord && ZnTokenIsElse(cursor)) {
       cursor.StepBack();
       break;
     }
@@ -414,4 +410,10 @@ ZnParseStatus ZnParseTimeClause(ZnScriptCursor& cursor, ZnExpression** r_express
   *r_expression = root;
   *r_unit = unit;
   return kZnParseNormal;
+}
+
+bool ZnTokenIsElse(ZnScriptCursor& cursor) {
+  const ZnKeywordEntry* entry = nullptr;
+  return cursor.LookupKeyword(kZnKeywordTableStatement, &entry) == kZnParseNormal &&
+         entry->type == kZnKeywordTypeElse;
 }

@@ -1,0 +1,21 @@
+// The Arrays module's method table: so far the key list and the matrix and
+// vector operations.
+#include "runtime/arrays_keys.h"
+#include "runtime/arrays_matrix.h"
+#include "runtime/runtime_frame.h"
+
+namespace {
+
+constexpr ZnMethod kArraysMethods[] = {
+    ZnMethodRow<ZnArraysEvalExtents>("Arrays.Extents"),
+    ZnMethodRow<ZnArrayEvalKeysAsList>("Arrays.KeysAsList"),
+    ZnMethodRow<ZnArraysEvalMatrixMultiply>("Arrays.MatrixMultiply"),
+    ZnMethodRow<ZnArraysEvalTransposeMatrix>("Arrays.TransposeMatrix"),
+    ZnMethodRow<ZnArraysEvalVectorDotProduct>("Arrays.VectorDotProduct"),
+};
+
+}  // namespace
+
+const ZnRuntimeModule kZnArraysModule = {
+    "Arrays", kArraysMethods, sizeof kArraysMethods / sizeof kArraysMethods[0], nullptr, 0, nullptr, 0, nullptr, 0,
+};

@@ -1,0 +1,9 @@
+// The modules this build of the runtime library holds.
+#include "runtime/runtime_frame.h"
+
+const ZnRuntimeModule* const kZnRuntimeModules[] = {
+    &kZnArraysModule,
+    &kZnLogicModule,
+    &kZnMathModule,
+};
+const uint32_t kZnRuntimeModuleCount = sizeof kZnRuntimeModules / sizeof kZnRuntimeModules[0];
