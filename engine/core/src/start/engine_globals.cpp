@@ -1,5 +1,6 @@
 // The engine's globals and their defaults.
 #include "engine/engine_globals.h"
+#include "engine/system_services.h"
 
 #include "engine/date_time.h"
 #include "engine/extension_hooks.h"
@@ -10,7 +11,6 @@
 #include "objects_standin.h"
 #include "screen_standin.h"
 #include "script_standin.h"
-#include "system_services_standin.h"
 
 // Process and fibers.
 void* Zninstance = nullptr;
@@ -72,6 +72,7 @@ ZnStringRef Znserialcontrolstring = nullptr, Znfiletype = nullptr, Znstackfilety
             Znvideoclipplayer = nullptr, Znhttpproxy = nullptr, Znhttpheaders = nullptr, Znshellcommand = nullptr,
             Znscripttextfont = nullptr;
 double Znwaitdeadline;
+bool Znhideconsolewindows = false;
 
 // Global objects.
 ZnVariableStandIn* Znresult = nullptr;
@@ -96,7 +97,6 @@ ZnObject* Znrecentcards = nullptr;
 ZnObject* Znpushedcards = nullptr;
 ZnObject* Zndispatcher = nullptr;
 ZnScreenStandIn* Znscreen = nullptr;
-ZnSystemStandIn* Znsystem = nullptr;
 ZnObject* Zntheme = nullptr;
 ZnObject* Znprinter = nullptr;
 ZnObject* Znsystemprinter = nullptr;
@@ -216,7 +216,7 @@ void ReleaseEverything() {
   DeleteObject(Znpushedcards);
   DeleteObject(Zndispatcher);
   DeleteObject(Znscreen);
-  DeleteObject(Znsystem);
+  ZnSSystemFinalize();
   DeleteObject(Zntheme);
   // The printer is the screen's: one object under two names.
   if (Znsystemprinter == Znprinter) Znsystemprinter = nullptr;
@@ -311,6 +311,7 @@ void ZnEngineClearGlobals() {
   ResetString(Znshellcommand);
   ResetString(Znscripttextfont);
   Znwaitdeadline = 60.0;
+  Znhideconsolewindows = false;
 
   Zndeferredwork = 0;
   Zniconifiedstacks = 0;

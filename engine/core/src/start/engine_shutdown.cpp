@@ -8,6 +8,7 @@
 #include "engine/event_queue.h"
 #include "engine/exec_context.h"
 #include "engine/regex.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "installer_mode_standin.h"
 #include "objects_standin.h"
@@ -36,7 +37,7 @@ int32_t ZnEngineShutdown() {
   // Stacks, selection, undo; from here on no message is sent.
   if (Znopenstacks != nullptr) Znopenstacks->CloseAll();
   Znlockmessages = true;
-  if (Znsystem != nullptr) Znsystem->ShutdownProcesses();
+  ZnSProcessesKillAll();
 
   ZnObject* tooltip = Zntooltip.Get();
   Zntooltip.Set(nullptr);
@@ -90,7 +91,6 @@ int32_t ZnEngineShutdown() {
   Delete(Znprinter);
   Delete(Znwidgeteventmanager);
 
-  if (Znsystem != nullptr) Znsystem->Finalize();
   Delete(Znundolist);
   Delete(Zntheme);
 
@@ -116,7 +116,7 @@ int32_t ZnEngineShutdown() {
   if (Znenglishlocale != nullptr) ZnLocaleRelease(Znenglishlocale);
   Znsystemlocale = Znenglishlocale = nullptr;
 
-  Delete(Znsystem);
+  ZnSSystemFinalize();
   // Whatever is left (the stand-in objects' own state) goes too, so that a
   // later start-up begins from nothing.
   ZnEngineReleaseGlobalsForShutdown();

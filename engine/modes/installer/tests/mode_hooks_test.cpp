@@ -7,7 +7,7 @@
 
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
-#include "objects/io_handle_standin.h"
+#include "engine/stream_handle.h"
 #include "objects/object_streams.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"

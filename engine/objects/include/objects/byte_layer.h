@@ -14,10 +14,10 @@
 #include <cstdint>
 
 #include "engine/color.h"
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/io_status.h"
 
-class ZnIOHandle;
 
 // The two process-wide switches of the byte layer.
 //

@@ -19,10 +19,10 @@
 
 #include "engine/color.h"
 #include "engine/geometry.h"
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/io_status.h"
 
-class ZnIOHandle;
 class ZnObjectInputStream;
 class ZnObjectOutputStream;
 

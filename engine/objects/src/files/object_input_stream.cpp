@@ -7,7 +7,7 @@
 #include "foundation/string_convert.h"
 #include "foundation/value.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
+#include "engine/stream_handle.h"
 #include "objects/object_streams.h"
 
 ZnObjectInputStream::ZnObjectInputStream(ZnIOHandle* handle, uint32_t byte_count, bool version7000)

@@ -9,7 +9,7 @@
 #include "foundation/string.h"
 #include "foundation/string_convert.h"
 #include "foundation/value.h"
-#include "objects/io_handle_standin.h"
+#include "engine/stream_handle.h"
 #include "objects/object_streams.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "foundation/value.h"
 #include "objects/array_forms.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
+#include "engine/stream_handle.h"
 #include "objects/object_record.h"
 #include "objects/object_streams.h"
 #include "objects/stack_file.h"

@@ -13,7 +13,7 @@
 
 #include "foundation/foundation.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
+#include "engine/stream_handle.h"
 
 using Bytes = std::vector<uint8_t>;
 

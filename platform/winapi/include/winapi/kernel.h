@@ -82,6 +82,16 @@ bool GetFileSizeEx(HANDLE handle, int64_t* r_size);
 bool SetEndOfFile(HANDLE handle);
 bool FlushFileBuffers(HANDLE handle);
 
+// ---- Maps of files ---------------------------------------------------------------
+
+// A read-only mapping of the whole regular file; the file handle may be
+// closed afterwards (the mapping keeps the file). Null for an empty file
+// and for anything that cannot be mapped.
+HANDLE CreateFileMappingA(HANDLE file);
+// The mapping's view of the whole file and its size. CloseHandle of the
+// mapping unmaps the view.
+const void* MapViewOfFile(HANDLE mapping, uint64_t* r_size);
+
 // ---- Standard streams --------------------------------------------------------------
 
 // The process's standard streams: -10 input, -11 output, -12 error. Null

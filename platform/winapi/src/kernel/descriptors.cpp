@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +104,9 @@ bool CloseHandle(HANDLE handle) {
       if (handle->folder != nullptr) closedir(handle->folder);
       delete[] handle->folder_path;
       break;
+    case ZnKernelKind::kMapping:
+      if (munmap(handle->view, handle->view_size) != 0) ok = ZnKernelFail();
+      break;
   }
   delete handle;
   return ok;
@@ -157,6 +161,45 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD creation) {
   int status_flags = fcntl(fd, F_GETFL);
   if (status_flags >= 0) fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
   return ZnKernelWrapDescriptor(fd);
+}
+
+HANDLE CreateFileMappingA(HANDLE file) {
+  int fd = ZnKernelDescriptor(file);
+  struct stat status;
+  if (fd < 0) return nullptr;
+  if (fstat(fd, &status) != 0) {
+    ZnKernelFail();
+    return nullptr;
+  }
+  if (!S_ISREG(status.st_mode) || status.st_size <= 0) {
+    ZnKernelFail(EINVAL);
+    return nullptr;
+  }
+  auto size = static_cast<size_t>(status.st_size);
+  void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (view == MAP_FAILED) {
+    ZnKernelFail();
+    return nullptr;
+  }
+  auto* mapping = new (std::nothrow) ZnKernelObject;
+  if (mapping == nullptr) {
+    munmap(view, size);
+    ZnKernelFail(ENOMEM);
+    return nullptr;
+  }
+  mapping->kind = ZnKernelKind::kMapping;
+  mapping->view = view;
+  mapping->view_size = size;
+  return mapping;
+}
+
+const void* MapViewOfFile(HANDLE mapping, uint64_t* r_size) {
+  if (mapping == nullptr || mapping->kind != ZnKernelKind::kMapping) {
+    ZnKernelFail(EBADF);
+    return nullptr;
+  }
+  *r_size = mapping->view_size;
+  return mapping->view;
 }
 
 DWORD GetFileType(HANDLE handle) {

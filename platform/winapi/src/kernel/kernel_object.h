@@ -13,6 +13,7 @@ enum class ZnKernelKind : unsigned char {
   kDescriptor,  // a file, device, pipe end or standard stream
   kProcess,
   kFind,
+  kMapping,
 };
 
 struct ZnKernelObject {
@@ -30,6 +31,9 @@ struct ZnKernelObject {
   // Folder listings: the open folder and its path with a trailing "/".
   DIR* folder = nullptr;
   char* folder_path = nullptr;
+  // Maps of files: the view and its size.
+  void* view = nullptr;
+  size_t view_size = 0;
 };
 
 // Stores errno as the last error and answers false.

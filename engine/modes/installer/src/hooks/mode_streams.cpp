@@ -4,7 +4,7 @@
 
 #include "foundation/error.h"
 #include "installer/mode_hooks.h"
-#include "objects/io_handle_standin.h"
+#include "engine/stream_handle.h"
 #include "objects/object_streams.h"
 #include "objects/stack_file.h"
 
