@@ -41,7 +41,7 @@ void CloseQuietly(HANDLE& handle) {
 // double quotes.
 bool CommandLine(ZnNameRef name, ZnStringRef arguments, std::string* r_line) {
   char* text = nullptr;
-  if (!ZnStringConvertToUTF8String(name, &text)) {
+  if (!ZnStringConvertToUTF8String(ZnNameGetString(name), &text)) {
     ZnWin32DropPendingError();
     return false;
   }
