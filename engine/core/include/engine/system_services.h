@@ -115,11 +115,14 @@ bool ZnSFileWriteAllData(ZnStringRef path, ZnDataRef data, const char** r_failur
 // ---- The open-file table ------------------------------------------------------------------
 
 struct ZnOpenFileRecord {
-  ZnNameRef name;
-  uint32_t mode;
-  uint32_t encoding;
-  ZnSystemFileHandle* read;
-  ZnSystemFileHandle* write;
+  ZnNameRef name = nullptr;
+  uint32_t mode = 0;
+  uint32_t encoding = 0;
+  ZnSystemFileHandle* read = nullptr;
+  ZnSystemFileHandle* write = nullptr;
+  // A code point that a read of characters took beyond its last one and
+  // keeps for the next read (-1 none).
+  int32_t pending = -1;
 };
 
 uint32_t ZnOpenFileTableCount();
@@ -137,18 +140,20 @@ void ZnOpenFileTableCloseAll();
 // ---- The open-process table ---------------------------------------------------------------
 
 struct ZnOpenProcessRecord {
-  ZnNameRef name;
+  ZnNameRef name = nullptr;
   // The script's open mode: 0 append, 1 neither, 3 read, 4 write, 5 update.
-  uint32_t mode;
-  uint32_t encoding;
+  uint32_t mode = 0;
+  uint32_t encoding = 0;
   // The parent's end of the child's output, and of its input.
-  ZnSystemFileHandle* read;
-  ZnSystemFileHandle* write;
+  ZnSystemFileHandle* read = nullptr;
+  ZnSystemFileHandle* write = nullptr;
   // 0 once the process has ended or was given up.
-  uint32_t process_id;
-  int32_t exit_code;
+  uint32_t process_id = 0;
+  int32_t exit_code = 0;
   // What the platform keeps of the process (null once it has ended).
-  void* platform;
+  void* platform = nullptr;
+  // As in the open-file record.
+  int32_t pending = -1;
 };
 
 uint32_t ZnProcessTableCount();

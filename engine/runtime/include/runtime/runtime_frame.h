@@ -29,6 +29,7 @@
 
 // The modules of this build.
 extern const ZnRuntimeModule kZnArraysModule;
+extern const ZnRuntimeModule kZnFilesModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
 

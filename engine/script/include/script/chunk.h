@@ -5,9 +5,10 @@
 // statements build one for their destinations.
 //
 // The text side evaluates, counts, puts into and deletes chunks of
-// variables, elements, "it" and values. Objects parse but have no model
-// yet: resolving one fails with "no object" (see chunk_object_standin.cpp),
-// and url sources wait for the url services.
+// variables, elements, "it", values and url contents (read through the
+// runtime library's URL fetch). Objects parse but have no model yet:
+// resolving one fails with "no object" (see chunk_object_standin.cpp), and
+// url destinations wait for the url services.
 #pragma once
 
 #include <cstdint>
@@ -89,6 +90,12 @@ enum : uint16_t {
   kZnExecErrorChunkElements = 94,
   kZnExecErrorChunkPutElements = 97,
 };
+
+// How a url source is read: the runtime library's URL fetch, installed by
+// its start-up (a new reference, empty when nothing was read). Without one
+// a url source fails with error 79.
+using ZnChunkUrlFetch = void (*)(ZnExecContext& context, ZnStringRef url, ZnValueRef* r_value);
+void ZnChunkSetUrlFetch(ZnChunkUrlFetch fetch);
 
 // One part of a chunk: which chunks of one type (an ordinal, an id, a
 // position or a range of positions).

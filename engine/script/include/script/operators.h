@@ -9,6 +9,7 @@
 
 #include "script/expression.h"
 #include "script/expression_classes.h"
+#include "script/runtime_binding.h"
 
 // Operator ids.
 enum : int16_t {
@@ -108,6 +109,20 @@ class ZnOpIsNode : public ZnOpIs {
  public:
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+
+// "there is": a file, folder, url (a folder) or process by name, or an
+// object by its chunk.
+class ZnOpThereIsNode : public ZnOpThereIs {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // The file-system word's id: 1 folder, 2 file, 3 process, 4 url; 0 for
+  // an object.
+  uint32_t kind = 0;
+
+ private:
+  ZnMethodLookup method_;
 };
 
 // ---- Arithmetic ----

@@ -1,0 +1,48 @@
+// What the Files module's operations share.
+#include "files/files_common.h"
+
+#include "engine/system_services.h"
+#include "foundation/foundation.h"
+#include "script/exec_context_ops.h"
+#include "script/secure_mode.h"
+
+namespace {
+
+bool Refused(ZnExecContext& context, bool allowed) {
+  if (!allowed) context.status = kZnExecStatusError;
+  return allowed;
+}
+
+}  // namespace
+
+bool ZnFilesAllowsDisk(ZnExecContext& context) {
+  return Refused(context, ZnSecureCheckDisk(context.line, context.column));
+}
+
+bool ZnFilesAllowsProcesses(ZnExecContext& context) {
+  return Refused(context, ZnSecureCheckProcess(context.line, context.column));
+}
+
+void ZnFilesClearResult() { ZnResultClear(); }
+
+void ZnFilesSetResult(const char* text) { ZnResultSetToCString(text); }
+
+void ZnFilesSetIt(ZnExecContext& context, ZnValueRef value) {
+  if (value == nullptr) {
+    ZnExecContextSetItToEmpty(context);
+    return;
+  }
+  if (!ZnExecContextSetItToValue(context, value)) ZnExecDropPendingError();
+  ZnValueRelease(value);
+}
+
+void ZnFilesFailed(ZnExecContext& context) {
+  ZnExecDropPendingError();
+  context.status = kZnExecStatusError;
+}
+
+void ZnFilesDeliverString(ZnStringRef string, ZnStringRef* r_result) {
+  *r_result = string != nullptr ? string : static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+}
+
+bool ZnFilesWaitBetweenPolls(double seconds) { return ZnSWait(seconds); }
