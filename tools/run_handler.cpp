@@ -11,22 +11,32 @@
 // the file as a table of scripts, each beginning at a line "-- section
 // TITLE", and runs each one by itself (its failures name the section, and
 // its line numbers are those of the file), so that one file can hold a
-// table of parse errors.
+// table of parse errors; --folder PATH makes PATH the current folder once
+// the script is read (script tests run each in a fresh folder of its own);
+// --secure-mode starts with every secure-mode category refused, as setting
+// "securemode" does. Arguments after the handler's name become its
+// parameters.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "runtime/runtime_startup.h"
 #include "script/error_list.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
+#include "script/parameter.h"
 #include "script/script_startup.h"
 #include "script_file.h"
+#include "windows/win32_system.h"
 
 namespace {
 
@@ -41,6 +51,10 @@ struct Options {
   const char* line_delimiter = nullptr;
   bool error_list = false;
   bool sections = false;
+  const char* folder = nullptr;
+  bool secure_mode = false;
+  // The handler's parameters.
+  std::vector<std::string> arguments;
 };
 
 struct Section {
@@ -92,6 +106,39 @@ bool SetDelimiter(const char* given, ZnExecContext& context, void (ZnExecContext
   return true;
 }
 
+// The arguments as a chain of parameters holding their texts.
+bool MakeParameters(const std::vector<std::string>& arguments, ZnParameter** r_first) {
+  *r_first = nullptr;
+  ZnParameter** tail = r_first;
+  for (const std::string& argument : arguments) {
+    ZnStringRef text = nullptr;
+    auto* parameter = new (std::nothrow) ZnParameter();
+    bool ok = parameter != nullptr && MakeString(argument, &text) && parameter->SetValue(text);
+    if (text != nullptr) ZnValueRelease(text);
+    if (!ok) {
+      delete parameter;
+      ZnParameterChainDelete(*r_first);
+      *r_first = nullptr;
+      return false;
+    }
+    *tail = parameter;
+    tail = &parameter->next;
+  }
+  return true;
+}
+
+// Deletes the chain when it goes.
+class ParameterChain {
+ public:
+  explicit ParameterChain(ZnParameter* first) : first_(first) {}
+  ParameterChain(const ParameterChain&) = delete;
+  ParameterChain& operator=(const ParameterChain&) = delete;
+  ~ParameterChain() { ZnParameterChainDelete(first_); }
+
+ private:
+  ZnParameter* first_;
+};
+
 // Parses the script and runs the handler; the exit status of the program.
 int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text,
               ZnNameRef name) {
@@ -109,12 +156,18 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     return 1;
   }
   ZnExecContext context(nullptr, &list, handler);
+  ZnParameter* parameters = nullptr;
+  if (!MakeParameters(options.arguments, &parameters)) {
+    std::fprintf(stderr, "run-handler: can't take the arguments as UTF-8 text\n");
+    return 1;
+  }
+  ParameterChain chain(parameters);
   if (!SetDelimiter(options.item_delimiter, context, &ZnExecContext::SetItemDelimiter) ||
       !SetDelimiter(options.line_delimiter, context, &ZnExecContext::SetLineDelimiter)) {
     std::fprintf(stderr, "run-handler: can't take the delimiters as UTF-8 text\n");
     return 1;
   }
-  int32_t status = handler->Execute(context, nullptr);
+  int32_t status = handler->Execute(context, parameters);
   if (status == kZnExecStatusError) {
     uint16_t line = 0, column = 0;
     Znexecerrors->GetLineAndColumn(&line, &column);
@@ -140,24 +193,34 @@ int main(int argc, char** argv) {
       options.sections = true;
     } else if (std::strcmp(argv[next], "--line-delimiter") == 0 && next + 1 < argc) {
       options.line_delimiter = argv[++next];
+    } else if (std::strcmp(argv[next], "--folder") == 0 && next + 1 < argc) {
+      options.folder = argv[++next];
+    } else if (std::strcmp(argv[next], "--secure-mode") == 0) {
+      options.secure_mode = true;
     } else {
       break;
     }
   }
-  if (argc - next < 1 || argc - next > 2) {
+  if (argc - next < 1) {
     std::fprintf(stderr,
-                 "usage: run-handler [--item-delimiter TEXT] [--line-delimiter TEXT] [--error-list] [--sections] SCRIPT-FILE "
-                 "[HANDLER]  (UTF-8 text; the handler is \"main\" by default)\n");
+                 "usage: run-handler [--item-delimiter TEXT] [--line-delimiter TEXT] [--error-list] [--sections] "
+                 "[--folder PATH] [--secure-mode] SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler "
+                 "is \"main\" by default)\n");
     return 2;
   }
   const char* path = argv[next];
-  const char* handler_name = argc - next == 2 ? argv[next + 1] : "main";
+  const char* handler_name = argc - next >= 2 ? argv[next + 1] : "main";
+  for (int i = next + 2; i < argc; ++i) options.arguments.emplace_back(argv[i]);
   std::string bytes;
   if (!ReadScriptFile(path, &bytes)) {
     std::fprintf(stderr, "run-handler: can't read %s\n", path);
     return 1;
   }
 
+  if (options.folder != nullptr && chdir(options.folder) != 0) {
+    std::fprintf(stderr, "run-handler: can't make %s the current folder\n", options.folder);
+    return 1;
+  }
   Znnoui = true;
   // Handler calls measure their native stack depth from here, so that a
   // runaway recursion stops with an error instead of overflowing the stack.
@@ -168,6 +231,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   ZnRuntimeInitialize();
+  // The system services of this platform: files, processes, the shell.
+  ZnSSystemSetMaker(ZnWin32SystemCreate);
+  if (!ZnSSystemEnsureInitialized()) {
+    std::fprintf(stderr, "run-handler: the system services failed to start\n");
+    return 1;
+  }
+  if (options.secure_mode) Znsecurityflags = kZnSecurityFlagsAll;
   int status = 1;
   if (!ZnScriptInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
@@ -203,6 +273,7 @@ int main(int argc, char** argv) {
   // The handler list and the context are gone by now; the libraries stop in
   // the reverse order of their start.
   ZnScriptFinalize();
+  ZnSSystemFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();
   return status;

@@ -30,6 +30,8 @@
 // The modules of this build.
 extern const ZnRuntimeModule kZnArraysModule;
 extern const ZnRuntimeModule kZnFilesModule;
+// Until the Engine module exists: its result function.
+extern const ZnRuntimeModule kZnEngineModuleStandIn;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
 

@@ -1,5 +1,5 @@
-// Files and folders: existence tests, listings, creating, deleting,
-// renaming, aliases, paths, special folders and the disk facts.
+// Files and folders: listings, creating, deleting, renaming, aliases,
+// paths, special folders and the disk facts.
 #include "engine/system_services.h"
 #include "files/files_common.h"
 #include "foundation/foundation.h"
@@ -7,11 +7,6 @@
 #include "script/exec_context_ops.h"
 
 namespace {
-
-void Exists(ZnExecContext& context, ZnStringRef path, bool file, bool wanted, bool* r_result) {
-  if (!ZnFilesAllowsDisk(context)) return;
-  *r_result = ZnSPathExists(path, file) == wanted;
-}
 
 void List(ZnExecContext& context, ZnStringRef folder, bool files, bool detailed, ZnStringRef* r_list) {
   if (!ZnFilesAllowsDisk(context)) return;
@@ -65,22 +60,6 @@ void OtherForm(ZnExecContext& context, ZnStringRef path, PathForm form, ZnString
 }
 
 }  // namespace
-
-void ZnFilesEvalThereIsAFile(ZnExecContext& context, ZnStringRef path, bool* r_result) {
-  Exists(context, path, true, true, r_result);
-}
-
-void ZnFilesEvalThereIsNotAFile(ZnExecContext& context, ZnStringRef path, bool* r_result) {
-  Exists(context, path, true, false, r_result);
-}
-
-void ZnFilesEvalThereIsAFolder(ZnExecContext& context, ZnStringRef path, bool* r_result) {
-  Exists(context, path, false, true, r_result);
-}
-
-void ZnFilesEvalThereIsNotAFolder(ZnExecContext& context, ZnStringRef path, bool* r_result) {
-  Exists(context, path, false, false, r_result);
-}
 
 void ZnFilesEvalDiskSpace(ZnExecContext&, double* r_bytes) { *r_bytes = ZnSDiskGetFreeSpace(); }
 

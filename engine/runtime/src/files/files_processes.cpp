@@ -1,5 +1,5 @@
-// Processes and commands: existence of a process, launching documents,
-// applications and URLs, the shell function and kill.
+// Processes and commands: launching documents, applications and URLs,
+// the shell function and kill.
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -24,18 +24,6 @@ constexpr int32_t kSignalKill = 9;
 // How often and how long kill waits for the process to end.
 constexpr uint32_t kKillWaits = 19;
 constexpr double kKillWaitStep = 0.05;
-
-void ProcessExists(ZnExecContext& context, ZnStringRef name, bool wanted, bool* r_result) {
-  if (!ZnFilesAllowsProcesses(context)) return;
-  ZnNameRef key = nullptr;
-  if (!ZnNameCreate(name, &key)) {
-    ZnFilesFailed(context);
-    return;
-  }
-  uint32_t index = 0;
-  *r_result = ZnProcessTableFind(key, &index) == wanted;
-  ZnValueRelease(key);
-}
 
 void ReportLaunch(const char* failure) {
   if (failure == nullptr) {
@@ -130,14 +118,6 @@ bool WholeNumber(ZnStringRef text, int64_t* r_value) {
 }
 
 }  // namespace
-
-void ZnFilesEvalThereIsAProcess(ZnExecContext& context, ZnStringRef name, bool* r_result) {
-  ProcessExists(context, name, true, r_result);
-}
-
-void ZnFilesEvalThereIsNotAProcess(ZnExecContext& context, ZnStringRef name, bool* r_result) {
-  ProcessExists(context, name, false, r_result);
-}
 
 void ZnFilesExecLaunchDocument(ZnExecContext& context, ZnStringRef document) {
   if (!ZnFilesAllowsProcesses(context)) return;

@@ -3,6 +3,7 @@
 
 const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnArraysModule,
+    &kZnEngineModuleStandIn,
     &kZnFilesModule,
     &kZnLogicModule,
     &kZnMathModule,

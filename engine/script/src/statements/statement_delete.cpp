@@ -11,6 +11,7 @@
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
 #include "script/keyword_tables.h"
+#include "script/runtime_binding.h"
 #include "script/statement_factory.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
@@ -201,11 +202,16 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
   if (path != nullptr) {
     ZnStringRef name = nullptr;
     if (!ZnExecContextEvalExprAsString(context, path, kZnExecErrorDeletePath, &name)) return;
+    // A folder goes through the same operation as a file.
+    using Delete = void (*)(ZnExecContext&, ZnStringRef);
+    const char* method = url ? "Network.DeleteUrl" : "Files.DeleteFile";
+    Delete remove = ZnRuntimeMethodCode<Delete>(method);
+    if (remove != nullptr) {
+      remove(context, name);
+    } else {
+      ZnExecContextThrowNotAvailable(context, "delete", method);
+    }
     ZnValueRelease(name);
-    // Files and urls are deleted by the file and url services, which are
-    // not there yet.
-    ZnExecContextThrow(context, kZnExecErrorDeletePath,
-                       url ? ZnSTR("delete url: no url services") : ZnSTR("delete file: no file services"));
     return;
   }
   if (objects == nullptr) {

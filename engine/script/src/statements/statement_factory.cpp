@@ -8,6 +8,7 @@
 #include "script/core_statements.h"
 #include "script/declaration_statements.h"
 #include "script/delete_statement.h"
+#include "script/file_statements.h"
 #include "script/script_call.h"
 #include "script/statement.h"
 
@@ -59,6 +60,8 @@ void ZnStatementFactoryInitialize() {
   ZnArithmeticStatementsRegister();
   ZnCoreStatementsRegister();
   ZnDeleteStatementRegister();
+  ZnFileStatementsRegister();
+  ZnCreateStatementRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {
