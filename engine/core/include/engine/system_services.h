@@ -111,6 +111,10 @@ bool ZnSFileReadAllText(ZnStringRef path, ZnStringRef* r_text, const char** r_fa
 // line feed; the bytes as they are. The file is created or emptied.
 bool ZnSFileWriteAllText(ZnStringRef path, ZnStringRef text, const char** r_failure);
 bool ZnSFileWriteAllData(ZnStringRef path, ZnDataRef data, const char** r_failure);
+// The text of a text file's bytes, as ZnSFileReadAllText makes it: the
+// byte-order mark picks the encoding, every line ending becomes a line
+// feed. False when memory runs out (error pending).
+bool ZnSTextDecodeFileBytes(const uint8_t* bytes, uint32_t count, ZnStringRef* r_text);
 
 // ---- The open-file table ------------------------------------------------------------------
 

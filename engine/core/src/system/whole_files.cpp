@@ -81,17 +81,22 @@ bool ZnSFileReadAllText(ZnStringRef path, ZnStringRef* r_text, const char** r_fa
   uint8_t* bytes = nullptr;
   uint32_t count = 0;
   if (!ReadBytes(path, &bytes, &count, r_failure)) return false;
+  bool ok = ZnSTextDecodeFileBytes(bytes, count, r_text);
+  ZnMemoryDeallocate(bytes);
+  if (ok) return true;
+  DropPendingError();
+  *r_failure = kErrorReading;
+  return false;
+}
+
+bool ZnSTextDecodeFileBytes(const uint8_t* bytes, uint32_t count, ZnStringRef* r_text) {
   uint32_t mark = 0;
   uint32_t encoding = ZnFileEncodingToStringEncoding(ZnSTextDetectBOM(bytes, count, &mark));
   ZnStringRef decoded = nullptr;
   bool ok = ZnStringCreateWithBytes(bytes + mark, count - mark, encoding, false, &decoded) &&
             ZnStringNormalizeLineEndings(decoded, r_text);
   ZnValueRelease(decoded);
-  ZnMemoryDeallocate(bytes);
-  if (ok) return true;
-  DropPendingError();
-  *r_failure = kErrorReading;
-  return false;
+  return ok;
 }
 
 bool ZnSFileWriteAllText(ZnStringRef path, ZnStringRef text, const char** r_failure) {

@@ -715,11 +715,10 @@ bool NativeTerminator(ZnStringRef terminator, Buffer<uint8_t>* r_bytes) {
   return true;
 }
 
-}  // namespace
+bool ReadUntil(ZnFilesReadSource& source, ZnStringRef terminator, uint32_t count, double timeout,
+               ZnFilesReadResult* r_result);
 
-bool ZnFilesReadFor(ZnFilesReadSource& source, uint32_t count, uint32_t unit, double timeout,
-                    ZnFilesReadResult* r_result) {
-  *r_result = ZnFilesReadResult{};
+bool ReadFor(ZnFilesReadSource& source, uint32_t count, uint32_t unit, double timeout, ZnFilesReadResult* r_result) {
   if (unit == kZnFilesUnitItem || unit == kZnFilesUnitLine || unit == kZnFilesUnitWord) {
     if (unit == kZnFilesUnitWord) {
       if (IsUnicodeEncoding(source.encoding))
@@ -727,20 +726,18 @@ bool ZnFilesReadFor(ZnFilesReadSource& source, uint32_t count, uint32_t unit, do
       ByteTerminator words = {nullptr, 0, true, false};
       return ReadBytesUntil(source, words, count, timeout, r_result);
     }
-    return ZnFilesReadUntil(source, unit == kZnFilesUnitItem ? ZnSTR(",") : kZnLineEndString, count, timeout,
-                            r_result);
+    return ReadUntil(source, unit == kZnFilesUnitItem ? ZnSTR(",") : kZnLineEndString, count, timeout, r_result);
   }
   if (!IsUnicodeEncoding(source.encoding)) return ReadFixedSize(source, count, unit, timeout, r_result);
   if (unit != kZnFilesUnitChar && unit != kZnFilesUnitCodepoint) {
     r_result->status = kZnFilesReadError;
-    return ZnStringCreateWithCString("", &r_result->value);
+    return true;
   }
   return ReadCodepoints(source, count, unit == kZnFilesUnitChar, timeout, r_result);
 }
 
-bool ZnFilesReadUntil(ZnFilesReadSource& source, ZnStringRef terminator, uint32_t count, double timeout,
-                      ZnFilesReadResult* r_result) {
-  *r_result = ZnFilesReadResult{};
+bool ReadUntil(ZnFilesReadSource& source, ZnStringRef terminator, uint32_t count, double timeout,
+               ZnFilesReadResult* r_result) {
   bool binary = source.encoding == kZnFileEncodingBinary;
   bool eof_character = ZnStringGetLength(terminator) == 1 && ZnStringGetCharAtIndex(terminator, 0) == 4;
   if (eof_character && !source.process && !source.standard_input) return ReadToTheEnd(source, r_result);
@@ -752,4 +749,24 @@ bool ZnFilesReadUntil(ZnFilesReadSource& source, ZnStringRef terminator, uint32_
   if (!representable && ZnErrorIsPending()) return false;
   ByteTerminator bytes = {native.data(), native.size(), false, !representable};
   return ReadBytesUntil(source, bytes, count, timeout, r_result);
+}
+
+// Every read delivers a value: the empty text when it read nothing.
+bool Delivered(bool ok, ZnFilesReadResult* r_result) {
+  if (ok && r_result->value == nullptr) r_result->value = ZnValueRetain(kZnEmptyString);
+  return ok;
+}
+
+}  // namespace
+
+bool ZnFilesReadFor(ZnFilesReadSource& source, uint32_t count, uint32_t unit, double timeout,
+                    ZnFilesReadResult* r_result) {
+  *r_result = ZnFilesReadResult{};
+  return Delivered(ReadFor(source, count, unit, timeout, r_result), r_result);
+}
+
+bool ZnFilesReadUntil(ZnFilesReadSource& source, ZnStringRef terminator, uint32_t count, double timeout,
+                      ZnFilesReadResult* r_result) {
+  *r_result = ZnFilesReadResult{};
+  return Delivered(ReadUntil(source, terminator, count, timeout, r_result), r_result);
 }
