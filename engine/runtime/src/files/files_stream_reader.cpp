@@ -410,7 +410,7 @@ bool ReadFixedSize(ZnFilesReadSource& source, uint32_t count, uint32_t unit, dou
   uint64_t wanted = uint64_t{count} * size;
   if (wanted > UINT32_MAX) wanted = UINT32_MAX / size * size;
   ByteSource bytes(source);
-  Starvation starvation(source, timeout, true);
+  Starvation starvation(source, timeout, false);
   Buffer<uint8_t> read;
   // The buffer grows with what comes, never to the count asked up front.
   while (read.size() < wanted) {
