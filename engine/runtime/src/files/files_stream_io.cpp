@@ -2,6 +2,7 @@
 // from standard input into "it", and moving the position in files.
 #include "engine/engine_globals.h"
 #include "engine/system_services.h"
+#include "files/files_buffered_handle.h"
 #include "files/files_common.h"
 #include "foundation/foundation.h"
 #include "runtime/files_ops.h"
@@ -48,6 +49,11 @@ void OpenFileOrDriver(ZnExecContext& context, ZnNameRef name, uint32_t mode, uin
   ZnSystemFileHandle* handle = nullptr;
   if (!ZnSFileOpen(path, system_mode, false, false, 0, &handle)) {
     ZnFilesSetResult("can't open that file");
+    return;
+  }
+  // Files are read ahead; a device gives what it has when it is asked.
+  if (!driver && (handle = ZnFilesBufferedHandleCreate(handle)) == nullptr) {
+    ZnFilesFailed(context);
     return;
   }
   ZnOpenFileRecord record;

@@ -22,7 +22,9 @@ namespace {
 template <typename Element>
 using Buffer = ZnFilesBuffer<Element>;
 
-// Blocks taken from handles that can seek.
+// Blocks taken from handles that can seek: the first small (a line is
+// short), each one after it twice as large, up to the largest.
+constexpr uint32_t kFirstBlockBytes = 256;
 constexpr uint32_t kBlockBytes = 65536;
 constexpr double kProcessWaitStep = 0.25;
 constexpr ZnCodepoint kReplacement = 0xFFFD;
@@ -93,16 +95,18 @@ class ByteSource {
     uint8_t* target = &single_;
     uint32_t wanted = 1;
     if (buffered_) {
-      if (block_ == nullptr) {
-        void* block = nullptr;
-        if (!ZnMemoryAllocate(kBlockBytes, &block)) {
+      uint32_t size = block_size_ == 0 ? kFirstBlockBytes : block_size_ < kBlockBytes ? block_size_ * 2 : kBlockBytes;
+      if (size != block_size_) {
+        void* block = block_;
+        if (!ZnMemoryReallocate(block_, size, &block)) {
           failed_ = true;
           return false;
         }
         block_ = static_cast<uint8_t*>(block);
+        block_size_ = size;
       }
       target = block_;
-      wanted = kBlockBytes;
+      wanted = block_size_;
     }
     uint32_t got = 0;
     int32_t status = ZnSHandleRead(target, wanted, handle_, &got);
@@ -115,6 +119,7 @@ class ByteSource {
   ZnSystemFileHandle* handle_;
   bool buffered_ = false;
   uint8_t* block_ = nullptr;
+  uint32_t block_size_ = 0;
   uint8_t single_ = 0;
   uint8_t last_ = 0;
   uint32_t position_ = 0;
