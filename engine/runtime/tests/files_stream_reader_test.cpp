@@ -163,6 +163,18 @@ TEST(FilesStreamReaderTest, UnicodeEncodingsDecodeOneCodePointAtATime) {
   }
 }
 
+TEST(FilesStreamReaderTest, ALoneHighSurrogateGivesBackTheUnitAfterIt) {
+  for (bool device : {false, true}) {
+    // A return looks at what follows for its line feed: a lone high
+    // surrogate, whose next unit begins the next character.
+    Stream after_return(std::string("\x0a\x00\x00\x0d\xd8\x00\x00\x3d", 8), kZnFileEncodingUTF16BE, device);
+    EXPECT_EQ(after_return.Until("\n", 3), "\xe0\xa8\x80\n\xef\xbf\xbd=") << device;
+    // The unit after it may be a high surrogate that has its partner.
+    Stream pair(std::string("\x00\xd8\x01\xd8\x00\xdc!\x00", 8), kZnFileEncodingUTF16LE, device);
+    EXPECT_EQ(pair.For(3, kZnFilesUnitCodepoint), "\xef\xbf\xbd\xf0\x90\x90\x80!") << device;
+  }
+}
+
 TEST(FilesStreamReaderTest, TerminatorsAndTheirLineRules) {
   for (uint32_t encoding : {kZnFileEncodingNative, kZnFileEncodingUTF8}) {
     Stream stream("a\r\nb\rc\n\nd", encoding);

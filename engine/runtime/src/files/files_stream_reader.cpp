@@ -67,10 +67,26 @@ class ByteSource {
       position_ = limit_ = 0;
     }
   }
-  // Gives back the last count bytes taken (only when they are still held).
+  // Gives back the last count bytes taken, when the handle can seek.
   bool Rewind(uint32_t count) {
-    if (!buffered_ || count > position_) return false;
-    position_ -= count;
+    if (!buffered_) return false;
+    if (count <= position_) {
+      position_ -= count;
+      return true;
+    }
+    // Some of them came in the block before this one.
+    int64_t back = static_cast<int64_t>(limit_ - position_) + count;
+    position_ = limit_ = 0;
+    return handle_->Seek(-back, kZnSeekFromCurrent);
+  }
+  // Gives back the last count bytes taken, which were these: through the
+  // handle's put-back when it cannot seek.
+  bool GiveBack(const uint8_t* bytes, uint32_t count) {
+    if (buffered_) return Rewind(count);
+    for (uint32_t i = count; i > 0; --i) {
+      if (!handle_->PutBack(bytes[i - 1])) return false;
+    }
+    position_ = limit_ = 0;
     return true;
   }
   // Up to count bytes at once (fixed-size reads).
@@ -283,10 +299,14 @@ class CodepointSource {
       *r_codepoint = 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
       return true;
     }
-    // A high surrogate without its partner: the second unit is a code
-    // point of its own, which comes next.
+    // A high surrogate without its partner: the second unit begins what
+    // comes next, so its bytes go back.
     *r_codepoint = kReplacement;
-    pending_ = static_cast<int32_t>(second >= 0xD800 && second <= 0xDBFF ? kReplacement : second);
+    if (bytes_.GiveBack(collected_ + 2, 2)) {
+      count_ = 2;
+    } else {
+      pending_ = static_cast<int32_t>(Checked(second));
+    }
     return true;
   }
 

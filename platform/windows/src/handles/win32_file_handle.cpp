@@ -54,9 +54,10 @@ class ZnWin32FileHandle : public ZnSystemFileHandle {
            SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN);
   }
   bool Flush() override { return FlushFileBuffers(handle_) || ZnWin32Fail(); }
+  // Bytes put back come out again last first, a few of them.
   bool PutBack(uint8_t byte) override {
-    if (put_back_ >= 0) return false;
-    put_back_ = byte;
+    if (put_back_count_ == sizeof put_back_) return false;
+    put_back_[put_back_count_++] = byte;
     return true;
   }
   int64_t Tell() override {
@@ -74,7 +75,7 @@ class ZnWin32FileHandle : public ZnSystemFileHandle {
   bool TakeBuffer(void**, uint32_t*) override { return false; }
 
   bool HasUnreadBytes() {
-    if (put_back_ >= 0) return true;
+    if (put_back_count_ > 0) return true;
     DWORD waiting = 0;
     return PeekNamedPipe(handle_, &waiting) && waiting > 0;
   }
@@ -88,13 +89,9 @@ class ZnWin32FileHandle : public ZnSystemFileHandle {
       if (!exhausted_) ZnWin32Fail();
       return false;
     }
-    uint64_t available = uint64_t{waiting} + (put_back_ >= 0 ? 1 : 0);
+    uint64_t available = uint64_t{waiting} + put_back_count_;
     uint32_t wanted = available < size ? static_cast<uint32_t>(available) : size;
-    uint32_t count = 0;
-    if (wanted > 0 && put_back_ >= 0) {
-      buffer[count++] = static_cast<uint8_t>(put_back_);
-      put_back_ = -1;
-    }
+    uint32_t count = TakePutBack(buffer, wanted);
     if (wanted > count) {
       DWORD got = 0;
       if (!ReadFile(handle_, buffer + count, wanted - count, &got)) {
@@ -115,13 +112,11 @@ class ZnWin32FileHandle : public ZnSystemFileHandle {
   }
 
   bool ReadFileBytes(uint8_t* buffer, uint32_t size, uint32_t* r_count) {
-    uint32_t count = 0;
-    if (put_back_ >= 0) {
-      buffer[count++] = static_cast<uint8_t>(put_back_);
-      put_back_ = -1;
-      // One read follows the character: a short count ends the data.
+    uint32_t count = TakePutBack(buffer, size);
+    if (count > 0) {
+      // One read follows the bytes put back: a short count ends the data.
       DWORD got = 0;
-      bool read = size == 1 || ReadFile(handle_, buffer + 1, size - 1, &got);
+      bool read = count == size || ReadFile(handle_, buffer + count, size - count, &got);
       *r_count = count + got;
       exhausted_ = !read || *r_count < size;
       return read && !exhausted_;
@@ -145,8 +140,16 @@ class ZnWin32FileHandle : public ZnSystemFileHandle {
     return true;
   }
 
+  // Up to size bytes put back, into the buffer.
+  uint32_t TakePutBack(uint8_t* buffer, uint32_t size) {
+    uint32_t count = 0;
+    while (count < size && put_back_count_ > 0) buffer[count++] = put_back_[--put_back_count_];
+    return count;
+  }
+
   HANDLE handle_;
-  int32_t put_back_ = -1;
+  uint8_t put_back_[4] = {};
+  uint32_t put_back_count_ = 0;
   bool pipe_;
   bool exhausted_ = false;
 };
