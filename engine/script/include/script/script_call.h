@@ -11,7 +11,7 @@
 #include "script/statement.h"
 
 class ZnHandler;
-class ZnObject;
+class ZnObjectBase;
 class ZnParameter;
 
 // Parse and execution errors of calls.
@@ -66,7 +66,7 @@ class ZnScriptFunctionCall : public ZnExpression {
  private:
   ZnNameRef name_;
   ZnHandler* handler_ = nullptr;
-  ZnObject* object_ = nullptr;
+  ZnObjectBase* object_ = nullptr;
   ZnParameter* parameters_ = nullptr;
   uint8_t flags_ = 0;
 };
