@@ -3,6 +3,11 @@
 // A put without a destination shows its text on standard output. Parse and
 // execution failures are reported on standard error with their position,
 // and the exit status is 1; a handler that runs to its end gives 0.
+//
+// The script is the script of button 1003 on card 1002 of a stack whose
+// file is the script file, played by the message-path fixture until stacks
+// exist; the handler runs as the message of that name reaching the button,
+// and calls between handlers travel the message path from there.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -10,10 +15,12 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "message_path_fixture.h"
+#include "objects/deletion_pool.h"
+#include "objects/objects_startup.h"
 #include "runtime/runtime_startup.h"
 #include "script/error_list.h"
 #include "script/handler.h"
-#include "script/handler_list.h"
 #include "script/script_startup.h"
 #include "script_file.h"
 
@@ -27,20 +34,27 @@ bool MakeString(const std::string& bytes, ZnStringRef* r_string) {
 
 // Parses the script and runs the handler; the exit status of the program.
 int RunScript(const char* path, const char* handler_name, ZnStringRef text, ZnNameRef name) {
-  ZnHandlerList list;
-  if (!list.Parse(nullptr, text)) {
+  fixture::MessagePath objects;
+  ZnStringRef file = nullptr;
+  if (MakeString(path, &file)) objects.stack->file_name = file;
+  ZnObject* button = objects.button;
+  button->SetScriptText(text);
+  if (!button->ParseScript(false, false)) {
     uint16_t line = 0, column = 0;
     Znparseerrors->GetLineAndColumn(&line, &column);
     std::fprintf(stderr, "%s: Script parsing error at line %u, column %u\n", path, line, column);
     return 1;
   }
-  ZnHandler* handler = nullptr;
-  if (list.FindHandler(kZnHandlerKindMessage, name, &handler) != 1 || handler == nullptr) {
+  ZnHandler* handler = button->FindHandler(kZnHandlerKindMessage, name);
+  if (handler == nullptr || handler->IsPrivate()) {
     std::fprintf(stderr, "%s: no command handler \"%s\"\n", path, handler_name);
     return 1;
   }
-  ZnExecContext context(nullptr, &list, handler);
-  int32_t status = handler->Execute(context, nullptr);
+  Zndefaultstack.Set(objects.stack);
+  Zntarget.Set(button, 0);
+  int32_t status = button->HandleMessage(kZnHandlerKindMessage, name, nullptr, button);
+  Zntarget.Clear();
+  Zndefaultstack.Set(nullptr);
   if (status == kZnExecStatusError) {
     uint16_t line = 0, column = 0;
     Znexecerrors->GetLineAndColumn(&line, &column);
@@ -76,8 +90,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   ZnRuntimeInitialize();
+  ZnObjectsInitialize();
   int status = 1;
-  if (!ZnScriptInitialize()) {
+  if (!ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
     ZnStringRef text = nullptr;
@@ -94,8 +109,10 @@ int main(int argc, char** argv) {
     if (name_string != nullptr) ZnValueRelease(name_string);
     if (text != nullptr) ZnValueRelease(text);
   }
-  // The handler list and the context are gone by now; the libraries stop in
+  // The objects and their contexts are gone by now; the libraries stop in
   // the reverse order of their start.
+  ZnDeletionPoolsDrainAll();
+  ZnObjectsFinalize();
   ZnScriptFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();

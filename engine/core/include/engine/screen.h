@@ -109,6 +109,13 @@ constexpr uint32_t kZnBeepLoudness = 37;
 constexpr uint32_t kZnBeepPitch = 38;
 constexpr uint32_t kZnBeepDuration = 39;
 
+class ZnScreen;
+// The screen whose pending messages the object model queues, delays and
+// cancels while the program's own screen is still a stand-in: set by whoever
+// makes one (tests, the tools), null when there is none, and then nothing is
+// queued.
+extern ZnScreen* Znmessagescreen;
+
 class ZnScreen {
  public:
   // Initialises the notify queue (a second initialisation does nothing),

@@ -17,6 +17,7 @@ const char* const kZnBeepSoundInternal = "internal";
 const char* const kZnBeepSoundSystem = "system";
 
 ZnScreenBaseGlobalsStandIn ZnEngineGlobalsForScreenBase;
+ZnScreen* Znmessagescreen = nullptr;
 
 namespace {
 
