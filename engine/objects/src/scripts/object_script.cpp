@@ -185,6 +185,7 @@ void ZnObject::EvaluateExpressionText(ZnExecContext& context, ZnStringRef text, 
   delete list;
   if (status == kZnExecStatusNormal) {
     // "return" in a message handler leaves its value in the result.
+    context.status = kZnExecStatusNormal;
     if (ZnValueCopy(ZnResultGetValue(), r_value)) return;
     ZnExecDropPendingError();
   }
