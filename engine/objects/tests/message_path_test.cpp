@@ -251,6 +251,25 @@ TEST_F(MessagePathTest, TheParameterFamilyBuildsItsParameters) {
   EXPECT_EQ(Log(), "4|2||");
 }
 
+TEST_F(MessagePathTest, TheMessageWatcherHearsOfHandlersAndOfMessagesNobodyHandles) {
+  fixture::SetScript(path().button,
+                     Logged("on mouseUp\n  return \"kept\"\nend mouseUp\n"
+                            "on messageHandled how, what\n  put how && what & \"|\" after gLog\nend messageHandled\n"
+                            "on messageNotHandled how, what\n  put \"not\" && how && what & \"|\" after gLog\n"
+                            "end messageNotHandled\n"));
+  Znmessagemessages = true;
+  Held name(MakeName("mouseUp"));
+  EXPECT_EQ(path().button->SendMessage(static_cast<ZnNameRef>(name.get()), nullptr, true, true, false),
+            kZnExecStatusNormal);
+  EXPECT_EQ(Log(), "message mouseUp|");
+  // The watcher's own messages leave the result as the handler left it.
+  EXPECT_EQ(objects_test::ValueText(ZnResultGetValue()), "kept");
+  ClearLog();
+  EXPECT_EQ(Send(path().button, "mouseDown"), kZnExecStatusNotHandled);
+  EXPECT_EQ(Log(), "not message mouseDown|");
+  EXPECT_TRUE(Znmessagemessages);
+}
+
 TEST_F(MessagePathTest, FrequentMessagesAreSentOnlyWhenAScriptHandlesThem) {
   fixture::SetScript(path().card, StationScript('h', "card"));
   Held name(MakeName("mouseWithin"));

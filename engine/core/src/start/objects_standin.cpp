@@ -1,4 +1,4 @@
-// Waits for stacks, cards, groups and stack files.
+// Waits for stacks, cards, groups and stack files, the selection list and the undo list.
 #include "objects_standin.h"
 
 #include <cstring>

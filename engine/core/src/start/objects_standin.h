@@ -1,8 +1,9 @@
-// Waits for stacks, cards, groups and stack files.
+// Waits for stacks, cards, groups and stack files, the selection list and the undo list.
 // Stands in for what start-up, the main loop, shutdown and tool selection use
 // of stacks until they exist: a stack with a current card, its cursor and
-// tool, and the stack lists. The messages a stand-in stack or card is sent
-// are recorded for tests.
+// tool, and the stack lists; and for the clearing of the selection and the
+// undo list (counted). The messages a stand-in stack or card is sent are
+// recorded for tests.
 #pragma once
 
 #include <cstdint>
