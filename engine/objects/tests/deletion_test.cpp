@@ -39,8 +39,9 @@ TEST_F(DeletionTest, AHandlerThatDeletesItsObjectFinishesAndThePoolFreesIt) {
   };
   const Row rows[] = {
       {"handled", "on mouseUp\n  put \"before \" after gLog\n  deleteMe\n  put \"after\" after gLog\nend mouseUp\n"},
-      {"passed", "on mouseUp\n  put \"before \" after gLog\n  deleteMe\n  put \"after\" after gLog\n"
-                 "  pass mouseUp\nend mouseUp\n"},
+      {"passed",
+       "on mouseUp\n  put \"before \" after gLog\n  deleteMe\n  put \"after\" after gLog\n"
+       "  pass mouseUp\nend mouseUp\n"},
   };
   fixture::SetScript(path().card, Logged("on mouseUp\n  put \" card\" after gLog\nend mouseUp\n"));
   for (const Row& row : rows) {

@@ -51,7 +51,8 @@ TEST_F(HandlerCallTest, ACommandTravelsThePathToWhoeverHandlesIt) {
 }
 
 TEST_F(HandlerCallTest, APrivateHandlerOfTheScriptComesFirst) {
-  fixture::Control* front = path().AddControl(path().card, 1010, Logged("on greet\n  put \"front \" after gLog\nend greet\n"));
+  fixture::Control* front =
+      path().AddControl(path().card, 1010, Logged("on greet\n  put \"front \" after gLog\nend greet\n"));
   path().InsertFrontScript(front);
   fixture::SetScript(path().card, Logged("on greet\n  put \"card \" after gLog\nend greet\n"));
   fixture::SetScript(path().button, Logged("on mouseUp\n  greet\nend mouseUp\n"
@@ -106,8 +107,8 @@ TEST_F(HandlerCallTest, APrivateHandlerThatFailsFailsTheCall) {
 // A function that a front script passes and nobody else handles is not
 // handled: the caller raises 219 instead of taking whatever the result holds.
 TEST_F(HandlerCallTest, AFunctionTheFrontScriptsPassAndNobodyHandlesFails) {
-  fixture::Control* front =
-      path().AddControl(path().card, 1010, Logged("function twice x\n  put \"front \" after gLog\n  pass twice\nend twice\n"));
+  fixture::Control* front = path().AddControl(
+      path().card, 1010, Logged("function twice x\n  put \"front \" after gLog\n  pass twice\nend twice\n"));
   path().InsertFrontScript(front);
   fixture::SetScript(path().button, Logged("on mouseUp\n  try\n    put twice(2) into x\n  catch e\n"
                                            "    put e after gLog\n  end try\nend mouseUp\n"));

@@ -71,10 +71,11 @@ TEST_F(ObjectBaseTest, ACopyKeepsTheLookButNotTheIdentity) {
   ASSERT_TRUE(source->ParseScript(false, false));
   source->SetRect({10, 20, 30, 40});
   source->Select();
-  ASSERT_TRUE(source->SetColor(3, {0x1100, 0x2200, 0x3300}, nullptr));
+  ASSERT_TRUE(source->SetColor(3, {0x1100, 0x2200, 0x3300, 0}, nullptr));
   ASSERT_TRUE(source->SetPatternId(1, 77));
   Held font(MakeName("Courier"));
-  ASSERT_TRUE(source->SetTextAttributes(static_cast<ZnNameRef>(font.get()), 0, 12, kZnObjectTextFontSet | kZnObjectTextSizeSet));
+  ASSERT_TRUE(source->SetTextAttributes(static_cast<ZnNameRef>(font.get()), 0, 12,
+                                        kZnObjectTextFontSet | kZnObjectTextSizeSet));
   ASSERT_TRUE(source->SetBehaviorReference(1005, static_cast<ZnNameRef>(font.get())));
   source->Open();
 
@@ -178,7 +179,8 @@ TEST_F(ObjectBaseTest, PasteAndUndoOfTheBaseOnlyComplain) {
 TEST_F(ObjectBaseTest, RemovingReferencesDisablesScriptListEntriesAndPendingMessages) {
   ZnScreen* screen = MakeScreen();
   Held name(MakeName("later"));
-  ASSERT_TRUE(screen->PendingMessages().AddMessage(path().button, static_cast<ZnNameRef>(name.get()), nullptr, nullptr));
+  ASSERT_TRUE(
+      screen->PendingMessages().AddMessage(path().button, static_cast<ZnNameRef>(name.get()), nullptr, nullptr));
   path().InsertFrontScript(path().button);
   path().button->RemoveReferences();
   EXPECT_TRUE(static_cast<ZnScriptListEntry*>(Znfrontscripts)->disabled);

@@ -62,8 +62,7 @@ TEST_F(ScriptReportsTest, TheFrequentMessagesAScriptHandlesAreNoted) {
        kZnHandlerBitMouseWithin | kZnHandlerBitMouseStillDown},
       {"on openControl\nend openControl\non preOpenControl\nend preOpenControl\n"
        "on closeControl\nend closeControl\non resizeControl\nend resizeControl\n",
-       kZnHandlerBitOpenControl | kZnHandlerBitPreOpenControl | kZnHandlerBitCloseControl |
-           kZnHandlerBitResizeControl},
+       kZnHandlerBitOpenControl | kZnHandlerBitPreOpenControl | kZnHandlerBitCloseControl | kZnHandlerBitResizeControl},
       {"function idle\nend idle\n", 0},
   };
   for (const Row& row : rows) {
@@ -92,8 +91,9 @@ TEST_F(ScriptReportsTest, AnOpenObjectThatHandlesIdleGetsItAfterTheIdleRate) {
 TEST_F(ScriptReportsTest, WithoutAUserInterfaceEveryFailedSendPrintsOneLine) {
   Held path_text(MakeString("/opt/kestrova/kestrova"));
   Znenginepath = static_cast<ZnStringRef>(path_text.get());
-  fixture::SetScript(path().button, "on mouseUp\n  put \"a\" into v\n  add 1 to v\nend mouseUp\n"
-                                    "on mouseDown\n  nosuchcommand\nend mouseDown\n");
+  fixture::SetScript(path().button,
+                     "on mouseUp\n  put \"a\" into v\n  add 1 to v\nend mouseUp\n"
+                     "on mouseDown\n  nosuchcommand\nend mouseDown\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(Send(path().button, "mouseUp"), kZnExecStatusError);
   EXPECT_EQ(Send(path().button, "mouseDown"), kZnExecStatusError);
@@ -150,8 +150,9 @@ TEST_F(ScriptReportsTest, TheErrorDialogOwnerReceivesTheReportWithTheParseErrors
 TEST_F(ScriptReportsTest, ADueErrorDialogThatFailsIsNotReportedAgain) {
   Znnoui = false;
   ZnScreen* screen = MakeScreen();
-  fixture::SetScript(path().button, "on errorDialog\n  nosuchcommand\nend errorDialog\n"
-                                    "on later\n  nosuchcommand\nend later\n");
+  fixture::SetScript(path().button,
+                     "on errorDialog\n  nosuchcommand\nend errorDialog\n"
+                     "on later\n  nosuchcommand\nend later\n");
   ZnPendingMessages& pending = screen->PendingMessages();
   Held error_dialog(MakeName("errorDialog"));
   Held later(MakeName("later"));

@@ -182,11 +182,12 @@ extern bool Znfrontscriptsbusy;
 extern uint32_t Znclipboardlocks;
 extern bool Znselectiondirty;
 // An entry of the front or back script list: the object whose script is
-// inserted. An entry whose object goes is marked disabled: the message path
-// skips it and the main loop deletes it at the end of its step.
+// inserted, held by its handle. An entry whose object goes is marked
+// disabled: the message path skips it and the main loop deletes it at the
+// end of its step.
 class ZnScriptListEntry : public ZnListNode {
  public:
-  ZnObjectBase* object = nullptr;
+  ZnObjectRef object;
   bool disabled = false;
 };
 // The front and back script lists: circular lists of ZnScriptListEntry, null

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "engine/color.h"
+#include "engine/exec_context.h"
 #include "engine/geometry.h"
 #include "engine/object_handle.h"
 #include "foundation/api.h"
@@ -479,6 +480,15 @@ class ZnObject : public ZnObjectBase {
 };
 
 // ---- The message path's engine-wide operations -------------------------------------
+
+// Only a message that was passed (8) or not handled (10) goes on to the next
+// station.
+inline bool ZnMessageGoesOn(int32_t status) { return status == kZnExecStatusPass || status == kZnExecStatusNotHandled; }
+// Two stations' results: one that passed followed by one that did not
+// handle gives "passed"; otherwise the later result stands.
+inline int32_t ZnMessageCombine(int32_t earlier, int32_t later) {
+  return earlier == kZnExecStatusPass && later == kZnExecStatusNotHandled ? kZnExecStatusPass : later;
+}
 
 // Offers the message to the scripts of the front-script list: 8 when one
 // passed it, 10 when none handled it, else the first other status.

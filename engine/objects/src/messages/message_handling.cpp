@@ -15,8 +15,6 @@
 
 namespace {
 
-bool PassesOn(int32_t status) { return status == kZnExecStatusPass || status == kZnExecStatusNotHandled; }
-
 // A chain that comes back to itself is cut off here.
 constexpr uint32_t kMaximumBehaviorDepth = 1024;
 
@@ -44,10 +42,8 @@ ZnStringRef LongIdHint(ZnObject* object) {
 int32_t ZnObject::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) {
   int32_t status = HandleInScript(kind, name, parameters);
   ZnObject* parent = GetParent();
-  if (passing_from != nullptr && parent != nullptr && PassesOn(status)) {
-    int32_t parent_status = parent->HandleMessage(kind, name, parameters, this);
-    status = status == kZnExecStatusPass && parent_status == kZnExecStatusNotHandled ? kZnExecStatusPass
-                                                                                      : parent_status;
+  if (passing_from != nullptr && parent != nullptr && ZnMessageGoesOn(status)) {
+    status = ZnMessageCombine(status, parent->HandleMessage(kind, name, parameters, this));
   }
   // The innermost object that failed is the one recorded.
   if (status == kZnExecStatusError && Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
@@ -72,7 +68,7 @@ int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* para
     if (status == kZnExecStatusError) return status;
   }
   // A handler may have deleted the object: its behaviors are not asked.
-  if (running.Get() != nullptr && behavior_use_ != nullptr && PassesOn(status)) {
+  if (running.Get() != nullptr && behavior_use_ != nullptr && ZnMessageGoesOn(status)) {
     status = HandleInBehaviors(kind, name, parameters);
     if (status == kZnExecStatusError) return status;
   }
@@ -81,7 +77,7 @@ int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* para
     if (around == kZnExecStatusError || around == kZnExecStatusExitToTop) return around;
   }
   // A target deleted meanwhile stops the message here.
-  if (had_target && Zntarget.Get() == nullptr && PassesOn(around)) status = kZnExecStatusNormal;
+  if (had_target && Zntarget.Get() == nullptr && ZnMessageGoesOn(around)) status = kZnExecStatusNormal;
   return status;
 }
 
@@ -95,7 +91,7 @@ int32_t ZnObject::HandleInBehaviors(uint8_t kind, ZnNameRef name, ZnParameter* p
     ZnHandler* handler = MessageHandler(behavior->handlers_, kind, name);
     if (handler != nullptr) {
       status = RunBehaviorHandler(handler, parameters, use);
-      if (!PassesOn(status)) return status;
+      if (!ZnMessageGoesOn(status)) return status;
     }
     use = behavior->behavior_use_;
   }

@@ -15,13 +15,6 @@
 
 namespace {
 
-bool PassesOn(int32_t status) { return status == kZnExecStatusPass || status == kZnExecStatusNotHandled; }
-
-// A station that passed followed by one that did not handle gives "passed".
-int32_t Combine(int32_t earlier, int32_t later) {
-  return earlier == kZnExecStatusPass && later == kZnExecStatusNotHandled ? kZnExecStatusPass : later;
-}
-
 // A retained handle of the object (null for none), let go on destruction.
 class HeldHandle {
  public:
@@ -69,13 +62,14 @@ int32_t ZnEngineSendToFrontScripts(uint8_t kind, ZnNameRef name, ZnParameter* pa
   do {
     auto* script = static_cast<ZnScriptListEntry*>(entry);
     entry = entry->Next();
-    if (script->disabled || script->object == nullptr) continue;
+    ZnObject* object = ZnObject::From(script->object.Get());
+    if (script->disabled || object == nullptr) continue;
     int32_t answer;
     {
       DynamicPathScope dynamic;
-      answer = ZnObject::From(script->object)->HandleMessage(kind, name, parameters, nullptr);
+      answer = object->HandleMessage(kind, name, parameters, nullptr);
     }
-    if (!PassesOn(answer)) return answer;
+    if (!ZnMessageGoesOn(answer)) return answer;
     if (answer == kZnExecStatusPass) status = kZnExecStatusPass;
   } while (entry != head && Znfrontscripts != nullptr);
   return status;
@@ -114,9 +108,9 @@ int32_t ZnObject::SendMessage(ZnNameRef name, ZnParameter* parameters, bool chan
     status = ZnEngineSendToFrontScripts(kZnHandlerKindMessage, name, parameters);
     // No debugger holds a stack at a breakpoint, so every object of a live
     // stack sees what the front scripts pass on.
-    if ((stack.Get() == nullptr || stack.Get()->IsValid()) && PassesOn(status)) {
+    if ((stack.Get() == nullptr || stack.Get()->IsValid()) && ZnMessageGoesOn(status)) {
       if (self.Get() != nullptr) {
-        status = Combine(status, HandleMessage(kZnHandlerKindMessage, name, parameters, this));
+        status = ZnMessageCombine(status, HandleMessage(kZnHandlerKindMessage, name, parameters, this));
       } else {
         status = kZnExecStatusNormal;
       }
@@ -212,7 +206,7 @@ int32_t ZnObject::SendMessageAsTarget(uint8_t kind, ZnNameRef name, ZnParameter*
   int32_t status = ZnEngineSendToFrontScripts(kind, name, parameters);
   {
     DynamicPathScope dynamic;
-    if (PassesOn(status)) {
+    if (ZnMessageGoesOn(status)) {
       ZnObject* target = From(Zntarget.Get());
       status = target != nullptr ? HandleMessage(kind, name, parameters, this) : kZnExecStatusNormal;
     }

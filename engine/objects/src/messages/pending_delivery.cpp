@@ -73,9 +73,9 @@ void ZnObject::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* values)
     ZnHandler* own = FindHandler(kZnHandlerKindMessage, name);
     if (own != nullptr && own->IsPrivate()) return;
     ZnStringRef text = nullptr;
-    bool made = values != nullptr ? ZnStringFormat(&text, "%@ %@", name,
-                                                   values->value != nullptr ? values->value : kZnEmptyString)
-                                  : ZnStringFormat(&text, "%@", name);
+    bool made = values != nullptr
+                    ? ZnStringFormat(&text, "%@ %@", name, values->value != nullptr ? values->value : kZnEmptyString)
+                    : ZnStringFormat(&text, "%@", name);
     if (!made) {
       ZnExecDropPendingError();
       return;

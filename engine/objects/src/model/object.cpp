@@ -32,7 +32,9 @@ void ReleaseOrNull(ZnValueRef value) {
 }
 
 // The position of an index among the present ones of an eight-bit mask.
-uint32_t Slot(uint32_t bits, uint32_t index) { return static_cast<uint32_t>(std::popcount(bits & ((1u << index) - 1))); }
+uint32_t Slot(uint32_t bits, uint32_t index) {
+  return static_cast<uint32_t>(std::popcount(bits & ((1u << index) - 1)));
+}
 
 void ReportOnStandardError(const char* format, ZnObject* object) {
   ZnStringRef name = nullptr;
@@ -253,7 +255,8 @@ bool ZnObject::SetPatternId(uint32_t index, uint32_t image_id) {
   }
   auto* patterns = new (std::nothrow) ZnObjectPattern[pattern_count_ + 1];
   if (patterns == nullptr) return ZnErrorThrowOutOfMemory() && false;
-  for (uint32_t i = 0, from = 0; i <= pattern_count_; ++i) patterns[i] = i == slot ? ZnObjectPattern{image_id, nullptr} : patterns_[from++];
+  for (uint32_t i = 0, from = 0; i <= pattern_count_; ++i)
+    patterns[i] = i == slot ? ZnObjectPattern{image_id, nullptr} : patterns_[from++];
   delete[] patterns_;
   patterns_ = patterns;
   pattern_count_ += 1;
@@ -411,7 +414,7 @@ void ZnObject::RemoveReferences() {
     if (entry == nullptr) continue;
     do {
       auto* script_entry = static_cast<ZnScriptListEntry*>(entry);
-      if (script_entry->object == this) script_entry->disabled = true;
+      if (script_entry->object.Get() == this) script_entry->disabled = true;
       entry = entry->Next();
     } while (entry != list);
   }

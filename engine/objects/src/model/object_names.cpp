@@ -38,22 +38,24 @@ void ZnObject::SetName(ZnNameRef name) {
 
 bool ZnObject::SetNameFromCString(const char* text) {
   ZnNameRef name = nullptr;
-  if (!ZnNameCreateWithNativeChars(reinterpret_cast<const ZnNativeChar*>(text), static_cast<uint32_t>(std::strlen(text)), &name))
+  if (!ZnNameCreateWithNativeChars(reinterpret_cast<const ZnNativeChar*>(text),
+                                   static_cast<uint32_t>(std::strlen(text)), &name))
     return false;
   SetName(name);
   ZnValueRelease(name);
   return true;
 }
 
-bool ZnObject::GetNameAsCString(char** r_text) const { return ZnStringConvertToCString(ZnNameGetString(name_), r_text); }
+bool ZnObject::GetNameAsCString(char** r_text) const {
+  return ZnStringConvertToCString(ZnNameGetString(name_), r_text);
+}
 
 bool ZnObject::FormatTypeWord(ZnStringRef* r_word) {
   ZnObject* parent = GetParent();
   if (GetType() >= kZnObjectTypeButton && parent != nullptr) {
     ZnObjectsStackStandIn* stack = ZnObjectAsStack(GetStackObject());
     if (stack != nullptr && stack->HasHcAddressing()) {
-      return ZnStringFormat(r_word, "%s %s", parent->GetType() == kZnObjectTypeGroup ? "bkgnd" : "card",
-                            GetTypeName());
+      return ZnStringFormat(r_word, "%s %s", parent->GetType() == kZnObjectTypeGroup ? "bkgnd" : "card", GetTypeName());
     }
   }
   return ZnStringCreateWithCString(GetTypeName(), r_word);
@@ -126,8 +128,9 @@ bool ZnObject::FormatName(uint32_t form, ZnStringRef* r_string) {
     made = FormatTypeWord(&word);
   }
   if (made) {
-    made = form == kZnPropertyLongId ? ZnStringFormat(r_string, "%@ id %d of %@", word, static_cast<int32_t>(id_), parent_text)
-                                     : ZnStringFormat(r_string, "%@ \"%@\" of %@", word, name_, parent_text);
+    made = form == kZnPropertyLongId
+               ? ZnStringFormat(r_string, "%@ id %d of %@", word, static_cast<int32_t>(id_), parent_text)
+               : ZnStringFormat(r_string, "%@ \"%@\" of %@", word, name_, parent_text);
   }
   ZnValueRelease(word);
   ZnValueRelease(parent_text);

@@ -1,8 +1,7 @@
 // Object visitors: the walk of an object and its children, the visitor's
 // defaults by kind, and the save-version walk.
-#include "objects/object_visitor.h"
-
 #include "objects/object.h"
+#include "objects/object_visitor.h"
 
 bool ZnObjectVisitor::OnObject(ZnObject*) { return true; }
 bool ZnObjectVisitor::OnControl(ZnObject* control) { return OnObject(control); }
