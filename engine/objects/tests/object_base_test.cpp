@@ -151,6 +151,19 @@ TEST_F(ObjectBaseTest, FocusNeedsTraversalVisibilityAndTheObjectEnabled) {
   EXPECT_FALSE(object.FocusNext(0));
 }
 
+TEST_F(ObjectBaseTest, OnlyWatchedObjectsNoteTheirChanges) {
+  fixture::Control object;
+  object.NotePropertyChanged(kZnPropertyName);
+  EXPECT_FALSE(Znpropertieschanged);
+  object.SetWatchBits(kZnObjectWatched);
+  object.NotePropertyChanged(kZnPropertyCustomPropertySet);
+  EXPECT_FALSE(Znpropertieschanged);
+  object.NotePropertyChanged(kZnPropertyName);
+  EXPECT_TRUE(Znpropertieschanged);
+  object.NoteChanges(0x41);
+  EXPECT_EQ(object.GetWatchBits(), kZnObjectWatched | 0x02);
+}
+
 TEST_F(ObjectBaseTest, TheEffectiveRectangleOfTheBaseIsTheRect) {
   fixture::Control object;
   object.SetRect({5, 6, 7, 8});

@@ -163,6 +163,10 @@ extern ZnObjectPartRef Zntarget;
 // "messagemessages": handlers that start, and messages that nobody handles,
 // are reported to the message watcher.
 extern bool Znmessagemessages;
+// Set when a watched object's property changes, and when a behavior
+// reference changes.
+extern bool Znpropertieschanged;
+extern bool Znbehaviorschanged;
 extern ZnObjectRef Zneditingobject;
 extern bool Znabort;
 extern bool Zninterrupt;

@@ -115,6 +115,8 @@ ZnObjectRef Zndynamiccard;
 bool Zndynamicpath = false;
 ZnObjectPartRef Zntarget;
 bool Znmessagemessages = false;
+bool Znpropertieschanged = false;
+bool Znbehaviorschanged = false;
 ZnObjectRef Zneditingobject;
 bool Znabort = false;
 bool Zninterrupt = false;
@@ -327,6 +329,7 @@ void ZnEngineClearGlobals() {
   Zndynamicpath = false;
   Zntarget.Clear();
   Znmessagemessages = false;
+  Znpropertieschanged = Znbehaviorschanged = false;
   Zneditingobject.Set(nullptr);
   Znabort = Zninterrupt = Znbusycursor = false;
   Znscriptcursor = 0;

@@ -6,8 +6,6 @@
 #include "foundation/foundation.h"
 #include "objects/object.h"
 
-bool Znbehaviorschanged = false;
-
 ZnParentScript::ZnParentScript(uint32_t button_id, ZnNameRef stack_name)
     : button_id_(button_id), stack_name_(stack_name == nullptr ? nullptr : ZnValueRetain(stack_name)) {}
 

@@ -54,6 +54,3 @@ class ZnParentScriptUse {
   ZnParentScriptUse(uint32_t button_id, ZnNameRef stack_name) : entry_(button_id, stack_name) {}
   ZnParentScript entry_;
 };
-
-// Engine-wide: set when a behavior reference changes.
-extern bool Znbehaviorschanged;

@@ -19,9 +19,6 @@
 
 namespace {
 
-// The engine-wide flag that watchers of property changes look at.
-bool g_properties_changed = false;
-
 template <typename T>
 T* RetainOrNull(T* value) {
   return value == nullptr ? nullptr : static_cast<T*>(ZnValueRetain(value));
@@ -311,13 +308,13 @@ ZnObjectBase* ZnObject::GetCard(uint32_t id) {
 void ZnObject::NotePropertyChanged(uint32_t property) {
   if ((watch_bits_ & kZnObjectWatched) == 0 || property == kZnPropertyCustomPropertySet) return;
   watch_bits_ |= 0x02;
-  g_properties_changed = true;
+  Znpropertieschanged = true;
 }
 
 void ZnObject::NoteChanges(uint32_t kinds) {
   if ((watch_bits_ & kZnObjectWatched) == 0) return;
   watch_bits_ |= static_cast<uint8_t>((kinds & 0x3f) << 1);
-  g_properties_changed = true;
+  Znpropertieschanged = true;
 }
 
 // ---- Virtual operations -------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "model/behavior_table_standin.h"
 #include "model/stack_standin.h"
