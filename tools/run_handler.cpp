@@ -4,9 +4,15 @@
 // execution failures are reported on standard error with their position,
 // and the exit status is 1; a handler that runs to its end gives 0.
 //
+// The script is the script of button 1003 on card 1002 of a stack whose
+// file is the script file, played by the message-path fixture until stacks
+// exist; the handler runs as the message of that name reaching the button,
+// and calls between handlers travel the message path from there.
+//
 // Options, before the script file: --item-delimiter TEXT and
 // --line-delimiter TEXT set those delimiters for the handler run (so that
-// tests can run under changed delimiters); --error-list also prints every
+// tests can run under changed delimiters; the handler then runs on a
+// context of the button's made here, not as a message); --error-list also prints every
 // line (code,line,column,hint) of the failing error list; --sections takes
 // the file as a table of scripts, each beginning at a line "-- section
 // TITLE", and runs each one by itself (its failures name the section, and
@@ -21,6 +27,9 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "message_path_fixture.h"
+#include "objects/deletion_pool.h"
+#include "objects/objects_startup.h"
 #include "runtime/runtime_startup.h"
 #include "script/error_list.h"
 #include "script/handler.h"
@@ -95,26 +104,40 @@ bool SetDelimiter(const char* given, ZnExecContext& context, void (ZnExecContext
 // Parses the script and runs the handler; the exit status of the program.
 int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text,
               ZnNameRef name) {
-  ZnHandlerList list;
-  if (!list.Parse(nullptr, text)) {
+  fixture::MessagePath objects;
+  ZnStringRef file = nullptr;
+  if (MakeString(path, &file)) objects.stack->file_name = file;
+  ZnObject* button = objects.button;
+  button->SetScriptText(text);
+  if (!button->ParseScript(false, false)) {
     uint16_t line = 0, column = 0;
     Znparseerrors->GetLineAndColumn(&line, &column);
     std::fprintf(stderr, "%s: Script parsing error at line %u, column %u\n", path, line, column);
     PrintErrorList(options, Znparseerrors);
     return 1;
   }
-  ZnHandler* handler = nullptr;
-  if (list.FindHandler(kZnHandlerKindMessage, name, &handler) != 1 || handler == nullptr) {
+  ZnHandler* handler = button->FindHandler(kZnHandlerKindMessage, name);
+  if (handler == nullptr || handler->IsPrivate()) {
     std::fprintf(stderr, "%s: no command handler \"%s\"\n", path, handler_name);
     return 1;
   }
-  ZnExecContext context(nullptr, &list, handler);
-  if (!SetDelimiter(options.item_delimiter, context, &ZnExecContext::SetItemDelimiter) ||
-      !SetDelimiter(options.line_delimiter, context, &ZnExecContext::SetLineDelimiter)) {
-    std::fprintf(stderr, "run-handler: can't take the delimiters as UTF-8 text\n");
-    return 1;
+  Zndefaultstack.Set(objects.stack);
+  Zntarget.Set(button, 0);
+  int32_t status;
+  if (options.item_delimiter == nullptr && options.line_delimiter == nullptr) {
+    status = button->HandleMessage(kZnHandlerKindMessage, name, nullptr, button);
+  } else {
+    ZnExecContext context(button, button->GetHandlerList(), handler);
+    if (!SetDelimiter(options.item_delimiter, context, &ZnExecContext::SetItemDelimiter) ||
+        !SetDelimiter(options.line_delimiter, context, &ZnExecContext::SetLineDelimiter)) {
+      std::fprintf(stderr, "run-handler: can't take the delimiters as UTF-8 text\n");
+      status = kZnExecStatusError;
+    } else {
+      status = handler->Execute(context, nullptr);
+    }
   }
-  int32_t status = handler->Execute(context, nullptr);
+  Zntarget.Clear();
+  Zndefaultstack.Set(nullptr);
   if (status == kZnExecStatusError) {
     uint16_t line = 0, column = 0;
     Znexecerrors->GetLineAndColumn(&line, &column);
@@ -168,8 +191,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   ZnRuntimeInitialize();
+  ZnObjectsInitialize();
   int status = 1;
-  if (!ZnScriptInitialize()) {
+  if (!ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
     std::vector<Section> sections;
@@ -200,8 +224,10 @@ int main(int argc, char** argv) {
     if (name != nullptr) ZnValueRelease(name);
     if (name_string != nullptr) ZnValueRelease(name_string);
   }
-  // The handler list and the context are gone by now; the libraries stop in
+  // The objects and their contexts are gone by now; the libraries stop in
   // the reverse order of their start.
+  ZnDeletionPoolsDrainAll();
+  ZnObjectsFinalize();
   ZnScriptFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/deletion_pool_hooks.h"
 #include "engine/notify_queue.h"
 #include "engine/pending_messages.h"
 #include "engine/run_loop.h"
@@ -31,16 +32,35 @@ bool FakeSystemWait(void* context, double seconds, int, bool* r_woken) {
   return false;
 }
 
+// The depth of the deletion pools that waits push, and whether each push
+// and pop was asked for a dispatching wait.
+int s_pool_depth = 0;
+std::vector<bool> s_pool_calls;
+void NoPoolWork() {}
+void PushPool(bool active) {
+  s_pool_depth += 1;
+  s_pool_calls.push_back(active);
+}
+void PopPool(bool active) {
+  s_pool_depth -= 1;
+  s_pool_calls.push_back(active);
+}
+const ZnDeletionPoolHooks kCountingPools = {NoPoolWork, NoPoolWork, NoPoolWork, PushPool, PopPool};
+
 class EventWaitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ZnNotifyInitialize());
+    s_pool_depth = 0;
+    s_pool_calls.clear();
+    ZnEngineSetDeletionPoolHooks(&kCountingPools);
     ZnEngineGlobalsForScreenReset();
     s_now = 100.0;
     ZnScreenSetClock(&FakeClock, nullptr);
     wait.SetSystemWait(&FakeSystemWait, &sleeper);
   }
   void TearDown() override {
+    ZnEngineSetDeletionPoolHooks(nullptr);
     ZnScreenSetClock(nullptr, nullptr);
     ZnEngineGlobalsForScreenReset();
     ZnNotifyFinalize();
@@ -75,9 +95,16 @@ TEST_F(EventWaitTest, AZeroOrNegativeWaitRunsOneTurn) {
     EXPECT_TRUE(sleeper.sleeps.empty());
     EXPECT_EQ(wait.LastOutcome(), ZnWaitOutcome::kDeadline);
     EXPECT_EQ(ZnEngineGlobalsForScreen.wait_depth, 0u);
-    EXPECT_EQ(ZnEngineGlobalsForScreen.deletion_pool_depth, 0u);
+    EXPECT_EQ(s_pool_depth, 0);
     actions.Remove(action);
   }
+}
+
+TEST_F(EventWaitTest, AWaitPushesADeletionPoolAndPopsItWithItsDispatchFlag) {
+  EXPECT_FALSE(wait.Wait(0.0, true, false));
+  EXPECT_FALSE(wait.Wait(0.0, false, false));
+  EXPECT_EQ(s_pool_calls, (std::vector<bool>{true, true, false, false}));
+  EXPECT_EQ(s_pool_depth, 0);
 }
 
 TEST_F(EventWaitTest, MessagesAreDeliveredAtTheirTimesWithinOneWait) {

@@ -131,8 +131,8 @@ TEST_F(MainLoopTest, PendingStackDeletionsRunWithMessagesLocked) {
 
 TEST_F(MainLoopTest, MarkedScriptListEntriesAreDeleted) {
   for (int i = 0; i < 4; ++i) {
-    auto* entry = new ZnScriptListEntryStandIn;
-    entry->removable = i % 2 == 0;
+    auto* entry = new ZnScriptListEntry;
+    entry->disabled = i % 2 == 0;
     entry->AppendTo(i < 2 ? Znfrontscripts : Znbackscripts);
   }
   ZnEngineDeleteScriptListEntries();
@@ -140,7 +140,7 @@ TEST_F(MainLoopTest, MarkedScriptListEntriesAreDeleted) {
   ASSERT_NE(Znbackscripts, nullptr);
   EXPECT_EQ(Znfrontscripts->Next(), Znfrontscripts);
   EXPECT_EQ(Znbackscripts->Next(), Znbackscripts);
-  EXPECT_FALSE(static_cast<ZnScriptListEntryStandIn*>(Znfrontscripts)->removable);
+  EXPECT_FALSE(static_cast<ZnScriptListEntry*>(Znfrontscripts)->disabled);
   EXPECT_FALSE(ZnEngineDeleteScriptListEntry(Znfrontscripts));
 }
 

@@ -1,6 +1,6 @@
 // Pending messages, moves in progress, run-loop actions and signals.
 #include "engine/pending_messages.h"
-#include "screen/message_parameters_standin.h"
+#include "engine/message_parameters.h"
 
 #include <gtest/gtest.h>
 
@@ -214,8 +214,8 @@ TEST_F(PendingMessagesTest, CancellingByObjectNameValueAndId) {
   Held value(MakeString("x"));
   uint32_t id_pong = 0, id_other = 0;
   ASSERT_TRUE(messages.AddMessageAt(&object, ping.get(), 1.0, nullptr, nullptr));
-  ZnParameterStandIn* parameters = nullptr;
-  ASSERT_TRUE(ZnParameterStandInAppend(&parameters, value.get()));
+  ZnMessageParameter* parameters = nullptr;
+  ASSERT_TRUE(ZnMessageParameterAppend(&parameters, value.get()));
   ASSERT_TRUE(messages.AddMessageAt(&object, ping.get(), 2.0, parameters, nullptr));
   ASSERT_TRUE(messages.AddMessageAt(&object, pong.get(), 3.0, nullptr, &id_pong));
   ASSERT_TRUE(messages.AddMessageAt(&other, ping.get(), 4.0, nullptr, &id_other));
@@ -261,7 +261,7 @@ TEST_F(PendingMessagesTest, DeliveryRunsWithLocksResetAndMayQueueMore) {
   ZnEngineGlobalsForScreen.lock_messages = true;
   struct Context {
     ZnPendingMessages* messages;
-    ZnObject* object;
+    ZnObjectBase* object;
     bool lock_messages_seen;
   } context{&messages, &object, true};
   ZnEngineGlobalsForScreen.after_delivery = [](void* raw) {
@@ -355,8 +355,8 @@ TEST_F(PendingMessagesTest, AHandedOverMessageIsFreedWhenTheQueueCloses) {
   mutex.lock();
   bool added = false;
   std::thread worker([&] {
-    ZnParameterStandIn* parameters = nullptr;
-    ASSERT_TRUE(ZnParameterStandInAppend(&parameters, value.get()));
+    ZnMessageParameter* parameters = nullptr;
+    ASSERT_TRUE(ZnMessageParameterAppend(&parameters, value.get()));
     added = owner->AddMessageAt(&object, name.get(), 7.0, parameters, nullptr);
   });
   worker.join();

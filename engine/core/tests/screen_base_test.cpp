@@ -438,20 +438,20 @@ TEST_F(ScreenBaseTest, QueryPixelColorReadsTheSnapshot) {
 }
 
 // A menu bar object for the refresh.
-class MenuBar : public ZnObject {};
+class MenuBar : public ZnObjectBase {};
 
-std::vector<ZnObject*>* g_refreshed = nullptr;
+std::vector<ZnObjectBase*>* g_refreshed = nullptr;
 
-void RecordRefresh(ZnObject* menubar) { g_refreshed->push_back(menubar); }
+void RecordRefresh(ZnObjectBase* menubar) { g_refreshed->push_back(menubar); }
 
-ZnObjectHandle* HandleOf(ZnObject& object) {
+ZnObjectHandle* HandleOf(ZnObjectBase& object) {
   ZnObjectHandle* handle = object.GetHandle();
   handle->Retain();
   return handle;
 }
 
 TEST_F(ScreenBaseTest, UpdateMenuBar) {
-  std::vector<ZnObject*> refreshed;
+  std::vector<ZnObjectBase*> refreshed;
   g_refreshed = &refreshed;
   ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
   globals.refresh_menubar = RecordRefresh;
@@ -466,7 +466,7 @@ TEST_F(ScreenBaseTest, UpdateMenuBar) {
   globals.menubar = HandleOf(current);
   globals.default_menubar = HandleOf(*fallback);
   screen.UpdateMenuBar(true);
-  EXPECT_EQ(refreshed, std::vector<ZnObject*>{&current});
+  EXPECT_EQ(refreshed, std::vector<ZnObjectBase*>{&current});
   EXPECT_EQ(globals.default_menubar, fallback->GetHandle());
 
   // The default menu bar goes: it is replaced by the current one.

@@ -103,7 +103,7 @@ extern double Znwaitdeadline;  // one main-loop step waits at most this long (se
 
 // ---- Global objects -----------------------------------------------------
 
-extern ZnObject* Zncolortable;
+extern ZnObjectBase* Zncolortable;
 extern ZnArrayRef Znenvironment;
 extern ZnStringRef Zncommandname;
 extern ZnArrayRef Zncommandarguments;
@@ -124,20 +124,20 @@ enum : uint32_t {
   kZnTemplateEps,
   kZnTemplateCount,
 };
-extern ZnObject* Zntemplates[kZnTemplateCount];
+extern ZnObjectBase* Zntemplates[kZnTemplateCount];
 extern ZnObjectRef Zntooltip;
-extern ZnObject* Znclipboard;
-extern ZnObject* Zndragboard;
-extern ZnObject* Znselectionclipboard;
-extern ZnObject* Znundolist;
-extern ZnObject* Znselected;
-extern ZnObject* Znrecentcards;
-extern ZnObject* Znpushedcards;
-extern ZnObject* Zndispatcher;
-extern ZnObject* Zntheme;
-extern ZnObject* Znprinter;
-extern ZnObject* Znsystemprinter;
-extern ZnObject* Znwidgeteventmanager;
+extern ZnObjectBase* Znclipboard;
+extern ZnObjectBase* Zndragboard;
+extern ZnObjectBase* Znselectionclipboard;
+extern ZnObjectBase* Znundolist;
+extern ZnObjectBase* Znselected;
+extern ZnObjectBase* Znrecentcards;
+extern ZnObjectBase* Znpushedcards;
+extern ZnObjectBase* Zndispatcher;
+extern ZnObjectBase* Zntheme;
+extern ZnObjectBase* Znprinter;
+extern ZnObjectBase* Znsystemprinter;
+extern ZnObjectBase* Znwidgeteventmanager;
 
 // ---- Main loop and lock state -------------------------------------------
 
@@ -154,6 +154,19 @@ extern ZnObjectRef Znmousestack;
 extern ZnObjectRef Znerrorobject;
 extern ZnObjectRef Znerrordialogtarget;
 extern ZnObjectRef Zndynamiccard;
+// The dynamic path: while set, a stack that receives a passed message hands
+// it to the dynamic-path card instead.
+extern bool Zndynamicpath;
+// The object that first received the current message ("the target") and
+// its part.
+extern ZnObjectPartRef Zntarget;
+// "messagemessages": handlers that start, and messages that nobody handles,
+// are reported to the message watcher.
+extern bool Znmessagemessages;
+// Set when a watched object's property changes, and when a behavior
+// reference changes.
+extern bool Znpropertieschanged;
+extern bool Znbehaviorschanged;
 extern ZnObjectRef Zneditingobject;
 extern bool Znabort;
 extern bool Zninterrupt;
@@ -172,7 +185,17 @@ extern bool Znexittotop;
 extern bool Znfrontscriptsbusy;
 extern uint32_t Znclipboardlocks;
 extern bool Znselectiondirty;
-// The front and back script lists: circular lists of entries, null when empty.
+// An entry of the front or back script list: the object whose script is
+// inserted, held by its handle. An entry whose object goes is marked
+// disabled: the message path skips it and the main loop deletes it at the
+// end of its step.
+class ZnScriptListEntry : public ZnListNode {
+ public:
+  ZnObjectRef object;
+  bool disabled = false;
+};
+// The front and back script lists: circular lists of ZnScriptListEntry, null
+// when empty.
 extern ZnListNode* Znfrontscripts;
 extern ZnListNode* Znbackscripts;
 constexpr uint32_t kZnCursorCount = 29;

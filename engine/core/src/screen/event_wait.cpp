@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/deletion_pool_hooks.h"
 #include "engine/event_queue.h"
 #include "engine/notify_queue.h"
 #include "engine/pending_messages.h"
@@ -39,7 +40,7 @@ void ZnBaseEventWait::SetSystemWait(ZnSystemWaitFunction function, void* context
 bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
   ZnEngineGlobalsForScreenStandIn& globals = ZnEngineGlobalsForScreen;
   globals.wait_depth += 1;
-  ZnDeletionPoolPushStandIn();
+  ZnEngineDeletionPoolPush(dispatch);
 
   double now = ZnScreenGetCurrentTime();
   double end = now + (duration > 0.0 ? duration : 0.0);
@@ -88,7 +89,7 @@ bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
     }
   }
 
-  ZnDeletionPoolPopStandIn();
+  ZnEngineDeletionPoolPop(dispatch);
   globals.wait_depth -= 1;
   last_outcome_ = outcome;
   return globals.quit;

@@ -25,18 +25,18 @@ double SegmentDuration(const ZnMovePoint* points, uint32_t segment, double speed
 }
 
 // The top-left corner at which the object stands on the point.
-ZnMovePoint CornerFor(ZnObject* object, ZnMovePoint point) {
+ZnMovePoint CornerFor(ZnObjectBase* object, ZnMovePoint point) {
   ZnRectangle32 rect = ZnObjectGetRectStandIn(object);
   return ZnMovePoint{point.x - (rect.width >> 1), point.y - (rect.height >> 1)};
 }
 
 // Moves the object's top-left to the corner; false when it stood there.
-bool PlaceAt(ZnObject* object, ZnMovePoint corner) {
+bool PlaceAt(ZnObjectBase* object, ZnMovePoint corner) {
   ZnRectangle32 rect = ZnObjectGetRectStandIn(object);
   if (rect.x == corner.x && rect.y == corner.y) return false;
   rect.x = corner.x;
   rect.y = corner.y;
-  if (ZnObjectGetTypeStandIn(object) >= 48) {
+  if (object->GetType() >= 48) {
     ZnControlApplyNewRectStandIn(object, rect, false);
   } else {
     ZnObjectSetRectStandIn(object, rect);
@@ -70,7 +70,7 @@ void ZnObjectMoves::Delete(ZnMoveRecord* record) {
   delete record;
 }
 
-ZnMoveRecord* ZnObjectMoves::Find(ZnObject* object) const {
+ZnMoveRecord* ZnObjectMoves::Find(ZnObjectBase* object) const {
   ZnMoveRecord* record = head_;
   if (record == nullptr) return nullptr;
   do {
@@ -80,7 +80,7 @@ ZnMoveRecord* ZnObjectMoves::Find(ZnObject* object) const {
   return nullptr;
 }
 
-bool ZnObjectMoves::Start(ZnObject* object, ZnMovePoint* points, uint32_t count, double* x_duration, bool quiet) {
+bool ZnObjectMoves::Start(ZnObjectBase* object, ZnMovePoint* points, uint32_t count, double* x_duration, bool quiet) {
   if (object == nullptr || count < 2) {
     ZnMemoryDeallocate(points);
     return false;
@@ -140,7 +140,7 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
   ZnMoveRecord* record = head_;
   for (uint32_t visit = 0; visit < records; visit += 1) {
     auto* next = static_cast<ZnMoveRecord*>(record->Next());
-    ZnObject* object = record->object.Get();
+    ZnObjectBase* object = record->object.Get();
     if (object == nullptr) {
       Delete(record);
       record = next;
@@ -183,18 +183,18 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
 
   ZnNameRef move_stopped = ZnNAME("moveStopped");
   for (uint32_t i = 0; i < stopped_count; i += 1) {
-    ZnObject* object = stopped[i].Get();
+    ZnObjectBase* object = stopped[i].Get();
     if (object == nullptr) continue;
     if (ZnEngineGlobalsForScreen.lock_messages && messages != nullptr) {
       messages->AddMessage(object, move_stopped, nullptr, nullptr);
     } else {
-      ZnObjectSendMessageStandIn(object, move_stopped);
+      object->SendMessage(move_stopped);
     }
   }
   delete[] stopped;
 }
 
-void ZnObjectMoves::Stop(ZnObject* object, bool place_at_end) {
+void ZnObjectMoves::Stop(ZnObjectBase* object, bool place_at_end) {
   ZnMoveRecord* record = Find(object);
   if (record == nullptr) return;
   record->RemoveFrom(head_);

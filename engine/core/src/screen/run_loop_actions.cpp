@@ -61,8 +61,8 @@ void ZnScreenDeliverSignals() {
   for (uint32_t counter = 0; counter < 2; counter += 1) {
     while (ZnEngineGlobalsForScreen.signal_counts[counter] != 0) {
       ZnEngineGlobalsForScreen.signal_counts[counter] -= 1;
-      ZnObject* card = ZnEngineGlobalsForScreen.default_card;
-      if (card != nullptr) ZnObjectSendMessageWithValueStandIn(card, ZnNAME("signal"), ZnSTR(kNumbers[counter]));
+      ZnObjectBase* card = ZnEngineGlobalsForScreen.default_card;
+      if (card != nullptr) card->SendMessageWithValue(ZnNAME("signal"), ZnSTR(kNumbers[counter]));
     }
   }
 }

@@ -2,6 +2,7 @@
 // and the import of the environment.
 #include <new>
 
+#include "engine/deletion_pool_hooks.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/exec_context.h"
@@ -187,7 +188,7 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
     Zncommandarguments = static_cast<ZnArrayRef>(ZnValueRetain(kZnEmptyArray));
   }
 
-  ZnDeletionPoolsInitializeStandIn();
+  ZnEngineDeletionPoolsInitialize();
 
   // Templates, in order, the EPS one after the screen; then the tooltip.
   for (uint32_t i = kZnTemplateStack; i < kZnTemplateEps; ++i) {

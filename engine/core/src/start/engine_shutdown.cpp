@@ -3,6 +3,7 @@
 // code.
 #include "engine/constant_names.h"
 #include "engine/date_time.h"
+#include "engine/deletion_pool_hooks.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/event_queue.h"
@@ -38,7 +39,7 @@ int32_t ZnEngineShutdown() {
   Znlockmessages = true;
   if (Znsystem != nullptr) Znsystem->ShutdownProcesses();
 
-  ZnObject* tooltip = Zntooltip.Get();
+  ZnObjectBase* tooltip = Zntooltip.Get();
   Zntooltip.Set(nullptr);
   delete tooltip;
   ReleaseString(Znhttpproxy);
@@ -60,7 +61,7 @@ int32_t ZnEngineShutdown() {
   Delete(Zndeletedstacks);
   Delete(Znopenstacks);
   ZnModeShutdownHookStandIn();
-  ZnDeletionPoolsDrainAllStandIn();
+  ZnEngineDeletionPoolsDrainAll();
   Delete(Znpushedcards);
   Delete(Znrecentcards);
   Delete(Zncolortable);

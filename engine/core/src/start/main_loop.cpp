@@ -2,6 +2,7 @@
 #include "engine/main_loop.h"
 
 #include "engine/constant_names.h"
+#include "engine/deletion_pool_hooks.h"
 #include "engine/engine_globals.h"
 #include "objects_standin.h"
 #include "screen_standin.h"
@@ -9,15 +10,17 @@
 
 namespace {
 
-ZnStackStandIn* AsStack(ZnObject* object) { return static_cast<ZnStackStandIn*>(object); }
+// Only stand-in stacks have a cursor to reset.
+ZnStackStandIn* AsStack(ZnObjectBase* object) { return dynamic_cast<ZnStackStandIn*>(object); }
 
 // The stack whose cursor is reset: the given one, else the one under the
 // mouse, else the default stack.
-void ResetCursorOf(ZnObject* stack, bool flag) {
-  ZnObject* target = stack != nullptr ? stack : Znmousestack.Get();
+void ResetCursorOf(ZnObjectBase* stack, bool flag) {
+  ZnObjectBase* target = stack != nullptr ? stack : Znmousestack.Get();
   if (target == nullptr) target = Zndefaultstack.Get();
   (void)flag;
-  if (target != nullptr) AsStack(target)->cursor_resets += 1;
+  ZnStackStandIn* stack_stand_in = AsStack(target);
+  if (stack_stand_in != nullptr) stack_stand_in->cursor_resets += 1;
 }
 
 ZnObjectHandle* RetainHandleOf(const ZnObjectRef& ref) {
@@ -54,10 +57,9 @@ void ZnEngineMainLoopStep() {
 
   if (NothingLeft()) {
     // Without a default stack there is no card to tell; quitting goes ahead.
-    ZnStackStandIn* stack = AsStack(Zndefaultstack.Get());
-    if (stack != nullptr && stack->current_card != nullptr && Znshutdownname != nullptr) {
-      ZnObjectSendMessageStandIn(stack->current_card, Znshutdownname, nullptr);
-    }
+    ZnObjectBase* stack = Zndefaultstack.Get();
+    ZnObjectBase* card = stack == nullptr ? nullptr : stack->GetCard(0);
+    if (card != nullptr && Znshutdownname != nullptr) card->SendMessage(Znshutdownname);
     Znquit = 1;
     return;
   }
@@ -67,9 +69,9 @@ void ZnEngineMainLoopStep() {
   if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
   Znabort = false;
 
-  ZnObject* trace_target = Zntracetarget.Get();
+  ZnObjectBase* trace_target = Zntracetarget.Get();
   if (trace_target != nullptr) {
-    ZnObjectSendMessageStandIn(trace_target, Zntracedonename, nullptr);
+    trace_target->SendMessage(Zntracedonename);
     Zntracetarget.Set(nullptr);
   }
 
@@ -91,7 +93,7 @@ void ZnEngineMainLoopStep() {
 void ZnEngineRunPending(uint32_t mask) {
   if ((mask & kZnDeferredDrainPool) != 0 && (Zndeferredwork & kZnDeferredDrainPool) != 0) {
     Zndeferredwork &= ~kZnDeferredDrainPool;
-    ZnDeletionPoolDrainStandIn();
+    ZnEngineDeletionPoolDrain();
   }
   if ((mask & kZnDeferredStackUpdates) != 0 && (Zndeferredwork & kZnDeferredStackUpdates) != 0) {
     Zndeferredwork &= ~kZnDeferredStackUpdates;
@@ -169,13 +171,13 @@ void ZnEngineRestoreLocks(ZnEngineLockState* x_state) {
   Znexittotop = x_state->exit_to_top;
 }
 
-void ZnEngineShowBusyCursor(ZnObject* stack, bool flag) {
+void ZnEngineShowBusyCursor(ZnObjectBase* stack, bool flag) {
   if (Znlockcursor) return;
   Znbusycursor = true;
   ResetCursorOf(stack, flag);
 }
 
-void ZnEngineHideBusyCursor(ZnObject* stack, bool flag) {
+void ZnEngineHideBusyCursor(ZnObjectBase* stack, bool flag) {
   if (Znlockcursor) return;
   Znbusycursor = false;
   ResetCursorOf(stack, flag);
@@ -185,7 +187,7 @@ bool ZnEngineDeleteScriptListEntry(ZnListNode*& list) {
   ZnListNode* entry = list;
   if (entry == nullptr) return false;
   do {
-    if (static_cast<ZnScriptListEntryStandIn*>(entry)->removable) {
+    if (static_cast<ZnScriptListEntry*>(entry)->disabled) {
       entry->RemoveFrom(list);
       delete entry;
       return true;

@@ -58,7 +58,7 @@ bool ZnChunk::EvalSource(ZnExecContext& context, ZnExecValue& r_value) {
   if (child_ == nullptr || url_ != nullptr || !HasNoObjectParts()) {
     // Url contents are read by the url services, which are not there yet.
     if (url_ != nullptr) return ChunkFails(context, kZnExecErrorChunkVariableSource);
-    ZnObject* object = nullptr;
+    ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!ResolveObject(context, true, &object, &part)) return ChunkFails(context, kZnExecErrorChunkNoObject);
     return ChunkFails(context, kZnExecErrorChunkElements);
@@ -184,7 +184,7 @@ bool ZnChunk::MarkText(ZnExecContext& context, bool pad, bool include, ZnTextMar
 bool ZnChunk::Count(ZnExecContext& context, uint32_t type, uint32_t, uint32_t* r_count) {
   *r_count = 0;
   if (type < kZnChunkTypeLine) {
-    ZnObject* object = nullptr;
+    ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!ResolveObject(context, true, &object, &part)) return ChunkFails(context, kZnExecErrorChunkNoObject);
     return true;

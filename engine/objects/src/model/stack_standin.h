@@ -1,0 +1,66 @@
+// Waits for stacks, cards, groups and stack files.
+// Stands in for what the object model asks of an object's stack until stacks
+// exist: its type and name forms, the tool in effect for an object, new
+// object ids, the stack's file name and hcaddressing flag, and the lookups of
+// cards, controls, images and other stacks. A stack derives from it; the
+// answers here are those of a stack without cards or controls. Message
+// handling belongs to the stack itself (its HandleMessage).
+#pragma once
+
+#include <cstdint>
+
+#include "objects/object.h"
+
+class ZnObjectsStackStandIn : public ZnObject {
+ public:
+  ZnObjectsStackStandIn() = default;
+
+  uint32_t GetType() const override { return kZnObjectTypeStack; }
+  const char* GetTypeName() const override { return "stack"; }
+  bool VisitSelf(ZnObjectVisitor& visitor) override;
+  // A stack is its own stack.
+  ZnObjectHandle* GetStack() override;
+
+  // The tool in effect for an object of the stack (1 browse).
+  virtual uint32_t GetEffectiveTool(ZnObject* object);
+  // The stack's object id counter, raised by one.
+  virtual uint32_t NewObjectId() { return ++next_object_id_; }
+  // The file the stack was loaded from (not retained), or null.
+  virtual ZnStringRef GetFileName() { return nullptr; }
+  // Stack flag bit 22: object references name controls as card or bkgnd
+  // controls.
+  virtual bool HasHcAddressing() { return false; }
+  // The card shown (id 0) or the card of that id.
+  virtual ZnObject* GetCurrentCard() { return nullptr; }
+  virtual ZnObject* FindCardById(uint32_t id) {
+    (void)id;
+    return nullptr;
+  }
+  // A substack of that name, else any loaded stack of that name.
+  virtual ZnObject* FindStackByName(ZnNameRef name);
+  // The control of that type (49: any) and id, in groups too when asked.
+  virtual ZnObject* FindControlById(uint32_t type, uint32_t id, bool search_groups) {
+    (void)type;
+    (void)id;
+    (void)search_groups;
+    return nullptr;
+  }
+  // An object of that type by id or by name (images fall back to any
+  // loaded stack).
+  virtual ZnObject* FindObjectById(uint32_t type, uint32_t id) {
+    (void)type;
+    (void)id;
+    return nullptr;
+  }
+  virtual ZnObject* FindObjectByName(uint32_t type, ZnNameRef name) {
+    (void)type;
+    (void)name;
+    return nullptr;
+  }
+
+ protected:
+  uint32_t next_object_id_ = 1000;
+};
+
+// The object as a stack, or null when it is not one.
+ZnObjectsStackStandIn* ZnObjectAsStack(ZnObject* object);
