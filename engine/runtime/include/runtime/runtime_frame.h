@@ -28,6 +28,7 @@
 #include "script/runtime_binding.h"
 
 // The modules of this build.
+extern const ZnRuntimeModule kZnEngineModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
 

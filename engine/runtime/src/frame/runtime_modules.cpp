@@ -2,6 +2,7 @@
 #include "runtime/runtime_frame.h"
 
 const ZnRuntimeModule* const kZnRuntimeModules[] = {
+    &kZnEngineModule,
     &kZnLogicModule,
     &kZnMathModule,
 };

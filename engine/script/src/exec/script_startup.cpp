@@ -5,12 +5,14 @@
 
 #include "foundation/foundation.h"
 #include "script/context_stack.h"
+#include "script/declaration_statements.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/operators.h"
+#include "script/property.h"
 #include "script/script_call.h"
 #include "script/statement_factory.h"
 #include "script/variable.h"
@@ -24,6 +26,13 @@ bool LookupHandlerConstant(ZnHandler* handler, ZnNameRef name, ZnValueRef* r_val
 }
 
 ZnExpression* NewScriptCall(ZnNameRef name) { return new (std::nothrow) ZnScriptFunctionCall(name); }
+
+ZnExpression* NewProperty() { return new (std::nothrow) ZnProperty(); }
+
+// The set statement writes through the property node it parsed.
+void StoreProperty(ZnExecContext& context, ZnExpression* property, const ZnExecValue& value) {
+  static_cast<ZnProperty*>(property)->Set(context, value);
+}
 
 ZnParseStatus FindVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnExpression** r_expression) {
   if (cursor.Handler() != nullptr) return cursor.Handler()->FindVariable(name, r_expression);
@@ -49,7 +58,7 @@ ZnParseStatus FindOrAddVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnValueR
 }
 
 const ZnExpressionParserServices kServices = {
-    nullptr, nullptr, nullptr, NewScriptCall, FindVariable, FindOrAddVariable,
+    nullptr, nullptr, NewProperty, NewScriptCall, FindVariable, FindOrAddVariable,
 };
 
 }  // namespace
@@ -59,6 +68,7 @@ bool ZnScriptInitialize() {
   ZnOperatorFactoryInitialize();
   ZnStatementFactoryInitialize();
   ZnExpressionParserSetServices(&kServices);
+  ZnSetStatementSetPropertyStore(StoreProperty);
   ZnScriptCursorSetConstantLookup(LookupHandlerConstant);
   ZnVariable* message = nullptr;
   ZnVariable* each = nullptr;
@@ -70,6 +80,7 @@ bool ZnScriptInitialize() {
 
 void ZnScriptFinalize() {
   ZnExpressionParserSetServices(nullptr);
+  ZnSetStatementSetPropertyStore(nullptr);
   ZnScriptCursorSetConstantLookup(nullptr);
   ZnExecContextStackReset();
   ZnResultReset();
