@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/date_time.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
@@ -76,7 +77,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   ZnRuntimeInitialize();
+  // The date names, for the scripts that read dates.
   int status = 1;
+  if (!ZnDateInitialize()) std::fprintf(stderr, "run-handler: the date names failed to load\n");
   if (!ZnScriptInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
   // The handler list and the context are gone by now; the libraries stop in
   // the reverse order of their start.
   ZnScriptFinalize();
+  ZnDateFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();
   return status;

@@ -2,8 +2,13 @@
 #include "runtime/runtime_frame.h"
 
 const ZnRuntimeModule* const kZnRuntimeModules[] = {
+    &kZnArraysModule,
+    &kZnDateTimeModule,
     &kZnEngineModule,
+    &kZnFilesModule,
+    &kZnGraphicsModule,
     &kZnLogicModule,
     &kZnMathModule,
+    &kZnStringsModule,
 };
 const uint32_t kZnRuntimeModuleCount = sizeof kZnRuntimeModules / sizeof kZnRuntimeModules[0];

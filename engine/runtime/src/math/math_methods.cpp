@@ -4,6 +4,7 @@
 #include "runtime/math_array_ops.h"
 #include "runtime/math_ops.h"
 #include "runtime/runtime_frame.h"
+#include "runtime/type_tests.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ constexpr ZnMethod kMathMethods[] = {
     ZnMethodRow<ZnMathEvalDivideArrayByArray>("Math.DivideArrayByArray"),
     ZnMethodRow<ZnMathEvalDivideArrayByNumber>("Math.DivideArrayByNumber"),
     ZnMethodRow<ZnMathEvalDivideNumberByNumber>("Math.DivideNumberByNumber"),
+    ZnMethodRow<ZnMathEvalIsANumber>("Math.IsANumber"),
+    ZnMethodRow<ZnMathEvalIsAnInteger>("Math.IsAnInteger"),
+    ZnMethodRow<ZnMathEvalIsNotANumber>("Math.IsNotANumber"),
+    ZnMethodRow<ZnMathEvalIsNotAnInteger>("Math.IsNotAnInteger"),
     ZnMethodRow<ZnMathEvalMod>("Math.Mod"),
     ZnMethodRow<ZnMathEvalModArrayByArray>("Math.ModArrayByArray"),
     ZnMethodRow<ZnMathEvalModArrayByNumber>("Math.ModArrayByNumber"),
