@@ -3,9 +3,20 @@
 // A put without a destination shows its text on standard output. Parse and
 // execution failures are reported on standard error with their position,
 // and the exit status is 1; a handler that runs to its end gives 0.
+//
+// Options, before the script file: --item-delimiter TEXT and
+// --line-delimiter TEXT set those delimiters for the handler run (so that
+// tests can run under changed delimiters); --error-list also prints every
+// line (code,line,column,hint) of the failing error list; --sections takes
+// the file as a table of scripts, each beginning at a line "-- section
+// TITLE", and runs each one by itself (its failures name the section, and
+// its line numbers are those of the file), so that one file can hold a
+// table of parse errors.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/date_time.h"
 #include "engine/engine_globals.h"
@@ -26,13 +37,71 @@ bool MakeString(const std::string& bytes, ZnStringRef* r_string) {
                                  kZnStringEncodingUTF8, false, r_string);
 }
 
+struct Options {
+  const char* item_delimiter = nullptr;
+  const char* line_delimiter = nullptr;
+  bool error_list = false;
+  bool sections = false;
+};
+
+struct Section {
+  std::string title;
+  // The section's lines, after as many empty lines as come before it.
+  std::string text;
+};
+
+// The sections of a table file; what comes before the first one is left
+// out.
+std::vector<Section> SplitSections(const std::string& bytes) {
+  static const std::string kMarker = "-- section ";
+  std::vector<Section> sections;
+  size_t line_count = 0;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    if (line.compare(0, kMarker.size(), kMarker) == 0) {
+      sections.push_back({line.substr(kMarker.size()), std::string(line_count + 1, '\n')});
+    } else if (!sections.empty()) {
+      sections.back().text += line + "\n";
+    }
+    ++line_count;
+    at = end + 1;
+  }
+  return sections;
+}
+
+void PrintErrorList(const Options& options, const ZnErrorList* list) {
+  if (!options.error_list) return;
+  ZnStringRef text = nullptr;
+  char* bytes = nullptr;
+  if (list->CopyText(&text) && ZnStringConvertToUTF8String(text, &bytes)) {
+    std::fputs(bytes, stderr);
+    if (bytes[0] != '\0' && bytes[std::strlen(bytes) - 1] != '\n') std::fputc('\n', stderr);
+    ZnMemoryDeallocate(bytes);
+  }
+  if (text != nullptr) ZnValueRelease(text);
+}
+
+// Stores a delimiter given on the command line (UTF-8) into the context.
+bool SetDelimiter(const char* given, ZnExecContext& context, void (ZnExecContext::*store)(ZnStringRef)) {
+  if (given == nullptr) return true;
+  ZnStringRef delimiter = nullptr;
+  if (!MakeString(given, &delimiter)) return false;
+  (context.*store)(delimiter);
+  ZnValueRelease(delimiter);
+  return true;
+}
+
 // Parses the script and runs the handler; the exit status of the program.
-int RunScript(const char* path, const char* handler_name, ZnStringRef text, ZnNameRef name) {
+int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text,
+              ZnNameRef name) {
   ZnHandlerList list;
   if (!list.Parse(nullptr, text)) {
     uint16_t line = 0, column = 0;
     Znparseerrors->GetLineAndColumn(&line, &column);
     std::fprintf(stderr, "%s: Script parsing error at line %u, column %u\n", path, line, column);
+    PrintErrorList(options, Znparseerrors);
     return 1;
   }
   ZnHandler* handler = nullptr;
@@ -41,12 +110,18 @@ int RunScript(const char* path, const char* handler_name, ZnStringRef text, ZnNa
     return 1;
   }
   ZnExecContext context(nullptr, &list, handler);
+  if (!SetDelimiter(options.item_delimiter, context, &ZnExecContext::SetItemDelimiter) ||
+      !SetDelimiter(options.line_delimiter, context, &ZnExecContext::SetLineDelimiter)) {
+    std::fprintf(stderr, "run-handler: can't take the delimiters as UTF-8 text\n");
+    return 1;
+  }
   int32_t status = handler->Execute(context, nullptr);
   if (status == kZnExecStatusError) {
     uint16_t line = 0, column = 0;
     Znexecerrors->GetLineAndColumn(&line, &column);
     std::fprintf(stderr, "%s: Script execution error at line %u, column %u in %s\n", path, line, column,
                  handler_name);
+    PrintErrorList(options, Znexecerrors);
     return 1;
   }
   return 0;
@@ -55,12 +130,29 @@ int RunScript(const char* path, const char* handler_name, ZnStringRef text, ZnNa
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: run-handler SCRIPT-FILE [HANDLER]  (UTF-8 text; the handler is \"main\" by default)\n");
+  Options options;
+  int next = 1;
+  for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next) {
+    if (std::strcmp(argv[next], "--error-list") == 0) {
+      options.error_list = true;
+    } else if (std::strcmp(argv[next], "--item-delimiter") == 0 && next + 1 < argc) {
+      options.item_delimiter = argv[++next];
+    } else if (std::strcmp(argv[next], "--sections") == 0) {
+      options.sections = true;
+    } else if (std::strcmp(argv[next], "--line-delimiter") == 0 && next + 1 < argc) {
+      options.line_delimiter = argv[++next];
+    } else {
+      break;
+    }
+  }
+  if (argc - next < 1 || argc - next > 2) {
+    std::fprintf(stderr,
+                 "usage: run-handler [--item-delimiter TEXT] [--line-delimiter TEXT] [--error-list] [--sections] SCRIPT-FILE "
+                 "[HANDLER]  (UTF-8 text; the handler is \"main\" by default)\n");
     return 2;
   }
-  const char* path = argv[1];
-  const char* handler_name = argc == 3 ? argv[2] : "main";
+  const char* path = argv[next];
+  const char* handler_name = argc - next == 2 ? argv[next + 1] : "main";
   std::string bytes;
   if (!ReadScriptFile(path, &bytes)) {
     std::fprintf(stderr, "run-handler: can't read %s\n", path);
@@ -77,25 +169,40 @@ int main(int argc, char** argv) {
     return 1;
   }
   ZnRuntimeInitialize();
-  // The date names, for the scripts that read dates.
   int status = 1;
-  if (!ZnDateInitialize()) std::fprintf(stderr, "run-handler: the date names failed to load\n");
-  if (!ZnScriptInitialize()) {
+  // The date names, for the scripts that read dates.
+  if (!ZnDateInitialize()) {
+    std::fprintf(stderr, "run-handler: the date names failed to load\n");
+  } else if (!ZnScriptInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
-    ZnStringRef text = nullptr;
+    std::vector<Section> sections;
+    if (options.sections)
+      sections = SplitSections(bytes);
+    else
+      sections.push_back({std::string(), bytes});
     ZnStringRef name_string = nullptr;
     ZnNameRef name = nullptr;
-    if (!MakeString(bytes, &text)) {
-      std::fprintf(stderr, "run-handler: can't take %s as UTF-8 text\n", path);
-    } else if (!MakeString(handler_name, &name_string) || !ZnNameCreate(name_string, &name)) {
+    if (!MakeString(handler_name, &name_string) || !ZnNameCreate(name_string, &name)) {
       std::fprintf(stderr, "run-handler: can't take %s as a handler name\n", handler_name);
     } else {
-      status = RunScript(path, handler_name, text, name);
+      status = 0;
+      for (const Section& section : sections) {
+        std::string shown = options.sections ? std::string(path) + ": " + section.title : std::string(path);
+        ZnStringRef text = nullptr;
+        if (!MakeString(section.text, &text)) {
+          std::fprintf(stderr, "run-handler: can't take %s as UTF-8 text\n", shown.c_str());
+          status = 1;
+          continue;
+        }
+        if (RunScript(options, shown.c_str(), handler_name, text, name) != 0) status = 1;
+        ZnValueRelease(text);
+        Znparseerrors->Clear();
+        Znexecerrors->Clear();
+      }
     }
     if (name != nullptr) ZnValueRelease(name);
     if (name_string != nullptr) ZnValueRelease(name_string);
-    if (text != nullptr) ZnValueRelease(text);
   }
   // The handler list and the context are gone by now; the libraries stop in
   // the reverse order of their start.

@@ -76,7 +76,10 @@ void ZnEngineSetFormSensitive(ZnExecContext& context, bool value) {
   SetBit(context.string_options, kZnExecStringOptionFormInsensitive, !value);
 }
 
-void ZnEngineGetCenturyCutOff(ZnExecContext& context, int32_t* r_value) { *r_value = context.century_cutoff; }
+// The 16 bits read back as the signed value the setter stored.
+void ZnEngineGetCenturyCutOff(ZnExecContext& context, int32_t* r_value) {
+  *r_value = static_cast<int16_t>(context.century_cutoff);
+}
 void ZnEngineSetCenturyCutOff(ZnExecContext& context, int32_t value) {
   context.century_cutoff = static_cast<uint16_t>(value);
 }

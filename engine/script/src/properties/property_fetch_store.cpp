@@ -327,7 +327,8 @@ bool ConvertRanged(ZnExecContext& context, ZnExecValue& x_value, uint32_t type, 
     ZnExecContextThrow(context, kZnExecErrorPropertyRange, nullptr);
     return false;
   }
-  int64_t number = type == kZnExecTypeInt ? r_converted.int_value : r_converted.uint_value;
+  const int64_t number =
+      type == kZnExecTypeInt ? int64_t{r_converted.int_value} : int64_t{r_converted.uint_value};
   if (number < low || number > high) {
     ZnExecContextThrow(context, kZnExecErrorPropertyRange, nullptr);
     return false;

@@ -50,9 +50,9 @@ bool Pieces(ZnStringRef text, char delimiter, ZnRange** r_ranges, uint32_t* r_co
                                  kZnStringOptionExact, r_ranges, r_count);
 }
 
-// Reads each piece into an item with the reader; a final empty piece (the
-// text ends with the delimiter) adds no item. False when a reader fails or
-// memory runs out; nothing is delivered then.
+// Reads each piece into an item with the reader (a final delimiter makes
+// no piece). False when a reader fails or memory runs out; nothing is
+// delivered then.
 template <typename Item, typename Reader>
 bool ParseItems(ZnStringRef text, char delimiter, Reader read, uint32_t* r_count, Item** r_items) {
   *r_count = 0;
@@ -61,7 +61,6 @@ bool ParseItems(ZnStringRef text, char delimiter, Reader read, uint32_t* r_count
   ZnRange* ranges = nullptr;
   uint32_t count = 0;
   if (!Pieces(text, delimiter, &ranges, &count)) return false;
-  if (count > 0 && ranges[count - 1].count == 0) --count;
   Item* items = nullptr;
   bool ok = true;
   if (count > 0) {
@@ -168,8 +167,12 @@ bool ZnExecParseStringList(ZnStringRef text, char delimiter, uint32_t* r_count, 
   ZnRange* ranges = nullptr;
   uint32_t count = 0;
   if (!Pieces(text, delimiter, &ranges, &count)) return false;
+  // A final delimiter is followed by one more, empty, piece.
+  const uint32_t length = ZnStringGetLength(text);
+  const bool trailing = ZnStringGetCharAtIndex(text, length - 1) == static_cast<unsigned char>(delimiter);
+  const uint32_t total = count + (trailing ? 1 : 0);
   void* block = nullptr;
-  if (!ZnMemoryAllocate(sizeof(ZnStringRef) * count, &block)) {
+  if (!ZnMemoryAllocate(sizeof(ZnStringRef) * total, &block)) {
     ZnMemoryDeallocate(ranges);
     return false;
   }
@@ -177,12 +180,16 @@ bool ZnExecParseStringList(ZnStringRef text, char delimiter, uint32_t* r_count, 
   uint32_t made = 0;
   while (made < count && ZnStringCopySubstring(text, ranges[made].start, ranges[made].count, &items[made])) ++made;
   ZnMemoryDeallocate(ranges);
-  if (made < count) {
+  if (made == count && trailing) {
+    items[made] = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+    ++made;
+  }
+  if (made < total) {
     for (uint32_t i = 0; i < made; ++i) ZnValueRelease(items[i]);
     ZnMemoryDeallocate(items);
     return false;
   }
-  *r_count = count;
+  *r_count = total;
   *r_items = items;
   return true;
 }
