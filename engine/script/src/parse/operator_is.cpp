@@ -2,6 +2,7 @@
 // type tests, "is strictly a string", "is among the items of", "is among
 // the keys of the clipboardData", "is within"; and the evaluation of those
 // forms through their runtime operations.
+#include <cstring>
 #include <string>
 
 #include "engine/exec_context.h"
@@ -182,12 +183,15 @@ void ThrowNoTest(ZnExecContext& context, const std::string& words) {
   if (text != nullptr) ZnValueRelease(text);
 }
 
-// The first word of the factor or type table with that type and id.
+// The longest word of the table with that type and id (the full form
+// rather than an abbreviation).
 const char* WordOf(uint32_t table, uint32_t type, uint32_t id) {
   const ZnKeywordEntry* rows = kZnKeywordTables[table];
+  const char* word = "?";
   for (uint32_t i = 0; i < kZnKeywordTableSizes[table]; ++i)
-    if (rows[i].type == type && IdOf(&rows[i]) == id) return rows[i].name;
-  return "?";
+    if (rows[i].type == type && IdOf(&rows[i]) == id && std::strlen(rows[i].name) > std::strlen(word))
+      word = rows[i].name;
+  return word;
 }
 
 }  // namespace

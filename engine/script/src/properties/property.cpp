@@ -4,6 +4,7 @@
 // object model.
 #include "script/property.h"
 
+#include <cstring>
 #include <string>
 
 #include "foundation/foundation.h"
@@ -31,11 +32,17 @@ enum : uint32_t {
   kFunctionWeekdayNames = 255,
 };
 
-// The name of a function keyword, for messages.
+// The name of a function keyword, for messages: its longest form.
 const char* FunctionName(uint32_t id) {
-  for (const ZnKeywordEntry& entry : kZnFactorTable)
-    if (entry.type == kZnKeywordTypeFunction && (entry.id & 0xFFFF) == id) return entry.name;
-  return "function";
+  const char* name = "function";
+  size_t length = 0;
+  for (const ZnKeywordEntry& entry : kZnFactorTable) {
+    if (entry.type == kZnKeywordTypeFunction && (entry.id & 0xFFFF) == id && std::strlen(entry.name) > length) {
+      name = entry.name;
+      length = std::strlen(entry.name);
+    }
+  }
+  return name;
 }
 
 // The name of a property id as scripts write it; the adjective forms of
