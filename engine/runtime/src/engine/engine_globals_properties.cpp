@@ -53,10 +53,12 @@ void ZnEngineGetEffectiveStackLimit(ZnExecContext&, uint32_t* r_value) { *r_valu
 void ZnEngineGetRecursionLimit(ZnExecContext&, uint32_t* r_value) { *r_value = Znrecursionlimit; }
 
 uint32_t ZnEngineRecursionLimitMargin(uint32_t stack_size) {
-  // A quarter of the stack, never less than 64 KiB: what the deepest
-  // expression and the calls between two recursion checks may need.
-  const uint32_t quarter = stack_size / 4;
-  return quarter > kZnMinimumStackSize ? quarter : kZnMinimumStackSize;
+  // Half the stack, never less than 64 KiB. Recursion is checked at each
+  // handler call only; between two checks a handler may evaluate an
+  // expression a thousand operators deep, which takes a few hundred KiB
+  // in itself.
+  const uint32_t half = stack_size / 2;
+  return half > kZnMinimumStackSize ? half : kZnMinimumStackSize;
 }
 
 void ZnEngineSetRecursionLimit(ZnExecContext&, uint32_t value) {
