@@ -377,8 +377,12 @@ void ZnOpIsNode::EvalTest(ZnExecContext& context, ZnExecValue& r_value) {
     case kZnIsFormStrictly:
     case kZnIsFormNotStrictly: {
       const TestRow* row = FindTest(kStrictlyTests, type_test);
+      if (row == nullptr) {
+        ThrowNoTest(context, "is strictly");
+        return;
+      }
       ZnValueRef subject = nullptr;
-      if (row == nullptr || !ZnExecContextEvalExprAsValue(context, right, 268, &subject)) return;
+      if (!ZnExecContextEvalExprAsValue(context, right, 268, &subject)) return;
       RunTest(context, row->words, negated ? row->negated : row->test, r_value, subject);
       ZnValueRelease(subject);
       return;
