@@ -9,10 +9,7 @@
 // exist; the handler runs as the message of that name reaching the button,
 // and calls between handlers travel the message path from there.
 //
-// Options, before the script file: --item-delimiter TEXT and
-// --line-delimiter TEXT set those delimiters for the handler run (so that
-// tests can run under changed delimiters; the handler then runs on a
-// context of the button's made here, not as a message); --error-list also prints every
+// Options, before the script file: --error-list also prints every
 // line (code,line,column,hint) of the failing error list; --sections takes
 // the file as a table of scripts, each beginning at a line "-- section
 // TITLE", and runs each one by itself (its failures name the section, and
@@ -24,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/date_time.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
@@ -46,8 +44,6 @@ bool MakeString(const std::string& bytes, ZnStringRef* r_string) {
 }
 
 struct Options {
-  const char* item_delimiter = nullptr;
-  const char* line_delimiter = nullptr;
   bool error_list = false;
   bool sections = false;
 };
@@ -91,16 +87,6 @@ void PrintErrorList(const Options& options, const ZnErrorList* list) {
   if (text != nullptr) ZnValueRelease(text);
 }
 
-// Stores a delimiter given on the command line (UTF-8) into the context.
-bool SetDelimiter(const char* given, ZnExecContext& context, void (ZnExecContext::*store)(ZnStringRef)) {
-  if (given == nullptr) return true;
-  ZnStringRef delimiter = nullptr;
-  if (!MakeString(given, &delimiter)) return false;
-  (context.*store)(delimiter);
-  ZnValueRelease(delimiter);
-  return true;
-}
-
 // Parses the script and runs the handler; the exit status of the program.
 int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text,
               ZnNameRef name) {
@@ -123,19 +109,7 @@ int RunScript(const Options& options, const char* path, const char* handler_name
   }
   Zndefaultstack.Set(objects.stack);
   Zntarget.Set(button, 0);
-  int32_t status;
-  if (options.item_delimiter == nullptr && options.line_delimiter == nullptr) {
-    status = button->HandleMessage(kZnHandlerKindMessage, name, nullptr, button);
-  } else {
-    ZnExecContext context(button, button->GetHandlerList(), handler);
-    if (!SetDelimiter(options.item_delimiter, context, &ZnExecContext::SetItemDelimiter) ||
-        !SetDelimiter(options.line_delimiter, context, &ZnExecContext::SetLineDelimiter)) {
-      std::fprintf(stderr, "run-handler: can't take the delimiters as UTF-8 text\n");
-      status = kZnExecStatusError;
-    } else {
-      status = handler->Execute(context, nullptr);
-    }
-  }
+  int32_t status = button->HandleMessage(kZnHandlerKindMessage, name, nullptr, button);
   Zntarget.Clear();
   Zndefaultstack.Set(nullptr);
   if (status == kZnExecStatusError) {
@@ -157,20 +131,16 @@ int main(int argc, char** argv) {
   for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next) {
     if (std::strcmp(argv[next], "--error-list") == 0) {
       options.error_list = true;
-    } else if (std::strcmp(argv[next], "--item-delimiter") == 0 && next + 1 < argc) {
-      options.item_delimiter = argv[++next];
     } else if (std::strcmp(argv[next], "--sections") == 0) {
       options.sections = true;
-    } else if (std::strcmp(argv[next], "--line-delimiter") == 0 && next + 1 < argc) {
-      options.line_delimiter = argv[++next];
     } else {
       break;
     }
   }
   if (argc - next < 1 || argc - next > 2) {
     std::fprintf(stderr,
-                 "usage: run-handler [--item-delimiter TEXT] [--line-delimiter TEXT] [--error-list] [--sections] SCRIPT-FILE "
-                 "[HANDLER]  (UTF-8 text; the handler is \"main\" by default)\n");
+                 "usage: run-handler [--error-list] [--sections] SCRIPT-FILE [HANDLER]  (UTF-8 text; the handler is "
+                 "\"main\" by default)\n");
     return 2;
   }
   const char* path = argv[next];
@@ -193,7 +163,10 @@ int main(int argc, char** argv) {
   ZnRuntimeInitialize();
   ZnObjectsInitialize();
   int status = 1;
-  if (!ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
+  // The date names, for the scripts that read dates.
+  if (!ZnDateInitialize()) {
+    std::fprintf(stderr, "run-handler: the date names failed to load\n");
+  } else if (!ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
     std::vector<Section> sections;
@@ -229,6 +202,7 @@ int main(int argc, char** argv) {
   ZnDeletionPoolsDrainAll();
   ZnObjectsFinalize();
   ZnScriptFinalize();
+  ZnDateFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();
   return status;

@@ -4,7 +4,7 @@
 # there is none) and the exit status with NAME.status (0 when there is none),
 # each exactly. NAME.handler, when present, names the handler to run instead
 # of "main"; NAME.options, when present, holds run-handler options (its first
-# line, split at blanks), such as --item-delimiter ";".
+# line, split at blanks), such as --sections --error-list.
 #
 #   cmake -DRUNNER=<run-handler> -DDIR=<tests/scripts> -DNAME=<stem> -P run_script_test.cmake
 foreach(required RUNNER DIR NAME)

@@ -155,6 +155,12 @@ class ScriptTest : public ::testing::Test {
   }
 
   static ZnVariable* Global(const char* name) { return ZnGlobalVariableFindByCString(name); }
+
+ public:
+  // Run, for code that runs outside the test's own frame (on a fiber).
+  int32_t RunHandler(const char* name) { return Run(name); }
+
+ protected:
   // The text of the global ("<none>" when there is no such global).
   static std::string GlobalText(const char* name) {
     ZnVariable* variable = Global(name);

@@ -1,13 +1,17 @@
-// The Arrays module's method table: so far the key list and the matrix and
-// vector operations.
+// The Arrays module's method table.
 #include "runtime/arrays_keys.h"
 #include "runtime/arrays_matrix.h"
 #include "runtime/runtime_frame.h"
+#include "runtime/type_tests.h"
 
 namespace {
 
 constexpr ZnMethod kArraysMethods[] = {
     ZnMethodRow<ZnArraysEvalExtents>("Arrays.Extents"),
+    ZnMethodRow<ZnArraysEvalIsAmongTheKeysOf>("Arrays.IsAmongTheKeysOf"),
+    ZnMethodRow<ZnArraysEvalIsAnArray>("Arrays.IsAnArray"),
+    ZnMethodRow<ZnArraysEvalIsNotAmongTheKeysOf>("Arrays.IsNotAmongTheKeysOf"),
+    ZnMethodRow<ZnArraysEvalIsNotAnArray>("Arrays.IsNotAnArray"),
     ZnMethodRow<ZnArrayEvalKeysAsList>("Arrays.KeysAsList"),
     ZnMethodRow<ZnArraysEvalMatrixMultiply>("Arrays.MatrixMultiply"),
     ZnMethodRow<ZnArraysEvalTransposeMatrix>("Arrays.TransposeMatrix"),

@@ -3,7 +3,12 @@
 
 const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnArraysModule,
+    &kZnDateTimeModule,
+    &kZnEngineModule,
+    &kZnFilesModule,
+    &kZnGraphicsModule,
     &kZnLogicModule,
     &kZnMathModule,
+    &kZnStringsModule,
 };
 const uint32_t kZnRuntimeModuleCount = sizeof kZnRuntimeModules / sizeof kZnRuntimeModules[0];

@@ -40,27 +40,26 @@ class ZnOpOr : public ZnExpression {
   ZnOpOr() { rank = 2; }
 };
 
-// "there is": its form (3 until parsed) and the object it asks about.
+// "there is": its polarity (3 "is", 5 "is not"), the object it asks about
+// and, for files, folders, processes and urls, the kind of the word that
+// names them (1 directory or folder, 2 file, 3 process, 4 url).
 class ZnOpThereIs : public ZnExpression {
  public:
   ZnOpThereIs() { rank = kZnExpressionRankUnary; }
   ~ZnOpThereIs() override { delete object; }
   uint32_t form = 3;
   ZnExpression* object = nullptr;
+  uint32_t kind = 0;
 };
 
-// "is": its form (3 until parsed) and two further operands of its longer
-// forms.
+// "is": its form (3 until parsed), the type word of the "is a" and
+// "strictly" forms, and the plural chunk word of "among".
 class ZnOpIs : public ZnExpression {
  public:
   ZnOpIs() { rank = 7; }
-  ~ZnOpIs() override {
-    delete first;
-    delete second;
-  }
   uint32_t form = 3;
-  ZnExpression* first = nullptr;
-  ZnExpression* second = nullptr;
+  uint32_t type_test = 0;
+  uint32_t chunk_type = 0;
 };
 
 // ---- Functions ----

@@ -372,42 +372,19 @@ void ZnOpOrNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 // ---- "is" ------------------------------------------------------------------------
 
-namespace {
-constexpr uint32_t kIsFormIn = 4;
-constexpr uint32_t kIsFormIs = 3;
-constexpr uint32_t kIsFormIsNot = 5;
-constexpr uint32_t kIsFormNotIn = 6;
-}  // namespace
-
-ZnParseStatus ZnOpIsNode::Parse(ZnScriptCursor& cursor, bool after_the) {
-  ZnExpression::Parse(cursor, after_the);
-  bool negated = false;
-  uint32_t type;
-  if (cursor.SkipKeyword(kZnKeywordTableFactor, kZnKeywordTypeUnaryOperator, kZnOperatorNot) == kZnParseNormal)
-    negated = true;
-  form = negated ? kIsFormIsNot : kIsFormIs;
-  ZnParseStatus status = cursor.NextToken(&type);
-  if (status == kZnParseError) return kZnParseError;
-  if (status != kZnParseNormal) return kZnParseNormal;
-  const ZnKeywordEntry* entry = nullptr;
-  if (cursor.LookupKeyword(kZnKeywordTableFactor, &entry) == kZnParseNormal && entry->type == kZnKeywordTypeIn) {
-    // "is in" and "is not in" bind like "contains".
-    rank = 8;
-    form = negated ? kIsFormNotIn : kIsFormIn;
-    return kZnParseNormal;
-  }
-  cursor.StepBack();
-  return kZnParseNormal;
-}
-
 void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  if (form == kIsFormIn || form == kIsFormNotIn) {
+  if (form == kZnIsFormIn || form == kZnIsFormNotIn) {
     ZnStringRef needle = nullptr, text = nullptr;
     if (!EvalBinaryStrings(context, left, 268, right, 269, &needle, &text)) return;
     bool found = ZnStringContains(text, needle, context.string_options);
-    StoreBool(r_value, form == kIsFormIn ? found : !found);
+    StoreBool(r_value, form == kZnIsFormIn ? found : !found);
     ZnValueRelease(needle);
     ZnValueRelease(text);
+    return;
+  }
+  // A type test reads its subject itself (it has no left operand).
+  if ((form != kZnIsFormIs && form != kZnIsFormIsNot) || type_test != 0 || left == nullptr) {
+    EvalTest(context, r_value);
     return;
   }
   ZnValueRef left_value = nullptr, right_value = nullptr;
@@ -417,7 +394,7 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     return;
   }
   bool equal;
-  if (ValuesEqual(context, left_value, right_value, &equal)) StoreBool(r_value, form == kIsFormIsNot ? !equal : equal);
+  if (ValuesEqual(context, left_value, right_value, &equal)) StoreBool(r_value, form == kZnIsFormIsNot ? !equal : equal);
   ZnValueRelease(left_value);
   ZnValueRelease(right_value);
 }
