@@ -1,4 +1,4 @@
-#include "replacement_file.h"
+#include "installer/replacement_file.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

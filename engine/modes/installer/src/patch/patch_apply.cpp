@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "files/replacement_file.h"
+#include "installer/replacement_file.h"
 #include "installer/patch.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "bytes/little_endian.h"
-#include "files/replacement_file.h"
+#include "installer/replacement_file.h"
 #include "payload/payload_private.h"
 
 namespace {

@@ -23,6 +23,8 @@ class ZnReplacementFile {
   bool Commit();
   // Closes and deletes the temporary file (nothing when none is open).
   void Discard();
+  // The temporary file, for a program that writes it by path.
+  const std::string& temporary_path() const { return temporary_; }
 
  private:
   std::string target_;
