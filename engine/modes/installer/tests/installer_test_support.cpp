@@ -79,20 +79,28 @@ std::optional<Bytes> ReadFile(const std::string& path) {
   return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-int RunTool(const std::vector<std::string>& arguments, const std::string& folder) {
+int RunTool(const std::vector<std::string>& arguments, const std::string& folder, std::string* r_output) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  TemporaryFolder output_folder;
+  const std::string output_path = output_folder.Path("output");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, r_output != nullptr ? output_path.c_str() : "/dev/null",
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (r_output != nullptr) posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid;
   const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return -1;
   int status;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  if (r_output != nullptr) {
+    const Bytes output = ReadFile(output_path).value_or(Bytes{});
+    r_output->assign(output.begin(), output.end());
+  }
   // The shell's status for a program that was not found.
   return WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
 }

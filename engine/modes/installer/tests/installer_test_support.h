@@ -40,8 +40,9 @@ bool WriteFile(const std::string& path, const Bytes& bytes);
 std::optional<Bytes> ReadFile(const std::string& path);
 
 // Runs the program (found on PATH) with the arguments in `folder`; its exit
-// status, or -1 when it could not be started.
-int RunTool(const std::vector<std::string>& arguments, const std::string& folder);
+// status, or -1 when it could not be started. With `r_output`, what it
+// wrote to standard output and standard error.
+int RunTool(const std::vector<std::string>& arguments, const std::string& folder, std::string* r_output = nullptr);
 
 // A native (Windows-1252) string value; released by the caller.
 ZnStringRef NativeString(const std::string& native);

@@ -75,8 +75,12 @@ int64_t Differ::Search(int64_t new_at, int64_t* r_position) const {
   while (high - low >= 2) {
     const int64_t middle = low + (high - low) / 2;
     const int64_t at = suffixes_[middle];
-    const size_t length = static_cast<size_t>(std::min(old_size_ - at, target_length));
-    if (std::memcmp(old_ + at, target, length) < 0) {
+    const int64_t suffix_length = old_size_ - at;
+    const int order = std::memcmp(old_ + at, target, static_cast<size_t>(std::min(suffix_length, target_length)));
+    // A suffix that is a proper prefix of the target sorts before it: in
+    // runs of equal bytes, going the other way would find only the
+    // shortest suffixes.
+    if (order < 0 || (order == 0 && suffix_length < target_length)) {
       low = middle;
     } else {
       high = middle;

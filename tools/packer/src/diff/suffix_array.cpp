@@ -13,6 +13,7 @@ class TypeBits {
   explicit TypeBits(int32_t n) : words_((static_cast<size_t>(n) + 63) / 64, 0) {}
   bool IsS(int32_t i) const { return (words_[static_cast<size_t>(i) >> 6] >> (i & 63)) & 1; }
   void SetS(int32_t i) { words_[static_cast<size_t>(i) >> 6] |= uint64_t{1} << (i & 63); }
+  void Prefetch(int32_t i) const { __builtin_prefetch(&words_[static_cast<size_t>(i) >> 6]); }
 
  private:
   std::vector<uint64_t> words_;
@@ -34,14 +35,25 @@ void FindBuckets(const Char* s, int32_t n, int32_t k, bool ends, std::vector<int
 // follows the sentinel), then S-type suffixes from the right.
 template <typename Char>
 void Induce(const Char* s, int32_t* sa, int32_t n, int32_t k, const TypeBits& types, std::vector<int32_t>* bucket) {
+  // The scans read the text and the type bits at scattered places: fetch
+  // them some entries ahead (an entry not yet filled costs a wasted fetch).
+  constexpr int32_t kAhead = 32;
+  const auto prefetch = [&](int32_t i) {
+    if (i >= 0 && i < n && sa[i] > 0) {
+      __builtin_prefetch(&s[sa[i] - 1]);
+      types.Prefetch(sa[i] - 1);
+    }
+  };
   FindBuckets(s, n, k, false, bucket);
   sa[(*bucket)[static_cast<size_t>(s[n - 1])]++] = n - 1;
   for (int32_t i = 0; i < n; ++i) {
+    prefetch(i + kAhead);
     const int32_t j = sa[i] - 1;
     if (sa[i] > 0 && !types.IsS(j)) sa[(*bucket)[static_cast<size_t>(s[j])]++] = j;
   }
   FindBuckets(s, n, k, true, bucket);
   for (int32_t i = n - 1; i >= 0; --i) {
+    prefetch(i - kAhead);
     const int32_t j = sa[i] - 1;
     if (sa[i] > 0 && types.IsS(j)) sa[--(*bucket)[static_cast<size_t>(s[j])]] = j;
   }
@@ -73,6 +85,7 @@ void Sais(const Char* s, int32_t* sa, int32_t n, int32_t k) {
   // Gather the sorted LMS positions at the front and name their substrings.
   int32_t lms_count = 0;
   for (int32_t i = 0; i < n; ++i) {
+    if (i + 64 < n && sa[i + 64] > 0) types.Prefetch(sa[i + 64] - 1);
     if (is_lms(sa[i])) sa[lms_count++] = sa[i];
   }
   std::fill(sa + lms_count, sa + n, -1);
