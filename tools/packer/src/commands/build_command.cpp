@@ -121,12 +121,7 @@ int RunBuild(const Arguments& arguments) {
   const std::string project_path = work.path() + "/project.section";
   bool project_written = false;
   if (!WriteProjectSection(options.project, project_path, &project_written, &error)) return Fail("build: " + error);
-  if (project_written) {
-    sections.push_back({".project", project_path});
-  } else {
-    std::fprintf(stderr, "kestrova-pack: note: %s has no .project section: the project stream writer is not built yet\n",
-                 options.out.c_str());
-  }
+  if (project_written) sections.push_back({".project", project_path});
   uint64_t payload_size = 0;
   if (!options.payload.empty()) {
     const std::string payload_path = work.path() + "/payload.section";
@@ -134,6 +129,10 @@ int RunBuild(const Arguments& arguments) {
     sections.push_back({".payload", payload_path});
   }
   if (!WriteInstaller(options.engine, options.out, sections, &error)) return Fail("build: " + error);
+  if (!project_written) {
+    std::fprintf(stderr, "kestrova-pack: note: %s has no .project section: the project stream writer is not built yet\n",
+                 options.out.c_str());
+  }
   if (!options.payload.empty()) {
     std::printf("%s: payload of %zu members, %llu bytes\n", options.out.c_str(), files.size() + 1,
                 static_cast<unsigned long long>(payload_size));

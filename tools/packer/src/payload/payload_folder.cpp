@@ -47,9 +47,10 @@ class FolderWalk {
             std::string* r_error);
 
  private:
+  // The root itself counts as inside: a link to it is a loop, caught as one.
   bool InsideRoot(const std::string& real) const {
-    return real.size() > root_real_.size() && real.compare(0, root_real_.size(), root_real_) == 0 &&
-           real[root_real_.size()] == '/';
+    return real.compare(0, root_real_.size(), root_real_) == 0 &&
+           (real.size() == root_real_.size() || real[root_real_.size()] == '/');
   }
   bool Fail(const std::string& relative, const std::string& reason, std::string* r_error) {
     *r_error = relative + ": " + reason;
