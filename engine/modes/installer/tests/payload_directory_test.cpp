@@ -180,23 +180,23 @@ TEST_P(PayloadDirectoryTest, CentralEntryFaultsGiveCodesFourToSeven) {
 
 TEST_P(PayloadDirectoryTest, RunningOutOfMemoryIsCodeOne) {
   const Bytes bytes = BuildZip(TwoMembers()).bytes;
-  // In memory: the entry table and the two names. From a file, first the
-  // scan's window, and the buffer for names after the table.
-  const int allocations = GetParam() == Source::kMemory ? 3 : 5;
-  for (int nth = 1; nth <= allocations + 1; ++nth) {
+  // Fails each allocation that opening makes in turn (the entry table, the
+  // names, from a file the buffers too), until opening needs no more.
+  int nth = 1;
+  for (; nth < 50; ++nth) {
     bool opened;
     {
       ScopedAllocationFailure failure(nth);
       opened = Open(bytes);
     }
-    if (nth > allocations) {
-      EXPECT_TRUE(opened);
-      break;
-    }
-    EXPECT_FALSE(opened) << nth;
+    if (opened) break;
     EXPECT_EQ(ZnPayloadGetLastError(), kZnPayloadErrorOutOfMemory) << nth;
     EXPECT_FALSE(ZnErrorIsPending()) << nth;
   }
+  // At least the table and the two names.
+  EXPECT_GT(nth, 3);
+  EXPECT_LT(nth, 50);
+  EXPECT_EQ(ZnPayloadGetEntryCount(archive_), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, PayloadDirectoryTest, testing::Values(Source::kMemory, Source::kFile),

@@ -76,11 +76,14 @@ int64_t Differ::Search(int64_t new_at, int64_t* r_position) const {
     const int64_t middle = low + (high - low) / 2;
     const int64_t at = suffixes_[middle];
     const int64_t suffix_length = old_size_ - at;
-    const int order = std::memcmp(old_ + at, target, static_cast<size_t>(std::min(suffix_length, target_length)));
-    // A suffix that is a proper prefix of the target sorts before it: in
-    // runs of equal bytes, going the other way would find only the
-    // shortest suffixes.
-    if (order < 0 || (order == 0 && suffix_length < target_length)) {
+    // Compared up to the first difference (memcmp over the whole common
+    // length costs that length under the sanitizers' checks). A suffix that
+    // is a proper prefix of the target sorts before it: in runs of equal
+    // bytes, going the other way would find only the shortest suffixes.
+    const int64_t common = MatchLength(at, new_at);
+    const bool before = common == std::min(suffix_length, target_length) ? suffix_length < target_length
+                                                                          : old_[at + common] < target[common];
+    if (before) {
       low = middle;
     } else {
       high = middle;
