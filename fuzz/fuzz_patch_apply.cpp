@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CountingOutput output;
   if (ZnPatchApply(&patch_stream, &base_stream, &output)) {
     FuzzCheck(patch_size >= 16, "a patch that applies has its header");
-    const uint32_t declared = uint32_t{patch[12]} << 24 | uint32_t{patch[13]} << 16 | uint32_t{patch[14]} << 8 | patch[15];
+    const uint32_t declared =
+        uint32_t{patch[12]} << 24 | uint32_t{patch[13]} << 16 | uint32_t{patch[14]} << 8 | patch[15];
     FuzzCheck(output.writes == 1 && output.written == declared, "the declared output in one write");
   } else {
     FuzzCheck(output.writes == 0, "a failed patch writes nothing");

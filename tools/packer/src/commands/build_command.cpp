@@ -130,7 +130,8 @@ int RunBuild(const Arguments& arguments) {
   }
   if (!WriteInstaller(options.engine, options.out, sections, &error)) return Fail("build: " + error);
   if (!project_written) {
-    std::fprintf(stderr, "kestrova-pack: note: %s has no .project section: the project stream writer is not built yet\n",
+    std::fprintf(stderr,
+                 "kestrova-pack: note: %s has no .project section: the project stream writer is not built yet\n",
                  options.out.c_str());
   }
   if (!options.payload.empty()) {

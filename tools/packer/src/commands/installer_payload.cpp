@@ -19,7 +19,8 @@ std::string PayloadErrorText(int32_t code) {
       "CRC-32 mismatch",
       "the data does not inflate to the member's declared size",
   };
-  if (code < 0 || code >= static_cast<int32_t>(sizeof kTexts / sizeof kTexts[0])) return "error " + std::to_string(code);
+  if (code < 0 || code >= static_cast<int32_t>(sizeof kTexts / sizeof kTexts[0]))
+    return "error " + std::to_string(code);
   return kTexts[code];
 }
 

@@ -22,7 +22,8 @@ int RunMakePatch(const Arguments& arguments) {
   if (arguments.size() != 3) return Fail("mkpatch: needs OLD NEW PATCH (try --help)");
   std::vector<uint8_t> old_bytes, new_bytes, patch;
   for (size_t i = 0; i < 2; ++i) {
-    if (!ReadWhole(arguments[i], i == 0 ? &old_bytes : &new_bytes)) return Fail("mkpatch: " + arguments[i] + ": cannot read it");
+    if (!ReadWhole(arguments[i], i == 0 ? &old_bytes : &new_bytes))
+      return Fail("mkpatch: " + arguments[i] + ": cannot read it");
   }
   std::string error;
   if (!MakeBinaryPatch(old_bytes.data(), old_bytes.size(), new_bytes.data(), new_bytes.size(), &patch, &error))

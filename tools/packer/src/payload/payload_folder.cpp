@@ -67,7 +67,8 @@ bool FolderWalk::Walk(const std::string& path, const std::string& relative, std:
   struct stat folder_status;
   if (stat(path.c_str(), &folder_status) != 0) return Fail(relative.empty() ? path : relative, "cannot read", r_error);
   const std::pair<dev_t, ino_t> key{folder_status.st_dev, folder_status.st_ino};
-  if (!open_folders_.insert(key).second) return Fail(relative, "symbolic link loops back to a folder above it", r_error);
+  if (!open_folders_.insert(key).second)
+    return Fail(relative, "symbolic link loops back to a folder above it", r_error);
   DIR* folder = opendir(path.c_str());
   if (folder == nullptr) return Fail(relative.empty() ? path : relative, "cannot read the folder", r_error);
   std::vector<std::string> names;

@@ -174,7 +174,8 @@ struct CentralEntry {
 
 class PayloadZipWriter {
  public:
-  explicit PayloadZipWriter(ZipOutput* output) : output_(output), chunk_(new uint8_t[kChunk]), packed_(new uint8_t[kChunk]) {}
+  explicit PayloadZipWriter(ZipOutput* output)
+      : output_(output), chunk_(new uint8_t[kChunk]), packed_(new uint8_t[kChunk]) {}
 
   // Writes one member whose size and CRC-32 are known.
   bool AddMember(const std::string& name, time_t modified, MemberInput* input, uint64_t size, uint32_t crc,

@@ -118,8 +118,8 @@ bool ReadDirectory(ZnPayload* archive, const EndRecord& end) {
       ok = ZnPayloadFail(kZnPayloadErrorEntryFieldsPastEnd);
       break;
     }
-    ZnPayloadEntry record{nullptr,         entry.U16(10), entry.U32(16), entry.U32(20),
-                          entry.U32(24), entry.U32(42)};
+    // Method, CRC-32, compressed size, uncompressed size, local header offset.
+    ZnPayloadEntry record{nullptr, entry.U16(10), entry.U32(16), entry.U32(20), entry.U32(24), entry.U32(42)};
     if (record.local_header_offset > end.directory_offset || record.compressed_size > end.directory_offset) {
       ok = ZnPayloadFail(kZnPayloadErrorEntryPastDirectory);
       break;
