@@ -1,0 +1,157 @@
+// Sampling a bitmap for a draw: every device pixel centre is mapped back
+// through the inverse of (total matrix * local matrix), from its absolute
+// position, so that a pixel's colour never depends on where its span began.
+// Nearest pixel for filter none, bilinear (8-bit weights) for low and
+// medium, Mitchell-Netravali bicubic (B = C = 1/3) for high.
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "kit/paint.h"
+
+namespace kit {
+
+namespace {
+
+class BitmapShader : public Shader {
+ public:
+  BitmapShader(const Bitmap& bitmap, TileMode x_mode, TileMode y_mode, const IRect* clamp_rect)
+      : bitmap_(bitmap), x_mode_(x_mode), y_mode_(y_mode) {
+    area_ = clamp_rect != nullptr ? *clamp_rect
+                                  : IRect{0, 0, int32_t(bitmap.Width()), int32_t(bitmap.Height())};
+    area_.left = std::clamp<int32_t>(area_.left, 0, int32_t(bitmap.Width()));
+    area_.right = std::clamp<int32_t>(area_.right, area_.left, int32_t(bitmap.Width()));
+    area_.top = std::clamp<int32_t>(area_.top, 0, int32_t(bitmap.Height()));
+    area_.bottom = std::clamp<int32_t>(area_.bottom, area_.top, int32_t(bitmap.Height()));
+  }
+
+  bool IsAlphaOnly() const override { return bitmap_.Info().color_type == ColorType::kAlpha8; }
+
+  bool SetContext(const Matrix& total, FilterLevel filter) override {
+    if (area_.IsEmpty() || bitmap_.Pixels() == nullptr) return false;
+    Matrix m;
+    m.SetConcat(total, LocalMatrix());
+    if (!m.Invert(&inverse_)) return false;
+    filter_ = filter;
+    return true;
+  }
+
+  void ShadeSpan(int32_t x, int32_t y, uint32_t* r_pixels, int32_t count) override {
+    double a = inverse_.Get(Matrix::kScaleX), c = inverse_.Get(Matrix::kSkewX), tx = inverse_.Get(Matrix::kTransX);
+    double b = inverse_.Get(Matrix::kSkewY), d = inverse_.Get(Matrix::kScaleY), ty = inverse_.Get(Matrix::kTransY);
+    double py = double(y) + 0.5;
+    for (int32_t i = 0; i < count; ++i) {
+      double px = double(x) + i + 0.5;
+      double u = a * px + c * py + tx;
+      double v = b * px + d * py + ty;
+      switch (filter_) {
+        case FilterLevel::kNone: r_pixels[i] = Nearest(u, v); break;
+        case FilterLevel::kLow:
+        case FilterLevel::kMedium: r_pixels[i] = Bilinear(u, v); break;
+        case FilterLevel::kHigh: r_pixels[i] = Bicubic(u, v); break;
+      }
+    }
+  }
+
+ private:
+  static int64_t Tile(int64_t i, int32_t lo, int32_t hi, TileMode mode) {
+    if (mode == TileMode::kClamp) return std::clamp<int64_t>(i, lo, hi - 1);
+    int64_t n = hi - lo;
+    int64_t m = (i - lo) % n;
+    return lo + (m < 0 ? m + n : m);
+  }
+
+  static int64_t FloorToInt(double v) {
+    return int64_t(std::floor(std::clamp(v, -4.0e15, 4.0e15)));
+  }
+
+  uint32_t Fetch(int64_t x, int64_t y) const {
+    x = Tile(x, area_.left, area_.right, x_mode_);
+    y = Tile(y, area_.top, area_.bottom, y_mode_);
+    const uint8_t* row = static_cast<const uint8_t*>(bitmap_.Pixels()) + size_t(y) * bitmap_.RowBytes();
+    if (bitmap_.Info().color_type == ColorType::kAlpha8) return uint32_t(row[x]) << 24;
+    uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+    return bitmap_.Info().alpha_type == AlphaType::kOpaque ? p | 0xff000000u : p;
+  }
+
+  uint32_t Nearest(double u, double v) const { return Fetch(FloorToInt(u), FloorToInt(v)); }
+
+  uint32_t Bilinear(double u, double v) const {
+    u -= 0.5;
+    v -= 0.5;
+    int64_t x0 = FloorToInt(u), y0 = FloorToInt(v);
+    uint32_t fx = uint32_t(std::clamp<int64_t>(std::llround((u - double(x0)) * 256), 0, 256));
+    uint32_t fy = uint32_t(std::clamp<int64_t>(std::llround((v - double(y0)) * 256), 0, 256));
+    uint32_t p00 = Fetch(x0, y0), p10 = Fetch(x0 + 1, y0), p01 = Fetch(x0, y0 + 1), p11 = Fetch(x0 + 1, y0 + 1);
+    uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      uint64_t sum = uint64_t((p00 >> shift) & 0xff) * w00 + uint64_t((p10 >> shift) & 0xff) * w10 +
+                     uint64_t((p01 >> shift) & 0xff) * w01 + uint64_t((p11 >> shift) & 0xff) * w11;
+      result |= uint32_t((sum + 32768) >> 16) << shift;
+    }
+    return result;
+  }
+
+  static double Mitchell(double t) {
+    constexpr double B = 1.0 / 3, C = 1.0 / 3;
+    t = std::fabs(t);
+    if (t < 1) return ((12 - 9 * B - 6 * C) * t * t * t + (-18 + 12 * B + 6 * C) * t * t + (6 - 2 * B)) / 6;
+    if (t < 2) return ((-B - 6 * C) * t * t * t + (6 * B + 30 * C) * t * t + (-12 * B - 48 * C) * t + (8 * B + 24 * C)) / 6;
+    return 0;
+  }
+
+  uint32_t Bicubic(double u, double v) const {
+    u -= 0.5;
+    v -= 0.5;
+    int64_t x0 = FloorToInt(u), y0 = FloorToInt(v);
+    double wx[4], wy[4];
+    for (int k = 0; k < 4; ++k) {
+      wx[k] = Mitchell(u - double(x0 - 1 + k));
+      wy[k] = Mitchell(v - double(y0 - 1 + k));
+    }
+    double sums[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 4; ++j) {
+      for (int k = 0; k < 4; ++k) {
+        uint32_t p = Fetch(x0 - 1 + k, y0 - 1 + j);
+        double w = wx[k] * wy[j];
+        for (int ch = 0; ch < 4; ++ch) sums[ch] += w * double((p >> (ch * 8)) & 0xff);
+      }
+    }
+    // Alpha first; colour channels stay at or below it (premultiplied).
+    long alpha = std::clamp<long>(std::lround(sums[3]), 0, 255);
+    uint32_t result = uint32_t(alpha) << 24;
+    for (int ch = 0; ch < 3; ++ch) result |= uint32_t(std::clamp<long>(std::lround(sums[ch]), 0, alpha)) << (ch * 8);
+    return result;
+  }
+
+  Bitmap bitmap_;
+  TileMode x_mode_;
+  TileMode y_mode_;
+  IRect area_;
+  Matrix inverse_;
+  FilterLevel filter_ = FilterLevel::kNone;
+};
+
+class StippleMaskFilter : public MaskFilter {
+ public:
+  void FilterSpan(int32_t x, int32_t y, uint8_t* coverage, int32_t count) const override {
+    for (int32_t i = (x + y) & 1 ? 0 : 1; i < count; i += 2) coverage[i] = 0;
+  }
+};
+
+}  // namespace
+
+RefPtr<Shader> MakeBitmapShader(const Bitmap& bitmap, TileMode x_mode, TileMode y_mode, const Matrix& local,
+                                const IRect* clamp_rect) {
+  BitmapShader* shader = new (std::nothrow) BitmapShader(bitmap, x_mode, y_mode, clamp_rect);
+  if (shader == nullptr) return nullptr;
+  shader->SetLocalMatrix(local);
+  return RefPtr<Shader>::Adopt(shader);
+}
+
+RefPtr<MaskFilter> MakeStippleMaskFilter() {
+  return RefPtr<MaskFilter>::Adopt(new (std::nothrow) StippleMaskFilter);
+}
+
+}  // namespace kit
