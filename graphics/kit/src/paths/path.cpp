@@ -200,6 +200,13 @@ Rect Path::Bounds() const {
   return bounds;
 }
 
+bool Path::IsFinite() const {
+  for (const Point& p : points_) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  }
+  return true;
+}
+
 bool Path::IsRect(Rect* r_rect) const {
   size_t n = points_.size();
   if (verbs_.empty() || verbs_[0] != Verb::kMove || (n != 4 && n != 5)) return false;

@@ -1,6 +1,7 @@
 // Scan conversion of a path into a region: the pixels whose centres the
 // path covers under its fill rule, through the scan converter without
-// anti-aliasing (kit/scan.h), row after row into bands.
+// anti-aliasing (kit/scan.h), row after row into bands. A path with a
+// point that is not finite is refused.
 #include <new>
 
 #include "kit/region.h"
@@ -40,6 +41,7 @@ class BandSink : public SpanSink {
 }  // namespace
 
 bool Region::SetPath(const Path& path, const IRect& clip) {
+  if (!path.IsFinite()) return false;
   try {
     Clip bounds;
     if (!bounds.region.SetRect(clip)) return false;
