@@ -53,15 +53,21 @@ class Surface {
 };
 
 // cairo drawing into pixels of the same layout (cairo's ARGB32 is
-// premultiplied 0xAARRGGBB in native order, as ours).
+// premultiplied 0xAARRGGBB in native order, as ours). With a supersampling
+// factor above 1 cairo draws that many times larger and every pixel is the
+// mean of its block: cairo's estimate of the exact area each shape covers
+// (its own anti-aliasing samples 15 sub-rows and is biased by up to 13 of
+// 255 along shallow edges, which the mean brings below 1).
 class CairoSurface {
  public:
-  CairoSurface(int width, int height, uint32_t fill = 0) : width_(width), height_(height) {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  CairoSurface(int width, int height, uint32_t fill = 0, int supersample = 1)
+      : width_(width), height_(height), factor_(supersample) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * factor_, height * factor_);
     cr_ = cairo_create(surface_);
     // Curves followed far more closely than any test's tolerance needs.
     cairo_set_tolerance(cr_, 0.001);
-    Pixels(fill);
+    cairo_scale(cr_, factor_, factor_);
+    Fill(fill);
   }
   ~CairoSurface() {
     cairo_destroy(cr_);
@@ -71,28 +77,49 @@ class CairoSurface {
   CairoSurface& operator=(const CairoSurface&) = delete;
 
   cairo_t* operator*() const { return cr_; }
+  // Without supersampling: the pixels as given.
+  void SetPixels(const std::vector<uint32_t>& pixels) {
+    cairo_surface_flush(surface_);
+    uint8_t* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = 0; y < height_; ++y) std::memcpy(data + size_t(y) * stride, &pixels[size_t(y) * width_], size_t(width_) * 4);
+    cairo_surface_mark_dirty(surface_);
+  }
   std::vector<uint32_t> Pixels() {
     cairo_surface_flush(surface_);
     std::vector<uint32_t> out(size_t(width_) * height_);
     const uint8_t* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
+    int n = factor_ * factor_;
     for (int y = 0; y < height_; ++y) {
-      std::memcpy(&out[size_t(y) * width_], data + size_t(y) * stride, size_t(width_) * 4);
+      for (int x = 0; x < width_; ++x) {
+        uint32_t sums[4] = {0, 0, 0, 0};
+        for (int j = 0; j < factor_; ++j) {
+          const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y * factor_ + j) * stride);
+          for (int i = 0; i < factor_; ++i) {
+            uint32_t p = row[x * factor_ + i];
+            for (int c = 0; c < 4; ++c) sums[c] += (p >> (c * 8)) & 0xff;
+          }
+        }
+        uint32_t p = 0;
+        for (int c = 0; c < 4; ++c) p |= ((sums[c] + n / 2) / n) << (c * 8);
+        out[size_t(y) * width_ + x] = p;
+      }
     }
     return out;
   }
 
  private:
-  void Pixels(uint32_t fill) {
+  void Fill(uint32_t fill) {
     uint8_t* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < height_ * factor_; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-      for (int x = 0; x < width_; ++x) row[x] = fill;
+      for (int x = 0; x < width_ * factor_; ++x) row[x] = fill;
     }
     cairo_surface_mark_dirty(surface_);
   }
-  int width_, height_;
+  int width_, height_, factor_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };
@@ -107,6 +134,24 @@ inline int MaxChannelDifference(const std::vector<uint32_t>& a, const std::vecto
     }
   }
   return worst;
+}
+
+// Where the largest difference is, for failure messages.
+inline std::string WorstPixel(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t width) {
+  int worst = -1;
+  size_t at = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      int d = std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff));
+      if (d > worst) {
+        worst = d;
+        at = i;
+      }
+    }
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, "worst at (%zu, %zu): %08x against %08x", at % width, at / width, a[at], b[at]);
+  return text;
 }
 
 // Writes premultiplied pixels as a straight-alpha RGBA PNG file.

@@ -53,7 +53,7 @@ struct Clip {
 };
 
 // The pixels a path covers, clipped. The path is mapped by matrix first;
-// curves are followed by straight pieces within 1/128 of a pixel. False
+// curves are followed by straight pieces within 1/512 of a pixel. False
 // when memory runs out.
 bool FillPath(const Path& path, const Matrix& matrix, bool antialias, const Clip& clip, SpanSink* sink);
 

@@ -2,7 +2,7 @@
 // through the inverse of (total matrix * local matrix), from its absolute
 // position, so that a pixel's colour never depends on where its span began.
 // Nearest pixel for filter none, bilinear (8-bit weights) for low and
-// medium, Mitchell-Netravali bicubic (B = C = 1/3) for high.
+// medium (7-bit weights), Mitchell-Netravali bicubic (B = C = 1/3) for high.
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -80,15 +80,19 @@ class BitmapShader : public Shader {
     u -= 0.5;
     v -= 0.5;
     int64_t x0 = FloorToInt(u), y0 = FloorToInt(v);
-    uint32_t fx = uint32_t(std::clamp<int64_t>(std::llround((u - double(x0)) * 256), 0, 256));
-    uint32_t fy = uint32_t(std::clamp<int64_t>(std::llround((v - double(y0)) * 256), 0, 256));
+    // Weights of 7 bits: the position in 16.16 fixed point, its fraction
+    // truncated.
+    uint32_t fx = uint32_t(std::llround((u - double(x0)) * 65536) >> 9) & 0x7f;
+    uint32_t fy = uint32_t(std::llround((v - double(y0)) * 65536) >> 9) & 0x7f;
+    if (std::llround((u - double(x0)) * 65536) >= 65536) fx = 127;
+    if (std::llround((v - double(y0)) * 65536) >= 65536) fy = 127;
     uint32_t p00 = Fetch(x0, y0), p10 = Fetch(x0 + 1, y0), p01 = Fetch(x0, y0 + 1), p11 = Fetch(x0 + 1, y0 + 1);
-    uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+    uint32_t w00 = (128 - fx) * (128 - fy), w10 = fx * (128 - fy), w01 = (128 - fx) * fy, w11 = fx * fy;
     uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8) {
       uint64_t sum = uint64_t((p00 >> shift) & 0xff) * w00 + uint64_t((p10 >> shift) & 0xff) * w10 +
                      uint64_t((p01 >> shift) & 0xff) * w01 + uint64_t((p11 >> shift) & 0xff) * w11;
-      result |= uint32_t((sum + 32768) >> 16) << shift;
+      result |= uint32_t((sum + 8192) >> 14) << shift;
     }
     return result;
   }

@@ -15,7 +15,7 @@ namespace kit {
 constexpr float kLargestCoordinate = 4194304.0f;  // 2^22
 
 // Curves in device space are followed within this distance.
-constexpr float kDeviceTolerance = 1.0f / 128;
+constexpr float kDeviceTolerance = 1.0f / 512;
 
 struct Polylines {
   struct Contour {

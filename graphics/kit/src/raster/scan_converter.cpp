@@ -1,11 +1,9 @@
-// The scan converter of FillPath (see kit/scan.h for the sampling rules).
+// The scan converters of FillPath (see kit/scan.h for the rules).
 //
-// Edges are kept as straight lines in device space. A sample row g (of R
-// per pixel: 1 without anti-aliasing, 15 with) sits at y = (g + 0.5) / R; an
-// edge covers the sample rows between its ends by a half-open rule, and its
-// crossing x is worked out afresh for each row from the edge's own ends, so
-// no error builds up along it and a row's samples do not depend on where the
-// drawing started.
+// Edges are straight lines in device space; every quantity a pixel's
+// coverage depends on is worked out from the edge's own ends and absolute
+// positions (never stepped along from where a row or span began), so the
+// result does not depend on where the drawing starts or how it is clipped.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -18,231 +16,347 @@ namespace kit {
 
 namespace {
 
-constexpr int kSubRows = 15;
-constexpr int32_t kFullCoverage = kSubRows * 256;
-
 struct Edge {
-  int64_t top;     // first sample row covered
-  int64_t bottom;  // first sample row not covered
-  double x0, y0, dxdy;
-  int winding;
+  double x0, y0, x1, y1;  // y0 < y1
+  double dxdy;
+  int winding;  // +1 downwards, -1 upwards
+  int64_t top, bottom;  // with anti-aliasing: the ends in 1/3840 pixel
+  double XAt(double y) const { return x0 + (y - y0) * dxdy; }
 };
 
-struct Crossing {
-  int64_t x;  // 1/256 pixel with anti-aliasing, else a pixel column
-  int winding;
-};
+bool Inside(int winding, bool even_odd) { return even_odd ? (winding & 1) != 0 : winding != 0; }
 
-// The sample row at or below y: without anti-aliasing the first pixel row
-// whose centre is at or below y; with it y in 24.8 fixed point, scaled to
-// fifteenths and rounded (halves up).
-int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-int64_t SampleRow(double y, bool antialias) {
-  if (!antialias) return int64_t(std::ceil(y - 0.5));
-  int64_t fixed = std::llround(y * 256);
-  int64_t scaled = fixed * kSubRows + 128;
-  return FloorDiv(scaled, 256);
+void SortEdges(std::vector<Edge>* edges) {
+  std::sort(edges->begin(), edges->end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
 }
 
-class ScanConverter {
- public:
-  ScanConverter(bool antialias, bool even_odd, const Clip& clip, SpanSink* sink)
-      : antialias_(antialias), even_odd_(even_odd), clip_bounds_(clip.Bounds()), sink_(clip, sink) {}
-
-  void AddLine(Point a, Point b) {
-    int winding = 1;
-    if (a.y > b.y) {
-      std::swap(a, b);
-      winding = -1;
+// Nearly sorted from one row to the next: insertion sort.
+template <class T, class Key>
+void InsertionSort(std::vector<T>* items, Key key) {
+  for (size_t i = 1; i < items->size(); ++i) {
+    T item = (*items)[i];
+    size_t j = i;
+    while (j > 0 && key((*items)[j - 1]) > key(item)) {
+      (*items)[j] = (*items)[j - 1];
+      --j;
     }
-    int64_t top = SampleRow(a.y, antialias_);
-    int64_t bottom = SampleRow(b.y, antialias_);
+    (*items)[j] = item;
+  }
+}
+
+// --- Without anti-aliasing: pixel centres ----------------------------------
+
+class CentreScanConverter {
+ public:
+  CentreScanConverter(bool even_odd, const Clip& clip, SpanSink* sink)
+      : even_odd_(even_odd), bounds_(clip.Bounds()), sink_(clip, sink) {}
+
+  void AddLine(Point a, Point b, int winding) {
+    if (a.y == b.y) return;
+    if (a.y > b.y) std::swap(a, b);
+    edges_.push_back({a.x, a.y, b.x, b.y, (double(b.x) - a.x) / (double(b.y) - a.y), winding, 0, 0});
+  }
+
+  void Run() {
+    if (edges_.empty() || bounds_.IsEmpty()) return;
+    SortEdges(&edges_);
+    // Row r holds the centre y = r + 0.5: an edge covers the rows whose
+    // centres lie in [y0, y1).
+    auto first_row = [](double y) { return int64_t(std::ceil(y - 0.5)); };
+    int64_t last = std::numeric_limits<int64_t>::min();
+    for (const Edge& e : edges_) last = std::max(last, first_row(e.y1));
+    last = std::min<int64_t>(last, bounds_.bottom);
+    size_t next = 0;
+    for (int64_t row = std::max<int64_t>(first_row(edges_.front().y0), bounds_.top); row < last; ++row) {
+      double y = double(row) + 0.5;
+      while (next < edges_.size() && edges_[next].y0 <= y) active_.push_back(&edges_[next++]);
+      active_.erase(std::remove_if(active_.begin(), active_.end(), [y](const Edge* e) { return e->y1 <= y; }),
+                    active_.end());
+      if (active_.empty()) {
+        if (next >= edges_.size()) break;
+        row = std::max(row, first_row(edges_[next].y0) - 1);
+        continue;
+      }
+      Row(row, y);
+    }
+  }
+
+ private:
+  struct Crossing {
+    int64_t column;
+    int winding;
+  };
+
+  void Row(int64_t row, double y) {
+    crossings_.clear();
+    for (const Edge* e : active_) {
+      if (y < e->y0 || y >= e->y1) continue;
+      // The first column whose centre is at or right of the crossing.
+      double column = std::ceil(e->XAt(y) - 0.5);
+      crossings_.push_back({std::clamp<int64_t>(int64_t(std::clamp(column, -1e12, 1e12)), bounds_.left, bounds_.right),
+                            e->winding});
+    }
+    InsertionSort(&crossings_, [](const Crossing& c) { return c.column; });
+    int winding = 0;
+    int64_t start = 0, end = -1;
+    bool pending = false;
+    for (size_t i = 0; i + 1 < crossings_.size(); ++i) {
+      winding += crossings_[i].winding;
+      int64_t a = crossings_[i].column, b = crossings_[i + 1].column;
+      if (!Inside(winding, even_odd_) || a >= b) continue;
+      // Spans come left to right; touching ones go out as one.
+      if (pending && a <= end) {
+        end = std::max(end, b);
+        continue;
+      }
+      if (pending) sink_.BlitSolid(int32_t(start), int32_t(row), int32_t(end - start));
+      pending = true;
+      start = a;
+      end = b;
+    }
+    if (pending) sink_.BlitSolid(int32_t(start), int32_t(row), int32_t(end - start));
+  }
+
+  bool even_odd_;
+  IRect bounds_;
+  ClippingSink sink_;
+  std::vector<Edge> edges_;
+  std::vector<const Edge*> active_;
+  std::vector<Crossing> crossings_;
+};
+
+// --- With anti-aliasing: exact area ----------------------------------------
+//
+// Each pixel row is cut into 15 strips. In a strip the edges are ordered by
+// their x halfway through it, and the fill rule, walked along that order,
+// says which edges begin an inside stretch and which end one. A pixel's
+// coverage is the area to the right of the edges that begin one less the
+// area to the right of the edges that end one, within the pixel: exact
+// while edges do not cross inside a strip. Areas are integers in units of
+// 1/256 pixel across by 1/3840 pixel down (doubled, so halves stay whole),
+// and every edge meets a column boundary at a y worked out from its own
+// ends, so a sum over many columns is the same wherever it is cut.
+
+constexpr int kStrips = 15;
+constexpr int64_t kYUnits = 3840;  // per pixel: 15 strips of 256
+constexpr int64_t kStripUnits = kYUnits / kStrips;
+constexpr int64_t kFullArea = 512 * kYUnits;  // doubled
+
+class AreaScanConverter {
+ public:
+  AreaScanConverter(bool even_odd, const Clip& clip, SpanSink* sink)
+      : even_odd_(even_odd), bounds_(clip.Bounds()), sink_(clip, sink) {}
+
+  void AddLine(Point a, Point b, int winding) {
+    if (a.y > b.y) std::swap(a, b);
+    int64_t top = std::llround(double(a.y) * kYUnits), bottom = std::llround(double(b.y) * kYUnits);
     if (top >= bottom) return;
-    double dxdy = (double(b.x) - a.x) / (double(b.y) - a.y);
-    edges_.push_back({top, bottom, a.x, a.y, dxdy, winding});
+    edges_.push_back({a.x, a.y, b.x, b.y, (double(b.x) - a.x) / (double(b.y) - a.y), winding, top, bottom});
   }
 
   void Run();
 
  private:
-  double SampleY(int64_t row) const { return (double(row) + 0.5) / (antialias_ ? kSubRows : 1); }
-  void CollectCrossings(int64_t row);
-  void FillSampleRow(int64_t row);
-  void AccumulateInterval(int64_t a, int64_t b);
-  void FlushPixelRow(int32_t y);
+  struct Piece {
+    const Edge* edge;
+    double mid;  // x halfway through the edge's part of the strip
+    int64_t x0, y0, x1, y1;
+  };
 
-  bool antialias_;
+  void Strip(int64_t top);
+  void SubStrip(int64_t top, int64_t bottom);
+  void AddArea(const Piece& p, int sign);
+  void AddCell(int64_t column, int64_t xa, int64_t xb, int64_t dy, int sign);
+  void FlushRow(int64_t row);
+
   bool even_odd_;
-  IRect clip_bounds_;
+  IRect bounds_;
   ClippingSink sink_;
   std::vector<Edge> edges_;
   std::vector<const Edge*> active_;
-  std::vector<Crossing> crossings_;
-  // Anti-aliasing: per pixel of the clip's width, coverage of partly covered
-  // cells and the steps of whole-pixel runs, both in 1/256 x 1/15 units.
-  std::vector<int32_t> cells_;
-  std::vector<int32_t> runs_;
+  std::vector<Piece> pieces_;
+  std::vector<int64_t> events_;
+  std::vector<int64_t> cells_;
+  std::vector<int64_t> runs_;
   std::vector<uint8_t> coverage_;
-  int64_t touched_left_ = 0, touched_right_ = -1;
+  int64_t touched_left_ = std::numeric_limits<int64_t>::max();
+  int64_t touched_right_ = -1;
 };
 
-void ScanConverter::CollectCrossings(int64_t row) {
-  crossings_.clear();
-  double y = SampleY(row);
-  int64_t left = int64_t(clip_bounds_.left), right = int64_t(clip_bounds_.right);
+void AreaScanConverter::Run() {
+  if (edges_.empty() || bounds_.IsEmpty()) return;
+  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+  size_t width = size_t(int64_t(bounds_.right) - bounds_.left);
+  cells_.assign(width + 2, 0);
+  runs_.assign(width + 2, 0);
+  coverage_.assign(width + 2, 0);
+  int64_t lowest = edges_.front().bottom;
+  for (const Edge& e : edges_) lowest = std::max(lowest, e.bottom);
+  auto row_of = [](int64_t y) { return y >= 0 ? y / kYUnits : -((-y + kYUnits - 1) / kYUnits); };
+  int64_t last = std::min<int64_t>(row_of(lowest - 1) + 1, bounds_.bottom);
+  size_t next = 0;
+  for (int64_t row = std::max<int64_t>(row_of(edges_.front().top), bounds_.top); row < last; ++row) {
+    int64_t row_top = row * kYUnits, row_bottom = row_top + kYUnits;
+    while (next < edges_.size() && edges_[next].top < row_bottom) active_.push_back(&edges_[next++]);
+    active_.erase(std::remove_if(active_.begin(), active_.end(),
+                                 [row_top](const Edge* e) { return e->bottom <= row_top; }),
+                  active_.end());
+    if (active_.empty()) {
+      if (next >= edges_.size()) break;
+      row = std::max(row, row_of(edges_[next].top) - 1);
+      continue;
+    }
+    for (int k = 0; k < kStrips; ++k) Strip(row_top + k * kStripUnits);
+    FlushRow(row);
+  }
+}
+
+void AreaScanConverter::Strip(int64_t top) {
+  // Cut the strip where edges begin or end, so that every edge in a piece
+  // of it runs from its top to its bottom.
+  int64_t bottom = top + kStripUnits;
+  events_.clear();
   for (const Edge* e : active_) {
-    if (row < e->top || row >= e->bottom) continue;
-    double x = e->x0 + (y - e->y0) * e->dxdy;
-    int64_t cx;
-    if (antialias_) {
-      cx = std::clamp<int64_t>(std::llround(x * 256), left * 256, right * 256);
-    } else {
-      cx = std::clamp<int64_t>(int64_t(std::ceil(x - 0.5)), left, right);
-    }
-    crossings_.push_back({cx, e->winding});
+    if (e->top > top && e->top < bottom) events_.push_back(e->top);
+    if (e->bottom > top && e->bottom < bottom) events_.push_back(e->bottom);
   }
-  // Nearly sorted from one row to the next: insertion sort.
-  for (size_t i = 1; i < crossings_.size(); ++i) {
-    Crossing c = crossings_[i];
-    size_t j = i;
-    while (j > 0 && crossings_[j - 1].x > c.x) {
-      crossings_[j] = crossings_[j - 1];
-      --j;
-    }
-    crossings_[j] = c;
+  if (events_.empty()) {
+    SubStrip(top, bottom);
+    return;
   }
+  std::sort(events_.begin(), events_.end());
+  int64_t from = top;
+  for (int64_t y : events_) {
+    if (y > from) SubStrip(from, y);
+    from = std::max(from, y);
+  }
+  SubStrip(from, bottom);
 }
 
-void ScanConverter::AccumulateInterval(int64_t a, int64_t b) {
-  if (a >= b) return;
-  int64_t origin = int64_t(clip_bounds_.left) * 256;
-  a -= origin;
-  b -= origin;
-  int64_t ia = a >> 8, ib = b >> 8;
-  int32_t fa = int32_t(a & 255), fb = int32_t(b & 255);
-  if (ia == ib) {
-    cells_[ia] += fb - fa;
-  } else {
-    cells_[ia] += 256 - fa;
-    runs_[ia + 1] += 256;
-    runs_[ib] -= 256;
-    cells_[ib] += fb;
+void AreaScanConverter::SubStrip(int64_t top, int64_t bottom) {
+  pieces_.clear();
+  double y0 = double(top) / kYUnits, y1 = double(bottom) / kYUnits;
+  for (const Edge* e : active_) {
+    if (e->top > top || e->bottom < bottom) continue;
+    pieces_.push_back({e, e->XAt((y0 + y1) / 2), std::llround(e->XAt(y0) * 256), top, std::llround(e->XAt(y1) * 256),
+                       bottom});
   }
-  touched_left_ = std::min(touched_left_, ia);
-  touched_right_ = std::max(touched_right_, ib);
-}
-
-void ScanConverter::FillSampleRow(int64_t row) {
-  CollectCrossings(row);
+  InsertionSort(&pieces_, [](const Piece& p) { return p.mid; });
   int winding = 0;
-  int64_t pending_start = 0, pending_end = -1;
-  bool pending = false;
-  for (size_t i = 0; i + 1 < crossings_.size(); ++i) {
-    winding += crossings_[i].winding;
-    bool inside = even_odd_ ? (winding & 1) != 0 : winding != 0;
-    int64_t a = crossings_[i].x, b = crossings_[i + 1].x;
-    if (!inside || a >= b) continue;
-    if (antialias_) {
-      AccumulateInterval(a, b);
-      continue;
-    }
-    // Pixel spans in increasing order; touching ones go out as one.
-    if (pending && a <= pending_end) {
-      pending_end = std::max(pending_end, b);
-      continue;
-    }
-    if (pending) sink_.BlitSolid(int32_t(pending_start), int32_t(row), int32_t(pending_end - pending_start));
-    pending = true;
-    pending_start = a;
-    pending_end = b;
+  bool inside = false;
+  for (const Piece& p : pieces_) {
+    winding += p.edge->winding;
+    bool now = Inside(winding, even_odd_);
+    if (now != inside) AddArea(p, now ? 1 : -1);
+    inside = now;
   }
-  if (pending) sink_.BlitSolid(int32_t(pending_start), int32_t(row), int32_t(pending_end - pending_start));
 }
 
-void ScanConverter::FlushPixelRow(int32_t y) {
+void AreaScanConverter::AddCell(int64_t column, int64_t xa, int64_t xb, int64_t dy, int sign) {
+  int64_t index = column - bounds_.left;
+  cells_[size_t(index)] += sign * dy * (512 * (column + 1) - xa - xb);
+  runs_[size_t(index + 1)] += sign * dy * 512;
+  touched_left_ = std::min(touched_left_, index);
+  touched_right_ = std::max(touched_right_, index + 1);
+}
+
+void AreaScanConverter::AddArea(const Piece& p, int sign) {
+  int64_t left = bounds_.left, right = bounds_.right;
+  auto run_from_left = [&](int64_t dy) {
+    runs_[0] += sign * dy * 512;
+    touched_left_ = 0;
+    touched_right_ = std::max<int64_t>(touched_right_, 0);
+  };
+  auto floor_column = [](int64_t x) { return x >= 0 ? x / 256 : -((-x + 255) / 256); };
+  if (p.x0 == p.x1) {
+    int64_t column = floor_column(p.x0);
+    if (column < left) {
+      run_from_left(p.y1 - p.y0);
+    } else if (column < right) {
+      AddCell(column, p.x0, p.x0, p.y1 - p.y0, sign);
+    }
+    return;
+  }
+  int64_t lo = std::min(p.x0, p.x1), hi = std::max(p.x0, p.x1);
+  // y where the edge meets x, from the piece's own ends (monotonic in x).
+  auto y_at = [&](int64_t x) {
+    if (x == p.x0) return p.y0;
+    if (x == p.x1) return p.y1;
+    __int128 t = __int128(x - p.x0) * (p.y1 - p.y0);
+    return p.y0 + int64_t(t / (p.x1 - p.x0));
+  };
+  auto dy_between = [&](int64_t a, int64_t b) {
+    int64_t d = y_at(b) - y_at(a);
+    return d < 0 ? -d : d;
+  };
+  int64_t first = floor_column(lo), last = floor_column(hi - 1);
+  if (first < left) {
+    int64_t stop = std::min(hi, left * 256);
+    run_from_left(dy_between(lo, stop));
+    first = left;
+  }
+  for (int64_t column = first; column <= last && column < right; ++column) {
+    int64_t xa = std::max(lo, column * 256), xb = std::min(hi, column * 256 + 256);
+    AddCell(column, xa, xb, dy_between(xa, xb), sign);
+  }
+}
+
+void AreaScanConverter::FlushRow(int64_t row) {
   if (touched_right_ < touched_left_) return;
-  int64_t end = std::min<int64_t>(touched_right_, int64_t(cells_.size()) - 2);
-  int32_t run = 0;
-  int64_t span_start = -1;  // start of a partly covered stretch
-  int64_t solid_start = -1;
-  int32_t left = clip_bounds_.left;
-  auto flush_partial = [&](int64_t stop) {
-    if (span_start >= 0) {
-      sink_.BlitCoverage(left + int32_t(span_start), y, int32_t(stop - span_start), &coverage_[span_start]);
-      span_start = -1;
-    }
+  int64_t width = int64_t(bounds_.right) - bounds_.left;
+  int64_t end = std::min(touched_right_ + 1, width);
+  int64_t run = 0;
+  int64_t span_start = -1, solid_start = -1;
+  int32_t left = bounds_.left, y = int32_t(row);
+  auto alpha_of = [](int64_t c) {
+    return c <= 0 ? uint8_t(0) : c >= kFullArea ? uint8_t(255) : uint8_t((c * 255 + kFullArea / 2) / kFullArea);
   };
-  auto flush_solid = [&](int64_t stop) {
-    if (solid_start >= 0) {
-      sink_.BlitSolid(left + int32_t(solid_start), y, int32_t(stop - solid_start));
-      solid_start = -1;
-    }
+  auto flush = [&](int64_t stop) {
+    if (span_start >= 0) sink_.BlitCoverage(left + int32_t(span_start), y, int32_t(stop - span_start), &coverage_[span_start]);
+    if (solid_start >= 0) sink_.BlitSolid(left + int32_t(solid_start), y, int32_t(stop - solid_start));
+    span_start = solid_start = -1;
   };
-  for (int64_t x = touched_left_; x <= end; ++x) {
-    run += runs_[x];
-    int32_t c = cells_[x] + run;
-    cells_[x] = 0;
-    runs_[x] = 0;
-    if (c >= kFullCoverage) {
-      flush_partial(x);
+  for (int64_t x = touched_left_; x < end; ++x) {
+    run += runs_[size_t(x)];
+    uint8_t alpha = alpha_of(cells_[size_t(x)] + run);
+    if (alpha == 255) {
+      if (span_start >= 0) flush(x);
       if (solid_start < 0) solid_start = x;
-    } else if (c <= 0) {
-      flush_partial(x);
-      flush_solid(x);
+    } else if (alpha == 0) {
+      flush(x);
     } else {
-      flush_solid(x);
-      coverage_[x] = uint8_t((c * 255 + kFullCoverage / 2) / kFullCoverage);
+      if (solid_start >= 0) flush(x);
+      coverage_[size_t(x)] = alpha;
       if (span_start < 0) span_start = x;
     }
   }
-  flush_partial(end + 1);
-  flush_solid(end + 1);
-  for (int64_t x = end + 1; x < int64_t(runs_.size()); ++x) {
-    if (runs_[x] == 0 && cells_[x] == 0) break;
-    runs_[x] = 0;
-    cells_[x] = 0;
+  flush(end);
+  // A shape that reaches past the clip's right side covers the rest of the
+  // row evenly.
+  if (run != 0 && end < width) {
+    uint8_t alpha = alpha_of(run);
+    if (alpha == 255) {
+      sink_.BlitSolid(left + int32_t(end), y, int32_t(width - end));
+    } else if (alpha > 0) {
+      std::fill(coverage_.begin() + end, coverage_.begin() + width, alpha);
+      sink_.BlitCoverage(left + int32_t(end), y, int32_t(width - end), &coverage_[size_t(end)]);
+    }
   }
+  int64_t clear_end = std::min<int64_t>(touched_right_ + 1, int64_t(cells_.size()));
+  std::fill(cells_.begin() + touched_left_, cells_.begin() + clear_end, 0);
+  std::fill(runs_.begin() + touched_left_, runs_.begin() + clear_end, 0);
   touched_left_ = std::numeric_limits<int64_t>::max();
   touched_right_ = -1;
 }
 
-void ScanConverter::Run() {
-  if (edges_.empty() || clip_bounds_.IsEmpty()) return;
-  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
-  int64_t per_pixel = antialias_ ? kSubRows : 1;
-  int64_t first = std::max<int64_t>(edges_.front().top, int64_t(clip_bounds_.top) * per_pixel);
-  int64_t last = std::numeric_limits<int64_t>::min();
-  for (const Edge& e : edges_) last = std::max(last, e.bottom);
-  last = std::min<int64_t>(last, int64_t(clip_bounds_.bottom) * per_pixel);
-  if (antialias_) {
-    size_t width = size_t(int64_t(clip_bounds_.right) - clip_bounds_.left);
-    cells_.assign(width + 2, 0);
-    runs_.assign(width + 2, 0);
-    coverage_.assign(width + 2, 0);
-    touched_left_ = std::numeric_limits<int64_t>::max();
-    touched_right_ = -1;
+template <class Converter>
+void AddOutline(const Polylines& lines, Converter* converter) {
+  for (const Polylines::Contour& c : lines.contours) {
+    const Point* p = &lines.points[c.first];
+    auto add = [&](Point a, Point b) { converter->AddLine(a, b, a.y < b.y ? 1 : -1); };
+    for (size_t i = 0; i + 1 < c.count; ++i) add(p[i], p[i + 1]);
+    if (c.count > 1) add(p[c.count - 1], p[0]);
   }
-  int64_t pixel_row = FloorDiv(first, per_pixel);
-  size_t next = 0;
-  for (int64_t row = first; row < last; ++row) {
-    if (antialias_ && FloorDiv(row, kSubRows) != pixel_row) {
-      FlushPixelRow(int32_t(pixel_row));
-      pixel_row = FloorDiv(row, kSubRows);
-    }
-    // Edges that begin by this row join; those that ended leave.
-    while (next < edges_.size() && edges_[next].top <= row) active_.push_back(&edges_[next++]);
-    active_.erase(std::remove_if(active_.begin(), active_.end(), [row](const Edge* e) { return e->bottom <= row; }),
-                  active_.end());
-    if (active_.empty()) {
-      if (next >= edges_.size()) break;
-      // Nothing until the next edge begins.
-      row = edges_[next].top - 1;
-      continue;
-    }
-    FillSampleRow(row);
-  }
-  if (antialias_) FlushPixelRow(int32_t(pixel_row));
 }
 
 }  // namespace
@@ -252,13 +366,16 @@ bool FillPath(const Path& path, const Matrix& matrix, bool antialias, const Clip
     Polylines lines;
     FlattenPath(path, &matrix, kDeviceTolerance, true, &lines);
     if (!lines.finite || clip.IsEmpty()) return true;
-    ScanConverter converter(antialias, path.GetFillRule() == FillRule::kEvenOdd, clip, sink);
-    for (const Polylines::Contour& c : lines.contours) {
-      const Point* p = &lines.points[c.first];
-      for (size_t i = 0; i + 1 < c.count; ++i) converter.AddLine(p[i], p[i + 1]);
-      if (c.count > 1) converter.AddLine(p[c.count - 1], p[0]);
+    bool even_odd = path.GetFillRule() == FillRule::kEvenOdd;
+    if (antialias) {
+      AreaScanConverter converter(even_odd, clip, sink);
+      AddOutline(lines, &converter);
+      converter.Run();
+    } else {
+      CentreScanConverter converter(even_odd, clip, sink);
+      AddOutline(lines, &converter);
+      converter.Run();
     }
-    converter.Run();
   } catch (const std::bad_alloc&) {
     return false;
   }

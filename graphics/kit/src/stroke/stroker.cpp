@@ -29,10 +29,10 @@ Vec Unit(Vec a) {
 class Outline {
  public:
   Outline(Path* out, double half_width, double tolerance) : out_(out), half_(half_width) {
-    // Sides of the polygon that follows a circle of this radius within tolerance.
+    // The angle each side of a polygon may span to follow a circle of this
+    // radius within tolerance.
     double ratio = std::min(1.0, tolerance / std::max(half_width, 1e-9));
-    double step = 2 * std::acos(1 - ratio);
-    circle_sides_ = int(std::clamp(std::ceil(2 * kPi / std::max(step, 1e-3)), 8.0, 1024.0));
+    step_ = std::max(2 * std::acos(1 - ratio), 2 * kPi / 1024);
   }
 
   // A closed polygon wound positively.
@@ -49,14 +49,21 @@ class Outline {
     if (!out_->Close()) throw std::bad_alloc();
   }
 
-  void Disc(Vec centre) {
+  void Disc(Vec centre) { Pie(centre, 0, 2 * kPi, false); }
+
+  // The slice of the pen's disc from angle start through sweep (both in
+  // radians), with the centre as a corner unless it is the whole disc.
+  void Pie(Vec centre, double start, double sweep, bool with_centre) {
+    int sides = int(std::clamp(std::ceil(std::fabs(sweep) / step_), 1.0, 1024.0));
     std::vector<Vec>& points = scratch_;
-    points.resize(size_t(circle_sides_));
-    for (int i = 0; i < circle_sides_; ++i) {
-      double angle = 2 * kPi * i / circle_sides_;
-      points[size_t(i)] = {centre.x + half_ * std::cos(angle), centre.y + half_ * std::sin(angle)};
+    points.clear();
+    if (with_centre) points.push_back(centre);
+    int count = with_centre ? sides + 1 : sides;
+    for (int i = 0; i < count; ++i) {
+      double angle = start + sweep * i / sides;
+      points.push_back({centre.x + half_ * std::cos(angle), centre.y + half_ * std::sin(angle)});
     }
-    Polygon(points.data(), circle_sides_);
+    if (points.size() >= 3) Polygon(points.data(), int(points.size()));
   }
 
   void Segment(Vec a, Vec b) {
@@ -68,13 +75,16 @@ class Outline {
   void JoinAt(Vec v, Vec u0, Vec u1, const StrokeStyle& style) {
     double cross = Cross(u0, u1), dot = Dot(u0, u1);
     if (std::fabs(cross) < 1e-12 && dot > 0) return;  // straight on
-    if (style.join == Join::kRound) {
-      Disc(v);
-      return;
-    }
     double side = cross > 0 ? -1 : 1;
     Vec o0 = v + Perpendicular(u0) * (half_ * side);
     Vec o1 = v + Perpendicular(u1) * (half_ * side);
+    if (style.join == Join::kRound) {
+      // The slice of the disc between the two outer corners.
+      double a0 = std::atan2(o0.y - v.y, o0.x - v.x);
+      double turn = std::atan2(cross, dot);
+      Pie(v, a0, turn, true);
+      return;
+    }
     if (style.join == Join::kMiter) {
       // The miter's length over the width is 1 / sin(half the angle between
       // the segments).
@@ -92,7 +102,9 @@ class Outline {
 
   void CapAt(Vec end, Vec outward, Cap cap) {
     if (cap == Cap::kRound) {
-      Disc(end);
+      // Half the disc, beyond the end.
+      Vec n = Perpendicular(outward);
+      Pie(end, std::atan2(n.y, n.x), -kPi, true);
     } else if (cap == Cap::kSquare) {
       Vec n = Perpendicular(outward) * half_;
       Vec far = outward * half_;
@@ -104,7 +116,7 @@ class Outline {
  private:
   Path* out_;
   double half_;
-  int circle_sides_;
+  double step_;
   std::vector<Vec> scratch_;
 };
 
