@@ -93,12 +93,16 @@ void CairoPolygon(cairo_t* cr, const std::vector<ZnGPoint>& points) {
   cairo_close_path(cr);
 }
 
+// Neighbouring pixels differ by at most about 40 in any channel: pixman's
+// bilinear weights have 7 bits, truncated, so one step of a weight (which
+// a rounding difference in the two matrices can cause) moves a sample by
+// a 128th of the difference between neighbours.
 std::vector<uint32_t> TestImage() {
   std::vector<uint32_t> pixels(16 * 16);
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
-      uint32_t a = (x + y) % 5 == 0 ? 160 : 255;
-      uint32_t r = uint32_t(x * 16), g = uint32_t(y * 16), b = (x / 4 + y / 4) % 2 ? 255 : 30;
+      uint32_t a = 255 - uint32_t((x * y) % 3) * 20;
+      uint32_t r = uint32_t(x * 16), g = uint32_t(y * 16), b = uint32_t((x + y) * 8);
       pixels[y * 16 + x] = Argb(a, r * a / 255, g * a / 255, b * a / 255);
     }
   }

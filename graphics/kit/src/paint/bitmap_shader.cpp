@@ -8,6 +8,7 @@
 #include <new>
 
 #include "kit/paint.h"
+#include "raster/fixed_point.h"
 
 namespace kit {
 
@@ -39,18 +40,30 @@ class BitmapShader : public Shader {
   void ShadeSpan(int32_t x, int32_t y, uint32_t* r_pixels, int32_t count) override {
     double a = inverse_.Get(Matrix::kScaleX), c = inverse_.Get(Matrix::kSkewX), tx = inverse_.Get(Matrix::kTransX);
     double b = inverse_.Get(Matrix::kSkewY), d = inverse_.Get(Matrix::kScaleY), ty = inverse_.Get(Matrix::kTransY);
-    double py = double(y) + 0.5;
-    for (int32_t i = 0; i < count; ++i) {
-      double px = double(x) + i + 0.5;
-      double u = a * px + c * py + tx;
-      double v = b * px + d * py + ty;
-      switch (filter_) {
-        case FilterLevel::kNone: r_pixels[i] = Nearest(u, v); break;
-        case FilterLevel::kLow:
-        case FilterLevel::kMedium: r_pixels[i] = Bilinear(u, v); break;
-        case FilterLevel::kHigh: r_pixels[i] = Bicubic(u, v); break;
+    if (filter_ == FilterLevel::kHigh) {
+      double py = double(y) + 0.5;
+      for (int32_t i = 0; i < count; ++i) {
+        double px = double(x) + i + 0.5;
+        r_pixels[i] = Bicubic(a * px + c * py + tx, b * px + d * py + ty);
       }
+      return;
     }
+    // Positions in 16.16 fixed point from the matrix in 16.16 fixed point
+    // at the pixel centre: U(x) = (A * (x + 1/2) + C * (y + 1/2)) + TX,
+    // the product rounded once. U(x + 1) - U(x) is exactly A, so stepping
+    // gives what each pixel would compute alone.
+    auto fixed = [](double m) { return RoundToInt64(std::clamp(m, -1048576.0, 1048576.0) * 65536); };
+    int64_t A = fixed(a), B = fixed(b), C = fixed(c), D = fixed(d), TX = fixed(tx), TY = fixed(ty);
+    __int128 xf = __int128(x) * 65536 + 32768, yf = __int128(y) * 65536 + 32768;
+    int64_t u = int64_t((A * xf + C * yf + 32768) >> 16) + TX;
+    int64_t v = int64_t((B * xf + D * yf + 32768) >> 16) + TY;
+    if (filter_ == FilterLevel::kNone) {
+      for (int32_t i = 0; i < count; ++i, u += A, v += B) r_pixels[i] = Fetch(u >> 16, v >> 16);
+      return;
+    }
+    u -= 32768;
+    v -= 32768;
+    for (int32_t i = 0; i < count; ++i, u += A, v += B) r_pixels[i] = Bilinear(u, v);
   }
 
  private:
@@ -61,9 +74,7 @@ class BitmapShader : public Shader {
     return lo + (m < 0 ? m + n : m);
   }
 
-  static int64_t FloorToInt(double v) {
-    return int64_t(std::floor(std::clamp(v, -4.0e15, 4.0e15)));
-  }
+  static int64_t FloorToInt(double v) { return FloorToInt64(std::clamp(v, -4.0e15, 4.0e15)); }
 
   uint32_t Fetch(int64_t x, int64_t y) const {
     x = Tile(x, area_.left, area_.right, x_mode_);
@@ -74,27 +85,39 @@ class BitmapShader : public Shader {
     return bitmap_.Info().alpha_type == AlphaType::kOpaque ? p | 0xff000000u : p;
   }
 
-  uint32_t Nearest(double u, double v) const { return Fetch(FloorToInt(u), FloorToInt(v)); }
+  // Two channels in the 32-bit lanes of a 64-bit word: blue and red, or
+  // green and alpha.
+  static uint64_t LowLanes(uint32_t p) { return (p & 0xff) | (uint64_t((p >> 16) & 0xff) << 32); }
+  static uint64_t HighLanes(uint32_t p) { return ((p >> 8) & 0xff) | (uint64_t(p >> 24) << 32); }
 
-  uint32_t Bilinear(double u, double v) const {
-    u -= 0.5;
-    v -= 0.5;
-    int64_t x0 = FloorToInt(u), y0 = FloorToInt(v);
-    // Weights of 7 bits: the position in 16.16 fixed point, its fraction
-    // truncated.
-    uint32_t fx = uint32_t(std::llround((u - double(x0)) * 65536) >> 9) & 0x7f;
-    uint32_t fy = uint32_t(std::llround((v - double(y0)) * 65536) >> 9) & 0x7f;
-    if (std::llround((u - double(x0)) * 65536) >= 65536) fx = 127;
-    if (std::llround((v - double(y0)) * 65536) >= 65536) fy = 127;
-    uint32_t p00 = Fetch(x0, y0), p10 = Fetch(x0 + 1, y0), p01 = Fetch(x0, y0 + 1), p11 = Fetch(x0 + 1, y0 + 1);
-    uint32_t w00 = (128 - fx) * (128 - fy), w10 = fx * (128 - fy), w01 = (128 - fx) * fy, w11 = fx * fy;
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      uint64_t sum = uint64_t((p00 >> shift) & 0xff) * w00 + uint64_t((p10 >> shift) & 0xff) * w10 +
-                     uint64_t((p01 >> shift) & 0xff) * w01 + uint64_t((p11 >> shift) & 0xff) * w11;
-      result |= uint32_t((sum + 8192) >> 14) << shift;
+  // At a position in 16.16 fixed point, half a pixel back; weights of 7
+  // bits, the fraction truncated.
+  uint32_t Bilinear(int64_t fixed_u, int64_t fixed_v) const {
+    int64_t x0 = fixed_u >> 16, y0 = fixed_v >> 16;
+    uint64_t fx = uint64_t(fixed_u >> 9) & 0x7f, fy = uint64_t(fixed_v >> 9) & 0x7f;
+    uint32_t p00, p10, p01, p11;
+    if (x0 >= area_.left && x0 + 1 < area_.right && y0 >= area_.top && y0 + 1 < area_.bottom &&
+        bitmap_.Info().color_type == ColorType::kN32 && bitmap_.Info().alpha_type != AlphaType::kOpaque) {
+      const uint8_t* row = static_cast<const uint8_t*>(bitmap_.Pixels()) + size_t(y0) * bitmap_.RowBytes();
+      const uint32_t* top = reinterpret_cast<const uint32_t*>(row) + x0;
+      const uint32_t* bottom = reinterpret_cast<const uint32_t*>(row + bitmap_.RowBytes()) + x0;
+      p00 = top[0];
+      p10 = top[1];
+      p01 = bottom[0];
+      p11 = bottom[1];
+    } else {
+      p00 = Fetch(x0, y0);
+      p10 = Fetch(x0 + 1, y0);
+      p01 = Fetch(x0, y0 + 1);
+      p11 = Fetch(x0 + 1, y0 + 1);
     }
-    return result;
+    uint64_t w00 = (128 - fx) * (128 - fy), w10 = fx * (128 - fy), w01 = (128 - fx) * fy, w11 = fx * fy;
+    uint64_t low = LowLanes(p00) * w00 + LowLanes(p10) * w10 + LowLanes(p01) * w01 + LowLanes(p11) * w11;
+    uint64_t high = HighLanes(p00) * w00 + HighLanes(p10) * w10 + HighLanes(p01) * w01 + HighLanes(p11) * w11;
+    const uint64_t half = (uint64_t(8192) << 32) | 8192;
+    low = ((low + half) >> 14) & 0x000000ff000000ffull;
+    high = ((high + half) >> 14) & 0x000000ff000000ffull;
+    return uint32_t(low) | uint32_t(low >> 16) | (uint32_t(high) << 8) | (uint32_t(high >> 32) << 24);
   }
 
   static double Mitchell(double t) {

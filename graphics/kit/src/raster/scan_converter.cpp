@@ -10,6 +10,7 @@
 #include <new>
 
 #include "kit/scan.h"
+#include "raster/fixed_point.h"
 #include "raster/flatten.h"
 
 namespace kit {
@@ -149,7 +150,7 @@ class AreaScanConverter {
 
   void AddLine(Point a, Point b, int winding) {
     if (a.y > b.y) std::swap(a, b);
-    int64_t top = std::llround(double(a.y) * kYUnits), bottom = std::llround(double(b.y) * kYUnits);
+    int64_t top = RoundToInt64(double(a.y) * kYUnits), bottom = RoundToInt64(double(b.y) * kYUnits);
     if (top >= bottom) return;
     edges_.push_back({a.x, a.y, b.x, b.y, (double(b.x) - a.x) / (double(b.y) - a.y), winding, top, bottom});
   }
@@ -159,12 +160,14 @@ class AreaScanConverter {
  private:
   struct Piece {
     const Edge* edge;
-    double mid;  // x halfway through the edge's part of the strip
     int64_t x0, y0, x1, y1;
+    int64_t Middle() const { return x0 + x1; }  // twice the x halfway
   };
 
-  void Strip(int64_t top);
+  void Row(int64_t top);
+  bool CollectPieces(int64_t top, int64_t bottom);
   void SubStrip(int64_t top, int64_t bottom);
+  void Accumulate();
   void AddArea(const Piece& p, int sign);
   void AddCell(int64_t column, int64_t xa, int64_t xb, int64_t dy, int sign);
   void FlushRow(int64_t row);
@@ -206,42 +209,65 @@ void AreaScanConverter::Run() {
       row = std::max(row, row_of(edges_[next].top) - 1);
       continue;
     }
-    for (int k = 0; k < kStrips; ++k) Strip(row_top + k * kStripUnits);
+    Row(row_top);
     FlushRow(row);
   }
 }
 
-void AreaScanConverter::Strip(int64_t top) {
-  // Cut the strip where edges begin or end, so that every edge in a piece
-  // of it runs from its top to its bottom.
-  int64_t bottom = top + kStripUnits;
+// A row is cut where edges begin or end, so that every edge in a piece of
+// it runs from the piece's top to its bottom. Where no two edges cross, a
+// piece's area is exact whatever its height; a piece where some cross is
+// cut further into fifteenths of the row.
+void AreaScanConverter::Row(int64_t top) {
+  int64_t bottom = top + kYUnits;
   events_.clear();
+  events_.push_back(top);
   for (const Edge* e : active_) {
     if (e->top > top && e->top < bottom) events_.push_back(e->top);
     if (e->bottom > top && e->bottom < bottom) events_.push_back(e->bottom);
   }
-  if (events_.empty()) {
-    SubStrip(top, bottom);
-    return;
-  }
+  events_.push_back(bottom);
   std::sort(events_.begin(), events_.end());
-  int64_t from = top;
-  for (int64_t y : events_) {
-    if (y > from) SubStrip(from, y);
-    from = std::max(from, y);
+  for (size_t i = 0; i + 1 < events_.size(); ++i) {
+    int64_t a = events_[i], b = events_[i + 1];
+    if (a >= b) continue;
+    if (CollectPieces(a, b)) {
+      Accumulate();
+      continue;
+    }
+    for (int64_t strip = top + (a - top) / kStripUnits * kStripUnits; strip < b; strip += kStripUnits) {
+      SubStrip(std::max(a, strip), std::min(b, strip + kStripUnits));
+    }
   }
-  SubStrip(from, bottom);
+}
+
+// The pieces of the edges between top and bottom, ordered; false when
+// some edge begins or ends in between or two edges cross there.
+bool AreaScanConverter::CollectPieces(int64_t top, int64_t bottom) {
+  pieces_.clear();
+  double y0 = double(top) / kYUnits, y1 = double(bottom) / kYUnits;
+  bool whole = true;
+  for (const Edge* e : active_) {
+    if (e->top >= bottom || e->bottom <= top) continue;
+    if (e->top > top || e->bottom < bottom) {
+      whole = false;
+      continue;
+    }
+    pieces_.push_back({e, RoundToInt64(e->XAt(y0) * 256), top, RoundToInt64(e->XAt(y1) * 256), bottom});
+  }
+  InsertionSort(&pieces_, [](const Piece& p) { return p.Middle(); });
+  for (size_t i = 1; whole && i < pieces_.size(); ++i) {
+    whole = pieces_[i - 1].x0 <= pieces_[i].x0 && pieces_[i - 1].x1 <= pieces_[i].x1;
+  }
+  return whole;
 }
 
 void AreaScanConverter::SubStrip(int64_t top, int64_t bottom) {
-  pieces_.clear();
-  double y0 = double(top) / kYUnits, y1 = double(bottom) / kYUnits;
-  for (const Edge* e : active_) {
-    if (e->top > top || e->bottom < bottom) continue;
-    pieces_.push_back({e, e->XAt((y0 + y1) / 2), std::llround(e->XAt(y0) * 256), top, std::llround(e->XAt(y1) * 256),
-                       bottom});
-  }
-  InsertionSort(&pieces_, [](const Piece& p) { return p.mid; });
+  CollectPieces(top, bottom);
+  Accumulate();
+}
+
+void AreaScanConverter::Accumulate() {
   int winding = 0;
   bool inside = false;
   for (const Piece& p : pieces_) {
@@ -282,8 +308,8 @@ void AreaScanConverter::AddArea(const Piece& p, int sign) {
   auto y_at = [&](int64_t x) {
     if (x == p.x0) return p.y0;
     if (x == p.x1) return p.y1;
-    __int128 t = __int128(x - p.x0) * (p.y1 - p.y0);
-    return p.y0 + int64_t(t / (p.x1 - p.x0));
+    // At most 2^31 across by 3840 down: well within 64 bits.
+    return p.y0 + (x - p.x0) * (p.y1 - p.y0) / (p.x1 - p.x0);
   };
   auto dy_between = [&](int64_t a, int64_t b) {
     int64_t d = y_at(b) - y_at(a);

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "kit/scan.h"
+#include "raster/fixed_point.h"
 #include "raster/flatten.h"
 
 namespace kit {
 
 namespace {
 
-int64_t ToFixed(float v) { return std::llround(double(std::clamp(v, -kLargestCoordinate, kLargestCoordinate)) * 256); }
+int64_t ToFixed(float v) { return RoundToInt64(double(std::clamp(v, -kLargestCoordinate, kLargestCoordinate)) * 256); }
 
 // The first pixel whose centre is at or after v.
 int64_t CentreIndex(float v) {
