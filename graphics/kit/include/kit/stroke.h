@@ -1,7 +1,5 @@
 // Stroking: the outline a pen of some width draws along a path, as closed
-// contours that the non-zero rule fills. Every piece (a quadrilateral per
-// segment, a wedge or disc per join, a cap per open end) is wound the same
-// way, so where pieces overlap they add up instead of cancelling.
+// contours that the non-zero rule fills (see stroker.cpp for their shape).
 #pragma once
 
 #include "kit/paint.h"

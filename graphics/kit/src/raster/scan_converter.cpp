@@ -165,6 +165,7 @@ class AreaScanConverter {
   };
 
   void Row(int64_t top);
+  void Band(int64_t top, int64_t bottom, int depth);
   bool CollectPieces(int64_t top, int64_t bottom);
   void SubStrip(int64_t top, int64_t bottom);
   void Accumulate();
@@ -179,6 +180,7 @@ class AreaScanConverter {
   std::vector<const Edge*> active_;
   std::vector<Piece> pieces_;
   std::vector<int64_t> events_;
+  std::vector<int64_t> cuts_[4];
   std::vector<int64_t> cells_;
   std::vector<int64_t> runs_;
   std::vector<uint8_t> coverage_;
@@ -231,14 +233,47 @@ void AreaScanConverter::Row(int64_t top) {
   for (size_t i = 0; i + 1 < events_.size(); ++i) {
     int64_t a = events_[i], b = events_[i + 1];
     if (a >= b) continue;
-    if (CollectPieces(a, b)) {
-      Accumulate();
-      continue;
-    }
-    for (int64_t strip = top + (a - top) / kStripUnits * kStripUnits; strip < b; strip += kStripUnits) {
-      SubStrip(std::max(a, strip), std::min(b, strip + kStripUnits));
-    }
+    Band(a, b, 0);
   }
+}
+
+// A piece of a row where every edge runs from top to bottom. Where edges
+// cross, it is cut at the heights where neighbours cross, and again if the
+// parts still hold crossings, down to fifteenths of the row.
+void AreaScanConverter::Band(int64_t top, int64_t bottom, int depth) {
+  if (CollectPieces(top, bottom) || bottom - top <= 1) {
+    Accumulate();
+    return;
+  }
+  if (depth >= 4) {
+    int64_t row_top = top - ((top % kYUnits) + kYUnits) % kYUnits;
+    for (int64_t strip = row_top + (top - row_top) / kStripUnits * kStripUnits; strip < bottom; strip += kStripUnits) {
+      SubStrip(std::max(top, strip), std::min(bottom, strip + kStripUnits));
+    }
+    return;
+  }
+  // Neighbours in the order at the top that swap by the bottom cross in
+  // between, where their x's meet.
+  std::vector<int64_t>& cuts = cuts_[size_t(depth)];
+  cuts.clear();
+  InsertionSort(&pieces_, [](const Piece& p) { return p.x0; });
+  for (size_t i = 1; i < pieces_.size(); ++i) {
+    const Piece& l = pieces_[i - 1];
+    const Piece& r = pieces_[i];
+    int64_t gap_top = r.x0 - l.x0, gap_bottom = r.x1 - l.x1;
+    if (gap_bottom >= 0 || gap_top - gap_bottom == 0) continue;
+    int64_t y = top + (bottom - top) * gap_top / (gap_top - gap_bottom);
+    if (y > top && y < bottom) cuts.push_back(y);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  if (cuts.empty()) cuts.push_back(top + (bottom - top) / 2);
+  int64_t from = top;
+  for (int64_t y : cuts) {
+    Band(from, y, depth + 1);
+    from = y;
+  }
+  Band(from, bottom, depth + 1);
 }
 
 // The pieces of the edges between top and bottom, ordered; false when

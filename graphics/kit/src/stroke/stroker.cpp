@@ -1,5 +1,12 @@
-#include <cmath>
+// The stroker: each open contour becomes one closed outline (the offset
+// line on one side, the end cap, the offset line on the other side back,
+// the start cap), each closed contour two (the offset loops on either
+// side, one reversed). Outer corners get the join; inner corners meet where
+// the two offset lines cross, or, when they don't cross within both
+// segments, run through the corner itself. Every outline is wound the same
+// way, so overlaps add up under the non-zero rule.
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -26,98 +33,153 @@ Vec Unit(Vec a) {
   return {a.x / length, a.y / length};
 }
 
-class Outline {
+class Stroker {
  public:
-  Outline(Path* out, double half_width, double tolerance) : out_(out), half_(half_width) {
+  Stroker(const StrokeStyle& style, double tolerance, Path* out) : style_(style), half_(style.width / 2.0), out_(out) {
     // The angle each side of a polygon may span to follow a circle of this
     // radius within tolerance.
-    double ratio = std::min(1.0, tolerance / std::max(half_width, 1e-9));
+    double ratio = std::min(1.0, tolerance / std::max(half_, 1e-9));
     step_ = std::max(2 * std::acos(1 - ratio), 2 * kPi / 1024);
   }
 
-  // A closed polygon wound positively.
-  void Polygon(const Vec* points, int count) {
-    double area = 0;
-    for (int i = 0; i < count; ++i) area += Cross(points[i], points[(i + 1) % count]);
-    if (area == 0) return;
-    bool reverse = area < 0;
-    for (int i = 0; i < count; ++i) {
-      const Vec& p = points[reverse ? count - 1 - i : i];
-      Point q = {float(p.x), float(p.y)};
-      if (!(i == 0 ? out_->MoveTo(q) : out_->LineTo(q))) throw std::bad_alloc();
-    }
-    if (!out_->Close()) throw std::bad_alloc();
-  }
-
-  void Disc(Vec centre) { Pie(centre, 0, 2 * kPi, false); }
-
-  // The slice of the pen's disc from angle start through sweep (both in
-  // radians), with the centre as a corner unless it is the whole disc.
-  void Pie(Vec centre, double start, double sweep, bool with_centre) {
-    int sides = int(std::clamp(std::ceil(std::fabs(sweep) / step_), 1.0, 1024.0));
-    std::vector<Vec>& points = scratch_;
-    points.clear();
-    if (with_centre) points.push_back(centre);
-    int count = with_centre ? sides + 1 : sides;
-    for (int i = 0; i < count; ++i) {
-      double angle = start + sweep * i / sides;
-      points.push_back({centre.x + half_ * std::cos(angle), centre.y + half_ * std::sin(angle)});
-    }
-    if (points.size() >= 3) Polygon(points.data(), int(points.size()));
-  }
-
-  void Segment(Vec a, Vec b) {
-    Vec n = Perpendicular(Unit(b - a)) * half_;
-    Vec quad[4] = {a + n, b + n, b - n, a - n};
-    Polygon(quad, 4);
-  }
-
-  void JoinAt(Vec v, Vec u0, Vec u1, const StrokeStyle& style) {
-    double cross = Cross(u0, u1), dot = Dot(u0, u1);
-    if (std::fabs(cross) < 1e-12 && dot > 0) return;  // straight on
-    double side = cross > 0 ? -1 : 1;
-    Vec o0 = v + Perpendicular(u0) * (half_ * side);
-    Vec o1 = v + Perpendicular(u1) * (half_ * side);
-    if (style.join == Join::kRound) {
-      // The slice of the disc between the two outer corners.
-      double a0 = std::atan2(o0.y - v.y, o0.x - v.x);
-      double turn = std::atan2(cross, dot);
-      Pie(v, a0, turn, true);
+  void Contour(const std::vector<Vec>& points, bool closed, bool has_segments) {
+    size_t n = points.size();
+    if (n == 1) {
+      DotAt(points[0], has_segments);
       return;
     }
-    if (style.join == Join::kMiter) {
-      // The miter's length over the width is 1 / sin(half the angle between
-      // the segments).
-      double sine = std::sqrt(std::max(0.0, (1 + dot) / 2));
-      if (sine > 0 && 1 / sine <= style.miter_limit) {
-        Vec tip = v + Unit((o0 - v) + (o1 - v)) * (half_ / sine);
-        Vec wedge[4] = {v, o0, tip, o1};
-        Polygon(wedge, 4);
-        return;
-      }
+    if (closed) {
+      outline_.clear();
+      Side(points, true);
+      size_t outer = outline_.size();
+      std::vector<Vec> reversed(points.rbegin(), points.rend());
+      Side(reversed, true);
+      // The first loop decides the winding of both.
+      Emit(0, outer, SignedArea(0, outer) < 0);
+      Emit(outer, outline_.size(), SignedArea(0, outer) < 0);
+      return;
     }
-    Vec wedge[3] = {v, o0, o1};
-    Polygon(wedge, 3);
-  }
-
-  void CapAt(Vec end, Vec outward, Cap cap) {
-    if (cap == Cap::kRound) {
-      // Half the disc, beyond the end.
-      Vec n = Perpendicular(outward);
-      Pie(end, std::atan2(n.y, n.x), -kPi, true);
-    } else if (cap == Cap::kSquare) {
-      Vec n = Perpendicular(outward) * half_;
-      Vec far = outward * half_;
-      Vec square[4] = {end + n, end + n + far, end - n + far, end - n};
-      Polygon(square, 4);
-    }
+    outline_.clear();
+    Side(points, false);
+    Cap(points[n - 1], Unit(points[n - 1] - points[n - 2]));
+    std::vector<Vec> reversed(points.rbegin(), points.rend());
+    Side(reversed, false);
+    Cap(points[0], Unit(points[0] - points[1]));
+    Emit(0, outline_.size(), SignedArea(0, outline_.size()) < 0);
   }
 
  private:
-  Path* out_;
+  // The offset line on the left of points (perpendicular (-dy, dx)), from
+  // the first point's offset to the last's, joins at the corners.
+  void Side(const std::vector<Vec>& p, bool closed) {
+    size_t n = p.size();
+    size_t segments = closed ? n : n - 1;
+    auto direction = [&](size_t i) { return Unit(p[(i + 1) % n] - p[i]); };
+    auto offset = [&](size_t i) { return Perpendicular(direction(i)) * half_; };
+    if (!closed) outline_.push_back(p[0] + offset(0));
+    size_t first = closed ? 0 : 1;
+    size_t last = closed ? n : n - 1;
+    for (size_t j = first; j < last; ++j) {
+      size_t before = (j + segments - 1) % segments;
+      Corner(p[j], p[(j + n - 1) % n], p[(j + 1) % n], direction(before), direction(j % segments));
+    }
+    if (!closed) outline_.push_back(p[n - 1] + offset(n - 2));
+  }
+
+  void Corner(Vec q, Vec previous, Vec next, Vec d0, Vec d1) {
+    Vec n0 = Perpendicular(d0) * half_, n1 = Perpendicular(d1) * half_;
+    Vec a = q + n0, b = q + n1;
+    double cross = Cross(d0, d1), dot = Dot(d0, d1);
+    if (std::fabs(cross) < 1e-12 && dot > 0) {
+      outline_.push_back(b);
+      return;
+    }
+    if (cross > 0) {
+      // The inside of the turn: where the offset lines meet, if they meet
+      // along both segments.
+      Vec from = previous + n0, to = next + n1;
+      Vec r = a - from, s = to - b;
+      double denominator = Cross(r, s);
+      if (denominator != 0) {
+        double t = Cross(b - from, s) / denominator;
+        double u = Cross(b - from, r) / denominator;
+        if (t >= 0 && t <= 1 && u >= 0 && u <= 1) {
+          outline_.push_back(from + r * t);
+          return;
+        }
+      }
+      outline_.push_back(a);
+      outline_.push_back(q);
+      outline_.push_back(b);
+      return;
+    }
+    outline_.push_back(a);
+    if (style_.join == Join::kRound) {
+      Arc(q, a, std::atan2(cross, dot));
+    } else if (style_.join == Join::kMiter) {
+      // The miter's length over the width is 1 / sin(half the angle
+      // between the segments).
+      double sine = std::sqrt(std::max(0.0, (1 + dot) / 2));
+      if (sine > 0 && 1 / sine <= style_.miter_limit) outline_.push_back(q + Unit(n0 + n1) * (half_ / sine));
+    }
+    outline_.push_back(b);
+  }
+
+  // Points strictly between the start and the end of an arc round centre.
+  void Arc(Vec centre, Vec start, double sweep) {
+    double a0 = std::atan2(start.y - centre.y, start.x - centre.x);
+    int sides = int(std::clamp(std::ceil(std::fabs(sweep) / step_), 1.0, 1024.0));
+    for (int i = 1; i < sides; ++i) {
+      double angle = a0 + sweep * i / sides;
+      outline_.push_back({centre.x + half_ * std::cos(angle), centre.y + half_ * std::sin(angle)});
+    }
+  }
+
+  // From the left offset of the end to the right one, past the end.
+  void Cap(Vec end, Vec outward) {
+    Vec n = Perpendicular(outward) * half_;
+    if (style_.cap == Cap::kSquare) {
+      outline_.push_back(end + n + outward * half_);
+      outline_.push_back(end - n + outward * half_);
+    } else if (style_.cap == Cap::kRound) {
+      Arc(end, end + n, -kPi);
+    }
+  }
+
+  void DotAt(Vec at, bool has_segments) {
+    // A segment of length 0 leaves a dot where its caps would be.
+    if (!has_segments || style_.cap == Cap::kButt) return;
+    outline_.clear();
+    if (style_.cap == Cap::kRound) {
+      outline_.push_back({at.x + half_, at.y});
+      Arc(at, {at.x + half_, at.y}, 2 * kPi);
+    } else {
+      double h = half_;
+      outline_ = {at + Vec{-h, -h}, at + Vec{h, -h}, at + Vec{h, h}, at + Vec{-h, h}};
+    }
+    Emit(0, outline_.size(), SignedArea(0, outline_.size()) < 0);
+  }
+
+  double SignedArea(size_t begin, size_t end) const {
+    double area = 0;
+    for (size_t i = begin; i < end; ++i) area += Cross(outline_[i], outline_[i + 1 < end ? i + 1 : begin]);
+    return area;
+  }
+
+  void Emit(size_t begin, size_t end, bool reverse) {
+    for (size_t k = 0; k < end - begin; ++k) {
+      const Vec& v = outline_[reverse ? end - 1 - k : begin + k];
+      Point p = {float(v.x), float(v.y)};
+      if (!(k == 0 ? out_->MoveTo(p) : out_->LineTo(p))) throw std::bad_alloc();
+    }
+    if (end > begin && !out_->Close()) throw std::bad_alloc();
+  }
+
+  StrokeStyle style_;
   double half_;
   double step_;
-  std::vector<Vec> scratch_;
+  Path* out_;
+  std::vector<Vec> outline_;
 };
 
 }  // namespace
@@ -130,7 +192,7 @@ bool StrokePath(const Path& path, const StrokeStyle& style, float tolerance, Pat
     Polylines lines;
     FlattenPath(path, nullptr, tolerance, false, &lines);
     if (!lines.finite) return true;
-    Outline outline(r_outline, double(style.width) / 2, tolerance);
+    Stroker stroker(style, tolerance, r_outline);
     std::vector<Vec> points;
     for (const Polylines::Contour& c : lines.contours) {
       points.clear();
@@ -139,38 +201,12 @@ bool StrokePath(const Path& path, const StrokeStyle& style, float tolerance, Pat
         Vec v = {p.x, p.y};
         if (points.empty() || v.x != points.back().x || v.y != points.back().y) points.push_back(v);
       }
-      bool closed = c.closed;
-      if (closed && points.size() > 1 && points.front().x == points.back().x && points.front().y == points.back().y) {
+      bool closed = c.closed && points.size() > 2;
+      if (c.closed && points.size() > 1 && points.front().x == points.back().x && points.front().y == points.back().y) {
         points.pop_back();
       }
-      size_t n = points.size();
-      if (n == 1) {
-        // A segment of length 0 leaves a dot where its caps would be.
-        if (c.has_segments && style.cap != Cap::kButt) {
-          if (style.cap == Cap::kRound) {
-            outline.Disc(points[0]);
-          } else {
-            double h = double(style.width) / 2;
-            Vec square[4] = {points[0] + Vec{-h, -h}, points[0] + Vec{h, -h}, points[0] + Vec{h, h},
-                             points[0] + Vec{-h, h}};
-            outline.Polygon(square, 4);
-          }
-        }
-        continue;
-      }
-      size_t segments = closed ? n : n - 1;
-      for (size_t i = 0; i < segments; ++i) outline.Segment(points[i], points[(i + 1) % n]);
-      auto direction = [&](size_t i) { return Unit(points[(i + 1) % n] - points[i]); };
-      size_t first_join = closed ? 0 : 1;
-      size_t end_join = closed ? n : n - 1;
-      for (size_t i = first_join; i < end_join; ++i) {
-        size_t before = (i + n - 1) % n;
-        outline.JoinAt(points[i], direction(before), direction(i), style);
-      }
-      if (!closed) {
-        outline.CapAt(points[0], direction(0) * -1, style.cap);
-        outline.CapAt(points[n - 1], direction(n - 2), style.cap);
-      }
+      if (points.empty()) continue;
+      stroker.Contour(points, closed && points.size() > 2, c.has_segments);
     }
   } catch (const std::bad_alloc&) {
     return false;
