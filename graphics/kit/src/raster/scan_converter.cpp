@@ -6,6 +6,7 @@
 // result does not depend on where the drawing starts or how it is clipped.
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <limits>
 #include <new>
 
@@ -22,7 +23,12 @@ struct Edge {
   double dxdy;
   int winding;  // +1 downwards, -1 upwards
   int64_t top, bottom;  // with anti-aliasing: the ends in 1/3840 pixel
+  // The last x worked out, in 1/256 pixel, and at which y: rows are cut
+  // top to bottom, so each cut's x serves the piece below it too.
+  mutable int64_t cached_y = INT64_MIN;
+  mutable int64_t cached_x = 0;
   double XAt(double y) const { return x0 + (y - y0) * dxdy; }
+  int64_t FixedXAt(int64_t y) const;
 };
 
 bool Inside(int winding, bool even_odd) { return even_odd ? (winding & 1) != 0 : winding != 0; }
@@ -143,6 +149,16 @@ constexpr int64_t kYUnits = 3840;  // per pixel: 15 strips of 256
 constexpr int64_t kStripUnits = kYUnits / kStrips;
 constexpr int64_t kFullArea = 512 * kYUnits;  // doubled
 
+int64_t Edge::FixedXAt(int64_t y) const {
+  if (y != cached_y) {
+    cached_x = y == top ? RoundToInt64(double(x0) * 256)
+               : y == bottom ? RoundToInt64(double(x1) * 256)
+                             : RoundToInt64(XAt(double(y) / kYUnits) * 256);
+    cached_y = y;
+  }
+  return cached_x;
+}
+
 class AreaScanConverter {
  public:
   AreaScanConverter(bool even_odd, const Clip& clip, SpanSink* sink)
@@ -179,6 +195,7 @@ class AreaScanConverter {
   std::vector<Edge> edges_;
   std::vector<const Edge*> active_;
   std::vector<Piece> pieces_;
+  std::vector<const Edge*> others_;
   std::vector<int64_t> events_;
   std::vector<int64_t> cuts_[4];
   std::vector<int64_t> cells_;
@@ -280,19 +297,27 @@ void AreaScanConverter::Band(int64_t top, int64_t bottom, int depth) {
 // some edge begins or ends in between or two edges cross there.
 bool AreaScanConverter::CollectPieces(int64_t top, int64_t bottom) {
   pieces_.clear();
-  double y0 = double(top) / kYUnits, y1 = double(bottom) / kYUnits;
+  others_.clear();
   bool whole = true;
   for (const Edge* e : active_) {
-    if (e->top >= bottom || e->bottom <= top) continue;
-    if (e->top > top || e->bottom < bottom) {
-      whole = false;
+    if (e->top >= bottom || e->bottom <= top || e->top > top || e->bottom < bottom) {
+      whole = whole && (e->top >= bottom || e->bottom <= top);
+      others_.push_back(e);
       continue;
     }
-    pieces_.push_back({e, RoundToInt64(e->XAt(y0) * 256), top, RoundToInt64(e->XAt(y1) * 256), bottom});
+    int64_t x0 = e->FixedXAt(top);
+    pieces_.push_back({e, x0, top, e->FixedXAt(bottom), bottom});
   }
   InsertionSort(&pieces_, [](const Piece& p) { return p.Middle(); });
+  // The active edges keep this order, so the next cut finds them nearly
+  // sorted.
+  active_.clear();
+  for (const Piece& p : pieces_) active_.push_back(p.edge);
+  active_.insert(active_.end(), others_.begin(), others_.end());
+  // Order kept at both ends (within 1/128 pixel, rounding's share) means
+  // no crossing inside.
   for (size_t i = 1; whole && i < pieces_.size(); ++i) {
-    whole = pieces_[i - 1].x0 <= pieces_[i].x0 && pieces_[i - 1].x1 <= pieces_[i].x1;
+    whole = pieces_[i - 1].x0 <= pieces_[i].x0 + 2 && pieces_[i - 1].x1 <= pieces_[i].x1 + 2;
   }
   return whole;
 }
