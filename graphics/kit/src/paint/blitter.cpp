@@ -66,21 +66,36 @@ void PaintBlitter::BlitSolid(int32_t x, int32_t y, int32_t count) {
   Blend(dst, x, y, count, nullptr);
 }
 
+PaintBlitter::Scratch& PaintBlitter::ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
 void PaintBlitter::BlitCoverage(int32_t x, int32_t y, int32_t count, const uint8_t* coverage) {
   int32_t skipped = 0;
   uint32_t* dst = Row(&x, y, &count, &skipped);
   if (dst == nullptr) return;
-  Blend(dst, x, y, count, coverage + skipped);
+  coverage += skipped;
+  if (plain_) {
+    uint32_t s = premultiplied_;
+    for (int32_t i = 0; i < count; ++i) {
+      uint32_t c = coverage[i];
+      if (c != 0) dst[i] = Over(c == 255 ? s : Scale(s, c), dst[i]);
+    }
+    return;
+  }
+  Blend(dst, x, y, count, coverage);
 }
 
 void PaintBlitter::Blend(uint32_t* dst, int32_t x, int32_t y, int32_t count, const uint8_t* coverage) {
   size_t n = size_t(count);
-  if (coverage_.size() < n) {
-    coverage_.resize(n);
-    source_.resize(n);
-    samples_.resize(n);
+  Scratch& scratch = ThreadScratch();
+  if (scratch.coverage.size() < n) {
+    scratch.coverage.resize(n);
+    scratch.source.resize(n);
+    scratch.samples.resize(n);
   }
-  uint8_t* cov = coverage_.data();
+  uint8_t* cov = scratch.coverage.data();
   if (coverage != nullptr) {
     std::memcpy(cov, coverage, n);
   } else {
@@ -88,10 +103,11 @@ void PaintBlitter::Blend(uint32_t* dst, int32_t x, int32_t y, int32_t count, con
   }
   if (paint_.mask_filter) paint_.mask_filter->FilterSpan(x, y, cov, count);
   if (coverage_shader_ != nullptr) {
-    coverage_shader_->ShadeSpan(x, y, samples_.data(), count);
-    for (size_t i = 0; i < n; ++i) cov[i] = uint8_t(Round255(uint32_t(cov[i]) * (samples_[i] >> 24)));
+    uint32_t* samples = scratch.samples.data();
+    coverage_shader_->ShadeSpan(x, y, samples, count);
+    for (size_t i = 0; i < n; ++i) cov[i] = uint8_t(Round255(uint32_t(cov[i]) * (samples[i] >> 24)));
   }
-  uint32_t* src = source_.data();
+  uint32_t* src = scratch.source.data();
   if (paint_.shader) {
     paint_.shader->ShadeSpan(x, y, src, count);
     uint32_t alpha = paint_.Alpha();

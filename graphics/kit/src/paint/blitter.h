@@ -35,9 +35,13 @@ class PaintBlitter : public SpanSink {
   Shader* coverage_shader_;
   uint32_t premultiplied_;
   bool plain_;  // solid colour, source over, no shader or mask filter
-  std::vector<uint32_t> source_;
-  std::vector<uint32_t> samples_;
-  std::vector<uint8_t> coverage_;
+  // Scratch rows, one set per thread: no blit runs inside another.
+  struct Scratch {
+    std::vector<uint32_t> source;
+    std::vector<uint32_t> samples;
+    std::vector<uint8_t> coverage;
+  };
+  static Scratch& ThreadScratch();
 };
 
 }  // namespace kit

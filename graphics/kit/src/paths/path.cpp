@@ -14,6 +14,11 @@ constexpr float kQuarterCircleHandle = 0.5522847498f;
 
 bool Path::Append(Verb verb, const Point* points, size_t count) {
   try {
+    // Most paths are small: room for a rectangle or two from the start.
+    if (verbs_.capacity() == 0) {
+      verbs_.reserve(8);
+      points_.reserve(8);
+    }
     points_.insert(points_.end(), points, points + count);
     verbs_.push_back(verb);
   } catch (const std::bad_alloc&) {

@@ -49,7 +49,8 @@ void FillRect(const Rect& rect, bool antialias, const Clip& clip, SpanSink* sink
   int64_t first_y = std::max<int64_t>(FloorPixel(t), bounds.top);
   int64_t last_y = std::min<int64_t>(FloorPixel(b - 1), int64_t(bounds.bottom) - 1);
   if (first_x > last_x || first_y > last_y) return;
-  std::vector<uint8_t> row(size_t(last_x - first_x + 1));
+  thread_local std::vector<uint8_t> row;
+  if (row.size() < size_t(last_x - first_x + 1)) row.resize(size_t(last_x - first_x + 1));
   for (int64_t y = first_y; y <= last_y; ++y) {
     int32_t cy = Overlap(t, b, y);
     bool solid_row = cy == 256;
