@@ -70,7 +70,7 @@ constexpr ZnGState kInitialState = {
 };
 
 bool CreateWithBitmap(const kit::Bitmap& bitmap, ZnGContextRef* r_context) {
-  kit::Canvas* canvas = new (std::nothrow) kit::Canvas(bitmap);
+  kit::Canvas* canvas = kit::Canvas::Make(bitmap);
   if (canvas == nullptr) return false;
   ZnGLayer* layer = NewLayer(canvas, 0, 0);
   if (layer == nullptr) {
@@ -183,7 +183,10 @@ bool ZnGContextIsValid(ZnGContextRef context) { return IsUsable(context); }
 
 void ZnGContextSave(ZnGContextRef context) {
   if (!IsUsable(context)) return;
-  TopCanvas(context).Save();
+  if (!TopCanvas(context).Save()) {
+    context->valid = false;
+    return;
+  }
   ZnGState* copy = CopyState(*context->state);
   if (copy == nullptr) {
     context->valid = false;

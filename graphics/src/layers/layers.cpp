@@ -46,7 +46,7 @@ void ZnGContextBeginLayer(ZnGContextRef context, bool forced) {
   info.height = uint32_t(int64_t(bounds.bottom) - bounds.top);
   bitmap.SetInfo(info, size_t(info.width) * 4);
   kit::Canvas* canvas = nullptr;
-  if (!bitmap.AllocatePixels() || (canvas = new (std::nothrow) kit::Canvas(bitmap)) == nullptr) {
+  if (!bitmap.AllocatePixels() || (canvas = kit::Canvas::Make(bitmap)) == nullptr) {
     context->valid = false;
     return;
   }
@@ -54,9 +54,9 @@ void ZnGContextBeginLayer(ZnGContextRef context, bool forced) {
   ZnGLayerClipVisitor visitor(canvas);
   parent.VisitClipStack(&visitor);
   canvas->Concat(parent.TotalMatrix());
-  canvas->Save();
+  bool saved = canvas->Save();
   ZnGState* copy = CopyState(state);
-  ZnGLayer* layer = visitor.Ok() && copy != nullptr ? NewLayer(canvas, bounds.left, bounds.top) : nullptr;
+  ZnGLayer* layer = visitor.Ok() && saved && copy != nullptr ? NewLayer(canvas, bounds.left, bounds.top) : nullptr;
   if (layer == nullptr) {
     if (copy != nullptr) FreeState(copy);
     canvas->Unref();

@@ -37,15 +37,16 @@ class ClipVisitor {
 
 class Canvas : public RefCounted {
  public:
-  // Draws into device's pixels (32-bit), which it shares.
-  explicit Canvas(const Bitmap& device);
+  // A canvas drawing into device's pixels (32-bit), which it shares; null
+  // when memory runs out.
+  static Canvas* Make(const Bitmap& device);
   ~Canvas() override;
 
   // The bitmap the canvas was made over, whatever layers are open.
   const Bitmap& Device() const { return layers_.front().bitmap; }
 
-  // Saves matrix and clip; answers the save count before.
-  int32_t Save();
+  // Saves matrix and clip; false (nothing saved) when memory runs out.
+  bool Save();
   // Saves, and draws into a transparent layer over the clip bounds until
   // the matching restore composites it with the paint (source over at full
   // strength when none). False when the layer can't be made (the save
@@ -82,6 +83,8 @@ class Canvas : public RefCounted {
   bool DrawSprite(const Bitmap& bitmap, int32_t x, int32_t y, const Paint& paint);
 
  private:
+  Canvas() = default;
+
   struct ClipElement {
     bool is_rect;
     Rect rect;

@@ -59,9 +59,20 @@ bool IsWhole(float v) { return v == std::floor(v); }
 
 }  // namespace
 
-Canvas::Canvas(const Bitmap& device) {
-  layers_.push_back({device, 0, 0});
-  clip_.region.SetRect(DeviceBounds());
+Canvas* Canvas::Make(const Bitmap& device) {
+  Canvas* canvas = new (std::nothrow) Canvas;
+  if (canvas == nullptr) return nullptr;
+  try {
+    canvas->layers_.push_back({device, 0, 0});
+  } catch (const std::bad_alloc&) {
+    delete canvas;
+    return nullptr;
+  }
+  if (!canvas->clip_.region.SetRect(canvas->DeviceBounds())) {
+    delete canvas;
+    return nullptr;
+  }
+  return canvas;
 }
 
 Canvas::~Canvas() = default;
@@ -72,14 +83,17 @@ IRect Canvas::DeviceBounds() const {
           int32_t(std::min<uint32_t>(device.Height(), 1u << 30))};
 }
 
-int32_t Canvas::Save() {
-  int32_t before = SaveCount();
-  saves_.push_back({matrix_, clip_, clip_elements_.size(), false, Paint()});
-  return before;
+bool Canvas::Save() {
+  try {
+    saves_.push_back({matrix_, clip_, clip_elements_.size(), false, Paint()});
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 bool Canvas::SaveLayer(const Paint* paint) {
-  Save();
+  if (!Save()) return false;
   IRect bounds = DeviceClipBounds();
   if (bounds.IsEmpty()) return true;
   DeviceTarget layer;
@@ -231,14 +245,18 @@ bool Canvas::ApplyClip(const ClipElement& e) {
 
 bool Canvas::Fill(const Path& path, const Matrix& matrix, const Paint& paint, Shader* coverage_shader) {
   if (clip_.IsEmpty()) return true;
-  PaintBlitter blitter(layers_.back(), paint, coverage_shader);
-  if (!blitter.Prepare(matrix)) return true;
-  Rect rect;
-  if (matrix.RectStaysRect() && path.IsRect(&rect)) {
-    FillRect(matrix.MapRect(rect), paint.antialias, clip_, &blitter);
-    return true;
+  try {
+    PaintBlitter blitter(layers_.back(), paint, coverage_shader);
+    if (!blitter.Prepare(matrix)) return true;
+    Rect rect;
+    if (matrix.RectStaysRect() && path.IsRect(&rect)) {
+      FillRect(matrix.MapRect(rect), paint.antialias, clip_, &blitter);
+      return true;
+    }
+    return FillPath(path, matrix, paint.antialias, clip_, &blitter);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  return FillPath(path, matrix, paint.antialias, clip_, &blitter);
 }
 
 bool Canvas::DrawPath(const Path& path, const Paint& paint) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <new>
 
 #include "kit/paint.h"
 
@@ -159,8 +160,8 @@ Xfermode* Xfermode::Create(int mode) {
   static std::array<Xfermode*, kLastMode + 1> shared{};
   static std::mutex lock;
   std::lock_guard<std::mutex> hold(lock);
-  if (shared[mode] == nullptr) shared[mode] = new KitXfermode(Mode(mode));
-  shared[mode]->Ref();
+  if (shared[mode] == nullptr) shared[mode] = new (std::nothrow) KitXfermode(Mode(mode));
+  if (shared[mode] != nullptr) shared[mode]->Ref();
   return shared[mode];
 }
 
