@@ -63,7 +63,14 @@ class BitmapShader : public Shader {
     }
     u -= 32768;
     v -= 32768;
-    for (int32_t i = 0; i < count; ++i, u += A, v += B) r_pixels[i] = Bilinear(u, v);
+    int64_t first = 0, end = count;
+    if (bitmap_.Info().color_type != ColorType::kN32 || bitmap_.Info().alpha_type == AlphaType::kOpaque) end = 0;
+    InsideRun(u, A, area_.left, area_.right, &first, &end);
+    InsideRun(v, B, area_.top, area_.bottom, &first, &end);
+    if (first >= end) first = end = count;
+    for (int64_t i = 0; i < first; ++i) r_pixels[i] = Bilinear(u + i * A, v + i * B);
+    BilinearInside(u + first * A, v + first * B, A, B, r_pixels + first, int32_t(end - first));
+    for (int64_t i = end; i < count; ++i) r_pixels[i] = Bilinear(u + i * A, v + i * B);
   }
 
  private:
@@ -90,27 +97,8 @@ class BitmapShader : public Shader {
   static uint64_t LowLanes(uint32_t p) { return (p & 0xff) | (uint64_t((p >> 16) & 0xff) << 32); }
   static uint64_t HighLanes(uint32_t p) { return ((p >> 8) & 0xff) | (uint64_t(p >> 24) << 32); }
 
-  // At a position in 16.16 fixed point, half a pixel back; weights of 7
-  // bits, the fraction truncated.
-  uint32_t Bilinear(int64_t fixed_u, int64_t fixed_v) const {
-    int64_t x0 = fixed_u >> 16, y0 = fixed_v >> 16;
-    uint64_t fx = uint64_t(fixed_u >> 9) & 0x7f, fy = uint64_t(fixed_v >> 9) & 0x7f;
-    uint32_t p00, p10, p01, p11;
-    if (x0 >= area_.left && x0 + 1 < area_.right && y0 >= area_.top && y0 + 1 < area_.bottom &&
-        bitmap_.Info().color_type == ColorType::kN32 && bitmap_.Info().alpha_type != AlphaType::kOpaque) {
-      const uint8_t* row = static_cast<const uint8_t*>(bitmap_.Pixels()) + size_t(y0) * bitmap_.RowBytes();
-      const uint32_t* top = reinterpret_cast<const uint32_t*>(row) + x0;
-      const uint32_t* bottom = reinterpret_cast<const uint32_t*>(row + bitmap_.RowBytes()) + x0;
-      p00 = top[0];
-      p10 = top[1];
-      p01 = bottom[0];
-      p11 = bottom[1];
-    } else {
-      p00 = Fetch(x0, y0);
-      p10 = Fetch(x0 + 1, y0);
-      p01 = Fetch(x0, y0 + 1);
-      p11 = Fetch(x0 + 1, y0 + 1);
-    }
+  // Four neighbours mixed with weights of 7 bits (fx, fy: 0 .. 127).
+  static uint32_t Mix(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint64_t fx, uint64_t fy) {
     uint64_t w00 = (128 - fx) * (128 - fy), w10 = fx * (128 - fy), w01 = (128 - fx) * fy, w11 = fx * fy;
     uint64_t low = LowLanes(p00) * w00 + LowLanes(p10) * w10 + LowLanes(p01) * w01 + LowLanes(p11) * w11;
     uint64_t high = HighLanes(p00) * w00 + HighLanes(p10) * w10 + HighLanes(p01) * w01 + HighLanes(p11) * w11;
@@ -118,6 +106,47 @@ class BitmapShader : public Shader {
     low = ((low + half) >> 14) & 0x000000ff000000ffull;
     high = ((high + half) >> 14) & 0x000000ff000000ffull;
     return uint32_t(low) | uint32_t(low >> 16) | (uint32_t(high) << 8) | (uint32_t(high >> 32) << 24);
+  }
+
+  // At a position in 16.16 fixed point, half a pixel back; the weights'
+  // fractions truncated.
+  uint32_t Bilinear(int64_t fixed_u, int64_t fixed_v) const {
+    int64_t x0 = fixed_u >> 16, y0 = fixed_v >> 16;
+    return Mix(Fetch(x0, y0), Fetch(x0 + 1, y0), Fetch(x0, y0 + 1), Fetch(x0 + 1, y0 + 1),
+               uint64_t(fixed_u >> 9) & 0x7f, uint64_t(fixed_v >> 9) & 0x7f);
+  }
+
+  // The pixels i of a span (positions w + i dw) whose samples lie inside
+  // [lo, hi - 1) together with their right or lower neighbours: a run
+  // [*r_first, *r_end), since the positions are linear.
+  static void InsideRun(int64_t w, int64_t dw, int32_t lo, int32_t hi, int64_t* r_first, int64_t* r_end) {
+    int64_t low = int64_t(lo) * 65536, high = (int64_t(hi) - 1) * 65536;
+    auto ceil_div = [](int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); };
+    if (dw == 0) {
+      if (w < low || w >= high) *r_end = *r_first;
+      return;
+    }
+    int64_t first, end;
+    if (dw > 0) {
+      first = ceil_div(low - w, dw);
+      end = ceil_div(high - w, dw);
+    } else {
+      first = ceil_div(w - high + 1, -dw);
+      end = ceil_div(w - low + 1, -dw);
+    }
+    *r_first = std::max(*r_first, first);
+    *r_end = std::min(*r_end, end);
+  }
+
+  void BilinearInside(int64_t u, int64_t v, int64_t du, int64_t dv, uint32_t* r_pixels, int32_t count) const {
+    const uint8_t* base = static_cast<const uint8_t*>(bitmap_.Pixels());
+    size_t row_bytes = bitmap_.RowBytes();
+    for (int32_t i = 0; i < count; ++i, u += du, v += dv) {
+      const uint8_t* row = base + size_t(v >> 16) * row_bytes;
+      const uint32_t* top = reinterpret_cast<const uint32_t*>(row) + (u >> 16);
+      const uint32_t* bottom = reinterpret_cast<const uint32_t*>(row + row_bytes) + (u >> 16);
+      r_pixels[i] = Mix(top[0], top[1], bottom[0], bottom[1], uint64_t(u >> 9) & 0x7f, uint64_t(v >> 9) & 0x7f);
+    }
   }
 
   static double Mitchell(double t) {

@@ -26,6 +26,8 @@ uint32_t Over(uint32_t s, uint32_t d) { return s + Scale(d, 255 - (s >> 24)); }
 PaintBlitter::PaintBlitter(const DeviceTarget& target, const Paint& paint, Shader* coverage_shader)
     : target_(target), paint_(paint), coverage_shader_(coverage_shader), premultiplied_(Premultiply(paint.color)) {
   plain_ = !paint.shader && !paint.mask_filter && !paint.xfermode && coverage_shader == nullptr;
+  image_over_ = paint.shader && !paint.shader->IsAlphaOnly() && paint.Alpha() == 255 && !paint.mask_filter &&
+                !paint.xfermode && coverage_shader == nullptr;
 }
 
 bool PaintBlitter::Prepare(const Matrix& total) {
@@ -54,6 +56,22 @@ void PaintBlitter::BlitSolid(int32_t x, int32_t y, int32_t count) {
   int32_t skipped = 0;
   uint32_t* dst = Row(&x, y, &count, &skipped);
   if (dst == nullptr) return;
+  if (image_over_) {
+    // A colour shader at full strength laid over: no coverage to apply.
+    Scratch& scratch = ThreadScratch();
+    if (scratch.source.size() < size_t(count)) scratch.source.resize(size_t(count));
+    uint32_t* src = scratch.source.data();
+    paint_.shader->ShadeSpan(x, y, src, count);
+    for (int32_t i = 0; i < count; ++i) {
+      uint32_t s = src[i];
+      if (s >> 24 == 255) {
+        dst[i] = s;
+      } else if (s != 0) {
+        dst[i] = Over(s, dst[i]);
+      }
+    }
+    return;
+  }
   if (plain_) {
     uint32_t s = premultiplied_;
     if ((s >> 24) == 255) {

@@ -34,7 +34,8 @@ class PaintBlitter : public SpanSink {
   const Paint& paint_;
   Shader* coverage_shader_;
   uint32_t premultiplied_;
-  bool plain_;  // solid colour, source over, no shader or mask filter
+  bool plain_;       // solid colour, source over, no shader or mask filter
+  bool image_over_;  // an opaque-strength colour shader, source over, nothing else
   // Scratch rows, one set per thread: no blit runs inside another.
   struct Scratch {
     std::vector<uint32_t> source;
