@@ -193,6 +193,18 @@ bool Region::Contains(int32_t x, int32_t y) const {
 
 size_t Region::CountRects() const { return spans_.size() / 2; }
 
+void Region::RowSpans(int32_t y, const int32_t** r_edges, uint32_t* r_count) const {
+  auto band = std::upper_bound(bands_.begin(), bands_.end(), y,
+                               [](int32_t row, const Band& b) { return row < b.bottom; });
+  if (band == bands_.end() || y < band->top) {
+    *r_count = 0;
+    *r_edges = nullptr;
+    return;
+  }
+  *r_edges = &spans_[band->first];
+  *r_count = band->count;
+}
+
 bool Region::Iterator::Next(IRect* r_rect) {
   while (band_ < region_.bands_.size()) {
     const Band& band = region_.bands_[band_];

@@ -14,6 +14,11 @@ constexpr float kQuarterCircleHandle = 0.5522847498f;
 
 bool Path::Append(Verb verb, const Point* points, size_t count) {
   try {
+    // Most paths are small: room for a rectangle or two from the start.
+    if (verbs_.capacity() == 0) {
+      verbs_.reserve(8);
+      points_.reserve(8);
+    }
     points_.insert(points_.end(), points, points + count);
     verbs_.push_back(verb);
   } catch (const std::bad_alloc&) {
@@ -198,6 +203,34 @@ Rect Path::Bounds() const {
     bounds.bottom = std::max(bounds.bottom, p.y);
   }
   return bounds;
+}
+
+bool Path::IsFinite() const {
+  for (const Point& p : points_) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  }
+  return true;
+}
+
+bool Path::IsRect(Rect* r_rect) const {
+  size_t n = points_.size();
+  if (verbs_.empty() || verbs_[0] != Verb::kMove || (n != 4 && n != 5)) return false;
+  for (size_t i = 1; i < verbs_.size(); ++i) {
+    Verb v = verbs_[i];
+    if (v != Verb::kLine && !(v == Verb::kClose && i == verbs_.size() - 1)) return false;
+  }
+  if (n == 5 && points_[4] != points_[0]) return false;
+  // Each side runs along one axis, turning at every corner.
+  for (size_t i = 0; i < 4; ++i) {
+    Point a = points_[i], b = points_[(i + 1) % 4], c = points_[(i + 2) % 4];
+    bool ab_horizontal = a.y == b.y && a.x != b.x;
+    bool ab_vertical = a.x == b.x && a.y != b.y;
+    bool bc_horizontal = b.y == c.y && b.x != c.x;
+    bool bc_vertical = b.x == c.x && b.y != c.y;
+    if (!((ab_horizontal && bc_vertical) || (ab_vertical && bc_horizontal))) return false;
+  }
+  *r_rect = Rect{points_[0].x, points_[0].y, points_[2].x, points_[2].y}.Sorted();
+  return true;
 }
 
 bool Path::operator==(const Path& other) const {
