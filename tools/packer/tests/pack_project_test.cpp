@@ -50,9 +50,9 @@ class PackProjectTest : public testing::Test {
   }
 
   int Build(const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> arguments{"build",           "-o",    "installer",     "--main",  "main.kscript",
-                                       "--aux",           "helper.kscript",         "--aux",   "library.stack",
-                                       "--startup",       "startup.txt",            "--engine", kProbe};
+    std::vector<std::string> arguments{
+        "build",         "-o",        "installer",   "--main",   "main.kscript", "--aux", "helper.kscript", "--aux",
+        "library.stack", "--startup", "startup.txt", "--engine", kProbe};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::string output;
     const int status = Pack(arguments, &output);
@@ -175,13 +175,16 @@ TEST_F(PackProjectTest, VerifyReportsTheInstallersOwnTexts) {
       {"project: unrecognized section encountered", with([](ProjectBuilder& p) { p.Section(6, "x"); })},
       {"project: unexpected data encountered",
        with([](ProjectBuilder& p) { p.Section(0, Bytes{}).Digest().Section(0, Bytes{}); })},
-      {"project: does not end with a digest and the epilogue",
-       with([](ProjectBuilder& p) { p.Digest().Section(kZnProjectSectionStartupScript, "put 1\0").Section(0, Bytes{}); })},
+      {"project: does not end with a digest and the epilogue", with([](ProjectBuilder& p) {
+         p.Digest().Section(kZnProjectSectionStartupScript, "put 1\0").Section(0, Bytes{});
+       })},
       {"project: holds 2 main stacks, not one",
        with([](ProjectBuilder& p) { p.Section(kZnProjectSectionMainStack, "QUOR").Digest().Section(0, Bytes{}); })},
       {"project: holds 0 main stacks, not one",
        ProjectBuilder().Section(kZnProjectSectionPrologue, Bytes(8, 0)).Digest().Section(0, Bytes{}).bytes()},
-      {"project: the stream is damaged or cut short", with([](ProjectBuilder& p) { p.Raw({0, 0}); })},
+      {"project: the stream is damaged or cut short", with([](ProjectBuilder& p) {
+         p.Raw({0, 0});
+       })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -204,8 +207,7 @@ TEST_F(PackProjectTest, VerifyReportsTheInstallersOwnTexts) {
 TEST_F(PackProjectTest, AStartupScriptWithANulByteIsRefused) {
   ASSERT_TRUE(WriteFile(folder_.Path("startup.txt"), Bytes{'p', 'u', 't', 0, '1'}));
   std::string output;
-  EXPECT_EQ(Pack({"build", "-o", "installer", "--main", "main.kscript", "--startup", "startup.txt", "--engine",
-                  kProbe},
+  EXPECT_EQ(Pack({"build", "-o", "installer", "--main", "main.kscript", "--startup", "startup.txt", "--engine", kProbe},
                  &output),
             1);
   EXPECT_NE(output.find("startup.txt: holds a NUL byte"), std::string::npos) << output;

@@ -3,6 +3,8 @@
 // in the result; the scripts run in the main stack only after the whole
 // stream checked out; and finding the project by its section's length
 // word, in the section or in the ".dat" side file.
+#include "installer/project_startup.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +14,6 @@
 #include "foundation/string.h"
 #include "foundation/value.h"
 #include "installer/project_location.h"
-#include "installer/project_startup.h"
 #include "message_path_fixture.h"
 #include "objects/deletion_pool.h"
 #include "objects/io_handle_standin.h"
@@ -79,9 +80,9 @@ class ProjectStartupTest : public testing::Test {
   bool Process(const Bytes& container) {
     ZnProjectStream* stream = nullptr;
     if (!ZnProjectStreamCreate(ZnInstallerHandleProjectSection, &context_, &stream)) return false;
-    const bool ok = ZnProjectStreamAddBorrowedBlock(stream, container.data(), static_cast<uint32_t>(container.size()),
-                                                    true) &&
-                    ZnInstallerProcessProject(stream, &context_);
+    const bool ok =
+        ZnProjectStreamAddBorrowedBlock(stream, container.data(), static_cast<uint32_t>(container.size()), true) &&
+        ZnInstallerProcessProject(stream, &context_);
     ZnProjectStreamDestroy(stream);
     return ok;
   }
@@ -177,8 +178,7 @@ TEST_F(ProjectStartupTest, EachFailureLeavesItsText) {
       {"unrecognized section encountered", Container(ProjectBuilder().Section(5, Bytes{}).bytes())},
       {"unrecognized section encountered", Container(ProjectBuilder().Section(130, "x").bytes())},
       {"unexpected data encountered", Container(ProjectBuilder().Section(0, Bytes{}).Section(0, Bytes{}).bytes())},
-      {"unexpected data encountered",
-       Container(ProjectBuilder().Section(0, Bytes{}).Section(1, Bytes(8, 0)).bytes())},
+      {"unexpected data encountered", Container(ProjectBuilder().Section(0, Bytes{}).Section(1, Bytes(8, 0)).bytes())},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -189,8 +189,8 @@ TEST_F(ProjectStartupTest, EachFailureLeavesItsText) {
     ZnResultClear();
     ZnProjectStream* stream = nullptr;
     ASSERT_TRUE(ZnProjectStreamCreate(ZnInstallerHandleProjectSection, &context, &stream));
-    ASSERT_TRUE(ZnProjectStreamAddBorrowedBlock(stream, c.container.data(),
-                                                static_cast<uint32_t>(c.container.size()), true));
+    ASSERT_TRUE(
+        ZnProjectStreamAddBorrowedBlock(stream, c.container.data(), static_cast<uint32_t>(c.container.size()), true));
     EXPECT_FALSE(ZnInstallerProcessProject(stream, &context));
     ZnProjectStreamDestroy(stream);
     EXPECT_EQ(ResultText(), c.text);
@@ -282,11 +282,9 @@ TEST_F(ProjectStartupTest, TheLengthWordFindsTheProjectOrRefusesTheSection) {
     bool side_file;
   };
   const Case cases[] = {
-      {16, 40, false, false},  // no room for a project
-      {17, 40, true, false},   {40, 40, true, false},
-      {41, 40, false, false},  // more than the section holds
-      {0x80000004, 4, true, true},  {0x80000000, 40, true, true},
-      {0xFFFFFFFF, 40, true, true},
+      {16, 40, false, false},                                                             // no room for a project
+      {17, 40, true, false},       {40, 40, true, false},        {41, 40, false, false},  // more than the section holds
+      {0x80000004, 4, true, true}, {0x80000000, 40, true, true}, {0xFFFFFFFF, 40, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);

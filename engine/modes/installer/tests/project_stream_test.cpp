@@ -99,8 +99,8 @@ TEST_P(ProjectStreamFeedingTest, EverySectionComesWithItsTypeLengthBodyAndDigest
     EXPECT_EQ(seen.type, types[i]);
     const size_t start = project.starts()[i];
     const size_t header = seen.length > kZnProjectPlainLengthLimit || seen.type > kZnProjectPlainTypeLimit ? 8 : 4;
-    EXPECT_EQ(seen.body, Bytes(project.bytes().begin() + start + header,
-                               project.bytes().begin() + start + header + seen.length));
+    EXPECT_EQ(seen.body,
+              Bytes(project.bytes().begin() + start + header, project.bytes().begin() + start + header + seen.length));
     EXPECT_EQ(seen.digest, project.DigestBefore(i));
     EXPECT_EQ(recorder.positions[i], seen.length);
   }
@@ -139,8 +139,8 @@ TEST(ProjectStreamTest, AStreamEndingInsideAHeaderFailsOnlyOnceInputIsFinal) {
     Recorder waiting;
     ZnProjectStream* stream = nullptr;
     ASSERT_TRUE(ZnProjectStreamCreate(Recorder::Handle, &waiting, &stream));
-    ASSERT_TRUE(ZnProjectStreamAddBorrowedBlock(stream, container.data(), static_cast<uint32_t>(container.size()),
-                                                false));
+    ASSERT_TRUE(
+        ZnProjectStreamAddBorrowedBlock(stream, container.data(), static_cast<uint32_t>(container.size()), false));
     EXPECT_TRUE(ZnProjectStreamProcess(stream));
     EXPECT_EQ(waiting.sections.size(), 1u);
     ZnProjectStreamDestroy(stream);

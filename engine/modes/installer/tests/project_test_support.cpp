@@ -61,9 +61,9 @@ bool Recorder::Handle(void* context, const uint8_t* digest, uint32_t type, uint3
 bool ProcessWhole(const Bytes& container, ZnProjectSectionHandler handler, void* context) {
   ZnProjectStream* stream = nullptr;
   if (!ZnProjectStreamCreate(handler, context, &stream)) return false;
-  const bool ok = ZnProjectStreamAddBorrowedBlock(stream, container.data(), static_cast<uint32_t>(container.size()),
-                                                  true) &&
-                  ZnProjectStreamProcess(stream);
+  const bool ok =
+      ZnProjectStreamAddBorrowedBlock(stream, container.data(), static_cast<uint32_t>(container.size()), true) &&
+      ZnProjectStreamProcess(stream);
   ZnProjectStreamDestroy(stream);
   return ok;
 }

@@ -122,7 +122,8 @@ uint32_t StackSectionType(StackKind kind, bool main) {
 
 bool WriteStack(ProjectStreamWriter& writer, const std::string& path, bool main, std::string* r_error) {
   StackKind kind;
-  return CheckStack(path, &kind, r_error) && WriteFileSection(writer, StackSectionType(kind, main), path, false, r_error);
+  return CheckStack(path, &kind, r_error) &&
+         WriteFileSection(writer, StackSectionType(kind, main), path, false, r_error);
 }
 
 // A section file written at its path: `word` first, then what `write`
@@ -189,8 +190,7 @@ bool WriteProjectStream(const ProjectFiles& files, const ProjectStreamWriter::Si
     if (!WriteStack(writer, path, false, r_error)) return failed("cannot write the project");
   }
   if (!writer.WriteDigest()) return failed("cannot write the project");
-  if (!files.startup.empty() &&
-      !WriteFileSection(writer, kZnProjectSectionStartupScript, files.startup, true, r_error))
+  if (!files.startup.empty() && !WriteFileSection(writer, kZnProjectSectionStartupScript, files.startup, true, r_error))
     return failed("cannot write the project");
   // The final digest covers everything, the start-up script included.
   if (!writer.WriteDigest() || !writer.WriteSection(kZnProjectSectionEpilogue, "") || !writer.Finish(r_size))
@@ -223,8 +223,7 @@ bool WriteProjectSection(const ProjectFiles& files, const std::string& section_p
 bool WriteProjectSideFile(const ProjectFiles& files, const std::string& section_path, ZnReplacementFile* side_file,
                           uint64_t* r_size, std::string* r_error) {
   if (!WriteProjectStream(
-          files, [&](const uint8_t* bytes, size_t count) { return side_file->Write(bytes, count); }, r_size,
-          r_error))
+          files, [&](const uint8_t* bytes, size_t count) { return side_file->Write(bytes, count); }, r_size, r_error))
     return false;
   if (*r_size + kLengthWordSize >= kSideFileBit) {
     *r_error = "the project stream is 2 GiB or more";

@@ -13,8 +13,8 @@ constexpr size_t kDeflatePiece = 1 << 20;
 }  // namespace
 
 ProjectStreamWriter::ProjectStreamWriter(Sink sink) : sink_(std::move(sink)) {
-  started_ = deflateInit2(&deflater_, Z_BEST_COMPRESSION, Z_DEFLATED, kRawDeflateWindowBits, 9,
-                          Z_DEFAULT_STRATEGY) == Z_OK;
+  started_ =
+      deflateInit2(&deflater_, Z_BEST_COMPRESSION, Z_DEFLATED, kRawDeflateWindowBits, 9, Z_DEFAULT_STRATEGY) == Z_OK;
   ZnMD5Init(&md5_);
 }
 
@@ -72,8 +72,7 @@ bool ProjectStreamWriter::EndSection() {
 }
 
 bool ProjectStreamWriter::WriteSection(uint32_t type, const std::string& body) {
-  return BeginSection(type, static_cast<uint32_t>(body.size())) && WriteBody(body.data(), body.size()) &&
-         EndSection();
+  return BeginSection(type, static_cast<uint32_t>(body.size())) && WriteBody(body.data(), body.size()) && EndSection();
 }
 
 bool ProjectStreamWriter::WriteDigest() {

@@ -30,5 +30,4 @@ bool ZnProjectFindInExecutable(ZnProjectLocation* r_location);
 // Queues the project as the stream's one, final, input: the side file from
 // its start (false when it cannot be opened), or the section's data as a
 // borrowed block.
-bool ZnProjectStreamAddLocation(ZnProjectStream* stream, const ZnProjectLocation& location,
-                                ZnStringRef engine_path);
+bool ZnProjectStreamAddLocation(ZnProjectStream* stream, const ZnProjectLocation& location, ZnStringRef engine_path);

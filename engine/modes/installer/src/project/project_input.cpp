@@ -198,7 +198,8 @@ bool ZnProjectEnsureBuffered(ZnProjectStream* stream, uint32_t count) {
     stream->output_fill = buffered;
   }
   if (stream->output_capacity < count) {
-    const uint64_t capacity = (uint64_t{count} + kZnProjectBufferUnit - 1) / kZnProjectBufferUnit * kZnProjectBufferUnit;
+    const uint64_t capacity =
+        (uint64_t{count} + kZnProjectBufferUnit - 1) / kZnProjectBufferUnit * kZnProjectBufferUnit;
     if (capacity > UINT32_MAX) return false;
     void* grown = std::realloc(stream->output, capacity);
     if (grown == nullptr) return false;

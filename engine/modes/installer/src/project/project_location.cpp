@@ -40,8 +40,7 @@ bool ZnProjectFindInExecutable(ZnProjectLocation* r_location) {
   return ZnProjectFindInSection(section, size, r_location);
 }
 
-bool ZnProjectStreamAddLocation(ZnProjectStream* stream, const ZnProjectLocation& location,
-                                ZnStringRef engine_path) {
+bool ZnProjectStreamAddLocation(ZnProjectStream* stream, const ZnProjectLocation& location, ZnStringRef engine_path) {
   if (!location.in_side_file) return ZnProjectStreamAddBorrowedBlock(stream, location.data, location.size, true);
   ZnStringRef side_file;
   if (!ZnStringFormat(&side_file, "%@.dat", engine_path)) return false;

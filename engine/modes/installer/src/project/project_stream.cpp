@@ -188,9 +188,8 @@ bool ZnProjectStreamCreate(ZnProjectSectionHandler handler, void* context, ZnPro
   stream->input = static_cast<uint8_t*>(std::malloc(kZnProjectBufferUnit));
   stream->output = static_cast<uint8_t*>(std::malloc(kZnProjectBufferUnit));
   stream->output_capacity = kZnProjectBufferUnit;
-  stream->inflater_started =
-      stream->input != nullptr && stream->output != nullptr &&
-      inflateInit2(&stream->inflater, kRawDeflateWindowBits) == Z_OK;
+  stream->inflater_started = stream->input != nullptr && stream->output != nullptr &&
+                             inflateInit2(&stream->inflater, kRawDeflateWindowBits) == Z_OK;
   if (!stream->inflater_started) {
     ZnProjectStreamDestroy(stream);
     return false;

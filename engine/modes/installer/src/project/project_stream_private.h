@@ -63,9 +63,7 @@ struct ZnProjectStream {
 };
 
 // Buffered decompressed bytes.
-inline uint32_t ZnProjectBuffered(const ZnProjectStream* stream) {
-  return stream->output_fill - stream->output_start;
-}
+inline uint32_t ZnProjectBuffered(const ZnProjectStream* stream) { return stream->output_fill - stream->output_start; }
 
 // Inflates up to `wanted` bytes into `destination`, adding each to the
 // running MD5; `r_produced` may come back short (end of data, or input
