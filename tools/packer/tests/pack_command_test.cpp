@@ -111,7 +111,7 @@ TEST_F(PackCommandTest, RoundTripThroughTheInstallersOwnPayload) {
   EXPECT_NE(output.find("    52428800  data/large.bin\n"), std::string::npos) << output;
   EXPECT_NE(output.find("caf\xC3\xA9 \xE2\x82\xAC/\xC3\x86r\xC3\xB8.txt"), std::string::npos) << output;
   ASSERT_EQ(Pack({"verify", "installer"}, &output), 0) << output;
-  EXPECT_NE(output.find("ok, payload of 8 members"), std::string::npos) << output;
+  EXPECT_NE(output.find("ok, project of 5 sections with 2 digests, payload of 8 members"), std::string::npos) << output;
 }
 
 TEST_F(PackCommandTest, TheDefaultEngineStillStarts) {

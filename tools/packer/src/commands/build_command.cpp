@@ -10,6 +10,7 @@
 
 #include "commands/commands.h"
 #include "image/installer_image.h"
+#include "installer/replacement_file.h"
 #include "payload/payload_folder.h"
 #include "payload/zip_writer.h"
 #include "project/project_files.h"
@@ -21,11 +22,17 @@ struct BuildOptions {
   ProjectFiles project;
   std::string payload;
   std::string engine;
+  // The project goes into OUT.dat, and the section's length word says so.
+  bool side_file = false;
 };
 
 bool ParseOptions(const Arguments& arguments, BuildOptions* r_options, std::string* r_error) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
+    if (option == "--dat") {
+      r_options->side_file = true;
+      continue;
+    }
     std::string* single = option == "-o"          ? &r_options->out
                           : option == "--main"    ? &r_options->project.main
                           : option == "--startup" ? &r_options->project.startup
@@ -119,9 +126,17 @@ int RunBuild(const Arguments& arguments) {
   if (work.path().empty()) return Fail("build: cannot make a temporary folder");
   std::vector<SectionFile> sections;
   const std::string project_path = work.path() + "/project.section";
-  bool project_written = false;
-  if (!WriteProjectSection(options.project, project_path, &project_written, &error)) return Fail("build: " + error);
-  if (project_written) sections.push_back({".project", project_path});
+  const std::string side_file_path = options.out + ".dat";
+  ZnReplacementFile side_file;
+  uint64_t project_size = 0;
+  if (options.side_file) {
+    if (!side_file.Open(side_file_path.c_str())) return Fail("build: " + side_file_path + ": cannot write there");
+    if (!WriteProjectSideFile(options.project, project_path, &side_file, &project_size, &error))
+      return Fail("build: " + error);
+  } else if (!WriteProjectSection(options.project, project_path, &project_size, &error)) {
+    return Fail("build: " + error);
+  }
+  sections.push_back({".project", project_path});
   uint64_t payload_size = 0;
   if (!options.payload.empty()) {
     const std::string payload_path = work.path() + "/payload.section";
@@ -129,11 +144,10 @@ int RunBuild(const Arguments& arguments) {
     sections.push_back({".payload", payload_path});
   }
   if (!WriteInstaller(options.engine, options.out, sections, &error)) return Fail("build: " + error);
-  if (!project_written) {
-    std::fprintf(stderr,
-                 "kestrova-pack: note: %s has no .project section: the project stream writer is not built yet\n",
-                 options.out.c_str());
-  }
+  // The side file takes its place once the installer that reads it did.
+  if (options.side_file && !side_file.Commit()) return Fail("build: " + side_file_path + ": cannot write there");
+  std::printf("%s: project of %llu bytes%s\n", options.out.c_str(), static_cast<unsigned long long>(project_size),
+              options.side_file ? (" in " + side_file_path).c_str() : "");
   if (!options.payload.empty()) {
     std::printf("%s: payload of %zu members, %llu bytes\n", options.out.c_str(), files.size() + 1,
                 static_cast<unsigned long long>(payload_size));

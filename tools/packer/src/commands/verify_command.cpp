@@ -1,5 +1,6 @@
-// kestrova-pack verify: the sections, the ZIP directory, the manifest and
-// every member's CRC-32; the first fault ends the check.
+// kestrova-pack verify: the sections, the project stream with every digest,
+// the ZIP directory, the manifest and every member's CRC-32; the first
+// fault ends the check.
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -9,7 +10,7 @@
 #include "foundation/string.h"
 #include "foundation/value.h"
 #include "payload/payload_folder.h"
-#include "project/project_files.h"
+#include "project/project_verify.h"
 
 namespace {
 
@@ -87,12 +88,18 @@ int RunVerify(const Arguments& arguments) {
   const uint8_t* bytes;
   uint64_t size;
   const bool has_project = image.FindSection(".project", &bytes, &size);
-  if (has_project && !VerifyProjectSection(bytes, size, &error)) return Fail("verify: " + path + ": " + error);
+  ProjectSummary project;
+  if (has_project && !VerifyProjectSection(bytes, size, path, &project, &error))
+    return Fail("verify: " + path + ": " + error);
   uint32_t members = 0;
   const bool has_payload = image.FindSection(".payload", &bytes, &size);
   if (has_payload && !CheckPayload(image, &members, &error)) return Fail("verify: " + path + ": " + error);
   if (!has_project && !has_payload) return Fail("verify: " + path + ": no .project or .payload section");
   std::printf("%s: ok", path.c_str());
+  if (has_project) {
+    std::printf(", project of %u sections with %u digests%s", project.sections, project.digests,
+                project.side_file ? (" in " + path + ".dat").c_str() : "");
+  }
   if (has_payload) std::printf(", payload of %u members", members);
   std::printf("\n");
   return 0;

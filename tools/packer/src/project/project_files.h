@@ -1,10 +1,16 @@
 // The project half of an installer: the main stack, the auxiliary stacks
-// and the start-up script, which go into the ".project" section.
+// and the start-up script, which go into the ".project" section as a
+// compressed project stream (or, with --dat, into a side file beside the
+// installer).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "project/project_stream_writer.h"
+
+class ZnReplacementFile;
 
 struct ProjectFiles {
   std::string main;
@@ -18,16 +24,21 @@ struct ProjectFiles {
 // stack (text beginning with `script "`).
 bool CheckProjectFiles(const ProjectFiles& files, std::string* r_error);
 
-// Writes the ".project" section for the files (its length word, then the
-// compressed project stream) to `section_path`.
-//
-// The project stream writer is not built yet. Until it is, this writes no
-// section and answers false in `r_written`: build then makes an installer
-// that carries its payload alone. The project stream goes in here.
-bool WriteProjectSection(const ProjectFiles& files, const std::string& section_path, bool* r_written,
-                         std::string* r_error);
+// The project stream of the files through the sink: the prologue (8 zero
+// bytes), the main stack (type 3 for a stack file, 4 for a script-only
+// stack), the auxiliary stacks (7 and 8), a digest, the start-up script
+// (type 10, ending in a NUL), a final digest and the epilogue. `r_size` is
+// the container's byte count. A start-up script holding a NUL byte is
+// refused: the installer would run only the text before it.
+bool WriteProjectStream(const ProjectFiles& files, const ProjectStreamWriter::Sink& sink, uint64_t* r_size,
+                        std::string* r_error);
 
-// Checks a ".project" section found in an installer: its length word
-// against the section (bit 31 set means the project lies in a side file).
-// The project stream itself is checked here once its reader exists.
-bool VerifyProjectSection(const uint8_t* bytes, uint64_t size, std::string* r_error);
+// The ".project" section file: the u32 little-endian length word (counting
+// itself, below 2^31), then the stream.
+bool WriteProjectSection(const ProjectFiles& files, const std::string& section_path, uint64_t* r_size,
+                         std::string* r_error);
+// With the stream in a side file: the section holds only its length word,
+// with bit 31 set, and the stream goes to `side_file`, which the caller
+// commits once the installer is written.
+bool WriteProjectSideFile(const ProjectFiles& files, const std::string& section_path, ZnReplacementFile* side_file,
+                          uint64_t* r_size, std::string* r_error);
