@@ -6,12 +6,13 @@
 //
 // Options, before the script file: --item-delimiter TEXT and
 // --line-delimiter TEXT set those delimiters for the handler run (so that
-// tests can run under changed delimiters); --error-list also prints every
-// line (code,line,column,hint) of the failing error list; --sections takes
-// the file as a table of scripts, each beginning at a line "-- section
-// TITLE", and runs each one by itself (its failures name the section, and
-// its line numbers are those of the file), so that one file can hold a
-// table of parse errors.
+// tests can run under changed delimiters), --case-sensitive and
+// --whole-matches set those comparison options for it; --error-list also
+// prints every line (code,line,column,hint) of the failing error list;
+// --sections takes the file as a table of scripts, each beginning at a line
+// "-- section TITLE", and runs each one by itself (its failures name the
+// section, and its line numbers are those of the file), so that one file
+// can hold a table of parse errors.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,8 @@ bool MakeString(const std::string& bytes, ZnStringRef* r_string) {
 struct Options {
   const char* item_delimiter = nullptr;
   const char* line_delimiter = nullptr;
+  bool case_sensitive = false;
+  bool whole_matches = false;
   bool error_list = false;
   bool sections = false;
 };
@@ -114,6 +117,8 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     std::fprintf(stderr, "run-handler: can't take the delimiters as UTF-8 text\n");
     return 1;
   }
+  if (options.case_sensitive) context.string_options &= ~kZnExecStringOptionCaseInsensitive;
+  if (options.whole_matches) context.flags |= kZnExecFlagWholeMatches;
   int32_t status = handler->Execute(context, nullptr);
   if (status == kZnExecStatusError) {
     uint16_t line = 0, column = 0;
@@ -136,6 +141,10 @@ int main(int argc, char** argv) {
       options.error_list = true;
     } else if (std::strcmp(argv[next], "--item-delimiter") == 0 && next + 1 < argc) {
       options.item_delimiter = argv[++next];
+    } else if (std::strcmp(argv[next], "--case-sensitive") == 0) {
+      options.case_sensitive = true;
+    } else if (std::strcmp(argv[next], "--whole-matches") == 0) {
+      options.whole_matches = true;
     } else if (std::strcmp(argv[next], "--sections") == 0) {
       options.sections = true;
     } else if (std::strcmp(argv[next], "--line-delimiter") == 0 && next + 1 < argc) {
@@ -146,7 +155,8 @@ int main(int argc, char** argv) {
   }
   if (argc - next < 1 || argc - next > 2) {
     std::fprintf(stderr,
-                 "usage: run-handler [--item-delimiter TEXT] [--line-delimiter TEXT] [--error-list] [--sections] SCRIPT-FILE "
+                 "usage: run-handler [--item-delimiter TEXT] [--line-delimiter TEXT] [--case-sensitive] [--whole-matches] "
+                 "[--error-list] [--sections] SCRIPT-FILE "
                  "[HANDLER]  (UTF-8 text; the handler is \"main\" by default)\n");
     return 2;
   }

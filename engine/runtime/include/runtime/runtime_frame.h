@@ -31,6 +31,7 @@
 extern const ZnRuntimeModule kZnArraysModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
+extern const ZnRuntimeModule kZnStringsModule;
 
 extern const ZnRuntimeModule* const kZnRuntimeModules[];
 extern const uint32_t kZnRuntimeModuleCount;

@@ -5,5 +5,6 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnArraysModule,
     &kZnLogicModule,
     &kZnMathModule,
+    &kZnStringsModule,
 };
 const uint32_t kZnRuntimeModuleCount = sizeof kZnRuntimeModules / sizeof kZnRuntimeModules[0];
