@@ -29,7 +29,9 @@ int HexValue(ZnChar unit) {
 // One conversion as read, rebuilt as a C conversion specification with the
 // width and precision written out.
 struct Directive {
-  std::string flags;
+  // Each flag once (repeating a flag changes nothing), in order.
+  char flags[6] = {};
+  uint32_t flag_count = 0;
   // The last flag seen before the width: "0" pads strings with zeros.
   char last_flag = 0;
   bool has_width = false;
@@ -39,13 +41,43 @@ struct Directive {
   bool half = false;
   char conversion = 0;
 
-  std::string Specification(bool with_half) const {
-    std::string spec = "%" + flags;
-    if (has_width) spec += std::to_string(width);
-    if (has_precision) spec += "." + std::to_string(precision);
-    if (with_half && half) spec += 'h';
-    spec += conversion;
+  void AddFlag(char flag) {
+    last_flag = flag;
+    for (uint32_t i = 0; i < flag_count; ++i)
+      if (flags[i] == flag) return;
+    if (flag_count < sizeof flags - 1) flags[flag_count++] = flag;
+  }
+
+  // Fits "%", five flags, two numbers of ten digits, ".", "h", the
+  // conversion and the NUL.
+  struct Specification {
+    char text[32];
+  };
+  Specification Spell(bool with_half) const {
+    Specification spec;
+    size_t at = 0;
+    spec.text[at++] = '%';
+    for (uint32_t i = 0; i < flag_count; ++i) spec.text[at++] = flags[i];
+    if (has_width) at = PutNumber(width, spec.text, at);
+    if (has_precision) {
+      spec.text[at++] = '.';
+      at = PutNumber(precision, spec.text, at);
+    }
+    if (with_half && half) spec.text[at++] = 'h';
+    spec.text[at++] = conversion;
+    spec.text[at] = '\0';
     return spec;
+  }
+
+  static size_t PutNumber(uint32_t number, char* text, size_t at) {
+    char digits[10];
+    size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number != 0);
+    while (count > 0) text[at++] = digits[--count];
+    return at;
   }
 };
 
@@ -91,8 +123,7 @@ class Formatter {
   // The next argument, or null after 218.
   ZnValueRef NextArgument();
   bool StarInteger(int32_t* r_value);
-  bool FormatWithC(const std::string& spec, bool real, int32_t integer,
-                   double number);
+  bool FormatWithC(const char* spec, bool real, int32_t integer, double number);
   bool AppendString(const Directive& directive, ZnValueRef argument);
 
   ZnExecContext& context_;
@@ -119,7 +150,8 @@ bool Formatter::Run(ZnStringRef* r_result) {
     bool ok = units_[at_] == '\\' ? Escape() : ConvertDirective();
     if (!ok) return false;
   }
-  if (!ZnStringCopy(out_, r_result)) return FailMemory();
+  if (!ZnStringCopyAndRelease(out_, r_result)) return FailMemory();
+  out_ = nullptr;
   return true;
 }
 
@@ -197,10 +229,8 @@ bool Formatter::ConvertDirective() {
   }
   Directive directive;
   for (ZnChar unit = At(at_); unit == '-' || unit == '#' || unit == '0' || unit == ' ' || unit == '+';
-       unit = At(++at_)) {
-    directive.flags += static_cast<char>(unit);
-    directive.last_flag = static_cast<char>(unit);
-  }
+       unit = At(++at_))
+    directive.AddFlag(static_cast<char>(unit));
   if (At(at_) == '*') {
     ++at_;
     int32_t width = 0;
@@ -208,7 +238,7 @@ bool Formatter::ConvertDirective() {
     // A negative width is a "-" flag and the width, as in C.
     if (width < 0) {
       if (width == INT32_MIN) return Fail218(nullptr);
-      directive.flags += '-';
+      directive.AddFlag('-');
       width = -width;
     }
     directive.has_width = true;
@@ -262,7 +292,7 @@ bool Formatter::ConvertDirective() {
         return Fail218(argument);
       }
       if (directive.half) integer = static_cast<int16_t>(integer);
-      return FormatWithC(directive.Specification(true), false, integer, 0);
+      return FormatWithC(directive.Spell(true).text, false, integer, 0);
     }
     case 'e':
     case 'E':
@@ -276,7 +306,7 @@ bool Formatter::ConvertDirective() {
         ZnExecDropPendingError();
         return Fail218(argument);
       }
-      return FormatWithC(directive.Specification(false), true, 0, number);
+      return FormatWithC(directive.Spell(false).text, true, 0, number);
     }
     case 's': {
       ZnValueRef argument = NextArgument();
@@ -288,11 +318,10 @@ bool Formatter::ConvertDirective() {
   }
 }
 
-bool Formatter::FormatWithC(const std::string& spec, bool real, int32_t integer,
-                            double number) {
+bool Formatter::FormatWithC(const char* spec, bool real, int32_t integer, double number) {
   char buffer[128];
-  int needed = real ? std::snprintf(buffer, sizeof buffer, spec.c_str(), number)
-                    : std::snprintf(buffer, sizeof buffer, spec.c_str(), integer);
+  int needed = real ? std::snprintf(buffer, sizeof buffer, spec, number)
+                    : std::snprintf(buffer, sizeof buffer, spec, integer);
   if (needed < 0) {
     ZnErrorThrowOutOfMemory();
     return FailMemory();
@@ -303,9 +332,9 @@ bool Formatter::FormatWithC(const std::string& spec, bool real, int32_t integer,
   if (!ZnMemoryAllocate(static_cast<size_t>(needed) + 1, &block)) return FailMemory();
   char* large = static_cast<char*>(block);
   if (real) {
-    std::snprintf(large, static_cast<size_t>(needed) + 1, spec.c_str(), number);
+    std::snprintf(large, static_cast<size_t>(needed) + 1, spec, number);
   } else {
-    std::snprintf(large, static_cast<size_t>(needed) + 1, spec.c_str(), integer);
+    std::snprintf(large, static_cast<size_t>(needed) + 1, spec, integer);
   }
   bool appended = AppendNative(large, static_cast<uint32_t>(needed));
   ZnMemoryDeallocate(block);

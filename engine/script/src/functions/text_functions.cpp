@@ -149,7 +149,8 @@ ZnParseStatus ParseEscapedList(ZnScriptCursor& cursor, ZnParameter** r_parameter
   return status;
 }
 
-// The values of a parameter list, released together.
+// The values of a parameter list, released together: a few in place, more
+// on the heap.
 class ParameterValues {
  public:
   ParameterValues() = default;
@@ -157,13 +158,17 @@ class ParameterValues {
   ParameterValues& operator=(const ParameterValues&) = delete;
   ~ParameterValues() {
     for (uint32_t i = 0; i < count_; ++i) ZnValueRelease(values_[i]);
-    delete[] values_;
+    if (values_ != inline_) delete[] values_;
   }
   // Room for count values (all null); false when memory runs out.
   bool Reserve(uint32_t count) {
-    if (count == 0) return true;
-    values_ = new (std::nothrow) ZnValueRef[count]();
-    if (values_ == nullptr) return false;
+    if (count > kInline) {
+      values_ = new (std::nothrow) ZnValueRef[count]();
+      if (values_ == nullptr) {
+        values_ = inline_;
+        return false;
+      }
+    }
     count_ = count;
     return true;
   }
@@ -171,7 +176,9 @@ class ParameterValues {
   uint32_t Count() const { return count_; }
 
  private:
-  ZnValueRef* values_ = nullptr;
+  static constexpr uint32_t kInline = 8;
+  ZnValueRef inline_[kInline] = {};
+  ZnValueRef* values_ = inline_;
   uint32_t count_ = 0;
 };
 

@@ -86,10 +86,18 @@ void ZnReplaceStatement::Exec(ZnExecContext& context) {
       ZnExecContextThrowNotAvailable(context, "replace", "Strings.Replace");
     } else {
       code(context, pattern, replacement, text);
-      if (!context.IsFailedStatus()) {
+      // The text goes back as it stands: the edited string becomes
+      // immutable in place, so the store need not copy it.
+      ZnStringRef changed = nullptr;
+      if (!context.IsFailedStatus() && ZnStringCopyAndRelease(text, &changed)) {
+        text = nullptr;
         if (container->variable != nullptr) container->variable->ClearLiteral(context);
-        if (!container->Put(context, kZnChunkPrepositionInto, text, false) && !context.IsFailedStatus())
+        if (!container->Put(context, kZnChunkPrepositionInto, changed, false) && !context.IsFailedStatus())
           context.status = kZnExecStatusError;
+        ZnValueRelease(changed);
+      } else if (!context.IsFailedStatus()) {
+        ZnExecDropPendingError();
+        context.status = kZnExecStatusError;
       }
     }
     ZnValueRelease(text);
