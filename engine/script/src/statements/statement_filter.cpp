@@ -23,13 +23,26 @@ bool SkipWord(ZnScriptCursor& cursor, const char* word) {
   return false;
 }
 
+// Whether the next word begins the mode ("with", "without", "matching",
+// "not" or "no"); nothing is consumed.
+bool AtMode(ZnScriptCursor& cursor) {
+  ZnScriptCursor before(cursor);
+  uint32_t type = 0;
+  bool mode = cursor.NextToken(&type) == kZnParseNormal && type == kZnTokenWord &&
+              (cursor.TokenIs("with") || cursor.TokenIs("without") || cursor.TokenIs("matching") ||
+               cursor.TokenIs("not") || cursor.TokenIs("no"));
+  cursor = before;
+  return mode;
+}
+
 // A container chunk, tried with parse errors suppressed; null (the cursor
-// as it was) when the words name none.
+// as it was) when the words before the mode name none, as when they call
+// a function ("filter keys of f(x) with ...").
 ZnChunk* TryContainer(ZnScriptCursor& cursor) {
   ZnScriptCursor before(cursor);
   ZnChunk* chunk = new (std::nothrow) ZnChunk(true);
   ++Znerrorsuppression;
-  bool parsed = chunk != nullptr && chunk->Parse(cursor, false) == kZnParseNormal;
+  bool parsed = chunk != nullptr && chunk->Parse(cursor, false) == kZnParseNormal && AtMode(cursor);
   --Znerrorsuppression;
   if (parsed) return chunk;
   delete chunk;
