@@ -2,7 +2,7 @@
 #include "runtime/strings_format.h"
 
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 #include "engine/exec_context.h"
 #include "foundation/chunk.h"
@@ -113,6 +113,11 @@ class Formatter {
     return end == start || (Grow(end - start) && (ZnStringAppendChars(out_, units_ + start, end - start) ||
                                                    FailMemory()));
   }
+  // A number takes at least its width and its precision: a result that
+  // could not hold them fails before the C library writes them out.
+  bool GrowForNumber(const Directive& directive) {
+    return Grow(directive.width > directive.precision ? directive.width : directive.precision);
+  }
   bool AppendNative(const char* bytes, uint32_t count) {
     return Grow(count) && (ZnStringAppendNativeChars(out_, bytes, count) || FailMemory());
   }
@@ -122,7 +127,8 @@ class Formatter {
   bool ReadNumber(uint32_t* r_number);
   // The next argument, or null after 218.
   ZnValueRef NextArgument();
-  bool StarInteger(int32_t* r_value);
+  // The next argument as a "*" width (signed) or precision (unsigned).
+  bool StarNumber(bool is_signed, int64_t* r_value);
   bool FormatWithC(const char* spec, bool real, int32_t integer, double number);
   bool AppendString(const Directive& directive, ZnValueRef argument);
 
@@ -211,13 +217,23 @@ ZnValueRef Formatter::NextArgument() {
   return values_[next_argument_++];
 }
 
-bool Formatter::StarInteger(int32_t* r_value) {
+bool Formatter::StarNumber(bool is_signed, int64_t* r_value) {
   ZnValueRef argument = NextArgument();
   if (argument == nullptr) return false;
-  if (!ZnExecConvertToInteger(context_, argument, r_value)) {
+  // The range is checked on the number itself, before it becomes a 32-bit
+  // integer.
+  double real = 0;
+  int32_t integer = 0;
+  uint32_t unsigned_integer = 0;
+  bool converted = ZnExecConvertToReal(context_, argument, &real) && real <= kLargestWidth &&
+                   (is_signed ? real >= -static_cast<double>(kLargestWidth) &&
+                                    ZnExecConvertToInteger(context_, argument, &integer)
+                              : ZnExecConvertToUnsignedInteger(context_, argument, &unsigned_integer));
+  if (!converted) {
     ZnExecDropPendingError();
     return Fail218(argument);
   }
+  *r_value = is_signed ? int64_t{integer} : int64_t{unsigned_integer};
   return true;
 }
 
@@ -233,11 +249,10 @@ bool Formatter::ConvertDirective() {
     directive.AddFlag(static_cast<char>(unit));
   if (At(at_) == '*') {
     ++at_;
-    int32_t width = 0;
-    if (!StarInteger(&width)) return false;
+    int64_t width = 0;
+    if (!StarNumber(true, &width)) return false;
     // A negative width is a "-" flag and the width, as in C.
     if (width < 0) {
-      if (width == INT32_MIN) return Fail218(nullptr);
       directive.AddFlag('-');
       width = -width;
     }
@@ -252,15 +267,9 @@ bool Formatter::ConvertDirective() {
     directive.has_precision = true;
     if (At(at_) == '*') {
       ++at_;
-      ZnValueRef argument = NextArgument();
-      if (argument == nullptr) return false;
-      uint32_t precision = 0;
-      if (!ZnExecConvertToUnsignedInteger(context_, argument, &precision)) {
-        ZnExecDropPendingError();
-        return Fail218(argument);
-      }
-      if (precision > kLargestWidth) return Fail218(argument);
-      directive.precision = precision;
+      int64_t precision = 0;
+      if (!StarNumber(false, &precision)) return false;
+      directive.precision = static_cast<uint32_t>(precision);
     } else if (!ReadNumber(&directive.precision)) {
       return false;
     }
@@ -292,6 +301,7 @@ bool Formatter::ConvertDirective() {
         return Fail218(argument);
       }
       if (directive.half) integer = static_cast<int16_t>(integer);
+      if (!GrowForNumber(directive)) return false;
       return FormatWithC(directive.Spell(true).text, false, integer, 0);
     }
     case 'e':
@@ -306,6 +316,7 @@ bool Formatter::ConvertDirective() {
         ZnExecDropPendingError();
         return Fail218(argument);
       }
+      if (!GrowForNumber(directive)) return false;
       return FormatWithC(directive.Spell(false).text, true, 0, number);
     }
     case 's': {
@@ -347,24 +358,24 @@ bool Formatter::AppendString(const Directive& directive, ZnValueRef argument) {
     ZnExecDropPendingError();
     return Fail218(argument);
   }
-  bool ok = true;
+  uint32_t length = ZnStringGetLength(text);
+  uint32_t padding = 0;
   if (directive.has_width) {
-    uint32_t characters = ZnChunkCountGraphemes(text, 0, ZnStringGetLength(text));
-    if (characters < directive.width) {
-      uint32_t padding = directive.width - characters;
-      char pad = directive.last_flag == '0' ? '0' : ' ';
-      ok = Grow(padding);
-      if (ok) {
-        std::string run(padding < 4096 ? padding : 4096, pad);
-        for (uint32_t left = padding; ok && left > 0;) {
-          uint32_t step = left < run.size() ? left : static_cast<uint32_t>(run.size());
-          ok = ZnStringAppendNativeChars(out_, run.data(), step) || FailMemory();
-          left -= step;
-        }
-      }
+    uint32_t characters = ZnChunkCountGraphemes(text, 0, length);
+    if (characters < directive.width) padding = directive.width - characters;
+  }
+  // The whole piece must fit before any of it is made.
+  bool ok = Grow(uint64_t{padding} + length);
+  if (ok && padding > 0) {
+    char run[256];
+    std::memset(run, directive.last_flag == '0' ? '0' : ' ', sizeof run);
+    for (uint32_t left = padding; ok && left > 0;) {
+      uint32_t step = left < sizeof run ? left : static_cast<uint32_t>(sizeof run);
+      ok = ZnStringAppendNativeChars(out_, run, step) || FailMemory();
+      left -= step;
     }
   }
-  ok = ok && Grow(ZnStringGetLength(text)) && (ZnStringAppend(out_, text) || FailMemory());
+  ok = ok && (ZnStringAppend(out_, text) || FailMemory());
   ZnValueRelease(text);
   return ok;
 }

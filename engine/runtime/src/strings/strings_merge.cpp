@@ -1,6 +1,8 @@
 // The merge function.
 #include "runtime/strings_merge.h"
 
+#include <algorithm>
+
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "frame/runtime_throw.h"
@@ -14,49 +16,10 @@ namespace {
 
 constexpr uint16_t kExecErrorRecursionLimit = 2;
 
-enum class Block { kNone, kExpression, kScript };
-
-struct FoundBlock {
-  Block kind = Block::kNone;
-  // The content [content_start, content_end) and the position after the
-  // closing delimiter.
-  uint32_t content_start = 0;
-  uint32_t content_end = 0;
-  uint32_t end = 0;
-};
-
-// The block that opens at the position, if one does.
-FoundBlock FindBlock(const ZnChar* units, uint32_t length, uint32_t at) {
-  FoundBlock block;
-  if (at + 1 >= length) return block;
-  if (units[at] == '<' && units[at + 1] == '?') {
-    for (uint32_t i = at + 2; i + 1 < length; ++i) {
-      if (units[i] == '?' && units[i + 1] == '>') {
-        block = {Block::kScript, at + 2, i, i + 2};
-        break;
-      }
-    }
-  } else if (units[at] == '[' && units[at + 1] == '[' && at + 4 <= length) {
-    int64_t depth = 0;
-    for (uint32_t i = at + 2; i < length; ++i) {
-      if (depth == 0 && units[i] == ']' && i + 1 < length && units[i + 1] == ']') {
-        block = {Block::kExpression, at + 2, i, i + 2};
-        break;
-      }
-      if (units[i] == '[') {
-        ++depth;
-      } else if (units[i] == ']') {
-        --depth;
-      }
-    }
-  }
-  return block;
-}
-
 // Runs the block's content in a copy of the context. True with its value
 // (a new reference) when the run went well; false when it failed, with
 // every error it raised taken out of the lists again.
-bool RunBlock(ZnExecContext& context, Block kind, ZnStringRef content, ZnValueRef* r_value) {
+bool RunBlock(ZnExecContext& context, uint8_t kind, ZnStringRef content, ZnValueRef* r_value) {
   ZnErrorList::Snapshot parse_errors = Znparseerrors != nullptr ? Znparseerrors->Save() : ZnErrorList::Snapshot{};
   ZnErrorList::Snapshot exec_errors = Znexecerrors != nullptr ? Znexecerrors->Save() : ZnErrorList::Snapshot{};
   ZnExecContext copy;
@@ -64,7 +27,7 @@ bool RunBlock(ZnExecContext& context, Block kind, ZnStringRef content, ZnValueRe
   copy.status = kZnExecStatusNormal;
   ZnValueRef value = nullptr;
   bool ran;
-  if (kind == Block::kExpression) {
+  if (kind == kZnMergeBlockExpression) {
     ran = ZnExecContextEvalStringAsExpression(copy, content, &value);
   } else {
     ZnExecContextDoScript(copy, content, context.line, context.column);
@@ -87,6 +50,75 @@ bool RunBlock(ZnExecContext& context, Block kind, ZnStringRef content, ZnValueRe
 
 }  // namespace
 
+// ---- The scanner ------------------------------------------------------------------
+
+ZnMergeScanner::~ZnMergeScanner() {
+  ZnMemoryDeallocate(depths_);
+  ZnMemoryDeallocate(closes_);
+}
+
+bool ZnMergeScanner::PrepareCloses() {
+  void* depths = nullptr;
+  void* closes = nullptr;
+  if (!ZnMemoryAllocate((size_t{length_} + 1) * sizeof(int64_t), &depths) ||
+      !ZnMemoryAllocate((size_t{length_} + 1) * sizeof(Close), &closes)) {
+    ZnMemoryDeallocate(depths);
+    return false;
+  }
+  depths_ = static_cast<int64_t*>(depths);
+  closes_ = static_cast<Close*>(closes);
+  int64_t depth = 0;
+  for (uint32_t i = 0; i < length_; ++i) {
+    depths_[i] = depth;
+    if (units_[i] == ']' && i + 1 < length_ && units_[i + 1] == ']') closes_[close_count_++] = Close{depth, i};
+    if (units_[i] == '[') {
+      ++depth;
+    } else if (units_[i] == ']') {
+      --depth;
+    }
+  }
+  depths_[length_] = depth;
+  std::sort(closes_, closes_ + close_count_, [](const Close& a, const Close& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.position < b.position;
+  });
+  return true;
+}
+
+// Scanning from the position, each "[" raises the depth and each "]" lowers
+// it; the block closes at the first "]]" met at depth 0, which is the first
+// "]]" at or after the position whose depth from the text's start is that
+// of the position.
+uint32_t ZnMergeScanner::ExpressionClose(uint32_t from) const {
+  Close wanted{depths_[from], from};
+  const Close* found = std::lower_bound(closes_, closes_ + close_count_, wanted, [](const Close& a, const Close& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.position < b.position;
+  });
+  if (found == closes_ + close_count_ || found->depth != wanted.depth) return length_;
+  return found->position;
+}
+
+bool ZnMergeScanner::BlockAt(uint32_t at, ZnMergeBlock* r_block) {
+  *r_block = ZnMergeBlock{};
+  if (at + 1 >= length_) return true;
+  if (units_[at] == '<' && units_[at + 1] == '?') {
+    uint32_t from = at + 2;
+    if (!script_searched_ || (script_close_ < from && script_close_ < length_)) {
+      uint32_t i = from;
+      while (i + 1 < length_ && !(units_[i] == '?' && units_[i + 1] == '>')) ++i;
+      script_close_ = i + 1 < length_ ? i : length_;
+      script_searched_ = true;
+    }
+    if (script_close_ < length_) *r_block = ZnMergeBlock{kZnMergeBlockScript, from, script_close_, script_close_ + 2};
+    return true;
+  }
+  if (units_[at] == '[' && units_[at + 1] == '[' && at + 4 <= length_) {
+    if (depths_ == nullptr && !PrepareCloses()) return false;
+    uint32_t close = ExpressionClose(at + 2);
+    if (close < length_) *r_block = ZnMergeBlock{kZnMergeBlockExpression, at + 2, close, close + 2};
+  }
+  return true;
+}
+
 void ZnStringsEvalMerge(ZnExecContext& context, ZnStringRef text, ZnStringRef* r_result) {
   // Blocks that merge again nest on the native stack, as "do" does.
   if (ZnExecRecursionLimitReached()) {
@@ -105,10 +137,12 @@ void ZnStringsEvalMerge(ZnExecContext& context, ZnStringRef text, ZnStringRef* r
   const uint32_t length = ZnStringGetLength(source);
   const ZnChar* units = ZnStringGetCharPtr(source);
   bool ok = units != nullptr || length == 0;
+  ZnMergeScanner scanner(units, length);
   uint32_t copied = 0;
   for (uint32_t at = 0; ok && at < length; ++at) {
-    FoundBlock block = FindBlock(units, length, at);
-    if (block.kind == Block::kNone) continue;
+    ZnMergeBlock block;
+    ok = scanner.BlockAt(at, &block);
+    if (!ok || block.kind == kZnMergeBlockNone) continue;
     ok = ZnStringAppendSubstring(out, source, ZnRange{copied, at - copied});
     ZnStringRef replacement = nullptr;
     ZnValueRef value = nullptr;
