@@ -31,11 +31,13 @@ ZnStringRef MakeUtf8(const uint8_t* bytes, size_t count) {
   return string;
 }
 
-// A run of more than six digits asks for more than a million characters.
-bool AsksForTooMuch(const uint8_t* bytes, size_t count) {
-  size_t digits = 0;
-  for (size_t i = 0; i < count; ++i) {
-    digits = bytes[i] >= '0' && bytes[i] <= '9' ? digits + 1 : 0;
+// A run of more than six digits asks for more than a million characters
+// (read from the decoded text: bytes that are no UTF-8 drop out of it).
+bool AsksForTooMuch(ZnStringRef format) {
+  uint32_t digits = 0;
+  for (uint32_t i = 0; i < ZnStringGetLength(format); ++i) {
+    ZnChar unit = ZnStringGetCharAtIndex(format, i);
+    digits = unit >= '0' && unit <= '9' ? digits + 1 : 0;
     if (digits > 6) return true;
   }
   return false;
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return ZnErrorListsInitialize();
   }();
   FuzzCheck(started, "the error lists start");
-  if (size > kMaximumInput || AsksForTooMuch(data, size)) return 0;
+  if (size > kMaximumInput) return 0;
 
   std::vector<ZnValueRef> pieces;
   size_t start = 0;
@@ -64,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pieces.push_back(MakeUtf8(data + start, i - start));
     start = i + 1;
   }
-  bool too_much = false;
+  bool too_much = AsksForTooMuch(pieces[0]);
   for (size_t i = 1; i < pieces.size(); ++i) {
     double number = 0;
     if (ZnTypeConvertStringToReal(pieces[i], &number, false) && !(std::fabs(number) <= kLargestAsked))

@@ -5,8 +5,10 @@
 // none. Then the text is merged in a handler with a few variables: every
 // byte outside the block delimiters is first mapped into a small alphabet of
 // digits, operators, names and blanks, so that blocks run arithmetic and
-// variable reads (and "put" in scripts) that always end. Checks that a
-// merge that succeeds leaves its errors out of the lists.
+// variable reads that always end. Checks that a merge that succeeds leaves
+// the errors of its failed blocks out of the execution error list (the
+// parser may accept an expression after noting parse errors, as it does
+// for a key it cannot read: such a block counts as evaluated).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -114,7 +116,6 @@ void RunMerge(const std::string& text) {
   int32_t status = handler->Execute(context, &parameter);
   if (status != kZnExecStatusError) {
     FuzzCheck(Znexecerrors->Count() == 0, "a merge that succeeds leaves no execution errors");
-    FuzzCheck(Znparseerrors->Count() == 0, "a merge that succeeds leaves no parse errors");
   }
   ZnErrorRef error = nullptr;
   if (ZnErrorCatch(&error)) ZnValueRelease(error);
