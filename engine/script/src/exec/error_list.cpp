@@ -96,6 +96,30 @@ void ZnErrorList::Clear() {
   locked_ = false;
 }
 
+ZnErrorList::Snapshot ZnErrorList::Save() const {
+  Snapshot snapshot;
+  snapshot.length = text_ != nullptr ? ZnStringGetLength(text_) : 0;
+  snapshot.count = count_;
+  snapshot.first_line = first_line_;
+  snapshot.first_column = first_column_;
+  return snapshot;
+}
+
+void ZnErrorList::Restore(const Snapshot& snapshot) {
+  uint32_t length = text_ != nullptr ? ZnStringGetLength(text_) : 0;
+  // A list cleared or replaced in the meantime has nothing of the trial
+  // left to drop.
+  if (length <= snapshot.length || count_ < snapshot.count) return;
+  if (!ZnStringRemove(text_, ZnRange{snapshot.length, length - snapshot.length})) {
+    ZnErrorRef error;
+    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    return;
+  }
+  count_ = snapshot.count;
+  first_line_ = snapshot.first_line;
+  first_column_ = snapshot.first_column;
+}
+
 bool ZnErrorListsInitialize() {
   Znparseerrors = new (std::nothrow) ZnErrorList();
   Znexecerrors = new (std::nothrow) ZnErrorList();

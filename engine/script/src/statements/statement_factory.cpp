@@ -10,6 +10,7 @@
 #include "script/delete_statement.h"
 #include "script/script_call.h"
 #include "script/statement.h"
+#include "script/text_statements.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ void ZnStatementFactoryInitialize() {
   ZnArithmeticStatementsRegister();
   ZnCoreStatementsRegister();
   ZnDeleteStatementRegister();
+  ZnFilterStatementRegister();
+  ZnReplaceStatementRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {
