@@ -382,12 +382,13 @@ bool ZnStack::SetStackFiles(ZnStringRef text) {
     uint32_t comma = 0;
     ZnRange line = lines[i];
     if (!ZnStringFirstIndexOfCharInRange(text, ',', line, kZnStringOptionExact, &comma)) continue;
-    uint32_t path_start = line.start + comma + 1;
+    // The offset of the comma counts from the start of the text.
+    uint32_t path_start = comma + 1;
     uint32_t path_length = line.start + line.count - path_start;
     if (path_length == 0) continue;
     ZnOwnedValue name;
     ZnOwnedValue path;
-    ok = ZnStringCopySubstring(text, line.start, comma, name.out()) &&
+    ok = ZnStringCopySubstring(text, line.start, comma - line.start, name.out()) &&
          ZnStringCopySubstring(text, path_start, path_length, path.out()) && AddStackFile(name.get(), path.get());
   }
   ZnMemoryDeallocate(lines);
