@@ -33,9 +33,10 @@ void ZnDispatchRemoveStack(ZnStack* stack) {
 
 ZnStack* ZnDispatchFindStackByName(ZnNameRef name) {
   ZnStack* stack = g_stacks;
-  if (stack == nullptr) return nullptr;
+  if (stack == nullptr || name == nullptr || ZnNameIsEmpty(name)) return nullptr;
   do {
-    if (stack->MatchesStackName(name)) return stack;
+    ZnStack* found = stack->FindSubstackByName(name);
+    if (found != nullptr) return found;
     stack = static_cast<ZnStack*>(stack->Next());
   } while (stack != g_stacks);
   return nullptr;

@@ -20,7 +20,9 @@ bool ZnDispatchIsStack(const ZnObject* object);
 // Appends a main stack (in no ring) to the loaded stacks; takes it out.
 void ZnDispatchAddStack(ZnStack* stack);
 void ZnDispatchRemoveStack(ZnStack* stack);
-// The first loaded main stack whose name or file name matches, or null.
+// The first stack of that name or number that a loaded main stack finds
+// among itself and its substacks; an empty name finds nothing. (Stacks
+// found through stack files or loaded from files wait for the dispatcher.)
 ZnStack* ZnDispatchFindStackByName(ZnNameRef name);
 // The library stacks, oldest first; a stack is in the list once.
 bool ZnDispatchAddLibraryStack(ZnStack* stack);
