@@ -296,6 +296,15 @@ class ZnStack : public ZnObject {
   const ZnStackLinkColors* GetLinkColors() const { return link_colors_; }
   bool SetLinkColors(const ZnStackLinkColors* colors);
 
+  // ---- Script-only stacks and settings -------------------------------------------------
+
+  // A stack loaded or created from a script alone: the script set from the
+  // text, the script-only bit, and a first card when it has none (a new
+  // card of the card class, there being no template card yet).
+  bool InitScriptOnly(ZnStringRef script);
+  // 0 the engine's "showinvisibles", 1 true, 2 false.
+  void SetShowInvisibles(uint32_t setting) { show_invisibles_ = setting; }
+
   // ---- Stack files (stack_record.cpp) -------------------------------------------------
 
   // The "stackfiles" pairs as lines of "name,path".

@@ -344,6 +344,18 @@ bool ZnStack::SetLinkColors(const ZnStackLinkColors* colors) {
   return true;
 }
 
+bool ZnStack::InitScriptOnly(ZnStringRef script) {
+  SetScriptText(script);
+  script_only_ = true;
+  if (cards_ != nullptr) return true;
+  const ZnStackChildClass* card_class = ZnStackFindChildClassByType(kZnObjectTypeCard);
+  ZnObject* card = card_class == nullptr ? nullptr : card_class->create();
+  if (card == nullptr) return false;
+  card->SetId(NewObjectId());
+  AppendCard(card);
+  return true;
+}
+
 // ---- Externals ------------------------------------------------------------------------
 
 void ZnStack::AttachExternals() {

@@ -326,6 +326,21 @@ TEST_F(StackObjectTest, AMainStackWithSubstacksIsHeldOpenAtObjectLevel) {
   EXPECT_EQ(other->GetOpenCount(), 0);
 }
 
+TEST_F(StackObjectTest, AScriptOnlyStackGetsItsScriptAndAFirstCard) {
+  ZnStack stack;
+  Held script(MakeString("on openStack\nend openStack"));
+  ASSERT_TRUE(stack.InitScriptOnly(script.get()));
+  EXPECT_TRUE(stack.IsScriptOnly());
+  EXPECT_EQ(AsciiText(stack.GetScript()), "on openStack\nend openStack");
+  ASSERT_NE(stack.GetCards(), nullptr);
+  EXPECT_EQ(stack.GetCurrentCard(), stack.GetCards());
+  EXPECT_EQ(stack.GetCards()->GetId(), 1002u);
+  EXPECT_EQ(stack.GetCards()->GetType(), kZnObjectTypeCard);
+  // A stack with cards keeps them.
+  ASSERT_TRUE(stack.InitScriptOnly(script.get()));
+  EXPECT_EQ(Names(stack.GetCards()).size(), 1u);
+}
+
 TEST_F(StackObjectTest, IconifiedStacksAreCounted) {
   Zniconifiedstacks = 0;
   ZnStack stack;
