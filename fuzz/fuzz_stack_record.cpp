@@ -83,24 +83,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzCheckNoPendingError("a read leaves nothing pending");
 
   // Files before 2400 are read but never written: saves start at 2400.
+  // What is read is written, what is written is read back, and from then on
+  // the writing stays the same. (The first writing may differ from the
+  // second: the form of nested arrays writes an empty array as an empty
+  // text. And the arrays of custom properties may come back in another
+  // order, so writings are compared by their length.)
   if (stack != nullptr && version >= kZnStackFileVersionLeast) {
-    void* bytes = nullptr;
-    uint32_t length = 0;
-    FuzzCheck(WriteStack(stack, version, &bytes, &length), "a stack read can be written");
-    ZnIOHandle* reread = nullptr;
-    FuzzCheck(ZnSHandleCreateForData(bytes, length, &reread), "a read handle");
-    ZnStack* again = ReadStack(reread, version);
-    FuzzCheck(again != nullptr && ZnStackFileReadEnd(reread) == kZnIOStatusOk, "a stack written can be read");
-    ZnSHandleClose(reread);
-    // The arrays of custom properties may come back in another order, so
-    // the second writing is compared by its length.
-    void* second = nullptr;
-    uint32_t second_length = 0;
-    FuzzCheck(WriteStack(again, version, &second, &second_length), "a stack read back can be written");
-    FuzzCheck(second_length == length, "a stack comes back the same");
-    ZnMemoryDeallocate(second);
-    ZnMemoryDeallocate(bytes);
-    delete again;
+    ZnStack* current = stack;
+    stack = nullptr;
+    uint32_t lengths[2] = {0, 0};
+    for (uint32_t generation = 0; generation < 3; ++generation) {
+      void* bytes = nullptr;
+      uint32_t length = 0;
+      FuzzCheck(WriteStack(current, version, &bytes, &length), "a stack read can be written");
+      if (generation > 0) lengths[generation - 1] = length;
+      ZnIOHandle* reread = nullptr;
+      FuzzCheck(ZnSHandleCreateForData(bytes, length, &reread), "a read handle");
+      ZnStack* again = ReadStack(reread, version);
+      FuzzCheck(again != nullptr && ZnStackFileReadEnd(reread) == kZnIOStatusOk, "a stack written can be read");
+      ZnSHandleClose(reread);
+      ZnMemoryDeallocate(bytes);
+      delete current;
+      current = again;
+    }
+    FuzzCheck(lengths[0] == lengths[1], "a stack comes back the same");
+    delete current;
   }
   delete stack;
   FuzzCheckNoPendingError("a write leaves nothing pending");

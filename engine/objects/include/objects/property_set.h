@@ -7,6 +7,8 @@
 
 #include "foundation/api.h"
 
+class ZnObjectRecord;
+
 struct ZnPropertySet {
   ZnPropertySet* next;
   ZnNameRef name;
@@ -19,6 +21,10 @@ struct ZnPropertySet {
 bool ZnPropertySetCreate(ZnNameRef name, ZnPropertySet** r_set);
 // Releases one node.
 void ZnPropertySetDestroy(ZnPropertySet* set);
+// Below 7000 the nested arrays of a record name their sets by position, and
+// the named sets follow the object's record, one record each: whether every
+// position is one that the remaining bytes could still name.
+bool ZnPropertySetPositionsFit(const ZnObjectRecord& record, uint64_t remaining);
 // Some value of the set is itself an array (which the flat array form of
 // older files cannot hold).
 bool ZnPropertySetHasNestedArray(const ZnPropertySet* set);

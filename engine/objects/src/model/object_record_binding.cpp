@@ -9,9 +9,11 @@
 #include "files/owned_value.h"
 #include "foundation/foundation.h"
 #include "model/behavior_table_standin.h"
+#include "objects/byte_layer.h"
 #include "objects/object.h"
 #include "objects/object_record.h"
 #include "objects/object_streams.h"
+#include "objects/property_set.h"
 #include "script/exec_context_ops.h"
 
 ZnPoint Znsaveoffset = {0, 0};
@@ -152,7 +154,11 @@ int32_t ZnObject::ReadRecord(ZnIOHandle* handle, ZnObjectRecord& record, uint32_
     return kZnIOStatusError;
   }
   ObjectExtensions extensions(*this);
-  return ZnObjectRecordLoad(handle, record, version, &extensions);
+  int32_t status = ZnObjectRecordLoad(handle, record, version, &extensions);
+  // A nested array names its set by position; the sets it names must be
+  // the ones whose records the rest of the data can still hold.
+  if (status == kZnIOStatusOk && !ZnPropertySetPositionsFit(record, ZnIOGetRemaining(handle))) return kZnIOStatusError;
+  return status;
 }
 
 bool ZnObject::ReplaceColors(const ZnObjectRecord& record) {

@@ -47,6 +47,10 @@ bool ZnPropertySetHasNestedArray(const ZnPropertySet* set) {
 
 namespace {
 
+// The least a named set's record takes before 7000: its tag, an empty
+// name's length and an empty flat array's header.
+constexpr uint64_t kLeastSetRecordBytes = 7;
+
 // Stores every entry of the source into the set's values.
 bool MergeInto(ZnPropertySet* set, ZnArrayRef source) {
   uint32_t position = 0;
@@ -79,6 +83,15 @@ void ReplaceName(ZnPropertySet* set, ZnNameRef name) {
 }
 
 }  // namespace
+
+bool ZnPropertySetPositionsFit(const ZnObjectRecord& record, uint64_t remaining) {
+  // Position 1 is the default set, which the record itself holds.
+  uint64_t most = 1 + remaining / kLeastSetRecordBytes;
+  for (uint32_t i = 0; i < record.nested_property_set_count; ++i) {
+    if (record.nested_property_sets[i].position > most) return false;
+  }
+  return true;
+}
 
 ZnNameRef ZnObject::GetCurrentPropertySetName() const {
   return property_sets_ == nullptr ? kZnEmptyName : property_sets_->name;

@@ -121,6 +121,18 @@ TEST_F(ObjectRecordBindingTest, SavingKeepsTheScriptBitAndAddsTheSaveOffset) {
   EXPECT_EQ(clip.Take()[3], 0);
 }
 
+TEST_F(ObjectRecordBindingTest, AScriptWithANulInTheOlderExtensionBlockEndsThere) {
+  fixture::Control object;
+  Held script(MakeString(std::string_view("on x\0end x", 10)));
+  object.SetScriptText(script.get());
+  ASSERT_TRUE(object.SetBehaviorReference(1004, ZnNAME("Main")));
+  fixture::Control back;
+  Load(back, Saved(object, 5500), 5500);
+  EXPECT_EQ(AsciiText(back.GetScript()), "on x");
+  ASSERT_NE(back.GetParentScript(), nullptr);
+  EXPECT_EQ(back.GetParentScript()->GetButtonId(), 1004u);
+}
+
 TEST_F(ObjectRecordBindingTest, TextAttributesGoByLogicalFontAndPartlySetOnesSayWhichAreSet) {
   fixture::Control object;
   ASSERT_TRUE(object.SetTextAttributes(nullptr, 0, 10, kZnObjectTextSizeSet));
@@ -184,6 +196,21 @@ TEST_F(ObjectRecordBindingTest, ThemeNamesOutsideTheirEnumerationReadAsNone) {
   Load(object, RecordBytes(record, 7000, true), 7000);
   EXPECT_EQ(object.GetThemeSetting(), 0u);
   EXPECT_EQ(object.GetTheme(), 20u);
+}
+
+TEST_F(ObjectRecordBindingTest, ANestedArrayMayNameOnlySetsThatTheDataCanStillHold) {
+  ZnObjectRecord record;
+  record.has_property_sets = true;
+  Held nested;
+  ASSERT_TRUE(ZnArrayCreateMutable(nested.out()));
+  Held inner;
+  ASSERT_TRUE(ZnArrayCreateMutable(inner.out()));
+  ASSERT_TRUE(ZnArrayStoreValue(nested.get(), false, ZnNAME("x"), inner.get()));
+  ASSERT_TRUE(record.AddNestedPropertySet(1000000, nested.get()));
+  fixture::Control object;
+  ReadHandle in(RecordBytes(record, 5500));
+  EXPECT_EQ(object.Load(in.get(), 5500), kZnIOStatusError);
+  EXPECT_EQ(object.GetPropertySets(), nullptr);
 }
 
 TEST_F(ObjectRecordBindingTest, CopiesHaveTheirOwnPropertySets) {
