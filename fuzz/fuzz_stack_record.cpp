@@ -10,15 +10,14 @@
 #include "fuzz_support.h"
 #include "objects/byte_layer.h"
 #include "objects/io_handle_standin.h"
-#include "objects/objects_startup.h"
 #include "objects/object_streams.h"
+#include "objects/objects_startup.h"
 #include "objects/stack.h"
 #include "objects/stack_file.h"
 
 // The sanitizers' allocation hook, when the build has one.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                         void (*free_hook)(const volatile void*))
-    __attribute__((weak));
+                                                         void (*free_hook)(const volatile void*)) __attribute__((weak));
 
 namespace {
 
@@ -60,9 +59,8 @@ bool WriteStack(ZnStack* stack, uint32_t version, void** r_bytes, uint32_t* r_le
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzStartFoundation();
   static const bool started = (ZnObjectsInitialize(), true);
-  static const bool hooked =
-      __sanitizer_install_malloc_and_free_hooks != nullptr &&
-      __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree) != 0;
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks != nullptr &&
+                             __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree) != 0;
   (void)started;
   if (size < 2 || size > kMaximumInput) return 0;
   const uint32_t version = kVersions[data[0] % (sizeof(kVersions) / sizeof(kVersions[0]))];

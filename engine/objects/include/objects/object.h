@@ -524,14 +524,12 @@ class ZnObject : public ZnObjectBase {
   // The extension block of classes with nothing of their own in it: an
   // empty record of the class before the base part, and its reader.
   int32_t SaveExtensionsWithPrefix(ZnObjectOutputStream& stream, const ZnObjectRecord& record, uint32_t version);
-  int32_t LoadExtensionBlock(ZnObjectInputStream& stream, ZnObjectRecord& record, uint32_t version,
-                             uint32_t length);
+  int32_t LoadExtensionBlock(ZnObjectInputStream& stream, ZnObjectRecord& record, uint32_t version, uint32_t length);
   // Open without counting (an object open for its fonts and ids only):
   // the open count is raised or lowered without the open or close work.
   void AdjustOpenCount(int32_t delta) { open_count_ += delta; }
 
  private:
-
   uint32_t id_ = 0;
   ZnObjectRef parent_;
   ZnNameRef name_;

@@ -26,8 +26,7 @@ uint8_t ZnObject::GetFontAttrs(ZnNameRef* r_name, uint16_t* r_size, uint16_t* r_
   // parent inherits from the default stack, once per walk.
   bool took_default_stack = false;
   const ZnObject* object = this;
-  for (uint32_t depth = 0; object != nullptr && depth < kMaximumChain && found != kZnObjectTextAttributesSet;
-       ++depth) {
+  for (uint32_t depth = 0; object != nullptr && depth < kMaximumChain && found != kZnObjectTextAttributesSet; ++depth) {
     uint8_t own = static_cast<uint8_t>(object->text_attr_flags_ & kZnObjectTextAttributesSet & ~found);
     if (own != 0 && object->text_attrs_ != nullptr) {
       if ((own & kZnObjectTextFontSet) != 0) name = object->text_attrs_->font_name;

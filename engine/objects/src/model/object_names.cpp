@@ -151,8 +151,7 @@ bool ZnObject::ResolveBehavior() {
   if (entry == nullptr || entry->IsLookedUp()) return true;
   ZnObject* target = nullptr;
   ZnStack* own_stack = ZnStack::From(GetStackObject());
-  ZnStack* stack =
-      own_stack == nullptr ? nullptr : own_stack->FindStackByName(entry->GetStackName());
+  ZnStack* stack = own_stack == nullptr ? nullptr : own_stack->FindStackByName(entry->GetStackName());
   if (stack != nullptr) {
     target = entry->GetButtonId() != 0 ? stack->FindControlById(kZnObjectTypeButton, entry->GetButtonId(), true)
                                        : static_cast<ZnObject*>(stack);

@@ -32,11 +32,29 @@ struct EnumerationName {
 constexpr EnumerationName kThemeNames[] = {{"", 0}, {"native", 1}, {"legacy", 2}};
 
 constexpr EnumerationName kControlTypeNames[] = {
-    {"", 0},           {"button", 1},        {"checkbox", 2},      {"radiobutton", 3},  {"tabbutton", 4},
-    {"tabpane", 5},    {"label", 6},         {"inputfield", 7},    {"list", 8},         {"menu", 9},
-    {"menuitem", 10},  {"optionmenu", 11},   {"pulldownmenu", 12}, {"combobox", 13},    {"popupmenu", 14},
-    {"progressbar", 15}, {"scrollbar", 17},  {"slider", 18},       {"spinarrows", 19},  {"window", 21},
-    {"messagebox", 22}, {"richtext", 16},    {"tooltip", 20},
+    {"", 0},
+    {"button", 1},
+    {"checkbox", 2},
+    {"radiobutton", 3},
+    {"tabbutton", 4},
+    {"tabpane", 5},
+    {"label", 6},
+    {"inputfield", 7},
+    {"list", 8},
+    {"menu", 9},
+    {"menuitem", 10},
+    {"optionmenu", 11},
+    {"pulldownmenu", 12},
+    {"combobox", 13},
+    {"popupmenu", 14},
+    {"progressbar", 15},
+    {"scrollbar", 17},
+    {"slider", 18},
+    {"spinarrows", 19},
+    {"window", 21},
+    {"messagebox", 22},
+    {"richtext", 16},
+    {"tooltip", 20},
 };
 
 template <size_t N>
@@ -60,8 +78,7 @@ uint32_t ValueOf(const EnumerationName (&table)[N], ZnStringRef name) {
 class ObjectExtensions final : public ZnObjectRecordExtensions {
  public:
   explicit ObjectExtensions(ZnObject& object) : object_(object) {}
-  int32_t Save(ZnObjectOutputStream& stream, const ZnObjectRecord& record, bool without_id,
-               uint32_t version) override {
+  int32_t Save(ZnObjectOutputStream& stream, const ZnObjectRecord& record, bool without_id, uint32_t version) override {
     return object_.SaveExtensions(stream, record, without_id, version);
   }
   int32_t Load(ZnObjectInputStream& stream, ZnObjectRecord& record, uint32_t version, uint32_t length) override {
@@ -121,8 +138,8 @@ bool ZnObject::FillRecord(ZnObjectRecord& record, bool for_save, uint32_t versio
   return true;
 }
 
-int32_t ZnObject::WriteRecord(ZnIOHandle* handle, const ZnObjectRecord& record, bool without_id,
-                              bool force_extension, uint32_t version) {
+int32_t ZnObject::WriteRecord(ZnIOHandle* handle, const ZnObjectRecord& record, bool without_id, bool force_extension,
+                              uint32_t version) {
   ObjectExtensions extensions(*this);
   int32_t status = ZnObjectRecordSave(handle, record, without_id, force_extension, version, &extensions);
   if (!ZnStringIsEmpty(script_)) flags_ |= kZnObjectFlagHasScript;
@@ -138,8 +155,7 @@ int32_t ZnObject::Save(ZnIOHandle* handle, bool without_id, bool force_extension
   return WriteRecord(handle, record, without_id, force_extension, version);
 }
 
-int32_t ZnObject::SaveExtensions(ZnObjectOutputStream& stream, const ZnObjectRecord& record, bool,
-                                 uint32_t version) {
+int32_t ZnObject::SaveExtensions(ZnObjectOutputStream& stream, const ZnObjectRecord& record, bool, uint32_t version) {
   return ZnObjectRecordSaveExtensions(stream, record, version);
 }
 
@@ -220,8 +236,8 @@ bool ZnObject::TakeRecord(const ZnObjectRecord& record) {
   // Unicode font mark.
   uint8_t explicit_bits = record.text_attr_flags & kZnObjectTextAttributesSet;
   bool attributes = (record.flags & kZnObjectFlagTextAttributesSaved) != 0 || record.legacy_font_name != nullptr;
-  text_attr_flags_ = static_cast<uint8_t>((text_attr_flags_ & ~(kZnObjectTextAttributesSet | kZnObjectTextUnicodeFont)) |
-                                          (attributes ? explicit_bits : 0));
+  text_attr_flags_ = static_cast<uint8_t>(
+      (text_attr_flags_ & ~(kZnObjectTextAttributesSet | kZnObjectTextUnicodeFont)) | (attributes ? explicit_bits : 0));
   ZnObject* parent = GetParent();
   if (!attributes && parent != nullptr && (parent->text_attr_flags_ & kZnObjectTextUnicodeFont) != 0)
     text_attr_flags_ |= kZnObjectTextUnicodeFont;
@@ -232,8 +248,7 @@ bool ZnObject::TakeRecord(const ZnObjectRecord& record) {
   if (!TakePropertySetRecord(record)) return false;
   if (record.has_behavior) {
     ZnNameRef stack_name = nullptr;
-    if (!ZnNameCreate(record.behavior_stack_name == nullptr ? kZnEmptyString : record.behavior_stack_name,
-                      &stack_name))
+    if (!ZnNameCreate(record.behavior_stack_name == nullptr ? kZnEmptyString : record.behavior_stack_name, &stack_name))
       return false;
     bool set = SetBehaviorReference(record.behavior_button_id, stack_name);
     ZnValueRelease(stack_name);

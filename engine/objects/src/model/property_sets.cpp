@@ -3,8 +3,6 @@
 // set after the object's record; before 7000 the default set inside the
 // common record, the named sets after the object's record in the flat array
 // form, and the nested arrays of any set in the extension block.
-#include "objects/property_set.h"
-
 #include <new>
 
 #include "files/owned_value.h"
@@ -14,6 +12,7 @@
 #include "objects/io_handle_standin.h"
 #include "objects/object.h"
 #include "objects/object_record.h"
+#include "objects/property_set.h"
 #include "objects/stack_file.h"
 
 bool ZnPropertySetCreate(ZnNameRef name, ZnPropertySet** r_set) {
@@ -160,7 +159,7 @@ bool ZnObject::FillPropertySetRecord(ZnObjectRecord& record, uint32_t version) c
   if (version >= kZnStackFileVersionUnicode || property_sets_ == nullptr) return true;
   ZnPropertySet* default_set = nullptr;
   record.SetDefaultPropertySet(FindPropertySet(kZnEmptyName, false, &default_set) ? default_set->values
-                                                                                   : kZnEmptyArray);
+                                                                                  : kZnEmptyArray);
   // The default set is at position 1, the named sets follow it in list
   // order, whichever of them is current.
   if (default_set != nullptr && ZnPropertySetHasNestedArray(default_set) &&

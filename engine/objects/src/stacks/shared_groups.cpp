@@ -54,9 +54,8 @@ void ZnStackMarkSharedGroups(ZnStack* stack) {
     Each(stack->GetControls(), [&](ZnObject* control) {
       if (!IsUnsharedGroup(control)) return;
       uint32_t cards = 0;
-      Each(stack->GetCards(), [&](ZnObject* card) {
-        cards += static_cast<ZnCardStandIn*>(card)->HoldsControl(control->GetId()) ? 1 : 0;
-      });
+      Each(stack->GetCards(),
+           [&](ZnObject* card) { cards += static_cast<ZnCardStandIn*>(card)->HoldsControl(control->GetId()) ? 1 : 0; });
       Mark(control, cards);
     });
     return;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/engine_globals.h"
+#include "engine/event_queue.h"
 #include "engine/pending_messages.h"
 #include "foundation/foundation.h"
 #include "objects/object_id_cache.h"
@@ -138,6 +139,7 @@ ZnStack::~ZnStack() {
   if (menu_bar_ != nullptr) ZnValueRelease(menu_bar_);
   menu_bar_ = nullptr;
   DetachExternals();
+  ZnEventQueueFlushStack(this);
   // A stack deleted while listed must not leave the lists pointing at it.
   ZnDispatchRemoveStack(this);
   ZnDispatchRemoveLibraryStack(this);

@@ -11,13 +11,13 @@ struct ChildTag {
 };
 
 constexpr ChildTag kChildTags[] = {
-    {kZnStackFileTagCard, kZnStackChildCards},          {kZnStackFileTagGroup, kZnStackChildControls},
-    {kZnStackFileTagButton, kZnStackChildControls},     {kZnStackFileTagField, kZnStackChildControls},
-    {kZnStackFileTagImage, kZnStackChildControls},      {kZnStackFileTagScrollbar, kZnStackChildControls},
-    {kZnStackFileTagMagnifier, kZnStackChildControls},  {kZnStackFileTagColorPalette, kZnStackChildControls},
-    {kZnStackFileTagGraphic, kZnStackChildControls},    {kZnStackFileTagEps, kZnStackChildControls},
+    {kZnStackFileTagCard, kZnStackChildCards},           {kZnStackFileTagGroup, kZnStackChildControls},
+    {kZnStackFileTagButton, kZnStackChildControls},      {kZnStackFileTagField, kZnStackChildControls},
+    {kZnStackFileTagImage, kZnStackChildControls},       {kZnStackFileTagScrollbar, kZnStackChildControls},
+    {kZnStackFileTagMagnifier, kZnStackChildControls},   {kZnStackFileTagColorPalette, kZnStackChildControls},
+    {kZnStackFileTagGraphic, kZnStackChildControls},     {kZnStackFileTagEps, kZnStackChildControls},
     {kZnStackFileTagAudioClip, kZnStackChildAudioClips}, {kZnStackFileTagVideoClip, kZnStackChildVideoClips},
-    {kZnStackFileTagPlayer, kZnStackChildControls},     {kZnStackFileTagWidget, kZnStackChildControls},
+    {kZnStackFileTagPlayer, kZnStackChildControls},      {kZnStackFileTagWidget, kZnStackChildControls},
 };
 constexpr uint32_t kChildTagCount = sizeof(kChildTags) / sizeof(kChildTags[0]);
 

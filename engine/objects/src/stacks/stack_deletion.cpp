@@ -104,8 +104,8 @@ void ZnStack::Paste() {
     ZnStringRef base = ZnNameIsEmpty(GetName()) ? ZnSTR("Unnamed") : ZnNameGetString(GetName());
     for (uint32_t copy = 1;; ++copy) {
       ZnStringRef text = nullptr;
-      bool made = copy == 1 ? ZnStringFormat(&text, "Copy of %@", base)
-                            : ZnStringFormat(&text, "Copy (%u) of %@", copy, base);
+      bool made =
+          copy == 1 ? ZnStringFormat(&text, "Copy of %@", base) : ZnStringFormat(&text, "Copy (%u) of %@", copy, base);
       ZnNameRef name = nullptr;
       if (!made || !ZnNameCreateAndRelease(text, &name)) {
         ZnExecDropPendingError();

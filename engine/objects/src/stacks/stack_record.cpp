@@ -140,8 +140,7 @@ int32_t ZnStack::WriteLinkColors(ZnIOHandle* handle, bool unicode) const {
   return status;
 }
 
-int32_t ZnStack::SaveExtensions(ZnObjectOutputStream& stream, const ZnObjectRecord& record, bool,
-                                uint32_t version) {
+int32_t ZnStack::SaveExtensions(ZnObjectOutputStream& stream, const ZnObjectRecord& record, bool, uint32_t version) {
   return SaveExtensionsWithPrefix(stream, record, version);
 }
 
@@ -206,8 +205,8 @@ int32_t ZnStack::LoadStackFields(ZnIOHandle* handle, uint32_t version, const ZnO
     }
   }
   if (version < kLinkColorsVersion)
-    SetFlagBits(false, kZnStackFlagHasLinkColors | kZnStackFlagLegacy | kZnObjectFlagThreeD |
-                           kZnStackFlagFormatForPrinting);
+    SetFlagBits(false,
+                kZnStackFlagHasLinkColors | kZnStackFlagLegacy | kZnObjectFlagThreeD | kZnStackFlagFormatForPrinting);
   if ((GetFlags() & kZnStackFlagResizable) != 0) {
     for (uint16_t* limit : {&min_width_, &min_height_, &max_width_, &max_height_}) {
       if (status == kZnIOStatusOk) status = ZnIOReadUInt16(limit, handle);

@@ -1,12 +1,13 @@
 // The object id cache: its capacities, probes through collisions and
 // deleted entries, growth, objects that go or change their id, and the
 // stack's lookups through it.
+#include "objects/object_id_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "objects/object_id_cache.h"
 #include "stacks_test_support.h"
 
 namespace {

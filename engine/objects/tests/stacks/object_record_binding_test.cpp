@@ -69,6 +69,7 @@ void FillRecord(ZnObjectRecord& record) {
 }
 
 TEST_F(ObjectRecordBindingTest, EveryFieldTravelsThroughTheObjectAtEveryVersion) {
+  Znbehaviorreferenced = false;
   ZnObjectRecord record;
   FillRecord(record);
   for (uint32_t version : kVersions) {
@@ -162,9 +163,9 @@ TEST_F(ObjectRecordBindingTest, TextAttributesGoByLogicalFontAndPartlySetOnesSay
 }
 
 TEST_F(ObjectRecordBindingTest, FilesBeforeLogicalFontsNameTheFontItself) {
-  const Bytes bytes = Hex(
-      "00 00 00 07  00 02 'B' 00  00 00 09 68  00 08 'Courier' 00  00 00  00 0c  00 01"
-      "  00 00  00 00  00 00  00 0a 00 14 00 1e 00 28");
+  const Bytes bytes =
+      Hex("00 00 00 07  00 02 'B' 00  00 00 09 68  00 08 'Courier' 00  00 00  00 0c  00 01"
+          "  00 00  00 00  00 00  00 0a 00 14 00 1e 00 28");
   fixture::Control object;
   Load(object, bytes, 1300);
   ASSERT_NE(object.GetTextAttributes(), nullptr);

@@ -61,8 +61,7 @@ TEST_F(StackMessagesTest, AStackThatHandlesAMessageEndsIt) {
   EXPECT_EQ(Log(), "other ");
   // Without passing the stack's script is all.
   ClearLog();
-  EXPECT_EQ(path().stack->HandleMessage(kZnHandlerKindMessage, ZnNAME("mouseUp"), nullptr, nullptr),
-            kZnExecStatusPass);
+  EXPECT_EQ(path().stack->HandleMessage(kZnHandlerKindMessage, ZnNAME("mouseUp"), nullptr, nullptr), kZnExecStatusPass);
   EXPECT_EQ(Log(), "home ");
 }
 
@@ -77,8 +76,7 @@ TEST_F(StackMessagesTest, TheDynamicPathHandsAPassedMessageToItsCard) {
   // Without passing the stack skips its own script.
   ClearLog();
   Zndynamicpath = true;
-  EXPECT_EQ(other_->HandleMessage(kZnHandlerKindMessage, ZnNAME("mouseUp"), nullptr, nullptr),
-            kZnExecStatusNotHandled);
+  EXPECT_EQ(other_->HandleMessage(kZnHandlerKindMessage, ZnNAME("mouseUp"), nullptr, nullptr), kZnExecStatusNotHandled);
   EXPECT_EQ(Log(), "");
   // A dynamic card of the stack itself changes nothing.
   Zndynamiccard.Set(other_card_);
@@ -115,8 +113,7 @@ TEST_F(StackMessagesTest, AClosedStackAttachesItsExternalsBeforeItsScriptRuns) {
 TEST_F(StackMessagesTest, AStackWhoseHandlerFailsIsTheErrorObject) {
   fixture::SetScript(other_, "on mouseUp\n  put 1 / \"x\" into y\nend mouseUp\n");
   Znerrorobject.Set(nullptr);
-  EXPECT_EQ(other_->HandleMessage(kZnHandlerKindMessage, ZnNAME("mouseUp"), nullptr, other_card_),
-            kZnExecStatusError);
+  EXPECT_EQ(other_->HandleMessage(kZnHandlerKindMessage, ZnNAME("mouseUp"), nullptr, other_card_), kZnExecStatusError);
   EXPECT_EQ(Znerrorobject.Get(), other_);
 }
 

@@ -157,13 +157,14 @@ TEST_F(StackObjectTest, AStackGoesWithItsSubstacksFirstThenControlsClipsAndCards
     stack.AppendCard(new LoggedCard("card 2"));
     stack.Open();
   }
-  EXPECT_EQ(g_destroyed, (std::vector<std::string>{"sub control", "control 1", "control 2", "audio", "video",
-                                                   "card 1", "card 2"}));
+  EXPECT_EQ(g_destroyed,
+            (std::vector<std::string>{"sub control", "control 1", "control 2", "audio", "video", "card 1", "card 2"}));
 }
 
 TEST_F(StackObjectTest, DeletingAMainStackDeletesItsSubstacksFirst) {
   ZnStack* other = path().AddStack("other", "");
-  path().AddCard(other, 3002, objects_test::Logged("on deleteStack\n  put \"deleteStack \" after gLog\nend deleteStack\n"));
+  path().AddCard(other, 3002,
+                 objects_test::Logged("on deleteStack\n  put \"deleteStack \" after gLog\nend deleteStack\n"));
   ZnStack* sub = path().AddStack("sub", "", other);
   sub->AddControl(NewChild(kZnStackFileTagButton, kZnObjectTypeButton, "in sub", 1002));
   ZnObjectRef other_ref;

@@ -64,8 +64,8 @@ class StackRecordTest : public stacks_test::StacksTest {
     stack->SetMenuBar(menu.get());
     stack->SetFlagBits(true, kZnStackFlagHasMenuBar);
     Held link_name(MakeString("mylink"));
-    ZnStackLinkColors colors = {{0, 0, 0xefef, 0}, link_name.get(), {0xffff, 0, 0, 0}, nullptr,
-                                {0x5151, 0x1818, 0x8080, 0}, nullptr, false};
+    ZnStackLinkColors colors = {
+        {0, 0, 0xefef, 0}, link_name.get(), {0xffff, 0, 0, 0}, nullptr, {0x5151, 0x1818, 0x8080, 0}, nullptr, false};
     EXPECT_TRUE(stack->SetLinkColors(&colors));
     EXPECT_TRUE(stack->SetTextAttributes(ZnNAME("Arial"), 0, 12, kZnObjectTextFontSet | kZnObjectTextSizeSet));
     AddProperties(stack.get());
@@ -115,7 +115,8 @@ class StackRecordTest : public stacks_test::StacksTest {
     ZnPropertySet* set = nullptr;
     Held name(MakeName(set_name));
     ZnValueRef value = nullptr;
-    if (!object->FindPropertySet(name.get(), false, &set) || !ZnArrayFetchValue(set->values, false, ZnNAME(key), &value))
+    if (!object->FindPropertySet(name.get(), false, &set) ||
+        !ZnArrayFetchValue(set->values, false, ZnNAME(key), &value))
       return "<none>";
     if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray) {
       ZnValueRef inner = nullptr;
@@ -150,6 +151,7 @@ TEST_F(StackRecordTest, APlainStackAt7000And2400) {
 // ---- Round trips ---------------------------------------------------------------------
 
 TEST_F(StackRecordTest, AFullStackSavesAndLoadsByteForByteAtEveryVersion) {
+  Znbehaviorreferenced = false;
   std::unique_ptr<ZnStack> stack = FullStack();
   for (uint32_t version : kVersions) {
     Bytes saved = SaveStack(*stack, version);
@@ -449,7 +451,8 @@ TEST_F(StackRecordTest, GroupsOnNoCardOrOnSeveralCardsAreShared) {
   const uint32_t kShared = 0x40000000;
   auto stack = std::make_unique<ZnStack>();
   const char* names[] = {"none", "two", "one", "twice"};
-  for (uint32_t i = 0; i < 4; ++i) stack->AddControl(NewChild(kZnStackFileTagGroup, kZnObjectTypeGroup, names[i], 1010 + i));
+  for (uint32_t i = 0; i < 4; ++i)
+    stack->AddControl(NewChild(kZnStackFileTagGroup, kZnObjectTypeGroup, names[i], 1010 + i));
   stack->AddControl(NewChild(kZnStackFileTagButton, kZnObjectTypeButton, "button", 1020));
   stack->AppendCard(NewCard("a", 1002, {1011, 1012, 1020}));
   stack->AppendCard(NewCard("b", 1003, {1011, 1013, 1013, 1020}));
