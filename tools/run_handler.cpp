@@ -5,8 +5,8 @@
 // and the exit status is 1; a handler that runs to its end gives 0.
 //
 // The script is the script of button 1003 on card 1002 of a stack whose
-// file is the script file, played by the message-path fixture until stacks
-// exist; the handler runs as the message of that name reaching the button,
+// file is the script file (the card and the button played by the
+// message-path fixture until cards and controls exist); the handler runs as the message of that name reaching the button,
 // and calls between handlers travel the message path from there.
 //
 // Options, before the script file: --error-list also prints every
@@ -92,7 +92,10 @@ int RunScript(const Options& options, const char* path, const char* handler_name
               ZnNameRef name) {
   fixture::MessagePath objects;
   ZnStringRef file = nullptr;
-  if (MakeString(path, &file)) objects.stack->file_name = file;
+  if (MakeString(path, &file)) {
+    objects.stack->SetFileName(file);
+    ZnValueRelease(file);
+  }
   ZnObject* button = objects.button;
   button->SetScriptText(text);
   if (!button->ParseScript(false, false)) {

@@ -9,9 +9,8 @@
 //
 // The virtual operations follow the fixed order of the object classes;
 // each class overrides the ones it refines. Operations whose base behaviour
-// belongs to a part of the object model that is not built yet (saving and
-// loading the common record, properties, fonts, native layers, keys and
-// drags) are not declared here.
+// belongs to a part of the object model that is not built yet (properties,
+// font handles, native layers, keys and drags) are not declared here.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +20,21 @@
 #include "engine/geometry.h"
 #include "engine/object_handle.h"
 #include "foundation/api.h"
+#include "objects/object_flags.h"
 
 class ZnDeletionPool;
 class ZnExecContext;
 class ZnHandler;
 class ZnHandlerList;
+class ZnIOHandle;
+class ZnObjectInputStream;
+class ZnObjectOutputStream;
+class ZnObjectRecord;
 class ZnObjectVisitor;
 class ZnParameter;
 class ZnParentScript;
 class ZnParentScriptUse;
+struct ZnPropertySet;
 struct ZnExecValue;
 
 // Type numbers (GetType) and the names that go with them (GetTypeName).
@@ -56,7 +61,6 @@ enum : uint32_t {
 // The persistent flag word: the base class's bits.
 enum : uint32_t {
   kZnObjectFlagTextAttributesSaved = 0x08,
-  kZnObjectFlagHasScript = 0x10,
   kZnObjectFlagShowBorder = 0x20,
   kZnObjectFlagOpaque = 0x40,
   kZnObjectFlagShadow = 0x80,
@@ -95,12 +99,14 @@ enum : uint8_t {
 
 // extraFlags, textAttrFlags, watchBits and internalBits.
 enum : uint8_t {
-  kZnObjectExtraCantSelect = 0x01,
-  kZnObjectExtraNoFocusBorder = 0x04,
   kZnObjectTextFontSet = 0x01,
   kZnObjectTextStyleSet = 0x02,
   kZnObjectTextSizeSet = 0x04,
   kZnObjectTextAttributesSet = 0x07,
+  // The text is Unicode; the font came from a Unicode entry of the logical
+  // font table (inherited from the parent on loading).
+  kZnObjectTextUnicode = 0x40,
+  kZnObjectTextUnicodeFont = 0x80,
   kZnObjectWatched = 0x01,
   kZnObjectInIdCache = 0x80,
   kZnObjectInternalKept = 0x01,
@@ -177,6 +183,19 @@ class ZnObject : public ZnObjectBase {
   virtual bool Visit(uint32_t flags, uint32_t extra, ZnObjectVisitor& visitor);
   virtual bool VisitSelf(ZnObjectVisitor& visitor) = 0;
   virtual bool VisitChildren(uint32_t flags, uint32_t extra, ZnObjectVisitor& visitor);
+  // Slots 9 to 12: the object's record in stack files and clipboard blobs
+  // (object_record_binding.cpp). The base writes and reads the common object
+  // record, each class its own record after it; without_id writes 0 for the
+  // id (clipboard copies), force_extension asks for the extension block.
+  // The extension operations write and read the class's part of the block
+  // through the record being saved or loaded. Each answers an io_status.h
+  // status.
+  virtual int32_t Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version);
+  virtual int32_t SaveExtensions(ZnObjectOutputStream& stream, const ZnObjectRecord& record, bool without_id,
+                                 uint32_t version);
+  virtual int32_t Load(ZnIOHandle* handle, uint32_t version);
+  virtual int32_t LoadExtensions(ZnObjectInputStream& stream, ZnObjectRecord& record, uint32_t version,
+                                 uint32_t length);
   // Slots 13 and 14.
   virtual void Open();
   virtual void Close();
@@ -269,7 +288,9 @@ class ZnObject : public ZnObjectBase {
   // ---- Fields ------------------------------------------------------------------
 
   uint32_t GetId() const { return id_; }
-  void SetId(uint32_t id) { id_ = id; }
+  // A cached object leaves its stack's id cache under the old id and comes
+  // back under the new one.
+  void SetId(uint32_t id);
   // The owner while it exists, else null.
   ZnObject* GetParent() const { return From(parent_.Get()); }
   void SetParent(ZnObject* parent) { parent_.Set(parent); }
@@ -300,6 +321,7 @@ class ZnObject : public ZnObjectBase {
   const ZnObjectTextAttributes* GetTextAttributes() const { return text_attrs_; }
   // Sets the text font, style and size the object chooses for itself.
   bool SetTextAttributes(ZnNameRef font_name, uint16_t style, uint16_t size, uint8_t which);
+  void SetTextAttributeFlagBits(bool set, uint8_t bits);
   ZnStringRef GetTooltip() const { return tooltip_; }
   uint8_t GetWatchBits() const { return watch_bits_; }
   void SetWatchBits(uint8_t bits) { watch_bits_ = bits; }
@@ -378,6 +400,42 @@ class ZnObject : public ZnObjectBase {
   // The highest file version the object and its contents need.
   uint32_t GetSaveVersionNeeded();
 
+  // ---- Effective text attributes (object_fonts.cpp) -----------------------------------
+
+  // The text font, size and style in effect: the object's own, then its
+  // parents' (the default stack's for an object without a parent), then
+  // the defaults (Helvetica, 14, plain 0). Answers which of them were set
+  // along the chain (the text attribute bits).
+  uint8_t GetFontAttrs(ZnNameRef* r_name, uint16_t* r_size, uint16_t* r_style) const;
+  // The object writes text attributes in its record: it sets font, style
+  // or size, has Unicode text or a text height, or its parent has Unicode
+  // text.
+  bool HasTextAttributesToSave() const;
+  // The entry of the logical font table for the effective attributes (the
+  // table's last entry when they are not in it).
+  uint16_t GetLogicalFontIndex() const;
+  // Takes the attributes that the text attribute bits mark as set from the
+  // entry (the others are cleared) and its Unicode mark.
+  void SetFontFromLogicalFont(uint16_t index);
+  // All three attributes at once (the form of files before logical fonts).
+  bool SetFontAttributesFromText(ZnStringRef name, uint16_t size, uint16_t style);
+
+  // ---- Custom property sets (property_sets.cpp) ---------------------------------------
+
+  // The first set is the current one; none when the object has no sets.
+  ZnPropertySet* GetPropertySets() const { return property_sets_; }
+  ZnNameRef GetCurrentPropertySetName() const;
+  // The current set for an empty name with empty_means_current, else the
+  // set of that name (compared without case); false when there is none.
+  bool FindPropertySet(ZnNameRef name, bool empty_means_current, ZnPropertySet** r_set) const;
+  // As FindPropertySet, but makes the list (with its default set) when
+  // there is none, and a missing set as the second one; false when memory
+  // runs out.
+  bool EnsurePropertySet(ZnNameRef name, bool empty_means_current, ZnPropertySet** r_set);
+  // The records of the sets that follow the object's own record in a file.
+  int32_t SavePropertySets(ZnIOHandle* handle, uint32_t version);
+  int32_t LoadPropertySets(ZnIOHandle* handle, uint32_t version);
+
   // ---- The script (object_script.cpp) --------------------------------------------------
 
   // Parses the script when needed: true when its handlers are usable (also
@@ -438,7 +496,40 @@ class ZnObject : public ZnObjectBase {
   int32_t RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use);
   void DeleteHandlers();
   void ReleaseTextAttributes();
+  bool CopyPropertySets(ZnPropertySet** r_list) const;
+  void DeletePropertySets();
+  // The property sets' parts of the common record (below 7000: the default
+  // set and the nested arrays); false when memory runs out.
+  bool FillPropertySetRecord(ZnObjectRecord& record, uint32_t version) const;
+  bool TakePropertySetRecord(const ZnObjectRecord& record);
+  bool ReplaceColors(const ZnObjectRecord& record);
 
+ protected:
+  // ---- The common record for the classes' Save and Load ----------------------------
+
+  // Fills the record with the object's fields: with for_save also what a
+  // save derives (text attributes, property sets, behavior, theme names;
+  // false when one of them cannot be written).
+  bool FillRecord(ZnObjectRecord& record, bool for_save, uint32_t version) const;
+  // Writes the record with the object's extension block; the object keeps
+  // its script bit set when it has a script.
+  int32_t WriteRecord(ZnIOHandle* handle, const ZnObjectRecord& record, bool without_id, bool force_extension,
+                      uint32_t version);
+  // Reads the common record into the record (filled first with the
+  // object's fields); TakeRecord then takes its fields into the object,
+  // except the logical font index, which the caller applies (a stack only
+  // once its font table is read).
+  int32_t ReadRecord(ZnIOHandle* handle, ZnObjectRecord& record, uint32_t version);
+  bool TakeRecord(const ZnObjectRecord& record);
+  // The extension block of classes with nothing of their own in it: an
+  // empty record of the class before the base part, and its reader.
+  int32_t SaveExtensionsWithPrefix(ZnObjectOutputStream& stream, const ZnObjectRecord& record, uint32_t version);
+  int32_t LoadExtensionBlock(ZnObjectInputStream& stream, ZnObjectRecord& record, uint32_t version, uint32_t length);
+  // Open without counting (an object open for its fonts and ids only):
+  // the open count is raised or lowered without the open or close work.
+  void AdjustOpenCount(int32_t delta) { open_count_ += delta; }
+
+ private:
   uint32_t id_ = 0;
   ZnObjectRef parent_;
   ZnNameRef name_;
@@ -449,8 +540,7 @@ class ZnObject : public ZnObjectBase {
   ZnStringRef script_;
   ZnObjectPattern* patterns_ = nullptr;
   ZnHandlerList* handlers_ = nullptr;
-  // The custom property sets wait for the custom-property code; none here.
-  void* property_sets_ = nullptr;
+  ZnPropertySet* property_sets_ = nullptr;
   uint32_t state_ = 0;
   uint32_t running_handlers_ = 0;
   uint16_t text_height_ = 0;
@@ -478,6 +568,12 @@ class ZnObject : public ZnObjectBase {
   ZnDeletionPool* pool_ = nullptr;
   void* native_layer_ = nullptr;
 };
+
+// The save offset: added to the x and y that the common record writes (a
+// group adds its scroll while its children are written; savers reset it).
+extern ZnPoint Znsaveoffset;
+// Set whenever an object being loaded names a behavior.
+extern bool Znbehaviorreferenced;
 
 // ---- The message path's engine-wide operations -------------------------------------
 

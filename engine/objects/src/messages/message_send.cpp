@@ -4,8 +4,8 @@
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "model/behavior_table_standin.h"
-#include "model/stack_standin.h"
 #include "objects/object.h"
+#include "objects/stack.h"
 #include "script/context_stack.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -77,7 +77,7 @@ int32_t ZnEngineSendToFrontScripts(uint8_t kind, ZnNameRef name, ZnParameter* pa
 
 int32_t ZnObject::SendMessage(ZnNameRef name, ZnParameter* parameters, bool change_target, bool send, bool force) {
   HeldHandle stack(GetStack());
-  ZnObjectsStackStandIn* stack_object = ZnObjectAsStack(stack.Object());
+  ZnStack* stack_object = ZnStack::From(stack.Object());
   if (Znlockmessages || Znexittotop || (state_ & kZnObjectStateNoMessages) != 0 || GetParent() == nullptr)
     return kZnExecStatusNotHandled;
   if (IsDisabled() && !send && !force && stack_object != nullptr && stack_object->GetEffectiveTool(this) == 1)

@@ -5,8 +5,8 @@
 #include "engine/message_parameters.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
-#include "model/stack_standin.h"
 #include "objects/object.h"
+#include "objects/stack.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
@@ -51,7 +51,7 @@ void ZnObject::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* values)
   self.Set(this);
 
   if (ZnNameIsEqualToCaseless(name, ZnNAME("idle"))) {
-    ZnObjectsStackStandIn* stack = ZnObjectAsStack(GetStackObject());
+    ZnStack* stack = ZnStack::From(GetStackObject());
     bool browsing = stack == nullptr || stack->GetEffectiveTool(this) == 1;
     if (!IsOpen() || (handler_bits_ & kZnHandlerBitIdle) == 0 || !browsing) return;
     int32_t status = SendMessage(name, parameters, true, true, false);

@@ -6,7 +6,6 @@
 #include "engine/exec_context.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
-#include "model/stack_standin.h"
 #include "objects/object.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"

@@ -4,7 +4,9 @@
 #include "engine/deletion_pool_hooks.h"
 #include "foundation/foundation.h"
 #include "messages/handler_calls.h"
+#include "model/logical_font_table_standin.h"
 #include "objects/deletion_pool.h"
+#include "stacks/card_standin.h"
 
 namespace {
 
@@ -25,9 +27,12 @@ ZnObjectHandlerCallPath g_handler_calls;
 void ZnObjectsInitialize() {
   ZnEngineSetDeletionPoolHooks(&kPoolHooks);
   ZnScriptSetHandlerCallPath(&g_handler_calls);
+  ZnCardStandIn::Register();
 }
 
 void ZnObjectsFinalize() {
+  ZnCardStandIn::Unregister();
+  ZnLogicalFontTableClear();
   ZnScriptSetHandlerCallPath(nullptr);
   ZnEngineSetDeletionPoolHooks(nullptr);
 }
