@@ -185,6 +185,10 @@ extern bool Znexittotop;
 extern bool Znfrontscriptsbusy;
 extern uint32_t Znclipboardlocks;
 extern bool Znselectiondirty;
+// Nested screen waits in progress.
+extern uint32_t Znwaitdepth;
+// The two signal counters that the screen turns into "signal" messages.
+extern uint16_t Znsignalcounts[2];
 // An entry of the front or back script list: the object whose script is
 // inserted, held by its handle. An entry whose object goes is marked
 // disabled: the message path skips it and the main loop deletes it at the
@@ -198,6 +202,10 @@ class ZnScriptListEntry : public ZnListNode {
 // when empty.
 extern ZnListNode* Znfrontscripts;
 extern ZnListNode* Znbackscripts;
+// The library stacks ("start using"), in the order they were started (the
+// newest last): a circular list of ZnScriptListEntry, null when empty. The
+// dispatcher offers messages to them newest first.
+extern ZnListNode* Znlibrarystacks;
 constexpr uint32_t kZnCursorCount = 29;
 extern void* Zncursors[kZnCursorCount];
 

@@ -9,10 +9,10 @@
 #include "engine/event_queue.h"
 #include "engine/exec_context.h"
 #include "engine/regex.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "installer_mode_standin.h"
 #include "objects_standin.h"
-#include "screen_standin.h"
 #include "script_standin.h"
 #include "system_services_standin.h"
 
@@ -53,7 +53,7 @@ int32_t ZnEngineShutdown() {
                                                kZnTemplateGraphic, kZnTemplateEps,       kZnTemplateScrollbar,
                                                kZnTemplatePlayer};
   for (uint32_t index : kFirstDeleted) Delete(Zntemplates[index]);
-  if (Znscreen != nullptr) Znscreen->Close();
+  if (Znscreen != nullptr) Znscreen->Close(false);
   Delete(Zntemplates[kZnTemplateImage]);
   Delete(Zntemplates[kZnTemplateField]);
 

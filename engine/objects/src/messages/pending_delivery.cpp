@@ -57,7 +57,7 @@ void ZnObject::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* values)
     int32_t status = SendMessage(name, parameters, true, true, false);
     if (self.Get() == nullptr) return;
     if (status != kZnExecStatusError) {
-      if (Znmessagescreen != nullptr) Znmessagescreen->PendingMessages().DelayMessage(this, name, Znidlerate);
+      if (Znscreen != nullptr) Znscreen->PendingMessages().DelayMessage(this, name, Znidlerate);
       return;
     }
     ReportLeftoverError(this, name);

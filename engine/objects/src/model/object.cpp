@@ -405,7 +405,7 @@ void ZnObject::FreeUndo(void*) {}
 void ZnObject::RemoveReferences() {
   // The stack's id cache, the debugger's breakpoints and the behavior table
   // do not hold the object here.
-  if (Znmessagescreen != nullptr) Znmessagescreen->PendingMessages().CancelMessagesForObject(this, nullptr, nullptr);
+  if (Znscreen != nullptr) Znscreen->PendingMessages().CancelMessagesForObject(this, nullptr, nullptr);
   for (ZnListNode* list : {Znfrontscripts, Znbackscripts}) {
     ZnListNode* entry = list;
     if (entry == nullptr) continue;
