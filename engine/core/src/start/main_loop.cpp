@@ -204,4 +204,6 @@ void ZnEngineDeleteScriptListEntries() {
   }
   while (ZnEngineDeleteScriptListEntry(Znfrontscripts)) {
   }
+  while (ZnEngineDeleteScriptListEntry(Znlibrarystacks)) {
+  }
 }

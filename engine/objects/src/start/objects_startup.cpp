@@ -4,6 +4,7 @@
 #include "engine/deletion_pool_hooks.h"
 #include "foundation/foundation.h"
 #include "messages/handler_calls.h"
+#include "messages/object_services.h"
 #include "objects/deletion_pool.h"
 
 namespace {
@@ -19,15 +20,18 @@ const ZnDeletionPoolHooks kPoolHooks = {InitializePools, ZnDeletionPoolDrain, Zn
                                         ZnDeletionPoolPush, ZnDeletionPoolPop};
 
 ZnObjectHandlerCallPath g_handler_calls;
+ZnObjectScriptServices g_object_services;
 
 }  // namespace
 
 void ZnObjectsInitialize() {
   ZnEngineSetDeletionPoolHooks(&kPoolHooks);
   ZnScriptSetHandlerCallPath(&g_handler_calls);
+  ZnScriptSetObjectServices(&g_object_services);
 }
 
 void ZnObjectsFinalize() {
+  ZnScriptSetObjectServices(nullptr);
   ZnScriptSetHandlerCallPath(nullptr);
   ZnEngineSetDeletionPoolHooks(nullptr);
 }
