@@ -9,6 +9,11 @@
 // exist; the handler runs as the message of that name reaching the button,
 // and calls between handlers travel the message path from there.
 //
+// When the handler has run, the engine's main loop takes over as it would in
+// the program: messages sent in a time are delivered at their time, and when
+// nothing is left to do "shutDown" goes to the card and the run ends (a
+// handler that quits ends it at once).
+//
 // Options, before the script file: --item-delimiter TEXT and
 // --line-delimiter TEXT set those delimiters for the handler run (so that
 // tests can run under changed delimiters; the handler then runs on a
@@ -24,8 +29,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/constant_names.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/main_loop.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "message_path_fixture.h"
 #include "objects/deletion_pool.h"
@@ -101,6 +109,16 @@ bool SetDelimiter(const char* given, ZnExecContext& context, void (ZnExecContext
   return true;
 }
 
+// The main loop until the run ends, with the fixture's stack as the default
+// stack (messages still pending go with their objects).
+void RunMainLoop(fixture::MessagePath& objects) {
+  Zndefaultstack.Set(objects.stack);
+  Znstaticdefaultstack.Set(objects.stack);
+  while (Znquit == 0) ZnEngineMainLoopStep();
+  Znquit = 0;
+  Znexittotop = false;
+}
+
 // Parses the script and runs the handler; the exit status of the program.
 int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text,
               ZnNameRef name) {
@@ -137,16 +155,18 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     }
   }
   Zntarget.Clear();
-  Zndefaultstack.Set(nullptr);
   if (status == kZnExecStatusError) {
     uint16_t line = 0, column = 0;
     Znexecerrors->GetLineAndColumn(&line, &column);
     std::fprintf(stderr, "%s: Script execution error at line %u, column %u in %s\n", path, line, column,
                  handler_name);
     PrintErrorList(options, Znexecerrors);
-    return 1;
+    Znexecerrors->Clear();
   }
-  return 0;
+  RunMainLoop(objects);
+  Zndefaultstack.Set(nullptr);
+  Znstaticdefaultstack.Set(nullptr);
+  return status == kZnExecStatusError ? 1 : 0;
 }
 
 }  // namespace
@@ -193,7 +213,10 @@ int main(int argc, char** argv) {
   ZnRuntimeInitialize();
   ZnObjectsInitialize();
   int status = 1;
-  if (!ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
+  // The base screen: its wait delivers the pending messages.
+  ZnScreen* screen = new ZnScreen();
+  Znscreen = screen;
+  if (!ZnEngineInitializeConstantNames() || !ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
     std::vector<Section> sections;
@@ -227,8 +250,11 @@ int main(int argc, char** argv) {
   // The objects and their contexts are gone by now; the libraries stop in
   // the reverse order of their start.
   ZnDeletionPoolsDrainAll();
+  Znscreen = nullptr;
+  delete screen;
   ZnObjectsFinalize();
   ZnScriptFinalize();
+  ZnEngineFinalizeConstantNames();
   ZnRuntimeFinalize();
   ZnFinalize();
   return status;

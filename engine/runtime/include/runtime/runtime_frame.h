@@ -29,8 +29,12 @@
 
 // The modules of this build.
 extern const ZnRuntimeModule kZnArraysModule;
+extern const ZnRuntimeModule kZnDebuggingModule;
+// The Engine module's messages, script lists, waits, quit and assert.
+extern const ZnRuntimeModule kZnEngineMessagesModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
+extern const ZnRuntimeModule kZnScriptingModule;
 
 extern const ZnRuntimeModule* const kZnRuntimeModules[];
 extern const uint32_t kZnRuntimeModuleCount;

@@ -3,7 +3,10 @@
 
 const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnArraysModule,
+    &kZnDebuggingModule,
+    &kZnEngineMessagesModule,
     &kZnLogicModule,
     &kZnMathModule,
+    &kZnScriptingModule,
 };
 const uint32_t kZnRuntimeModuleCount = sizeof kZnRuntimeModules / sizeof kZnRuntimeModules[0];
