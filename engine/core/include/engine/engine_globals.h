@@ -185,6 +185,12 @@ extern bool Znexittotop;
 extern bool Znfrontscriptsbusy;
 extern uint32_t Znclipboardlocks;
 extern bool Znselectiondirty;
+// The modifier keys held, as the desktop layer keeps them (shift 1,
+// command 2, option 4).
+extern uint16_t Znmodifiers;
+// "emacskeybindings": command with C, V, X or Z is not turned into editing
+// messages.
+extern bool Znemacskeybindings;
 // Nested screen waits in progress.
 extern uint32_t Znwaitdepth;
 // The two signal counters that the screen turns into "signal" messages.

@@ -139,6 +139,8 @@ ZnListNode* Znfrontscripts = nullptr;
 ZnListNode* Znbackscripts = nullptr;
 ZnListNode* Znlibrarystacks = nullptr;
 uint32_t Znwaitdepth = 0;
+uint16_t Znmodifiers = 0;
+bool Znemacskeybindings = false;
 uint16_t Znsignalcounts[2] = {0, 0};
 void* Zncursors[kZnCursorCount] = {};
 
@@ -346,6 +348,8 @@ void ZnEngineClearGlobals() {
   Znclipboardlocks = 0;
   Znselectiondirty = false;
   Znwaitdepth = 0;
+  Znmodifiers = 0;
+  Znemacskeybindings = false;
   Znsignalcounts[0] = Znsignalcounts[1] = 0;
   for (void*& cursor : Zncursors) cursor = nullptr;
 

@@ -384,7 +384,16 @@ bool ZnObject::MouseDoubleDown(uint32_t) { return false; }
 
 bool ZnObject::MouseDoubleUp(uint32_t) { return false; }
 
-void ZnObject::CloseMenu(bool, bool) { state_ &= ~kZnObjectStatePopupMenuOpen; }
+void ZnObject::CloseMenu(bool, bool) {
+  state_ &= ~kZnObjectStatePopupMenuOpen;
+  // The tracking this object began ends.
+  if (Znmenuobject.Get() == this) {
+    Znmenustack.Set(nullptr);
+    Znmenuobject.Set(nullptr);
+    if (Znmenudepth > 0) Znmenudepth -= 1;
+    if (Znscreen != nullptr) Znscreen->UngrabPointer();
+  }
+}
 
 uint16_t ZnObject::GetFocusBorderWidth() const { return 0; }
 
