@@ -2,10 +2,13 @@
 #include "objects/objects_startup.h"
 
 #include "engine/deletion_pool_hooks.h"
+#include "engine/library_hooks.h"
 #include "foundation/foundation.h"
 #include "messages/handler_calls.h"
 #include "messages/object_services.h"
 #include "objects/deletion_pool.h"
+#include "script/script_startup.h"
+#include "start/project_startup_standin.h"
 
 namespace {
 
@@ -19,6 +22,18 @@ void InitializePools() {
 const ZnDeletionPoolHooks kPoolHooks = {InitializePools, ZnDeletionPoolDrain, ZnDeletionPoolsDrainAll,
                                         ZnDeletionPoolPush, ZnDeletionPoolPop};
 
+// The script library runs from the program's start to its end; the project
+// opens at the end of engine start-up.
+bool InitializeLibraries() { return ZnScriptInitialize() && ZnDeletionPoolsInitialize(); }
+
+void FinalizeLibraries() {
+  ZnProjectShutdownStandIn();
+  ZnDeletionPoolsDrainAll();
+  ZnScriptFinalize();
+}
+
+const ZnEngineLibraryHooks kLibraryHooks = {InitializeLibraries, ZnProjectStartupStandIn, FinalizeLibraries};
+
 ZnObjectHandlerCallPath g_handler_calls;
 ZnObjectScriptServices g_object_services;
 
@@ -28,9 +43,11 @@ void ZnObjectsInitialize() {
   ZnEngineSetDeletionPoolHooks(&kPoolHooks);
   ZnScriptSetHandlerCallPath(&g_handler_calls);
   ZnScriptSetObjectServices(&g_object_services);
+  ZnEngineSetLibraryHooks(&kLibraryHooks);
 }
 
 void ZnObjectsFinalize() {
+  ZnEngineSetLibraryHooks(nullptr);
   ZnScriptSetObjectServices(nullptr);
   ZnScriptSetHandlerCallPath(nullptr);
   ZnEngineSetDeletionPoolHooks(nullptr);
