@@ -109,6 +109,20 @@ bool SetDelimiter(const char* given, ZnExecContext& context, void (ZnExecContext
   return true;
 }
 
+// While a script runs, failures reported from the main loop name its file
+// where the program's path would stand.
+class EnginePathScope {
+ public:
+  EnginePathScope() = default;
+  ~EnginePathScope() {
+    ZnValueRelease(Znenginepath);
+    Znenginepath = nullptr;
+  }
+  EnginePathScope(const EnginePathScope&) = delete;
+  EnginePathScope& operator=(const EnginePathScope&) = delete;
+  void Set(ZnStringRef path) { Znenginepath = static_cast<ZnStringRef>(ZnValueRetain(path)); }
+};
+
 // The main loop until the run ends, with the fixture's stack as the default
 // stack (messages still pending go with their objects).
 void RunMainLoop(fixture::MessagePath& objects) {
@@ -124,7 +138,11 @@ int RunScript(const Options& options, const char* path, const char* handler_name
               ZnNameRef name) {
   fixture::MessagePath objects;
   ZnStringRef file = nullptr;
-  if (MakeString(path, &file)) objects.stack->file_name = file;
+  EnginePathScope engine_path;
+  if (MakeString(path, &file)) {
+    objects.stack->file_name = file;
+    engine_path.Set(file);
+  }
   ZnObject* button = objects.button;
   button->SetScriptText(text);
   if (!button->ParseScript(false, false)) {

@@ -73,9 +73,14 @@ void ZnObject::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* values)
     ZnHandler* own = FindHandler(kZnHandlerKindMessage, name);
     if (own != nullptr && own->IsPrivate()) return;
     ZnStringRef text = nullptr;
-    bool made = values != nullptr
-                    ? ZnStringFormat(&text, "%@ %@", name, values->value != nullptr ? values->value : kZnEmptyString)
-                    : ZnStringFormat(&text, "%@", name);
+    ZnStringRef first = nullptr;
+    ZnExecContext conversion;
+    bool made = values != nullptr ? ZnExecConvertToString(conversion, values->value != nullptr ? values->value
+                                                                                             : kZnEmptyString,
+                                                          &first) &&
+                                        ZnStringFormat(&text, "%@ %@", name, first)
+                                  : ZnStringFormat(&text, "%@", name);
+    ZnValueRelease(first);
     if (!made) {
       ZnExecDropPendingError();
       return;
