@@ -3,7 +3,8 @@
 // references exist: "me", "this me" and "the target"; stacks by "this", by
 // name (or the file they were loaded from) and as substacks of a stack;
 // cards by "this" or id; groups and controls by id, in the stack of the
-// parts before them (the default stack when none is given). Any other form
+// parts before them (the default stack when none is given, else the stack of
+// the object whose script runs). Any other form
 // names no object.
 #include "model/object_resolution_standin.h"
 
@@ -21,8 +22,16 @@ bool EvalId(ZnExecContext& context, const ZnChunkPart& part, uint32_t* r_id) {
   return part.start != nullptr && ZnExecContextEvalExprAsUnsignedInteger(context, part.start, 1, r_id);
 }
 
+// The stack that unqualified references look in: the default stack, else
+// the stack of the object whose script runs.
+ZnObjectsStackStandIn* BaseStack(const ZnExecContext& context) {
+  ZnObjectsStackStandIn* stack = ZnObjectAsStack(ZnObject::From(Zndefaultstack.Get()));
+  if (stack == nullptr && context.object != nullptr) stack = ZnObjectAsStack(ZnObject::From(context.object)->GetStackObject());
+  return stack;
+}
+
 ZnObjectsStackStandIn* FindStack(ZnExecContext& context, const ZnChunkPart& part, ZnObjectsStackStandIn* from) {
-  ZnObjectsStackStandIn* base = from != nullptr ? from : ZnObjectAsStack(ZnObject::From(Zndefaultstack.Get()));
+  ZnObjectsStackStandIn* base = from != nullptr ? from : BaseStack(context);
   if (part.selector == kZnChunkOrdinalThis) return base;
   if (part.selector != kZnChunkSelectorExpression || part.start == nullptr || base == nullptr) return nullptr;
   ZnStringRef text = nullptr;
@@ -65,7 +74,7 @@ ZnObject* Resolve(ZnExecContext& context, ZnChunk& chunk) {
     stack = FindStack(context, *part, stack);
     if (stack == nullptr) return nullptr;
   }
-  if (stack == nullptr) stack = ZnObjectAsStack(ZnObject::From(Zndefaultstack.Get()));
+  if (stack == nullptr) stack = BaseStack(context);
   if (stack == nullptr) return nullptr;
   ZnObject* found = stack;
 

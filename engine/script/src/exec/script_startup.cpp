@@ -6,6 +6,7 @@
 #include "foundation/foundation.h"
 #include "script/chunk.h"
 #include "script/context_stack.h"
+#include "script/debugger.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
@@ -76,6 +77,7 @@ void ZnScriptFinalize() {
   ZnExpressionParserSetServices(nullptr);
   ZnScriptCursorSetConstantLookup(nullptr);
   ZnExecContextStackReset();
+  ZnDebugReset();
   ZnResultReset();
   ZnGlobalVariablesFinalize();
   ZnErrorListsFinalize();
