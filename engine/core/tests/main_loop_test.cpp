@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/constant_names.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
+#include "engine/notify_queue.h"
 #include "engine/process_entry.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "screen/screen_object_standin.h"
 #include "start/objects_standin.h"
 #include "start/system_services_standin.h"
 #include "test_values.h"
@@ -115,6 +120,36 @@ TEST_F(MainLoopTest, AnOpenSocketOrStackKeepsTheEngineAlive) {
     Zniconifiedstacks = 0;
     Znscreen->PendingMessages().CancelMessagesForObject(&stack, nullptr, nullptr);
   }
+}
+
+// The program's screen is the base screen: a step sleeps in its wait until
+// work arrives, and work from another thread (a notification, a message
+// added there) wakes it and is handled by the main loop.
+TEST_F(MainLoopTest, TheMainLoopWakesForWorkFromAnotherThread) {
+  ZnScreenSetClock(nullptr, nullptr);
+  Znscreen->EventWait().SetSystemWait(nullptr, nullptr);
+  Znsocketcountstandin = 1;
+  ZnScreenObjectStandIn target;
+  std::atomic<bool> notified{false};
+  std::thread worker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ZnNotifyPush([](void* context) { static_cast<std::atomic<bool>*>(context)->store(true); }, &notified, false,
+                 false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Znscreen->PendingMessages().AddMessageAt(&target, ZnNAME("fromThread"), ZnScreenGetCurrentTime(), nullptr,
+                                              nullptr);
+  });
+  // The first step is woken by the notification; the next by the message,
+  // which the step after delivers (or the same one, when it came first).
+  ZnEngineMainLoopStep();
+  EXPECT_TRUE(notified.load());
+  while (Znscreenobjectlog.call_count == 0) ZnEngineMainLoopStep();
+  worker.join();
+  ASSERT_EQ(Znscreenobjectlog.call_count, 1u);
+  EXPECT_EQ(Znscreenobjectlog.calls[0].operation, ZnScreenObjectOperation::kDeliverPendingMessage);
+  EXPECT_EQ(Znscreenobjectlog.calls[0].target, &target);
+  ZnScreenObjectLogReset();
+  EXPECT_EQ(Znquit, 0u);
 }
 
 TEST_F(MainLoopTest, AStepResetsLocksAndRestoresTheDefaultStack) {
