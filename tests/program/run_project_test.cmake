@@ -35,6 +35,9 @@ if(NOT actual_out STREQUAL expected_out)
   message("standard output differs\n--- expected\n${expected_out}--- actual\n${actual_out}---")
   set(failed TRUE)
 endif()
+# The sanitizer's note about the fibers is no output of the program's.
+string(REGEX REPLACE "==[0-9]+==WARNING: ASan doesn't fully support makecontext/swapcontext[^\n]*\n" ""
+       actual_err "${actual_err}")
 if(NOT actual_err STREQUAL "")
   message("standard error is not empty:\n${actual_err}")
   set(failed TRUE)

@@ -14,6 +14,9 @@ struct ZnEngineLibraryHooks {
   // The mode's start-up: 0 on success, 2 on failure (with the failure text
   // in the result).
   int32_t (*start_project)();
+  // Engine shutdown deletes the project's objects with the dispatcher, before
+  // the deletion pools drain.
+  void (*stop_project)();
   // After engine shutdown, before the foundation stops.
   void (*finalize)();
 };

@@ -7,6 +7,7 @@
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/event_queue.h"
+#include "engine/library_hooks.h"
 #include "engine/exec_context.h"
 #include "engine/regex.h"
 #include "engine/screen.h"
@@ -46,6 +47,8 @@ int32_t ZnEngineShutdown() {
   Znsocketcountstandin = 0;
 
   Delete(Zndispatcher);
+  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
+  if (libraries != nullptr && libraries->stop_project != nullptr) libraries->stop_project();
   // Templates, in their order of deletion; the screen closes before the
   // image and field templates go.
   static constexpr uint32_t kFirstDeleted[] = {kZnTemplateStack,   kZnTemplateAudioClip, kZnTemplateVideoClip,

@@ -27,12 +27,12 @@ const ZnDeletionPoolHooks kPoolHooks = {InitializePools, ZnDeletionPoolDrain, Zn
 bool InitializeLibraries() { return ZnScriptInitialize() && ZnDeletionPoolsInitialize(); }
 
 void FinalizeLibraries() {
-  ZnProjectShutdownStandIn();
   ZnDeletionPoolsDrainAll();
   ZnScriptFinalize();
 }
 
-const ZnEngineLibraryHooks kLibraryHooks = {InitializeLibraries, ZnProjectStartupStandIn, FinalizeLibraries};
+const ZnEngineLibraryHooks kLibraryHooks = {InitializeLibraries, ZnProjectStartupStandIn, ZnProjectShutdownStandIn,
+                                            FinalizeLibraries};
 
 ZnObjectHandlerCallPath g_handler_calls;
 ZnObjectScriptServices g_object_services;
