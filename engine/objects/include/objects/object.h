@@ -213,6 +213,11 @@ class ZnObject : public ZnObjectBase {
   virtual bool MouseUp(uint32_t button, uint32_t flag);
   virtual bool MouseDoubleDown(uint32_t button);
   virtual bool MouseDoubleUp(uint32_t button);
+  // Slots 19 and 20: a key went down or up (key_messages.cpp): true when a
+  // script handled it. The code is the key's symbol (X11 style for the
+  // special keys), the text what the key types (empty for none).
+  virtual bool KeyDown(ZnStringRef text, uint32_t code);
+  virtual bool KeyUp(ZnStringRef text, uint32_t code);
   // Slot 29: a queued message has come due (pending_delivery.cpp).
   void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
   // Slot 30.
@@ -456,6 +461,17 @@ class ZnObject : public ZnObjectBase {
   // Asks the development tools to edit the script ("editScript").
   void SendEditScript(ZnValueRef position);
 
+  // ---- Drags, help and menus (key_messages.cpp) ------------------------------------------
+
+  // "dragStart", then the object is the drag source.
+  virtual void BeginDrag();
+  // A click with the help tool: "help", then the tool before the help tool
+  // comes back.
+  void SendHelpMessage();
+  // The object opens the menu stack and tracks it (keys go to the menu);
+  // false when a menu is tracked already.
+  bool StartMenuTracking(ZnObject* menu_stack);
+
   // ---- The message path (message_path.cpp) ---------------------------------------------
 
   // Sends a message along the path; the status. Change-target makes the
@@ -576,6 +592,16 @@ extern ZnPoint Znsaveoffset;
 extern bool Znbehaviorreferenced;
 
 // ---- The message path's engine-wide operations -------------------------------------
+
+// The popup menu being tracked (none when no menu is), the object that
+// tracks it, the nesting of menus and the mouse position when tracking
+// began; and the object that last got "dragStart".
+extern ZnObjectRef Znmenustack;
+extern ZnObjectRef Znmenuobject;
+extern uint8_t Znmenudepth;
+extern int16_t Znmenustartx;
+extern int16_t Znmenustarty;
+extern ZnObjectRef Zndragsource;
 
 // Only a message that was passed (8) or not handled (10) goes on to the next
 // station.

@@ -7,6 +7,7 @@
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "script/context_stack.h"
+#include "script/debugger.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
@@ -106,9 +107,10 @@ int32_t ZnObject::SendMessage(ZnNameRef name, ZnParameter* parameters, bool chan
     // the desktop layer; headless there is no keyboard to look at.
     ZnExecContextStackSetSelected(kZnExecContextStackNoSelection);
     status = ZnEngineSendToFrontScripts(kZnHandlerKindMessage, name, parameters);
-    // No debugger holds a stack at a breakpoint, so every object of a live
-    // stack sees what the front scripts pass on.
-    if ((stack.Get() == nullptr || stack.Get()->IsValid()) && ZnMessageGoesOn(status)) {
+    // The objects of the stack that the debugger holds see nothing of what
+    // the front scripts pass on.
+    bool held = Zntraceheldstack.Get() != nullptr && Zntraceheldstack.Get() == stack.Object();
+    if ((stack.Get() == nullptr || stack.Get()->IsValid()) && ZnMessageGoesOn(status) && !held) {
       if (self.Get() != nullptr) {
         status = ZnMessageCombine(status, HandleMessage(kZnHandlerKindMessage, name, parameters, this));
       } else {

@@ -398,7 +398,16 @@ bool ZnObject::MouseDoubleDown(uint32_t) { return false; }
 
 bool ZnObject::MouseDoubleUp(uint32_t) { return false; }
 
-void ZnObject::CloseMenu(bool, bool) { state_ &= ~kZnObjectStatePopupMenuOpen; }
+void ZnObject::CloseMenu(bool, bool) {
+  state_ &= ~kZnObjectStatePopupMenuOpen;
+  // The tracking this object began ends.
+  if (Znmenuobject.Get() == this) {
+    Znmenustack.Set(nullptr);
+    Znmenuobject.Set(nullptr);
+    if (Znmenudepth > 0) Znmenudepth -= 1;
+    if (Znscreen != nullptr) Znscreen->UngrabPointer();
+  }
+}
 
 uint16_t ZnObject::GetFocusBorderWidth() const { return 0; }
 
@@ -423,7 +432,7 @@ void ZnObject::RemoveReferences() {
   }
   // The debugger's breakpoints and the behavior table do not hold the
   // object here.
-  if (Znmessagescreen != nullptr) Znmessagescreen->PendingMessages().CancelMessagesForObject(this, nullptr, nullptr);
+  if (Znscreen != nullptr) Znscreen->PendingMessages().CancelMessagesForObject(this, nullptr, nullptr);
   for (ZnListNode* list : {Znfrontscripts, Znbackscripts}) {
     ZnListNode* entry = list;
     if (entry == nullptr) continue;

@@ -79,7 +79,7 @@ bool ZnObject::ParseScript(bool report, bool force) {
   }
   if (!force && handlers_ != nullptr) return true;
 
-  ZnPendingMessages* pending = Znmessagescreen != nullptr ? &Znmessagescreen->PendingMessages() : nullptr;
+  ZnPendingMessages* pending = Znscreen != nullptr ? &Znscreen->PendingMessages() : nullptr;
   if (pending != nullptr) pending->CancelMessagesForObject(this, ZnNAME("idle"), nullptr);
   handler_bits_ = 0;
   if (handlers_ == nullptr) handlers_ = new (std::nothrow) ZnHandlerList();
