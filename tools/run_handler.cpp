@@ -4,9 +4,18 @@
 // execution failures are reported on standard error with their position,
 // and the exit status is 1; a handler that runs to its end gives 0.
 //
-// Options, before the script file: --item-delimiter TEXT and
-// --line-delimiter TEXT set those delimiters for the handler run (so that
-// tests can run under changed delimiters); --error-list also prints every
+// The script is the script of button 1003 on card 1002 of a stack whose
+// file is the script file (the card and the button played by the
+// message-path fixture until cards and controls exist); the handler runs as
+// the message of that name reaching the button, and calls between handlers
+// travel the message path from there.
+//
+// When the handler has run, the engine's main loop takes over as it would in
+// the program: messages sent in a time are delivered at their time, and when
+// nothing is left to do "shutDown" goes to the card and the run ends (a
+// handler that quits ends it at once).
+//
+// Options, before the script file: --error-list also prints every
 // line (code,line,column,hint) of the failing error list; --sections takes
 // the file as a table of scripts, each beginning at a line "-- section
 // TITLE", and runs each one by itself (its failures name the section, and
@@ -25,10 +34,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/constant_names.h"
+#include "engine/date_time.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/main_loop.h"
+#include "engine/screen.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
+#include "message_path_fixture.h"
+#include "objects/deletion_pool.h"
+#include "objects/objects_startup.h"
 #include "runtime/runtime_startup.h"
 #include "script/error_list.h"
 #include "script/handler.h"
@@ -47,8 +63,6 @@ bool MakeString(const std::string& bytes, ZnStringRef* r_string) {
 }
 
 struct Options {
-  const char* item_delimiter = nullptr;
-  const char* line_delimiter = nullptr;
   bool error_list = false;
   bool sections = false;
   const char* folder = nullptr;
@@ -96,16 +110,6 @@ void PrintErrorList(const Options& options, const ZnErrorList* list) {
   if (text != nullptr) ZnValueRelease(text);
 }
 
-// Stores a delimiter given on the command line (UTF-8) into the context.
-bool SetDelimiter(const char* given, ZnExecContext& context, void (ZnExecContext::*store)(ZnStringRef)) {
-  if (given == nullptr) return true;
-  ZnStringRef delimiter = nullptr;
-  if (!MakeString(given, &delimiter)) return false;
-  (context.*store)(delimiter);
-  ZnValueRelease(delimiter);
-  return true;
-}
-
 // The arguments as a chain of parameters holding their texts.
 bool MakeParameters(const std::vector<std::string>& arguments, ZnParameter** r_first) {
   *r_first = nullptr;
@@ -139,44 +143,77 @@ class ParameterChain {
   ZnParameter* first_;
 };
 
+// While a script runs, failures reported from the main loop name its file
+// where the program's path would stand.
+class EnginePathScope {
+ public:
+  EnginePathScope() = default;
+  ~EnginePathScope() {
+    ZnValueRelease(Znenginepath);
+    Znenginepath = nullptr;
+  }
+  EnginePathScope(const EnginePathScope&) = delete;
+  EnginePathScope& operator=(const EnginePathScope&) = delete;
+  void Set(ZnStringRef path) { Znenginepath = static_cast<ZnStringRef>(ZnValueRetain(path)); }
+};
+
+// The main loop until the run ends, with the fixture's stack as the default
+// stack (messages still pending go with their objects).
+void RunMainLoop(fixture::MessagePath& objects) {
+  Zndefaultstack.Set(objects.stack);
+  Znstaticdefaultstack.Set(objects.stack);
+  while (Znquit == 0) ZnEngineMainLoopStep();
+  Znquit = 0;
+  Znexittotop = false;
+}
+
 // Parses the script and runs the handler; the exit status of the program.
 int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text,
               ZnNameRef name) {
-  ZnHandlerList list;
-  if (!list.Parse(nullptr, text)) {
+  fixture::MessagePath objects;
+  ZnStringRef file = nullptr;
+  EnginePathScope engine_path;
+  if (MakeString(path, &file)) {
+    objects.stack->SetFileName(file);
+    engine_path.Set(file);
+    ZnValueRelease(file);
+  }
+  ZnObject* button = objects.button;
+  button->SetScriptText(text);
+  if (!button->ParseScript(false, false)) {
     uint16_t line = 0, column = 0;
     Znparseerrors->GetLineAndColumn(&line, &column);
     std::fprintf(stderr, "%s: Script parsing error at line %u, column %u\n", path, line, column);
     PrintErrorList(options, Znparseerrors);
     return 1;
   }
-  ZnHandler* handler = nullptr;
-  if (list.FindHandler(kZnHandlerKindMessage, name, &handler) != 1 || handler == nullptr) {
+  ZnHandler* handler = button->FindHandler(kZnHandlerKindMessage, name);
+  if (handler == nullptr || handler->IsPrivate()) {
     std::fprintf(stderr, "%s: no command handler \"%s\"\n", path, handler_name);
     return 1;
   }
-  ZnExecContext context(nullptr, &list, handler);
   ZnParameter* parameters = nullptr;
   if (!MakeParameters(options.arguments, &parameters)) {
     std::fprintf(stderr, "run-handler: can't take the arguments as UTF-8 text\n");
     return 1;
   }
   ParameterChain chain(parameters);
-  if (!SetDelimiter(options.item_delimiter, context, &ZnExecContext::SetItemDelimiter) ||
-      !SetDelimiter(options.line_delimiter, context, &ZnExecContext::SetLineDelimiter)) {
-    std::fprintf(stderr, "run-handler: can't take the delimiters as UTF-8 text\n");
-    return 1;
-  }
-  int32_t status = handler->Execute(context, parameters);
+  Zndefaultstack.Set(objects.stack);
+  Zntarget.Set(button, 0);
+  int32_t status = button->HandleMessage(kZnHandlerKindMessage, name, parameters, button);
+  Zntarget.Clear();
   if (status == kZnExecStatusError) {
     uint16_t line = 0, column = 0;
     Znexecerrors->GetLineAndColumn(&line, &column);
     std::fprintf(stderr, "%s: Script execution error at line %u, column %u in %s\n", path, line, column,
                  handler_name);
     PrintErrorList(options, Znexecerrors);
-    return 1;
+    Znexecerrors->Clear();
   }
-  return 0;
+  RunMainLoop(objects);
+  Zndefaultstack.Set(nullptr);
+  Znstaticdefaultstack.Set(nullptr);
+  return status == kZnExecStatusError ? 1 : 0;
 }
 
 }  // namespace
@@ -187,12 +224,8 @@ int main(int argc, char** argv) {
   for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next) {
     if (std::strcmp(argv[next], "--error-list") == 0) {
       options.error_list = true;
-    } else if (std::strcmp(argv[next], "--item-delimiter") == 0 && next + 1 < argc) {
-      options.item_delimiter = argv[++next];
     } else if (std::strcmp(argv[next], "--sections") == 0) {
       options.sections = true;
-    } else if (std::strcmp(argv[next], "--line-delimiter") == 0 && next + 1 < argc) {
-      options.line_delimiter = argv[++next];
     } else if (std::strcmp(argv[next], "--folder") == 0 && next + 1 < argc) {
       options.folder = argv[++next];
     } else if (std::strcmp(argv[next], "--secure-mode") == 0) {
@@ -203,9 +236,8 @@ int main(int argc, char** argv) {
   }
   if (argc - next < 1) {
     std::fprintf(stderr,
-                 "usage: run-handler [--item-delimiter TEXT] [--line-delimiter TEXT] [--error-list] [--sections] "
-                 "[--folder PATH] [--secure-mode] SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler "
-                 "is \"main\" by default)\n");
+                 "usage: run-handler [--error-list] [--sections] [--folder PATH] [--secure-mode] SCRIPT-FILE "
+                 "[HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
     return 2;
   }
   const char* path = argv[next];
@@ -235,11 +267,20 @@ int main(int argc, char** argv) {
   ZnSSystemSetMaker(ZnWin32SystemCreate);
   if (!ZnSSystemEnsureInitialized()) {
     std::fprintf(stderr, "run-handler: the system services failed to start\n");
+    ZnRuntimeFinalize();
+    ZnFinalize();
     return 1;
   }
   if (options.secure_mode) Znsecurityflags = kZnSecurityFlagsAll;
+  ZnObjectsInitialize();
   int status = 1;
-  if (!ZnScriptInitialize()) {
+  // The base screen: its wait delivers the pending messages.
+  ZnScreen* screen = new ZnScreen();
+  Znscreen = screen;
+  // The date names, for the scripts that read dates.
+  if (!ZnDateInitialize()) {
+    std::fprintf(stderr, "run-handler: the date names failed to load\n");
+  } else if (!ZnEngineInitializeConstantNames() || !ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
     std::vector<Section> sections;
@@ -270,9 +311,15 @@ int main(int argc, char** argv) {
     if (name != nullptr) ZnValueRelease(name);
     if (name_string != nullptr) ZnValueRelease(name_string);
   }
-  // The handler list and the context are gone by now; the libraries stop in
+  // The objects and their contexts are gone by now; the libraries stop in
   // the reverse order of their start.
+  ZnDeletionPoolsDrainAll();
+  Znscreen = nullptr;
+  delete screen;
+  ZnObjectsFinalize();
   ZnScriptFinalize();
+  ZnEngineFinalizeConstantNames();
+  ZnDateFinalize();
   ZnSSystemFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();

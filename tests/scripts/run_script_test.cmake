@@ -4,7 +4,7 @@
 # there is none) and the exit status with NAME.status (0 when there is none),
 # each exactly. NAME.handler, when present, names the handler to run instead
 # of "main"; NAME.options, when present, holds run-handler options (its first
-# line, split at blanks), such as --item-delimiter ";"; NAME.args, when
+# line, split at blanks), such as --sections --error-list; NAME.args, when
 # present, holds arguments for the handler (its first line, split at
 # blanks); NAME.stdin, when present, is the standard input (else it is
 # empty).

@@ -13,7 +13,7 @@
 
 #include "foundation/api.h"
 
-class ZnObject;
+class ZnObjectBase;
 class ZnParentScriptUse;
 class ZnHandlerList;
 class ZnHandler;
@@ -67,7 +67,7 @@ class ZnExecContext {
   // Zero-fills the record, stores the three arguments, retains the default
   // delimiters (",", tab, line end, line end) and sets the number format,
   // century cutoff, string options and status to their defaults.
-  ZnExecContext(ZnObject* object, ZnHandlerList* handler_list, ZnHandler* handler);
+  ZnExecContext(ZnObjectBase* object, ZnHandlerList* handler_list, ZnHandler* handler);
   // The defaults without object, handler list or handler.
   ZnExecContext() : ZnExecContext(nullptr, nullptr, nullptr) {}
   // Releases the four delimiters (unless they are borrowed, see CopyFrom)
@@ -115,7 +115,7 @@ class ZnExecContext {
   int32_t status;
   // The object whose script runs (null when none) and the part that goes with
   // it (for per-card data of the object).
-  ZnObject* object;
+  ZnObjectBase* object;
   uint32_t part;
   // Set while the running handler comes from a behavior's script.
   ZnParentScriptUse* behavior;

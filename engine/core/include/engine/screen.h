@@ -109,6 +109,13 @@ constexpr uint32_t kZnBeepLoudness = 37;
 constexpr uint32_t kZnBeepPitch = 38;
 constexpr uint32_t kZnBeepDuration = 39;
 
+class ZnScreen;
+// The program's screen: made by engine start-up (the base screen without a
+// user interface) and deleted by shutdown; tools and tests that run scripts
+// without the engine's start-up make their own. Null when there is none,
+// and then nothing is queued.
+extern ZnScreen* Znscreen;
+
 class ZnScreen {
  public:
   // Initialises the notify queue (a second initialisation does nothing),
@@ -207,7 +214,7 @@ class ZnScreen {
   }
   virtual void ShowBackdrop(ZnStringRef) {}
   virtual void HideBackdrop(ZnStringRef) {}
-  virtual void ConfigureBackdrop(const ZnColor*, uint32_t, ZnObject*) {}
+  virtual void ConfigureBackdrop(const ZnColor*, uint32_t, ZnObjectBase*) {}
   virtual void ApplyWindowMode(int32_t, ZnWindow) {}
   virtual void HideMenuBar() {}
   virtual void HideTaskBar() {}
@@ -224,7 +231,7 @@ class ZnScreen {
   virtual bool GetMouseClick(uint16_t button, bool* r_aborted);
   // Pending messages: queued for the time (any thread; the list passes to the
   // message on success, else it stays the caller's) or for now.
-  virtual bool AddMessageAt(ZnObjectHandle* target, ZnNameRef name, double time, ZnParameterStandIn* parameters);
+  virtual bool AddMessageAt(ZnObjectHandle* target, ZnNameRef name, double time, ZnMessageParameter* parameters);
   virtual bool AddMessage(ZnObjectHandle* target, ZnNameRef name, ZnValueRef first, ZnValueRef second);
   // The base event wait: runs the run-loop actions, due pending messages and
   // moves, and sleeps until the deadline or a notify push. True only when
@@ -256,14 +263,14 @@ class ZnScreen {
   virtual void ReservedF(uintptr_t) {}
   virtual void ReservedG(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {}
   virtual void ReservedH() {}
-  virtual int32_t DoDragDrop(ZnWindow, uint32_t, ZnObject*, const ZnPoint*) { return 0; }
+  virtual int32_t DoDragDrop(ZnWindow, uint32_t, ZnObjectBase*, const ZnPoint*) { return 0; }
   virtual ZnScriptEnvironment* CreateScriptEnvironment(ZnStringRef) { return nullptr; }
   virtual uint32_t ReservedI(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) { return 0; }
   virtual bool ReservedJ(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) { return false; }
   virtual bool LoadFont(ZnStringRef, bool, uintptr_t) { return false; }
   virtual bool UnloadFont(ZnStringRef, bool, uintptr_t) { return false; }
-  virtual void ControlFocused(ZnStack*, ZnObject*) {}
-  virtual void ControlUnfocused(ZnStack*, ZnObject*) {}
+  virtual void ControlFocused(ZnStack*, ZnObjectBase*) {}
+  virtual void ControlUnfocused(ZnStack*, ZnObjectBase*) {}
   virtual void WillInsertText() {}
 
   // Forwarders to the virtual operations of the same role.

@@ -62,12 +62,15 @@ class ZnSystemFileHandle {
 using ZnIOHandle = ZnSystemFileHandle;
 
 // The callbacks of a caller's stream: read answers 0 success, 3 end of
-// stream and anything else an error; the seeks answer 0 on success.
+// stream and anything else an error; the seeks answer 0 on success; size,
+// when given, answers the byte count of the data (else the size is
+// unknown, -1).
 struct ZnSHandleCallbacks {
   int32_t (*read)(void* context, void* buffer, uint32_t size, uint32_t* r_count);
   int64_t (*tell)(void* context);
   int32_t (*seek_absolute)(void* context, int64_t offset);
   int32_t (*seek_relative)(void* context, int64_t offset);
+  int64_t (*size)(void* context) = nullptr;
 };
 
 // ---- Makers -------------------------------------------------------------------------
@@ -78,6 +81,8 @@ bool ZnSHandleCreateForData(const void* bytes, uint32_t length, ZnSystemFileHand
 // An empty, growing memory handle for writing.
 bool ZnSHandleCreateForMemory(ZnSystemFileHandle** r_handle);
 // A handle over the caller's callbacks (the context stays the caller's).
+// Bytes put back are the handle's own: the next read delivers them first,
+// and positions and relative seeks count them.
 bool ZnSHandleCreateForCallbacks(const ZnSHandleCallbacks* callbacks, void* context, ZnSystemFileHandle** r_handle);
 
 // ---- Operations with result codes ---------------------------------------------------

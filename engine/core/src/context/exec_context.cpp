@@ -4,7 +4,7 @@
 #include "foundation/string.h"
 #include "foundation/value.h"
 
-ZnExecContext::ZnExecContext(ZnObject* object_, ZnHandlerList* handler_list_, ZnHandler* handler_) {
+ZnExecContext::ZnExecContext(ZnObjectBase* object_, ZnHandlerList* handler_list_, ZnHandler* handler_) {
   SetDefaults();
   object = object_;
   handler_list = handler_list_;

@@ -7,11 +7,12 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/deletion_pool_hooks.h"
 #include "engine/event_queue.h"
 #include "engine/notify_queue.h"
 #include "engine/pending_messages.h"
 #include "engine/run_loop.h"
-#include "screen_object_standin.h"
+#include "engine/engine_globals.h"
 
 bool ZnSystemWaitPoll(void* context, double seconds, int wake_descriptor, bool* r_woken) {
   (void)context;
@@ -37,9 +38,8 @@ void ZnBaseEventWait::SetSystemWait(ZnSystemWaitFunction function, void* context
 }
 
 bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
-  ZnEngineGlobalsForScreenStandIn& globals = ZnEngineGlobalsForScreen;
-  globals.wait_depth += 1;
-  ZnDeletionPoolPushStandIn();
+  Znwaitdepth += 1;
+  ZnEngineDeletionPoolPush(dispatch);
 
   double now = ZnScreenGetCurrentTime();
   double end = now + (duration > 0.0 ? duration : 0.0);
@@ -63,7 +63,7 @@ bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
       outcome = ZnWaitOutcome::kHandled;
       break;
     }
-    if (globals.quit) {
+    if (Znquit != 0) {
       outcome = ZnWaitOutcome::kQuit;
       break;
     }
@@ -88,8 +88,8 @@ bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
     }
   }
 
-  ZnDeletionPoolPopStandIn();
-  globals.wait_depth -= 1;
+  ZnEngineDeletionPoolPop(dispatch);
+  Znwaitdepth -= 1;
   last_outcome_ = outcome;
-  return globals.quit;
+  return Znquit != 0;
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/engine_globals.h"
+#include "engine/main_loop.h"
 #include "engine/pending_messages.h"
 #include "foundation/error.h"
 #include "foundation/name.h"
@@ -25,18 +27,18 @@ double SegmentDuration(const ZnMovePoint* points, uint32_t segment, double speed
 }
 
 // The top-left corner at which the object stands on the point.
-ZnMovePoint CornerFor(ZnObject* object, ZnMovePoint point) {
+ZnMovePoint CornerFor(ZnObjectBase* object, ZnMovePoint point) {
   ZnRectangle32 rect = ZnObjectGetRectStandIn(object);
   return ZnMovePoint{point.x - (rect.width >> 1), point.y - (rect.height >> 1)};
 }
 
 // Moves the object's top-left to the corner; false when it stood there.
-bool PlaceAt(ZnObject* object, ZnMovePoint corner) {
+bool PlaceAt(ZnObjectBase* object, ZnMovePoint corner) {
   ZnRectangle32 rect = ZnObjectGetRectStandIn(object);
   if (rect.x == corner.x && rect.y == corner.y) return false;
   rect.x = corner.x;
   rect.y = corner.y;
-  if (ZnObjectGetTypeStandIn(object) >= 48) {
+  if (object->GetType() >= 48) {
     ZnControlApplyNewRectStandIn(object, rect, false);
   } else {
     ZnObjectSetRectStandIn(object, rect);
@@ -70,7 +72,7 @@ void ZnObjectMoves::Delete(ZnMoveRecord* record) {
   delete record;
 }
 
-ZnMoveRecord* ZnObjectMoves::Find(ZnObject* object) const {
+ZnMoveRecord* ZnObjectMoves::Find(ZnObjectBase* object) const {
   ZnMoveRecord* record = head_;
   if (record == nullptr) return nullptr;
   do {
@@ -80,7 +82,7 @@ ZnMoveRecord* ZnObjectMoves::Find(ZnObject* object) const {
   return nullptr;
 }
 
-bool ZnObjectMoves::Start(ZnObject* object, ZnMovePoint* points, uint32_t count, double* x_duration, bool quiet) {
+bool ZnObjectMoves::Start(ZnObjectBase* object, ZnMovePoint* points, uint32_t count, double* x_duration, bool quiet) {
   if (object == nullptr || count < 2) {
     ZnMemoryDeallocate(points);
     return false;
@@ -101,7 +103,7 @@ bool ZnObjectMoves::Start(ZnObject* object, ZnMovePoint* points, uint32_t count,
   double length = 0.0;
   for (uint32_t segment = 0; segment < record->segments; segment += 1) length += SegmentLength(points, segment);
   if (*x_duration == 0.0) {
-    uint16_t move_speed = ZnEngineGlobalsForScreen.move_speed;
+    uint32_t move_speed = Znmovespeed;
     record->speed = move_speed == 0 ? 1.0 : move_speed;
     *x_duration = length / record->speed;
   } else {
@@ -119,7 +121,7 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
   if (locked_) return;
   // Lowered, never raised: a wait must not sleep past its own end because
   // something moves.
-  double step = now + ZnEngineGlobalsForScreen.sync_rate / 1000.0;
+  double step = now + Znsyncrate / 1000.0;
   if (step < *x_next_deadline) *x_next_deadline = step;
 
   // The objects whose moves ended, told after the walk so that what their
@@ -140,7 +142,7 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
   ZnMoveRecord* record = head_;
   for (uint32_t visit = 0; visit < records; visit += 1) {
     auto* next = static_cast<ZnMoveRecord*>(record->Next());
-    ZnObject* object = record->object.Get();
+    ZnObjectBase* object = record->object.Get();
     if (object == nullptr) {
       Delete(record);
       record = next;
@@ -179,22 +181,22 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
     record = next;
   }
 
-  if (moved && ZnEngineGlobalsForScreen.update_requested) ZnEngineRunPendingStandIn();
+  if (moved && (Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
 
   ZnNameRef move_stopped = ZnNAME("moveStopped");
   for (uint32_t i = 0; i < stopped_count; i += 1) {
-    ZnObject* object = stopped[i].Get();
+    ZnObjectBase* object = stopped[i].Get();
     if (object == nullptr) continue;
-    if (ZnEngineGlobalsForScreen.lock_messages && messages != nullptr) {
+    if (Znlockmessages && messages != nullptr) {
       messages->AddMessage(object, move_stopped, nullptr, nullptr);
     } else {
-      ZnObjectSendMessageStandIn(object, move_stopped);
+      object->SendMessage(move_stopped);
     }
   }
   delete[] stopped;
 }
 
-void ZnObjectMoves::Stop(ZnObject* object, bool place_at_end) {
+void ZnObjectMoves::Stop(ZnObjectBase* object, bool place_at_end) {
   ZnMoveRecord* record = Find(object);
   if (record == nullptr) return;
   record->RemoveFrom(head_);

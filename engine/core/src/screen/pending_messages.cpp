@@ -13,8 +13,9 @@
 #include "foundation/error.h"
 #include "foundation/name.h"
 #include "foundation/value.h"
-#include "message_parameters_standin.h"
-#include "screen_object_standin.h"
+#include "engine/message_parameters.h"
+#include "engine/engine_globals.h"
+#include "engine/main_loop.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct HandedOverMessage {
   ZnNameRef name;          // retained
   double time;
   uint32_t id;
-  ZnParameterStandIn* parameters;
+  ZnMessageParameter* parameters;
 };
 
 void RaiseOutOfMemoryOnMainThread() {
@@ -65,14 +66,14 @@ ZnPendingMessages::~ZnPendingMessages() {
 }
 
 void ZnPendingMessages::FreeParts(ZnPendingMessage* message) {
-  ZnParameterStandInFreeList(message->parameters);
+  ZnMessageParametersFree(message->parameters);
   ZnValueRelease(message->name);
   if (message->target != nullptr) message->target->Release();
   *message = ZnPendingMessage{};
 }
 
 bool ZnPendingMessages::InsertLocked(ZnObjectHandle* target, ZnNameRef name, double time, uint32_t id,
-                                     ZnParameterStandIn* parameters) {
+                                     ZnMessageParameter* parameters) {
   if (count_ == capacity_) {
     // Doubling keeps a long queue of script messages linear to build.
     uint64_t capacity = capacity_ == 0 ? 8 : static_cast<uint64_t>(capacity_) * 2;
@@ -94,8 +95,8 @@ bool ZnPendingMessages::InsertLocked(ZnObjectHandle* target, ZnNameRef name, dou
   return true;
 }
 
-bool ZnPendingMessages::InsertPendingMessage(ZnObject* target, ZnNameRef name, double time, uint32_t id,
-                                             ZnParameterStandIn* parameters) {
+bool ZnPendingMessages::InsertPendingMessage(ZnObjectBase* target, ZnNameRef name, double time, uint32_t id,
+                                             ZnMessageParameter* parameters) {
   ZnObjectHandle* handle = target == nullptr ? nullptr : target->GetHandle();
   bool inserted;
   {
@@ -106,17 +107,17 @@ bool ZnPendingMessages::InsertPendingMessage(ZnObject* target, ZnNameRef name, d
   return inserted;
 }
 
-bool ZnPendingMessages::AddMessage(ZnObject* target, ZnNameRef name, ZnValueRef first, ZnValueRef second) {
-  ZnParameterStandIn* parameters = nullptr;
+bool ZnPendingMessages::AddMessage(ZnObjectBase* target, ZnNameRef name, ZnValueRef first, ZnValueRef second) {
+  ZnMessageParameter* parameters = nullptr;
   if (first != nullptr) {
-    if (!ZnParameterStandInAppend(&parameters, first) ||
-        (second != nullptr && !ZnParameterStandInAppend(&parameters, second))) {
-      ZnParameterStandInFreeList(parameters);
+    if (!ZnMessageParameterAppend(&parameters, first) ||
+        (second != nullptr && !ZnMessageParameterAppend(&parameters, second))) {
+      ZnMessageParametersFree(parameters);
       return false;
     }
   }
   if (!AddMessageAt(target, name, ZnScreenGetCurrentTime(), parameters, nullptr)) {
-    ZnParameterStandInFreeList(parameters);
+    ZnMessageParametersFree(parameters);
     return false;
   }
   return true;
@@ -132,15 +133,15 @@ void ZnPendingMessages::InsertHandedOver(void* context, bool cancelled) {
   bool inserted = !cancelled && message->owner->InsertLocked(message->target, message->name, message->time,
                                                              message->id, message->parameters);
   // The insert took its own counts of the target and the name.
-  if (!inserted) ZnParameterStandInFreeList(message->parameters);
+  if (!inserted) ZnMessageParametersFree(message->parameters);
   if (message->target != nullptr) message->target->Release();
   ZnValueRelease(message->name);
   if (guard.owns_lock()) guard.unlock();
   delete message;
 }
 
-bool ZnPendingMessages::AddMessageAt(ZnObject* target, ZnNameRef name, double time,
-                                     ZnParameterStandIn* parameters, uint32_t* r_id) {
+bool ZnPendingMessages::AddMessageAt(ZnObjectBase* target, ZnNameRef name, double time,
+                                     ZnMessageParameter* parameters, uint32_t* r_id) {
   ZnObjectHandle* handle = target == nullptr ? nullptr : target->GetHandle();
   bool on_main_thread = ZnNotifyIsMainThread();
   uint32_t id = last_id_.fetch_add(1) + 1;
@@ -177,30 +178,30 @@ bool ZnPendingMessages::AddMessageAt(ZnObject* target, ZnNameRef name, double ti
   return true;
 }
 
-bool ZnPendingMessages::DelayMessage(ZnObject* target, ZnNameRef name, uint32_t milliseconds) {
+bool ZnPendingMessages::DelayMessage(ZnObjectBase* target, ZnNameRef name, uint32_t milliseconds) {
   CancelMessagesForObject(target, name, nullptr);
   return InsertPendingMessage(target, name, ZnScreenGetCurrentTime() + milliseconds / 1000.0, 0, nullptr);
 }
 
-bool ZnPendingMessages::DelayMessageWithParameter(ZnObject* target, ZnValueRef value, ZnNameRef name,
+bool ZnPendingMessages::DelayMessageWithParameter(ZnObjectBase* target, ZnValueRef value, ZnNameRef name,
                                                   uint32_t milliseconds) {
   CancelMessagesForObject(target, name, value);
-  ZnParameterStandIn* parameters = nullptr;
-  if (!ZnParameterStandInAppend(&parameters, value)) return false;
+  ZnMessageParameter* parameters = nullptr;
+  if (!ZnMessageParameterAppend(&parameters, value)) return false;
   if (!InsertPendingMessage(target, name, ZnScreenGetCurrentTime() + milliseconds / 1000.0, 0, parameters)) {
-    ZnParameterStandInFreeList(parameters);
+    ZnMessageParametersFree(parameters);
     return false;
   }
   return true;
 }
 
-bool ZnPendingMessages::SendMessageInTime(ZnObject* target, ZnNameRef name, double time,
-                                          ZnParameterStandIn* parameters, uint32_t* r_id) {
+bool ZnPendingMessages::SendMessageInTime(ZnObjectBase* target, ZnNameRef name, double time,
+                                          ZnMessageParameter* parameters, uint32_t* r_id) {
   if (Count() >= kZnPendingMessageScriptLimit) return false;
   return AddMessageAt(target, name, time, parameters, r_id);
 }
 
-void ZnPendingMessages::CancelMessagesForObject(ZnObject* target, ZnNameRef name, ZnValueRef value) {
+void ZnPendingMessages::CancelMessagesForObject(ZnObjectBase* target, ZnNameRef name, ZnValueRef value) {
   ZnObjectHandle* handle = target == nullptr ? nullptr : target->GetHandle();
   std::lock_guard<std::timed_mutex> guard(lock_);
   for (uint32_t i = count_; i > 0; i -= 1) {
@@ -280,7 +281,7 @@ bool ZnPendingMessages::HandlePendingMessages(double* x_now, double* x_next_dead
           continue;
         }
         if (ZnNameIsEqualToCaseless(due.name, idle)) {
-          double time = *x_now + ZnEngineGlobalsForScreen.idle_rate / 1000.0;
+          double time = *x_now + Znidlerate / 1000.0;
           // A message that moved leaves its successor at this index.
           if (RescheduleLocked(index, time) == index) index += 1;
           continue;
@@ -293,13 +294,13 @@ bool ZnPendingMessages::HandlePendingMessages(double* x_now, double* x_next_dead
   }
   if (delivered) {
     // Delivered without the lock: the handler may queue and cancel.
-    ZnObject* target = message.target == nullptr ? nullptr : message.target->Get();
+    ZnObjectBase* target = message.target == nullptr ? nullptr : message.target->Get();
     if (target != nullptr) {
-      ZnEngineLocksStandIn locks;
-      ZnEngineSaveLocksStandIn(&locks);
-      ZnEngineResetLocksStandIn();
-      ZnObjectDeliverPendingMessageStandIn(target, message.name, message.parameters);
-      ZnEngineRestoreLocksStandIn(&locks);
+      ZnEngineLockState locks;
+      ZnEngineSaveLocks(&locks);
+      ZnEngineResetLocks(false);
+      target->DeliverPendingMessage(message.name, message.parameters);
+      ZnEngineRestoreLocks(&locks);
     }
     {
       // Counts of names and handles change under the mutex only, as other
@@ -329,6 +330,6 @@ bool ZnPendingMessages::GetInfo(uint32_t index, ZnPendingMessageInfo* r_info) {
   if (index >= count_) return false;
   const ZnPendingMessage& message = messages_[index];
   *r_info = ZnPendingMessageInfo{message.target == nullptr ? nullptr : message.target->Get(), message.name,
-                                 message.time, message.id, ZnParameterStandInCount(message.parameters)};
+                                 message.time, message.id, ZnMessageParametersCount(message.parameters)};
   return true;
 }

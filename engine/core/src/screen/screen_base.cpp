@@ -109,13 +109,13 @@ bool ZnScreen::GetMouseClick(uint16_t, bool* r_aborted) {
 
 void ZnScreen::PingWait() { ZnNotifyWake(); }
 
-bool ZnScreen::AddMessageAt(ZnObjectHandle* target, ZnNameRef name, double time, ZnParameterStandIn* parameters) {
-  ZnObject* object = target != nullptr ? target->Get() : nullptr;
+bool ZnScreen::AddMessageAt(ZnObjectHandle* target, ZnNameRef name, double time, ZnMessageParameter* parameters) {
+  ZnObjectBase* object = target != nullptr ? target->Get() : nullptr;
   return object != nullptr && messages_.AddMessageAt(object, name, time, parameters, nullptr);
 }
 
 bool ZnScreen::AddMessage(ZnObjectHandle* target, ZnNameRef name, ZnValueRef first, ZnValueRef second) {
-  ZnObject* object = target != nullptr ? target->Get() : nullptr;
+  ZnObjectBase* object = target != nullptr ? target->Get() : nullptr;
   return object != nullptr && messages_.AddMessage(object, name, first, second);
 }
 
@@ -133,7 +133,7 @@ void ZnScreen::UpdateMenuBar(bool) {
     if (fallback != nullptr) fallback->Release();
     fallback = current;
   }
-  ZnObject* menubar = current != nullptr && current->IsValid() ? current->Get() : nullptr;
+  ZnObjectBase* menubar = current != nullptr && current->IsValid() ? current->Get() : nullptr;
   if (menubar == nullptr && fallback != nullptr) menubar = fallback->Get();
   if (menubar == nullptr || globals.refresh_menubar == nullptr) return;
   globals.refresh_menubar(menubar);

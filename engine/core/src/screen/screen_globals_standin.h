@@ -21,7 +21,7 @@ struct ZnScreenBaseGlobalsStandIn {
   ZnObjectHandle* default_menubar = nullptr;
   // Resolves the menus of every pulldown button of the live menu bar; null
   // until the object model provides it.
-  void (*refresh_menubar)(ZnObject* menubar) = nullptr;
+  void (*refresh_menubar)(ZnObjectBase* menubar) = nullptr;
   // The engine modifier state (bit 1: control) that QueryPixelColor reads.
   uint16_t modifier_state = 0;
   // Reading the only pixel of a one-pixel snapshot (0xAARRGGBB) and freeing

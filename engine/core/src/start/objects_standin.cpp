@@ -1,4 +1,4 @@
-// Waits for the object model and the stacks.
+// Waits for stacks, cards, groups and stack files, the selection list and the undo list.
 #include "objects_standin.h"
 
 #include <cstring>
@@ -11,7 +11,6 @@ namespace {
 constexpr uint32_t kMessageLogSize = 64;
 ZnSentMessageStandIn g_messages[kMessageLogSize];
 uint32_t g_message_count = 0;
-uint32_t g_pool_drains = 0;
 
 void CopyText(ZnStringRef string, char* r_text, size_t size) {
   r_text[0] = '\0';
@@ -62,27 +61,28 @@ void ZnStackListStandIn::ProcessDeletions() {
   }
 }
 
-int32_t ZnObjectSendMessageStandIn(ZnObject* object, ZnNameRef message, ZnStringRef parameter) {
+namespace {
+
+int32_t Record(ZnObjectBase* object, ZnNameRef message, ZnValueRef parameter) {
   if (Znlockmessages) return 10;
   if (g_message_count < kMessageLogSize) {
     ZnSentMessageStandIn& entry = g_messages[g_message_count++];
     entry.target = object;
     CopyText(ZnNameGetString(message), entry.message, sizeof entry.message);
-    CopyText(parameter, entry.parameter, sizeof entry.parameter);
+    bool text = parameter != nullptr && ZnValueGetTypeCode(parameter) == kZnValueTypeCodeString;
+    CopyText(text ? static_cast<ZnStringRef>(parameter) : nullptr, entry.parameter, sizeof entry.parameter);
   }
   return 1;
 }
+
+}  // namespace
+
+int32_t ZnStackStandIn::SendMessage(ZnNameRef name) { return Record(this, name, nullptr); }
+
+int32_t ZnStackStandIn::SendMessageWithValue(ZnNameRef name, ZnValueRef value) { return Record(this, name, value); }
 
 uint32_t ZnSentMessagesStandInCount() { return g_message_count; }
 
 const ZnSentMessageStandIn& ZnSentMessageStandInAt(uint32_t index) { return g_messages[index]; }
 
 void ZnSentMessagesStandInClear() { g_message_count = 0; }
-
-void ZnDeletionPoolsInitializeStandIn() { g_pool_drains = 0; }
-
-void ZnDeletionPoolDrainStandIn() { g_pool_drains += 1; }
-
-void ZnDeletionPoolsDrainAllStandIn() { g_pool_drains += 1; }
-
-uint32_t ZnDeletionPoolDrainsStandIn() { return g_pool_drains; }

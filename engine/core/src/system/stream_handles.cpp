@@ -106,7 +106,8 @@ class ZnMemoryFileHandle : public ZnSystemFileHandle {
   bool exhausted_ = false;
 };
 
-// A caller's stream: reads and seeks through its callbacks.
+// A caller's stream: reads and seeks through its callbacks, with a few
+// bytes put back held here.
 class ZnCallbackFileHandle : public ZnSystemFileHandle {
  public:
   ZnCallbackFileHandle(const ZnSHandleCallbacks* callbacks, void* context)
@@ -115,29 +116,54 @@ class ZnCallbackFileHandle : public ZnSystemFileHandle {
   void Close() override { delete this; }
   bool IsExhausted() override { return exhausted_; }
   bool Read(void* buffer, uint32_t size, uint32_t* r_count) override {
-    *r_count = 0;
-    int32_t status = callbacks_->read(context_, buffer, size, r_count);
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    uint32_t count = 0;
+    while (count < size && put_back_count_ > 0) bytes[count++] = put_back_[--put_back_count_];
+    exhausted_ = false;
+    *r_count = count;
+    if (count == size) return true;
+    uint32_t got = 0;
+    int32_t status = callbacks_->read(context_, bytes + count, size - count, &got);
+    *r_count = count + got;
     exhausted_ = status == kZnSHandleStatusEnd;
-    return status == kZnSHandleStatusOk;
+    return status == kZnSHandleStatusOk || exhausted_;
   }
   bool Write(const void*, uint32_t) override { return false; }
   bool Seek(int64_t offset, int32_t origin) override {
-    if (origin == kZnSeekFromCurrent) return callbacks_->seek_relative(context_, offset) == 0;
-    if (origin == kZnSeekFromStart) return callbacks_->seek_absolute(context_, offset) == 0;
-    return false;
+    if (origin == kZnSeekFromCurrent) {
+      // The stream stands past the bytes put back.
+      offset -= put_back_count_;
+      put_back_count_ = 0;
+      exhausted_ = false;
+      return offset == 0 || callbacks_->seek_relative(context_, offset) == 0;
+    }
+    if (origin != kZnSeekFromStart) return false;
+    put_back_count_ = 0;
+    exhausted_ = false;
+    return callbacks_->seek_absolute(context_, offset) == 0;
   }
   bool Truncate() override { return false; }
   bool Sync() override { return true; }
   bool Flush() override { return true; }
-  bool PutBack(uint8_t) override { return false; }
-  int64_t Tell() override { return callbacks_->tell(context_); }
+  bool PutBack(uint8_t byte) override {
+    if (put_back_count_ == sizeof put_back_) return false;
+    put_back_[put_back_count_++] = byte;
+    exhausted_ = false;
+    return true;
+  }
+  int64_t Tell() override {
+    int64_t position = callbacks_->tell(context_);
+    return position < 0 ? position : position - put_back_count_;
+  }
   void* GetOSHandle() override { return nullptr; }
-  int64_t GetFileSize() override { return 0; }
+  int64_t GetFileSize() override { return callbacks_->size != nullptr ? callbacks_->size(context_) : -1; }
   bool TakeBuffer(void**, uint32_t*) override { return false; }
 
  private:
   const ZnSHandleCallbacks* callbacks_;
   void* context_;
+  uint8_t put_back_[4] = {};
+  uint32_t put_back_count_ = 0;
   bool exhausted_ = false;
 };
 

@@ -3,7 +3,7 @@
 
 #include "foundation/value.h"
 
-bool ZnObjectHandle::Create(ZnObject* object, ZnObjectHandle** r_handle) {
+bool ZnObjectHandle::Create(ZnObjectBase* object, ZnObjectHandle** r_handle) {
   void* block;
   if (!ZnMemoryNew(sizeof(ZnObjectHandle), &block)) return false;
   auto* handle = static_cast<ZnObjectHandle*>(block);
@@ -18,33 +18,46 @@ void ZnObjectHandle::Release() {
   if (count == 0) ZnMemoryDelete(this);
 }
 
-ZnObject::ZnObject() : handle_(nullptr) {
+void ZnObjectHandle::Assign(ZnObjectHandle*& holder, ZnObjectHandle* other) {
+  if (holder == other) return;
+  if (other != nullptr) other->Retain();
+  if (holder != nullptr) holder->Release();
+  holder = other;
+}
+
+void ZnObjectHandle::ReleaseIfLive(ZnObjectHandle*& holder) {
+  if (holder == nullptr || holder->object == nullptr) return;
+  holder->object = nullptr;
+  holder->Release();
+  holder = nullptr;
+}
+
+ZnObjectBase::ZnObjectBase() : handle_(nullptr) {
   ZnObjectHandle* handle;
   if (ZnObjectHandle::Create(this, &handle)) handle_ = handle;
 }
 
-ZnObject::~ZnObject() {
+ZnObjectBase::~ZnObjectBase() { DropHandle(); }
+
+void ZnObjectBase::DropHandle() {
   if (handle_ == nullptr) return;
   handle_->ClearObject();
   handle_->Release();
+  handle_ = nullptr;
 }
 
 ZnObjectRef::~ZnObjectRef() {
   if (handle_ != nullptr) handle_->Release();
 }
 
-void ZnObjectRef::InitFromObject(ZnObject* object) {
+void ZnObjectRef::InitFromObject(ZnObjectBase* object) {
   if (handle_ != nullptr) handle_->Release();
   handle_ = object == nullptr ? nullptr : object->GetHandle();
   if (handle_ != nullptr) handle_->Retain();
 }
 
-void ZnObjectRef::Set(ZnObject* object) {
-  ZnObjectHandle* handle = object == nullptr ? nullptr : object->GetHandle();
-  if (handle == handle_) return;
+void ZnObjectRef::SetHandle(ZnObjectHandle* handle) {
   // Retain the new handle before the old one goes, so that setting a
   // reference to what it already holds through another path stays safe.
-  if (handle != nullptr) handle->Retain();
-  if (handle_ != nullptr) handle_->Release();
-  handle_ = handle;
+  ZnObjectHandle::Assign(handle_, handle);
 }

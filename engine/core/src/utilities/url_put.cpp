@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/constant_names.h"
+#include "engine/engine_globals.h"
 #include "engine/system_services.h"
 #include "engine/value_utilities.h"
 #include "foundation/data.h"
@@ -120,10 +121,10 @@ void StoreThroughScripts(ZnExecContext& ctx, ZnStringRef url, ZnValueRef value) 
   if (ctx.object != nullptr) {
     // A library stack must see "putURL" even while a script has locked
     // messages.
-    bool locked = ZnEngineGlobalsForUrl.lock_messages;
-    ZnEngineGlobalsForUrl.lock_messages = false;
-    status = ZnObjectSendMessageStandIn(ctx.object, Znputurlname, value, url);
-    ZnEngineGlobalsForUrl.lock_messages = locked;
+    bool locked = Znlockmessages;
+    Znlockmessages = false;
+    status = ctx.object->SendMessageWithValues(Znputurlname, value, url);
+    Znlockmessages = locked;
   }
   if (status == kZnExecStatusError) {
     ctx.status = kZnExecStatusError;

@@ -1,7 +1,8 @@
-// Waits for the object model, the runtime library, the installer mode and the resource service.
+// Waits for the runtime library, the installer mode and the resource service.
 // What URL put calls on them.
 #include "url_put_standin.h"
 
+#include "engine/engine_globals.h"
 #include "foundation/data.h"
 #include "foundation/string.h"
 #include "foundation/value.h"
@@ -26,18 +27,18 @@ void ZnUrlGlobalsStandInReset() {
   globals = ZnUrlGlobalsStandIn{};
 }
 
-int32_t ZnObjectSendMessageStandIn(ZnObject* target, ZnNameRef message, ZnValueRef first, ZnValueRef second) {
+int32_t ZnUrlObjectStandIn::SendMessageWithValues(ZnNameRef message, ZnValueRef first, ZnValueRef second) {
   ZnUrlGlobalsStandIn& globals = ZnEngineGlobalsForUrl;
-  if (globals.lock_messages) return kZnExecStatusNotHandled;
+  if (Znlockmessages) return kZnExecStatusNotHandled;
   ZnUrlMessageStandIn& last = globals.last_message;
   ZnValueRelease(last.message);
   ZnValueRelease(last.first);
   ZnValueRelease(last.second);
-  last.target = target;
+  last.target = this;
   last.message = RetainOrNull(message);
   last.first = RetainOrNull(first);
   last.second = RetainOrNull(second);
-  last.lock_messages = globals.lock_messages;
+  last.lock_messages = Znlockmessages;
   globals.message_count += 1;
   return globals.message_status;
 }

@@ -1,22 +1,23 @@
-// Waits for the object model, the runtime library, the installer mode and the resource service.
+// Waits for the runtime library, the installer mode and the resource service.
 // What URL put calls on them.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/exec_context.h"
+#include "engine/object_handle.h"
 #include "foundation/api.h"
 
-// Stands in, until the object model, the runtime library, the installer
-// mode and the resource service exist, for what URL put calls on them: the
-// "lockmessages" property, the engine's result variable ("Znresult"), the
-// message path (ZnObject::SendMessage with two parameters), the mode's
-// built-in URL store (ZnModeStoreUrl) and the resource-fork write
-// (ZnSFileWriteResourceFork). Then these calls become the real ones.
+// Stands in, until the runtime library, the installer mode and the
+// resource service exist, for what URL put calls on them: the engine's
+// result variable ("Znresult"), the mode's built-in URL store
+// (ZnModeStoreUrl) and the resource-fork write (ZnSFileWriteResourceFork).
+// Then these calls become the real ones. "putURL" goes to the object's own
+// operation; a ZnUrlObjectStandIn records it for tests.
 
-// One message that reached the stand-in message path.
+// One message that a ZnUrlObjectStandIn was sent.
 struct ZnUrlMessageStandIn {
-  ZnObject* target;
+  ZnObjectBase* target;
   ZnNameRef message;  // retained
   ZnValueRef first;   // retained
   ZnValueRef second;  // retained
@@ -25,10 +26,8 @@ struct ZnUrlMessageStandIn {
 };
 
 struct ZnUrlGlobalsStandIn {
-  // "lockmessages": while set, the message path sends nothing and answers
-  // 10 (not handled).
-  bool lock_messages = false;
-  // What every message sent answers (10: not handled, as with no handler).
+  // What every message a ZnUrlObjectStandIn is sent answers (10: not
+  // handled, as with no handler).
   int32_t message_status = kZnExecStatusNotHandled;
   // The last message sent, and how many were sent.
   ZnUrlMessageStandIn last_message = {};
@@ -47,9 +46,13 @@ extern ZnUrlGlobalsStandIn ZnEngineGlobalsForUrl;
 // Releases what the stand-in holds and goes back to the defaults.
 void ZnUrlGlobalsStandInReset();
 
-// ZnObject::SendMessage (name, value, URL): records the message and answers
-// message_status; 10 at once, without recording, while "lockmessages" is set.
-int32_t ZnObjectSendMessageStandIn(ZnObject* target, ZnNameRef message, ZnValueRef first, ZnValueRef second);
+// An object that records the message (name, value, URL) and answers
+// message_status; 10 at once, without recording, while "lockmessages" is
+// set.
+class ZnUrlObjectStandIn : public ZnObjectBase {
+ public:
+  int32_t SendMessageWithValues(ZnNameRef name, ZnValueRef first, ZnValueRef second) override;
+};
 // The engine's result variable: set to a string (retained), cleared, read
 // (the empty string when nothing was set; not retained).
 void ZnResultSetStringStandIn(ZnStringRef string);

@@ -29,11 +29,15 @@
 
 // The modules of this build.
 extern const ZnRuntimeModule kZnArraysModule;
+extern const ZnRuntimeModule kZnDateTimeModule;
+extern const ZnRuntimeModule kZnDebuggingModule;
+extern const ZnRuntimeModule kZnEngineModule;
 extern const ZnRuntimeModule kZnFilesModule;
-// Until the Engine module exists: its result function.
-extern const ZnRuntimeModule kZnEngineModuleStandIn;
+extern const ZnRuntimeModule kZnGraphicsModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
+extern const ZnRuntimeModule kZnScriptingModule;
+extern const ZnRuntimeModule kZnStringsModule;
 
 extern const ZnRuntimeModule* const kZnRuntimeModules[];
 extern const uint32_t kZnRuntimeModuleCount;

@@ -4,24 +4,6 @@
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "script/exec_context_ops.h"
-#include "script/secure_mode.h"
-
-namespace {
-
-bool Refused(ZnExecContext& context, bool allowed) {
-  if (!allowed) context.status = kZnExecStatusError;
-  return allowed;
-}
-
-}  // namespace
-
-bool ZnFilesAllowsDisk(ZnExecContext& context) {
-  return Refused(context, ZnSecureCheckDisk(context.line, context.column));
-}
-
-bool ZnFilesAllowsProcesses(ZnExecContext& context) {
-  return Refused(context, ZnSecureCheckProcess(context.line, context.column));
-}
 
 void ZnFilesClearResult() { ZnResultClear(); }
 

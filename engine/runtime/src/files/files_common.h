@@ -1,17 +1,11 @@
-// What the Files module's operations share: the secure-mode checks at the
-// context's position, result texts, "it", and the file name of a table
-// entry.
+// What the Files module's operations share: result texts, "it", failures
+// and the waits between polls.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/exec_context.h"
 #include "foundation/api.h"
-
-// True when the category is allowed; else its error (679, 681) is raised at
-// the context's line and column and the status becomes 0.
-bool ZnFilesAllowsDisk(ZnExecContext& context);
-bool ZnFilesAllowsProcesses(ZnExecContext& context);
 
 // The result: cleared, or a text.
 void ZnFilesClearResult();

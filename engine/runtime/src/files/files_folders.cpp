@@ -9,7 +9,7 @@
 namespace {
 
 void List(ZnExecContext& context, ZnStringRef folder, bool files, bool detailed, ZnStringRef* r_list) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   ZnStringRef list = nullptr;
   if (!ZnSFolderList(folder, files, detailed, &list)) {
     ZnFilesFailed(context);
@@ -47,7 +47,7 @@ void SpecialFolder(ZnExecContext& context, const char* name, ZnStringRef* r_path
 using PathForm = bool (*)(ZnStringRef, ZnStringRef*);
 
 void OtherForm(ZnExecContext& context, ZnStringRef path, PathForm form, ZnStringRef* r_path) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   ZnStringRef found = nullptr;
   if (form(path, &found)) {
     ZnFilesClearResult();
@@ -64,12 +64,12 @@ void OtherForm(ZnExecContext& context, ZnStringRef path, PathForm form, ZnString
 void ZnFilesEvalDiskSpace(ZnExecContext&, double* r_bytes) { *r_bytes = ZnSDiskGetFreeSpace(); }
 
 void ZnFilesEvalDrives(ZnExecContext& context, ZnStringRef* r_list) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (!ZnSDrivesList(r_list)) ZnFilesFailed(context);
 }
 
 void ZnFilesEvalDriverNames(ZnExecContext& context, ZnStringRef* r_list) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (!ZnSDriverNamesList(r_list)) ZnFilesFailed(context);
 }
 
@@ -123,7 +123,7 @@ void ZnFilesGetDetailedFolders(ZnExecContext& context, ZnStringRef* r_list) {
 }
 
 void ZnFilesExecCreateFolder(ZnExecContext& context, ZnStringRef path) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (ZnSFolderCreate(path)) {
     ZnFilesClearResult();
   } else {
@@ -132,7 +132,7 @@ void ZnFilesExecCreateFolder(ZnExecContext& context, ZnStringRef path) {
 }
 
 void ZnFilesExecCreateAlias(ZnExecContext& context, ZnStringRef alias, ZnStringRef target) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (ZnSShortcutCreate(target, alias)) {
     ZnFilesClearResult();
   } else {
@@ -141,7 +141,7 @@ void ZnFilesExecCreateAlias(ZnExecContext& context, ZnStringRef alias, ZnStringR
 }
 
 void ZnFilesEvalAliasReference(ZnExecContext& context, ZnStringRef alias, ZnStringRef* r_target) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   ZnStringRef target = nullptr;
   const char* failure = nullptr;
   // An alias that cannot be resolved is empty; the result stays.
@@ -150,7 +150,7 @@ void ZnFilesEvalAliasReference(ZnExecContext& context, ZnStringRef alias, ZnStri
 }
 
 void ZnFilesExecDeleteFile(ZnExecContext& context, ZnStringRef path) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   bool deleted = false;
   if (ZnSPathExists(path, true)) {
     // An open file is closed before it goes.
@@ -174,7 +174,7 @@ void ZnFilesExecDeleteFile(ZnExecContext& context, ZnStringRef path) {
 }
 
 void ZnFilesExecRename(ZnExecContext& context, ZnStringRef from, ZnStringRef to) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (ZnSFileRename(from, to)) {
     ZnFilesClearResult();
   } else {
@@ -183,7 +183,7 @@ void ZnFilesExecRename(ZnExecContext& context, ZnStringRef from, ZnStringRef to)
 }
 
 void ZnFilesEvalSpecialFolderPath(ZnExecContext& context, ZnStringRef name, ZnStringRef* r_path) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   // "resources" is the mode's: the system's folder of that name in this
   // build.
   ZnStringRef path = nullptr;
@@ -222,7 +222,7 @@ void ZnFilesGetTemporaryFolder(ZnExecContext& context, ZnStringRef* r_path) {
 }
 
 void ZnFilesGetCurrentFolder(ZnExecContext& context, ZnStringRef* r_path) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   ZnStringRef path = nullptr;
   ZnSFolderGetCurrent(&path);
   if (ZnStringIsEmpty(path)) {
@@ -234,6 +234,6 @@ void ZnFilesGetCurrentFolder(ZnExecContext& context, ZnStringRef* r_path) {
 }
 
 void ZnFilesSetCurrentFolder(ZnExecContext& context, ZnStringRef path) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (!ZnSFolderSetCurrent(path)) ZnFilesSetResult("can't open directory");
 }

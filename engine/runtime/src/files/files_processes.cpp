@@ -120,12 +120,12 @@ bool WholeNumber(ZnStringRef text, int64_t* r_value) {
 }  // namespace
 
 void ZnFilesExecLaunchDocument(ZnExecContext& context, ZnStringRef document) {
-  if (!ZnFilesAllowsProcesses(context)) return;
+  if (!ZnExecContextEnsureProcessIsAllowed(context)) return;
   ReportLaunch(ZnSLaunchDocument(document));
 }
 
 void ZnFilesExecLaunchApp(ZnExecContext& context, ZnNameRef application, ZnStringRef document) {
-  if (!ZnFilesAllowsProcesses(context)) return;
+  if (!ZnExecContextEnsureProcessIsAllowed(context)) return;
   uint32_t index = 0;
   if (ZnProcessTableFind(application, &index)) {
     ZnFilesSetResult("process is already open");
@@ -148,7 +148,7 @@ void ZnFilesExecLaunchUrl(ZnExecContext& context, ZnStringRef url) {
     ZnFilesFailed(context);
     return;
   }
-  if (ZnFilesAllowsProcesses(context)) {
+  if (ZnExecContextEnsureProcessIsAllowed(context)) {
     ZnFilesClearResult();
     ReportLaunch(ZnSLaunchUrl(encoded));
   }
@@ -189,7 +189,7 @@ void ZnFilesEvalShell(ZnExecContext& context, ZnStringRef command, ZnStringRef* 
 }
 
 void ZnFilesExecKillProcess(ZnExecContext& context, ZnNameRef name, ZnStringRef signal_text) {
-  if (!ZnFilesAllowsProcesses(context)) return;
+  if (!ZnExecContextEnsureProcessIsAllowed(context)) return;
   int32_t signal = SignalNumber(context, signal_text);
   uint32_t index = 0;
   if (ZnProcessTableFind(name, &index)) {

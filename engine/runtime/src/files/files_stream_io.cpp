@@ -16,7 +16,7 @@ int32_t s_stdin_pending = -1;
 // ---- Opening --------------------------------------------------------------------------
 
 void OpenFileOrDriver(ZnExecContext& context, ZnNameRef name, uint32_t mode, uint32_t encoding, bool driver) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   // Opening a name again replaces its entry.
   ZnOpenFileTableClose(name);
   ZnStringRef path = ZnNameGetString(name);
@@ -69,7 +69,7 @@ void OpenFileOrDriver(ZnExecContext& context, ZnNameRef name, uint32_t mode, uin
 }
 
 void OpenProcess(ZnExecContext& context, ZnNameRef name, uint32_t mode, uint32_t encoding, bool elevated) {
-  if (!ZnFilesAllowsProcesses(context)) return;
+  if (!ZnExecContextEnsureProcessIsAllowed(context)) return;
   uint32_t index = 0;
   if (ZnProcessTableFind(name, &index)) {
     ZnFilesSetResult("process is already open");

@@ -4,16 +4,17 @@
 #include "files/files_common.h"
 #include "foundation/foundation.h"
 #include "runtime/files_ops.h"
+#include "script/exec_context_ops.h"
 
 namespace {
 
 void Exists(ZnExecContext& context, ZnStringRef path, bool file, bool wanted, bool* r_result) {
-  if (!ZnFilesAllowsDisk(context)) return;
+  if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   *r_result = ZnSPathExists(path, file) == wanted;
 }
 
 void ProcessExists(ZnExecContext& context, ZnStringRef name, bool wanted, bool* r_result) {
-  if (!ZnFilesAllowsProcesses(context)) return;
+  if (!ZnExecContextEnsureProcessIsAllowed(context)) return;
   ZnNameRef key = nullptr;
   if (!ZnNameCreate(name, &key)) {
     ZnFilesFailed(context);

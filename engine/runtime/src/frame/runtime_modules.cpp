@@ -3,9 +3,14 @@
 
 const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnArraysModule,
-    &kZnEngineModuleStandIn,
+    &kZnDateTimeModule,
+    &kZnDebuggingModule,
+    &kZnEngineModule,
     &kZnFilesModule,
+    &kZnGraphicsModule,
     &kZnLogicModule,
     &kZnMathModule,
+    &kZnScriptingModule,
+    &kZnStringsModule,
 };
 const uint32_t kZnRuntimeModuleCount = sizeof kZnRuntimeModules / sizeof kZnRuntimeModules[0];

@@ -6,6 +6,7 @@
 #include "runtime/math_ops.h"
 #include "runtime/math_statistics.h"
 #include "runtime/runtime_frame.h"
+#include "runtime/type_tests.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "script/expression.h"
 #include "script/text_chunks.h"
 
-class ZnObject;
+class ZnObjectBase;
 class ZnVariableRef;
 
 // Source kinds of a chunk.
@@ -179,7 +179,21 @@ class ZnChunk : public ZnExpression {
   bool Count(ZnExecContext& context, uint32_t type, uint32_t layer, uint32_t* r_count);
 
   // The object the chunk names: the stand-in until objects exist.
-  bool ResolveObject(ZnExecContext& context, bool reparse, ZnObject** r_object, uint32_t* r_part);
+  bool ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase** r_object, uint32_t* r_part);
+
+  // What names an object, for the object model to resolve: the object parts
+  // (each list from the coarsest part on), the source's expression and the
+  // object whose script holds the chunk.
+  struct ObjectParts {
+    const ZnChunkPart* stacks;
+    const ZnChunkPart* background;
+    const ZnChunkPart* card;
+    const ZnChunkPart* groups;
+    const ZnChunkPart* controls;
+    ZnExpression* child;
+    ZnObjectBase* script_object;
+  };
+  ObjectParts GetObjectParts() const { return {stacks_, background_, card_, groups_, controls_, child_, object_}; }
 
   ZnVariableRef* variable = nullptr;
   int32_t source = kZnChunkSourcePlain;
@@ -218,7 +232,7 @@ class ZnChunk : public ZnExpression {
   ZnChunkPart* text_parts_[kZnChunkTypeByte - kZnChunkTypeLine + 1] = {};
   ZnExpression* child_ = nullptr;
   // The object whose script holds the chunk ("me").
-  ZnObject* object_ = nullptr;
+  ZnObjectBase* object_ = nullptr;
   uint32_t function_ = 0;
   // Bit 0: "marked" (as in "next marked card").
   uint8_t marked_ = 0;

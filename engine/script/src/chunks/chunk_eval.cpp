@@ -76,7 +76,7 @@ bool ZnChunk::EvalSource(ZnExecContext& context, ZnExecValue& r_value) {
       ZnExecValueSetValue(r_value, content);
       return true;
     }
-    ZnObject* object = nullptr;
+    ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!ResolveObject(context, true, &object, &part)) return ChunkFails(context, kZnExecErrorChunkNoObject);
     return ChunkFails(context, kZnExecErrorChunkElements);
@@ -202,7 +202,7 @@ bool ZnChunk::MarkText(ZnExecContext& context, bool pad, bool include, ZnTextMar
 bool ZnChunk::Count(ZnExecContext& context, uint32_t type, uint32_t, uint32_t* r_count) {
   *r_count = 0;
   if (type < kZnChunkTypeLine) {
-    ZnObject* object = nullptr;
+    ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!ResolveObject(context, true, &object, &part)) return ChunkFails(context, kZnExecErrorChunkNoObject);
     return true;

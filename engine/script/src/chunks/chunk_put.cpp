@@ -155,7 +155,7 @@ bool ZnChunk::PutTyped(ZnExecContext& context, uint32_t preposition, const ZnExe
   }
   // Urls are written by the url services, which are not there yet.
   if (url_ != nullptr) return ChunkFails(context, kZnExecErrorChunkVariableSource);
-  ZnObject* object = nullptr;
+  ZnObjectBase* object = nullptr;
   uint32_t part = 0;
   if (!ResolveObject(context, true, &object, &part)) return ChunkFails(context, kZnExecErrorChunkNoObject);
   return ChunkFails(context, kZnExecErrorChunkPutElements);

@@ -6,6 +6,8 @@
 #include "foundation/foundation.h"
 #include "script/chunk.h"
 #include "script/context_stack.h"
+#include "script/declaration_statements.h"
+#include "script/debugger.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
@@ -13,6 +15,7 @@
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/operators.h"
+#include "script/property.h"
 #include "script/script_call.h"
 #include "script/statement_factory.h"
 #include "script/variable.h"
@@ -28,6 +31,13 @@ bool LookupHandlerConstant(ZnHandler* handler, ZnNameRef name, ZnValueRef* r_val
 ZnExpression* NewScriptCall(ZnNameRef name) { return new (std::nothrow) ZnScriptFunctionCall(name); }
 
 ZnExpression* NewChunk() { return new (std::nothrow) ZnChunk(false); }
+
+ZnExpression* NewProperty() { return new (std::nothrow) ZnProperty(); }
+
+// The set statement writes through the property node it parsed.
+void StoreProperty(ZnExecContext& context, ZnExpression* property, const ZnExecValue& value) {
+  static_cast<ZnProperty*>(property)->Set(context, value);
+}
 
 ZnParseStatus FindVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnExpression** r_expression) {
   if (cursor.Handler() != nullptr) return cursor.Handler()->FindVariable(name, r_expression);
@@ -53,7 +63,7 @@ ZnParseStatus FindOrAddVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnValueR
 }
 
 const ZnExpressionParserServices kServices = {
-    ZnNewFunction, NewChunk, nullptr, ZnChunkCountParse, NewScriptCall, FindVariable, FindOrAddVariable,
+    ZnNewFunction, NewChunk, NewProperty, ZnChunkCountParse, NewScriptCall, FindVariable, FindOrAddVariable,
 };
 
 }  // namespace
@@ -63,6 +73,7 @@ bool ZnScriptInitialize() {
   ZnOperatorFactoryInitialize();
   ZnStatementFactoryInitialize();
   ZnExpressionParserSetServices(&kServices);
+  ZnSetStatementSetPropertyStore(StoreProperty);
   ZnScriptCursorSetConstantLookup(LookupHandlerConstant);
   ZnVariable* message = nullptr;
   ZnVariable* each = nullptr;
@@ -74,8 +85,10 @@ bool ZnScriptInitialize() {
 
 void ZnScriptFinalize() {
   ZnExpressionParserSetServices(nullptr);
+  ZnSetStatementSetPropertyStore(nullptr);
   ZnScriptCursorSetConstantLookup(nullptr);
   ZnExecContextStackReset();
+  ZnDebugReset();
   ZnResultReset();
   ZnGlobalVariablesFinalize();
   ZnErrorListsFinalize();

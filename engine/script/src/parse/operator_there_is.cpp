@@ -1,33 +1,75 @@
-// "there is" and "there is not": whether a file, a folder (also "directory"
-// and "url") or a process of that name exists, or whether an object chunk
-// names one.
+// "there is a file tPath", "there is not a folder tPath", "there is a
+// process tName", "there is a url tUrl" and "there is a button 3": the
+// words after "there" and the existence tests they make.
 #include <new>
 
+#include "engine/exec_context.h"
 #include "foundation/foundation.h"
-#include "script/chunk.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
+#include "script/keyword_tables.h"
+#include "script/object_reference.h"
 #include "script/operators.h"
+#include "script/runtime_binding.h"
 
 namespace {
 
-constexpr uint32_t kPolarityIsNot = 5;
-constexpr uint32_t kKindFile = 2;
-constexpr uint32_t kKindProcess = 3;
+// The words of the file-system table (28).
+enum : uint32_t {
+  kKindFolder = 1,
+  kKindFile = 2,
+  kKindProcess = 3,
+  kKindUrl = 4,
+};
 
-constexpr uint16_t kParseErrorNoFactor = 416;
-constexpr uint16_t kParseErrorNoIs = 417;
-constexpr uint16_t kParseErrorNoObject = 418;
-constexpr uint16_t kExecErrorBadName = 591;
+constexpr uint16_t kExecErrorThereIsPath = 591;
 
-using NameTest = void (*)(ZnExecContext&, ZnValueRef, bool*);
-using ObjectTest = void (*)(ZnExecContext&, ZnChunk*, bool*);
+void Raise(uint16_t code, ZnScriptCursor& cursor) { Znparseerrors->AddAtScriptCursor(code, cursor); }
 
-const char* TestName(uint32_t kind, bool negated) {
-  if (kind == kKindFile) return negated ? "Files.ThereIsNotAFile" : "Files.ThereIsAFile";
-  if (kind == kKindProcess) return negated ? "Files.ThereIsNotAProcess" : "Files.ThereIsAProcess";
-  return negated ? "Files.ThereIsNotAFolder" : "Files.ThereIsAFolder";
+// The schemes whose urls name a file.
+bool StartsWithCaseless(ZnStringRef text, const char* prefix, uint32_t length) {
+  if (ZnStringGetLength(text) < length) return false;
+  for (uint32_t i = 0; i < length; ++i) {
+    ZnChar unit = ZnStringGetCharAtIndex(text, i);
+    if (unit >= 'A' && unit <= 'Z') unit = static_cast<ZnChar>(unit - 'A' + 'a');
+    if (unit != static_cast<ZnChar>(prefix[i])) return false;
+  }
+  return true;
+}
+
+// The path a file url names ("file:" and "binfile:"), as a new reference;
+// null for any other text.
+ZnStringRef FileOfUrl(ZnStringRef url) {
+  uint32_t scheme = 0;
+  if (StartsWithCaseless(url, "file:", 5)) {
+    scheme = 5;
+  } else if (StartsWithCaseless(url, "binfile:", 8)) {
+    scheme = 8;
+  } else {
+    return nullptr;
+  }
+  ZnStringRef path = nullptr;
+  if (!ZnStringCopySubstring(url, scheme, ZnStringGetLength(url) - scheme, &path)) {
+    ZnExecDropPendingError();
+    return nullptr;
+  }
+  return path;
+}
+
+void Test(ZnExecContext& context, const char* words, const char* method, ZnStringRef path, ZnExecValue& r_value) {
+  using Operation = void (*)(ZnExecContext&, ZnStringRef, bool*);
+  Operation operation = ZnRuntimeMethodCode<Operation>(method);
+  if (operation == nullptr) {
+    ZnExecContextThrowNotAvailable(context, words, method);
+    return;
+  }
+  bool result = false;
+  operation(context, path, &result);
+  if (context.IsFailedStatus()) return;
+  r_value.bits = 0;
+  r_value.bool_value = result ? 1 : 0;
+  r_value.type = kZnExecTypeBool;
 }
 
 }  // namespace
@@ -35,72 +77,86 @@ const char* TestName(uint32_t kind, bool negated) {
 ZnParseStatus ZnOpThereIsNode::Parse(ZnScriptCursor& cursor, bool after_the) {
   ZnExpression::Parse(cursor, after_the);
   if (cursor.SkipKeyword(kZnKeywordTableFactor, kZnKeywordTypeBinaryOperator, kZnOperatorIs) != kZnParseNormal) {
-    Znparseerrors->AddAtScriptCursor(kParseErrorNoIs, cursor);
+    Raise(kZnParseErrorThereIsNoIs, cursor);
     return kZnParseError;
   }
   if (cursor.SkipKeyword(kZnKeywordTableFactor, kZnKeywordTypeUnaryOperator, kZnOperatorNot) == kZnParseNormal)
-    form = kPolarityIsNot;
-  // "a", "an" or a type word.
-  ZnScriptCursor before(cursor);
+    form = kZnIsFormIsNot;
+  // "a", "an" or a type word may stand before the kind.
   uint32_t type = 0;
   const ZnKeywordEntry* entry = nullptr;
+  ZnScriptCursor before_article(cursor);
   if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord ||
       cursor.LookupKeyword(kZnKeywordTableType, &entry) != kZnParseNormal)
-    cursor = before;
-  if (cursor.NextToken(&type) != kZnParseNormal) {
-    Znparseerrors->AddAtScriptCursor(kParseErrorNoObject, cursor);
+    cursor = before_article;
+  ZnParseStatus status = cursor.NextToken(&type);
+  if (status == kZnParseError) return kZnParseError;
+  if (status != kZnParseNormal) {
+    Raise(kZnParseErrorThereIsObject, cursor);
     return kZnParseError;
   }
   if (type == kZnTokenWord && cursor.LookupKeyword(kZnKeywordTableFileSystem, &entry) == kZnParseNormal) {
     kind = entry->id & 0xFFFF;
-    if (ZnScriptCursorParseExpression(cursor, true, false, &right) != kZnParseNormal) {
-      Znparseerrors->AddAtScriptCursor(kParseErrorNoFactor, cursor);
+    if (!ZnScriptCursorParseExpressionOrNothing(cursor, true, false, &right)) {
+      Raise(kZnParseErrorThereIsOperand, cursor);
       return kZnParseError;
     }
     return kZnParseNodeComplete;
   }
   cursor.StepBack();
-  auto* chunk = new (std::nothrow) ZnChunk(false);
-  if (chunk == nullptr || chunk->Parse(cursor, false) != kZnParseNormal) {
-    delete chunk;
-    Znparseerrors->AddAtScriptCursor(kParseErrorNoObject, cursor);
+  object = ZnNewObjectReference();
+  if (object == nullptr || object->Parse(cursor, false) != kZnParseNormal) {
+    Raise(kZnParseErrorThereIsObject, cursor);
     return kZnParseError;
   }
-  object = chunk;
-  // The subject is the chunk: the operand slot holds an empty node.
+  // The object takes the place of the operand.
   right = new (std::nothrow) ZnExpression();
-  if (right == nullptr) {
-    Znparseerrors->AddAtScriptCursor(kParseErrorNoObject, cursor);
-    return kZnParseError;
-  }
-  return kZnParseNodeComplete;
+  return right != nullptr ? kZnParseNodeComplete : kZnParseError;
 }
 
 void ZnOpThereIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  bool negated = form == kPolarityIsNot;
-  bool result = false;
+  const bool negated = form == kZnIsFormIsNot;
   if (object != nullptr) {
+    using Operation = void (*)(ZnExecContext&, ZnExpression*, bool*);
     const char* method = negated ? "Interface.ThereIsNotAnObject" : "Interface.ThereIsAnObject";
-    ObjectTest test = method_.Code<ObjectTest>(method);
-    if (test == nullptr) {
-      ZnExecContextThrowNotAvailable(context, "there is", method);
+    Operation operation = ZnRuntimeMethodCode<Operation>(method);
+    if (operation == nullptr) {
+      ZnExecContextThrowNoObjects(context, "there is an object");
       return;
     }
-    test(context, static_cast<ZnChunk*>(object), &result);
-  } else {
-    const char* method = TestName(kind, negated);
-    NameTest test = method_.Code<NameTest>(method);
-    if (test == nullptr) {
-      ZnExecContextThrowNotAvailable(context, "there is", method);
-      return;
-    }
-    ZnStringRef name = nullptr;
-    if (!ZnExecContextEvalExprAsString(context, right, kExecErrorBadName, &name)) return;
-    test(context, name, &result);
-    ZnValueRelease(name);
+    bool result = false;
+    operation(context, object, &result);
+    if (context.IsFailedStatus()) return;
+    r_value.bits = 0;
+    r_value.bool_value = result ? 1 : 0;
+    r_value.type = kZnExecTypeBool;
+    return;
   }
-  if (context.IsFailedStatus()) return;
-  r_value = ZnExecValueMakeNone();
-  r_value.bool_value = result ? 1 : 0;
-  r_value.type = kZnExecTypeBool;
+  ZnStringRef path = nullptr;
+  if (!ZnExecContextEvalExprAsString(context, right, kExecErrorThereIsPath, &path)) return;
+  switch (kind) {
+    case kKindFile:
+      Test(context, "there is a file", negated ? "Files.ThereIsNotAFile" : "Files.ThereIsAFile", path, r_value);
+      break;
+    case kKindProcess:
+      Test(context, "there is a process", negated ? "Files.ThereIsNotAProcess" : "Files.ThereIsAProcess", path,
+           r_value);
+      break;
+    case kKindUrl: {
+      // A file url names the file; any other text is tested as a folder.
+      ZnStringRef file = FileOfUrl(path);
+      if (file != nullptr) {
+        Test(context, "there is a url", negated ? "Files.ThereIsNotAFile" : "Files.ThereIsAFile", file, r_value);
+        ZnValueRelease(file);
+        break;
+      }
+      Test(context, "there is a url", negated ? "Files.ThereIsNotAFolder" : "Files.ThereIsAFolder", path, r_value);
+      break;
+    }
+    default:
+      Test(context, "there is a folder", negated ? "Files.ThereIsNotAFolder" : "Files.ThereIsAFolder", path,
+           r_value);
+      break;
+  }
+  ZnValueRelease(path);
 }

@@ -224,7 +224,7 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
     DeleteVariableChunks(context);
     return;
   }
-  ZnObject* object = nullptr;
+  ZnObjectBase* object = nullptr;
   uint32_t part = 0;
   if (!objects->ResolveObject(context, true, &object, &part))
     ZnExecContextThrow(context, kZnExecErrorChunkNoObject, nullptr);

@@ -8,9 +8,12 @@
 #include "script/core_statements.h"
 #include "script/declaration_statements.h"
 #include "script/delete_statement.h"
+#include "script/engine_statements.h"
 #include "script/file_statements.h"
+#include "script/message_statements.h"
 #include "script/script_call.h"
 #include "script/statement.h"
+#include "script/text_statements.h"
 
 namespace {
 
@@ -62,6 +65,10 @@ void ZnStatementFactoryInitialize() {
   ZnDeleteStatementRegister();
   ZnFileStatementsRegister();
   ZnCreateStatementRegister();
+  ZnFilterStatementRegister();
+  ZnReplaceStatementRegister();
+  ZnMessageStatementsRegister();
+  ZnEngineStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {

@@ -154,7 +154,7 @@ class ZnCreateStatement : public ZnStatement {
   }
 
   // The container, resolved; null without one. False after raising 131.
-  bool Container(ZnExecContext& context, ZnObject** r_object) {
+  bool Container(ZnExecContext& context, ZnObjectBase** r_object) {
     *r_object = nullptr;
     if (container_ == nullptr) return true;
     uint32_t part = 0;
@@ -171,7 +171,7 @@ class ZnCreateStatement : public ZnStatement {
       if (create != nullptr) create(context, name);
       return;
     }
-    ZnObject* container = nullptr;
+    ZnObjectBase* container = nullptr;
     if (kind_ == kKindCard) {
       using Create = void (*)(ZnExecContext&, ZnStringRef, bool);
       Create create = ZnStatementOperation<Create>(context, "create", "Interface.CreateCard");
@@ -180,7 +180,7 @@ class ZnCreateStatement : public ZnStatement {
     }
     if (!Container(context, &container)) return;
     if (kind_ == kKindStack) {
-      using Create = void (*)(ZnExecContext&, ZnObject*, ZnStringRef, bool);
+      using Create = void (*)(ZnExecContext&, ZnObjectBase*, ZnStringRef, bool);
       Create create = ZnStatementOperation<Create>(context, "create", "Interface.CreateStack");
       if (create != nullptr) create(context, container, name, invisible);
       return;
@@ -188,13 +188,13 @@ class ZnCreateStatement : public ZnStatement {
     if (kind_ == kKindWidget) {
       ZnNameRef widget_kind = nullptr;
       if (!ZnExecContextEvalExprAsName(context, widget_kind_, kExecErrorCreateName, &widget_kind)) return;
-      using Create = void (*)(ZnExecContext&, ZnStringRef, ZnNameRef, ZnObject*, bool);
+      using Create = void (*)(ZnExecContext&, ZnStringRef, ZnNameRef, ZnObjectBase*, bool);
       Create create = ZnStatementOperation<Create>(context, "create", "Interface.CreateWidget");
       if (create != nullptr) create(context, name, widget_kind, container, invisible);
       ZnValueRelease(widget_kind);
       return;
     }
-    using Create = void (*)(ZnExecContext&, ZnStringRef, uint32_t, ZnObject*, bool);
+    using Create = void (*)(ZnExecContext&, ZnStringRef, uint32_t, ZnObjectBase*, bool);
     Create create = ZnStatementOperation<Create>(context, "create", "Interface.CreateControl");
     if (create != nullptr) create(context, name, kind_, container, invisible);
   }

@@ -446,13 +446,13 @@ class ZnCloseStatement : public ZnStatement {
       if (close != nullptr) close(context);
       return;
     }
-    ZnObject* object = nullptr;
+    ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!stack_->ResolveObject(context, true, &object, &part)) {
       ZnExecContextThrow(context, kExecErrorCloseStack, nullptr);
       return;
     }
-    using Close = void (*)(ZnExecContext&, ZnObject*);
+    using Close = void (*)(ZnExecContext&, ZnObjectBase*);
     Close close = ZnStatementOperation<Close>(context, "close", "Interface.CloseStack");
     if (close != nullptr) close(context, object);
   }

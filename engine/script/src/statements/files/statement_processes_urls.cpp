@@ -154,13 +154,13 @@ class ZnLaunchStatement : public ZnStatement {
       LaunchApp launch = ZnStatementOperation<LaunchApp>(context, "launch", "Files.LaunchApp");
       if (launch != nullptr) launch(context, application, document);
     } else if (widget_ != nullptr) {
-      ZnObject* object = nullptr;
+      ZnObjectBase* object = nullptr;
       uint32_t part = 0;
       if (!widget_->ResolveObject(context, true, &object, &part)) {
         ZnExecContextThrow(context, kExecErrorLaunchWidget, nullptr);
         return;
       }
-      using InWidget = void (*)(ZnExecContext&, ZnStringRef, ZnObject*);
+      using InWidget = void (*)(ZnExecContext&, ZnStringRef, ZnObjectBase*);
       InWidget launch = ZnStatementOperation<InWidget>(context, "launch", "Interface.LaunchUrlInWidget");
       if (launch != nullptr) launch(context, document, object);
     } else {
