@@ -100,7 +100,7 @@ TEST_F(ObjectBaseTest, ACopyKeepsTheLookButNotTheIdentity) {
   EXPECT_EQ(copy.GetTextAttributeFlags(), kZnObjectTextFontSet | kZnObjectTextSizeSet);
   ASSERT_NE(copy.GetBehaviorUse(), nullptr);
   EXPECT_NE(copy.GetBehaviorUse(), source->GetBehaviorUse());
-  EXPECT_EQ(copy.GetParentScript()->GetButtonId(), 1005u);
+  EXPECT_EQ(copy.GetParentScript()->GetId(), 1005u);
   EXPECT_NE(copy.GetHandle(), source->GetHandle());
   source->Close();
 }

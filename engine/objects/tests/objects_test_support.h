@@ -15,7 +15,7 @@
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "message_path_fixture.h"
-#include "model/behavior_table_standin.h"
+#include "behaviors/behavior_table.h"
 #include "objects/deletion_pool.h"
 #include "objects/object.h"
 #include "objects/objects_startup.h"

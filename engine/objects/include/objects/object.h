@@ -363,8 +363,17 @@ class ZnObject : public ZnObjectBase {
   // Makes the behavior use from the behavior table; false when none can be
   // made.
   bool SetBehaviorReference(uint32_t button_id, ZnNameRef stack_name);
+  // Takes the use (or none) as the object's behavior use; the old one is
+  // released.
+  void ReplaceBehaviorUse(ZnParentScriptUse* use);
   // The behavior of the object, or none.
   ZnParentScript* GetParentScript() const;
+  // Every link of the chain is resolved, or ends at a behavior that cannot
+  // be found.
+  bool BehaviorChainIsComplete() const;
+  // Resolves what the chain still lacks (ResolveBehavior); false when memory
+  // ran out.
+  bool EnsureBehaviorChain();
   // An image for icons and patterns, searched along the behavior chains of
   // the object and its parents, then in its stack.
   ZnObject* FindImageById(uint32_t id);

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <new>
 
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
-#include "model/behavior_table_standin.h"
 #include "model/stack_standin.h"
 #include "objects/deletion_pool.h"
 #include "script/exec_context_ops.h"
@@ -102,14 +102,17 @@ ZnObject::ZnObject(const ZnObject& source)
       text_attr_flags_ &= static_cast<uint8_t>(~kZnObjectTextAttributesSet);
     }
   }
-  if (source.behavior_use_ != nullptr) behavior_use_ = source.behavior_use_->Copy();
+  if (source.behavior_use_ != nullptr) {
+    behavior_use_ = source.behavior_use_->Clone(this);
+    if (behavior_use_ == nullptr) ZnExecDropPendingError();
+  }
   JoinDeletionPool();
 }
 
 ZnObject::~ZnObject() {
   while (open_count_ > 0) Close();
   ReleaseTextAttributes();
-  delete behavior_use_;
+  if (behavior_use_ != nullptr) behavior_use_->Release();
   behavior_use_ = nullptr;
   ZnObjectBase* error_object = Znerrorobject.Get();
   if (error_object == this || (error_object == nullptr && Znerrorobject.GetHandle() != nullptr)) {
@@ -125,7 +128,7 @@ ZnObject::~ZnObject() {
   delete[] patterns_;
   ReleaseOrNull(script_);
   ReleaseOrNull(tooltip_);
-  // A behavior's entries hold it weakly: the table lets go by itself.
+  if ((internal_bits_ & kZnObjectInternalIsBehavior) != 0) ZnParentScriptUnresolveObject(this);
   DropHandle();
   LeaveDeletionPool();
   parent_.Set(nullptr);
@@ -403,8 +406,8 @@ void ZnObject::Undo(void*) { ReportOnStandardError("Object: ERROR tried to undo 
 void ZnObject::FreeUndo(void*) {}
 
 void ZnObject::RemoveReferences() {
-  // The stack's id cache, the debugger's breakpoints and the behavior table
-  // do not hold the object here.
+  // The stack's id cache and the debugger's breakpoints do not hold the
+  // object here.
   if (Znmessagescreen != nullptr) Znmessagescreen->PendingMessages().CancelMessagesForObject(this, nullptr, nullptr);
   for (ZnListNode* list : {Znfrontscripts, Znbackscripts}) {
     ZnListNode* entry = list;
@@ -415,6 +418,7 @@ void ZnObject::RemoveReferences() {
       entry = entry->Next();
     } while (entry != list);
   }
+  if ((internal_bits_ & kZnObjectInternalIsBehavior) != 0) ZnParentScriptUnresolveObject(this);
   internal_bits_ &= static_cast<uint8_t>(~kZnObjectInternalIsBehavior);
   DropHandle();
 }

@@ -30,6 +30,9 @@ class ZnObjectsStackStandIn : public ZnObject {
   // Stack flag bit 22: object references name controls as card or bkgnd
   // controls.
   virtual bool HasHcAddressing() { return false; }
+  // Stack flag 0x800000: some object of the stack serves as a behavior.
+  virtual bool HoldsBehaviors() { return holds_behaviors_; }
+  virtual void SetHoldsBehaviors() { holds_behaviors_ = true; }
   // The card shown (id 0) or the card of that id.
   virtual ZnObject* GetCurrentCard() { return nullptr; }
   virtual ZnObject* FindCardById(uint32_t id) {
@@ -60,6 +63,7 @@ class ZnObjectsStackStandIn : public ZnObject {
 
  protected:
   uint32_t next_object_id_ = 1000;
+  bool holds_behaviors_ = false;
 };
 
 // The object as a stack, or null when it is not one.

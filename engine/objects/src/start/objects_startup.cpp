@@ -1,6 +1,7 @@
 // Start-up and shutdown of the object model.
 #include "objects/objects_startup.h"
 
+#include "behaviors/behavior_table.h"
 #include "engine/deletion_pool_hooks.h"
 #include "foundation/foundation.h"
 #include "messages/handler_calls.h"
@@ -28,6 +29,7 @@ void ZnObjectsInitialize() {
 }
 
 void ZnObjectsFinalize() {
+  ZnParentScriptTableFinalize();
   ZnScriptSetHandlerCallPath(nullptr);
   ZnEngineSetDeletionPoolHooks(nullptr);
 }

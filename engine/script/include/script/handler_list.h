@@ -61,6 +61,11 @@ class ZnHandlerList {
 
   // The script local at the index (chain order), or null.
   ZnVariable* GetScriptLocal(uint16_t index) const;
+  uint16_t GetScriptLocalCount() const { return script_locals_count_; }
+  // The value its declaration gives it (not retained), or null for none.
+  ZnValueRef GetScriptLocalInitialValue(uint16_t index) const {
+    return index < script_locals_count_ ? initial_values_[index] : nullptr;
+  }
   ZnObjectBase* Object() const { return object_; }
 
   // A list of the script locals' names; of the declared globals' names.
