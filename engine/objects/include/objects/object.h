@@ -3,15 +3,15 @@
 // share (identity, name, geometry, flag words, colours and patterns, script,
 // text attributes, behavior), the lifecycle (open and close, copy, deferred
 // deletion), the name forms, the walk of the object tree, the object's
-// script as handlers, and the message path that carries every message
+// script as handlers, the message path that carries every message
 // through the front scripts, the object's own script, its behaviors and its
-// parents.
+// parents, and the property road with the custom property sets.
 //
 // The virtual operations follow the fixed order of the object classes;
 // each class overrides the ones it refines. Operations whose base behaviour
 // belongs to a part of the object model that is not built yet (saving and
-// loading the common record, properties, fonts, native layers, keys and
-// drags) are not declared here.
+// loading the common record, fonts, native layers, keys and drags) are not
+// declared here.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@
 #include "foundation/api.h"
 
 class ZnDeletionPool;
+class ZnIOHandle;
 class ZnExecContext;
 class ZnHandler;
 class ZnHandlerList;
@@ -31,6 +32,11 @@ class ZnParameter;
 class ZnParentScript;
 class ZnParentScriptUse;
 struct ZnExecValue;
+struct ZnObjectPropertyInfo;
+struct ZnPropertySet;
+struct ZnPropertyTable;
+struct ZnNamedColor;
+struct ZnShadowValue;
 
 // Type numbers (GetType) and the names that go with them (GetTypeName).
 enum : uint32_t {
@@ -118,6 +124,9 @@ enum : uint32_t {
   kZnPropertyShortId = 221,
   kZnPropertyAbbreviatedId = 222,
   kZnPropertyLongId = 223,
+  kZnPropertyVisible = 272,
+  // A custom property, in change notes.
+  kZnPropertyCustomProperty = 360,
   kZnPropertyCustomPropertySet = 362,
 };
 
@@ -221,6 +230,25 @@ class ZnObject : public ZnObjectBase {
   virtual void CloseMenu(bool chosen, bool release);
   // Slot 42.
   virtual void Recompute();
+  // Slots 4 and 5: the class's property table (its parent the base class's)
+  // and a second table searched after it (empty in every class here).
+  virtual const ZnPropertyTable* GetPropertyTable() const;
+  virtual const ZnPropertyTable* GetModePropertyTable() const;
+  // Slots 56 and 57: a built-in property through its row (property_road.cpp).
+  // True when the getter or setter ran and left no failed status; a missing
+  // row adds error 348 (361 for a set) to the error list and changes no
+  // status. The index name is used by indexed rows (an empty name is none).
+  virtual bool GetProperty(ZnExecContext& context, uint32_t part, uint32_t property, ZnNameRef index, bool effective,
+                           ZnExecValue& r_value);
+  virtual bool SetProperty(ZnExecContext& context, uint32_t part, uint32_t property, ZnNameRef index, bool effective,
+                           const ZnExecValue& value);
+  // Slots 58 and 59: a custom property of a set (the empty name for the
+  // default set), offered to "getProp" and "setProp" handlers first. The
+  // index (a key path) must be null.
+  virtual bool GetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
+                                   ZnValueRef index, ZnExecValue& r_value);
+  virtual bool SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
+                                   ZnValueRef index, const ZnExecValue& value);
   // Slot 60: the rect; the effective one inset by the focus border.
   virtual ZnRectangle GetRectangle(bool effective) const;
   // Slots 61 to 64: the children of containers.
@@ -237,6 +265,38 @@ class ZnObject : public ZnObjectBase {
   // Slots 68 and 69.
   virtual bool ImageChanged();
   virtual uint32_t GetVersionNeeded() const;
+  // Slots 70 to 119: the property setters that classes refine
+  // (properties/). Each reports failure through the context's status; the
+  // pixel, pattern and size groups take the index or form as an argument.
+  virtual void SetId(ZnExecContext& context, uint32_t id);
+  virtual void SetNameProp(ZnExecContext& context, ZnStringRef name);
+  virtual void SetPixelAt(ZnExecContext& context, uint32_t index, const uint32_t* pixel);
+  virtual void SetColorAt(ZnExecContext& context, uint32_t index, const ZnNamedColor& color);
+  virtual void SetPatternAt(ZnExecContext& context, uint32_t index, const uint32_t* pattern);
+  virtual void SetTextHeight(ZnExecContext& context, const uint32_t* height);
+  virtual void SetTextFont(ZnExecContext& context, ZnStringRef font);
+  virtual void SetTextSize(ZnExecContext& context, const uint32_t* size);
+  virtual void SetTextStyle(ZnExecContext& context, uint16_t style);
+  virtual void SetShowBorder(ZnExecContext& context, bool on);
+  virtual void SetShowFocusBorder(ZnExecContext& context, bool on);
+  virtual void SetPenWidth(ZnExecContext& context, uint32_t width);
+  virtual void SetOpaque(ZnExecContext& context, bool on);
+  virtual void SetShadow(ZnExecContext& context, const ZnShadowValue& shadow);
+  virtual void SetThreeD(ZnExecContext& context, bool on);
+  virtual void SetVisible(ZnExecContext& context, uint32_t part, bool on);
+  virtual void SetInvisible(ZnExecContext& context, uint32_t part, bool on);
+  virtual void SetEnabled(ZnExecContext& context, uint32_t part, bool on);
+  virtual void SetDisabled(ZnExecContext& context, uint32_t part, bool on);
+  virtual void SetInk(ZnExecContext& context, uint32_t ink);
+  virtual void SetCantSelect(ZnExecContext& context, bool on);
+  virtual void SetBlendLevel(ZnExecContext& context, uint32_t level);
+  virtual void SetWidth(ZnExecContext& context, uint32_t width);
+  virtual void SetEffectiveWidth(ZnExecContext& context, uint32_t width);
+  virtual void SetHeight(ZnExecContext& context, uint32_t height);
+  virtual void SetEffectiveHeight(ZnExecContext& context, uint32_t height);
+  virtual void SetRectangle(ZnExecContext& context, const ZnRectangle& rect);
+  virtual void SetEffectiveRectangle(ZnExecContext& context, const ZnRectangle& rect);
+  virtual void SetTheme(ZnExecContext& context, uint32_t theme);
   // Slots 120 and 121.
   virtual uint32_t GetTheme() const;
   virtual uint32_t GetThemeControlType() const;
@@ -249,6 +309,141 @@ class ZnObject : public ZnObjectBase {
   int32_t SendMessageWithValue(ZnNameRef name, ZnValueRef value) override;
   int32_t SendMessageWithValues(ZnNameRef name, ZnValueRef first, ZnValueRef second) override;
   int32_t SendMessageWithNumber(ZnNameRef name, int32_t number) override;
+
+  // ---- The property road (property_road.cpp) ---------------------------------------
+
+  // The row of the class's tables for the property and form, or null.
+  const ZnObjectPropertyInfo* FindPropertyRow(uint32_t property, bool effective, bool has_index) const;
+  // The getProp and setProp messages behind slots 58 and 59: a message
+  // status (1 handled, 8 passed, 10 not handled, 0 error). A handled getProp
+  // leaves the handler's result in r_value.
+  int32_t SendGetPropMessage(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
+                             ZnExecValue& r_value);
+  int32_t SendSetPropMessage(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name, ZnValueRef value);
+  // Typed access for the engine's own code, whole-object rows without index.
+  // A get converts what the row delivers; a failed set sets status 0.
+  // References delivered belong to the caller.
+  bool GetPropertyAsBool(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, bool* r_value);
+  bool SetPropertyFromBool(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, bool value);
+  bool GetPropertyAsInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, int32_t* r_value);
+  bool SetPropertyFromInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, int32_t value);
+  bool GetPropertyAsUInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                         uint32_t* r_value);
+  bool SetPropertyFromUInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, uint32_t value);
+  bool GetPropertyAsReal(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, double* r_value);
+  bool GetPropertyAsNumber(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                           ZnNumberRef* r_value);
+  bool GetPropertyAsString(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                           ZnStringRef* r_value);
+  bool SetPropertyFromValue(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                            ZnStringRef value);
+  bool GetPropertyAsArray(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                          ZnArrayRef* r_value);
+  bool GetPropertyAsValue(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                          ZnValueRef* r_value);
+  bool SetPropertyFromAny(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, ZnValueRef value);
+  bool SetPropertyFromData(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, ZnDataRef value);
+  bool GetPropertyAsPoint(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, ZnPoint* r_value);
+  bool SetPropertyFromPoint(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, ZnPoint value);
+  // Sets a whole-object property in a context of its own: true unless that
+  // left a failed status.
+  bool TrySetProperty(uint32_t property, ZnValueRef value);
+
+  // ---- Custom property sets (property_sets.h) -----------------------------------------
+
+  // The list of sets (the first is the current one), or null.
+  ZnPropertySet* GetPropertySets() const { return property_sets_; }
+  ZnNameRef GetCurrentPropertySetName() const;
+  ZnPropertySet* FindPropertySet(ZnNameRef name, bool use_current) const;
+  bool EnsurePropertySet(ZnNameRef name, bool use_current, ZnPropertySet** r_set);
+  bool CopyPropertySets(ZnPropertySet** r_list) const;
+  void DeletePropertySets();
+  // The object takes the list in place of its sets.
+  void ReplacePropertySets(ZnPropertySet* list);
+  int32_t SavePropertySets(ZnIOHandle* handle, uint32_t version) const;
+  int32_t LoadPropertySets(ZnIOHandle* handle, uint32_t version);
+
+  // ---- Property operations (properties/) ----------------------------------------------
+  // The getters and setters of the root table that are not virtual slots.
+  // Each takes the context first, then the part or index where its row hands
+  // one over, then the value; failures set the status (and raise the errors
+  // the properties give).
+
+  // Identity, naming and script properties (identity_properties.cpp).
+  void SetAltId(ZnExecContext& context, uint32_t alt_id);
+  void GetLayer(ZnExecContext& context, uint32_t part, uint32_t* r_layer);
+  void SetLayer(ZnExecContext& context, uint32_t part, uint32_t layer);
+  void GetNumber(ZnExecContext& context, uint32_t part, uint32_t* r_number);
+  // Form 216 to 219 of the owner's name; empty without a live parent.
+  void GetOwnerName(ZnExecContext& context, uint32_t part, uint32_t form, ZnStringRef* r_name);
+  void GetBehavior(ZnExecContext& context, ZnStringRef* r_behavior);
+  void SetBehavior(ZnExecContext& context, ZnStringRef behavior);
+  void GetScript(ZnExecContext& context, ZnStringRef* r_script);
+  void SetScript(ZnExecContext& context, ZnStringRef script);
+  void GetScriptStatus(ZnExecContext& context, uint32_t* r_status);
+  void GetAvailableHandlers(ZnExecContext& context, uint32_t* r_count, ZnStringRef** r_lines);
+  void GetEffectiveAvailableHandlers(ZnExecContext& context, uint32_t* r_count, ZnStringRef** r_lines);
+  void GetAvailableVariables(ZnExecContext& context, ZnNameRef index, ZnStringRef* r_variables);
+
+  // Appearance properties (appearance_properties.cpp).
+  void GetColorAt(ZnExecContext& context, uint32_t index, bool effective, ZnNamedColor* r_color);
+  void GetColors(ZnExecContext& context, bool effective, ZnStringRef* r_colors);
+  void SetColors(ZnExecContext& context, ZnStringRef colors);
+  // The text a colour was given as (not retained), or null.
+  ZnStringRef GetColorName(uint32_t index) const;
+  void GetPixelAt(ZnExecContext& context, uint32_t index, bool effective, uint32_t* r_pixel);
+  void GetPatternAt(ZnExecContext& context, uint32_t index, bool effective, uint32_t** x_pattern);
+  void GetPatterns(ZnExecContext& context, bool effective, ZnStringRef* r_patterns);
+  void SetPatterns(ZnExecContext& context, ZnStringRef patterns);
+  void GetShadow(ZnExecContext& context, ZnShadowValue* r_shadow);
+  void SetShadowOffset(ZnExecContext& context, int32_t offset);
+  void SetTraversalOn(ZnExecContext& context, bool on);
+  void GetThemeProperty(ZnExecContext& context, bool effective, uint32_t* r_theme);
+  void GetThemeClass(ZnExecContext& context, bool effective, uint32_t* r_theme_class);
+  void SetThemeClass(ZnExecContext& context, uint32_t theme_class);
+  // The effective colour of an index: the object's own, else its parents',
+  // else the default of the index.
+  bool GetEffectiveColor(uint32_t index, ZnColor* r_color) const;
+  // The nearest theme along the parents (1 native when none sets one).
+  uint32_t GetEffectiveTheme() const;
+
+  // Text attribute properties (text_properties.cpp).
+  void GetTextFont(ZnExecContext& context, bool effective, ZnStringRef* r_font);
+  void GetTextSize(ZnExecContext& context, bool effective, uint32_t** x_size);
+  void GetTextStyle(ZnExecContext& context, bool effective, uint16_t* r_style);
+  void GetTextStyleIndexed(ZnExecContext& context, ZnNameRef index, bool* r_on);
+  void SetTextStyleIndexed(ZnExecContext& context, ZnNameRef index, bool on);
+  void GetTextHeight(ZnExecContext& context, bool effective, uint32_t** x_height);
+  void SetTextAlign(ZnExecContext& context, const uint32_t* align);
+  // The effective text attributes (from the parents and the defaults where
+  // the object sets none); the answer says which were set along the chain
+  // (1 font, 2 style, 4 size).
+  uint32_t GetFontAttrs(ZnNameRef* r_font, uint16_t* r_size, uint16_t* r_style) const;
+  // Per mask bit (1 font, 2 style, 4 size) sets the attribute, or clears it
+  // for a zero value or an empty name.
+  bool SetFontAttributes(uint32_t mask, ZnNameRef font, uint16_t style, uint16_t size);
+
+  // Geometry properties (geometry_properties.cpp).
+  void SetLockLoc(ZnExecContext& context, bool on);
+  // Applies a rectangle given in the plain or the effective form.
+  void ApplyRectProperty(ZnExecContext& context, bool effective, const ZnRectangle& rect);
+
+  // Custom property sets and property arrays as properties
+  // (custom_properties.cpp, properties_array.cpp).
+  void GetCustomPropertySet(ZnExecContext& context, ZnStringRef* r_name);
+  void SetCustomPropertySet(ZnExecContext& context, ZnStringRef name);
+  void GetCustomPropertySets(ZnExecContext& context, uint32_t* r_count, ZnStringRef** r_names);
+  void SetCustomPropertySets(ZnExecContext& context, uint32_t count, const ZnStringRef* names);
+  void GetCustomKeys(ZnExecContext& context, ZnNameRef index, ZnStringRef* r_keys);
+  void SetCustomKeys(ZnExecContext& context, ZnNameRef index, ZnStringRef keys);
+  void GetCustomProperties(ZnExecContext& context, ZnNameRef index, ZnValueRef* r_values);
+  void SetCustomProperties(ZnExecContext& context, ZnNameRef index, ZnValueRef values);
+  void GetPropertiesArray(ZnExecContext& context, uint32_t part, bool effective, ZnArrayRef* r_array);
+  void SetPropertiesArray(ZnExecContext& context, uint32_t part, ZnArrayRef array);
+
+  // An open control is drawn again (there is no drawing code yet, so
+  // nothing happens).
+  void RedrawIfOpenControl();
 
   // ---- Flag words ------------------------------------------------------------
 
@@ -313,6 +508,9 @@ class ZnObject : public ZnObjectBase {
   bool SetColor(uint32_t index, const ZnColor& color, ZnStringRef name);
   uint32_t GetColorCount() const { return color_count_; }
   bool SetPatternId(uint32_t index, uint32_t image_id);
+  // Remove the colour or pattern of an index; false when it has none.
+  bool RemoveColor(uint32_t index);
+  bool RemovePatternId(uint32_t index);
   bool GetPatternId(uint32_t index, uint32_t* r_image_id) const;
   uint16_t GetColorPatternBits() const { return color_pattern_bits_; }
 
@@ -439,6 +637,12 @@ class ZnObject : public ZnObjectBase {
   void NotifyMessageWatcher(uint8_t kind, ZnNameRef name, bool handled);
 
  private:
+  int32_t SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNameRef set_name, ZnNameRef property_name,
+                              ZnValueRef value);
+  bool GetPropertyAsType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, uint32_t type,
+                         ZnExecValue& r_value);
+  bool SetPropertyFromType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                           const ZnExecValue& value);
   int32_t SendWithValues(ZnNameRef name, const ZnValueRef* values, uint32_t count);
   int32_t SendWithNumbers(ZnNameRef name, const int32_t* numbers, uint32_t count);
   // Parses on demand for a message: as ParseScript with report, without
@@ -458,8 +662,8 @@ class ZnObject : public ZnObjectBase {
   ZnStringRef script_;
   ZnObjectPattern* patterns_ = nullptr;
   ZnHandlerList* handlers_ = nullptr;
-  // The custom property sets wait for the custom-property code; none here.
-  void* property_sets_ = nullptr;
+  // The custom property sets; the first is the current one.
+  ZnPropertySet* property_sets_ = nullptr;
   uint32_t state_ = 0;
   uint32_t running_handlers_ = 0;
   uint16_t text_height_ = 0;

@@ -102,6 +102,7 @@ ZnObject::ZnObject(const ZnObject& source)
       text_attr_flags_ &= static_cast<uint8_t>(~kZnObjectTextAttributesSet);
     }
   }
+  if (source.property_sets_ != nullptr && !source.CopyPropertySets(&property_sets_)) ZnExecDropPendingError();
   if (source.behavior_use_ != nullptr) {
     behavior_use_ = source.behavior_use_->Clone(this);
     if (behavior_use_ == nullptr) ZnExecDropPendingError();
@@ -127,6 +128,7 @@ ZnObject::~ZnObject() {
   delete[] color_names_;
   delete[] patterns_;
   ReleaseOrNull(script_);
+  DeletePropertySets();
   ReleaseOrNull(tooltip_);
   if ((internal_bits_ & kZnObjectInternalIsBehavior) != 0) ZnParentScriptUnresolveObject(this);
   DropHandle();
@@ -235,6 +237,28 @@ bool ZnObject::SetColor(uint32_t index, const ZnColor& color, ZnStringRef name) 
   color_names_ = names;
   color_count_ += 1;
   color_pattern_bits_ |= static_cast<uint16_t>(1u << index);
+  return true;
+}
+
+bool ZnObject::RemoveColor(uint32_t index) {
+  if (index > 7 || (color_pattern_bits_ & (1u << index)) == 0) return false;
+  uint32_t slot = Slot(color_pattern_bits_ & 0xff, index);
+  ReleaseOrNull(color_names_[slot]);
+  for (uint32_t i = slot + 1; i < color_count_; ++i) {
+    colors_[i - 1] = colors_[i];
+    color_names_[i - 1] = color_names_[i];
+  }
+  color_count_ -= 1;
+  color_pattern_bits_ &= static_cast<uint16_t>(~(1u << index));
+  return true;
+}
+
+bool ZnObject::RemovePatternId(uint32_t index) {
+  if (index > 7 || (color_pattern_bits_ & (0x100u << index)) == 0) return false;
+  uint32_t slot = Slot(color_pattern_bits_ >> 8, index);
+  for (uint32_t i = slot + 1; i < pattern_count_; ++i) patterns_[i - 1] = patterns_[i];
+  pattern_count_ -= 1;
+  color_pattern_bits_ &= static_cast<uint16_t>(~(0x100u << index));
   return true;
 }
 

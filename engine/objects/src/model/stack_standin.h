@@ -1,8 +1,9 @@
 // Waits for stacks, cards, groups and stack files.
 // Stands in for what the object model asks of an object's stack until stacks
 // exist: its type and name forms, the tool in effect for an object, new
-// object ids, the stack's file name and hcaddressing flag, and the lookups of
-// cards, controls, images and other stacks. A stack derives from it; the
+// object ids and the highest one, the stack's file name and hcaddressing
+// flag, whether it holds behaviors, and the lookups of cards, controls,
+// images and other stacks. A stack derives from it; the
 // answers here are those of a stack without cards or controls. Message
 // handling belongs to the stack itself (its HandleMessage).
 #pragma once
@@ -25,6 +26,12 @@ class ZnObjectsStackStandIn : public ZnObject {
   virtual uint32_t GetEffectiveTool(ZnObject* object);
   // The stack's object id counter, raised by one.
   virtual uint32_t NewObjectId() { return ++next_object_id_; }
+  // The highest object id handed out, and raising it to an id given to an
+  // object by hand.
+  virtual uint32_t GetHighestObjectId() { return next_object_id_; }
+  virtual void RaiseHighestObjectId(uint32_t id) {
+    if (id > next_object_id_) next_object_id_ = id;
+  }
   // The file the stack was loaded from (not retained), or null.
   virtual ZnStringRef GetFileName() { return nullptr; }
   // Stack flag bit 22: object references name controls as card or bkgnd

@@ -71,6 +71,8 @@ class ZnHandlerList {
   // A list of the script locals' names; of the declared globals' names.
   bool CopyVariableNames(ZnProperListRef* r_list) const;
   bool CopyGlobalNames(ZnProperListRef* r_list) const;
+  // The script constants' names.
+  bool CopyConstantNames(ZnProperListRef* r_list) const { return constants_.CopyNames(r_list); }
   // One line per handler ("%s%s %@ %d %d"), the six tables in kind order;
   // private handlers only when asked for. The caller frees the array and
   // releases its strings.
