@@ -317,8 +317,7 @@ class ZnObject : public ZnObjectBase {
   // The getProp and setProp messages behind slots 58 and 59: a message
   // status (1 handled, 8 passed, 10 not handled, 0 error). A handled getProp
   // leaves the handler's result in r_value.
-  int32_t SendGetPropMessage(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
-                             ZnExecValue& r_value);
+  int32_t SendGetPropMessage(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name, ZnExecValue& r_value);
   int32_t SendSetPropMessage(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name, ZnValueRef value);
   // Typed access for the engine's own code, whole-object rows without index.
   // A get converts what the row delivers; a failed set sets status 0.
@@ -327,8 +326,7 @@ class ZnObject : public ZnObjectBase {
   bool SetPropertyFromBool(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, bool value);
   bool GetPropertyAsInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, int32_t* r_value);
   bool SetPropertyFromInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, int32_t value);
-  bool GetPropertyAsUInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
-                         uint32_t* r_value);
+  bool GetPropertyAsUInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, uint32_t* r_value);
   bool SetPropertyFromUInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, uint32_t value);
   bool GetPropertyAsReal(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, double* r_value);
   bool GetPropertyAsNumber(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,

@@ -39,7 +39,7 @@ ZnObjectBase* ZnObjectsAccess::FindBackground(ZnObjectBase*, const ZnObjectKey&)
 }
 
 ZnObjectBase* ZnObjectsAccess::FindControl(ZnObjectBase* container, uint32_t type, uint32_t layer,
-                                          const ZnObjectKey& key, bool whole_stack) {
+                                           const ZnObjectKey& key, bool whole_stack) {
   return ZnFindControl(Of(container), type, layer, key, whole_stack);
 }
 
@@ -53,13 +53,13 @@ bool ZnObjectsAccess::SetProperty(ZnExecContext& context, ZnObjectBase* object, 
   return Of(object)->SetProperty(context, part, property, index, effective, value);
 }
 
-bool ZnObjectsAccess::GetCustomProperty(ZnExecContext& context, ZnObjectBase* object, ZnNameRef set_name,
-                                        ZnNameRef key, ZnExecValue& r_value) {
+bool ZnObjectsAccess::GetCustomProperty(ZnExecContext& context, ZnObjectBase* object, ZnNameRef set_name, ZnNameRef key,
+                                        ZnExecValue& r_value) {
   return Of(object)->GetPropertyOrCustom(context, set_name, key, nullptr, r_value);
 }
 
-bool ZnObjectsAccess::SetCustomProperty(ZnExecContext& context, ZnObjectBase* object, ZnNameRef set_name,
-                                        ZnNameRef key, const ZnExecValue& value) {
+bool ZnObjectsAccess::SetCustomProperty(ZnExecContext& context, ZnObjectBase* object, ZnNameRef set_name, ZnNameRef key,
+                                        const ZnExecValue& value) {
   return Of(object)->SetPropertyOrCustom(context, set_name, key, nullptr, value);
 }
 

@@ -97,8 +97,7 @@ class ZnParentScriptUse {
   // move to their new index (map[old] is the new index, or -1), the others
   // go, and the new ones start with their initial values. Nothing when no
   // local was made yet.
-  void RemapVariables(const int32_t* map, uint32_t old_count, const ZnValueRef* initial_values,
-                      uint32_t new_count);
+  void RemapVariables(const int32_t* map, uint32_t old_count, const ZnValueRef* initial_values, uint32_t new_count);
   void ClearVariables();
   bool HasVariables() const { return locals_ != nullptr; }
 

@@ -2,8 +2,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "engine/engine_globals.h"
 #include "behaviors/behavior_table.h"
+#include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "model/stack_standin.h"
 #include "objects/object.h"

@@ -67,13 +67,16 @@ uint32_t SplitLines(ZnStringRef text, ZnStringRef* r_lines, uint32_t limit) {
   return count;
 }
 
-const char* DefaultColorName(uint32_t index) { return index == kIndexBack || index == kIndexHilite ? "white" : "black"; }
+const char* DefaultColorName(uint32_t index) {
+  return index == kIndexBack || index == kIndexHilite ? "white" : "black";
+}
 
 }  // namespace
 
 ZnStringRef ZnObject::GetColorName(uint32_t index) const {
   if (index > 7 || (color_pattern_bits_ & (1u << index)) == 0) return nullptr;
-  uint32_t slot = static_cast<uint32_t>(std::popcount(static_cast<uint32_t>(color_pattern_bits_ & 0xff & ((1u << index) - 1))));
+  uint32_t slot =
+      static_cast<uint32_t>(std::popcount(static_cast<uint32_t>(color_pattern_bits_ & 0xff & ((1u << index) - 1))));
   return slot < color_count_ ? color_names_[slot] : nullptr;
 }
 

@@ -7,9 +7,8 @@ namespace {
 
 const char* const kWeights[] = {"undefined", "ultralight", "extralight", "light",     "semilight",
                                 "medium",    "demibold",   "bold",       "extrabold", "ultrabold"};
-const char* const kWidths[] = {"undefined",     "ultracondensed", "extracondensed", "condensed",
-                               "semicondensed", "normal",         "semiexpanded",   "expanded",
-                               "extraexpanded", "ultraexpanded"};
+const char* const kWidths[] = {"undefined", "ultracondensed", "extracondensed", "condensed",     "semicondensed",
+                               "normal",    "semiexpanded",   "expanded",       "extraexpanded", "ultraexpanded"};
 constexpr uint32_t kNameCount = 10;
 
 // The attribute words, by attribute number - 1.
@@ -33,9 +32,7 @@ int32_t Find(ZnStringRef text, const char* const* names, uint32_t count) {
 }
 
 uint16_t WithWeight(uint16_t style, uint16_t weight) { return static_cast<uint16_t>((style & ~0x0F) | weight); }
-uint16_t WithWidth(uint16_t style, uint16_t width) {
-  return static_cast<uint16_t>((style & ~0xF0) | (width << 4));
-}
+uint16_t WithWidth(uint16_t style, uint16_t width) { return static_cast<uint16_t>((style & ~0xF0) | (width << 4)); }
 
 }  // namespace
 

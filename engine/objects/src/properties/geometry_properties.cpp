@@ -56,9 +56,7 @@ void Resize(ZnObject& object, ZnExecContext& context, bool effective, uint32_t s
 
 void ZnObject::SetWidth(ZnExecContext& context, uint32_t width) { Resize(*this, context, false, width, true); }
 
-void ZnObject::SetEffectiveWidth(ZnExecContext& context, uint32_t width) {
-  Resize(*this, context, true, width, true);
-}
+void ZnObject::SetEffectiveWidth(ZnExecContext& context, uint32_t width) { Resize(*this, context, true, width, true); }
 
 void ZnObject::SetHeight(ZnExecContext& context, uint32_t height) { Resize(*this, context, false, height, false); }
 

@@ -238,8 +238,7 @@ void ZnObject::GetLayer(ZnExecContext& context, uint32_t part, uint32_t* r_layer
 }
 
 void ZnObject::SetLayer(ZnExecContext& context, uint32_t part, uint32_t layer) {
-  ZnObjectsCardStandIn* card =
-      GetParent() != nullptr ? ZnObjectAsCard(ZnObject::From(GetCard(part))) : nullptr;
+  ZnObjectsCardStandIn* card = GetParent() != nullptr ? ZnObjectAsCard(ZnObject::From(GetCard(part))) : nullptr;
   if (card == nullptr || !card->RelayerControl(this, layer)) ZnExecContextThrow(context, kErrorRelayer, nullptr);
 }
 
@@ -368,7 +367,7 @@ void ZnObject::SetScript(ZnExecContext& context, ZnStringRef script) {
   const uint32_t length = ZnStringGetLength(script);
   ZnStringRef text = nullptr;
   bool made = ZnStringGetCharAtIndex(script, length - 1) == '\n' ? ZnStringCopy(script, &text)
-                                                                  : ZnStringFormat(&text, "%@\n", script);
+                                                                 : ZnStringFormat(&text, "%@\n", script);
   if (!made) {
     Failed(context);
     return;
@@ -460,12 +459,23 @@ void ZnObject::GetAvailableVariables(ZnExecContext& context, ZnNameRef index, Zn
     }
     uint8_t kind = kZnHandlerKindMessage;
     switch (ZnStringGetCharAtIndex(text, 0)) {
-      case 'A': kind = kZnHandlerKindAfter; break;
-      case 'B': kind = kZnHandlerKindBefore; break;
-      case 'F': kind = kZnHandlerKindFunction; break;
-      case 'G': kind = kZnHandlerKindGetProp; break;
-      case 'S': kind = kZnHandlerKindSetProp; break;
-      default: break;
+      case 'A':
+        kind = kZnHandlerKindAfter;
+        break;
+      case 'B':
+        kind = kZnHandlerKindBefore;
+        break;
+      case 'F':
+        kind = kZnHandlerKindFunction;
+        break;
+      case 'G':
+        kind = kZnHandlerKindGetProp;
+        break;
+      case 'S':
+        kind = kZnHandlerKindSetProp;
+        break;
+      default:
+        break;
     }
     ZnStringRef handler_text = nullptr;
     ZnNameRef handler_name = nullptr;

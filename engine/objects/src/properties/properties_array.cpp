@@ -31,13 +31,34 @@ struct PriorityEntry {
   const char* key;
 };
 constexpr PriorityEntry kPriority[] = {
-    {259, "lockLocation"},     {259, "lockLoc"},         {263, "rectangle"},    {263, "rect"},
-    {273, "width"},            {256, "height"},          {456, "style"},        {299, "textSize"},
-    {309, "fileName"},         {567, "listBehavior"},    {570, "htmlText"},     {568, "text"},
-    {478, "menuHistory"},      {247, "forePattern"},     {247, "foregroundPattern"}, {247, "textPattern"},
-    {247, "thumbPattern"},     {248, "backPattern"},     {248, "backgroundPattern"}, {248, "fillPat"},
-    {249, "hilitePattern"},    {249, "markerPattern"},   {249, "thirdPattern"}, {250, "borderPattern"},
-    {251, "topPattern"},       {252, "bottomPattern"},   {253, "shadowPattern"}, {254, "focusPattern"},
+    {259, "lockLocation"},
+    {259, "lockLoc"},
+    {263, "rectangle"},
+    {263, "rect"},
+    {273, "width"},
+    {256, "height"},
+    {456, "style"},
+    {299, "textSize"},
+    {309, "fileName"},
+    {567, "listBehavior"},
+    {570, "htmlText"},
+    {568, "text"},
+    {478, "menuHistory"},
+    {247, "forePattern"},
+    {247, "foregroundPattern"},
+    {247, "textPattern"},
+    {247, "thumbPattern"},
+    {248, "backPattern"},
+    {248, "backgroundPattern"},
+    {248, "fillPat"},
+    {249, "hilitePattern"},
+    {249, "markerPattern"},
+    {249, "thirdPattern"},
+    {250, "borderPattern"},
+    {251, "topPattern"},
+    {252, "bottomPattern"},
+    {253, "shadowPattern"},
+    {254, "focusPattern"},
     {255, "patterns"},
 };
 
@@ -68,8 +89,7 @@ uint32_t PropertyOfKey(ZnNameRef key) {
   uint32_t type = 0;
   const ZnKeywordEntry* entry = nullptr;
   if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord ||
-      cursor.LookupKeyword(kZnKeywordTableFactor, &entry) != kZnParseNormal ||
-      entry->type != kZnKeywordTypeProperty)
+      cursor.LookupKeyword(kZnKeywordTableFactor, &entry) != kZnParseNormal || entry->type != kZnKeywordTypeProperty)
     return 0;
   return entry->id & 0xFFFF;
 }
@@ -117,8 +137,7 @@ void ZnObject::GetPropertiesArray(ZnExecContext& context, uint32_t part, bool ef
       }
       ZnNameRef key_name = nullptr;
       bool stored = ZnNameCreateWithNativeChars(reinterpret_cast<const ZnNativeChar*>(key.key),
-                                                static_cast<uint32_t>(std::strlen(key.key)),
-                                                &key_name) &&
+                                                static_cast<uint32_t>(std::strlen(key.key)), &key_name) &&
                     ZnArrayStoreValue(array, false, key_name, value != nullptr ? value : kZnEmptyString);
       if (key_name != nullptr) ZnValueRelease(key_name);
       if (value != nullptr) ZnValueRelease(value);

@@ -4,13 +4,12 @@
 // row's value kind; custom properties are first offered to "getProp" and
 // "setProp" handlers along the message path and otherwise kept in the
 // object's custom property sets.
-#include "properties/property_table.h"
-
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "objects/object.h"
 #include "objects/property_sets.h"
+#include "properties/property_table.h"
 #include "script/context_stack.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -128,8 +127,8 @@ bool ZnObject::SetProperty(ZnExecContext& context, uint32_t part, uint32_t prope
 
 // ---- Custom properties -------------------------------------------------------------------
 
-int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNameRef set_name,
-                                      ZnNameRef property_name, ZnValueRef value) {
+int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNameRef set_name, ZnNameRef property_name,
+                                      ZnValueRef value) {
   const bool in_set = !ZnNameIsEmpty(set_name);
   ZnNameRef message = in_set ? set_name : property_name;
   ZnNameRef key = in_set ? property_name : kZnEmptyName;

@@ -56,7 +56,8 @@ bool FormatNamedColor(ZnExecContext& context, const void* record, ZnValueRef* r_
     return true;
   }
   ZnStringRef text = nullptr;
-  return Deliver(context, ZnExecContextFormatColor(context, ZnNamedColorGetColor(*named), &text), text, r_value);
+  bool made = ZnExecContextFormatColor(context, ZnNamedColorGetColor(*named), &text);
+  return Deliver(context, made, text, r_value);
 }
 
 void FreeNamedColor(ZnExecContext&, void* record) {
@@ -88,7 +89,8 @@ bool FormatLayer(ZnExecContext& context, const void* record, ZnValueRef* r_value
   uint32_t layer = 0;
   std::memcpy(&layer, record, sizeof layer);
   ZnStringRef text = nullptr;
-  return Deliver(context, ZnStringFormat(&text, "%d", static_cast<int32_t>(layer)), text, r_value);
+  bool made = ZnStringFormat(&text, "%d", static_cast<int32_t>(layer));
+  return Deliver(context, made, text, r_value);
 }
 
 // ---- Text style -------------------------------------------------------------------
@@ -104,7 +106,8 @@ bool FormatTextStyleRecord(ZnExecContext& context, const void* record, ZnValueRe
   uint16_t style = 0;
   std::memcpy(&style, record, sizeof style);
   ZnStringRef text = nullptr;
-  return Deliver(context, ZnTextStyleFormat(style, &text), text, r_value);
+  bool made = ZnTextStyleFormat(style, &text);
+  return Deliver(context, made, text, r_value);
 }
 
 // ---- Shadow and three-state values ---------------------------------------------------
@@ -166,7 +169,8 @@ bool FormatTriState(ZnExecContext& context, const void* record, ZnValueRef* r_va
   std::memcpy(&state, record, sizeof state);
   const char* word = state.kind != 1 ? "mixed" : state.value != 0 ? "true" : "false";
   ZnStringRef text = nullptr;
-  return Deliver(context, ZnStringCreateWithCString(word, &text), text, r_value);
+  bool made = ZnStringCreateWithCString(word, &text);
+  return Deliver(context, made, text, r_value);
 }
 
 // ---- Enumerations ---------------------------------------------------------------------
@@ -177,23 +181,56 @@ constexpr ZnExecEnumEntry kTextAlignEntries[] = {
 
 // The ink names as scripts write them, spellings included.
 constexpr ZnExecEnumEntry kInkEntries[] = {
-    {"clear", 0, false},           {"srcAnd", 1, false},         {"srcAndReverse", 2, false},
-    {"srcCopy", 3, false},         {"notSrcAnd", 4, false},      {"noop", 5, false},
-    {"srcXor", 6, false},          {"srcOr", 7, false},          {"notSrcAndReverse", 8, false},
-    {"notSrcXor", 9, false},       {"reverse", 10, false},       {"srcOrReverse", 11, false},
-    {"notSrcCopy", 12, false},     {"notSrcOr", 13, false},      {"notSrcOrReverse", 14, false},
-    {"set", 15, false},            {"srcBic", 16, false},        {"notSrcBic", 17, false},
-    {"blend", 18, false},          {"addpin", 19, false},        {"addOver", 20, false},
-    {"subPin", 21, false},         {"transparent", 22, false},   {"addMax", 23, false},
-    {"subOver", 24, false},        {"adMin", 25, false},         {"blendClear", 26, false},
-    {"blendSrc", 27, false},       {"blendDst", 28, false},      {"blendSrcOver", 29, false},
-    {"blendDstOver", 30, false},   {"blendSrcIn", 31, false},    {"blendDstIn", 32, false},
-    {"blendSrcOut", 33, false},    {"blendDstOut", 34, false},   {"blendSrcAtop", 35, false},
-    {"blendDstAtop", 36, false},   {"blendXor", 37, false},      {"blendPlus", 38, false},
-    {"blendMultiply", 39, false},  {"blendScreen", 40, false},   {"blendOverlay", 41, false},
-    {"blendDarken", 42, false},    {"blendLighten", 43, false},  {"blendDodge", 44, false},
-    {"blendBurn", 45, false},      {"blendHardLight", 46, false}, {"blendSoftLight", 47, false},
-    {"blendDifference", 48, false}, {"blendExclusion", 49, false},
+    {"clear", 0, false},
+    {"srcAnd", 1, false},
+    {"srcAndReverse", 2, false},
+    {"srcCopy", 3, false},
+    {"notSrcAnd", 4, false},
+    {"noop", 5, false},
+    {"srcXor", 6, false},
+    {"srcOr", 7, false},
+    {"notSrcAndReverse", 8, false},
+    {"notSrcXor", 9, false},
+    {"reverse", 10, false},
+    {"srcOrReverse", 11, false},
+    {"notSrcCopy", 12, false},
+    {"notSrcOr", 13, false},
+    {"notSrcOrReverse", 14, false},
+    {"set", 15, false},
+    {"srcBic", 16, false},
+    {"notSrcBic", 17, false},
+    {"blend", 18, false},
+    {"addpin", 19, false},
+    {"addOver", 20, false},
+    {"subPin", 21, false},
+    {"transparent", 22, false},
+    {"addMax", 23, false},
+    {"subOver", 24, false},
+    {"adMin", 25, false},
+    {"blendClear", 26, false},
+    {"blendSrc", 27, false},
+    {"blendDst", 28, false},
+    {"blendSrcOver", 29, false},
+    {"blendDstOver", 30, false},
+    {"blendSrcIn", 31, false},
+    {"blendDstIn", 32, false},
+    {"blendSrcOut", 33, false},
+    {"blendDstOut", 34, false},
+    {"blendSrcAtop", 35, false},
+    {"blendDstAtop", 36, false},
+    {"blendXor", 37, false},
+    {"blendPlus", 38, false},
+    {"blendMultiply", 39, false},
+    {"blendScreen", 40, false},
+    {"blendOverlay", 41, false},
+    {"blendDarken", 42, false},
+    {"blendLighten", 43, false},
+    {"blendDodge", 44, false},
+    {"blendBurn", 45, false},
+    {"blendHardLight", 46, false},
+    {"blendSoftLight", 47, false},
+    {"blendDifference", 48, false},
+    {"blendExclusion", 49, false},
 };
 
 constexpr ZnExecEnumEntry kEncodingEntries[] = {{"native", 0, true}, {"unicode", 1, true}};
@@ -201,12 +238,29 @@ constexpr ZnExecEnumEntry kEncodingEntries[] = {{"native", 0, true}, {"unicode",
 constexpr ZnExecEnumEntry kThemeEntries[] = {{"", 0, false}, {"native", 1, false}, {"legacy", 2, false}};
 
 constexpr ZnExecEnumEntry kControlTypeEntries[] = {
-    {"", 0, false},           {"button", 1, false},       {"checkbox", 2, false},      {"radiobutton", 3, false},
-    {"tabbutton", 4, false},  {"tabpane", 5, false},      {"label", 6, false},         {"inputfield", 7, false},
-    {"list", 8, false},       {"menu", 9, false},         {"menuitem", 10, false},     {"optionmenu", 11, false},
-    {"pulldownmenu", 12, false}, {"combobox", 13, false}, {"popupmenu", 14, false},    {"progressbar", 15, false},
-    {"scrollbar", 17, false}, {"slider", 18, false},      {"spinarrows", 19, false},   {"window", 21, false},
-    {"messagebox", 22, false}, {"richtext", 16, false},   {"tooltip", 20, false},
+    {"", 0, false},
+    {"button", 1, false},
+    {"checkbox", 2, false},
+    {"radiobutton", 3, false},
+    {"tabbutton", 4, false},
+    {"tabpane", 5, false},
+    {"label", 6, false},
+    {"inputfield", 7, false},
+    {"list", 8, false},
+    {"menu", 9, false},
+    {"menuitem", 10, false},
+    {"optionmenu", 11, false},
+    {"pulldownmenu", 12, false},
+    {"combobox", 13, false},
+    {"popupmenu", 14, false},
+    {"progressbar", 15, false},
+    {"scrollbar", 17, false},
+    {"slider", 18, false},
+    {"spinarrows", 19, false},
+    {"window", 21, false},
+    {"messagebox", 22, false},
+    {"richtext", 16, false},
+    {"tooltip", 20, false},
 };
 
 constexpr ZnExecEnumEntry kScriptStatusEntries[] = {
@@ -315,7 +369,7 @@ ZnColor ZnNamedColorGetColor(const ZnNamedColor& named) { return {named.red, nam
 // ---- The descriptors ---------------------------------------------------------------------------
 
 const ZnExecCustomTypeInfo kZnNamedColorType = {"Interface.NamedColor", sizeof(ZnNamedColor), ParseNamedColor,
-                                               FormatNamedColor, FreeNamedColor};
+                                                FormatNamedColor, FreeNamedColor};
 const ZnExecCustomTypeInfo kZnLayerType = {"Interface.Layer", sizeof(uint32_t), ParseLayer, FormatLayer, NoFree};
 const ZnExecCustomTypeInfo kZnTextStyleType = {"Interface.TextStyle", sizeof(uint16_t), ParseTextStyleRecord,
                                                FormatTextStyleRecord, NoFree};

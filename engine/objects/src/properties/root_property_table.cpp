@@ -249,20 +249,36 @@ template <bool Effective, Edge Side>
 void GetEdge(ZnExecContext&, const ZnPropertyTarget& target, int32_t* r_value) {
   ZnRectangle rect = Of(target)->GetRectangle(Effective);
   switch (Side) {
-    case kLeft: *r_value = rect.x; break;
-    case kRight: *r_value = rect.x + rect.width; break;
-    case kBottom: *r_value = rect.y + rect.height; break;
-    case kTop: *r_value = rect.y; break;
+    case kLeft:
+      *r_value = rect.x;
+      break;
+    case kRight:
+      *r_value = rect.x + rect.width;
+      break;
+    case kBottom:
+      *r_value = rect.y + rect.height;
+      break;
+    case kTop:
+      *r_value = rect.y;
+      break;
   }
 }
 template <bool Effective, Edge Side>
 void SetEdge(ZnExecContext& context, const ZnPropertyTarget& target, int32_t value) {
   ZnRectangle rect = Of(target)->GetRectangle(Effective);
   switch (Side) {
-    case kLeft: rect.x = static_cast<int16_t>(value); break;
-    case kRight: rect.x = static_cast<int16_t>(value - rect.width); break;
-    case kBottom: rect.y = static_cast<int16_t>(value - rect.height); break;
-    case kTop: rect.y = static_cast<int16_t>(value); break;
+    case kLeft:
+      rect.x = static_cast<int16_t>(value);
+      break;
+    case kRight:
+      rect.x = static_cast<int16_t>(value - rect.width);
+      break;
+    case kBottom:
+      rect.y = static_cast<int16_t>(value - rect.height);
+      break;
+    case kTop:
+      rect.y = static_cast<int16_t>(value);
+      break;
   }
   Of(target)->ApplyRectProperty(context, Effective, rect);
 }
@@ -311,19 +327,19 @@ constexpr ZnObjectPropertyInfo Row(uint32_t id, uint8_t effective, uint8_t has_e
 // One row for both forms; the plain and the effective row of a property
 // with both; the row for the form with an index.
 constexpr ZnObjectPropertyInfo Both(uint32_t id, uint32_t kind, const void* type, ZnMethod getter, ZnMethod setter,
-                                  const char* name) {
+                                    const char* name) {
   return Row(id, 0, 0, 0, kind, type, getter, setter, name);
 }
 constexpr ZnObjectPropertyInfo Plain(uint32_t id, uint32_t kind, const void* type, ZnMethod getter, ZnMethod setter,
-                                 const char* name) {
+                                     const char* name) {
   return Row(id, 0, 1, 0, kind, type, getter, setter, name);
 }
 constexpr ZnObjectPropertyInfo Effective(uint32_t id, uint32_t kind, const void* type, ZnMethod getter, ZnMethod setter,
-                                 const char* name) {
+                                         const char* name) {
   return Row(id, 1, 1, 0, kind, type, getter, setter, name);
 }
 constexpr ZnObjectPropertyInfo Indexed(uint32_t id, uint32_t kind, const void* type, ZnMethod getter, ZnMethod setter,
-                                 const char* name) {
+                                       const char* name) {
   return Row(id, 0, 0, 1, kind, type, getter, setter, name);
 }
 
@@ -346,17 +362,18 @@ constexpr uint32_t kOptEnum = kZnPropertyKindOptionalEnum;
 constexpr uint32_t kLines = kZnPropertyKindStringLines;
 
 // The eight pixel rows of one index: plain and effective.
-#define ZN_PIXEL_ROWS(id, index, name)                                                                    \
+#define ZN_PIXEL_ROWS(id, index, name)                                                                               \
   Plain(id, kOptUInt32, nullptr, Op<&GetPixelPlain<index>>("Object.Pixel"), Op<&SetPixel<index>>("Object.SetPixel"), \
-    name),                                                                                                \
+        name),                                                                                                       \
       Effective(id, kUInt32, nullptr, Op<&GetPixelEffective<index>>("Object.EffectivePixel"), kReadOnly, name)
-#define ZN_COLOR_ROWS(id, index, name)                                                                         \
-  Plain(id, kCustom, &kZnNamedColorType, Op<&GetNamedColor<index, false>>("Object.Color"),                        \
-    Op<&SetNamedColor<index>>("Object.SetColor"), name),                                                      \
-      Effective(id, kCustom, &kZnNamedColorType, Op<&GetNamedColor<index, true>>("Object.EffectiveColor"), kReadOnly, name)
-#define ZN_PATTERN_ROWS(id, index, name)                                                                    \
-  Plain(id, kOptUInt32, nullptr, Op<&GetPattern<index, false>>("Object.Pattern"),                              \
-    Op<&SetPattern<index>>("Object.SetPattern"), name),                                                    \
+#define ZN_COLOR_ROWS(id, index, name)                                                                                \
+  Plain(id, kCustom, &kZnNamedColorType, Op<&GetNamedColor<index, false>>("Object.Color"),                            \
+        Op<&SetNamedColor<index>>("Object.SetColor"), name),                                                          \
+      Effective(id, kCustom, &kZnNamedColorType, Op<&GetNamedColor<index, true>>("Object.EffectiveColor"), kReadOnly, \
+                name)
+#define ZN_PATTERN_ROWS(id, index, name)                                          \
+  Plain(id, kOptUInt32, nullptr, Op<&GetPattern<index, false>>("Object.Pattern"), \
+        Op<&SetPattern<index>>("Object.SetPattern"), name),                       \
       Effective(id, kOptUInt32, nullptr, Op<&GetPattern<index, true>>("Object.EffectivePattern"), kReadOnly, name)
 
 const ZnObjectPropertyInfo kRootRows[] = {
@@ -366,17 +383,17 @@ const ZnObjectPropertyInfo kRootRows[] = {
     Both(222, kString, nullptr, Op<&GetNameForm<222>>("Object.NameForm"), kReadOnly, "abbreviated id"),
     Both(223, kString, nullptr, Op<&GetNameForm<223>>("Object.NameForm"), kReadOnly, "long id"),
     Both(216, kString, nullptr, Op<&GetNameForm<216>>("Object.NameForm"),
-       Op<&Direct<&ZnObject::SetNameProp>::Call>("Object.SetName"), "name"),
+         Op<&Direct<&ZnObject::SetNameProp>::Call>("Object.SetName"), "name"),
     Both(218, kString, nullptr, Op<&GetNameForm<218>>("Object.NameForm"), kReadOnly, "abbreviated name"),
     Both(217, kString, nullptr, Op<&GetNameForm<217>>("Object.NameForm"), kReadOnly, "short name"),
     Both(219, kString, nullptr, Op<&GetNameForm<219>>("Object.NameForm"), kReadOnly, "long name"),
-    Both(224, kUInt32, nullptr, Op<&GetAltId>("Object.AltId"), Op<&Direct<&ZnObject::SetAltId>::Call>("Object.SetAltId"),
-       "altid"),
+    Both(224, kUInt32, nullptr, Op<&GetAltId>("Object.AltId"),
+         Op<&Direct<&ZnObject::SetAltId>::Call>("Object.SetAltId"), "altid"),
     Both(455, kCustom, &kZnLayerType, Op<&GetLayer>("Object.Layer"), Op<&SetLayer>("Object.SetLayer"), "layer"),
-    Both(318, kString, nullptr, Op<&GetScript>("Object.Script"), Op<&Direct<&ZnObject::SetScript>::Call>("Object.SetScript"),
-       "script"),
+    Both(318, kString, nullptr, Op<&GetScript>("Object.Script"),
+         Op<&Direct<&ZnObject::SetScript>::Call>("Object.SetScript"), "script"),
     Both(617, kStringOther, nullptr, Op<&Direct<&ZnObject::GetBehavior>::Call>("Object.Behavior"),
-       Op<&Direct<&ZnObject::SetBehavior>::Call>("Object.SetBehavior"), "behavior"),
+         Op<&Direct<&ZnObject::SetBehavior>::Call>("Object.SetBehavior"), "behavior"),
     Both(225, kUInt32, nullptr, Op<&WithPart<&ZnObject::GetNumber>::Call>("Object.Number"), kReadOnly, "number"),
     // Pixels.
     ZN_PIXEL_ROWS(230, 0, "forepixel"),
@@ -391,9 +408,9 @@ const ZnObjectPropertyInfo kRootRows[] = {
     Both(290, kAny, nullptr, Op<&GetNothing>("Object.PenBack"), Op<&SetNothing>("Object.SetPenBack"), "penback"),
     Both(279, kAny, nullptr, Op<&GetNothing>("Object.PenBack"), Op<&SetNothing>("Object.SetPenBack"), "fillback"),
     Both(289, kOptUInt32, nullptr, Op<&GetNoPattern>("Object.PenPattern"), Op<&SetPattern<0>>("Object.SetPattern"),
-       "penpat"),
+         "penpat"),
     Both(278, kOptUInt32, nullptr, Op<&GetNoPattern>("Object.PenPattern"), Op<&SetPattern<0>>("Object.SetPattern"),
-       "brushpattern"),
+         "brushpattern"),
     ZN_COLOR_ROWS(288, 0, "pencolor"),
     ZN_COLOR_ROWS(277, 1, "brushcolor"),
     // Colours and patterns.
@@ -414,166 +431,170 @@ const ZnObjectPropertyInfo kRootRows[] = {
     ZN_PATTERN_ROWS(253, 6, "shadowpattern"),
     ZN_PATTERN_ROWS(254, 7, "focuspattern"),
     Plain(246, kString, nullptr, Op<&GetColors<false>>("Object.Colors"),
-      Op<&Direct<&ZnObject::SetColors>::Call>("Object.SetColors"), "colors"),
+          Op<&Direct<&ZnObject::SetColors>::Call>("Object.SetColors"), "colors"),
     Effective(246, kString, nullptr, Op<&GetColors<true>>("Object.EffectiveColors"), kReadOnly, "colors"),
     Plain(255, kString, nullptr, Op<&GetPatterns<false>>("Object.Patterns"),
-      Op<&Direct<&ZnObject::SetPatterns>::Call>("Object.SetPatterns"), "patterns"),
+          Op<&Direct<&ZnObject::SetPatterns>::Call>("Object.SetPatterns"), "patterns"),
     Effective(255, kString, nullptr, Op<&GetPatterns<true>>("Object.EffectivePatterns"), kReadOnly, "patterns"),
     Both(259, kBool, nullptr, Op<&GetFlag<kZnObjectFlagLocked>>("Object.Flag"),
-       Op<&Direct<&ZnObject::SetLockLoc>::Call>("Object.SetLockLoc"), "locked"),
+         Op<&Direct<&ZnObject::SetLockLoc>::Call>("Object.SetLockLoc"), "locked"),
     // Text attributes.
     Plain(298, kOptUInt16, nullptr, Op<&GetTextHeightPlain>("Object.TextHeight"),
-      Op<&Direct<&ZnObject::SetTextHeight>::Call>("Object.SetTextHeight"), "textheight"),
-    Effective(298, kUInt16, nullptr, Op<&GetTextHeightEffective>("Object.EffectiveTextHeight"), kReadOnly, "textheight"),
+          Op<&Direct<&ZnObject::SetTextHeight>::Call>("Object.SetTextHeight"), "textheight"),
+    Effective(298, kUInt16, nullptr, Op<&GetTextHeightEffective>("Object.EffectiveTextHeight"), kReadOnly,
+              "textheight"),
     Plain(296, kOptEnum, &kZnTextAlignType, Op<&GetTextAlignPlain>("Object.TextAlign"),
-      Op<&Direct<&ZnObject::SetTextAlign>::Call>("Object.SetTextAlign"), "textalign"),
-    Effective(296, kEnum, &kZnTextAlignType, Op<&GetTextAlignEffective>("Object.EffectiveTextAlign"), kReadOnly, "textalign"),
+          Op<&Direct<&ZnObject::SetTextAlign>::Call>("Object.SetTextAlign"), "textalign"),
+    Effective(296, kEnum, &kZnTextAlignType, Op<&GetTextAlignEffective>("Object.EffectiveTextAlign"), kReadOnly,
+              "textalign"),
     Plain(297, kStringOther, nullptr, Op<&GetTextFont<false>>("Object.TextFont"),
-      Op<&Direct<&ZnObject::SetTextFont>::Call>("Object.SetTextFont"), "textfont"),
+          Op<&Direct<&ZnObject::SetTextFont>::Call>("Object.SetTextFont"), "textfont"),
     Effective(297, kString, nullptr, Op<&GetTextFont<true>>("Object.EffectiveTextFont"), kReadOnly, "textfont"),
     Plain(299, kOptUInt16, nullptr, Op<&GetTextSizePlain>("Object.TextSize"),
-      Op<&Direct<&ZnObject::SetTextSize>::Call>("Object.SetTextSize"), "textsize"),
+          Op<&Direct<&ZnObject::SetTextSize>::Call>("Object.SetTextSize"), "textsize"),
     Effective(299, kUInt16, nullptr, Op<&GetTextSizeEffective>("Object.EffectiveTextSize"), kReadOnly, "textsize"),
     Plain(658, kCustom, &kZnTextStyleType, Op<&GetTextStyle<false>>("Object.TextStyle"),
-      Op<&SetTextStyle>("Object.SetTextStyle"), "textstyle"),
-    Effective(658, kCustom, &kZnTextStyleType, Op<&GetTextStyle<true>>("Object.EffectiveTextStyle"), kReadOnly, "textstyle"),
+          Op<&SetTextStyle>("Object.SetTextStyle"), "textstyle"),
+    Effective(658, kCustom, &kZnTextStyleType, Op<&GetTextStyle<true>>("Object.EffectiveTextStyle"), kReadOnly,
+              "textstyle"),
     // Border, opacity, shadow and 3-D look.
     Both(226, kBool, nullptr, Op<&GetFlag<kZnObjectFlagShowBorder>>("Object.Flag"),
-       Op<&Direct<&ZnObject::SetShowBorder>::Call>("Object.SetShowBorder"), "showborder"),
+         Op<&Direct<&ZnObject::SetShowBorder>::Call>("Object.SetShowBorder"), "showborder"),
     Both(458, kBool, nullptr, Op<&GetShowFocusBorder>("Object.ShowFocusBorder"),
-       Op<&Direct<&ZnObject::SetShowFocusBorder>::Call>("Object.SetShowFocusBorder"), "showfocusborder"),
+         Op<&Direct<&ZnObject::SetShowFocusBorder>::Call>("Object.SetShowFocusBorder"), "showfocusborder"),
     Both(274, kUInt16, nullptr, Op<&GetPenWidth>("Object.PenWidth"),
-       Op<&Direct<&ZnObject::SetPenWidth>::Call>("Object.SetPenWidth"), "borderwidth"),
+         Op<&Direct<&ZnObject::SetPenWidth>::Call>("Object.SetPenWidth"), "borderwidth"),
     Both(285, kUInt16, nullptr, Op<&GetPenWidth>("Object.PenWidth"),
-       Op<&Direct<&ZnObject::SetPenWidth>::Call>("Object.SetPenWidth"), "linesize"),
+         Op<&Direct<&ZnObject::SetPenWidth>::Call>("Object.SetPenWidth"), "linesize"),
     Both(151, kUInt16, nullptr, Op<&GetPenWidth>("Object.PenWidth"),
-       Op<&Direct<&ZnObject::SetPenWidth>::Call>("Object.SetPenWidth"), "penwidth"),
+         Op<&Direct<&ZnObject::SetPenWidth>::Call>("Object.SetPenWidth"), "penwidth"),
     Both(152, kUInt16, nullptr, Op<&GetPenWidth>("Object.PenWidth"),
-       Op<&Direct<&ZnObject::SetPenWidth>::Call>("Object.SetPenWidth"), "penheight"),
+         Op<&Direct<&ZnObject::SetPenWidth>::Call>("Object.SetPenWidth"), "penheight"),
     Both(262, kBool, nullptr, Op<&GetFlag<kZnObjectFlagOpaque>>("Object.Flag"),
-       Op<&Direct<&ZnObject::SetOpaque>::Call>("Object.SetOpaque"), "opaque"),
+         Op<&Direct<&ZnObject::SetOpaque>::Call>("Object.SetOpaque"), "opaque"),
     Both(282, kBool, nullptr, Op<&GetFlag<kZnObjectFlagOpaque>>("Object.Flag"),
-       Op<&Direct<&ZnObject::SetOpaque>::Call>("Object.SetOpaque"), "filled"),
+         Op<&Direct<&ZnObject::SetOpaque>::Call>("Object.SetOpaque"), "filled"),
     Both(265, kCustom, &kZnShadowType, Op<&GetShadow>("Object.Shadow"), Op<&SetShadow>("Object.SetShadow"), "shadow"),
     Both(266, kInt16, nullptr, Op<&GetShadowOffset>("Object.ShadowOffset"),
-       Op<&Direct<&ZnObject::SetShadowOffset>::Call>("Object.SetShadowOffset"), "shadowoffset"),
+         Op<&Direct<&ZnObject::SetShadowOffset>::Call>("Object.SetShadowOffset"), "shadowoffset"),
     Both(267, kBool, nullptr, Op<&GetFlag<kZnObjectFlagThreeD>>("Object.Flag"),
-       Op<&Direct<&ZnObject::SetThreeD>::Call>("Object.SetThreeD"), "threed"),
+         Op<&Direct<&ZnObject::SetThreeD>::Call>("Object.SetThreeD"), "threed"),
     // Visibility, the enabled state, selection and traversal.
     Plain(272, kBool, nullptr, Op<&GetVisible<false, false>>("Object.Visible"),
-      Op<&WithPart<&ZnObject::SetVisible>::Call>("Object.SetVisible"), "visible"),
+          Op<&WithPart<&ZnObject::SetVisible>::Call>("Object.SetVisible"), "visible"),
     Effective(272, kBool, nullptr, Op<&GetVisible<true, false>>("Object.EffectiveVisible"), kReadOnly, "visible"),
     Plain(271, kBool, nullptr, Op<&GetVisible<false, true>>("Object.Hidden"),
-      Op<&WithPart<&ZnObject::SetInvisible>::Call>("Object.SetInvisible"), "hidden"),
+          Op<&WithPart<&ZnObject::SetInvisible>::Call>("Object.SetInvisible"), "hidden"),
     Effective(271, kBool, nullptr, Op<&GetVisible<true, true>>("Object.EffectiveHidden"), kReadOnly, "hidden"),
     Both(261, kBool, nullptr, Op<&GetDisabled<false>>("Object.Enabled"),
-       Op<&WithPart<&ZnObject::SetEnabled>::Call>("Object.SetEnabled"), "enabled"),
+         Op<&WithPart<&ZnObject::SetEnabled>::Call>("Object.SetEnabled"), "enabled"),
     Both(260, kBool, nullptr, Op<&GetDisabled<true>>("Object.Disabled"),
-       Op<&WithPart<&ZnObject::SetDisabled>::Call>("Object.SetDisabled"), "disabled"),
+         Op<&WithPart<&ZnObject::SetDisabled>::Call>("Object.SetDisabled"), "disabled"),
     Both(275, kBool, nullptr, Op<&GetSelected>("Object.Selected"), Missing("Selection.Add"), "selected"),
     Both(457, kBool, nullptr, Op<&GetFlag<kZnObjectFlagTraversalOn>>("Object.Flag"),
-       Op<&Direct<&ZnObject::SetTraversalOn>::Call>("Object.SetTraversalOn"), "traversalon"),
+         Op<&Direct<&ZnObject::SetTraversalOn>::Call>("Object.SetTraversalOn"), "traversalon"),
     // The owner's name forms.
     Both(356, kStringOther, nullptr, Op<&GetOwner<216>>("Object.Owner"), kReadOnly, "owner"),
     Both(357, kStringOther, nullptr, Op<&GetOwner<217>>("Object.Owner"), kReadOnly, "short owner"),
     Both(358, kStringOther, nullptr, Op<&GetOwner<218>>("Object.Owner"), kReadOnly, "abbreviated owner"),
     Both(359, kStringOther, nullptr, Op<&GetOwner<219>>("Object.Owner"), kReadOnly, "long owner"),
     // Property arrays and custom property sets.
-    Plain(364, kArray, nullptr, Op<&GetProperties<false>>("Object.Properties"), Op<&SetProperties>("Object.SetProperties"),
-      "properties"),
+    Plain(364, kArray, nullptr, Op<&GetProperties<false>>("Object.Properties"),
+          Op<&SetProperties>("Object.SetProperties"), "properties"),
     Effective(364, kArray, nullptr, Op<&GetProperties<true>>("Object.EffectiveProperties"), kReadOnly, "properties"),
     Both(362, kString, nullptr, Op<&Direct<&ZnObject::GetCustomPropertySet>::Call>("Object.CustomPropertySet"),
-       Op<&Direct<&ZnObject::SetCustomPropertySet>::Call>("Object.SetCustomPropertySet"), "custompropertyset"),
+         Op<&Direct<&ZnObject::SetCustomPropertySet>::Call>("Object.SetCustomPropertySet"), "custompropertyset"),
     Both(363, kLines, nullptr, Op<&Direct<&ZnObject::GetCustomPropertySets>::Call>("Object.CustomPropertySets"),
-       Op<&Direct<&ZnObject::SetCustomPropertySets>::Call>("Object.SetCustomPropertySets"), "custompropertysets"),
+         Op<&Direct<&ZnObject::SetCustomPropertySets>::Call>("Object.SetCustomPropertySets"), "custompropertysets"),
     // Ink, selectability, blending.
     Both(291, kEnum, &kZnInkNamesType, Op<&GetInk>("Object.Ink"), Op<&Direct<&ZnObject::SetInk>::Call>("Object.SetInk"),
-       "ink"),
+         "ink"),
     Plain(315, kBool, nullptr, Op<&GetCantSelect<false>>("Object.CantSelect"),
-      Op<&Direct<&ZnObject::SetCantSelect>::Call>("Object.SetCantSelect"), "cantselect"),
+          Op<&Direct<&ZnObject::SetCantSelect>::Call>("Object.SetCantSelect"), "cantselect"),
     Effective(315, kBool, nullptr, Op<&GetCantSelect<true>>("Object.EffectiveCantSelect"), kReadOnly, "cantselect"),
     Both(516, kUInt16, nullptr, Op<&GetBlendLevel>("Object.BlendLevel"),
-       Op<&Direct<&ZnObject::SetBlendLevel>::Call>("Object.SetBlendLevel"), "blendlevel"),
+         Op<&Direct<&ZnObject::SetBlendLevel>::Call>("Object.SetBlendLevel"), "blendlevel"),
     // Geometry: the rectangle and its size, plain then effective rows.
     Plain(258, kPoint, nullptr, Op<&GetLoc<false>>("Object.Loc"), Op<&SetLoc<false>>("Object.SetLoc"), "loc"),
-    Effective(258, kPoint, nullptr, Op<&GetLoc<true>>("Object.EffectiveLoc"), Op<&SetLoc<true>>("Object.SetEffectiveLoc"),
-      "loc"),
+    Effective(258, kPoint, nullptr, Op<&GetLoc<true>>("Object.EffectiveLoc"),
+              Op<&SetLoc<true>>("Object.SetEffectiveLoc"), "loc"),
     Plain(263, kRect, nullptr, Op<&GetRect<false>>("Object.Rect"), Op<&SetRect>("Object.SetRect"), "rect"),
-    Effective(263, kRect, nullptr, Op<&GetRect<true>>("Object.EffectiveRect"), Op<&SetEffectiveRect>("Object.SetEffectiveRect"),
-      "rect"),
+    Effective(263, kRect, nullptr, Op<&GetRect<true>>("Object.EffectiveRect"),
+              Op<&SetEffectiveRect>("Object.SetEffectiveRect"), "rect"),
     Plain(273, kUInt16, nullptr, Op<&GetSize<false, true>>("Object.Width"),
-      Op<&Direct<&ZnObject::SetWidth>::Call>("Object.SetWidth"), "width"),
+          Op<&Direct<&ZnObject::SetWidth>::Call>("Object.SetWidth"), "width"),
     Effective(273, kUInt16, nullptr, Op<&GetSize<true, true>>("Object.EffectiveWidth"),
-      Op<&Direct<&ZnObject::SetEffectiveWidth>::Call>("Object.SetEffectiveWidth"), "width"),
+              Op<&Direct<&ZnObject::SetEffectiveWidth>::Call>("Object.SetEffectiveWidth"), "width"),
     Plain(256, kUInt16, nullptr, Op<&GetSize<false, false>>("Object.Height"),
-      Op<&Direct<&ZnObject::SetHeight>::Call>("Object.SetHeight"), "height"),
+          Op<&Direct<&ZnObject::SetHeight>::Call>("Object.SetHeight"), "height"),
     Effective(256, kUInt16, nullptr, Op<&GetSize<true, false>>("Object.EffectiveHeight"),
-      Op<&Direct<&ZnObject::SetEffectiveHeight>::Call>("Object.SetEffectiveHeight"), "height"),
+              Op<&Direct<&ZnObject::SetEffectiveHeight>::Call>("Object.SetEffectiveHeight"), "height"),
     // The edges and corners, plain rows.
     Plain(257, kInt16, nullptr, Op<&GetEdge<false, kLeft>>("Object.Edge"), Op<&SetEdge<false, kLeft>>("Object.SetEdge"),
-      "left"),
-    Plain(264, kInt16, nullptr, Op<&GetEdge<false, kRight>>("Object.Edge"), Op<&SetEdge<false, kRight>>("Object.SetEdge"),
-      "right"),
+          "left"),
+    Plain(264, kInt16, nullptr, Op<&GetEdge<false, kRight>>("Object.Edge"),
+          Op<&SetEdge<false, kRight>>("Object.SetEdge"), "right"),
     Plain(227, kInt16, nullptr, Op<&GetEdge<false, kBottom>>("Object.Edge"),
-      Op<&SetEdge<false, kBottom>>("Object.SetEdge"), "bottom"),
+          Op<&SetEdge<false, kBottom>>("Object.SetEdge"), "bottom"),
     Plain(268, kInt16, nullptr, Op<&GetEdge<false, kTop>>("Object.Edge"), Op<&SetEdge<false, kTop>>("Object.SetEdge"),
-      "top"),
+          "top"),
     Plain(269, kPoint, nullptr, Op<&GetCorner<false, false, false>>("Object.Corner"),
-      Op<&SetCorner<false, false, false>>("Object.SetCorner"), "topleft"),
+          Op<&SetCorner<false, false, false>>("Object.SetCorner"), "topleft"),
     Plain(270, kPoint, nullptr, Op<&GetCorner<false, true, false>>("Object.Corner"),
-      Op<&SetCorner<false, true, false>>("Object.SetCorner"), "topright"),
+          Op<&SetCorner<false, true, false>>("Object.SetCorner"), "topright"),
     Plain(228, kPoint, nullptr, Op<&GetCorner<false, false, true>>("Object.Corner"),
-      Op<&SetCorner<false, false, true>>("Object.SetCorner"), "botleft"),
+          Op<&SetCorner<false, false, true>>("Object.SetCorner"), "botleft"),
     Plain(229, kPoint, nullptr, Op<&GetCorner<false, true, true>>("Object.Corner"),
-      Op<&SetCorner<false, true, true>>("Object.SetCorner"), "botright"),
+          Op<&SetCorner<false, true, true>>("Object.SetCorner"), "botright"),
     // The same, effective rows.
-    Effective(257, kInt16, nullptr, Op<&GetEdge<true, kLeft>>("Object.Edge"), Op<&SetEdge<true, kLeft>>("Object.SetEdge"),
-      "left"),
-    Effective(264, kInt16, nullptr, Op<&GetEdge<true, kRight>>("Object.Edge"), Op<&SetEdge<true, kRight>>("Object.SetEdge"),
-      "right"),
-    Effective(227, kInt16, nullptr, Op<&GetEdge<true, kBottom>>("Object.Edge"), Op<&SetEdge<true, kBottom>>("Object.SetEdge"),
-      "bottom"),
-    Effective(268, kInt16, nullptr, Op<&GetEdge<true, kTop>>("Object.Edge"), Op<&SetEdge<true, kTop>>("Object.SetEdge"), "top"),
+    Effective(257, kInt16, nullptr, Op<&GetEdge<true, kLeft>>("Object.Edge"),
+              Op<&SetEdge<true, kLeft>>("Object.SetEdge"), "left"),
+    Effective(264, kInt16, nullptr, Op<&GetEdge<true, kRight>>("Object.Edge"),
+              Op<&SetEdge<true, kRight>>("Object.SetEdge"), "right"),
+    Effective(227, kInt16, nullptr, Op<&GetEdge<true, kBottom>>("Object.Edge"),
+              Op<&SetEdge<true, kBottom>>("Object.SetEdge"), "bottom"),
+    Effective(268, kInt16, nullptr, Op<&GetEdge<true, kTop>>("Object.Edge"), Op<&SetEdge<true, kTop>>("Object.SetEdge"),
+              "top"),
     Effective(269, kPoint, nullptr, Op<&GetCorner<true, false, false>>("Object.Corner"),
-      Op<&SetCorner<true, false, false>>("Object.SetCorner"), "topleft"),
+              Op<&SetCorner<true, false, false>>("Object.SetCorner"), "topleft"),
     Effective(270, kPoint, nullptr, Op<&GetCorner<true, true, false>>("Object.Corner"),
-      Op<&SetCorner<true, true, false>>("Object.SetCorner"), "topright"),
+              Op<&SetCorner<true, true, false>>("Object.SetCorner"), "topright"),
     Effective(228, kPoint, nullptr, Op<&GetCorner<true, false, true>>("Object.Corner"),
-      Op<&SetCorner<true, false, true>>("Object.SetCorner"), "botleft"),
+              Op<&SetCorner<true, false, true>>("Object.SetCorner"), "botleft"),
     Effective(229, kPoint, nullptr, Op<&GetCorner<true, true, true>>("Object.Corner"),
-      Op<&SetCorner<true, true, true>>("Object.SetCorner"), "botright"),
+              Op<&SetCorner<true, true, true>>("Object.SetCorner"), "botright"),
     Both(607, kEnum, &kZnEncodingType, Op<&GetEncoding>("Object.Encoding"), kReadOnly, "encoding"),
     // Indexed rows come before the plain rows of the same property.
     Indexed(658, kBool, nullptr, Op<&WithIndex<&ZnObject::GetTextStyleIndexed>::Call>("Object.TextStyleIndexed"),
-      Op<&WithIndex<&ZnObject::SetTextStyleIndexed>::Call>("Object.SetTextStyleIndexed"), "textstyle"),
+            Op<&WithIndex<&ZnObject::SetTextStyleIndexed>::Call>("Object.SetTextStyleIndexed"), "textstyle"),
     Indexed(648, kString, nullptr, Op<&WithIndex<&ZnObject::GetCustomKeys>::Call>("Object.CustomKeys"),
-      Op<&WithIndex<&ZnObject::SetCustomKeys>::Call>("Object.SetCustomKeys"), "customkeys"),
+            Op<&WithIndex<&ZnObject::SetCustomKeys>::Call>("Object.SetCustomKeys"), "customkeys"),
     Indexed(649, kAny, nullptr, Op<&WithIndex<&ZnObject::GetCustomProperties>::Call>("Object.CustomProperties"),
-      Op<&WithIndex<&ZnObject::SetCustomProperties>::Call>("Object.SetCustomProperties"), "customproperties"),
+            Op<&WithIndex<&ZnObject::SetCustomProperties>::Call>("Object.SetCustomProperties"), "customproperties"),
     Both(649, kAny, nullptr, Op<&WithIndex<&ZnObject::GetCustomProperties>::Call>("Object.CustomProperties"),
-       Op<&WithIndex<&ZnObject::SetCustomProperties>::Call>("Object.SetCustomProperties"), "customproperties"),
+         Op<&WithIndex<&ZnObject::SetCustomProperties>::Call>("Object.SetCustomProperties"), "customproperties"),
     Both(648, kString, nullptr, Op<&WithIndex<&ZnObject::GetCustomKeys>::Call>("Object.CustomKeys"),
-       Op<&WithIndex<&ZnObject::SetCustomKeys>::Call>("Object.SetCustomKeys"), "customkeys"),
+         Op<&WithIndex<&ZnObject::SetCustomKeys>::Call>("Object.SetCustomKeys"), "customkeys"),
     // Theme.
     Plain(736, kEnum, &kZnThemeType, Op<&GetTheme<false>>("Object.Theme"),
-      Op<&Direct<&ZnObject::SetTheme>::Call>("Object.SetTheme"), "theme"),
+          Op<&Direct<&ZnObject::SetTheme>::Call>("Object.SetTheme"), "theme"),
     Effective(736, kEnum, &kZnThemeType, Op<&GetTheme<true>>("Object.EffectiveTheme"), kReadOnly, "theme"),
     Plain(737, kEnum, &kZnControlTypeType, Op<&GetThemeClass<false>>("Object.ThemeClass"),
-      Op<&Direct<&ZnObject::SetThemeClass>::Call>("Object.SetThemeClass"), "themeclass"),
+          Op<&Direct<&ZnObject::SetThemeClass>::Call>("Object.SetThemeClass"), "themeclass"),
     Effective(737, kEnum, &kZnControlTypeType, Op<&GetThemeClass<true>>("Object.EffectiveThemeClass"), kReadOnly,
-      "themeclass"),
+              "themeclass"),
     // The script and what it holds.
     Both(738, kEnum, &kZnScriptStatusType, Op<&Direct<&ZnObject::GetScriptStatus>::Call>("Object.ScriptStatus"),
-       kReadOnly, "scriptstatus"),
-    Plain(611, kLines, nullptr, Op<&Direct<&ZnObject::GetAvailableHandlers>::Call>("Object.AvailableHandlers"), kReadOnly,
-      "quoavailablehandlers"),
+         kReadOnly, "scriptstatus"),
+    Plain(611, kLines, nullptr, Op<&Direct<&ZnObject::GetAvailableHandlers>::Call>("Object.AvailableHandlers"),
+          kReadOnly, "quoavailablehandlers"),
     Effective(611, kLines, nullptr,
-      Op<&Direct<&ZnObject::GetEffectiveAvailableHandlers>::Call>("Object.EffectiveAvailableHandlers"), kReadOnly,
-      "quoavailablehandlers"),
+              Op<&Direct<&ZnObject::GetEffectiveAvailableHandlers>::Call>("Object.EffectiveAvailableHandlers"),
+              kReadOnly, "quoavailablehandlers"),
     Indexed(650, kString, nullptr, Op<&WithIndex<&ZnObject::GetAvailableVariables>::Call>("Object.AvailableVariables"),
-      kReadOnly, "quoavailablevariables"),
+            kReadOnly, "quoavailablevariables"),
     Both(650, kString, nullptr, Op<&WithIndex<&ZnObject::GetAvailableVariables>::Call>("Object.AvailableVariables"),
-       kReadOnly, "quoavailablevariables"),
+         kReadOnly, "quoavailablevariables"),
 };
 
 #undef ZN_PIXEL_ROWS

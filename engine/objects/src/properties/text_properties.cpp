@@ -150,15 +150,14 @@ namespace {
 
 // The attribute an index names and the style it applies to: the object's
 // own style, else plain.
-bool IndexedStyle(ZnExecContext& context, ZnObject& object, ZnNameRef index, uint32_t* r_attribute,
-                  uint16_t* r_style) {
+bool IndexedStyle(ZnExecContext& context, ZnObject& object, ZnNameRef index, uint32_t* r_attribute, uint16_t* r_style) {
   if (index == nullptr || !ZnFontStyleParse(ZnNameGetString(index), r_attribute)) {
     context.status = kZnExecStatusError;
     return false;
   }
   const ZnObjectTextAttributes* own = object.GetTextAttributes();
-  *r_style = (object.GetTextAttributeFlags() & kZnObjectTextStyleSet) != 0 && own != nullptr ? own->style
-                                                                                               : kZnTextStylePlain;
+  *r_style =
+      (object.GetTextAttributeFlags() & kZnObjectTextStyleSet) != 0 && own != nullptr ? own->style : kZnTextStylePlain;
   return true;
 }
 

@@ -187,10 +187,10 @@ void ZnExecStoreProperty(ZnExecContext& context, const ZnPropertyInfo& row, ZnNa
 
 // The same for a row of an object's table, with the target handed to the
 // getter or setter.
-void ZnExecFetchObjectProperty(ZnExecContext& context, const ZnObjectPropertyInfo& row,
-                               const ZnPropertyTarget& target, ZnExecValue& r_value);
-void ZnExecStoreObjectProperty(ZnExecContext& context, const ZnObjectPropertyInfo& row,
-                               const ZnPropertyTarget& target, ZnExecValue& x_value);
+void ZnExecFetchObjectProperty(ZnExecContext& context, const ZnObjectPropertyInfo& row, const ZnPropertyTarget& target,
+                               ZnExecValue& r_value);
+void ZnExecStoreObjectProperty(ZnExecContext& context, const ZnObjectPropertyInfo& row, const ZnPropertyTarget& target,
+                               ZnExecValue& x_value);
 
 // ---- List formats --------------------------------------------------------
 

@@ -196,9 +196,10 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
   *r_object = nullptr;
   *r_part = 0;
   ZnObjectAccess* access = ZnScriptGetObjectAccess();
-  if (access == nullptr) return source == kZnChunkSourcePlain || source == kZnChunkSourceDestination
-                                    ? HasNoObjectParts() || Fail(context, kErrorNoSuchStack)
-                                    : Fail(context, kErrorObjectGone);
+  if (access == nullptr)
+    return source == kZnChunkSourcePlain || source == kZnChunkSourceDestination
+               ? HasNoObjectParts() || Fail(context, kErrorNoSuchStack)
+               : Fail(context, kErrorObjectGone);
   ZnObjectBase* current = nullptr;
   uint32_t part = 0;
   bool done = false;

@@ -159,10 +159,10 @@ void ZnProperty::EvalOfTarget(ZnExecContext& context, ZnExecValue& r_value) {
   ZnNameRef custom = nullptr;
   ZnNameRef index_name = nullptr;
   if (!ResolveName(context, &resolved, &custom, &index_name)) return;
-  bool read = custom != nullptr ? chunk->GetCustomProperty(context, custom, index_name, r_value)
-                                : chunk->GetTextProperty(context, resolved,
-                                                         index_name != nullptr ? index_name : kZnEmptyName,
-                                                         effective != 0, r_value);
+  bool read = custom != nullptr
+                  ? chunk->GetCustomProperty(context, custom, index_name, r_value)
+                  : chunk->GetTextProperty(context, resolved, index_name != nullptr ? index_name : kZnEmptyName,
+                                           effective != 0, r_value);
   if (custom != nullptr) ZnValueRelease(custom);
   if (index_name != nullptr) ZnValueRelease(index_name);
   if (read) return;
@@ -299,10 +299,10 @@ void ZnProperty::Set(ZnExecContext& context, const ZnExecValue& value) {
     ZnNameRef index_name = nullptr;
     if (!ResolveName(context, &resolved, &custom, &index_name)) return;
     auto* chunk = static_cast<ZnChunk*>(target);
-    bool stored = custom != nullptr ? chunk->SetCustomProperty(context, custom, index_name, value)
-                                    : chunk->SetTextProperty(context, resolved,
-                                                             index_name != nullptr ? index_name : kZnEmptyName,
-                                                             effective != 0, value);
+    bool stored = custom != nullptr
+                      ? chunk->SetCustomProperty(context, custom, index_name, value)
+                      : chunk->SetTextProperty(context, resolved, index_name != nullptr ? index_name : kZnEmptyName,
+                                               effective != 0, value);
     if (custom != nullptr) ZnValueRelease(custom);
     if (index_name != nullptr) ZnValueRelease(index_name);
     if (stored) return;

@@ -924,14 +924,14 @@ void ZnExecStoreProperty(ZnExecContext& context, const ZnPropertyInfo& row, ZnNa
   Store(access, x_value);
 }
 
-void ZnExecFetchObjectProperty(ZnExecContext& context, const ZnObjectPropertyInfo& row,
-                               const ZnPropertyTarget& target, ZnExecValue& r_value) {
+void ZnExecFetchObjectProperty(ZnExecContext& context, const ZnObjectPropertyInfo& row, const ZnPropertyTarget& target,
+                               ZnExecValue& r_value) {
   Access access(context, row, target);
   Fetch(access, r_value);
 }
 
-void ZnExecStoreObjectProperty(ZnExecContext& context, const ZnObjectPropertyInfo& row,
-                               const ZnPropertyTarget& target, ZnExecValue& x_value) {
+void ZnExecStoreObjectProperty(ZnExecContext& context, const ZnObjectPropertyInfo& row, const ZnPropertyTarget& target,
+                               ZnExecValue& x_value) {
   Access access(context, row, target);
   Store(access, x_value);
 }
