@@ -210,7 +210,10 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
   }
 
   if (property_handler) {
-    if (cursor.NextToken(&type) == kZnParseNormal && type == kZnTokenOpenBracket) {
+    // A header that ends after the name has no key parameter; the end of
+    // the line is not a token to give back.
+    ZnParseStatus after_name = cursor.NextToken(&type);
+    if (after_name == kZnParseNormal && type == kZnTokenOpenBracket) {
       if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord ||
           !AddParameter(cursor.GetTokenName(), 0) || cursor.NextToken(&type) != kZnParseNormal ||
           type != kZnTokenCloseBracket) {
@@ -218,7 +221,7 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
         return kZnParseError;
       }
       has_index_parameter_ = true;
-    } else {
+    } else if (after_name == kZnParseNormal) {
       cursor.StepBack();
     }
   }
