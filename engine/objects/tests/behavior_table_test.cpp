@@ -100,7 +100,7 @@ TEST_F(BehaviorTableTest, ADeletedBehaviorStopsTheWalkUntilTheBehaviorIsSetAgain
   EXPECT_EQ(Log(), "behavior ");
   ZnParentScript* entry = path().button->GetParentScript();
   path().DeleteControl(behavior);
-  ZnDeletionPoolsDrainAll();
+  ZnDeletionPoolDrain();
   EXPECT_EQ(entry->GetObject(), nullptr);
   ClearLog();
   // The object keeps its use; the walk finds nothing and marks the entry.
