@@ -122,6 +122,29 @@ TEST_F(BehaviorTableTest, ADeletedBehaviorStopsTheWalkUntilTheBehaviorIsSetAgain
   Zndefaultstack.Set(nullptr);
 }
 
+TEST_F(BehaviorTableTest, TheReferenceNamesTheBehaviorsOwnStack) {
+  // A behavior in another stack is named by that stack, so that it is found
+  // there again once its entry lost the object.
+  fixture::Stack* library = path().AddStack("library", "");
+  fixture::Card* library_card = path().AddCard(library, 3002, "");
+  fixture::Control* behavior =
+      path().AddControl(library_card, 3003, Logged("on mouseUp\n  put \"library \" after gLog\nend mouseUp\n"));
+  Zndefaultstack.Set(path().stack);
+  ZnExecContext context;
+  Held text(MakeString("button id 3003 of stack \"library\""));
+  path().button->SetBehavior(context, static_cast<ZnStringRef>(text.get()));
+  ASSERT_EQ(context.status, kZnExecStatusNormal);
+  ZnStringRef reference = nullptr;
+  path().button->GetBehavior(context, &reference);
+  EXPECT_EQ(AsciiText(reference), "button id 3003 of stack \"library\"");
+  ZnValueRelease(reference);
+  ZnParentScriptUnresolveObject(behavior);
+  EXPECT_EQ(path().button->GetParentScript()->GetObject(), nullptr);
+  EXPECT_EQ(Send(path().button, "mouseUp"), kZnExecStatusNormal);
+  EXPECT_EQ(Log(), "library ");
+  Zndefaultstack.Set(nullptr);
+}
+
 TEST_F(BehaviorTableTest, ACopyHasAChainOfItsOwn) {
   AddBehavior(1020, "on mouseUp\n  put \"behavior \" after gLog\nend mouseUp\n");
   fixture::Control copy(*path().button);
