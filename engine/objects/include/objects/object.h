@@ -125,8 +125,6 @@ enum : uint32_t {
   kZnPropertyAbbreviatedId = 222,
   kZnPropertyLongId = 223,
   kZnPropertyVisible = 272,
-  // A custom property, in change notes.
-  kZnPropertyCustomProperty = 360,
   kZnPropertyCustomPropertySet = 362,
 };
 
@@ -267,7 +265,7 @@ class ZnObject : public ZnObjectBase {
   virtual uint32_t GetVersionNeeded() const;
   // Slots 70 to 119: the property setters that classes refine
   // (properties/). Each reports failure through the context's status; the
-  // pixel, pattern and size groups take the index or form as an argument.
+  // pixels, colours and patterns take their index (0 to 7) as an argument.
   virtual void SetId(ZnExecContext& context, uint32_t id);
   virtual void SetNameProp(ZnExecContext& context, ZnStringRef name);
   virtual void SetPixelAt(ZnExecContext& context, uint32_t index, const uint32_t* pixel);
