@@ -93,9 +93,9 @@ std::string CountText() {
 Outcome RunEngine(const Row& row) {
   Outcome outcome;
   fixture::MessagePath objects;
-  fixture::Stack* handler_stack = objects.stack;
+  ZnStack* handler_stack = objects.stack;
   for (int i = 0; i < row.libraries; ++i) {
-    fixture::Stack* library = objects.AddLibrary(("lib" + std::to_string(i)).c_str(), LibraryScript(i));
+    ZnStack* library = objects.AddLibrary(("lib" + std::to_string(i)).c_str(), LibraryScript(i));
     // Libraries are asked newest first: the oldest is the last one asked.
     if (row.by_library && i == 0) handler_stack = library;
   }

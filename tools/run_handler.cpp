@@ -5,9 +5,15 @@
 // and the exit status is 1; a handler that runs to its end gives 0.
 //
 // The script is the script of button 1003 on card 1002 of a stack whose
-// file is the script file, played by the message-path fixture until stacks
-// exist; the handler runs as the message of that name reaching the button,
-// and calls between handlers travel the message path from there.
+// file is the script file (the card and the button played by the
+// message-path fixture until cards and controls exist); the handler runs as
+// the message of that name reaching the button, and calls between handlers
+// travel the message path from there.
+//
+// When the handler has run, the engine's main loop takes over as it would in
+// the program: messages sent in a time are delivered at their time, and when
+// nothing is left to do "shutDown" goes to the card and the run ends (a
+// handler that quits ends it at once).
 //
 // Options, before the script file: --error-list also prints every
 // line (code,line,column,hint) of the failing error list; --sections takes
@@ -22,9 +28,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/constant_names.h"
 #include "engine/date_time.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/main_loop.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "message_path_fixture.h"
 #include "objects/deletion_pool.h"
@@ -129,12 +138,41 @@ void PrintErrorList(const Options& options, const ZnErrorList* list) {
   if (text != nullptr) ZnValueRelease(text);
 }
 
+// While a script runs, failures reported from the main loop name its file
+// where the program's path would stand.
+class EnginePathScope {
+ public:
+  EnginePathScope() = default;
+  ~EnginePathScope() {
+    ZnValueRelease(Znenginepath);
+    Znenginepath = nullptr;
+  }
+  EnginePathScope(const EnginePathScope&) = delete;
+  EnginePathScope& operator=(const EnginePathScope&) = delete;
+  void Set(ZnStringRef path) { Znenginepath = static_cast<ZnStringRef>(ZnValueRetain(path)); }
+};
+
+// The main loop until the run ends, with the fixture's stack as the default
+// stack (messages still pending go with their objects).
+void RunMainLoop(fixture::MessagePath& objects) {
+  Zndefaultstack.Set(objects.stack);
+  Znstaticdefaultstack.Set(objects.stack);
+  while (Znquit == 0) ZnEngineMainLoopStep();
+  Znquit = 0;
+  Znexittotop = false;
+}
+
 // Parses the script and runs the handler; the exit status of the program.
 int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text, ZnNameRef name,
               const std::vector<ExtraButton>& extra_buttons) {
   fixture::MessagePath objects;
   ZnStringRef file = nullptr;
-  if (MakeString(path, &file)) objects.stack->file_name = file;
+  EnginePathScope engine_path;
+  if (MakeString(path, &file)) {
+    objects.stack->SetFileName(file);
+    engine_path.Set(file);
+    ZnValueRelease(file);
+  }
   for (const ExtraButton& extra : extra_buttons) {
     fixture::Control* added = objects.AddControl(objects.card, extra.id, extra.script);
     if (!extra.name.empty()) added->SetNameFromCString(extra.name.c_str());
@@ -157,16 +195,18 @@ int RunScript(const Options& options, const char* path, const char* handler_name
   Zntarget.Set(button, 0);
   int32_t status = button->HandleMessage(kZnHandlerKindMessage, name, nullptr, button);
   Zntarget.Clear();
-  Zndefaultstack.Set(nullptr);
   if (status == kZnExecStatusError) {
     uint16_t line = 0, column = 0;
     Znexecerrors->GetLineAndColumn(&line, &column);
     std::fprintf(stderr, "%s: Script execution error at line %u, column %u in %s\n", path, line, column,
                  handler_name);
     PrintErrorList(options, Znexecerrors);
-    return 1;
+    Znexecerrors->Clear();
   }
-  return 0;
+  RunMainLoop(objects);
+  Zndefaultstack.Set(nullptr);
+  Znstaticdefaultstack.Set(nullptr);
+  return status == kZnExecStatusError ? 1 : 0;
 }
 
 }  // namespace
@@ -211,10 +251,13 @@ int main(int argc, char** argv) {
   ZnRuntimeInitialize();
   ZnObjectsInitialize();
   int status = 1;
+  // The base screen: its wait delivers the pending messages.
+  ZnScreen* screen = new ZnScreen();
+  Znscreen = screen;
   // The date names, for the scripts that read dates.
   if (!ZnDateInitialize()) {
     std::fprintf(stderr, "run-handler: the date names failed to load\n");
-  } else if (!ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
+  } else if (!ZnEngineInitializeConstantNames() || !ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
     std::vector<ExtraButton> extra_buttons;
@@ -250,8 +293,11 @@ int main(int argc, char** argv) {
   // The objects and their contexts are gone by now; the libraries stop in
   // the reverse order of their start.
   ZnDeletionPoolsDrainAll();
+  Znscreen = nullptr;
+  delete screen;
   ZnObjectsFinalize();
   ZnScriptFinalize();
+  ZnEngineFinalizeConstantNames();
   ZnDateFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();

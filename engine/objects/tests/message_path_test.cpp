@@ -52,7 +52,7 @@ TEST_F(MessagePathTest, StationsInOrderWithPassAndNotHandled) {
     fixture::MessagePath objects;
     objects_test::g_path = &objects;
     fixture::Control* front = objects.AddControl(objects.card, 1010, StationScript(row.handlers[0], kStations[0]));
-    fixture::Stack* sub = objects.AddStack("sub", StationScript(row.handlers[4], kStations[4]), objects.stack);
+    ZnStack* sub = objects.AddStack("sub", StationScript(row.handlers[4], kStations[4]), objects.stack);
     fixture::Card* card = objects.AddCard(sub, 2002, StationScript(row.handlers[2], kStations[2]));
     objects.AddBackground(card, 2004, StationScript(row.handlers[3], kStations[3]));
     fixture::Control* button = objects.AddControl(card, 2003, StationScript(row.handlers[1], kStations[1]));
@@ -144,7 +144,10 @@ TEST_F(MessagePathTest, Refusals) {
 TEST_F(MessagePathTest, ADisabledObjectUnderAnotherToolGetsEngineMessages) {
   fixture::SetScript(path().button, StationScript('h', "button"));
   path().button->SetFlagBits(true, kZnObjectFlagDisabled);
-  path().stack->tool = 16;
+  // The pointer is the tool of a stack open for editing.
+  path().stack->Open();
+  path().stack->SetMode(1);
+  Zntool = 16;
   EXPECT_EQ(Send(path().button, "mouseUp"), kZnExecStatusNormal);
   EXPECT_EQ(Log(), "button ");
 }
@@ -187,7 +190,7 @@ class SendStateTest : public MessagePathTest {
     ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kNote);
     MessagePathTest::TearDown();
   }
-  fixture::Stack* other_ = nullptr;
+  ZnStack* other_ = nullptr;
   fixture::Card* other_card_ = nullptr;
   fixture::Control* other_button_ = nullptr;
 };

@@ -217,7 +217,9 @@ TEST_F(ObjectBaseTest, VisitingBeforeOrAfterTheChildren) {
   path().AddControl(path().card, 1004, "");
   Recorder before;
   path().stack->Visit(kZnVisitChildren, 0, before);
-  EXPECT_EQ(before.seen, (std::vector<std::string>{"stack id 0", "card id 1002", "button id 1003", "button id 1004"}));
+  // A stack's id is the last id issued in it.
+  EXPECT_EQ(before.seen,
+            (std::vector<std::string>{"stack id 1004", "card id 1002", "button id 1003", "button id 1004"}));
   Recorder after;
   path().card->Visit(kZnVisitChildren | kZnVisitAfterChildren, 0, after);
   EXPECT_EQ(after.seen, (std::vector<std::string>{"button id 1003", "button id 1004", "card id 1002"}));

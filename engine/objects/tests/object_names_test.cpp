@@ -13,8 +13,8 @@ using objects_test::ObjectsTest;
 class ObjectNamesTest : public ObjectsTest {};
 
 TEST_F(ObjectNamesTest, TheNameForms) {
-  fixture::Stack* sub = path().AddStack("sub", "", path().stack);
-  fixture::Stack* unnamed_sub = path().AddStack("", "", path().stack);
+  ZnStack* sub = path().AddStack("sub", "", path().stack);
+  ZnStack* unnamed_sub = path().AddStack("", "", path().stack);
   fixture::Card* sub_card = path().AddCard(sub, 2002, "");
   fixture::Control* ok = path().AddControl(path().card, 1005, "");
   ok->SetNameFromCString("OK");
@@ -59,14 +59,15 @@ TEST_F(ObjectNamesTest, TheNameForms) {
 }
 
 TEST_F(ObjectNamesTest, AStackSavedToAFileIsNamedByItsFile) {
-  ASSERT_TRUE(ZnStringCreateWithCString("/home/me/x.stack", &path().stack->file_name));
+  Held file(MakeString("/home/me/x.stack"));
+  path().stack->SetFileName(file.get());
   EXPECT_EQ(NameText(path().stack, kZnPropertyLongId), "stack \"/home/me/x.stack\"");
   EXPECT_EQ(NameText(path().button, kZnPropertyLongId), "button id 1003 of card id 1002 of stack \"/home/me/x.stack\"");
   EXPECT_EQ(NameText(path().stack, kZnPropertyName), "stack \"x\"");
 }
 
 TEST_F(ObjectNamesTest, HcAddressingNamesCardAndBackgroundControls) {
-  path().stack->hc_addressing = true;
+  path().stack->SetFlagBits(true, kZnStackFlagHcAddressing);
   fixture::Control* background = path().AddBackground(path().card, 1010, "");
   fixture::Control* bkgnd_button = path().AddControl(background, 1011, "");
   EXPECT_EQ(NameText(path().button, kZnPropertyAbbreviatedId), "card button id 1003");

@@ -97,7 +97,7 @@ class ObjectsTest : public ::testing::Test {
   void TearDown() override {
     g_path = nullptr;
     path_.reset();
-    Znmessagescreen = nullptr;
+    Znscreen = nullptr;
     screen_.reset();
     ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kDeleteMe);
     ZnDeletionPoolsDrainAll();
@@ -111,7 +111,7 @@ class ObjectsTest : public ::testing::Test {
   // A screen whose pending messages the objects use.
   ZnScreen* MakeScreen() {
     screen_ = std::make_unique<ZnScreen>();
-    Znmessagescreen = screen_.get();
+    Znscreen = screen_.get();
     return screen_.get();
   }
 

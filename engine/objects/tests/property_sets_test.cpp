@@ -5,6 +5,7 @@
 #include "objects/byte_layer.h"
 #include "objects/io_handle_standin.h"
 #include "objects/property_sets.h"
+#include "objects/stack_file.h"
 #include "objects_test_support.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST_P(PropertySetRecordsTest, RecordsComeBackAndTheNextTagIsLeft) {
   uint32_t length = 0;
   ASSERT_EQ(ZnSHandleTakeBufferAndClose(out, &bytes, &length), kZnIOStatusOk);
   // Below 7000 the default set is not among the records.
-  EXPECT_EQ(static_cast<uint8_t*>(bytes)[0], kZnPropertySetRecordTag);
+  EXPECT_EQ(static_cast<uint8_t*>(bytes)[0], kZnStackFileTagPropertySet);
 
   ZnIOHandle* in = nullptr;
   ASSERT_TRUE(ZnSHandleCreateForData(bytes, length, &in));
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, PropertySetRecordsTest, ::testing::Values(550
 TEST_F(PropertySetsTest, ARecordThatIsNoArrayFails) {
   ZnIOHandle* out = nullptr;
   ASSERT_TRUE(ZnSHandleCreateForMemory(&out));
-  ZnIOWriteUInt8(kZnPropertySetRecordTag, out);
+  ZnIOWriteUInt8(kZnStackFileTagPropertySet, out);
   Held name(MakeName("s"));
   ZnIOWriteName(static_cast<ZnNameRef>(name.get()), out, true, 2);
   ZnIOWriteValue(ZnSTR("not an array"), out);

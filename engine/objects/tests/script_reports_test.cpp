@@ -225,7 +225,7 @@ TEST_F(ScriptReportsTest, AnEditRequestGoesToTheCurrentCard) {
   Held position(MakeString("12"));
   path().stack->SendEditScript(position.get());
   EXPECT_EQ(Log(), "stack \"x\"|12");
-  path().stack->hc_addressing = true;
+  path().stack->SetFlagBits(true, kZnStackFlagHcAddressing);
   path().button->SendEditScript(nullptr);
   EXPECT_EQ(Log(), "card button id 1003 of card id 1002 of stack \"x\"|");
 }

@@ -37,6 +37,7 @@ TEST(RuntimeFrameTest, MethodTablesAreSortedAndNamedByModule) {
 TEST(RuntimeFrameTest, SpotRows) {
   EXPECT_EQ(kZnMathModule.method_count, 76u);
   EXPECT_EQ(kZnLogicModule.method_count, 11u);
+  EXPECT_EQ(kZnStringsModule.method_count, 69u);
   ZnRuntimeInitialize();
   // The parameter count takes the inputs and results together.
   struct Spot {
@@ -53,6 +54,13 @@ TEST(RuntimeFrameTest, SpotRows) {
        ZnMethodShapeOf<void (*)(ZnExecContext&, ZnStringRef, uint32_t, uint32_t, ZnStringRef*)>(), 4},
       {"Logic.IsEqualTo", ZnMethodShapeOf<void (*)(ZnExecContext&, ZnValueRef, ZnValueRef, bool*)>(), 3},
       {"Arrays.VectorDotProduct", ZnMethodShapeOf<void (*)(ZnExecContext&, ZnArrayRef, ZnArrayRef, double*)>(), 3},
+      {"Strings.IsAmongTheTokensOf", ZnMethodShapeOf<void (*)(ZnExecContext&, ZnStringRef, ZnStringRef, bool*)>(), 3},
+      {"Strings.LineOffset",
+       ZnMethodShapeOf<void (*)(ZnExecContext&, ZnStringRef, ZnStringRef, uint32_t, uint32_t*)>(), 4},
+      {"Strings.Format",
+       ZnMethodShapeOf<void (*)(ZnExecContext&, ZnStringRef, const ZnValueRef*, uint32_t, ZnStringRef*)>(), 4},
+      {"Strings.FilterWildcardIntoIt",
+       ZnMethodShapeOf<void (*)(ZnExecContext&, ZnStringRef, ZnStringRef, bool, bool)>(), 4},
   };
   for (const Spot& spot : kSpots) {
     const ZnMethod* method = ZnRuntimeMethodFind(spot.name, spot.shape);

@@ -1,6 +1,8 @@
 // The tests behind "is a", "is strictly", "is within", "is among" and
 // "there is": each on the values the edge cases name, and "there is" on
 // real files and folders made for the test.
+#include "runtime/strings_search.h"
+#include "runtime/strings_unicode.h"
 #include "runtime/type_tests.h"
 
 #include <gtest/gtest.h>

@@ -116,6 +116,8 @@ void ZnGImageRelease(ZnGImageRef image) {
 
 bool ZnGImageIsValid(ZnGImageRef image) { return image != nullptr && image->valid; }
 
+const kit::Bitmap* ZnGImageGetBitmap(ZnGImageRef image) { return ZnGImageIsValid(image) ? &image->bitmap : nullptr; }
+
 uint32_t ZnGImageGetWidth(ZnGImageRef image) { return image->bitmap.Width(); }
 
 uint32_t ZnGImageGetHeight(ZnGImageRef image) { return image->bitmap.Height(); }

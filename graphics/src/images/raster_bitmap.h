@@ -12,3 +12,6 @@ bool ZnGRasterToBitmap(const ZnGRaster& raster, ZnGRasterCopyMode mode, kit::Bit
 // A new image holding its own copy of bitmap (sharing its pixel store),
 // pixels locked for the image's life, valid, count 1.
 bool ZnGImageCreateWithBitmap(const kit::Bitmap& bitmap, ZnGImageRef* r_image);
+
+// The image's bitmap; null for a missing or invalid image.
+const kit::Bitmap* ZnGImageGetBitmap(ZnGImageRef image);

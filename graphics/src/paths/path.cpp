@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/value.h"
+#include "geometry/kit_matrix.h"
 #include "paths/path_private.h"
 
 using namespace zn_path;
@@ -222,9 +223,7 @@ bool ZnGPathGetBoundingBox(ZnGPathRef path, ZnGRectangle* r_bounds) {
 
 bool ZnGPathTransform(ZnGPathRef path, const ZnGAffineTransform& t) {
   if (!ZnGPathIsValid(path) || !path->is_mutable || !ZnGAffineTransformIsFinite(t)) return false;
-  kit::Matrix matrix;
-  matrix.SetAll(t.a, t.c, t.tx, t.b, t.d, t.ty, 0, 0, 1);
-  path->path.Transform(matrix);
+  path->path.Transform(zn_geometry::ToKitMatrix(t));
   return true;
 }
 

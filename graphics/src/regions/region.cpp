@@ -3,9 +3,11 @@
 #include <new>
 
 #include "foundation/value.h"
+#include "geometry/kit_matrix.h"
 #include "geometry/geometry_private.h"
 #include "graphics/region.h"
 #include "kit/region.h"
+#include "regions/region_private.h"
 
 struct ZnGRegion {
   kit::Region region;
@@ -45,6 +47,8 @@ bool New(ZnGRegionRef* r_region) {
 }  // namespace
 
 bool ZnGRegionCreate(ZnGRegionRef* r_region) { return New(r_region); }
+
+const kit::Region* ZnGRegionGetKitRegion(ZnGRegionRef region) { return &region->region; }
 
 void ZnGRegionDestroy(ZnGRegionRef region) {
   if (region == nullptr) return;
@@ -128,9 +132,7 @@ bool ZnGRegionTransform(ZnGRegionRef region, const ZnGAffineTransform& t, ZnGReg
     kit::Path outline;
     ok = region->region.GetBoundaryPath(&outline);
     if (ok) {
-      kit::Matrix matrix;
-      matrix.SetAll(t.a, t.c, t.tx, t.b, t.d, t.ty, 0, 0, 1);
-      outline.Transform(matrix);
+      outline.Transform(zn_geometry::ToKitMatrix(t));
       kit::Rect bounds = outline.Bounds();
       kit::IRect clip = {zn_geometry::FloorToInt(bounds.left), zn_geometry::FloorToInt(bounds.top),
                          zn_geometry::CeilToInt(bounds.right), zn_geometry::CeilToInt(bounds.bottom)};

@@ -30,6 +30,20 @@ bool ZnSHandleCreateForMemory(ZnIOHandle** r_handle);
 // with ZnMemoryDeallocate; null when there are none) and closes the handle.
 // 2 for any other kind of handle, which is closed all the same.
 int32_t ZnSHandleTakeBufferAndClose(ZnIOHandle* handle, void** r_bytes, uint32_t* r_length);
+// A handle whose operations are the caller's, over its context (which the
+// caller keeps alive until the handle is closed): `read` delivers up to n
+// bytes and answers how many (0 at the end of the data); `tell` answers the
+// position, the seeks whether they moved; a relative seek is passed on with
+// its offset. `size`, when given, answers the byte count of the data (else
+// the size is unknown, -1). Writes always fail.
+struct ZnSHandleCallbacks {
+  uint32_t (*read)(void* context, void* buffer, uint32_t n);
+  int64_t (*tell)(void* context);
+  bool (*seek_absolute)(void* context, int64_t offset);
+  bool (*seek_relative)(void* context, int64_t offset);
+  int64_t (*size)(void* context);
+};
+bool ZnSHandleCreateWithCallbacks(const ZnSHandleCallbacks& callbacks, void* context, ZnIOHandle** r_handle);
 // Opens the file at the path (engine form). False when it cannot be opened.
 bool ZnSFileOpen(ZnStringRef path, uint32_t mode, ZnIOHandle** r_handle);
 // Closes the handle (a null handle is ignored).

@@ -9,9 +9,8 @@
 //
 // The virtual operations follow the fixed order of the object classes;
 // each class overrides the ones it refines. Operations whose base behaviour
-// belongs to a part of the object model that is not built yet (saving and
-// loading the common record, fonts, native layers, keys and drags) are not
-// declared here.
+// belongs to a part of the object model that is not built yet (font handles
+// and native layers) are not declared here.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +20,16 @@
 #include "engine/geometry.h"
 #include "engine/object_handle.h"
 #include "foundation/api.h"
+#include "objects/object_flags.h"
 
 class ZnDeletionPool;
-class ZnIOHandle;
 class ZnExecContext;
 class ZnHandler;
 class ZnHandlerList;
+class ZnIOHandle;
+class ZnObjectInputStream;
+class ZnObjectOutputStream;
+class ZnObjectRecord;
 class ZnObjectVisitor;
 class ZnParameter;
 class ZnParentScript;
@@ -59,10 +62,16 @@ enum : uint32_t {
   kZnObjectTypeField = 60,
 };
 
+// A control of that type is one of the type asked for (49 takes every
+// control: groups to fields).
+inline bool ZnObjectTypeMatches(uint32_t type, uint32_t wanted) {
+  if (wanted == kZnObjectTypeAnyControl) return type >= kZnObjectTypeGroup && type <= kZnObjectTypeField;
+  return type == wanted;
+}
+
 // The persistent flag word: the base class's bits.
 enum : uint32_t {
   kZnObjectFlagTextAttributesSaved = 0x08,
-  kZnObjectFlagHasScript = 0x10,
   kZnObjectFlagShowBorder = 0x20,
   kZnObjectFlagOpaque = 0x40,
   kZnObjectFlagShadow = 0x80,
@@ -101,12 +110,14 @@ enum : uint8_t {
 
 // extraFlags, textAttrFlags, watchBits and internalBits.
 enum : uint8_t {
-  kZnObjectExtraCantSelect = 0x01,
-  kZnObjectExtraNoFocusBorder = 0x04,
   kZnObjectTextFontSet = 0x01,
   kZnObjectTextStyleSet = 0x02,
   kZnObjectTextSizeSet = 0x04,
   kZnObjectTextAttributesSet = 0x07,
+  // The text is Unicode; the font came from a Unicode entry of the logical
+  // font table (inherited from the parent on loading).
+  kZnObjectTextUnicode = 0x40,
+  kZnObjectTextUnicodeFont = 0x80,
   kZnObjectWatched = 0x01,
   kZnObjectInIdCache = 0x80,
   kZnObjectInternalKept = 0x01,
@@ -184,6 +195,19 @@ class ZnObject : public ZnObjectBase {
   virtual bool Visit(uint32_t flags, uint32_t extra, ZnObjectVisitor& visitor);
   virtual bool VisitSelf(ZnObjectVisitor& visitor) = 0;
   virtual bool VisitChildren(uint32_t flags, uint32_t extra, ZnObjectVisitor& visitor);
+  // Slots 9 to 12: the object's record in stack files and clipboard blobs
+  // (object_record_binding.cpp). The base writes and reads the common object
+  // record, each class its own record after it; without_id writes 0 for the
+  // id (clipboard copies), force_extension asks for the extension block.
+  // The extension operations write and read the class's part of the block
+  // through the record being saved or loaded. Each answers an io_status.h
+  // status.
+  virtual int32_t Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version);
+  virtual int32_t SaveExtensions(ZnObjectOutputStream& stream, const ZnObjectRecord& record, bool without_id,
+                                 uint32_t version);
+  virtual int32_t Load(ZnIOHandle* handle, uint32_t version);
+  virtual int32_t LoadExtensions(ZnObjectInputStream& stream, ZnObjectRecord& record, uint32_t version,
+                                 uint32_t length);
   // Slots 13 and 14.
   virtual void Open();
   virtual void Close();
@@ -201,6 +225,11 @@ class ZnObject : public ZnObjectBase {
   virtual bool MouseUp(uint32_t button, uint32_t flag);
   virtual bool MouseDoubleDown(uint32_t button);
   virtual bool MouseDoubleUp(uint32_t button);
+  // Slots 19 and 20: a key went down or up (key_messages.cpp): true when a
+  // script handled it. The code is the key's symbol (X11 style for the
+  // special keys), the text what the key types (empty for none).
+  virtual bool KeyDown(ZnStringRef text, uint32_t code);
+  virtual bool KeyUp(ZnStringRef text, uint32_t code);
   // Slot 29: a queued message has come due (pending_delivery.cpp).
   void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
   // Slot 30.
@@ -345,17 +374,23 @@ class ZnObject : public ZnObjectBase {
   // left a failed status.
   bool TrySetProperty(uint32_t property, ZnValueRef value);
 
-  // ---- Custom property sets (property_sets.h) -----------------------------------------
+  // ---- Custom property sets (object_property_sets.cpp) --------------------------------
 
   // The list of sets (the first is the current one), or null.
   ZnPropertySet* GetPropertySets() const { return property_sets_; }
   ZnNameRef GetCurrentPropertySetName() const;
+  // The current set for an empty name with use_current, else the set of
+  // that name (compared without case); null when there is none.
   ZnPropertySet* FindPropertySet(ZnNameRef name, bool use_current) const;
+  // As FindPropertySet, but makes the list (with its default set) when
+  // there is none, and a missing set as the second one; false when memory
+  // runs out.
   bool EnsurePropertySet(ZnNameRef name, bool use_current, ZnPropertySet** r_set);
   bool CopyPropertySets(ZnPropertySet** r_list) const;
   void DeletePropertySets();
   // The object takes the list in place of its sets.
   void ReplacePropertySets(ZnPropertySet* list);
+  // The records of the sets that follow the object's own record in a file.
   int32_t SavePropertySets(ZnIOHandle* handle, uint32_t version) const;
   int32_t LoadPropertySets(ZnIOHandle* handle, uint32_t version);
 
@@ -411,10 +446,6 @@ class ZnObject : public ZnObjectBase {
   void SetTextStyleIndexed(ZnExecContext& context, ZnNameRef index, bool on);
   void GetTextHeight(ZnExecContext& context, bool effective, uint32_t** x_height);
   void SetTextAlign(ZnExecContext& context, const uint32_t* align);
-  // The effective text attributes (from the parents and the defaults where
-  // the object sets none); the answer says which were set along the chain
-  // (1 font, 2 style, 4 size).
-  uint32_t GetFontAttrs(ZnNameRef* r_font, uint16_t* r_size, uint16_t* r_style) const;
   // Per mask bit (1 font, 2 style, 4 size) sets the attribute, or clears it
   // for a zero value or an empty name.
   bool SetFontAttributes(uint32_t mask, ZnNameRef font, uint16_t style, uint16_t size);
@@ -460,7 +491,9 @@ class ZnObject : public ZnObjectBase {
   // ---- Fields ------------------------------------------------------------------
 
   uint32_t GetId() const { return id_; }
-  void SetId(uint32_t id) { id_ = id; }
+  // A cached object leaves its stack's id cache under the old id and comes
+  // back under the new one.
+  void SetId(uint32_t id);
   // The owner while it exists, else null.
   ZnObject* GetParent() const { return From(parent_.Get()); }
   void SetParent(ZnObject* parent) { parent_.Set(parent); }
@@ -491,6 +524,7 @@ class ZnObject : public ZnObjectBase {
   const ZnObjectTextAttributes* GetTextAttributes() const { return text_attrs_; }
   // Sets the text font, style and size the object chooses for itself.
   bool SetTextAttributes(ZnNameRef font_name, uint16_t style, uint16_t size, uint8_t which);
+  void SetTextAttributeFlagBits(bool set, uint8_t bits);
   ZnStringRef GetTooltip() const { return tooltip_; }
   uint8_t GetWatchBits() const { return watch_bits_; }
   void SetWatchBits(uint8_t bits) { watch_bits_ = bits; }
@@ -581,6 +615,26 @@ class ZnObject : public ZnObjectBase {
   // The highest file version the object and its contents need.
   uint32_t GetSaveVersionNeeded();
 
+  // ---- Effective text attributes (object_fonts.cpp) -----------------------------------
+
+  // The text font, size and style in effect: the object's own, then its
+  // parents' (the default stack's for an object without a parent), then
+  // the defaults (Helvetica, 14, plain 0). Answers which of them were set
+  // along the chain (the text attribute bits).
+  uint8_t GetFontAttrs(ZnNameRef* r_name, uint16_t* r_size, uint16_t* r_style) const;
+  // The object writes text attributes in its record: it sets font, style
+  // or size, has Unicode text or a text height, or its parent has Unicode
+  // text.
+  bool HasTextAttributesToSave() const;
+  // The entry of the logical font table for the effective attributes (the
+  // table's last entry when they are not in it).
+  uint16_t GetLogicalFontIndex() const;
+  // Takes the attributes that the text attribute bits mark as set from the
+  // entry (the others are cleared) and its Unicode mark.
+  void SetFontFromLogicalFont(uint16_t index);
+  // All three attributes at once (the form of files before logical fonts).
+  bool SetFontAttributesFromText(ZnStringRef name, uint16_t size, uint16_t style);
+
   // ---- The script (object_script.cpp) --------------------------------------------------
 
   // Parses the script when needed: true when its handlers are usable (also
@@ -600,6 +654,17 @@ class ZnObject : public ZnObjectBase {
   void EvaluateExpressionText(ZnExecContext& context, ZnStringRef text, ZnValueRef* r_value);
   // Asks the development tools to edit the script ("editScript").
   void SendEditScript(ZnValueRef position);
+
+  // ---- Drags, help and menus (key_messages.cpp) ------------------------------------------
+
+  // "dragStart", then the object is the drag source.
+  virtual void BeginDrag();
+  // A click with the help tool: "help", then the tool before the help tool
+  // comes back.
+  void SendHelpMessage();
+  // The object opens the menu stack and tracks it (keys go to the menu);
+  // false when a menu is tracked already.
+  bool StartMenuTracking(ZnObject* menu_stack);
 
   // ---- The message path (message_path.cpp) ---------------------------------------------
 
@@ -647,7 +712,38 @@ class ZnObject : public ZnObjectBase {
   int32_t RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use);
   void DeleteHandlers();
   void ReleaseTextAttributes();
+  // The property sets' parts of the common record (below 7000: the default
+  // set and the nested arrays); false when memory runs out.
+  bool FillPropertySetRecord(ZnObjectRecord& record, uint32_t version) const;
+  bool TakePropertySetRecord(const ZnObjectRecord& record);
+  bool ReplaceColors(const ZnObjectRecord& record);
 
+ protected:
+  // ---- The common record for the classes' Save and Load ----------------------------
+
+  // Fills the record with the object's fields: with for_save also what a
+  // save derives (text attributes, property sets, behavior, theme names;
+  // false when one of them cannot be written).
+  bool FillRecord(ZnObjectRecord& record, bool for_save, uint32_t version) const;
+  // Writes the record with the object's extension block; the object keeps
+  // its script bit set when it has a script.
+  int32_t WriteRecord(ZnIOHandle* handle, const ZnObjectRecord& record, bool without_id, bool force_extension,
+                      uint32_t version);
+  // Reads the common record into the record (filled first with the
+  // object's fields); TakeRecord then takes its fields into the object,
+  // except the logical font index, which the caller applies (a stack only
+  // once its font table is read).
+  int32_t ReadRecord(ZnIOHandle* handle, ZnObjectRecord& record, uint32_t version);
+  bool TakeRecord(const ZnObjectRecord& record);
+  // The extension block of classes with nothing of their own in it: an
+  // empty record of the class before the base part, and its reader.
+  int32_t SaveExtensionsWithPrefix(ZnObjectOutputStream& stream, const ZnObjectRecord& record, uint32_t version);
+  int32_t LoadExtensionBlock(ZnObjectInputStream& stream, ZnObjectRecord& record, uint32_t version, uint32_t length);
+  // Open without counting (an object open for its fonts and ids only):
+  // the open count is raised or lowered without the open or close work.
+  void AdjustOpenCount(int32_t delta) { open_count_ += delta; }
+
+ private:
   uint32_t id_ = 0;
   ZnObjectRef parent_;
   ZnNameRef name_;
@@ -688,7 +784,23 @@ class ZnObject : public ZnObjectBase {
   void* native_layer_ = nullptr;
 };
 
+// The save offset: added to the x and y that the common record writes (a
+// group adds its scroll while its children are written; savers reset it).
+extern ZnPoint Znsaveoffset;
+// Set whenever an object being loaded names a behavior.
+extern bool Znbehaviorreferenced;
+
 // ---- The message path's engine-wide operations -------------------------------------
+
+// The popup menu being tracked (none when no menu is), the object that
+// tracks it, the nesting of menus and the mouse position when tracking
+// began; and the object that last got "dragStart".
+extern ZnObjectRef Znmenustack;
+extern ZnObjectRef Znmenuobject;
+extern uint8_t Znmenudepth;
+extern int16_t Znmenustartx;
+extern int16_t Znmenustarty;
+extern ZnObjectRef Zndragsource;
 
 // Only a message that was passed (8) or not handled (10) goes on to the next
 // station.

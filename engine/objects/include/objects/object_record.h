@@ -21,6 +21,7 @@
 #include "engine/geometry.h"
 #include "foundation/api.h"
 #include "objects/io_status.h"
+#include "objects/object_flags.h"
 
 class ZnIOHandle;
 class ZnObjectInputStream;
@@ -29,7 +30,6 @@ class ZnObjectOutputStream;
 // Bits of the object's flags word that the record itself sets while saving.
 enum : uint32_t {
   kZnObjectFlagHasTextAttributes = 0x08,
-  kZnObjectFlagHasScript = 0x10,
   // A new object: visible, threeD, opaque and showBorder.
   kZnObjectFlagsDefault = 0x960,
 };
@@ -67,9 +67,7 @@ enum : uint32_t {
 // Bits of the object's extra flags byte and text attribute flags that the
 // record reads.
 enum : uint8_t {
-  kZnObjectExtraCantSelect = 0x01,
   kZnObjectExtraBit1 = 0x02,
-  kZnObjectExtraNoFocusBorder = 0x04,
   // Text font, style and size all explicit.
   kZnObjectTextAttributesExplicit = 0x07,
 };
@@ -223,6 +221,13 @@ int32_t ZnObjectRecordSave(ZnIOHandle* handle, const ZnObjectRecord& record, boo
 // what was read so far).
 int32_t ZnObjectRecordLoad(ZnIOHandle* handle, ZnObjectRecord& record, uint32_t version,
                            ZnObjectRecordExtensions* extensions);
+
+// A text in the form that the version gives texts such as the tooltip and
+// a stack's label: below 5500 native bytes with a NUL, up to 6999 UTF-8
+// bytes with a NUL (both with a 2-byte length counting the NUL), from 7000
+// the compact UTF-8 form.
+int32_t ZnObjectRecordWriteText(ZnStringRef text, ZnIOHandle* handle, uint32_t version);
+int32_t ZnObjectRecordReadText(ZnStringRef* r_text, ZnIOHandle* handle, uint32_t version);
 
 // The base part of the extension block: one tagged record whose tag holds a
 // bit per part present and whose body holds the parts in bit order; nothing

@@ -6,7 +6,8 @@
 // The list operations work on the head of a list; ZnObject keeps one list
 // and forwards to them. Stack files carry the sets after the object's own
 // record (records of tag 24), and below version 7000 partly inside the
-// common object record (object_record.h).
+// common object record (object_record.h): the default set, and the nested
+// arrays of any set.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +17,7 @@
 
 class ZnExecContext;
 class ZnIOHandle;
-
-// The tag of a set's record in a stack file.
-constexpr uint8_t kZnPropertySetRecordTag = 24;
+class ZnObjectRecord;
 
 struct ZnPropertySet {
   // A node with a copy of the name (null: the empty name) and a new empty
@@ -41,6 +40,9 @@ struct ZnPropertySet {
   // One entry per line of the text (a key listed twice once), each with its
   // old value or empty; keys not listed go.
   bool SetKeys(const ZnExecContext& context, ZnStringRef text);
+  // Some value is itself an array (which the flat array form of older files
+  // cannot hold).
+  bool HasNestedArray() const;
 
   ZnPropertySet* next = nullptr;
   ZnNameRef name = nullptr;
@@ -62,9 +64,6 @@ bool ZnPropertySetsEnsure(ZnPropertySet*& x_list, ZnNameRef name, bool use_curre
 // A deep copy in the same order (names retained, values mutable copies).
 bool ZnPropertySetsCopy(const ZnPropertySet* list, ZnPropertySet** r_copy);
 void ZnPropertySetsDelete(ZnPropertySet*& x_list);
-// Whether some set holds an array among its values (which the legacy array
-// form cannot hold).
-bool ZnPropertySetsHoldNestedArrays(const ZnPropertySet* list);
 
 // The records after an object's record. From version 7000 every set in list
 // order: the tag, the name (UTF-8) and the values as one tagged value. Below
@@ -77,3 +76,7 @@ int32_t ZnPropertySetsSave(const ZnPropertySet* list, ZnIOHandle* handle, uint32
 // current one in order (renaming or making them), the current set made
 // first when missing. 2 when a value cannot be read or is not an array.
 int32_t ZnPropertySetsLoad(ZnPropertySet*& x_list, ZnIOHandle* handle, uint32_t version);
+// Below 7000 the nested arrays of a record name their sets by position, and
+// the named sets follow the object's record, one record each: whether every
+// position is one that the remaining bytes could still name.
+bool ZnPropertySetPositionsFit(const ZnObjectRecord& record, uint64_t remaining);

@@ -3,10 +3,9 @@
 
 #include "engine/number_parse.h"
 #include "foundation/foundation.h"
-#include "model/card_standin.h"
-#include "model/stack_standin.h"
 #include "objects/object.h"
 #include "objects/object_visitor.h"
+#include "objects/stack.h"
 #include "script/chunk.h"
 
 namespace {
@@ -80,17 +79,6 @@ class ControlGatherer : public ZnObjectVisitor {
   Gathered& controls_;
 };
 
-// The substacks directly inside a stack.
-class SubstackGatherer : public ZnObjectVisitor {
- public:
-  SubstackGatherer(ZnObject* stack, Gathered& stacks) : stack_(stack), stacks_(stacks) {}
-  bool OnStack(ZnObject* stack) override { return stack->GetParent() != stack_ || stacks_.Add(stack); }
-
- private:
-  ZnObject* stack_;
-  Gathered& stacks_;
-};
-
 // An unsigned 16-bit number in a name selects by number.
 bool NameIsNumber(ZnNameRef name, uint32_t* r_number) {
   int32_t number = 0;
@@ -146,40 +134,32 @@ ZnObject* Select(const Gathered& objects, const ZnObjectKey& key, int32_t curren
   return ByName(objects, key.name);
 }
 
-// The main stack a stack belongs to.
-ZnObject* MainStackOf(ZnObject* stack) {
-  ZnObject* parent = stack->GetParent();
-  return parent != nullptr && parent->GetType() == kZnObjectTypeStack ? parent : stack;
-}
-
 }  // namespace
 
 ZnObject* ZnFindStack(ZnObject* stack, const ZnObjectKey& key, bool substack_only) {
-  ZnObjectsStackStandIn* from = ZnObjectAsStack(stack);
+  ZnStack* from = ZnStack::From(stack);
   if (from == nullptr) return nullptr;
   if (substack_only) {
-    Gathered substacks;
-    SubstackGatherer gatherer(stack, substacks);
-    stack->VisitChildren(kZnVisitChildren, 0, gatherer);
-    return key.selector == kZnChunkSelectorById ? ById(substacks, key.id) : ByName(substacks, key.name);
+    // A substack of this very stack.
+    ZnObject* ring = from->GetSubstacks();
+    ZnObject* substack = ring;
+    if (substack == nullptr) return nullptr;
+    do {
+      if (key.selector == kZnChunkSelectorById ? substack->GetAltId() == key.id
+                                                : static_cast<ZnStack*>(substack)->MatchesStackName(key.name))
+        return substack;
+      substack = static_cast<ZnObject*>(substack->Next());
+    } while (substack != ring);
+    return nullptr;
   }
-  if (key.selector == kZnChunkSelectorById) {
-    // The stack's family first, then any stack the engine holds.
-    ZnObject* main_stack = MainStackOf(stack);
-    if (main_stack->GetId() == key.id) return main_stack;
-    Gathered substacks;
-    SubstackGatherer gatherer(main_stack, substacks);
-    main_stack->VisitChildren(kZnVisitChildren, 0, gatherer);
-    ZnObject* found = ById(substacks, key.id);
-    return found != nullptr ? found : from->FindObjectById(kZnObjectTypeStack, key.id);
-  }
+  if (key.selector == kZnChunkSelectorById) return from->FindStackById(key.id);
   return from->FindStackByName(key.name);
 }
 
 ZnObject* ZnFindCard(ZnObject* stack, const ZnObjectKey* key) {
   const uint32_t type = stack->GetType();
   if (key == nullptr && (type == kZnObjectTypeCard || type == kZnObjectTypeGroup)) return stack;
-  ZnObjectsStackStandIn* from = ZnObjectAsStack(stack);
+  ZnStack* from = ZnStack::From(stack);
   if (from == nullptr) return nullptr;
   ZnObject* current = from->GetCurrentCard();
   if (key == nullptr) return current;
@@ -199,7 +179,7 @@ ZnObject* ZnFindControl(ZnObject* container, uint32_t type, uint32_t layer, cons
   container->VisitChildren(kZnVisitChildren, 0, gatherer);
   ZnObject* found = Select(controls, key, -1);
   if (found == nullptr && whole_stack && key.selector == kZnChunkSelectorById) {
-    ZnObjectsStackStandIn* stack = ZnObjectAsStack(container->GetStackObject());
+    ZnStack* stack = ZnStack::From(container->GetStackObject());
     if (stack != nullptr) found = stack->FindControlById(type, key.id, true);
   }
   return found;

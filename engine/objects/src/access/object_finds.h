@@ -1,8 +1,8 @@
 // Finding the objects that script references name: cards of a stack and
 // controls of a card or group by ordinal, id, name or number, and stacks by
-// name or id. Until stacks, cards and groups keep their own lookups, the
-// finds walk the object tree with visitors and ask the stack stand-in for
-// what only a stack knows.
+// name or id. Stacks are found by the stack's own lookups; until cards and
+// groups keep theirs, cards and controls are found by walking the object
+// tree with visitors.
 #pragma once
 
 #include <cstdint>

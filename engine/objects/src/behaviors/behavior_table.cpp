@@ -5,8 +5,8 @@
 #include <new>
 
 #include "foundation/foundation.h"
-#include "model/stack_standin.h"
 #include "objects/object.h"
+#include "objects/stack.h"
 #include "script/variable.h"
 
 // The buckets: a power of two of them, never fewer than 1024 once made.
@@ -194,11 +194,10 @@ void ZnParentScript::Resolve(ZnObject* object) {
   object_.Set(object);
   unresolvable_ = false;
   object->SetInternalBits(true, kZnObjectInternalIsBehavior);
-  ZnObjectsStackStandIn* stack = ZnObjectAsStack(object->GetStackObject());
+  ZnStack* stack = ZnStack::From(object->GetStackObject());
   if (stack == nullptr || stack->HoldsBehaviors()) return;
-  stack->SetHoldsBehaviors();
-  ZnObjectsStackStandIn* main_stack = ZnObjectAsStack(stack->GetParent());
-  if (main_stack != nullptr) main_stack->SetHoldsBehaviors();
+  stack->ChangeStackExtraFlags(true, kZnStackExtraBehaviorHolder);
+  if (stack->IsSubstack()) stack->GetMainStack()->ChangeStackExtraFlags(true, kZnStackExtraBehaviorHolder);
 }
 
 void ZnParentScript::Unresolve() {

@@ -20,6 +20,12 @@ class ZnIOHandle {
   virtual int32_t SeekTo(int64_t offset) = 0;
   virtual int64_t Position() = 0;
   virtual int64_t Size() = 0;
+  // A move by an offset from the backend's position.
+  virtual int32_t SeekBy(int64_t offset) {
+    int64_t position = Position();
+    if (position < 0) return kZnIOStatusError;
+    return SeekTo(position + offset);
+  }
 
   bool has_put_back = false;
   uint8_t put_back = 0;
@@ -128,6 +134,29 @@ class ZnFileHandle : public ZnIOHandle {
   FILE* file_;
 };
 
+class ZnCallbackHandle : public ZnIOHandle {
+ public:
+  ZnCallbackHandle(const ZnSHandleCallbacks& callbacks, void* context) : callbacks_(callbacks), context_(context) {}
+
+  int32_t ReadSome(void* buffer, uint32_t n, uint32_t* r_count) override {
+    *r_count = n == 0 ? 0 : callbacks_.read(context_, buffer, n);
+    return n > 0 && *r_count == 0 ? kZnIOStatusEnd : kZnIOStatusOk;
+  }
+  int32_t WriteAll(const void*, uint64_t) override { return kZnIOStatusError; }
+  int32_t SeekTo(int64_t offset) override {
+    return callbacks_.seek_absolute(context_, offset) ? kZnIOStatusOk : kZnIOStatusError;
+  }
+  int32_t SeekBy(int64_t offset) override {
+    return callbacks_.seek_relative(context_, offset) ? kZnIOStatusOk : kZnIOStatusError;
+  }
+  int64_t Position() override { return callbacks_.tell(context_); }
+  int64_t Size() override { return callbacks_.size != nullptr ? callbacks_.size(context_) : -1; }
+
+ private:
+  ZnSHandleCallbacks callbacks_;
+  void* context_;
+};
+
 int32_t ReadWithPutBack(void* buffer, uint32_t n, ZnIOHandle* handle, uint32_t* r_count) {
   if (n == 0) {
     *r_count = 0;
@@ -181,6 +210,13 @@ int32_t ZnSHandleTakeBufferAndClose(ZnIOHandle* handle, void** r_bytes, uint32_t
   return status;
 }
 
+bool ZnSHandleCreateWithCallbacks(const ZnSHandleCallbacks& callbacks, void* context, ZnIOHandle** r_handle) {
+  auto* handle = new (std::nothrow) ZnCallbackHandle(callbacks, context);
+  if (handle == nullptr) return ZnErrorThrowOutOfMemory();
+  *r_handle = handle;
+  return true;
+}
+
 bool ZnSFileOpen(ZnStringRef path, uint32_t mode, ZnIOHandle** r_handle) {
   char* native = nullptr;
   if (!ZnSFilePathToNative(path, &native)) return false;
@@ -232,9 +268,12 @@ int32_t ZnSHandleSeekAbsolute(int64_t offset, ZnIOHandle* handle) {
 }
 
 int32_t ZnSHandleSeekRelative(int64_t offset, ZnIOHandle* handle) {
-  int64_t position = ZnSHandleTell(handle);
-  if (position < 0) return kZnIOStatusError;
-  return ZnSHandleSeekAbsolute(position + offset, handle);
+  // The backend stands one byte past a put-back byte.
+  if (handle->has_put_back) {
+    handle->has_put_back = false;
+    offset -= 1;
+  }
+  return handle->SeekBy(offset);
 }
 
 int64_t ZnSHandleTell(ZnIOHandle* handle) {

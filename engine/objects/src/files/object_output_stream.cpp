@@ -8,6 +8,7 @@
 #include "foundation/native_charset.h"
 #include "foundation/string.h"
 #include "foundation/string_convert.h"
+#include "foundation/string_search.h"
 #include "foundation/value.h"
 #include "objects/io_handle_standin.h"
 #include "objects/object_streams.h"
@@ -112,7 +113,10 @@ int32_t ZnObjectOutputStream::WriteString(ZnStringRef string, bool unicode) {
     ZnNativeChar* chars = nullptr;
     uint32_t count = 0;
     if (!ZnStringConvertToNative(string, &chars, &count)) return kZnIOStatusError;
-    // The conversion's buffer ends in a zero: it is the string's NUL.
+    // The conversion's buffer ends in a zero: it is the string's NUL. A
+    // text holding a NUL of its own is written up to it, as readers would
+    // read it: anything after it would be taken for the record's next field.
+    count = static_cast<uint32_t>(strnlen(chars, count));
     int32_t status = Write(chars, count + 1);
     ZnMemoryDeallocate(chars);
     return status;
@@ -132,6 +136,11 @@ int32_t ZnObjectOutputStream::WriteName(ZnNameRef name, bool unicode) {
 }
 
 uint32_t ZnObjectOutputStream::MeasureString(ZnStringRef string, bool unicode) {
-  if (!unicode) return string == nullptr ? 1 : ZnStringGetLength(string) + 1;
+  if (!unicode) {
+    if (string == nullptr) return 1;
+    uint32_t nul = 0;
+    bool cut = ZnStringFirstIndexOfChar(string, 0, 0, kZnStringOptionExact, &nul);
+    return (cut ? nul : ZnStringGetLength(string)) + 1;
+  }
   return string == nullptr ? 4 : MeasureUTF8(string) + 4;
 }

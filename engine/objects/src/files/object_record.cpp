@@ -120,7 +120,7 @@ uint16_t ZnObjectRecordExtraFlagsWord(const ZnObjectRecord& record, bool force_e
 }
 
 uint32_t ZnObjectRecordFlagsWord(const ZnObjectRecord& record, bool force_extension, uint32_t version) {
-  uint32_t flags = record.flags & ~(kZnObjectFlagHasTextAttributes | kZnObjectFlagHasScript);
+  uint32_t flags = record.flags & ~(uint32_t{kZnObjectFlagHasTextAttributes} | kZnObjectFlagHasScript);
   if (record.has_text_attributes) flags |= kZnObjectFlagHasTextAttributes;
   bool moved = (ZnObjectRecordExtraFlagsWord(record, force_extension, version) & kZnObjectRecordScriptMoved) != 0;
   if (!ZnStringIsEmpty(record.script) && !moved) flags |= kZnObjectFlagHasScript;

@@ -75,14 +75,7 @@ int32_t ReadRect(ZnIOHandle* handle, ZnObjectRecord& record) {
 
 int32_t ReadTooltip(ZnIOHandle* handle, ZnObjectRecord& record, uint32_t version) {
   ZnOwnedValue tooltip;
-  int32_t status;
-  if (version < kZnStackFileVersion5500) {
-    status = ZnIOReadStringFromBytes(tooltip.out(), handle, false, 2);
-  } else if (version < kZnStackFileVersionUnicode) {
-    status = ZnIOReadUTF8CString(tooltip.out(), handle, 2);
-  } else {
-    status = ZnIOReadString(tooltip.out(), handle, true, 2);
-  }
+  int32_t status = ZnObjectRecordReadText(tooltip.out(), handle, version);
   if (status == kZnIOStatusOk) record.SetTooltip(tooltip.get());
   return status;
 }
@@ -141,6 +134,12 @@ int32_t ReadExtensionBlock(ZnIOHandle* handle, ZnObjectRecord& record, uint32_t 
 }
 
 }  // namespace
+
+int32_t ZnObjectRecordReadText(ZnStringRef* r_text, ZnIOHandle* handle, uint32_t version) {
+  if (version < kZnStackFileVersion5500) return ZnIOReadStringFromBytes(r_text, handle, false, 2);
+  if (version < kZnStackFileVersionUnicode) return ZnIOReadUTF8CString(r_text, handle, 2);
+  return ZnIOReadString(r_text, handle, true, 2);
+}
 
 int32_t ZnObjectRecordLoad(ZnIOHandle* handle, ZnObjectRecord& record, uint32_t version,
                            ZnObjectRecordExtensions* extensions) {

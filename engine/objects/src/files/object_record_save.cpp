@@ -15,12 +15,6 @@ namespace {
 // default.
 constexpr uint8_t kFirstNewInk = 25;
 
-int32_t WriteTooltip(ZnStringRef tooltip, ZnIOHandle* handle, uint32_t version) {
-  if (version < kZnStackFileVersion5500) return ZnIOWriteStringAsBytes(tooltip, handle, false, 2);
-  if (version < kZnStackFileVersionUnicode) return ZnIOWriteUTF8CString(tooltip, handle, 2);
-  return ZnIOWriteString(tooltip, handle, true, 2);
-}
-
 int32_t WriteColors(const ZnObjectRecord& record, ZnIOHandle* handle, bool unicode) {
   int32_t status = ZnIOWriteUInt16(record.color_pattern_bits, handle);
   if (status == kZnIOStatusOk) status = ZnIOWriteUInt16(record.color_count, handle);
@@ -53,7 +47,7 @@ int32_t WriteOptionalFields(const ZnObjectRecord& record, ZnIOHandle* handle, ui
   if (status == kZnIOStatusOk && (word & kZnObjectRecordHasShadowOffset) != 0)
     status = ZnIOWriteInt8(record.shadow_offset, handle);
   if (status == kZnIOStatusOk && (word & kZnObjectRecordHasTooltip) != 0)
-    status = WriteTooltip(record.tooltip, handle, version);
+    status = ZnObjectRecordWriteText(record.tooltip, handle, version);
   if (status == kZnIOStatusOk && (word & kZnObjectRecordHasAltId) != 0) status = ZnIOWriteUInt16(record.alt_id, handle);
   if (status == kZnIOStatusOk && (word & kZnObjectRecordHasInk) != 0) {
     bool too_new = version < kZnStackFileVersion2700 && record.ink >= kFirstNewInk;
@@ -87,6 +81,12 @@ int32_t WriteExtensionBlock(ZnIOHandle* handle, const ZnObjectRecord& record, bo
 }
 
 }  // namespace
+
+int32_t ZnObjectRecordWriteText(ZnStringRef text, ZnIOHandle* handle, uint32_t version) {
+  if (version < kZnStackFileVersion5500) return ZnIOWriteStringAsBytes(text, handle, false, 2);
+  if (version < kZnStackFileVersionUnicode) return ZnIOWriteUTF8CString(text, handle, 2);
+  return ZnIOWriteString(text, handle, true, 2);
+}
 
 int32_t ZnObjectRecordSave(ZnIOHandle* handle, const ZnObjectRecord& record, bool without_id, bool force_extension,
                            uint32_t version, ZnObjectRecordExtensions* extensions) {

@@ -7,6 +7,7 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "objects/object.h"
+#include "script/debugger.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
@@ -124,8 +125,20 @@ int32_t ZnObject::RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* 
     ZnRunningHandlerGuard running(holder);
     ZnExecContext context(this, handler->List(), handler);
     context.behavior = use;
-    // No debugger traces a stack, so there is no "traceDone" to deliver.
-    status = handler->Execute(context, parameters);
+    ZnObject* trace_stack = From(Zntracestack.Get());
+    if (trace_stack != nullptr && Zntracereturn) {
+      // The handlers of the traced stack run with tracing on; when the
+      // outermost of them ends the debugger hears "traceDone".
+      bool was_tracing = ZnDebugIsTracing();
+      if (GetStackObject() == trace_stack) ZnDebugSetTracing(true);
+      status = handler->Execute(context, parameters);
+      if (ZnDebugIsTracing() && !was_tracing) {
+        ZnDebugDone(context);
+        ZnDebugSetTracing(false);
+      }
+    } else {
+      status = handler->Execute(context, parameters);
+    }
   }
   if (status == kZnExecStatusError) {
     // Where the failure happened: the handlers made here have no line

@@ -4,9 +4,10 @@
 #include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
-#include "model/stack_standin.h"
 #include "objects/object.h"
+#include "objects/stack.h"
 #include "script/context_stack.h"
+#include "script/debugger.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
@@ -77,7 +78,7 @@ int32_t ZnEngineSendToFrontScripts(uint8_t kind, ZnNameRef name, ZnParameter* pa
 
 int32_t ZnObject::SendMessage(ZnNameRef name, ZnParameter* parameters, bool change_target, bool send, bool force) {
   HeldHandle stack(GetStack());
-  ZnObjectsStackStandIn* stack_object = ZnObjectAsStack(stack.Object());
+  ZnStack* stack_object = ZnStack::From(stack.Object());
   if (Znlockmessages || Znexittotop || (state_ & kZnObjectStateNoMessages) != 0 || GetParent() == nullptr)
     return kZnExecStatusNotHandled;
   if (IsDisabled() && !send && !force && stack_object != nullptr && stack_object->GetEffectiveTool(this) == 1)
@@ -106,9 +107,10 @@ int32_t ZnObject::SendMessage(ZnNameRef name, ZnParameter* parameters, bool chan
     // the desktop layer; headless there is no keyboard to look at.
     ZnExecContextStackSetSelected(kZnExecContextStackNoSelection);
     status = ZnEngineSendToFrontScripts(kZnHandlerKindMessage, name, parameters);
-    // No debugger holds a stack at a breakpoint, so every object of a live
-    // stack sees what the front scripts pass on.
-    if ((stack.Get() == nullptr || stack.Get()->IsValid()) && ZnMessageGoesOn(status)) {
+    // The objects of the stack that the debugger holds see nothing of what
+    // the front scripts pass on.
+    bool held = Zntraceheldstack.Get() != nullptr && Zntraceheldstack.Get() == stack.Object();
+    if ((stack.Get() == nullptr || stack.Get()->IsValid()) && ZnMessageGoesOn(status) && !held) {
       if (self.Get() != nullptr) {
         status = ZnMessageCombine(status, HandleMessage(kZnHandlerKindMessage, name, parameters, this));
       } else {

@@ -5,8 +5,8 @@
 #include "engine/message_parameters.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
-#include "model/stack_standin.h"
 #include "objects/object.h"
+#include "objects/stack.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
@@ -51,13 +51,13 @@ void ZnObject::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* values)
   self.Set(this);
 
   if (ZnNameIsEqualToCaseless(name, ZnNAME("idle"))) {
-    ZnObjectsStackStandIn* stack = ZnObjectAsStack(GetStackObject());
+    ZnStack* stack = ZnStack::From(GetStackObject());
     bool browsing = stack == nullptr || stack->GetEffectiveTool(this) == 1;
     if (!IsOpen() || (handler_bits_ & kZnHandlerBitIdle) == 0 || !browsing) return;
     int32_t status = SendMessage(name, parameters, true, true, false);
     if (self.Get() == nullptr) return;
     if (status != kZnExecStatusError) {
-      if (Znmessagescreen != nullptr) Znmessagescreen->PendingMessages().DelayMessage(this, name, Znidlerate);
+      if (Znscreen != nullptr) Znscreen->PendingMessages().DelayMessage(this, name, Znidlerate);
       return;
     }
     ReportLeftoverError(this, name);
@@ -73,9 +73,14 @@ void ZnObject::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* values)
     ZnHandler* own = FindHandler(kZnHandlerKindMessage, name);
     if (own != nullptr && own->IsPrivate()) return;
     ZnStringRef text = nullptr;
-    bool made = values != nullptr
-                    ? ZnStringFormat(&text, "%@ %@", name, values->value != nullptr ? values->value : kZnEmptyString)
-                    : ZnStringFormat(&text, "%@", name);
+    ZnStringRef first = nullptr;
+    ZnExecContext conversion;
+    bool made = values != nullptr ? ZnExecConvertToString(conversion, values->value != nullptr ? values->value
+                                                                                             : kZnEmptyString,
+                                                          &first) &&
+                                        ZnStringFormat(&text, "%@ %@", name, first)
+                                  : ZnStringFormat(&text, "%@", name);
+    ZnValueRelease(first);
     if (!made) {
       ZnExecDropPendingError();
       return;

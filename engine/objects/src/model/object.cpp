@@ -12,8 +12,9 @@
 #include "engine/exec_context.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
-#include "model/stack_standin.h"
 #include "objects/deletion_pool.h"
+#include "objects/property_sets.h"
+#include "objects/stack.h"
 #include "script/exec_context_ops.h"
 #include "script/handler_list.h"
 
@@ -102,11 +103,12 @@ ZnObject::ZnObject(const ZnObject& source)
       text_attr_flags_ &= static_cast<uint8_t>(~kZnObjectTextAttributesSet);
     }
   }
-  if (source.property_sets_ != nullptr && !source.CopyPropertySets(&property_sets_)) ZnExecDropPendingError();
   if (source.behavior_use_ != nullptr) {
     behavior_use_ = source.behavior_use_->Clone(this);
     if (behavior_use_ == nullptr) ZnExecDropPendingError();
   }
+  // Copies of objects never fail: sets that cannot be copied are left out.
+  if (!source.CopyPropertySets(&property_sets_)) ZnExecDropPendingError();
   JoinDeletionPool();
 }
 
@@ -172,6 +174,14 @@ void ZnObject::SetInternalBits(bool set, uint8_t bits) { ChangeBits(internal_bit
 
 // ---- Fields ---------------------------------------------------------------------
 
+void ZnObject::SetId(uint32_t id) {
+  if (id == id_) return;
+  ZnStack* stack = (watch_bits_ & kZnObjectInIdCache) != 0 ? ZnStack::From(GetStackObject()) : nullptr;
+  if (stack != nullptr) stack->UncacheObject(this);
+  id_ = id;
+  if (stack != nullptr) stack->CacheObject(this);
+}
+
 void ZnObject::SetScriptText(ZnStringRef text) {
   if (text == nullptr) text = kZnEmptyString;
   if (text == script_) return;
@@ -195,6 +205,8 @@ bool ZnObject::SetTextAttributes(ZnNameRef font_name, uint16_t style, uint16_t s
   text_attr_flags_ |= static_cast<uint8_t>(which & kZnObjectTextAttributesSet);
   return true;
 }
+
+void ZnObject::SetTextAttributeFlagBits(bool set, uint8_t bits) { ChangeBits(text_attr_flags_, set, bits); }
 
 bool ZnObject::GetColor(uint32_t index, ZnColor* r_color) const {
   if (index > 7 || (color_pattern_bits_ & (1u << index)) == 0) return false;
@@ -327,7 +339,7 @@ ZnObject* ZnObject::GetStackObject() {
 }
 
 ZnObjectBase* ZnObject::GetCard(uint32_t id) {
-  ZnObjectsStackStandIn* stack = ZnObjectAsStack(GetStackObject());
+  ZnStack* stack = ZnStack::From(GetStackObject());
   if (stack == nullptr) return nullptr;
   return id == 0 ? stack->GetCurrentCard() : stack->FindCardById(id);
 }
@@ -356,7 +368,7 @@ void ZnObject::Open() {
   open_count_ += 1;
   if (open_count_ != 1) return;
   if (id_ == 0 && GetParent() != nullptr) {
-    ZnObjectsStackStandIn* stack = ZnObjectAsStack(GetStackObject());
+    ZnStack* stack = ZnStack::From(GetStackObject());
     if (stack != nullptr) id_ = stack->NewObjectId();
   }
   // The font, the pattern frames and the native layer belong to the drawing
@@ -411,7 +423,16 @@ bool ZnObject::MouseDoubleDown(uint32_t) { return false; }
 
 bool ZnObject::MouseDoubleUp(uint32_t) { return false; }
 
-void ZnObject::CloseMenu(bool, bool) { state_ &= ~kZnObjectStatePopupMenuOpen; }
+void ZnObject::CloseMenu(bool, bool) {
+  state_ &= ~kZnObjectStatePopupMenuOpen;
+  // The tracking this object began ends.
+  if (Znmenuobject.Get() == this) {
+    Znmenustack.Set(nullptr);
+    Znmenuobject.Set(nullptr);
+    if (Znmenudepth > 0) Znmenudepth -= 1;
+    if (Znscreen != nullptr) Znscreen->UngrabPointer();
+  }
+}
 
 uint16_t ZnObject::GetFocusBorderWidth() const { return 0; }
 
@@ -430,9 +451,12 @@ void ZnObject::Undo(void*) { ReportOnStandardError("Object: ERROR tried to undo 
 void ZnObject::FreeUndo(void*) {}
 
 void ZnObject::RemoveReferences() {
-  // The stack's id cache and the debugger's breakpoints do not hold the
-  // object here.
-  if (Znmessagescreen != nullptr) Znmessagescreen->PendingMessages().CancelMessagesForObject(this, nullptr, nullptr);
+  if ((watch_bits_ & kZnObjectInIdCache) != 0) {
+    ZnStack* stack = ZnStack::From(GetStackObject());
+    if (stack != nullptr) stack->UncacheObject(this);
+  }
+  // The debugger's breakpoints do not hold the object here.
+  if (Znscreen != nullptr) Znscreen->PendingMessages().CancelMessagesForObject(this, nullptr, nullptr);
   for (ZnListNode* list : {Znfrontscripts, Znbackscripts}) {
     ZnListNode* entry = list;
     if (entry == nullptr) continue;

@@ -5,8 +5,8 @@
 #include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
-#include "model/stack_standin.h"
 #include "objects/object.h"
+#include "objects/stack.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
@@ -14,13 +14,6 @@
 namespace {
 
 bool IsEmptyName(ZnNameRef name) { return name == nullptr || ZnNameIsEmpty(name); }
-
-// A stack is listed by the dispatcher (a main stack) when its owner is not
-// itself a stack.
-bool IsMainStack(ZnObject* stack) {
-  ZnObject* parent = stack->GetParent();
-  return parent == nullptr || parent->GetType() != kZnObjectTypeStack;
-}
 
 // Behavior chains are short; a longer walk means a chain that leads back
 // into itself.
@@ -59,8 +52,8 @@ bool ZnObject::GetNameAsCString(char** r_text) const {
 bool ZnObject::FormatTypeWord(ZnStringRef* r_word) {
   ZnObject* parent = GetParent();
   if (GetType() >= kZnObjectTypeButton && parent != nullptr) {
-    ZnObjectsStackStandIn* stack = ZnObjectAsStack(GetStackObject());
-    if (stack != nullptr && stack->HasHcAddressing()) {
+    ZnStack* stack = ZnStack::From(GetStackObject());
+    if (stack != nullptr && stack->IsHcAddressing()) {
       return ZnStringFormat(r_word, "%s %s", parent->GetType() == kZnObjectTypeGroup ? "bkgnd" : "card", GetTypeName());
     }
   }
@@ -100,11 +93,11 @@ bool ZnObject::FormatName(uint32_t form, ZnStringRef* r_string) {
   }
 
   if (GetType() == kZnObjectTypeStack) {
-    ZnObjectsStackStandIn* stack = ZnObjectAsStack(this);
+    ZnStack* stack = ZnStack::From(this);
     ZnStringRef file = stack->GetFileName();
     if (file != nullptr && ZnStringGetLength(file) > 0) return ZnStringFormat(r_string, "stack \"%@\"", file);
     if (unnamed) return ZnStringCopy(kZnEmptyString, r_string);
-    if (IsMainStack(this)) return ZnStringFormat(r_string, "stack \"%@\"", name_);
+    if (!stack->IsSubstack()) return ZnStringFormat(r_string, "stack \"%@\"", name_);
     // A named substack reads as its long name within its main stack.
     form = kZnPropertyLongName;
   } else if (form == kZnPropertyLongName && unnamed) {
@@ -169,9 +162,8 @@ bool ZnObject::ResolveBehavior() {
   ZnObject* target = entry->GetObject();
   if (target == nullptr) {
     if (entry->IsUnresolvable()) return true;
-    ZnObjectsStackStandIn* own_stack = ZnObjectAsStack(GetStackObject());
-    ZnObjectsStackStandIn* stack =
-        own_stack == nullptr ? nullptr : ZnObjectAsStack(own_stack->FindStackByName(entry->GetStackName()));
+    ZnStack* own_stack = ZnStack::From(GetStackObject());
+    ZnStack* stack = own_stack == nullptr ? nullptr : own_stack->FindStackByName(entry->GetStackName());
     if (stack != nullptr) {
       target = entry->GetId() != 0 ? stack->FindControlById(kZnObjectTypeButton, entry->GetId(), true)
                                    : static_cast<ZnObject*>(stack);
@@ -224,7 +216,7 @@ ZnObject* ZnObject::FindImageByName(ZnNameRef name) { return FindImage(name, 0);
 
 ZnObject* ZnObject::FindImage(ZnNameRef name, uint32_t id) {
   auto search = [&](ZnObject* in) -> ZnObject* {
-    ZnObjectsStackStandIn* stack = ZnObjectAsStack(in == nullptr ? nullptr : in->GetStackObject());
+    ZnStack* stack = ZnStack::From(in == nullptr ? nullptr : in->GetStackObject());
     if (stack == nullptr) return nullptr;
     return name != nullptr ? stack->FindObjectByName(kZnObjectTypeImage, name)
                            : stack->FindObjectById(kZnObjectTypeImage, id);

@@ -10,7 +10,6 @@
 #include "engine/exec_context.h"
 #include "engine/number_parse.h"
 #include "foundation/foundation.h"
-#include "model/card_standin.h"
 #include "objects/object.h"
 #include "properties/property_types.h"
 #include "script/exec_context_ops.h"

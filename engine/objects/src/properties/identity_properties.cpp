@@ -7,15 +7,15 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
-#include "model/card_standin.h"
-#include "model/stack_standin.h"
 #include "objects/object.h"
+#include "objects/stack.h"
 #include "script/chunk.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/script_cursor.h"
+#include "stacks/card_standin.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void Failed(ZnExecContext& context) {
 }
 
 // The object's stack as a stack, or null.
-ZnObjectsStackStandIn* StackOf(ZnObject* object) { return ZnObjectAsStack(object->GetStackObject()); }
+ZnStack* StackOf(ZnObject* object) { return ZnStack::From(object->GetStackObject()); }
 
 // Lines handed to a list getter: the array from ZnMemoryAllocate that the
 // fetch frees.
@@ -178,20 +178,21 @@ class PathObjects {
 void ZnObject::SetId(ZnExecContext& context, uint32_t id) {
   if (id == id_ || id == 0 || GetParent() == nullptr) return;
   // Groups are not edited in this engine yet, so no stack is editing one.
-  ZnObjectsStackStandIn* stack = StackOf(this);
+  ZnStack* stack = StackOf(this);
   if (stack != nullptr) {
-    if (id > stack->GetHighestObjectId()) {
-      stack->RaiseHighestObjectId(id);
+    // The stack's id is the highest id it has issued.
+    if (id > stack->GetId()) {
+      stack->SetId(id);
     } else if (stack->FindControlById(kZnObjectTypeAnyControl, id, true) != nullptr ||
                stack->FindCardById(id) != nullptr) {
       ZnExecContextThrowWithNumber(context, kErrorIdInUse, id);
       return;
     }
   }
-  // The per-card data of fields and buttons, which names cards by id, and
-  // the stack's id cache come with those classes.
+  // The per-card data of fields and buttons, which names cards by id, comes
+  // with those classes.
   const uint32_t old_id = id_;
-  id_ = id;
+  SetId(id);
   SendMessageWithNumbers(ZnNAME("idChanged"), static_cast<int32_t>(old_id), static_cast<int32_t>(id));
 }
 
@@ -229,7 +230,7 @@ void ZnObject::GetLayer(ZnExecContext& context, uint32_t part, uint32_t* r_layer
     *r_layer = 0;
     return;
   }
-  ZnObjectsCardStandIn* card = ZnObjectAsCard(ZnObject::From(GetCard(part)));
+  ZnCardStandIn* card = ZnCardStandIn::From(GetCard(part));
   if (card == nullptr) {
     ZnExecContextThrow(context, kErrorNoCard, nullptr);
     return;
@@ -238,17 +239,17 @@ void ZnObject::GetLayer(ZnExecContext& context, uint32_t part, uint32_t* r_layer
 }
 
 void ZnObject::SetLayer(ZnExecContext& context, uint32_t part, uint32_t layer) {
-  ZnObjectsCardStandIn* card = GetParent() != nullptr ? ZnObjectAsCard(ZnObject::From(GetCard(part))) : nullptr;
+  ZnCardStandIn* card = GetParent() != nullptr ? ZnCardStandIn::From(GetCard(part)) : nullptr;
   if (card == nullptr || !card->RelayerControl(this, layer)) ZnExecContextThrow(context, kErrorRelayer, nullptr);
 }
 
 void ZnObject::GetNumber(ZnExecContext&, uint32_t part, uint32_t* r_number) {
   *r_number = 0;
-  ZnObjectsCardStandIn* card = ZnObjectAsCard(ZnObject::From(GetCard(part)));
+  ZnCardStandIn* card = ZnCardStandIn::From(GetCard(part));
   if (card == nullptr) return;
   uint32_t layer = 0;
-  ZnObjectsStackStandIn* stack = StackOf(this);
-  if (stack != nullptr && stack->HasHcAddressing())
+  ZnStack* stack = StackOf(this);
+  if (stack != nullptr && stack->IsHcAddressing())
     layer = GetParent() != nullptr && GetParent()->GetType() == kZnObjectTypeCard ? kLayerCard : kLayerBackground;
   *r_number = card->CountControls(GetType(), layer, this);
 }

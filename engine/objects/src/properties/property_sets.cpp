@@ -9,6 +9,8 @@
 #include "objects/array_forms.h"
 #include "objects/byte_layer.h"
 #include "objects/io_handle_standin.h"
+#include "objects/object_record.h"
+#include "objects/stack_file.h"
 
 namespace {
 
@@ -133,6 +135,15 @@ bool ZnPropertySet::SetKeys(const ZnExecContext& context, ZnStringRef text) {
   return true;
 }
 
+bool ZnPropertySet::HasNestedArray() const {
+  uint32_t position = 0;
+  ZnNameRef key = nullptr;
+  ZnValueRef value = nullptr;
+  while (ZnArrayIterate(values, &position, &key, &value))
+    if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray) return true;
+  return false;
+}
+
 // ---- The list of an object's sets ---------------------------------------------------
 
 ZnNameRef ZnPropertySetsGetCurrentName(const ZnPropertySet* list) {
@@ -182,25 +193,14 @@ void ZnPropertySetsDelete(ZnPropertySet*& x_list) {
   }
 }
 
-bool ZnPropertySetsHoldNestedArrays(const ZnPropertySet* list) {
-  for (const ZnPropertySet* set = list; set != nullptr; set = set->next) {
-    uint32_t position = 0;
-    ZnNameRef key = nullptr;
-    ZnValueRef value = nullptr;
-    while (ZnArrayIterate(set->values, &position, &key, &value))
-      if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray) return true;
-  }
-  return false;
-}
-
 // ---- Stack-file records ---------------------------------------------------------------
 
 int32_t ZnPropertySetsSave(const ZnPropertySet* list, ZnIOHandle* handle, uint32_t version) {
-  const bool unicode = version >= 7000;
+  const bool unicode = version >= kZnStackFileVersionUnicode;
   for (const ZnPropertySet* set = list; set != nullptr; set = set->next) {
     // Below 7000 the default set is part of the common record.
     if (!unicode && IsEmptyName(set->name)) continue;
-    int32_t status = ZnIOWriteUInt8(kZnPropertySetRecordTag, handle);
+    int32_t status = ZnIOWriteUInt8(kZnStackFileTagPropertySet, handle);
     if (status == kZnIOStatusOk) status = ZnIOWriteName(set->name, handle, unicode, 2);
     if (status == kZnIOStatusOk)
       status = unicode ? ZnIOWriteValue(set->values, handle) : ZnArraySaveLegacy(set->values, handle);
@@ -260,13 +260,13 @@ int32_t LoadLegacy(ZnPropertySet*& x_previous, ZnIOHandle* handle) {
 }  // namespace
 
 int32_t ZnPropertySetsLoad(ZnPropertySet*& x_list, ZnIOHandle* handle, uint32_t version) {
-  const bool unicode = version >= 7000;
+  const bool unicode = version >= kZnStackFileVersionUnicode;
   ZnPropertySet* previous = nullptr;
   for (;;) {
     uint8_t tag = 0;
     int32_t status = ZnIOReadUInt8(&tag, handle);
     if (status != kZnIOStatusOk) return status;
-    if (tag != kZnPropertySetRecordTag) return ZnSHandlePutBack(tag, handle);
+    if (tag != kZnStackFileTagPropertySet) return ZnSHandlePutBack(tag, handle);
     if (unicode) {
       status = LoadCurrent(x_list, handle);
     } else {
@@ -281,4 +281,21 @@ int32_t ZnPropertySetsLoad(ZnPropertySet*& x_list, ZnIOHandle* handle, uint32_t 
     }
     if (status != kZnIOStatusOk) return status;
   }
+}
+
+namespace {
+
+// The least a named set's record takes before 7000: its tag, an empty
+// name's length and an empty flat array's header.
+constexpr uint64_t kLeastSetRecordBytes = 7;
+
+}  // namespace
+
+bool ZnPropertySetPositionsFit(const ZnObjectRecord& record, uint64_t remaining) {
+  // Position 1 is the default set, which the record itself holds.
+  uint64_t most = 1 + remaining / kLeastSetRecordBytes;
+  for (uint32_t i = 0; i < record.nested_property_set_count; ++i) {
+    if (record.nested_property_sets[i].position > most) return false;
+  }
+  return true;
 }

@@ -14,11 +14,6 @@
 
 namespace {
 
-// The defaults at the top of the chain when no theme font applies.
-constexpr const char* kDefaultFont = "Helvetica";
-constexpr uint16_t kDefaultSize = 14;
-constexpr uint16_t kDefaultStyle = 0;
-
 constexpr uint32_t kAlignmentBits = 0x600;
 
 void Failed(ZnExecContext& context) {
@@ -48,23 +43,6 @@ bool ZnObject::SetFontAttributes(uint32_t mask, ZnNameRef font, uint16_t style, 
   text_attr_flags_ &= static_cast<uint8_t>(~cleared);
   if ((text_attr_flags_ & kZnObjectTextAttributesSet) == 0) ReleaseTextAttributes();
   return true;
-}
-
-uint32_t ZnObject::GetFontAttrs(ZnNameRef* r_font, uint16_t* r_size, uint16_t* r_style) const {
-  uint32_t found = 0;
-  for (const ZnObject* object = this; object != nullptr && found != kZnObjectTextAttributesSet;
-       object = object->GetParent()) {
-    const uint8_t own = object->text_attr_flags_ & kZnObjectTextAttributesSet & ~found;
-    if (own == 0 || object->text_attrs_ == nullptr) continue;
-    if ((own & kZnObjectTextFontSet) != 0) *r_font = object->text_attrs_->font_name;
-    if ((own & kZnObjectTextSizeSet) != 0) *r_size = object->text_attrs_->size;
-    if ((own & kZnObjectTextStyleSet) != 0) *r_style = object->text_attrs_->style;
-    found |= own;
-  }
-  if ((found & kZnObjectTextFontSet) == 0) *r_font = ZnNAME(kDefaultFont);
-  if ((found & kZnObjectTextSizeSet) == 0) *r_size = kDefaultSize;
-  if ((found & kZnObjectTextStyleSet) == 0) *r_style = kDefaultStyle;
-  return found;
 }
 
 // ---- Font, size and style -------------------------------------------------------------------

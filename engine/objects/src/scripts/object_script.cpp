@@ -7,7 +7,6 @@
 #include "engine/exec_context.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
-#include "model/stack_standin.h"
 #include "objects/object.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -145,7 +144,7 @@ bool ZnObject::ParseScript(bool report, bool force) {
   }
   if (!force && handlers_ != nullptr) return true;
 
-  ZnPendingMessages* pending = Znmessagescreen != nullptr ? &Znmessagescreen->PendingMessages() : nullptr;
+  ZnPendingMessages* pending = Znscreen != nullptr ? &Znscreen->PendingMessages() : nullptr;
   if (pending != nullptr) pending->CancelMessagesForObject(this, ZnNAME("idle"), nullptr);
   handler_bits_ = 0;
   // A first parse after the handlers were let go keeps the instances'

@@ -103,6 +103,10 @@ TEST(ObjectStreamsTest, StringsInBothForms) {
   Held wide(MakeUnicodeString(u"\u20ac\U0001F600x"));
   Bytes utf8 = Written([&](ZnObjectOutputStream& s) { return s.WriteString(wide.get(), true); });
   EXPECT_EQ(ZnObjectOutputStream::MeasureString(wide.get(), true), utf8.size());
+  // A native text with a NUL of its own ends there, as a reader reads it.
+  Held with_nul(MakeString(std::string_view("ab\0cd", 5)));
+  EXPECT_EQ(Written([&](ZnObjectOutputStream& s) { return s.WriteString(with_nul.get(), false); }), Hex("'ab' 00"));
+  EXPECT_EQ(ZnObjectOutputStream::MeasureString(with_nul.get(), false), 3u);
 
   ReadHandle in(bytes);
   ZnObjectInputStream stream(in.get(), static_cast<uint32_t>(bytes.size()), true);

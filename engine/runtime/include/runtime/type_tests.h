@@ -60,38 +60,5 @@ void ZnArraysEvalIsNotAnArray(ZnExecContext& context, ZnValueRef value, bool* r_
 void ZnArraysEvalIsAmongTheKeysOf(ZnExecContext& context, ZnNameRef key, ZnArrayRef array, bool* r_result);
 void ZnArraysEvalIsNotAmongTheKeysOf(ZnExecContext& context, ZnNameRef key, ZnArrayRef array, bool* r_result);
 
-// "is an ascii string": a non-empty text whose characters are all below
-// 128 (an array, or a value without a text form, is not).
-void ZnStringsEvalIsAscii(ZnExecContext& context, ZnValueRef value, bool* r_result);
-void ZnStringsEvalIsNotAscii(ZnExecContext& context, ZnValueRef value, bool* r_result);
-
-// "is among the lines (paragraphs, sentences, items, words, truewords,
-// tokens, codepoints, codeunits) of": the needle equals one of the text's
-// chunks of that type, under the context's delimiters and options. "is
-// among the bytes of": the needle's bytes occur in the data (an empty
-// needle never does).
-void ZnStringsEvalIsAmongTheLinesOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsNotAmongTheLinesOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsAmongTheParagraphsOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsNotAmongTheParagraphsOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text,
-                                            bool* r_result);
-void ZnStringsEvalIsAmongTheSentencesOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsNotAmongTheSentencesOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text,
-                                           bool* r_result);
-void ZnStringsEvalIsAmongTheItemsOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsNotAmongTheItemsOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsAmongTheWordsOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsNotAmongTheWordsOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsAmongTheTrueWordsOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsNotAmongTheTrueWordsOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text,
-                                           bool* r_result);
-void ZnStringsEvalIsAmongTheTokensOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsNotAmongTheTokensOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsAmongTheCodepointsOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsNotAmongTheCodepointsOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text,
-                                            bool* r_result);
-void ZnStringsEvalIsAmongTheCodeunitsOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text, bool* r_result);
-void ZnStringsEvalIsNotAmongTheCodeunitsOf(ZnExecContext& context, ZnStringRef needle, ZnStringRef text,
-                                           bool* r_result);
-void ZnStringsEvalIsAmongTheBytesOf(ZnExecContext& context, ZnDataRef needle, ZnDataRef data, bool* r_result);
-void ZnStringsEvalIsNotAmongTheBytesOf(ZnExecContext& context, ZnDataRef needle, ZnDataRef data, bool* r_result);
+// The "is among the … of" chunk and byte tests are in runtime/strings_search.h,
+// "is an ascii string" in runtime/strings_unicode.h.

@@ -1,4 +1,6 @@
-// The Arrays module's method table.
+// The Arrays module's method table: so far the key list, the filter of keys
+// and elements, and the matrix and vector operations.
+#include "runtime/arrays_filter.h"
 #include "runtime/arrays_keys.h"
 #include "runtime/arrays_matrix.h"
 #include "runtime/runtime_frame.h"
@@ -8,6 +10,10 @@ namespace {
 
 constexpr ZnMethod kArraysMethods[] = {
     ZnMethodRow<ZnArraysEvalExtents>("Arrays.Extents"),
+    ZnMethodRow<ZnArraysExecFilterRegex>("Arrays.FilterRegex"),
+    ZnMethodRow<ZnArraysExecFilterRegexIntoIt>("Arrays.FilterRegexIntoIt"),
+    ZnMethodRow<ZnArraysExecFilterWildcard>("Arrays.FilterWildcard"),
+    ZnMethodRow<ZnArraysExecFilterWildcardIntoIt>("Arrays.FilterWildcardIntoIt"),
     ZnMethodRow<ZnArraysEvalIsAmongTheKeysOf>("Arrays.IsAmongTheKeysOf"),
     ZnMethodRow<ZnArraysEvalIsAnArray>("Arrays.IsAnArray"),
     ZnMethodRow<ZnArraysEvalIsNotAmongTheKeysOf>("Arrays.IsNotAmongTheKeysOf"),

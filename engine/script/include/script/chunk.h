@@ -200,6 +200,20 @@ class ZnChunk : public ZnExpression {
   bool SetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
                        const ZnExecValue& value);
 
+  // What names an object, for the object model to resolve: the object parts
+  // (each list from the coarsest part on), the source's expression and the
+  // object whose script holds the chunk.
+  struct ObjectParts {
+    const ZnChunkPart* stacks;
+    const ZnChunkPart* background;
+    const ZnChunkPart* card;
+    const ZnChunkPart* groups;
+    const ZnChunkPart* controls;
+    ZnExpression* child;
+    ZnObjectBase* script_object;
+  };
+  ObjectParts GetObjectParts() const { return {stacks_, background_, card_, groups_, controls_, child_, object_}; }
+
   ZnVariableRef* variable = nullptr;
   int32_t source = kZnChunkSourcePlain;
   // The next chunk of a statement's list ("delete word 1 of x and line 2 of

@@ -10,6 +10,7 @@
 
 #include "script/expression.h"
 
+class ZnParameter;
 struct ZnFunctionRow;
 
 // ---- Operators ----
@@ -19,10 +20,12 @@ class ZnOpGroup : public ZnExpression {
   ZnOpGroup() { rank = kZnExpressionRankGroup; }
 };
 
-// The list comma that the expression parser makes itself.
+// The list comma that the expression parser makes itself: its operands
+// joined with a comma.
 class ZnOpComma : public ZnExpression {
  public:
   ZnOpComma() { rank = kZnExpressionRankComma; }
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 
 class ZnOpConcat : public ZnExpression {
@@ -120,9 +123,12 @@ extern const ZnChunkOffsetWord kZnChunkOffsetWords[kZnChunkOffsetWordCount];
 // The chunk type of an offset function word (lower case), or 0.
 uint8_t ZnChunkOffsetTypeForWord(const char* word);
 
+// The offset functions: needle, haystack and an optional skip.
 class ZnFuncChunkOffset : public ZnFunctionWithParameters<3> {
  public:
   explicit ZnFuncChunkOffset(uint8_t type) : chunk_type(type) {}
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   uint8_t chunk_type;
 };
 
@@ -130,14 +136,57 @@ class ZnFuncChunkOffset : public ZnFunctionWithParameters<3> {
 class ZnFuncScripts : public ZnFunctionWithParameters<0> {
  public:
   explicit ZnFuncScripts(bool front_flag) : front(front_flag) {}
+  // The list's objects by long id, one a line.
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool front;
 };
 
-// "matchchunk" sets the flag, "matchtext" leaves it clear.
-class ZnFuncMatch : public ZnFunctionWithParameters<1> {
+// "matchchunk" sets the flag, "matchtext" leaves it clear. The text, the
+// pattern and the variables that receive the captures, as a parameter list.
+class ZnFuncMatch : public ZnFunction {
  public:
   explicit ZnFuncMatch(bool chunk_flag) : chunk(chunk_flag) {}
+  ~ZnFuncMatch() override;
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool chunk;
+  ZnParameter* parameters = nullptr;
+};
+
+// "format(f, v1, v2, ...)": the format and its values as a parameter list.
+class ZnFuncFormat : public ZnFunction {
+ public:
+  ~ZnFuncFormat() override;
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  ZnParameter* parameters = nullptr;
+};
+
+// The text functions of two or three fixed parameters.
+class ZnFuncReplaceText : public ZnFunctionWithParameters<3> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncTextDecode : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncTextEncode : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncNormalizeText : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncCodepointProperty : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 
 class ZnFuncSelectedButton : public ZnFunctionWithParameters<2> {
@@ -177,7 +226,6 @@ class ZnFuncFolders : public ZnFunctionWithParameters<1> {};
 class ZnFuncExists : public ZnFunctionWithParameters<1> {};
 class ZnFuncFiles : public ZnFunctionWithParameters<1> {};
 class ZnFuncFontStyles : public ZnFunctionWithParameters<2> {};
-class ZnFuncFormat : public ZnFunctionWithParameters<1> {};
 class ZnFuncHostNameToAddress : public ZnFunctionWithParameters<2> {};
 class ZnFuncIntersect : public ZnFunctionWithParameters<3> {};
 // "keys(x)" or "the keys of x", or the keys of a clipboard or drag-data
@@ -190,16 +238,11 @@ class ZnFuncKeys : public ZnFunctionWithParameters<2> {
   uint32_t property = 0;
 };
 class ZnFuncMouse : public ZnFunctionWithParameters<1> {};
-class ZnFuncReplaceText : public ZnFunctionWithParameters<3> {};
 class ZnFuncSelectedChunk : public ZnFunctionWithParameters<1> {};
 class ZnFuncSelectedLine : public ZnFunctionWithParameters<1> {};
 class ZnFuncSelectedLoc : public ZnFunctionWithParameters<1> {};
 class ZnFuncSelectedText : public ZnFunctionWithParameters<1> {};
 class ZnFuncOwner : public ZnFunctionWithParameters<1> {};
-class ZnFuncTextDecode : public ZnFunctionWithParameters<2> {};
-class ZnFuncTextEncode : public ZnFunctionWithParameters<2> {};
-class ZnFuncNormalizeText : public ZnFunctionWithParameters<2> {};
-class ZnFuncCodepointProperty : public ZnFunctionWithParameters<2> {};
 class ZnFuncTopStack : public ZnFunctionWithParameters<1> {};
 class ZnFuncUniDecode : public ZnFunctionWithParameters<2> {};
 class ZnFuncUniEncode : public ZnFunctionWithParameters<2> {};

@@ -454,15 +454,19 @@ int32_t ZnHandler::RunStatements(ZnExecContext& context) {
       bool offered = false;
       if (ZnDebugIsActive() && Zntrydepth == 0 && !Znlockerrordialogs) {
         // The debugger may run the statement again until it succeeds.
-        while (ZnDebugOnError(context, kZnExecErrorHandlerStatement)) {
+        // While tracing the statement runs again until it succeeds or the
+        // debugger lets go; with only breakpoints it runs once more and the
+        // error stands.
+        while (ZnDebugOnError(context, kZnExecErrorHandlerStatement) && !Znexittotop) {
           offered = true;
+          bool tracing = ZnDebugIsTracing();
           context.status = kZnExecStatusNormal;
           statement->Exec(context);
-          status = context.status;
-          if (status == kZnExecStatusNormal || !ZnDebugIsActive()) break;
+          status = tracing ? context.status : kZnExecStatusError;
+          if (status == kZnExecStatusNormal || !tracing) break;
         }
       }
-      if (offered && status == kZnExecStatusNormal && ZnDebugIsActive()) continue;
+      if (offered && status == kZnExecStatusNormal) continue;
       Znexecerrors->Add(kZnExecErrorHandlerStatement, statement->line, statement->column, ZnNameGetString(name_));
       return Znexittotop ? kZnExecStatusNormal : kZnExecStatusError;
     }

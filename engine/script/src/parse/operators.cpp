@@ -10,8 +10,10 @@
 #include "foundation/foundation.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
+#include "script/expression_classes.h"
 #include "script/keyword_tables.h"
 #include "script/operator_runtime.h"
+#include "script/runtime_binding.h"
 
 namespace {
 
@@ -233,6 +235,27 @@ bool EvalBinaryStrings(ZnExecContext& context, ZnExpression* left, uint16_t left
   return true;
 }
 
+// The text tests of the Strings module: "contains" (and "is in" with its
+// operands the other way round), "begins with" and "ends with".
+using TextTest = void (*)(ZnExecContext& context, ZnStringRef text, ZnStringRef other, bool* r_result);
+ZnMethodLookup s_contains, s_does_not_contain, s_begins_with, s_ends_with, s_concatenate_with_comma;
+
+// The operation's answer; false after the error that names it, or when
+// the operation failed.
+bool RunTextTest(ZnExecContext& context, ZnMethodLookup& x_lookup, const char* name, const char* word,
+                 ZnStringRef text, ZnStringRef other, bool* r_result) {
+  TextTest code = x_lookup.Code<TextTest>(name);
+  if (code == nullptr) {
+    ZnExecContextThrowNotAvailable(context, word, name);
+    return false;
+  }
+  bool result = false;
+  code(context, text, other, &result);
+  if (context.IsFailedStatus()) return false;
+  *r_result = result;
+  return true;
+}
+
 }  // namespace
 
 // ---- Prefix operators --------------------------------------------------------
@@ -376,8 +399,11 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (form == kZnIsFormIn || form == kZnIsFormNotIn) {
     ZnStringRef needle = nullptr, text = nullptr;
     if (!EvalBinaryStrings(context, left, 268, right, 269, &needle, &text)) return;
-    bool found = ZnStringContains(text, needle, context.string_options);
-    StoreBool(r_value, form == kZnIsFormIn ? found : !found);
+    bool answer = false;
+    bool in = form == kZnIsFormIn;
+    if (RunTextTest(context, in ? s_contains : s_does_not_contain, in ? "Strings.Contains" : "Strings.DoesNotContain",
+                    "is in", text, needle, &answer))
+      StoreBool(r_value, answer);
     ZnValueRelease(needle);
     ZnValueRelease(text);
     return;
@@ -471,18 +497,38 @@ void ZnOpTextTest::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (!EvalBinaryStrings(context, left, contains ? 120 : 649, right, contains ? 121 : 648, &left_string,
                          &right_string))
     return;
-  // Starts from false so that no path leaves the answer undefined; it is
-  // stored only while the status is good.
   bool result = false;
-  uint32_t matched = 0;
+  bool answered;
   if (contains) {
-    result = ZnStringContains(left_string, right_string, context.string_options);
+    answered = RunTextTest(context, s_contains, "Strings.Contains", "contains", left_string, right_string, &result);
   } else if (operator_id == kZnOperatorBeginsWith) {
-    result = ZnStringBeginsWith(left_string, right_string, context.string_options, &matched);
+    answered = RunTextTest(context, s_begins_with, "Strings.BeginsWith", "begins with", left_string, right_string,
+                           &result);
   } else {
-    result = ZnStringEndsWith(left_string, right_string, context.string_options, &matched);
+    answered =
+        RunTextTest(context, s_ends_with, "Strings.EndsWith", "ends with", left_string, right_string, &result);
   }
-  if (!context.IsFailedStatus()) StoreBool(r_value, result);
+  if (answered) StoreBool(r_value, result);
+  ZnValueRelease(left_string);
+  ZnValueRelease(right_string);
+}
+
+void ZnOpComma::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  using Join = void (*)(ZnExecContext&, ZnStringRef, ZnStringRef, ZnStringRef*);
+  ZnStringRef left_string = nullptr, right_string = nullptr;
+  if (!EvalBinaryStrings(context, left, 118, right, 119, &left_string, &right_string)) return;
+  Join code = s_concatenate_with_comma.Code<Join>("Strings.ConcatenateWithComma");
+  if (code == nullptr) {
+    ZnExecContextThrowNotAvailable(context, ",", "Strings.ConcatenateWithComma");
+  } else {
+    ZnStringRef joined = nullptr;
+    code(context, left_string, right_string, &joined);
+    if (context.IsFailedStatus()) {
+      ZnValueRelease(joined);
+    } else {
+      StoreReference(r_value, joined, kZnExecTypeStringRef);
+    }
+  }
   ZnValueRelease(left_string);
   ZnValueRelease(right_string);
 }

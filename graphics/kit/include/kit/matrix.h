@@ -29,6 +29,31 @@ class Matrix {
 
   Point MapPoint(Point p) const;
   void MapPoints(Point* points, size_t count) const;
+  // The bounding box of the four mapped corners.
+  Rect MapRect(const Rect& rect) const;
+
+  void SetTranslate(float dx, float dy);
+  void SetScale(float sx, float sy);
+  // The matrix that maps from onto to, axis by axis (false, identity, when
+  // from is empty).
+  bool SetRectToRect(const Rect& from, const Rect& to);
+  // this = a * b: a point is mapped by b first.
+  void SetConcat(const Matrix& a, const Matrix& b);
+  // this = this * other: other applies first.
+  void PreConcat(const Matrix& other);
+  // this = other * this: other applies last.
+  void PostConcat(const Matrix& other);
+  void PreTranslate(float dx, float dy);
+  // The inverse of the affine part (the perspective row is taken as
+  // identity); false when it is singular or not finite.
+  bool Invert(Matrix* r_inverse) const;
+
+  // Only translation (or nothing).
+  bool IsTranslate() const { return (GetKind() & ~kTranslate) == 0; }
+  // No skew and no perspective: rectangles stay axis-aligned.
+  bool RectStaysRect() const { return (GetKind() & (kAffine | kPerspective)) == 0; }
+  // The largest factor by which the matrix stretches a length.
+  float MaxScale() const;
 
  private:
   static constexpr uint8_t kUnknownKind = 0x80;

@@ -59,6 +59,11 @@ class Path {
   // The smallest rectangle holding every point, control points included;
   // all zeros for an empty path.
   Rect Bounds() const;
+  // One contour of four axis-aligned corners (a fifth point back at the
+  // first allowed), as a fill would see it: r_rect gets its sorted edges.
+  bool IsRect(Rect* r_rect) const;
+  // Every point finite.
+  bool IsFinite() const;
 
   FillRule GetFillRule() const { return fill_rule_; }
   void SetFillRule(FillRule rule) { fill_rule_ = rule; }

@@ -36,6 +36,9 @@ class Region {
   IRect Bounds() const;
   bool Contains(int32_t x, int32_t y) const;
   size_t CountRects() const;
+  // The edges (left, right, left, right ...) of the spans on row y; a count
+  // of 0 when the row holds none.
+  void RowSpans(int32_t y, const int32_t** r_edges, uint32_t* r_count) const;
   bool operator==(const Region& other) const { return bands_ == other.bands_ && spans_ == other.spans_; }
 
   // The rectangles, bands top to bottom, left to right within a band.
