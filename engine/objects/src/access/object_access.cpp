@@ -1,11 +1,13 @@
-// The object model's side of the syntax nodes: the finds behind chunk
-// resolution, the property road and the script locals of behaviors.
+// The object model's side of the script library: the finds behind chunk
+// resolution, the property road, the script locals of behaviors, and the
+// sends, scripts and names that statements and the runtime use.
 #include "access/object_access.h"
 
 #include "access/object_finds.h"
 #include "behaviors/behavior_table.h"
 #include "objects/object.h"
 #include "script/exec_value.h"
+#include "script/handler.h"
 
 namespace {
 
@@ -75,4 +77,37 @@ ZnVariable* ZnObjectsAccess::GetBehaviorScriptLocal(ZnParentScriptUse* use, ZnHa
   ZnObject* behavior = use->GetParentScript()->GetObject();
   if (behavior == nullptr || behavior->GetHandlerList() != list) return nullptr;
   return use->GetVariable(index);
+}
+
+ZnObjectBase* ZnObjectsAccess::GetScriptObject(const ZnExecContext& context) {
+  if (context.behavior != nullptr) {
+    ZnObject* behavior = context.behavior->GetParentScript()->GetObject();
+    if (behavior != nullptr) return behavior;
+  }
+  return context.object;
+}
+
+int32_t ZnObjectsAccess::SendMessage(ZnObjectBase* object, ZnNameRef name, ZnParameter* parameters,
+                                     bool change_target, bool send) {
+  return Of(object)->SendMessage(name, parameters, change_target, send, false);
+}
+
+int32_t ZnObjectsAccess::SendMessageAsTarget(ZnObjectBase* object, uint8_t kind, ZnNameRef name,
+                                             ZnParameter* parameters) {
+  return Of(object)->SendMessageAsTarget(kind, name, parameters);
+}
+
+bool ZnObjectsAccess::HasPrivateHandler(ZnObjectBase* object, uint8_t kind, ZnNameRef name) {
+  ZnHandler* handler = Of(object)->FindHandler(kind, name);
+  return handler != nullptr && handler->IsPrivate();
+}
+
+bool ZnObjectsAccess::ExecuteMessageText(ZnObjectBase* object, ZnStringRef text, bool clear_errors) {
+  return Of(object)->ExecuteMessageText(text, clear_errors);
+}
+
+bool ZnObjectsAccess::ParseScript(ZnObjectBase* object) { return Of(object)->ParseScript(false, false); }
+
+bool ZnObjectsAccess::FormatName(ZnObjectBase* object, uint32_t form, ZnStringRef* r_text) {
+  return Of(object)->FormatName(form, r_text);
 }

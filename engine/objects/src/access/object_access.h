@@ -1,4 +1,4 @@
-// The object model's side of the syntax nodes (script/object_access.h),
+// The object model's side of the script library (script/object_access.h),
 // installed at its start-up.
 #pragma once
 
@@ -27,4 +27,13 @@ class ZnObjectsAccess : public ZnObjectAccess {
   void NotePropertyChanged(ZnObjectBase* object, uint32_t property) override;
 
   ZnVariable* GetBehaviorScriptLocal(ZnParentScriptUse* use, ZnHandlerList* list, uint16_t index) override;
+  ZnObjectBase* GetScriptObject(const ZnExecContext& context) override;
+
+  int32_t SendMessage(ZnObjectBase* object, ZnNameRef name, ZnParameter* parameters, bool change_target,
+                      bool send) override;
+  int32_t SendMessageAsTarget(ZnObjectBase* object, uint8_t kind, ZnNameRef name, ZnParameter* parameters) override;
+  bool HasPrivateHandler(ZnObjectBase* object, uint8_t kind, ZnNameRef name) override;
+  bool ExecuteMessageText(ZnObjectBase* object, ZnStringRef text, bool clear_errors) override;
+  bool ParseScript(ZnObjectBase* object) override;
+  bool FormatName(ZnObjectBase* object, uint32_t form, ZnStringRef* r_text) override;
 };

@@ -9,12 +9,11 @@
 #include "foundation/foundation.h"
 #include "objects/object.h"
 #include "objects/stack.h"
-#include "script/chunk.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
-#include "script/script_cursor.h"
+#include "script/object_access.h"
 #include "stacks/card_standin.h"
 
 namespace {
@@ -272,29 +271,6 @@ void ZnObject::GetBehavior(ZnExecContext& context, ZnStringRef* r_behavior) {
   if (!made) Failed(context);
 }
 
-namespace {
-
-// The object that a behavior's text names, parsed and resolved quietly; null
-// when it names none.
-ZnObject* ResolveBehaviorText(ZnExecContext& context, ZnStringRef text) {
-  ZnObjectBase* object = nullptr;
-  uint32_t part = 0;
-  const int32_t saved_status = context.status;
-  ZnScriptCursor cursor(text);
-  ZnChunk chunk(false);
-  Znerrorsuppression += 1;
-  Znerrorsuppressdepth += 1;
-  uint32_t type = 0;
-  bool named = chunk.Parse(cursor, false) == kZnParseNormal && cursor.NextToken(&type) == kZnParseEndOfScript &&
-               chunk.GetObjectAndPart(context, &object, &part, true);
-  Znerrorsuppressdepth -= 1;
-  Znerrorsuppression -= 1;
-  context.status = saved_status;
-  return named ? ZnObject::From(object) : nullptr;
-}
-
-}  // namespace
-
 void ZnObject::SetBehavior(ZnExecContext& context, ZnStringRef behavior) {
   ZnParentScript* entry = GetParentScript();
   ZnObject* current = entry != nullptr ? entry->GetObject() : nullptr;
@@ -309,7 +285,7 @@ void ZnObject::SetBehavior(ZnExecContext& context, ZnStringRef behavior) {
     if (!ZnParentScriptRebuildChainsOf(this)) Failed(context);
     return;
   }
-  ZnObject* target = ResolveBehaviorText(context, behavior);
+  ZnObject* target = ZnObject::From(ZnScriptResolveObjectText(context, behavior));
   if (target != nullptr && target == current) return;
   if (current_runs) {
     ZnExecContextThrow(context, kErrorBehaviorRunning, nullptr);

@@ -7,7 +7,6 @@
 #include "engine/library_hooks.h"
 #include "foundation/foundation.h"
 #include "messages/handler_calls.h"
-#include "messages/object_services.h"
 #include "model/logical_font_table_standin.h"
 #include "objects/deletion_pool.h"
 #include "script/script_startup.h"
@@ -40,7 +39,6 @@ const ZnEngineLibraryHooks kLibraryHooks = {InitializeLibraries, ZnProjectStartu
 
 ZnObjectHandlerCallPath g_handler_calls;
 ZnObjectsAccess g_access;
-ZnObjectScriptServices g_object_services;
 
 }  // namespace
 
@@ -49,13 +47,11 @@ void ZnObjectsInitialize() {
   ZnScriptSetHandlerCallPath(&g_handler_calls);
   ZnCardStandIn::Register();
   ZnScriptSetObjectAccess(&g_access);
-  ZnScriptSetObjectServices(&g_object_services);
   ZnEngineSetLibraryHooks(&kLibraryHooks);
 }
 
 void ZnObjectsFinalize() {
   ZnEngineSetLibraryHooks(nullptr);
-  ZnScriptSetObjectServices(nullptr);
   ZnScriptSetObjectAccess(nullptr);
   ZnParentScriptTableFinalize();
   ZnCardStandIn::Unregister();

@@ -184,6 +184,13 @@ class ZnChunk : public ZnExpression {
   // Moves the other chunk's text parts into this one (in place of its own of
   // the same types).
   void TakeTextParts(ZnChunk& other);
+  // The chunk that a text describes ("button id 1003 of stack "x""), parsed
+  // whole and resolved quietly (a value source in it is not read again):
+  // the chunk, which the caller deletes, with its object and part; null
+  // when the text is no object description or names no object. Nothing is
+  // raised and the context's status is kept.
+  static ZnChunk* ParseObjectText(ZnExecContext& context, ZnStringRef text, ZnObjectBase** r_object,
+                                  uint32_t* r_part);
 
   // ---- Properties of the chunk's object (chunk_properties.cpp) --------------------
   // The object as the target of a property: error 77 without one, 90 for a

@@ -81,40 +81,48 @@ void ZnChunk::TakeTextParts(ZnChunk& other) {
   marked_ |= kFlagTookTextParts;
 }
 
+ZnChunk* ZnChunk::ParseObjectText(ZnExecContext& context, ZnStringRef text, ZnObjectBase** r_object,
+                                  uint32_t* r_part) {
+  *r_object = nullptr;
+  *r_part = 0;
+  if (text == nullptr || ZnStringIsEmpty(text)) return nullptr;
+  ZnChunk* named = new (std::nothrow) ZnChunk(false);
+  if (named == nullptr) {
+    ZnExecDropPendingError();
+    return nullptr;
+  }
+  const int32_t saved_status = context.status;
+  Znerrorsuppressdepth += 1;
+  Znerrorsuppression += 1;
+  ZnScriptCursor cursor(context, text);
+  uint32_t type = 0;
+  bool resolved = named->Parse(cursor, false) == kZnParseNormal && cursor.NextToken(&type) == kZnParseEndOfScript &&
+                  named->ResolveObject(context, false, r_object, r_part) && *r_object != nullptr;
+  Znerrorsuppression -= 1;
+  Znerrorsuppressdepth -= 1;
+  context.status = saved_status;
+  if (resolved) return named;
+  delete named;
+  *r_object = nullptr;
+  *r_part = 0;
+  return nullptr;
+}
+
 bool ZnChunk::ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part) {
   ZnExpression* source_expression = variable != nullptr ? static_cast<ZnExpression*>(variable) : child_;
   ZnStringRef text = nullptr;
   if (!ZnExecContextEvalExprAsString(context, source_expression, kZnExecErrorChunkOwner, &text)) return false;
-  ZnObjectBase* object = nullptr;
-  uint32_t part = 0;
-  bool resolved = false;
-  {
-    ZnScriptCursor cursor(context, text);
-    ZnChunk* named = new (std::nothrow) ZnChunk(false);
-    if (named != nullptr) {
-      // The text is tried quietly: only the one error below is reported.
-      Znerrorsuppressdepth += 1;
-      Znerrorsuppression += 1;
-      uint32_t type = 0;
-      bool parsed = named->Parse(cursor, false) == kZnParseNormal && cursor.NextToken(&type) == kZnParseEndOfScript;
-      if (parsed) resolved = named->ResolveObject(context, false, &object, &part) && object != nullptr;
-      Znerrorsuppression -= 1;
-      Znerrorsuppressdepth -= 1;
-      if (resolved) TakeTextParts(*named);
-      delete named;
-    } else {
-      ZnExecDropPendingError();
-    }
-  }
-  if (!resolved) {
+  // The text is tried quietly: only the one error below is reported.
+  ZnChunk* named = ParseObjectText(context, text, r_object, r_part);
+  if (named == nullptr) {
     context.status = kZnExecStatusError;
     ZnExecContextThrow(context, kZnExecErrorChunkOwner, text);
     ZnValueRelease(text);
     return false;
   }
+  TakeTextParts(*named);
+  delete named;
   ZnValueRelease(text);
-  *r_object = object;
-  *r_part = part;
   return true;
 }
 
