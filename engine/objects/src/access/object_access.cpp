@@ -6,6 +6,7 @@
 #include "access/object_finds.h"
 #include "behaviors/behavior_table.h"
 #include "objects/object.h"
+#include "objects/stack.h"
 #include "script/exec_value.h"
 #include "script/handler.h"
 
@@ -20,11 +21,11 @@ uint32_t ZnObjectsAccess::IdOfObject(ZnObjectBase* object) { return Of(object)->
 ZnObjectBase* ZnObjectsAccess::StackOfObject(ZnObjectBase* object) { return Of(object)->GetStackObject(); }
 
 ZnObjectBase* ZnObjectsAccess::OwnerOfObject(ZnObjectBase* object) {
-  ZnObject* parent = Of(object)->GetParent();
-  // A main stack's owner is the dispatcher, which no reference names.
-  if (Of(object)->GetType() == kZnObjectTypeStack && (parent == nullptr || parent->GetType() != kZnObjectTypeStack))
-    return nullptr;
-  return parent;
+  // A main stack belongs to the dispatcher, which no reference names (its
+  // parent, the home stack, is not its owner).
+  ZnStack* stack = ZnStack::From(object);
+  if (stack != nullptr) return stack->IsSubstack() ? stack->GetMainStack() : nullptr;
+  return Of(object)->GetParent();
 }
 
 ZnObjectBase* ZnObjectsAccess::FindStack(ZnObjectBase* stack, const ZnObjectKey& key, bool substack_only) {

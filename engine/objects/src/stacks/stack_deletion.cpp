@@ -73,6 +73,10 @@ bool ZnStack::Delete() {
 }
 
 void ZnStack::RemoveReferences() {
+  // The behaviors that resolved to objects of the stack are looked up again
+  // when next used. This comes first: once the children let go of their
+  // handles, the objects inside groups no longer find their stack.
+  if (HoldsBehaviors()) ZnParentScriptUnresolveStack(this);
   for (ZnObject* ring : {controls_, audio_clips_, video_clips_, cards_}) {
     EachOf(ring, [](ZnObject* child) {
       child->RemoveReferences();
@@ -89,9 +93,6 @@ void ZnStack::RemoveReferences() {
     }
   }
   ForgetEngineReferences();
-  // The behaviors that resolved to objects of the stack are looked up again
-  // when next used.
-  if (HoldsBehaviors()) ZnParentScriptUnresolveStack(this);
   ChangeStackExtraFlags(false, kZnStackExtraBehaviorHolder);
   // No button shows a stack as its menu yet, so there are no menu users to
   // tell.
