@@ -23,6 +23,7 @@
 // table of parse errors.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,6 +56,14 @@ bool MakeString(const std::string& bytes, ZnStringRef* r_string) {
 struct Options {
   bool error_list = false;
   bool sections = false;
+  bool buttons = false;
+};
+
+// A button that --buttons adds to the card.
+struct ExtraButton {
+  uint32_t id = 0;
+  std::string name;
+  std::string script;
 };
 
 struct Section {
@@ -82,6 +91,39 @@ std::vector<Section> SplitSections(const std::string& bytes) {
     at = end + 1;
   }
   return sections;
+}
+
+// Cuts the "-- button" scripts out of the text (their lines become empty, so
+// that the line numbers stay).
+std::vector<ExtraButton> SplitButtons(std::string* x_bytes) {
+  static const std::string kMarker = "-- button ";
+  std::vector<ExtraButton> buttons;
+  std::string kept;
+  size_t line_count = 0;
+  for (size_t at = 0; at < x_bytes->size();) {
+    size_t end = x_bytes->find('\n', at);
+    if (end == std::string::npos) end = x_bytes->size();
+    std::string line = x_bytes->substr(at, end - at);
+    if (line.compare(0, kMarker.size(), kMarker) == 0) {
+      ExtraButton button;
+      std::string rest = line.substr(kMarker.size());
+      size_t space = rest.find(' ');
+      button.id = static_cast<uint32_t>(std::strtoul(rest.substr(0, space).c_str(), nullptr, 10));
+      if (space != std::string::npos) button.name = rest.substr(space + 1);
+      button.script = std::string(line_count + 1, '\n');
+      buttons.push_back(button);
+      kept += "\n";
+    } else if (!buttons.empty()) {
+      buttons.back().script += line + "\n";
+      kept += "\n";
+    } else {
+      kept += line + "\n";
+    }
+    ++line_count;
+    at = end + 1;
+  }
+  *x_bytes = kept;
+  return buttons;
 }
 
 void PrintErrorList(const Options& options, const ZnErrorList* list) {
@@ -121,8 +163,8 @@ void RunMainLoop(fixture::MessagePath& objects) {
 }
 
 // Parses the script and runs the handler; the exit status of the program.
-int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text,
-              ZnNameRef name) {
+int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text, ZnNameRef name,
+              const std::vector<ExtraButton>& extra_buttons) {
   fixture::MessagePath objects;
   ZnStringRef file = nullptr;
   EnginePathScope engine_path;
@@ -130,6 +172,10 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     objects.stack->SetFileName(file);
     engine_path.Set(file);
     ZnValueRelease(file);
+  }
+  for (const ExtraButton& extra : extra_buttons) {
+    fixture::Control* added = objects.AddControl(objects.card, extra.id, extra.script);
+    if (!extra.name.empty()) added->SetNameFromCString(extra.name.c_str());
   }
   ZnObject* button = objects.button;
   button->SetScriptText(text);
@@ -173,14 +219,16 @@ int main(int argc, char** argv) {
       options.error_list = true;
     } else if (std::strcmp(argv[next], "--sections") == 0) {
       options.sections = true;
+    } else if (std::strcmp(argv[next], "--buttons") == 0) {
+      options.buttons = true;
     } else {
       break;
     }
   }
   if (argc - next < 1 || argc - next > 2) {
     std::fprintf(stderr,
-                 "usage: run-handler [--error-list] [--sections] SCRIPT-FILE [HANDLER]  (UTF-8 text; the handler is "
-                 "\"main\" by default)\n");
+                 "usage: run-handler [--error-list] [--sections] [--buttons] SCRIPT-FILE [HANDLER]  (UTF-8 text; the "
+                 "handler is \"main\" by default)\n");
     return 2;
   }
   const char* path = argv[next];
@@ -212,6 +260,8 @@ int main(int argc, char** argv) {
   } else if (!ZnEngineInitializeConstantNames() || !ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
+    std::vector<ExtraButton> extra_buttons;
+    if (options.buttons) extra_buttons = SplitButtons(&bytes);
     std::vector<Section> sections;
     if (options.sections)
       sections = SplitSections(bytes);
@@ -231,7 +281,7 @@ int main(int argc, char** argv) {
           status = 1;
           continue;
         }
-        if (RunScript(options, shown.c_str(), handler_name, text, name) != 0) status = 1;
+        if (RunScript(options, shown.c_str(), handler_name, text, name, extra_buttons) != 0) status = 1;
         ZnValueRelease(text);
         Znparseerrors->Clear();
         Znexecerrors->Clear();
