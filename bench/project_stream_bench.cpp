@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/digest.h"
-#include "installer/project_stream.h"
 #include "engine/stream_handle.h"
+#include "installer/project_stream.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/stream_handle.h"
 #include "fuzz_support.h"
 #include "installer/project_startup.h"
 #include "installer/project_stream.h"
-#include "engine/stream_handle.h"
 #include "script/exec_context_ops.h"
 
 namespace {

@@ -6,10 +6,10 @@
 // writes it must read back.
 #include <cstdint>
 
+#include "engine/stream_handle.h"
 #include "foundation/foundation.h"
 #include "fuzz_support.h"
 #include "objects/byte_layer.h"
-#include "engine/stream_handle.h"
 #include "objects/object_streams.h"
 #include "objects/objects_startup.h"
 #include "objects/stack.h"

@@ -23,12 +23,14 @@
 // table of parse errors; --folder PATH makes PATH the current folder once
 // the script is read (script tests run each in a fresh folder of its own);
 // --secure-mode starts with every secure-mode category refused, as setting
-// "securemode" does. Arguments after the handler's name become its
+// "securemode" does; --buttons gives the lines after a "-- button ID NAME"
+// line to one more button on the card. Arguments after the handler's name become its
 // parameters.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -67,8 +69,16 @@ struct Options {
   bool sections = false;
   const char* folder = nullptr;
   bool secure_mode = false;
+  bool buttons = false;
   // The handler's parameters.
   std::vector<std::string> arguments;
+};
+
+// A button that --buttons adds to the card.
+struct ExtraButton {
+  uint32_t id = 0;
+  std::string name;
+  std::string script;
 };
 
 struct Section {
@@ -96,6 +106,39 @@ std::vector<Section> SplitSections(const std::string& bytes) {
     at = end + 1;
   }
   return sections;
+}
+
+// Cuts the "-- button" scripts out of the text (their lines become empty, so
+// that the line numbers stay).
+std::vector<ExtraButton> SplitButtons(std::string* x_bytes) {
+  static const std::string kMarker = "-- button ";
+  std::vector<ExtraButton> buttons;
+  std::string kept;
+  size_t line_count = 0;
+  for (size_t at = 0; at < x_bytes->size();) {
+    size_t end = x_bytes->find('\n', at);
+    if (end == std::string::npos) end = x_bytes->size();
+    std::string line = x_bytes->substr(at, end - at);
+    if (line.compare(0, kMarker.size(), kMarker) == 0) {
+      ExtraButton button;
+      std::string rest = line.substr(kMarker.size());
+      size_t space = rest.find(' ');
+      button.id = static_cast<uint32_t>(std::strtoul(rest.substr(0, space).c_str(), nullptr, 10));
+      if (space != std::string::npos) button.name = rest.substr(space + 1);
+      button.script = std::string(line_count + 1, '\n');
+      buttons.push_back(button);
+      kept += "\n";
+    } else if (!buttons.empty()) {
+      buttons.back().script += line + "\n";
+      kept += "\n";
+    } else {
+      kept += line + "\n";
+    }
+    ++line_count;
+    at = end + 1;
+  }
+  *x_bytes = kept;
+  return buttons;
 }
 
 void PrintErrorList(const Options& options, const ZnErrorList* list) {
@@ -168,8 +211,8 @@ void RunMainLoop(fixture::MessagePath& objects) {
 }
 
 // Parses the script and runs the handler; the exit status of the program.
-int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text,
-              ZnNameRef name) {
+int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text, ZnNameRef name,
+              const std::vector<ExtraButton>& extra_buttons) {
   fixture::MessagePath objects;
   ZnStringRef file = nullptr;
   EnginePathScope engine_path;
@@ -177,6 +220,10 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     objects.stack->SetFileName(file);
     engine_path.Set(file);
     ZnValueRelease(file);
+  }
+  for (const ExtraButton& extra : extra_buttons) {
+    fixture::Control* added = objects.AddControl(objects.card, extra.id, extra.script);
+    if (!extra.name.empty()) added->SetNameFromCString(extra.name.c_str());
   }
   ZnObject* button = objects.button;
   button->SetScriptText(text);
@@ -230,14 +277,16 @@ int main(int argc, char** argv) {
       options.folder = argv[++next];
     } else if (std::strcmp(argv[next], "--secure-mode") == 0) {
       options.secure_mode = true;
+    } else if (std::strcmp(argv[next], "--buttons") == 0) {
+      options.buttons = true;
     } else {
       break;
     }
   }
   if (argc - next < 1) {
     std::fprintf(stderr,
-                 "usage: run-handler [--error-list] [--sections] [--folder PATH] [--secure-mode] SCRIPT-FILE "
-                 "[HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
+                 "usage: run-handler [--error-list] [--sections] [--buttons] [--folder PATH] [--secure-mode] "
+                 "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
     return 2;
   }
   const char* path = argv[next];
@@ -283,6 +332,8 @@ int main(int argc, char** argv) {
   } else if (!ZnEngineInitializeConstantNames() || !ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
+    std::vector<ExtraButton> extra_buttons;
+    if (options.buttons) extra_buttons = SplitButtons(&bytes);
     std::vector<Section> sections;
     if (options.sections)
       sections = SplitSections(bytes);
@@ -302,7 +353,7 @@ int main(int argc, char** argv) {
           status = 1;
           continue;
         }
-        if (RunScript(options, shown.c_str(), handler_name, text, name) != 0) status = 1;
+        if (RunScript(options, shown.c_str(), handler_name, text, name, extra_buttons) != 0) status = 1;
         ZnValueRelease(text);
         Znparseerrors->Clear();
         Znexecerrors->Clear();

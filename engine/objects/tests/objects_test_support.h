@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/extension_hooks.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "message_path_fixture.h"
-#include "model/behavior_table_standin.h"
 #include "objects/deletion_pool.h"
 #include "objects/object.h"
 #include "objects/objects_startup.h"

@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "engine/engine_globals.h"
+#include "engine/stream_handle.h"
 #include "foundation/file.h"
 #include "foundation/string.h"
 #include "foundation/value.h"
 #include "installer/project_location.h"
 #include "message_path_fixture.h"
 #include "objects/deletion_pool.h"
-#include "engine/stream_handle.h"
 #include "objects/objects_startup.h"
 #include "project_test_support.h"
 #include "runtime/runtime_startup.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "allocation_failure.h"
+#include "engine/stream_handle.h"
 #include "foundation/file.h"
 #include "foundation/value.h"
-#include "engine/stream_handle.h"
 #include "project_test_support.h"
 
 namespace installer_test {

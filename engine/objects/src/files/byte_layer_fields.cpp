@@ -4,10 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/stream_handle.h"
 #include "foundation/data.h"
 #include "foundation/value.h"
 #include "objects/byte_layer.h"
-#include "engine/stream_handle.h"
 
 bool Znswapbytes = true;
 bool Znforeigncharset = false;

@@ -1,11 +1,12 @@
 // Start-up and shutdown of the object model.
 #include "objects/objects_startup.h"
 
+#include "access/object_access.h"
+#include "behaviors/behavior_table.h"
 #include "engine/deletion_pool_hooks.h"
 #include "engine/library_hooks.h"
 #include "foundation/foundation.h"
 #include "messages/handler_calls.h"
-#include "messages/object_services.h"
 #include "model/logical_font_table_standin.h"
 #include "objects/deletion_pool.h"
 #include "script/script_startup.h"
@@ -37,7 +38,7 @@ const ZnEngineLibraryHooks kLibraryHooks = {InitializeLibraries, ZnProjectStartu
                                             FinalizeLibraries};
 
 ZnObjectHandlerCallPath g_handler_calls;
-ZnObjectScriptServices g_object_services;
+ZnObjectsAccess g_access;
 
 }  // namespace
 
@@ -45,13 +46,14 @@ void ZnObjectsInitialize() {
   ZnEngineSetDeletionPoolHooks(&kPoolHooks);
   ZnScriptSetHandlerCallPath(&g_handler_calls);
   ZnCardStandIn::Register();
-  ZnScriptSetObjectServices(&g_object_services);
+  ZnScriptSetObjectAccess(&g_access);
   ZnEngineSetLibraryHooks(&kLibraryHooks);
 }
 
 void ZnObjectsFinalize() {
   ZnEngineSetLibraryHooks(nullptr);
-  ZnScriptSetObjectServices(nullptr);
+  ZnScriptSetObjectAccess(nullptr);
+  ZnParentScriptTableFinalize();
   ZnCardStandIn::Unregister();
   ZnLogicalFontTableClear();
   ZnScriptSetHandlerCallPath(nullptr);

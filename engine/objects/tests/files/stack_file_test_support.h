@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/stream_handle.h"
 #include "foundation/foundation.h"
 #include "objects/byte_layer.h"
-#include "engine/stream_handle.h"
 
 using Bytes = std::vector<uint8_t>;
 

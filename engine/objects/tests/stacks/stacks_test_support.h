@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/stream_handle.h"
 #include "model/logical_font_table_standin.h"
 #include "objects/byte_layer.h"
-#include "engine/stream_handle.h"
 #include "objects/object_record.h"
 #include "objects/object_visitor.h"
 #include "objects/stack.h"

@@ -226,8 +226,13 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
   }
   ZnObjectBase* object = nullptr;
   uint32_t part = 0;
-  if (!objects->ResolveObject(context, true, &object, &part))
+  if (!objects->ResolveObject(context, true, &object, &part) || object == nullptr) {
     ZnExecContextThrow(context, kZnExecErrorChunkNoObject, nullptr);
+    return;
+  }
+  // Deleting objects belongs to the object commands, which are not there
+  // yet.
+  ZnExecContextThrowNotAvailable(context, "delete", "an object");
 }
 
 void ZnDeleteStatementRegister() { ZnStatementFactoryRegister(26, NewDelete); }

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/stream_handle.h"
 #include "foundation/proper_list.h"
 #include "foundation/string.h"
 #include "foundation/value.h"
 #include "installer/project_stream.h"
-#include "engine/stream_handle.h"
 #include "objects/object.h"
 #include "script/exec_context_ops.h"
 
