@@ -5,10 +5,6 @@
 #include "foundation/foundation.h"
 #include "script/exec_context_ops.h"
 
-void ZnFilesClearResult() { ZnResultClear(); }
-
-void ZnFilesSetResult(const char* text) { ZnResultSetToCString(text); }
-
 void ZnFilesSetIt(ZnExecContext& context, ZnValueRef value) {
   if (value == nullptr) {
     ZnExecContextSetItToEmpty(context);

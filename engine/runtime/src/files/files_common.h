@@ -1,5 +1,5 @@
-// What the Files module's operations share: result texts, "it", failures
-// and the waits between polls.
+// What the Files module's operations share: "it", failures and the waits
+// between polls.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,6 @@
 #include "engine/exec_context.h"
 #include "foundation/api.h"
 
-// The result: cleared, or a text.
-void ZnFilesClearResult();
-void ZnFilesSetResult(const char* text);
 // "it" becomes the value (taken over; null gives empty).
 void ZnFilesSetIt(ZnExecContext& context, ZnValueRef value);
 

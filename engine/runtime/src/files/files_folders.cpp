@@ -40,7 +40,7 @@ void SpecialFolder(ZnExecContext& context, const char* name, ZnStringRef* r_path
     ZnFilesFailed(context);
     return;
   }
-  ZnFilesClearResult();
+  ZnResultClear();
   *r_path = path;
 }
 
@@ -50,12 +50,12 @@ void OtherForm(ZnExecContext& context, ZnStringRef path, PathForm form, ZnString
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   ZnStringRef found = nullptr;
   if (form(path, &found)) {
-    ZnFilesClearResult();
+    ZnResultClear();
     *r_path = found;
     return;
   }
   ZnExecDropPendingError();
-  ZnFilesSetResult("can't get");
+  ZnResultSetToCString("can't get");
   ZnFilesDeliverString(nullptr, r_path);
 }
 
@@ -125,18 +125,18 @@ void ZnFilesGetDetailedFolders(ZnExecContext& context, ZnStringRef* r_list) {
 void ZnFilesExecCreateFolder(ZnExecContext& context, ZnStringRef path) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (ZnSFolderCreate(path)) {
-    ZnFilesClearResult();
+    ZnResultClear();
   } else {
-    ZnFilesSetResult("can't create that directory");
+    ZnResultSetToCString("can't create that directory");
   }
 }
 
 void ZnFilesExecCreateAlias(ZnExecContext& context, ZnStringRef alias, ZnStringRef target) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (ZnSShortcutCreate(target, alias)) {
-    ZnFilesClearResult();
+    ZnResultClear();
   } else {
-    ZnFilesSetResult("can't create that alias");
+    ZnResultSetToCString("can't create that alias");
   }
 }
 
@@ -167,18 +167,18 @@ void ZnFilesExecDeleteFile(ZnExecContext& context, ZnStringRef path) {
     deleted = ZnSFolderDelete(path);
   }
   if (deleted) {
-    ZnFilesClearResult();
+    ZnResultClear();
   } else {
-    ZnFilesSetResult("can't delete that file");
+    ZnResultSetToCString("can't delete that file");
   }
 }
 
 void ZnFilesExecRename(ZnExecContext& context, ZnStringRef from, ZnStringRef to) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (ZnSFileRename(from, to)) {
-    ZnFilesClearResult();
+    ZnResultClear();
   } else {
-    ZnFilesSetResult("can't rename file");
+    ZnResultSetToCString("can't rename file");
   }
 }
 
@@ -192,9 +192,9 @@ void ZnFilesEvalSpecialFolderPath(ZnExecContext& context, ZnStringRef name, ZnSt
     return;
   }
   if (ZnStringIsEmpty(path)) {
-    ZnFilesSetResult("folder not found");
+    ZnResultSetToCString("folder not found");
   } else {
-    ZnFilesClearResult();
+    ZnResultClear();
   }
   *r_path = path;
 }
@@ -235,5 +235,5 @@ void ZnFilesGetCurrentFolder(ZnExecContext& context, ZnStringRef* r_path) {
 
 void ZnFilesSetCurrentFolder(ZnExecContext& context, ZnStringRef path) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
-  if (!ZnSFolderSetCurrent(path)) ZnFilesSetResult("can't open directory");
+  if (!ZnSFolderSetCurrent(path)) ZnResultSetToCString("can't open directory");
 }

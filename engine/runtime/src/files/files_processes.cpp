@@ -27,9 +27,9 @@ constexpr double kKillWaitStep = 0.05;
 
 void ReportLaunch(const char* failure) {
   if (failure == nullptr) {
-    ZnFilesClearResult();
+    ZnResultClear();
   } else if (failure[0] != '\0') {
-    ZnFilesSetResult(failure);
+    ZnResultSetToCString(failure);
   }
 }
 
@@ -95,7 +95,7 @@ void KillListedProcess(ZnExecContext& context, uint32_t index, int32_t signal) {
   if (process_id != 0 && IndexOfProcess(process_id, &index)) {
     // It goes on by itself: the engine stops waiting for it and reaps it
     // when it ends.
-    ZnFilesSetResult("process didn't die");
+    ZnResultSetToCString("process didn't die");
     ZnSProcessAbandon(index);
   }
   ZnProcessTablePurgeFinished();
@@ -128,14 +128,14 @@ void ZnFilesExecLaunchApp(ZnExecContext& context, ZnNameRef application, ZnStrin
   if (!ZnExecContextEnsureProcessIsAllowed(context)) return;
   uint32_t index = 0;
   if (ZnProcessTableFind(application, &index)) {
-    ZnFilesSetResult("process is already open");
+    ZnResultSetToCString("process is already open");
     return;
   }
   const char* failure = nullptr;
   if (ZnSProcessStart(application, document, kZnFilesModeNeither, false, &failure)) {
-    ZnFilesClearResult();
+    ZnResultClear();
   } else {
-    ZnFilesSetResult(failure != nullptr ? failure : "not opened");
+    ZnResultSetToCString(failure != nullptr ? failure : "not opened");
   }
 }
 
@@ -149,7 +149,7 @@ void ZnFilesExecLaunchUrl(ZnExecContext& context, ZnStringRef url) {
     return;
   }
   if (ZnExecContextEnsureProcessIsAllowed(context)) {
-    ZnFilesClearResult();
+    ZnResultClear();
     ReportLaunch(ZnSLaunchUrl(encoded));
   }
   ZnValueRelease(encoded);
@@ -174,7 +174,7 @@ void ZnFilesEvalShell(ZnExecContext& context, ZnStringRef command, ZnStringRef* 
   if (code != 0) {
     ZnResultSetToNumber(code);
   } else {
-    ZnFilesClearResult();
+    ZnResultClear();
   }
   // The output is native text with its line endings made line feeds.
   ZnStringRef raw = nullptr;

@@ -43,12 +43,12 @@ void OpenFileOrDriver(ZnExecContext& context, ZnNameRef name, uint32_t mode, uin
       reads = writes = true;
       break;
     default:
-      ZnFilesSetResult("can't open that file");
+      ZnResultSetToCString("can't open that file");
       return;
   }
   ZnSystemFileHandle* handle = nullptr;
   if (!ZnSFileOpen(path, system_mode, false, false, 0, &handle)) {
-    ZnFilesSetResult("can't open that file");
+    ZnResultSetToCString("can't open that file");
     return;
   }
   // Files are read ahead; a device gives what it has when it is asked.
@@ -72,17 +72,17 @@ void OpenProcess(ZnExecContext& context, ZnNameRef name, uint32_t mode, uint32_t
   if (!ZnExecContextEnsureProcessIsAllowed(context)) return;
   uint32_t index = 0;
   if (ZnProcessTableFind(name, &index)) {
-    ZnFilesSetResult("process is already open");
+    ZnResultSetToCString("process is already open");
     return;
   }
   const char* failure = nullptr;
   if (!ZnSProcessStart(name, nullptr, mode, elevated, &failure)) {
-    ZnFilesSetResult(failure != nullptr ? failure : "not opened");
+    ZnResultSetToCString(failure != nullptr ? failure : "not opened");
     return;
   }
   if (ZnProcessTableFind(name, &index))
     ZnProcessTableAt(index).encoding = encoding == kZnFileEncodingText ? kZnFileEncodingNative : encoding;
-  ZnFilesClearResult();
+  ZnResultClear();
 }
 
 // ---- Reading --------------------------------------------------------------------------
@@ -124,16 +124,16 @@ void Read(ZnExecContext& context, ZnFilesReadSource& source, const ReadRequest& 
   }
   switch (result.status) {
     case kZnFilesReadError:
-      ZnFilesSetResult("error reading file");
+      ZnResultSetToCString("error reading file");
       break;
     case kZnFilesReadEnd:
-      ZnFilesSetResult("eof");
+      ZnResultSetToCString("eof");
       break;
     case kZnFilesReadTimedOut:
-      ZnFilesSetResult("timed out");
+      ZnResultSetToCString("timed out");
       break;
     default:
-      ZnFilesClearResult();
+      ZnResultClear();
       break;
   }
   ZnFilesSetIt(context, result.value);
@@ -147,7 +147,7 @@ void ReadFileOrDriver(ZnExecContext& context, bool driver, ZnNameRef name, Place
                       const ReadRequest& request) {
   uint32_t index = 0;
   if (!ZnOpenFileTableFind(name, &index) || ZnOpenFileTableAt(index).read == nullptr) {
-    ZnFilesSetResult("file is not open for read");
+    ZnResultSetToCString("file is not open for read");
     return;
   }
   ZnOpenFileRecord& record = ZnOpenFileTableAt(index);
@@ -158,7 +158,7 @@ void ReadFileOrDriver(ZnExecContext& context, bool driver, ZnNameRef name, Place
   if (place != Place::kCurrent) record.pending = -1;
   // Devices do not seek: their position is where they are.
   if (placed != kZnSHandleStatusOk && !(driver && place == Place::kCurrent)) {
-    ZnFilesSetResult("error seeking in file");
+    ZnResultSetToCString("error seeking in file");
     return;
   }
   ZnFilesReadSource source;
@@ -184,13 +184,13 @@ bool WaitForProcess(void*, double seconds) { return ZnFilesWaitBetweenPolls(seco
 void ReadProcess(ZnExecContext& context, ZnNameRef name, const ReadRequest& request) {
   uint32_t index = 0;
   if (!ZnProcessTableFind(name, &index)) {
-    ZnFilesSetResult("process is not open for read");
+    ZnResultSetToCString("process is not open for read");
     return;
   }
   ZnOpenProcessRecord& record = ZnProcessTableAt(index);
   if (record.mode == kZnFilesModeAppend || record.mode == kZnFilesModeNeither || record.mode == kZnFilesModeWrite ||
       record.read == nullptr) {
-    ZnFilesSetResult("process is not open for read");
+    ZnResultSetToCString("process is not open for read");
     return;
   }
   ProcessWatch watch = {index};
@@ -209,7 +209,7 @@ void ReadProcess(ZnExecContext& context, ZnNameRef name, const ReadRequest& requ
 void ReadStdin(ZnExecContext& context, const ReadRequest& request) {
   // A terminal with a user interface is not the script's to read.
   if (Znstdinhandle == nullptr || (!Znnoui && ZnSIsATTY(0))) {
-    ZnFilesSetResult("eof");
+    ZnResultSetToCString("eof");
     ZnExecContextSetItToEmpty(context);
     return;
   }
@@ -264,9 +264,9 @@ void ZnFilesExecOpenElevatedProcess(ZnExecContext& context, ZnNameRef name, uint
 
 void ZnFilesExecCloseFile(ZnExecContext&, ZnNameRef name) {
   if (ZnOpenFileTableClose(name)) {
-    ZnFilesClearResult();
+    ZnResultClear();
   } else {
-    ZnFilesSetResult("file is not open");
+    ZnResultSetToCString("file is not open");
   }
 }
 
@@ -275,7 +275,7 @@ void ZnFilesExecCloseDriver(ZnExecContext& context, ZnNameRef name) { ZnFilesExe
 void ZnFilesExecCloseProcess(ZnExecContext&, ZnNameRef name) {
   uint32_t index = 0;
   if (!ZnProcessTableFind(name, &index)) {
-    ZnFilesSetResult("process is not open");
+    ZnResultSetToCString("process is not open");
     return;
   }
   ZnSProcessClose(index);

@@ -178,7 +178,7 @@ void WriteFileOrDriver(ZnExecContext& context, ZnNameRef name, ZnStringRef text,
                        int64_t position) {
   uint32_t index = 0;
   if (!ZnOpenFileTableFind(name, &index) || ZnOpenFileTableAt(index).write == nullptr) {
-    ZnFilesSetResult("file is not open for write");
+    ZnResultSetToCString("file is not open for write");
     return;
   }
   ZnOpenFileRecord& record = ZnOpenFileTableAt(index);
@@ -188,13 +188,13 @@ void WriteFileOrDriver(ZnExecContext& context, ZnNameRef name, ZnStringRef text,
                    : position < 0           ? ZnSHandleSeekFromEnd(record.write, position)
                                             : ZnSHandleSeekAbsolute(record.write, position);
   if (placed != kZnSHandleStatusOk) {
-    ZnFilesSetResult("error seeking in file");
+    ZnResultSetToCString("error seeking in file");
     return;
   }
   if (EncodeAndWrite(context, record.write, text, record.encoding, unit, true)) {
-    ZnFilesClearResult();
+    ZnResultClear();
   } else {
-    ZnFilesSetResult("error writing file");
+    ZnResultSetToCString("error writing file");
   }
 }
 
@@ -215,9 +215,9 @@ void WriteStandardStream(ZnExecContext& context, ZnSystemFileHandle* handle, ZnV
   }
   if (context.IsFailedStatus()) return;
   if (written) {
-    ZnFilesClearResult();
+    ZnResultClear();
   } else {
-    ZnFilesSetResult("error writing file");
+    ZnResultSetToCString("error writing file");
   }
 }
 
@@ -245,7 +245,7 @@ void ZnFilesExecWriteToProcess(ZnExecContext& context, ZnNameRef name, ZnStringR
   uint32_t index = 0;
   if (!ZnProcessTableFind(name, &index) || ZnProcessTableAt(index).write == nullptr ||
       ZnProcessTableAt(index).mode == kZnFilesModeNeither || ZnProcessTableAt(index).mode == kZnFilesModeRead) {
-    ZnFilesSetResult("process is not open for write");
+    ZnResultSetToCString("process is not open for write");
     return;
   }
   ZnOpenProcessRecord& record = ZnProcessTableAt(index);
@@ -267,9 +267,9 @@ void ZnFilesExecWriteToProcess(ZnExecContext& context, ZnNameRef name, ZnStringR
     record.mode = record.mode == kZnFilesModeUpdate ? kZnFilesModeRead : kZnFilesModeNeither;
   }
   if (written) {
-    ZnFilesClearResult();
+    ZnResultClear();
   } else {
-    ZnFilesSetResult("error writing to process");
+    ZnResultSetToCString("error writing to process");
   }
 }
 

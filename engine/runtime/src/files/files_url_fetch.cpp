@@ -34,9 +34,9 @@ void ZnEngineFetchUrl(ZnExecContext&, ZnStringRef url, ZnValueRef* r_value) {
   ZnValueRef value = nullptr;
   const char* failure = nullptr;
   if (Rest(url, "file:", &path)) {
-    if (ZnSFileReadAllText(path, &value, &failure)) ZnFilesClearResult();
+    if (ZnSFileReadAllText(path, &value, &failure)) ZnResultClear();
   } else if (Rest(url, "binfile:", &path)) {
-    if (ZnSFileReadAllData(path, &value, &failure)) ZnFilesClearResult();
+    if (ZnSFileReadAllData(path, &value, &failure)) ZnResultClear();
   } else if (Rest(url, "resfile:", &path)) {
     // There are no resource forks here.
     failure = "not supported";
@@ -55,6 +55,6 @@ void ZnEngineFetchUrl(ZnExecContext&, ZnStringRef url, ZnValueRef* r_value) {
   }
   ZnExecDropPendingError();
   ZnValueRelease(path);
-  if (failure != nullptr) ZnFilesSetResult(failure);
+  if (failure != nullptr) ZnResultSetToCString(failure);
   *r_value = value != nullptr ? value : ZnValueRetain(kZnEmptyString);
 }
