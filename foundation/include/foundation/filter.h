@@ -7,6 +7,8 @@
 // and compression that cannot finish, fail with nothing pending.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/api.h"
 
 // True when the data looks like a gzip member: at least 10 bytes, starting
@@ -28,5 +30,8 @@ ZN_API bool ZnBase64Decode(ZnStringRef string, ZnDataRef* r_data);
 
 // A native string of the URL-encoded UTF-8 bytes of the text.
 ZN_API bool ZnUrlEncode(ZnStringRef string, ZnStringRef* r_string);
+// The same encoding of any bytes (the engine's listings encode native
+// characters).
+bool ZnUrlEncodeBytes(const void* bytes, uint32_t count, ZnStringRef* r_string);
 // The text of the URL-encoded characters, their bytes read as UTF-8.
 ZN_API bool ZnUrlDecode(ZnStringRef string, ZnStringRef* r_string);

@@ -1,5 +1,5 @@
-// Form-style URL encoding of a text's UTF-8 bytes, and its decoding back
-// into text.
+// Form-style URL encoding of a text's UTF-8 bytes (or of any bytes), and
+// its decoding back into text.
 #include <cstring>
 
 #include "foundation/error.h"
@@ -67,30 +67,21 @@ bool CopyUTF8(ZnStringRef string, char** r_bytes, uint32_t* r_count) {
 
 }  // namespace
 
-bool ZnUrlEncode(ZnStringRef string, ZnStringRef* r_string) {
-  char* bytes;
-  uint32_t count;
-  if (!CopyUTF8(string, &bytes, &count)) return false;
+bool ZnUrlEncodeBytes(const void* bytes, uint32_t count, ZnStringRef* r_string) {
+  const auto* in = static_cast<const uint8_t*>(bytes);
   uint64_t total = 0;
-  for (uint32_t i = 0; i < count; ++i) total += EncodedSize(static_cast<uint8_t>(bytes[i]));
+  for (uint32_t i = 0; i < count; ++i) total += EncodedSize(in[i]);
   if (total == 0) {
-    ZnMemoryDeallocate(bytes);
     *r_string = ZnValueRetain(kZnEmptyString);
     return true;
   }
-  if (total > kMaximumLength) {
-    ZnMemoryDeallocate(bytes);
-    return ZnErrorThrowOutOfMemory();
-  }
+  if (total > kMaximumLength) return ZnErrorThrowOutOfMemory();
   void* block;
-  if (!ZnMemoryAllocate(total + 1, &block)) {
-    ZnMemoryDeallocate(bytes);
-    return false;
-  }
+  if (!ZnMemoryAllocate(total + 1, &block)) return false;
   char* out = static_cast<char*>(block);
   char* at = out;
   for (uint32_t i = 0; i < count; ++i) {
-    const auto byte = static_cast<uint8_t>(bytes[i]);
+    const uint8_t byte = in[i];
     if (IsCopied(byte)) {
       *at++ = static_cast<char>(byte);
     } else if (byte == ' ') {
@@ -105,7 +96,6 @@ bool ZnUrlEncode(ZnStringRef string, ZnStringRef* r_string) {
       at += 3;
     }
   }
-  ZnMemoryDeallocate(bytes);
   const auto length = static_cast<uint32_t>(at - out);
   *at = 0;
   if (!ZnStringCreateWithNativeCharBufferAndRelease(out, length, length + 1, r_string)) {
@@ -113,6 +103,15 @@ bool ZnUrlEncode(ZnStringRef string, ZnStringRef* r_string) {
     return false;
   }
   return true;
+}
+
+bool ZnUrlEncode(ZnStringRef string, ZnStringRef* r_string) {
+  char* bytes;
+  uint32_t count;
+  if (!CopyUTF8(string, &bytes, &count)) return false;
+  const bool encoded = ZnUrlEncodeBytes(bytes, count, r_string);
+  ZnMemoryDeallocate(bytes);
+  return encoded;
 }
 
 bool ZnUrlDecode(ZnStringRef string, ZnStringRef* r_string) {

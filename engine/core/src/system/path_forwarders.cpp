@@ -69,15 +69,19 @@ struct ListingState {
   bool ok;
 };
 
+// The name is URL-encoded from its native characters ("?" for one without),
+// not from UTF-8, as the line format has it.
 bool AppendDetailedLine(ListingState& state, const ZnFolderEntry& entry) {
-  ZnStringRef normalized = nullptr;
+  ZnNativeChar* native = nullptr;
+  uint32_t count = 0;
   ZnStringRef encoded = nullptr;
-  bool ok = ZnStringNormalizedCopyNFC(entry.name, &normalized) && ZnUrlEncode(normalized, &encoded) &&
+  bool ok = ZnStringNormalizeAndConvertToNative(entry.name, &native, &count) &&
+            ZnUrlEncodeBytes(native, count, &encoded) &&
             ZnListAppendFormat(state.list, "%@,%llu,,%d,%d,%d,,,,%03o,", encoded,
                                static_cast<unsigned long long>(entry.size), entry.creation_time,
                                entry.modification_time, entry.access_time, entry.permissions);
+  ZnMemoryDeallocate(native);
   ZnValueRelease(encoded);
-  ZnValueRelease(normalized);
   return ok;
 }
 
