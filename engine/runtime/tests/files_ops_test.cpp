@@ -23,23 +23,9 @@
 #include "script/exec_context_ops.h"
 #include "script/script_startup.h"
 #include "script/variable.h"
+#include "test_values.h"
 
 namespace {
-
-std::string Text(ZnValueRef value) {
-  char* bytes = nullptr;
-  std::string text;
-  if (value != nullptr && ZnStringConvertToUTF8String(value, &bytes)) text = bytes;
-  ZnMemoryDeallocate(bytes);
-  return text;
-}
-
-ZnStringRef String(const std::string& text) {
-  ZnStringRef string = nullptr;
-  EXPECT_TRUE(ZnStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()),
-                                      static_cast<uint32_t>(text.size()), kZnStringEncodingUTF8, false, &string));
-  return string;
-}
 
 // Each test runs in a fresh folder of its own, with the script library and
 // the runtime started.
@@ -49,24 +35,17 @@ class FilesOpsTest : public RuntimeTest {
     RuntimeTest::SetUp();
     ASSERT_TRUE(ZnScriptInitialize());
     ZnRuntimeInitialize();
-    char pattern[] = "/tmp/files-ops-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(chdir(folder_.c_str()), 0);
+    ASSERT_TRUE(folder_.Enter("files-ops-test"));
   }
   void TearDown() override {
-    EXPECT_EQ(chdir(previous_), 0);
-    std::string command = "rm -rf '" + folder_ + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    folder_.Leave();
     ZnRuntimeFinalize();
     ZnScriptFinalize();
     RuntimeTest::TearDown();
   }
-  std::string Result() { return Text(ZnResultGetValue()); }
+  std::string Result() { return Utf8Text(ZnResultGetValue()); }
 
-  std::string folder_;
-  char previous_[4096];
+  ScratchFolder folder_;
 };
 
 TEST_F(FilesOpsTest, TheMethodTableHoldsEveryOperation) {
@@ -95,14 +74,14 @@ TEST_F(FilesOpsTest, TheMaskIsReadWithoutBeingChanged) {
 TEST_F(FilesOpsTest, StringPropertiesKeepTheirValueWhenSetToIt) {
   ZnStringRef command = nullptr;
   ZnFilesGetShellCommand(context, &command);
-  EXPECT_EQ(Text(command), "/bin/sh");
+  EXPECT_EQ(Utf8Text(command), "/bin/sh");
   ZnStringRef before = Znshellcommand;
-  ZnStringRef same = String("/bin/sh");
+  ZnStringRef same = MakeUtf8String("/bin/sh");
   ZnFilesSetShellCommand(context, same);
   EXPECT_EQ(Znshellcommand, before);
-  ZnStringRef other = String("/bin/bash");
+  ZnStringRef other = MakeUtf8String("/bin/bash");
   ZnFilesSetShellCommand(context, other);
-  EXPECT_EQ(Text(Znshellcommand), "/bin/bash");
+  EXPECT_EQ(Utf8Text(Znshellcommand), "/bin/bash");
   ZnFilesSetShellCommand(context, same);
   ZnValueRelease(other);
   ZnValueRelease(same);
@@ -124,7 +103,7 @@ TEST_F(FilesOpsTest, DetailedListingsHaveElevenFields) {
   ASSERT_EQ(mkdir("sub", 0777), 0);
   ZnStringRef files = nullptr;
   ZnFilesGetDetailedFiles(context, &files);
-  std::string line = Text(files);
+  std::string line = Utf8Text(files);
   ZnValueRelease(files);
   // name, size, -, created, modified, accessed, -, -, -, permissions, -
   size_t created_at = line.find(",,") + 2;
@@ -132,7 +111,7 @@ TEST_F(FilesOpsTest, DetailedListingsHaveElevenFields) {
   EXPECT_EQ(line, "a+b.txt,5,," + created + ",1200000000,1000000000,,,,555,");
   ZnStringRef folders = nullptr;
   ZnFilesGetDetailedFolders(context, &folders);
-  std::string lines = Text(folders);
+  std::string lines = Utf8Text(folders);
   ZnValueRelease(folders);
   EXPECT_EQ(lines.substr(0, 7), "..\nsub,");
   EXPECT_EQ(lines.substr(lines.size() - 5), ",777,");
@@ -145,7 +124,7 @@ TEST_F(FilesOpsTest, DetailedListingsHaveElevenFields) {
 
 TEST_F(FilesOpsTest, AProcessThatIgnoresTheSignalIsGivenUpAndReapedLater) {
   ZnNameRef name = nullptr;
-  ZnStringRef text = String("sh -c \"trap '' TERM; sleep 1.5\"");
+  ZnStringRef text = MakeUtf8String("sh -c \"trap '' TERM; sleep 1.5\"");
   ASSERT_TRUE(ZnNameCreate(text, &name));
   ZnFilesExecOpenProcess(context, name, kZnFilesModeNeither, 0);
   ASSERT_EQ(Result(), "");
@@ -161,7 +140,7 @@ TEST_F(FilesOpsTest, AProcessThatIgnoresTheSignalIsGivenUpAndReapedLater) {
   usleep(900000);
   ZnSProcessesCheck();
   ZnStringRef list = nullptr;
-  ZnStringRef command = String("true");
+  ZnStringRef command = MakeUtf8String("true");
   ZnDataRef output = nullptr;
   int32_t code = 0;
   bool aborted = false;
@@ -195,20 +174,20 @@ TEST_F(FilesOpsTest, KillSendsOnlyToTheEnginesOwnChildren) {
 }
 
 TEST_F(FilesOpsTest, UrlsOfOtherSchemesGiveTheUrlResult) {
-  ZnStringRef url = String("http://example.com/x");
+  ZnStringRef url = MakeUtf8String("http://example.com/x");
   ZnValueRef value = nullptr;
   ZnEngineFetchUrl(context, url, &value);
-  EXPECT_EQ(Text(value), "");
+  EXPECT_EQ(Utf8Text(value), "");
   ZnValueRelease(value);
   ZnNameRef name = ZnNAME("Znurlresult");
   ZnVariable* variable = nullptr;
   ASSERT_TRUE(ZnGlobalVariableFindOrCreate(name, &variable));
-  ZnStringRef served = String("served");
+  ZnStringRef served = MakeUtf8String("served");
   ASSERT_TRUE(variable->SetValue(served));
   ZnEngineFetchUrl(context, url, &value);
-  EXPECT_EQ(Text(value), "served");
+  EXPECT_EQ(Utf8Text(value), "served");
   ZnValueRelease(value);
-  ZnStringRef drive = String("C:/x");
+  ZnStringRef drive = MakeUtf8String("C:/x");
   ZnEngineFetchUrl(context, drive, &value);
   EXPECT_EQ(Result(), "invalid URL: C:/x");
   ZnValueRelease(value);

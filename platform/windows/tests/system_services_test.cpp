@@ -14,6 +14,7 @@
 #include "engine/engine_globals.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
+#include "test_values.h"
 #include "windows/win32_system.h"
 #include "winapi/command_line.h"
 
@@ -38,35 +39,15 @@ class ZnAutoRelease {
   Ref value_;
 };
 
-std::string Text(ZnStringRef string) {
-  char* bytes = nullptr;
-  std::string text;
-  if (string != nullptr && ZnStringConvertToUTF8String(string, &bytes)) text = bytes;
-  ZnMemoryDeallocate(bytes);
-  return text;
-}
-
-ZnStringRef MakeString(const std::string& text) {
-  ZnStringRef string = nullptr;
-  EXPECT_TRUE(ZnStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()),
-                                      static_cast<uint32_t>(text.size()), kZnStringEncodingUTF8, false, &string));
-  return string;
-}
-
 // Each test runs in a fresh folder of its own, made the current folder.
 class SystemServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/system-services-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(chdir(folder_.c_str()), 0);
+    ASSERT_TRUE(scratch_.Enter("system-services-test"));
+    folder_ = scratch_.path();
   }
   void TearDown() override {
-    EXPECT_EQ(chdir(previous_), 0);
-    std::string command = "rm -rf '" + folder_ + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    scratch_.Leave();
     while (ZnProcessTableCount() > 0) ZnProcessTableRemove(ZnProcessTableCount() - 1);
   }
   void Write(const std::string& name, const std::string& bytes) {
@@ -77,8 +58,8 @@ class SystemServicesTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
+  ScratchFolder scratch_;
   std::string folder_;
-  char previous_[4096];
 };
 
 TEST_F(SystemServicesTest, PathsResolveAgainstTheCurrentFolder) {
@@ -96,10 +77,10 @@ TEST_F(SystemServicesTest, PathsResolveAgainstTheCurrentFolder) {
       {"COMX:", folder_ + "/COMX:"},
   };
   for (const Case& c : cases) {
-    ZnAutoRelease<ZnStringRef> path(MakeString(c.path));
+    ZnAutoRelease<ZnStringRef> path(MakeUtf8String(c.path));
     ZnAutoRelease<ZnStringRef> resolved;
     ASSERT_TRUE(ZnSPathResolve(path.get(), resolved.out())) << c.path;
-    EXPECT_EQ(Text(resolved.get()), c.resolved) << c.path;
+    EXPECT_EQ(Utf8Text(resolved.get()), c.resolved) << c.path;
   }
 }
 
@@ -114,7 +95,7 @@ TEST_F(SystemServicesTest, ExistenceOfFilesAndFolders) {
   const Case cases[] = {{"f", true, false}, {"d", false, true}, {"d/", false, true},
                         {"/", false, true}, {"none", false, false}, {"", false, false}};
   for (const Case& c : cases) {
-    ZnAutoRelease<ZnStringRef> path(MakeString(c.path));
+    ZnAutoRelease<ZnStringRef> path(MakeUtf8String(c.path));
     EXPECT_EQ(ZnSPathExists(path.get(), true), c.file) << c.path;
     EXPECT_EQ(ZnSPathExists(path.get(), false), c.folder) << c.path;
   }
@@ -123,9 +104,9 @@ TEST_F(SystemServicesTest, ExistenceOfFilesAndFolders) {
 TEST_F(SystemServicesTest, ListingsOfFilesFoldersAndTheirDetailedLines) {
   ZnAutoRelease<ZnStringRef> list;
   ASSERT_TRUE(ZnSFolderList(nullptr, false, false, list.out()));
-  EXPECT_EQ(Text(list.get()), "..");
+  EXPECT_EQ(Utf8Text(list.get()), "..");
   ASSERT_TRUE(ZnSFolderList(nullptr, true, false, list.out()));
-  EXPECT_EQ(Text(list.get()), "");
+  EXPECT_EQ(Utf8Text(list.get()), "");
 
   Write("a b.txt", "12345");
   mkdir("sub", 0777);
@@ -133,42 +114,42 @@ TEST_F(SystemServicesTest, ListingsOfFilesFoldersAndTheirDetailedLines) {
   struct timespec times[2] = {{1000000000, 0}, {1200000000, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, "a b.txt", times, 0), 0);
   ASSERT_TRUE(ZnSFolderList(nullptr, false, false, list.out()));
-  EXPECT_EQ(Text(list.get()), "..\nsub");
+  EXPECT_EQ(Utf8Text(list.get()), "..\nsub");
   ASSERT_TRUE(ZnSFolderList(nullptr, true, false, list.out()));
-  EXPECT_EQ(Text(list.get()), "a b.txt");
+  EXPECT_EQ(Utf8Text(list.get()), "a b.txt");
   ASSERT_TRUE(ZnSFolderList(nullptr, true, true, list.out()));
   // name, size, -, created, modified, accessed, -, -, -, permissions, -
-  std::string line = Text(list.get());
+  std::string line = Utf8Text(list.get());
   std::string created = line.substr(line.find(",,") + 2);
   created = created.substr(0, created.find(','));
   EXPECT_EQ(line, "a+b.txt,5,," + created + ",1200000000,1000000000,,,,555,");
-  ZnAutoRelease<ZnStringRef> sub(MakeString(folder_));
+  ZnAutoRelease<ZnStringRef> sub(MakeUtf8String(folder_));
   ASSERT_TRUE(ZnSFolderList(sub.get(), false, true, list.out()));
-  EXPECT_EQ(Text(list.get()).substr(0, 7), "..\nsub,");
-  EXPECT_EQ(Text(list.get()).substr(Text(list.get()).size() - 5), ",777,");
+  EXPECT_EQ(Utf8Text(list.get()).substr(0, 7), "..\nsub,");
+  EXPECT_EQ(Utf8Text(list.get()).substr(Utf8Text(list.get()).size() - 5), ",777,");
   // A folder that cannot be listed gives nothing but the ".." of folders.
-  ZnAutoRelease<ZnStringRef> none(MakeString("none"));
+  ZnAutoRelease<ZnStringRef> none(MakeUtf8String("none"));
   ASSERT_TRUE(ZnSFolderList(none.get(), true, false, list.out()));
-  EXPECT_EQ(Text(list.get()), "");
+  EXPECT_EQ(Utf8Text(list.get()), "");
 }
 
 TEST_F(SystemServicesTest, MovesNeverReplaceAndShortcutsResolve) {
   Write("a", "1");
   Write("b", "2");
-  ZnAutoRelease<ZnStringRef> a(MakeString("a"));
-  ZnAutoRelease<ZnStringRef> b(MakeString("b"));
-  ZnAutoRelease<ZnStringRef> c(MakeString("c"));
+  ZnAutoRelease<ZnStringRef> a(MakeUtf8String("a"));
+  ZnAutoRelease<ZnStringRef> b(MakeUtf8String("b"));
+  ZnAutoRelease<ZnStringRef> c(MakeUtf8String("c"));
   EXPECT_FALSE(ZnSFileRename(a.get(), b.get()));
   EXPECT_EQ(Read("b"), "2");
   EXPECT_TRUE(ZnSFileRename(a.get(), c.get()));
   EXPECT_EQ(Read("c"), "1");
 
-  ZnAutoRelease<ZnStringRef> link(MakeString("link"));
+  ZnAutoRelease<ZnStringRef> link(MakeUtf8String("link"));
   ASSERT_TRUE(ZnSShortcutCreate(c.get(), link.get()));
   ZnAutoRelease<ZnStringRef> target;
   const char* failure = nullptr;
   ASSERT_TRUE(ZnSShortcutResolve(link.get(), target.out(), &failure));
-  EXPECT_EQ(Text(target.get()), folder_ + "/c");
+  EXPECT_EQ(Utf8Text(target.get()), folder_ + "/c");
   EXPECT_FALSE(ZnSShortcutResolve(c.get(), target.out(), &failure));
   EXPECT_STREQ(failure, "can't get");
 }
@@ -179,41 +160,41 @@ TEST_F(SystemServicesTest, TemporaryNamesAreNewFilesOfTheUserAlone) {
   setenv("TMPDIR", folder_.c_str(), 1);
   ZnAutoRelease<ZnStringRef> name;
   ASSERT_TRUE(ZnSFileGetTemporaryName(name.out()));
-  std::string path = Text(name.get());
+  std::string path = Utf8Text(name.get());
   EXPECT_EQ(path.rfind(folder_ + "/tmp", 0), 0u) << path;
   struct stat status;
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
-  ZnAutoRelease<ZnStringRef> temporary(MakeString("temporary"));
+  ZnAutoRelease<ZnStringRef> temporary(MakeUtf8String("temporary"));
   ZnAutoRelease<ZnStringRef> special;
   ASSERT_TRUE(ZnSFolderGetSpecial(temporary.get(), special.out()));
-  EXPECT_EQ(Text(special.get()), folder_);
+  EXPECT_EQ(Utf8Text(special.get()), folder_);
   if (saved != nullptr) {
     setenv("TMPDIR", previous.c_str(), 1);
   } else {
     unsetenv("TMPDIR");
   }
-  ZnAutoRelease<ZnStringRef> unknown(MakeString("nowhere"));
+  ZnAutoRelease<ZnStringRef> unknown(MakeUtf8String("nowhere"));
   ASSERT_TRUE(ZnSFolderGetSpecial(unknown.get(), special.out()));
-  EXPECT_EQ(Text(special.get()), "");
-  ZnAutoRelease<ZnStringRef> engine(MakeString("engine"));
+  EXPECT_EQ(Utf8Text(special.get()), "");
+  ZnAutoRelease<ZnStringRef> engine(MakeUtf8String("engine"));
   ASSERT_TRUE(ZnSFolderGetSpecial(engine.get(), special.out()));
-  EXPECT_EQ(Text(special.get()).front(), '/');
-  EXPECT_NE(Text(special.get()).back(), '/');
+  EXPECT_EQ(Utf8Text(special.get()).front(), '/');
+  EXPECT_NE(Utf8Text(special.get()).back(), '/');
 }
 
 TEST_F(SystemServicesTest, WholeTextFilesTakeTheirMarkAndLineEnds) {
   Write("u16.txt", std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10));
-  ZnAutoRelease<ZnStringRef> path(MakeString("u16.txt"));
+  ZnAutoRelease<ZnStringRef> path(MakeUtf8String("u16.txt"));
   ZnAutoRelease<ZnStringRef> text;
   const char* failure = nullptr;
   ASSERT_TRUE(ZnSFileReadAllText(path.get(), text.out(), &failure));
-  EXPECT_EQ(Text(text.get()), "a\nb");
-  ZnAutoRelease<ZnStringRef> out(MakeString("out.txt"));
-  ZnAutoRelease<ZnStringRef> lines(MakeString("x\ny\n"));
+  EXPECT_EQ(Utf8Text(text.get()), "a\nb");
+  ZnAutoRelease<ZnStringRef> out(MakeUtf8String("out.txt"));
+  ZnAutoRelease<ZnStringRef> lines(MakeUtf8String("x\ny\n"));
   ASSERT_TRUE(ZnSFileWriteAllText(out.get(), lines.get(), &failure));
   EXPECT_EQ(Read("out.txt"), "x\r\ny\r\n");
-  ZnAutoRelease<ZnStringRef> missing(MakeString("none/x"));
+  ZnAutoRelease<ZnStringRef> missing(MakeUtf8String("none/x"));
   EXPECT_FALSE(ZnSFileReadAllText(missing.get(), text.out(), &failure));
   EXPECT_STREQ(failure, "can't open file");
   uint32_t flags = Znsecurityflags;
@@ -254,7 +235,7 @@ TEST_F(SystemServicesTest, AProcessWithPipesIsReadWrittenAndPurged) {
 }
 
 TEST_F(SystemServicesTest, ShellCommandsGiveTheirOutputAndExitCode) {
-  ZnAutoRelease<ZnStringRef> command(MakeString("printf x; printf 'y\\n' >&2; exit 3"));
+  ZnAutoRelease<ZnStringRef> command(MakeUtf8String("printf x; printf 'y\\n' >&2; exit 3"));
   ZnAutoRelease<ZnDataRef> output;
   int32_t code = -1;
   bool aborted = true;
@@ -265,7 +246,7 @@ TEST_F(SystemServicesTest, ShellCommandsGiveTheirOutputAndExitCode) {
                         ZnDataGetLength(output.get())),
             "xy\n");
   // The child's input is at its end from the start.
-  ZnAutoRelease<ZnStringRef> reads(MakeString("cat; echo done"));
+  ZnAutoRelease<ZnStringRef> reads(MakeUtf8String("cat; echo done"));
   ASSERT_TRUE(ZnSShell(reads.get(), output.out(), &code, &aborted));
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ZnDataGetLength(output.get()), 5u);

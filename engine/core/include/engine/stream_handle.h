@@ -78,6 +78,11 @@ struct ZnSHandleCallbacks {
 // A read-only handle over bytes that the caller keeps alive and unchanged
 // until the handle is closed (not copied, not owned).
 bool ZnSHandleCreateForData(const void* bytes, uint32_t length, ZnSystemFileHandle** r_handle);
+// The same over bytes that stay alive until the handle closes, when
+// release(context) frees them (a mapped view of a file). When the handle
+// cannot be made the bytes stay the caller's.
+bool ZnSHandleCreateForDataWithRelease(const void* bytes, uint32_t length, void (*release)(void* context),
+                                       void* context, ZnSystemFileHandle** r_handle);
 // An empty, growing memory handle for writing.
 bool ZnSHandleCreateForMemory(ZnSystemFileHandle** r_handle);
 // A handle over the caller's callbacks (the context stays the caller's).

@@ -13,16 +13,22 @@ namespace {
 
 constexpr uint32_t kMemoryStep = 4096;
 
-// Bytes in memory: a fixed buffer that the caller keeps (capacity 0) or a
-// growing one of the handle's own.
+// Bytes in memory: a fixed buffer that the caller keeps (capacity 0), and
+// that release frees at the close when it is given, or a growing one of the
+// handle's own.
 class ZnMemoryFileHandle : public ZnSystemFileHandle {
  public:
-  ZnMemoryFileHandle(const void* bytes, uint32_t length)
-      : bytes_(static_cast<uint8_t*>(const_cast<void*>(bytes))), length_(length) {}
+  ZnMemoryFileHandle(const void* bytes, uint32_t length, void (*release)(void*) = nullptr,
+                     void* release_context = nullptr)
+      : bytes_(static_cast<uint8_t*>(const_cast<void*>(bytes))),
+        length_(length),
+        release_(release),
+        release_context_(release_context) {}
   ZnMemoryFileHandle() = default;
 
   void Close() override {
     if (capacity_ != 0) ZnMemoryDeallocate(bytes_);
+    if (release_ != nullptr) release_(release_context_);
     delete this;
   }
   bool IsExhausted() override { return exhausted_; }
@@ -103,6 +109,8 @@ class ZnMemoryFileHandle : public ZnSystemFileHandle {
   uint32_t position_ = 0;
   uint32_t length_ = 0;
   uint32_t capacity_ = 0;
+  void (*release_)(void*) = nullptr;
+  void* release_context_ = nullptr;
   bool exhausted_ = false;
 };
 
@@ -173,6 +181,14 @@ int32_t StatusOf(bool ok) { return ok ? kZnSHandleStatusOk : kZnSHandleStatusErr
 
 bool ZnSHandleCreateForData(const void* bytes, uint32_t length, ZnSystemFileHandle** r_handle) {
   auto* handle = new (std::nothrow) ZnMemoryFileHandle(bytes, length);
+  if (handle == nullptr) return ZnErrorThrowOutOfMemory();
+  *r_handle = handle;
+  return true;
+}
+
+bool ZnSHandleCreateForDataWithRelease(const void* bytes, uint32_t length, void (*release)(void* context),
+                                       void* context, ZnSystemFileHandle** r_handle) {
+  auto* handle = new (std::nothrow) ZnMemoryFileHandle(bytes, length, release, context);
   if (handle == nullptr) return ZnErrorThrowOutOfMemory();
   *r_handle = handle;
   return true;

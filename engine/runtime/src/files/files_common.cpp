@@ -5,6 +5,14 @@
 #include "foundation/foundation.h"
 #include "script/exec_context_ops.h"
 
+void ZnFilesReportOutcome(bool succeeded, const char* failure) {
+  if (succeeded) {
+    ZnResultClear();
+  } else {
+    ZnResultSetToCString(failure);
+  }
+}
+
 void ZnFilesSetIt(ZnExecContext& context, ZnValueRef value) {
   if (value == nullptr) {
     ZnExecContextSetItToEmpty(context);

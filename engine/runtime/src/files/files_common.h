@@ -1,5 +1,5 @@
-// What the Files module's operations share: "it", failures and the waits
-// between polls.
+// What the Files module's operations share: result texts, "it", failures
+// and the waits between polls.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include "engine/exec_context.h"
 #include "foundation/api.h"
 
+// The result: cleared when the operation succeeded, else the failure text.
+void ZnFilesReportOutcome(bool succeeded, const char* failure);
 // "it" becomes the value (taken over; null gives empty).
 void ZnFilesSetIt(ZnExecContext& context, ZnValueRef value);
 

@@ -124,20 +124,12 @@ void ZnFilesGetDetailedFolders(ZnExecContext& context, ZnStringRef* r_list) {
 
 void ZnFilesExecCreateFolder(ZnExecContext& context, ZnStringRef path) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
-  if (ZnSFolderCreate(path)) {
-    ZnResultClear();
-  } else {
-    ZnResultSetToCString("can't create that directory");
-  }
+  ZnFilesReportOutcome(ZnSFolderCreate(path), "can't create that directory");
 }
 
 void ZnFilesExecCreateAlias(ZnExecContext& context, ZnStringRef alias, ZnStringRef target) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
-  if (ZnSShortcutCreate(target, alias)) {
-    ZnResultClear();
-  } else {
-    ZnResultSetToCString("can't create that alias");
-  }
+  ZnFilesReportOutcome(ZnSShortcutCreate(target, alias), "can't create that alias");
 }
 
 void ZnFilesEvalAliasReference(ZnExecContext& context, ZnStringRef alias, ZnStringRef* r_target) {
@@ -166,20 +158,12 @@ void ZnFilesExecDeleteFile(ZnExecContext& context, ZnStringRef path) {
     // Folders go only when empty, never with what they hold.
     deleted = ZnSFolderDelete(path);
   }
-  if (deleted) {
-    ZnResultClear();
-  } else {
-    ZnResultSetToCString("can't delete that file");
-  }
+  ZnFilesReportOutcome(deleted, "can't delete that file");
 }
 
 void ZnFilesExecRename(ZnExecContext& context, ZnStringRef from, ZnStringRef to) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
-  if (ZnSFileRename(from, to)) {
-    ZnResultClear();
-  } else {
-    ZnResultSetToCString("can't rename file");
-  }
+  ZnFilesReportOutcome(ZnSFileRename(from, to), "can't rename file");
 }
 
 void ZnFilesEvalSpecialFolderPath(ZnExecContext& context, ZnStringRef name, ZnStringRef* r_path) {

@@ -132,11 +132,8 @@ void ZnFilesExecLaunchApp(ZnExecContext& context, ZnNameRef application, ZnStrin
     return;
   }
   const char* failure = nullptr;
-  if (ZnSProcessStart(application, document, kZnFilesModeNeither, false, &failure)) {
-    ZnResultClear();
-  } else {
-    ZnResultSetToCString(failure != nullptr ? failure : "not opened");
-  }
+  const bool started = ZnSProcessStart(application, document, kZnFilesModeNeither, false, &failure);
+  ZnFilesReportOutcome(started, failure != nullptr ? failure : "not opened");
 }
 
 void ZnFilesExecLaunchUrl(ZnExecContext& context, ZnStringRef url) {

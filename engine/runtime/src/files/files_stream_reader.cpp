@@ -171,10 +171,42 @@ class Starvation {
     return true;
   }
 
+  // After a step that gave nothing (short or failed): true to try again;
+  // false with the status the read ends with. A read to the end never
+  // waits.
+  bool TryAgain(Got got, bool to_the_end, ZnFilesReadResult& x_result) {
+    if (got == Got::kError) {
+      x_result.status = kZnFilesReadError;
+      return false;
+    }
+    if (to_the_end) {
+      x_result.status = kZnFilesReadEnd;
+      return false;
+    }
+    return WaitMore(x_result);
+  }
+
  private:
   const ZnFilesReadSource& source_;
   double remaining_;
   bool byte_level_;
+};
+
+// The words of a word read: one more at each blank after other
+// characters.
+class WordCounter {
+ public:
+  void Step(bool blank, uint32_t* x_found) {
+    if (!blank) {
+      in_word_ = true;
+    } else if (in_word_) {
+      in_word_ = false;
+      *x_found += 1;
+    }
+  }
+
+ private:
+  bool in_word_ = false;
 };
 
 // ---- Code points ------------------------------------------------------------------------
@@ -472,12 +504,8 @@ bool ReadCodepoints(ZnFilesReadSource& source, uint32_t count, bool characters, 
   while (done < count) {
     ZnCodepoint codepoint = 0;
     Got got = codepoints.Next(&codepoint);
-    if (got == Got::kError) {
-      r_result->status = kZnFilesReadError;
-      break;
-    }
-    if (got == Got::kShort) {
-      if (starvation.WaitMore(*r_result)) continue;
+    if (got != Got::kByte) {
+      if (starvation.TryAgain(got, false, *r_result)) continue;
       // The character begun counts once the stream has ended.
       break;
     }
@@ -525,32 +553,17 @@ bool ReadBytesUntil(ZnFilesReadSource& source, const ByteTerminator& terminator,
   Starvation starvation(source, timeout, binary);
   Buffer<uint8_t> read;
   uint32_t found = 0;
-  bool in_word = false;
+  WordCounter words;
   while (to_the_end || found < count) {
     uint8_t byte = 0;
     Got got = bytes.Next(&byte);
-    if (got == Got::kError) {
-      r_result->status = kZnFilesReadError;
-      break;
-    }
-    if (got == Got::kShort) {
-      // Reading to the end never waits.
-      if (to_the_end) {
-        r_result->status = kZnFilesReadEnd;
-        break;
-      }
-      if (starvation.WaitMore(*r_result)) continue;
+    if (got != Got::kByte) {
+      if (starvation.TryAgain(got, to_the_end, *r_result)) continue;
       break;
     }
     if (!read.Push(byte)) return false;
     if (terminator.word_mode) {
-      bool blank = IsBlankByte(byte, binary);
-      if (!blank) {
-        in_word = true;
-      } else if (in_word) {
-        in_word = false;
-        found += 1;
-      }
+      words.Step(IsBlankByte(byte, binary), &found);
       continue;
     }
     if (to_the_end || terminator.unmatchable) continue;
@@ -640,32 +653,17 @@ bool ReadCodepointsUntil(ZnFilesReadSource& source, ZnStringRef terminator, bool
   Starvation starvation(source, timeout, false);
   Buffer<ZnChar> text;
   uint32_t found = 0;
-  bool in_word = false;
+  WordCounter words;
   while (to_the_end || found < count) {
     ZnCodepoint codepoint = 0;
     Got got = codepoints.Next(&codepoint);
-    if (got == Got::kError) {
-      r_result->status = kZnFilesReadError;
-      break;
-    }
-    if (got == Got::kShort) {
-      // A read to the end gives what there is.
-      if (to_the_end) {
-        r_result->status = kZnFilesReadEnd;
-        break;
-      }
-      if (starvation.WaitMore(*r_result)) continue;
+    if (got != Got::kByte) {
+      if (starvation.TryAgain(got, to_the_end, *r_result)) continue;
       break;
     }
     if (!AppendCodepoint(text, codepoint)) return false;
     if (word_mode) {
-      bool blank = ZnUnicodeIsWhitespace(codepoint);
-      if (!blank) {
-        in_word = true;
-      } else if (in_word) {
-        in_word = false;
-        found += 1;
-      }
+      words.Step(ZnUnicodeIsWhitespace(codepoint), &found);
       continue;
     }
     if (to_the_end) continue;

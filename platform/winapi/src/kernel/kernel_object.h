@@ -3,6 +3,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <spawn.h>
 #include <sys/types.h>
 
 #include <cerrno>
@@ -47,3 +48,6 @@ int ZnKernelDescriptor(HANDLE handle);
 void ZnKernelReapOrphans();
 // Keeps the pid to be reaped later.
 void ZnKernelAdoptOrphan(pid_t pid);
+// Starts the attributes of a child process: every signal at its default and
+// none blocked in the child, whatever the engine holds.
+void ZnKernelInitSpawnAttributes(posix_spawnattr_t* r_attributes);

@@ -81,6 +81,17 @@ void ZnKernelAdoptOrphan(pid_t pid) {
   }
 }
 
+void ZnKernelInitSpawnAttributes(posix_spawnattr_t* r_attributes) {
+  posix_spawnattr_init(r_attributes);
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(r_attributes, &all);
+  posix_spawnattr_setsigmask(r_attributes, &none);
+  posix_spawnattr_setflags(r_attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
 void ZnKernelReapOrphans() {
   std::lock_guard<std::mutex> lock(g_orphans_mutex);
   if (g_orphans == nullptr) return;
@@ -116,15 +127,7 @@ bool CreateProcessA(const char* command_line, const STARTUPINFOA& startup, PROCE
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  // Every signal at its default in the child, whatever the engine holds.
-  sigset_t all;
-  sigfillset(&all);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  ZnKernelInitSpawnAttributes(&attributes);
   bool prepared = AddStandardDescriptor(&actions, startup.std_input, 0, false) &&
                   AddStandardDescriptor(&actions, startup.std_output, 1, true) &&
                   AddStandardDescriptor(&actions, startup.std_error, 2, true);

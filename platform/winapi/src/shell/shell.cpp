@@ -101,14 +101,7 @@ int ShellExecuteOpenA(const char* file) {
   char program[] = "xdg-open";
   char* arguments[] = {program, const_cast<char*>(file), nullptr};
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t all;
-  sigfillset(&all);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  ZnKernelInitSpawnAttributes(&attributes);
   pid_t pid = 0;
   int error = posix_spawnp(&pid, program, nullptr, &attributes, arguments, environ);
   posix_spawnattr_destroy(&attributes);

@@ -154,56 +154,6 @@ class ZnWin32FileHandle : public ZnSystemFileHandle {
   bool exhausted_ = false;
 };
 
-// A read-only view of a whole file.
-class ZnMappedFileHandle : public ZnSystemFileHandle {
- public:
-  ZnMappedFileHandle(HANDLE mapping, const void* view, uint32_t length)
-      : mapping_(mapping), view_(static_cast<const uint8_t*>(view)), length_(length) {}
-
-  void Close() override {
-    CloseHandle(mapping_);
-    delete this;
-  }
-  bool IsExhausted() override { return exhausted_; }
-  bool Read(void* buffer, uint32_t size, uint32_t* r_count) override {
-    uint32_t available = length_ - position_;
-    exhausted_ = available < size;
-    uint32_t count = exhausted_ ? available : size;
-    if (count > 0) std::memcpy(buffer, view_ + position_, count);
-    position_ += count;
-    *r_count = count;
-    return true;
-  }
-  bool Write(const void*, uint32_t) override { return false; }
-  bool Seek(int64_t offset, int32_t origin) override {
-    int64_t base = origin == kZnSeekFromCurrent ? position_ : origin == kZnSeekFromStart ? 0 : length_;
-    int64_t target = base + offset;
-    if (target < 0 || target > length_) return false;
-    position_ = static_cast<uint32_t>(target);
-    exhausted_ = false;
-    return true;
-  }
-  bool Truncate() override { return false; }
-  bool Sync() override { return true; }
-  bool Flush() override { return true; }
-  bool PutBack(uint8_t) override {
-    if (position_ == 0) return false;
-    position_ -= 1;
-    return true;
-  }
-  int64_t Tell() override { return position_; }
-  void* GetOSHandle() override { return const_cast<uint8_t*>(view_); }
-  int64_t GetFileSize() override { return length_; }
-  bool TakeBuffer(void**, uint32_t*) override { return false; }
-
- private:
-  HANDLE mapping_;
-  const uint8_t* view_;
-  uint32_t position_ = 0;
-  uint32_t length_;
-  bool exhausted_ = false;
-};
-
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 // "COMn:" names the n-th serial port, /dev/ttyS(n-1) here; other paths stay.
@@ -245,17 +195,23 @@ const char* SetUpSerialPort(HANDLE port) {
   return nullptr;
 }
 
-// A read-only map of the whole file, or null (an empty file cannot be
-// mapped, nor one of more than 4 GiB).
+void CloseMapping(void* mapping) { CloseHandle(static_cast<HANDLE>(mapping)); }
+
+// A read-only memory handle over a map of the whole file, which goes with
+// the handle; null when there is none (an empty file cannot be mapped, nor
+// one of more than 4 GiB).
 ZnSystemFileHandle* MapWholeFile(HANDLE file) {
   HANDLE mapping = CreateFileMappingA(file);
   if (mapping == nullptr) return nullptr;
   uint64_t size = 0;
   const void* view = MapViewOfFile(mapping, &size);
   ZnSystemFileHandle* handle = nullptr;
-  if (view != nullptr && size <= UINT32_MAX)
-    handle = new (std::nothrow) ZnMappedFileHandle(mapping, view, static_cast<uint32_t>(size));
-  if (handle == nullptr) CloseHandle(mapping);
+  if (view == nullptr || size > UINT32_MAX ||
+      !ZnSHandleCreateForDataWithRelease(view, static_cast<uint32_t>(size), CloseMapping, mapping, &handle)) {
+    ZnWin32DropPendingError();
+    CloseHandle(mapping);
+    return nullptr;
+  }
   return handle;
 }
 

@@ -61,10 +61,11 @@ class ZnCreateStatement : public ZnStatement {
         ZnStatementSkipWord(cursor, "inv"))
       visible_ = false;
     uint32_t type = 0;
-    if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord) return Fail(cursor, kParseErrorCreateNoWord);
+    if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord)
+      return ZnStatementFail(cursor, kParseErrorCreateNoWord);
     const ZnKeywordEntry* entry = nullptr;
     if (cursor.LookupKeyword(kZnKeywordTableFactor, &entry) != kZnParseNormal)
-      return Fail(cursor, kParseErrorCreateNotAKind);
+      return ZnStatementFail(cursor, kParseErrorCreateNotAKind);
     uint32_t id = entry->id & 0xFFFF;
     if (entry->type == kZnKeywordTypeChunk) {
       if (id == kWordAlias) {
@@ -72,11 +73,11 @@ class ZnCreateStatement : public ZnStatement {
       } else if (IsObjectKind(id)) {
         kind_ = id;
       } else {
-        return Fail(cursor, kParseErrorCreateForm);
+        return ZnStatementFail(cursor, kParseErrorCreateForm);
       }
     } else if (entry->type == kZnKeywordTypeProperty && id == kWordScript) {
       if (!ZnStatementSkipWord(cursor, "only") || !ZnStatementSkipWord(cursor, "stack"))
-        return Fail(cursor, kParseErrorCreateForm);
+        return ZnStatementFail(cursor, kParseErrorCreateForm);
       script_only_ = true;
     } else if (entry->type == kZnKeywordTypeProperty && id == kWordFolder) {
       folder_ = true;
@@ -88,24 +89,25 @@ class ZnCreateStatement : public ZnStatement {
     --Znerrorsuppression;
     if (!named) {
       cursor = before;
-      if (folder_ || alias_) return Fail(cursor, kParseErrorCreateName);
+      if (folder_ || alias_) return ZnStatementFail(cursor, kParseErrorCreateName);
     }
     if (alias_) {
-      if (!ZnStatementSkipWord(cursor, "to")) return Fail(cursor, kParseErrorCreateTo);
+      if (!ZnStatementSkipWord(cursor, "to")) return ZnStatementFail(cursor, kParseErrorCreateTo);
       if (!ZnStatementSkipWord(cursor, "file")) ZnStatementSkipWord(cursor, "folder");
       return ZnStatementParseExpression(cursor, kParseErrorCreateTarget, &target_) ? kZnParseNormal : kZnParseError;
     }
     if (kind_ == kKindWidget) {
-      if (!ZnStatementSkipWord(cursor, "as")) return Fail(cursor, kParseErrorCreateForm);
+      if (!ZnStatementSkipWord(cursor, "as")) return ZnStatementFail(cursor, kParseErrorCreateForm);
       if (!ZnStatementParseExpression(cursor, kParseErrorCreateForm, &widget_kind_)) return kZnParseError;
     }
     bool container = ZnStatementSkipWord(cursor, "in") || (kind_ == kKindStack && ZnStatementSkipWord(cursor, "with"));
-    if (!container && script_only_ && ZnStatementSkipWord(cursor, "with")) return Fail(cursor, kParseErrorCreateForm);
+    if (!container && script_only_ && ZnStatementSkipWord(cursor, "with"))
+      return ZnStatementFail(cursor, kParseErrorCreateForm);
     if (container) {
-      if (script_only_) return Fail(cursor, kParseErrorCreateForm);
+      if (script_only_) return ZnStatementFail(cursor, kParseErrorCreateForm);
       container_ = new (std::nothrow) ZnChunk(false);
       if (container_ == nullptr || container_->Parse(cursor, false) != kZnParseNormal)
-        return Fail(cursor, kParseErrorCreateContainer);
+        return ZnStatementFail(cursor, kParseErrorCreateContainer);
     }
     return kZnParseNormal;
   }
@@ -126,11 +128,6 @@ class ZnCreateStatement : public ZnStatement {
   }
 
  private:
-  ZnParseStatus Fail(ZnScriptCursor& cursor, uint16_t error) {
-    Znparseerrors->AddAtScriptCursor(error, cursor);
-    return kZnParseError;
-  }
-
   void ExecOnText(ZnExecContext& context, const char* method) {
     ZnStringRef path = nullptr;
     if (!ZnExecContextEvalExprAsString(context, name_, kExecErrorCreateName, &path)) return;

@@ -119,7 +119,8 @@ class ZnOpenStatement : public ZnStatement {
       elevated_ = true;
     }
     uint32_t type = 0;
-    if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord) return Fail(cursor, kParseErrorOpenNoWord);
+    if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord)
+      return ZnStatementFail(cursor, kParseErrorOpenNoWord);
     const ZnKeywordEntry* entry = nullptr;
     if (cursor.LookupKeyword(kZnKeywordTableOpenTarget, &entry) != kZnParseNormal) {
       cursor.StepBack();
@@ -157,16 +158,11 @@ class ZnOpenStatement : public ZnStatement {
   }
 
  private:
-  ZnParseStatus Fail(ZnScriptCursor& cursor, uint16_t error) {
-    Znparseerrors->AddAtScriptCursor(error, cursor);
-    return kZnParseError;
-  }
-
   // Not an open word: the statement opens a stack, as go does.
   ZnParseStatus ParseGo(ZnScriptCursor& cursor) {
     kind_ = kZnStreamKindStack;
     go_ = ZnNewStatement(kStatementIdGo);
-    if (go_ == nullptr) return Fail(cursor, kParseErrorOpenNoWord);
+    if (go_ == nullptr) return ZnStatementFail(cursor, kParseErrorOpenNoWord);
     ZnScriptCursor before(cursor);
     ++Znerrorsuppression;
     go_parsed_ = go_->Parse(cursor) == kZnParseNormal;
@@ -185,22 +181,23 @@ class ZnOpenStatement : public ZnStatement {
   ZnParseStatus ParsePrinting(ZnScriptCursor& cursor) {
     if (!ZnStatementSkipWord(cursor, "to")) {
       if (ZnStatementSkipWord(cursor, "with")) {
-        if (!ZnStatementSkipWord(cursor, "dialog")) return Fail(cursor, kParseErrorOpenBadWord);
+        if (!ZnStatementSkipWord(cursor, "dialog")) return ZnStatementFail(cursor, kParseErrorOpenBadWord);
         dialog_ = true;
       }
       if (ZnStatementSkipWord(cursor, "as")) {
-        if (!ZnStatementSkipWord(cursor, "sheet")) return Fail(cursor, kParseErrorOpenBadWord);
+        if (!ZnStatementSkipWord(cursor, "sheet")) return ZnStatementFail(cursor, kParseErrorOpenBadWord);
         sheet_ = true;
       }
       return kZnParseNormal;
     }
     uint32_t type = 0;
-    if (cursor.NextToken(&type) != kZnParseNormal) return Fail(cursor, kParseErrorOpenDestinationWord);
+    if (cursor.NextToken(&type) != kZnParseNormal) return ZnStatementFail(cursor, kParseErrorOpenDestinationWord);
     ZnStringRef word = cursor.GetTokenString();
-    if (word == nullptr || !ZnStringCopy(word, &destination_word_)) return Fail(cursor, kParseErrorOpenDestinationWord);
+    if (word == nullptr || !ZnStringCopy(word, &destination_word_))
+      return ZnStatementFail(cursor, kParseErrorOpenDestinationWord);
     if (!ZnStatementParseExpression(cursor, kParseErrorOpenDestination, &destination_)) return kZnParseError;
     if (ZnStatementSkipWord(cursor, "with")) {
-      if (!ZnStatementSkipWord(cursor, "options")) return Fail(cursor, kParseErrorOpenOptions);
+      if (!ZnStatementSkipWord(cursor, "options")) return ZnStatementFail(cursor, kParseErrorOpenOptions);
       if (!ZnStatementParseExpression(cursor, kParseErrorOpenOptions, &options_)) return kZnParseError;
     }
     return kZnParseNormal;
@@ -212,16 +209,16 @@ class ZnOpenStatement : public ZnStatement {
     if (entry == nullptr) {
       if (!ZnStatementParseExpression(cursor, kParseErrorOpenEncoding, &encoding_, true)) return false;
       if (cursor.AtLineEnd()) {
-        Fail(cursor, kParseErrorOpenNotAMode);
+        ZnStatementFail(cursor, kParseErrorOpenNotAMode);
         return false;
       }
       entry = ZnStatementNextKeyword(cursor, kZnKeywordTableOpenMode);
       if (entry == nullptr) {
-        Fail(cursor, kParseErrorOpenNotAMode);
+        ZnStatementFail(cursor, kParseErrorOpenNotAMode);
         return false;
       }
       if ((entry->id & 0xFFFF) == kFormatBinary) {
-        Fail(cursor, kParseErrorOpenEncodingAndBinary);
+        ZnStatementFail(cursor, kParseErrorOpenEncodingAndBinary);
         return false;
       }
     }
@@ -229,12 +226,12 @@ class ZnOpenStatement : public ZnStatement {
     if (id == kFormatText || id == kFormatBinary) {
       text_ = id == kFormatText;
       if (cursor.AtLineEnd()) {
-        Fail(cursor, kParseErrorOpenNoModeWord);
+        ZnStatementFail(cursor, kParseErrorOpenNoModeWord);
         return false;
       }
       entry = ZnStatementNextKeyword(cursor, kZnKeywordTableOpenMode);
       if (entry == nullptr || (entry->id & 0xFFFF) == kFormatText || (entry->id & 0xFFFF) == kFormatBinary) {
-        Fail(cursor, kParseErrorOpenNotAMode);
+        ZnStatementFail(cursor, kParseErrorOpenNotAMode);
         return false;
       }
       id = entry->id & 0xFFFF;
@@ -248,23 +245,23 @@ class ZnOpenStatement : public ZnStatement {
       if (ZnStatementSkipWord(cursor, "verification")) {
         verification_ = true;
         if (ZnStatementSkipWord(cursor, "for")) {
-          if (!ZnStatementSkipWord(cursor, "host")) return Fail(cursor, kParseErrorOpenForWithoutHost);
+          if (!ZnStatementSkipWord(cursor, "host")) return ZnStatementFail(cursor, kParseErrorOpenForWithoutHost);
           if (!ZnStatementParseExpression(cursor, kParseErrorOpenHost, &host_)) return kZnParseError;
         }
       } else {
         ZnStatementSkipWord(cursor, "message");
         if (!ZnStatementParseExpression(cursor, kParseErrorOpenBadWord, &message_)) return kZnParseError;
         if (ZnStatementSkipWord(cursor, "with")) {
-          if (!ZnStatementSkipWord(cursor, "verification")) return Fail(cursor, kParseErrorOpenBadWord);
+          if (!ZnStatementSkipWord(cursor, "verification")) return ZnStatementFail(cursor, kParseErrorOpenBadWord);
           if (ZnStatementSkipWord(cursor, "for")) {
-            if (!ZnStatementSkipWord(cursor, "host")) return Fail(cursor, kParseErrorOpenForWithoutHost);
+            if (!ZnStatementSkipWord(cursor, "host")) return ZnStatementFail(cursor, kParseErrorOpenForWithoutHost);
             if (!ZnStatementParseExpression(cursor, kParseErrorOpenHost, &host_)) return kZnParseError;
           }
         }
       }
     }
     if (ZnStatementSkipWord(cursor, "without")) {
-      if (!ZnStatementSkipWord(cursor, "verification")) return Fail(cursor, kParseErrorOpenBadWord);
+      if (!ZnStatementSkipWord(cursor, "verification")) return ZnStatementFail(cursor, kParseErrorOpenBadWord);
       verification_ = false;
     }
     return kZnParseNormal;

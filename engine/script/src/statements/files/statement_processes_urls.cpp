@@ -67,11 +67,6 @@ enum : uint16_t {
   kExecErrorLaunchWidget = 880,
 };
 
-ZnParseStatus Fail(ZnScriptCursor& cursor, uint16_t error) {
-  Znparseerrors->AddAtScriptCursor(error, cursor);
-  return kZnParseError;
-}
-
 ZnParseStatus Expression(ZnScriptCursor& cursor, uint16_t error, ZnExpression** r_expression) {
   return ZnStatementParseExpression(cursor, error, r_expression) ? kZnParseNormal : kZnParseError;
 }
@@ -86,7 +81,7 @@ class ZnKillStatement : public ZnStatement {
     SetPosition(cursor);
     if (!ZnStatementSkipWord(cursor, "process")) {
       if (!ZnStatementParseExpression(cursor, kParseErrorKillProcess, &signal_, true)) return kZnParseError;
-      if (!ZnStatementSkipWord(cursor, "process")) return Fail(cursor, kParseErrorKillProcess);
+      if (!ZnStatementSkipWord(cursor, "process")) return ZnStatementFail(cursor, kParseErrorKillProcess);
     }
     return Expression(cursor, kParseErrorKillName, &name_);
   }
@@ -124,7 +119,7 @@ class ZnLaunchStatement : public ZnStatement {
       if (!ZnStatementSkipWord(cursor, "in")) return kZnParseNormal;
       widget_ = new (std::nothrow) ZnChunk(false);
       if (widget_ == nullptr || widget_->Parse(cursor, false) != kZnParseNormal)
-        return Fail(cursor, kParseErrorLaunchWidget);
+        return ZnStatementFail(cursor, kParseErrorLaunchWidget);
       return kZnParseNormal;
     }
     ZnExpression* first = nullptr;
@@ -223,16 +218,16 @@ class ZnLoadStatement : public ZnStatement {
       return Expression(cursor, kParseErrorLoadMessage, &message_);
     }
     extension_ = true;
-    if (!ZnStatementSkipWord(cursor, "from")) return Fail(cursor, kParseErrorLoadFrom);
+    if (!ZnStatementSkipWord(cursor, "from")) return ZnStatementFail(cursor, kParseErrorLoadFrom);
     if (ZnStatementSkipWord(cursor, "data")) {
       from_data_ = true;
     } else if (!ZnStatementSkipWord(cursor, "file")) {
-      return Fail(cursor, kParseErrorLoadFileOrData);
+      return ZnStatementFail(cursor, kParseErrorLoadFileOrData);
     }
     if (Expression(cursor, kParseErrorLoadSource, &source_) != kZnParseNormal) return kZnParseError;
     if (!ZnStatementSkipWord(cursor, "with")) return kZnParseNormal;
-    if (!ZnStatementSkipWord(cursor, "resource")) return Fail(cursor, kParseErrorLoadResource);
-    if (!ZnStatementSkipWord(cursor, "path")) return Fail(cursor, kParseErrorLoadPath);
+    if (!ZnStatementSkipWord(cursor, "resource")) return ZnStatementFail(cursor, kParseErrorLoadResource);
+    if (!ZnStatementSkipWord(cursor, "path")) return ZnStatementFail(cursor, kParseErrorLoadPath);
     return Expression(cursor, kParseErrorLoadResourcePath, &message_);
   }
   void Exec(ZnExecContext& context) override {
@@ -313,7 +308,7 @@ class ZnPostStatement : public ZnStatement {
   ZnParseStatus Parse(ZnScriptCursor& cursor) override {
     SetPosition(cursor);
     if (Expression(cursor, kParseErrorPostData, &data_) != kZnParseNormal) return kZnParseError;
-    if (!ZnStatementSkipWord(cursor, "to")) return Fail(cursor, kParseErrorPostTo);
+    if (!ZnStatementSkipWord(cursor, "to")) return ZnStatementFail(cursor, kParseErrorPostTo);
     ZnStatementSkipWord(cursor, "url");
     return Expression(cursor, kParseErrorPostUrl, &url_);
   }
@@ -356,9 +351,9 @@ class ZnAcceptStatement : public ZnStatement {
     ZnStatementSkipWord(cursor, "message");
     if (Expression(cursor, kErrorAccept, &message_) != kZnParseNormal) return kZnParseError;
     if (ZnStatementSkipWord(cursor, "with") && !ZnStatementSkipWord(cursor, "verification"))
-      return Fail(cursor, kParseErrorAcceptVerification);
+      return ZnStatementFail(cursor, kParseErrorAcceptVerification);
     if (ZnStatementSkipWord(cursor, "without")) {
-      if (!ZnStatementSkipWord(cursor, "verification")) return Fail(cursor, kParseErrorAcceptVerification);
+      if (!ZnStatementSkipWord(cursor, "verification")) return ZnStatementFail(cursor, kParseErrorAcceptVerification);
       verify_ = false;
     }
     return kZnParseNormal;
@@ -401,17 +396,17 @@ class ZnSecureStatement : public ZnStatement {
   }
   ZnParseStatus Parse(ZnScriptCursor& cursor) override {
     SetPosition(cursor);
-    if (!ZnStatementSkipWord(cursor, "socket")) return Fail(cursor, kParseErrorSecureSocket);
+    if (!ZnStatementSkipWord(cursor, "socket")) return ZnStatementFail(cursor, kParseErrorSecureSocket);
     if (Expression(cursor, kParseErrorSecureName, &name_) != kZnParseNormal) return kZnParseError;
     if (ZnStatementSkipWord(cursor, "with")) {
-      if (!ZnStatementSkipWord(cursor, "verification")) return Fail(cursor, kParseErrorSecureVerification);
+      if (!ZnStatementSkipWord(cursor, "verification")) return ZnStatementFail(cursor, kParseErrorSecureVerification);
       if (ZnStatementSkipWord(cursor, "for")) {
-        if (!ZnStatementSkipWord(cursor, "host")) return Fail(cursor, kParseErrorSecureForWithoutHost);
+        if (!ZnStatementSkipWord(cursor, "host")) return ZnStatementFail(cursor, kParseErrorSecureForWithoutHost);
         if (Expression(cursor, kParseErrorSecureHost, &host_) != kZnParseNormal) return kZnParseError;
       }
     }
     if (ZnStatementSkipWord(cursor, "without")) {
-      if (!ZnStatementSkipWord(cursor, "verification")) return Fail(cursor, kParseErrorSecureVerification);
+      if (!ZnStatementSkipWord(cursor, "verification")) return ZnStatementFail(cursor, kParseErrorSecureVerification);
       verify_ = false;
     }
     return kZnParseNormal;

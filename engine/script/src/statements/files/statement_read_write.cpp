@@ -66,11 +66,6 @@ enum : uint16_t {
   kExecErrorSeekPosition = 522,
 };
 
-ZnParseStatus Fail(ZnScriptCursor& cursor, uint16_t error) {
-  Znparseerrors->AddAtScriptCursor(error, cursor);
-  return kZnParseError;
-}
-
 // Where a position names: the end ("eof" or the end-of-file character), a
 // number, or neither.
 enum class Position { kEnd, kNumber, kInvalid };
@@ -96,20 +91,21 @@ class ZnReadStatement : public ZnStatement {
 
   ZnParseStatus Parse(ZnScriptCursor& cursor) override {
     SetPosition(cursor);
-    if (!ZnStatementSkipWord(cursor, "from")) return Fail(cursor, kParseErrorReadFrom);
+    if (!ZnStatementSkipWord(cursor, "from")) return ZnStatementFail(cursor, kParseErrorReadFrom);
     uint32_t type = 0;
-    if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord) return Fail(cursor, kParseErrorReadNoStream);
+    if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord)
+      return ZnStatementFail(cursor, kParseErrorReadNoStream);
     const ZnKeywordEntry* entry = nullptr;
     if (cursor.LookupKeyword(kZnKeywordTableOpenTarget, &entry) != kZnParseNormal)
-      return Fail(cursor, kParseErrorReadNotAStream);
+      return ZnStatementFail(cursor, kParseErrorReadNotAStream);
     kind_ = entry->id & 0xFFFF;
     if (kind_ != kZnStreamKindStdin && !ZnStatementParseExpression(cursor, kParseErrorReadName, &name_))
       return kZnParseError;
     if (ZnStatementSkipWord(cursor, "at") && !ZnStatementParseExpression(cursor, kParseErrorReadPosition, &position_))
       return kZnParseError;
-    if (cursor.NextToken(&type) != kZnParseNormal) return Fail(cursor, kParseErrorReadNoCondition);
+    if (cursor.NextToken(&type) != kZnParseNormal) return ZnStatementFail(cursor, kParseErrorReadNoCondition);
     if (type != kZnTokenWord || cursor.LookupKeyword(kZnKeywordTableRepeat, &entry) != kZnParseNormal)
-      return Fail(cursor, kParseErrorReadBadCondition);
+      return ZnStatementFail(cursor, kParseErrorReadBadCondition);
     condition_ = entry->id & 0xFFFF;
     if (condition_ == kConditionWith) {
       ZnStatementSkipWord(cursor, "message");
@@ -288,13 +284,13 @@ class ZnWriteStatement : public ZnStatement {
   ZnParseStatus Parse(ZnScriptCursor& cursor) override {
     SetPosition(cursor);
     if (!ZnStatementParseExpression(cursor, kParseErrorWriteText, &text_)) return kZnParseError;
-    if (!ZnStatementSkipWord(cursor, "to")) return Fail(cursor, kParseErrorWriteTo);
+    if (!ZnStatementSkipWord(cursor, "to")) return ZnStatementFail(cursor, kParseErrorWriteTo);
     uint32_t type = 0;
     if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord)
-      return Fail(cursor, kParseErrorWriteNoStream);
+      return ZnStatementFail(cursor, kParseErrorWriteNoStream);
     const ZnKeywordEntry* entry = nullptr;
     if (cursor.LookupKeyword(kZnKeywordTableOpenTarget, &entry) != kZnParseNormal)
-      return Fail(cursor, kParseErrorWriteNotAStream);
+      return ZnStatementFail(cursor, kParseErrorWriteNotAStream);
     kind_ = entry->id & 0xFFFF;
     if (kind_ != kZnStreamKindStderr && kind_ != kZnStreamKindStdout &&
         !ZnStatementParseExpression(cursor, kParseErrorWriteName, &name_))
@@ -406,7 +402,8 @@ class ZnSeekStatement : public ZnStatement {
   ZnParseStatus Parse(ZnScriptCursor& cursor) override {
     SetPosition(cursor);
     uint32_t type = 0;
-    if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord) return Fail(cursor, kParseErrorSeekNoWord);
+    if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord)
+      return ZnStatementFail(cursor, kParseErrorSeekNoWord);
     if (cursor.TokenIs("to")) {
       direction_ = kSeekTo;
     } else if (cursor.TokenIs("relative")) {
@@ -414,13 +411,13 @@ class ZnSeekStatement : public ZnStatement {
     } else if (cursor.TokenIs("from")) {
       direction_ = kSeekFrom;
     } else {
-      return Fail(cursor, kParseErrorSeekDirection);
+      return ZnStatementFail(cursor, kParseErrorSeekDirection);
     }
     if (!ZnStatementParseExpression(cursor, kParseErrorSeekPosition, &position_)) return kZnParseError;
-    if (!ZnStatementSkipWord(cursor, "in")) return Fail(cursor, kParseErrorSeekNoIn);
+    if (!ZnStatementSkipWord(cursor, "in")) return ZnStatementFail(cursor, kParseErrorSeekNoIn);
     if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord)
-      return Fail(cursor, kParseErrorSeekNoWordAfterIn);
-    if (!cursor.TokenIs("file")) return Fail(cursor, kParseErrorSeekNotFile);
+      return ZnStatementFail(cursor, kParseErrorSeekNoWordAfterIn);
+    if (!cursor.TokenIs("file")) return ZnStatementFail(cursor, kParseErrorSeekNotFile);
     return ZnStatementParseExpression(cursor, kParseErrorSeekName, &name_) ? kZnParseNormal : kZnParseError;
   }
 

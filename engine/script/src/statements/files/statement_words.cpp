@@ -15,6 +15,11 @@ constexpr uint32_t kUnitTicks = 236;
 
 }  // namespace
 
+ZnParseStatus ZnStatementFail(ZnScriptCursor& cursor, uint16_t error) {
+  Znparseerrors->AddAtScriptCursor(error, cursor);
+  return kZnParseError;
+}
+
 bool ZnStatementSkipWord(ZnScriptCursor& cursor, const char* text) {
   ZnScriptCursor before(cursor);
   uint32_t type = 0;

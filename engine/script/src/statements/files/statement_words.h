@@ -16,6 +16,8 @@ void ZnOpenCloseStatementsRegister();
 void ZnReadWriteStatementsRegister();
 void ZnProcessAndUrlStatementsRegister();
 
+// Adds the parse error at the cursor and answers the parse error status.
+ZnParseStatus ZnStatementFail(ZnScriptCursor& cursor, uint16_t error);
 // True (the word consumed) when the next token is a word spelling the text
 // (without regard to case); else the cursor stays where it was.
 bool ZnStatementSkipWord(ZnScriptCursor& cursor, const char* text);
