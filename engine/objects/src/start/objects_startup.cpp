@@ -5,7 +5,9 @@
 #include "foundation/foundation.h"
 #include "messages/handler_calls.h"
 #include "model/logical_font_table_standin.h"
+#include "objects/array_forms.h"
 #include "objects/deletion_pool.h"
+#include "runtime/arrays_encoding.h"
 #include "stacks/card_standin.h"
 
 namespace {
@@ -22,15 +24,20 @@ const ZnDeletionPoolHooks kPoolHooks = {InitializePools, ZnDeletionPoolDrain, Zn
 
 ZnObjectHandlerCallPath g_handler_calls;
 
+// The array forms of arrayEncode and arrayDecode for the runtime library.
+const ZnArrayEncodingHooks kArrayEncodings = {ZnArrayEncodeAsData, ZnArrayDecodeData};
+
 }  // namespace
 
 void ZnObjectsInitialize() {
   ZnEngineSetDeletionPoolHooks(&kPoolHooks);
   ZnScriptSetHandlerCallPath(&g_handler_calls);
   ZnCardStandIn::Register();
+  ZnRuntimeSetArrayEncodingHooks(&kArrayEncodings);
 }
 
 void ZnObjectsFinalize() {
+  ZnRuntimeSetArrayEncodingHooks(nullptr);
   ZnCardStandIn::Unregister();
   ZnLogicalFontTableClear();
   ZnScriptSetHandlerCallPath(nullptr);

@@ -32,6 +32,7 @@ extern const ZnRuntimeModule kZnArraysModule;
 extern const ZnRuntimeModule kZnDateTimeModule;
 extern const ZnRuntimeModule kZnEngineModule;
 extern const ZnRuntimeModule kZnFilesModule;
+extern const ZnRuntimeModule kZnFiltersModule;
 extern const ZnRuntimeModule kZnGraphicsModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;

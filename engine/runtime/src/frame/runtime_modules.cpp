@@ -6,6 +6,7 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnDateTimeModule,
     &kZnEngineModule,
     &kZnFilesModule,
+    &kZnFiltersModule,
     &kZnGraphicsModule,
     &kZnLogicModule,
     &kZnMathModule,

@@ -1,8 +1,9 @@
 // The text functions with forms of their own: the offset family,
 // replacetext, format, matchtext and matchchunk, textencode, textdecode,
-// normalizetext and codepointproperty. Each parses its parameters,
-// evaluates them in its order with one error number each, and calls one
-// operation of the Strings module.
+// normalizetext and codepointproperty, binaryencode and binarydecode,
+// uniencode and unidecode. Each parses its parameters, evaluates them in
+// its order with one error number each, and calls one operation of the
+// Strings or the Filters module.
 #include <new>
 
 #include "foundation/foundation.h"
@@ -21,6 +22,9 @@ using ThreeStrings = void (*)(ZnExecContext&, ZnStringRef, ZnStringRef, ZnString
 using TwoToValue = void (*)(ZnExecContext&, ZnValueRef, ZnValueRef, ZnValueRef*);
 using FormatCode = void (*)(ZnExecContext&, ZnStringRef, const ZnValueRef*, uint32_t, ZnStringRef*);
 using MatchCode = void (*)(ZnExecContext&, ZnStringRef, ZnStringRef, ZnStringRef*, uint32_t, bool*);
+using BinaryEncodeCode = void (*)(ZnExecContext&, ZnStringRef, const ZnValueRef*, uint32_t, ZnDataRef*);
+using BinaryDecodeCode = void (*)(ZnExecContext&, ZnStringRef, ZnDataRef, ZnValueRef*, uint32_t, uint32_t*);
+using OneToValue = void (*)(ZnExecContext&, ZnValueRef, ZnValueRef*);
 
 // Parse errors.
 constexpr uint16_t kParseErrorOffset = 258;
@@ -31,6 +35,9 @@ constexpr uint16_t kParseErrorTextDecode = 542;
 constexpr uint16_t kParseErrorTextEncode = 543;
 constexpr uint16_t kParseErrorNormalizeText = 544;
 constexpr uint16_t kParseErrorCodepointProperty = 545;
+constexpr uint16_t kParseErrorBinaryDecode = 28;
+constexpr uint16_t kParseErrorBinaryEncode = 29;
+constexpr uint16_t kParseErrorUniCode = 432;
 
 // Evaluation errors.
 constexpr uint16_t kExecErrorFormat = 218;
@@ -50,6 +57,15 @@ constexpr uint16_t kExecErrorNormalizeForm = 838;
 constexpr uint16_t kExecErrorNormalizeText = 839;
 constexpr uint16_t kExecErrorCodepoint = 840;
 constexpr uint16_t kExecErrorCodepointPropertyName = 841;
+constexpr uint16_t kExecErrorBinaryDecodeVariable = 45;
+constexpr uint16_t kExecErrorBinaryDecodeData = 47;
+constexpr uint16_t kExecErrorBinaryDecodeFormat = 48;
+constexpr uint16_t kExecErrorBinaryEncodeValue = 50;
+constexpr uint16_t kExecErrorBinaryEncodeFormat = 51;
+constexpr uint16_t kExecErrorUniDecodeLanguage = 608;
+constexpr uint16_t kExecErrorUniDecodeData = 609;
+constexpr uint16_t kExecErrorUniEncodeLanguage = 610;
+constexpr uint16_t kExecErrorUniEncodeValue = 611;
 
 // The operation, or null after the error that names the function.
 template <typename Function>
@@ -198,7 +214,35 @@ constexpr uint32_t kOffsetOperationCount = sizeof kOffsetOperations / sizeof kOf
 
 ZnMethodLookup s_offsets[kOffsetOperationCount];
 ZnMethodLookup s_replace_text, s_format, s_match_text, s_match_chunk, s_text_decode, s_text_encode,
-    s_normalize_text, s_codepoint_property;
+    s_normalize_text, s_codepoint_property, s_binary_encode, s_binary_decode, s_uni_encode, s_uni_encode_from,
+    s_uni_decode, s_uni_decode_from;
+
+// The value into the container of the parameter; false when the parameter
+// names no container (nothing is raised then) or the store fails (status 0).
+bool StoreIntoParameter(ZnExecContext& context, ZnParameter* parameter, ZnValueRef value, bool* r_no_container) {
+  ZnContainer* container = nullptr;
+  *r_no_container = false;
+  if (!parameter->EvalContainer(context, container)) {
+    *r_no_container = !context.IsFailedStatus();
+    return false;
+  }
+  bool stored =
+      container->variable->SetOnPath(context, value, container->keys, container->key_count, kZnVariableSetInto);
+  ZnContainer::Delete(container);
+  if (!stored && !context.IsFailedStatus()) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusError;
+  }
+  return stored;
+}
+
+// The optional language of uniencode and unidecode: true with a name that
+// is not empty.
+bool EvalLanguage(ZnExecContext& context, ZnExpression* expression, uint16_t error, ZnNameRef* r_language,
+                  bool* r_evaluated) {
+  *r_evaluated = ZnExecContextEvalOptionalExprAsName(context, expression, kZnEmptyName, error, r_language);
+  return *r_evaluated && !ZnStringIsEmpty(ZnNameGetString(*r_language));
+}
 
 }  // namespace
 
@@ -345,17 +389,10 @@ void ZnFuncMatch::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     uint32_t j = 0;
     for (ZnParameter* parameter = first_slot; matched && !context.IsFailedStatus() && parameter != nullptr;
          parameter = parameter->next, ++j) {
-      ZnContainer* container = nullptr;
-      if (!parameter->EvalContainer(context, container)) {
-        if (!context.IsFailedStatus()) ZnExecContextThrow(context, kExecErrorMatchContainer, nullptr);
+      bool no_container = false;
+      if (!StoreIntoParameter(context, parameter, slots.Values()[j], &no_container) && no_container) {
+        ZnExecContextThrow(context, kExecErrorMatchContainer, nullptr);
         break;
-      }
-      bool stored = container->variable->SetOnPath(context, slots.Values()[j], container->keys,
-                                                    container->key_count, kZnVariableSetInto);
-      ZnContainer::Delete(container);
-      if (!stored && !context.IsFailedStatus()) {
-        ZnExecDropPendingError();
-        context.status = kZnExecStatusError;
       }
     }
     StoreBool(context, matched, r_value);
@@ -438,4 +475,181 @@ void ZnFuncCodepointProperty::Eval(ZnExecContext& context, ZnExecValue& r_value)
                       nullptr, &codepoint, &property))
     return;
   CallTwo(context, code, codepoint, property, kZnExecTypeValueRef, r_value);
+}
+
+// ---- binaryencode and binarydecode ---------------------------------------------------
+
+ZnFuncBinaryEncode::~ZnFuncBinaryEncode() { ZnParameterChainDelete(parameters); }
+
+ZnParseStatus ZnFuncBinaryEncode::Parse(ZnScriptCursor& cursor, bool) {
+  SetPosition(cursor);
+  if (ZnExpressionParseParameterChain(cursor, &parameters) == kZnParseNormal && parameters != nullptr)
+    return kZnParseNormal;
+  return RefuseAtNode(*this, kParseErrorBinaryEncode);
+}
+
+void ZnFuncBinaryEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  BinaryEncodeCode code = Operation<BinaryEncodeCode>(context, *this, s_binary_encode, "Filters.BinaryEncode");
+  if (code == nullptr) return;
+  ZnStringRef format = nullptr;
+  if (parameters->expression == nullptr) {
+    format = ZnValueRetain(kZnEmptyString);
+  } else if (!ZnExecContextEvalExprAsString(context, parameters->expression, kExecErrorBinaryEncodeFormat,
+                                            &format)) {
+    return;
+  }
+  ParameterValues values;
+  bool evaluated = values.Reserve(CountParameters(parameters->next));
+  if (!evaluated) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusError;
+  }
+  uint32_t i = 0;
+  for (ZnParameter* parameter = parameters->next; evaluated && parameter != nullptr; parameter = parameter->next)
+    evaluated = EvalListParameter(context, parameter, kExecErrorBinaryEncodeValue, &values.Values()[i++]);
+  if (evaluated) {
+    ZnDataRef result = nullptr;
+    code(context, format, values.Values(), values.Count(), &result);
+    StoreReference(context, result, kZnExecTypeDataRef, r_value);
+  }
+  ZnValueRelease(format);
+}
+
+ZnFuncBinaryDecode::~ZnFuncBinaryDecode() { ZnParameterChainDelete(parameters); }
+
+ZnParseStatus ZnFuncBinaryDecode::Parse(ZnScriptCursor& cursor, bool) {
+  SetPosition(cursor);
+  if (ZnExpressionParseParameterChain(cursor, &parameters) == kZnParseNormal && parameters != nullptr)
+    return kZnParseNormal;
+  return RefuseAtNode(*this, kParseErrorBinaryDecode);
+}
+
+void ZnFuncBinaryDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  BinaryDecodeCode code = Operation<BinaryDecodeCode>(context, *this, s_binary_decode, "Filters.BinaryDecode");
+  if (code == nullptr) return;
+  ZnValueRef value = nullptr;
+  ZnStringRef format = nullptr;
+  if (!EvalListParameter(context, parameters, kExecErrorBinaryDecodeFormat, &value)) return;
+  bool converted = ZnExecConvertToString(context, value, &format);
+  ZnValueRelease(value);
+  if (!converted) {
+    ZnExecDropPendingError();
+    ZnExecContextThrow(context, kExecErrorBinaryDecodeFormat, nullptr);
+    return;
+  }
+  // Without a data parameter the operation raises 47 itself.
+  ZnDataRef data = nullptr;
+  ZnParameter* data_parameter = parameters->next;
+  if (data_parameter != nullptr) {
+    value = nullptr;
+    converted = EvalListParameter(context, data_parameter, kExecErrorBinaryDecodeData, &value) &&
+                ZnExecConvertToData(context, value, &data);
+    ZnValueRelease(value);
+    if (!converted) {
+      ZnValueRelease(format);
+      if (context.IsFailedStatus()) return;
+      ZnExecDropPendingError();
+      ZnExecContextThrow(context, kExecErrorBinaryDecodeData, nullptr);
+      return;
+    }
+  }
+  ZnParameter* first_variable = data_parameter != nullptr ? data_parameter->next : nullptr;
+  ParameterValues slots;
+  if (!slots.Reserve(CountParameters(first_variable))) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusError;
+  } else {
+    uint32_t decoded = 0;
+    code(context, format, data, slots.Values(), slots.Count(), &decoded);
+    // The slots go into their variables; the empty ones count as skipped.
+    uint32_t skipped = 0;
+    uint32_t j = 0;
+    for (ZnParameter* parameter = first_variable; !context.IsFailedStatus() && parameter != nullptr && j < decoded;
+         parameter = parameter->next, ++j) {
+      if (slots.Values()[j] == nullptr) {
+        ++skipped;
+        continue;
+      }
+      bool no_container = false;
+      if (!StoreIntoParameter(context, parameter, slots.Values()[j], &no_container) && no_container) {
+        ZnExecContextThrow(context, kExecErrorBinaryDecodeVariable, nullptr);
+        break;
+      }
+    }
+    if (!context.IsFailedStatus()) {
+      r_value.bits = 0;
+      r_value.int_value = static_cast<int32_t>(decoded > skipped ? decoded - skipped : 0);
+      r_value.type = kZnExecTypeInt;
+    }
+  }
+  ZnValueRelease(data);
+  ZnValueRelease(format);
+}
+
+// ---- uniencode and unidecode -----------------------------------------------------------
+
+ZnParseStatus ZnFuncUniEncode::Parse(ZnScriptCursor& cursor, bool after_the) {
+  SetPosition(cursor);
+  if (ZnExpressionParseOneOrTwoParameters(cursor, after_the, &parameters[0], &parameters[1]) == kZnParseNormal)
+    return kZnParseNormal;
+  return RefuseAtCursor(cursor, kParseErrorUniCode);
+}
+
+void ZnFuncUniEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  // The language first, then the value: as data for a language, else as a
+  // string.
+  ZnNameRef language = nullptr;
+  bool evaluated = false;
+  bool with_language = EvalLanguage(context, parameters[1], kExecErrorUniEncodeLanguage, &language, &evaluated);
+  if (!evaluated) return;
+  ZnValueRef value = nullptr;
+  if (with_language) {
+    TwoToValue code = Operation<TwoToValue>(context, *this, s_uni_encode_from, "Filters.UniEncode");
+    if (code != nullptr && ZnExecContextEvalExprAsData(context, parameters[0], kExecErrorUniEncodeValue, &value)) {
+      CallTwo(context, code, value, language, kZnExecTypeDataRef, r_value);
+      return;
+    }
+  } else {
+    OneToValue code = Operation<OneToValue>(context, *this, s_uni_encode, "Filters.UniEncode");
+    if (code != nullptr && ZnExecContextEvalExprAsString(context, parameters[0], kExecErrorUniEncodeValue, &value)) {
+      ZnValueRef result = nullptr;
+      code(context, value, &result);
+      StoreReference(context, result, kZnExecTypeDataRef, r_value);
+      ZnValueRelease(value);
+    }
+  }
+  ZnValueRelease(language);
+}
+
+ZnParseStatus ZnFuncUniDecode::Parse(ZnScriptCursor& cursor, bool after_the) {
+  SetPosition(cursor);
+  if (ZnExpressionParseOneOrTwoParameters(cursor, after_the, &parameters[0], &parameters[1]) == kZnParseNormal)
+    return kZnParseNormal;
+  return RefuseAtCursor(cursor, kParseErrorUniCode);
+}
+
+void ZnFuncUniDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  // The language first, then the data: data back for a language, else a
+  // string.
+  ZnNameRef language = nullptr;
+  bool evaluated = false;
+  bool with_language = EvalLanguage(context, parameters[1], kExecErrorUniDecodeLanguage, &language, &evaluated);
+  if (!evaluated) return;
+  ZnDataRef data = nullptr;
+  if (with_language) {
+    TwoToValue code = Operation<TwoToValue>(context, *this, s_uni_decode_from, "Filters.UniDecode");
+    if (code != nullptr && ZnExecContextEvalExprAsData(context, parameters[0], kExecErrorUniDecodeData, &data)) {
+      CallTwo(context, code, data, language, kZnExecTypeDataRef, r_value);
+      return;
+    }
+  } else {
+    OneToValue code = Operation<OneToValue>(context, *this, s_uni_decode, "Filters.UniDecode");
+    if (code != nullptr && ZnExecContextEvalExprAsData(context, parameters[0], kExecErrorUniDecodeData, &data)) {
+      ZnValueRef result = nullptr;
+      code(context, data, &result);
+      StoreReference(context, result, kZnExecTypeStringRef, r_value);
+      ZnValueRelease(data);
+    }
+  }
+  ZnValueRelease(language);
 }
