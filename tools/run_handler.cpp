@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/constant_names.h"
 #include "engine/date_time.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
@@ -166,9 +167,12 @@ int main(int argc, char** argv) {
   ZnRuntimeInitialize();
   ZnObjectsInitialize();
   int status = 1;
-  // The date names, for the scripts that read dates.
+  // The date names, for the scripts that read dates, and the constant
+  // names, which name the character sets of uniEncode and uniDecode.
   if (!ZnDateInitialize()) {
     std::fprintf(stderr, "run-handler: the date names failed to load\n");
+  } else if (!ZnEngineInitializeConstantNames()) {
+    std::fprintf(stderr, "run-handler: the constant names failed to load\n");
   } else if (!ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
@@ -205,6 +209,7 @@ int main(int argc, char** argv) {
   ZnDeletionPoolsDrainAll();
   ZnObjectsFinalize();
   ZnScriptFinalize();
+  ZnEngineFinalizeConstantNames();
   ZnDateFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();

@@ -3,8 +3,6 @@
 #include "files/owned_value.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
-#include "foundation/error.h"
-#include "foundation/string.h"
 #include "foundation/value.h"
 #include "objects/array_forms.h"
 #include "objects/byte_layer.h"
@@ -52,7 +50,6 @@ bool ZnArrayEncodeAsData(ZnArrayRef array, bool value_form, ZnDataRef* r_data) {
   uint32_t length = 0;
   if (ZnSHandleTakeBufferAndClose(handle, &bytes, &length) != kZnIOStatusOk || status != kZnIOStatusOk) {
     ZnMemoryDeallocate(bytes);
-    if (!ZnErrorIsPending()) ZnErrorThrowGeneric(ZnSTR("the array holds a value that cannot be encoded"));
     return false;
   }
   if (ZnDataCreateWithBytesAndRelease(bytes, length, r_data)) return true;

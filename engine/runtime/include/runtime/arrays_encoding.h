@@ -18,10 +18,11 @@ constexpr uint16_t kZnExecErrorArrayEncodeVersion = 632;
 
 struct ZnArrayEncodingHooks {
   // The array in the value form (value_form) or the stack-file form, first
-  // byte included. False with an error pending.
+  // byte included. False when the array holds a value that neither form
+  // can hold (an error pending only when memory ran out).
   bool (*encode)(ZnArrayRef array, bool value_form, ZnDataRef* r_data);
   // The array that encoded data holds, chosen by its first byte. False when
-  // the bytes hold none (with or without an error pending).
+  // the bytes hold none (an error pending only when memory ran out).
   bool (*decode)(ZnDataRef data, ZnArrayRef* r_array);
 };
 
@@ -34,5 +35,7 @@ void ZnRuntimeSetArrayEncodingHooks(const ZnArrayEncodingHooks* hooks);
 // 8098 other than 8100, raise 632. Without a version, or from 7000 on, the
 // value form; before, the stack-file form.
 void ZnArraysEvalArrayEncode(ZnExecContext& context, ZnArrayRef array, ZnStringRef version, ZnDataRef* r_data);
-// Bytes that hold no array leave the context failed with an error pending.
+// Bytes that hold no array leave the context failed without a number of
+// its own (and nothing pending, so that the script's next operation is not
+// taken for failed too).
 void ZnArraysEvalArrayDecode(ZnExecContext& context, ZnDataRef data, ZnArrayRef* r_array);

@@ -59,22 +59,25 @@ struct ZnBinaryDirective {
 };
 
 // Reads the directive that starts at *x_position (before the end of the
-// format) and moves past it. False for an invalid directive, with an error
-// pending: an encoding name without its "}", a name that names no encoding,
-// or a count above kZnBinaryFormatLargestCount.
+// format) and moves past it. False for an invalid directive: an encoding
+// name without its "}", a name that names no encoding, or a count above
+// kZnBinaryFormatLargestCount (nothing is pending then, unless memory ran
+// out).
 bool ZnBinaryFormatParseDirective(ZnStringRef format, uint32_t* x_position, ZnBinaryDirective* r_directive);
 
 // The bytes of the values under the format. 49 (the value as the hint for
-// a value its letter cannot take; none for an invalid letter), 50; an
-// invalid directive or memory failure leaves the context failed with the
-// error pending.
+// a value its letter cannot take; none for an invalid letter), 50. An
+// invalid directive, or a text in an encoding that the foundation does not
+// convert (Mac Roman, ISO-8859-1), leaves the context failed without a
+// number of its own: nothing stays pending to fail the script's next
+// operation. Memory that runs out leaves its error pending.
 void ZnFiltersEvalBinaryEncode(ZnExecContext& context, ZnStringRef format, const ZnValueRef* values,
                                uint32_t value_count, ZnDataRef* r_data);
 
 // Takes the data (null when the script gave none: error 47) apart under the
 // format into r_slots[0 .. slot_count), which the caller gives empty (null)
 // and releases; a directive that stores nothing leaves its slot empty. The
-// count of directives that converted goes to *r_converted. 45, 46, 47; an
-// invalid directive leaves the context failed with the error pending.
+// count of directives that converted goes to *r_converted. 45, 46, 47;
+// other failures as for the encoder.
 void ZnFiltersEvalBinaryDecode(ZnExecContext& context, ZnStringRef format, ZnDataRef data, ZnValueRef* r_slots,
                                uint32_t slot_count, uint32_t* r_converted);

@@ -74,7 +74,5 @@ void ZnArraysEvalArrayDecode(ZnExecContext& context, ZnDataRef data, ZnArrayRef*
     ZnExecContextThrowNotAvailable(context, "arrayDecode", "Arrays.ArrayDecode");
     return;
   }
-  if (s_hooks->decode(data, r_array)) return;
-  if (!ZnErrorIsPending()) ZnErrorThrowGeneric(ZnSTR("the data holds no encoded array"));
-  ZnRuntimeFail(context);
+  if (!s_hooks->decode(data, r_array)) ZnRuntimeFail(context);
 }

@@ -130,8 +130,7 @@ bool ReadEncodedText(const ZnBinaryDirective& directive, const uint8_t* bytes, u
     uint32_t width = ZnBinaryEncodedSpace(directive.encoding, space);
     while (count >= width && std::memcmp(bytes + count - width, space, width) == 0) count -= width;
   }
-  if (ZnStringCreateWithBytes(bytes, count, directive.encoding, false, r_text)) return true;
-  return ZnBinaryEncodingNotConverted();
+  return ZnStringCreateWithBytes(bytes, count, directive.encoding, false, r_text);
 }
 
 void Store(ZnValueRef* x_slot, ZnValueRef value) {

@@ -247,10 +247,7 @@ class Encoder {
   bool AppendEncoded(ZnStringRef text, uint32_t encoding) {
     uint8_t* bytes = nullptr;
     uint32_t count = 0;
-    if (!ZnStringConvertToBytes(text, encoding, false, &bytes, &count)) {
-      ZnBinaryEncodingNotConverted();
-      return Failed();
-    }
+    if (!ZnStringConvertToBytes(text, encoding, false, &bytes, &count)) return Failed();
     bool ok = output_.Append(bytes, count);
     ZnMemoryDeallocate(bytes);
     return ok || Failed();
@@ -267,10 +264,7 @@ class Encoder {
       if (!ZnStringCopySubstring(text, i, units, &character)) return Failed();
       bool converted = ZnStringConvertToBytes(character, directive.encoding, false, &bytes, &count);
       ZnValueRelease(character);
-      if (!converted) {
-        ZnBinaryEncodingNotConverted();
-        return Failed();
-      }
+      if (!converted) return Failed();
       bool fits = count <= directive.count - total;
       bool appended = fits && output_.Append(bytes, count);
       ZnMemoryDeallocate(bytes);

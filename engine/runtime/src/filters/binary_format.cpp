@@ -5,12 +5,6 @@
 #include "runtime/filters_binary.h"
 #include "runtime/text_encoding_names.h"
 
-namespace {
-
-bool Invalid() { return ZnErrorThrowGeneric(ZnSTR("invalid binary format directive")), false; }
-
-}  // namespace
-
 bool ZnBinaryFormatParseDirective(ZnStringRef format, uint32_t* x_position, ZnBinaryDirective* r_directive) {
   const uint32_t length = ZnStringGetLength(format);
   uint32_t at = *x_position;
@@ -22,12 +16,12 @@ bool ZnBinaryFormatParseDirective(ZnStringRef format, uint32_t* x_position, ZnBi
     uint32_t name_start = at + 1;
     uint32_t close = name_start;
     while (close < length && ZnStringGetCharAtIndex(format, close) != '}') ++close;
-    if (close == length) return Invalid();
+    if (close == length) return false;
     ZnStringRef name = nullptr;
     if (!ZnStringCopySubstring(format, name_start, close - name_start, &name)) return false;
     bool known = ZnStringEncodingFromName(name, &directive.encoding);
     ZnValueRelease(name);
-    if (!known) return Invalid();
+    if (!known) return false;
     at = close + 1;
   }
 
@@ -43,7 +37,7 @@ bool ZnBinaryFormatParseDirective(ZnStringRef format, uint32_t* x_position, ZnBi
       ZnChar unit = ZnStringGetCharAtIndex(format, at);
       if (unit < '0' || unit > '9') break;
       count = count * 10 + (unit - '0');
-      if (count > kZnBinaryFormatLargestCount) return Invalid();
+      if (count > kZnBinaryFormatLargestCount) return false;
     }
     directive.count = static_cast<uint32_t>(count);
   }
@@ -76,7 +70,3 @@ uint32_t ZnBinaryEncodedSpace(uint32_t encoding, uint8_t r_bytes[4]) {
   }
 }
 
-bool ZnBinaryEncodingNotConverted() {
-  if (!ZnErrorIsPending()) ZnErrorThrowGeneric(ZnSTR("the encoding of a binary format directive is not converted"));
-  return false;
-}

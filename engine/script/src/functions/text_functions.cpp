@@ -14,6 +14,7 @@
 #include "script/parameter.h"
 #include "script/runtime_binding.h"
 #include "script/variable.h"
+#include "script/variable_ref.h"
 
 namespace {
 
@@ -219,6 +220,7 @@ ZnMethodLookup s_replace_text, s_format, s_match_text, s_match_chunk, s_text_dec
 
 // The value into the container of the parameter; false when the parameter
 // names no container (nothing is raised then) or the store fails (status 0).
+// A variable that still reads as its own name stops doing so.
 bool StoreIntoParameter(ZnExecContext& context, ZnParameter* parameter, ZnValueRef value, bool* r_no_container) {
   ZnContainer* container = nullptr;
   *r_no_container = false;
@@ -226,6 +228,8 @@ bool StoreIntoParameter(ZnExecContext& context, ZnParameter* parameter, ZnValueR
     *r_no_container = !context.IsFailedStatus();
     return false;
   }
+  ZnVariableRef* reference = parameter->expression->GetRootVariableRef();
+  if (reference != nullptr) reference->ClearLiteral(context);
   bool stored =
       container->variable->SetOnPath(context, value, container->keys, container->key_count, kZnVariableSetInto);
   ZnContainer::Delete(container);

@@ -80,9 +80,11 @@ bool EvalDestination(ZnExecContext& context, ZnVariableRef* variable, ZnContaine
   return true;
 }
 
-// Stores the result with mode "into", unless the operation failed.
-void StoreResult(ZnExecContext& context, ZnContainer* container, ZnValueRef result) {
+// Stores the result with mode "into", unless the operation failed. A
+// variable that still reads as its own name stops doing so.
+void StoreResult(ZnExecContext& context, ZnVariableRef* variable, ZnContainer* container, ZnValueRef result) {
   if (context.IsFailedStatus() || result == nullptr) return;
+  variable->ClearLiteral(context);
   if (!container->variable->SetOnPath(context, result, container->keys, container->key_count, kZnVariableSetInto) &&
       !context.IsFailedStatus()) {
     ZnExecDropPendingError();
@@ -148,7 +150,7 @@ void ZnSplitStatement::Exec(ZnExecContext& context) {
   ZnValueRef value = nullptr;
   if (EvalDestination(context, variable, &container, &value)) {
     ZnValueRef result = Convert(context, value, first, second);
-    StoreResult(context, container, result);
+    StoreResult(context, variable, container, result);
     ZnValueRelease(result);
     ZnValueRelease(value);
     ZnContainer::Delete(container);
@@ -235,7 +237,7 @@ void ZnUnionStatement::Exec(ZnExecContext& context) {
   if (EvalDestination(context, variable, &container, &value)) {
     ZnValueRef result = nullptr;
     code(context, value, other, &result);
-    StoreResult(context, container, result);
+    StoreResult(context, variable, container, result);
     ZnValueRelease(result);
     ZnValueRelease(value);
     ZnContainer::Delete(container);
