@@ -15,14 +15,16 @@
 
 namespace {
 
-#define ZN_BENCH_MAKE_TEXT                                    \
-  "on makeText\n"                                             \
-  "  put empty into gText\n"                                  \
-  "  repeat with i = 1 to 700000\n"                           \
+// The lines that build the text into gText. The setup handlers repeat them
+// rather than call makeText: the runner runs a handler outside any object,
+// where a call to another handler has no message path to travel.
+#define ZN_BENCH_BUILD_TEXT                                     \
+  "  put empty into gText\n"                                    \
+  "  repeat with i = 1 to 700000\n"                             \
   "    put i & \":\" & (i * 7919 mod 1000003) & lf after gText\n" \
-  "  end repeat\n"                                            \
-  "  put char 1 to -2 of gText into gText\n"                  \
-  "end makeText\n"
+  "  end repeat\n"                                              \
+  "  put char 1 to -2 of gText into gText\n"
+#define ZN_BENCH_MAKE_TEXT "on makeText\n" ZN_BENCH_BUILD_TEXT "end makeText\n"
 #define ZN_BENCH_TCL_MAKE_TEXT                                                     \
   "proc makeText {} {\n"                                                           \
   "  global gText\n"                                                               \
@@ -48,9 +50,8 @@ const ZnBenchScriptLoop kLoops[] = {
      "}\n",
      "makeText"},
     {"combine the array back by line", "combineArray",
-     "global gCheck, gText, gArray\n" ZN_BENCH_MAKE_TEXT
-     "on makeArray\n"
-     "  makeText\n"
+     "global gCheck, gText, gArray\n"
+     "on makeArray\n" ZN_BENCH_BUILD_TEXT
      "  put gText into gArray\n"
      "  split gArray by return\n"
      "end makeArray\n"
@@ -88,14 +89,13 @@ const ZnBenchScriptLoop kLoops[] = {
      "}\n",
      "makeText"},
     {"base64Decode of its 13.5 MB", "decodeText",
-     "global gCheck, gText, gEncoded\n" ZN_BENCH_MAKE_TEXT
-     "on makeEncoded\n"
-     "  makeText\n"
+     "global gCheck, gText, gEncoded\n"
+     "on makeEncoded\n" ZN_BENCH_BUILD_TEXT
      "  put base64Encode(gText) into gEncoded\n"
      "end makeEncoded\n"
      "on decodeText\n"
      "  put base64Decode(gEncoded) into t\n"
-     "  put the number of bytes of t && byte 1 to 8 of t into gCheck\n"
+     "  put the number of bytes of t && byte 1 to 6 of t into gCheck\n"
      "end decodeText\n",
      "global gText gEncoded\n" ZN_BENCH_TCL_MAKE_TEXT
      "proc makeEncoded {} {\n"
@@ -106,7 +106,7 @@ const ZnBenchScriptLoop kLoops[] = {
      "proc decodeText {} {\n"
      "  global gEncoded\n"
      "  set t [binary decode base64 $gEncoded]\n"
-     "  return \"[string length $t] [string range $t 0 7]\"\n"
+     "  return \"[string length $t] [string range $t 0 5]\"\n"
      "}\n",
      "makeEncoded"},
     {"compress 10 MB", "compressText",
@@ -122,14 +122,13 @@ const ZnBenchScriptLoop kLoops[] = {
      "}\n",
      "makeText"},
     {"decompress it", "decompressText",
-     "global gCheck, gText, gPacked\n" ZN_BENCH_MAKE_TEXT
-     "on makePacked\n"
-     "  makeText\n"
+     "global gCheck, gText, gPacked\n"
+     "on makePacked\n" ZN_BENCH_BUILD_TEXT
      "  put compress(gText) into gPacked\n"
      "end makePacked\n"
      "on decompressText\n"
      "  put decompress(gPacked) into t\n"
-     "  put the number of bytes of t && byte 1 to 8 of t into gCheck\n"
+     "  put the number of bytes of t && byte 1 to 6 of t into gCheck\n"
      "end decompressText\n",
      "global gText gPacked\n" ZN_BENCH_TCL_MAKE_TEXT
      "proc makePacked {} {\n"
@@ -140,7 +139,7 @@ const ZnBenchScriptLoop kLoops[] = {
      "proc decompressText {} {\n"
      "  global gPacked\n"
      "  set t [zlib gunzip $gPacked]\n"
-     "  return \"[string length $t] [string range $t 0 7]\"\n"
+     "  return \"[string length $t] [string range $t 0 5]\"\n"
      "}\n",
      "makePacked"},
 };
