@@ -23,6 +23,37 @@ ZnObject* CopyCard(const ZnObject& source) {
 
 const ZnStackChildClass kCardClass = {kZnStackFileTagCard, kZnObjectTypeCard, CreateCard, CopyCard};
 
+constexpr uint32_t kLayerBackground = 45;
+constexpr uint32_t kLayerCard = 46;
+
+// Counts the card's controls in the order the card visits them.
+class ControlCounter : public ZnObjectVisitor {
+ public:
+  ControlCounter(ZnObject* card, uint32_t type, uint32_t layer, ZnObject* object)
+      : card_(card), type_(type), layer_(layer), object_(object) {}
+
+  bool OnControl(ZnObject* control) override {
+    if (!ZnObjectTypeMatches(control->GetType(), type_)) return true;
+    const bool on_card = control->GetParent() == card_;
+    if ((layer_ == kLayerCard && !on_card) || (layer_ == kLayerBackground && on_card)) return true;
+    count_ += 1;
+    if (control == object_) {
+      ordinal_ = count_;
+      return false;
+    }
+    return true;
+  }
+  uint32_t Answer() const { return object_ != nullptr ? ordinal_ : count_; }
+
+ private:
+  ZnObject* card_;
+  uint32_t type_;
+  uint32_t layer_;
+  ZnObject* object_;
+  uint32_t count_ = 0;
+  uint32_t ordinal_ = 0;
+};
+
 }  // namespace
 
 ZnCardStandIn::ZnCardStandIn(const ZnCardStandIn& source) : ZnObject(source) {
@@ -34,6 +65,10 @@ ZnCardStandIn::ZnCardStandIn(const ZnCardStandIn& source) : ZnObject(source) {
 }
 
 ZnCardStandIn::~ZnCardStandIn() { ZnMemoryDeallocate(ids_); }
+
+ZnCardStandIn* ZnCardStandIn::From(ZnObjectBase* object) {
+  return object == nullptr || object->GetType() != kZnObjectTypeCard ? nullptr : static_cast<ZnCardStandIn*>(object);
+}
 
 void ZnCardStandIn::Register() { ZnStackRegisterChildClass(&kCardClass); }
 
@@ -65,6 +100,14 @@ bool ZnCardStandIn::HoldsControl(uint32_t id) const {
   }
   return false;
 }
+
+uint32_t ZnCardStandIn::CountControls(uint32_t type, uint32_t layer, ZnObject* object) {
+  ControlCounter counter(this, type, layer, object);
+  VisitChildren(kZnVisitChildren, 0, counter);
+  return counter.Answer();
+}
+
+bool ZnCardStandIn::RelayerControl(ZnObject*, uint32_t) { return false; }
 
 int32_t ZnCardStandIn::Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) {
   ZnObjectRecord record;

@@ -1,11 +1,12 @@
 // Waits for the card object.
-// Stands in for what a stack needs of its cards until cards exist: an object
-// of type 46 that points at controls of its stack by id, in layer order
-// (bottom first), and reads and writes the card record: tag 4, the common
-// object record whose extension block opens with an empty card record, the
-// custom property sets, then tag 7 and the control id of each pointer. A
-// copy keeps the source's pointers. Messages take the object's own path
-// (its script, then its stack); background groups, focus, input and
+// Stands in for what a stack and the object model need of cards until cards
+// exist: an object of type 46 that points at controls of its stack by id, in
+// layer order (bottom first), counts them (a control's layer and number),
+// and reads and writes the card record: tag 4, the common object record
+// whose extension block opens with an empty card record, the custom
+// property sets, then tag 7 and the control id of each pointer. A copy
+// keeps the source's pointers. Messages take the object's own path (its
+// script, then its stack); relayering, background groups, focus, input and
 // drawing wait for the card.
 #pragma once
 
@@ -19,6 +20,9 @@ class ZnCardStandIn : public ZnObject {
   ZnCardStandIn(const ZnCardStandIn& source);
   ZnCardStandIn& operator=(const ZnCardStandIn&) = delete;
   ~ZnCardStandIn() override;
+
+  // The object as a card, or null when it is none.
+  static ZnCardStandIn* From(ZnObjectBase* object);
 
   uint32_t GetType() const override { return kZnObjectTypeCard; }
   const char* GetTypeName() const override { return "card"; }
@@ -37,6 +41,14 @@ class ZnCardStandIn : public ZnObject {
   uint32_t GetControlIdCount() const { return count_; }
   uint32_t GetControlIdAt(uint32_t index) const { return ids_[index]; }
   bool HoldsControl(uint32_t id) const;
+  // The number of controls of the type (49: any) and layer (0 any, 46 those
+  // placed on the card itself, 45 those of its groups) on the card, in the
+  // order the card visits them; with an object, its ordinal among them (0
+  // when it is not one of them).
+  uint32_t CountControls(uint32_t type, uint32_t layer, ZnObject* object);
+  // Moves the control to a 1-based layer; false when refused (always, until
+  // cards relayer their controls).
+  virtual bool RelayerControl(ZnObject* control, uint32_t layer);
 
   // The class the stack reader and stack copies make cards through.
   static void Register();

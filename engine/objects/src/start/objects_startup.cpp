@@ -1,14 +1,19 @@
 // Start-up and shutdown of the object model.
 #include "objects/objects_startup.h"
 
+#include "access/object_access.h"
+#include "behaviors/behavior_table.h"
 #include "engine/deletion_pool_hooks.h"
+#include "engine/library_hooks.h"
 #include "foundation/foundation.h"
 #include "messages/handler_calls.h"
 #include "model/logical_font_table_standin.h"
 #include "objects/array_forms.h"
 #include "objects/deletion_pool.h"
 #include "runtime/arrays_encoding.h"
+#include "script/script_startup.h"
 #include "stacks/card_standin.h"
+#include "start/project_startup_standin.h"
 
 namespace {
 
@@ -22,7 +27,20 @@ void InitializePools() {
 const ZnDeletionPoolHooks kPoolHooks = {InitializePools, ZnDeletionPoolDrain, ZnDeletionPoolsDrainAll,
                                         ZnDeletionPoolPush, ZnDeletionPoolPop};
 
+// The script library runs from the program's start to its end; the project
+// opens at the end of engine start-up.
+bool InitializeLibraries() { return ZnScriptInitialize() && ZnDeletionPoolsInitialize(); }
+
+void FinalizeLibraries() {
+  ZnDeletionPoolsDrainAll();
+  ZnScriptFinalize();
+}
+
+const ZnEngineLibraryHooks kLibraryHooks = {InitializeLibraries, ZnProjectStartupStandIn, ZnProjectShutdownStandIn,
+                                            FinalizeLibraries};
+
 ZnObjectHandlerCallPath g_handler_calls;
+ZnObjectsAccess g_access;
 
 // The array forms of arrayEncode and arrayDecode for the runtime library.
 const ZnArrayEncodingHooks kArrayEncodings = {ZnArrayEncodeAsData, ZnArrayDecodeData};
@@ -34,10 +52,15 @@ void ZnObjectsInitialize() {
   ZnScriptSetHandlerCallPath(&g_handler_calls);
   ZnCardStandIn::Register();
   ZnRuntimeSetArrayEncodingHooks(&kArrayEncodings);
+  ZnScriptSetObjectAccess(&g_access);
+  ZnEngineSetLibraryHooks(&kLibraryHooks);
 }
 
 void ZnObjectsFinalize() {
   ZnRuntimeSetArrayEncodingHooks(nullptr);
+  ZnEngineSetLibraryHooks(nullptr);
+  ZnScriptSetObjectAccess(nullptr);
+  ZnParentScriptTableFinalize();
   ZnCardStandIn::Unregister();
   ZnLogicalFontTableClear();
   ZnScriptSetHandlerCallPath(nullptr);

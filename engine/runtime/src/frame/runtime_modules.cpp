@@ -4,12 +4,14 @@
 const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnArraysModule,
     &kZnDateTimeModule,
+    &kZnDebuggingModule,
     &kZnEngineModule,
     &kZnFilesModule,
     &kZnFiltersModule,
     &kZnGraphicsModule,
     &kZnLogicModule,
     &kZnMathModule,
+    &kZnScriptingModule,
     &kZnStringsModule,
 };
 const uint32_t kZnRuntimeModuleCount = sizeof kZnRuntimeModules / sizeof kZnRuntimeModules[0];

@@ -9,6 +9,8 @@
 #include "script/core_statements.h"
 #include "script/declaration_statements.h"
 #include "script/delete_statement.h"
+#include "script/engine_statements.h"
+#include "script/message_statements.h"
 #include "script/script_call.h"
 #include "script/statement.h"
 #include "script/text_statements.h"
@@ -64,6 +66,8 @@ void ZnStatementFactoryInitialize() {
   ZnFilterStatementRegister();
   ZnReplaceStatementRegister();
   ZnArrayStatementsRegister();
+  ZnMessageStatementsRegister();
+  ZnEngineStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {
