@@ -4,12 +4,9 @@
 #include <cstdint>
 
 #include "engine/exec_context.h"
-#include "foundation/foundation.h"
-#include "fuzz_support.h"
+#include "fuzz_runtime_support.h"
 #include "objects/array_forms.h"
 #include "runtime/arrays_encoding.h"
-#include "runtime/runtime_startup.h"
-#include "script/error_list.h"
 
 namespace {
 
@@ -67,13 +64,8 @@ void CheckRoundTrip(ZnArrayRef array, const char* version) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool started = [] {
-    FuzzStartFoundation();
-    ZnRuntimeInitialize();
-    ZnRuntimeSetArrayEncodingHooks(&kHooks);
-    return ZnErrorListsInitialize();
-  }();
-  FuzzCheck(started, "the error lists start");
+  FuzzStartRuntime();
+  ZnRuntimeSetArrayEncodingHooks(&kHooks);
   if (size > kMaximumInput) return 0;
 
   ZnDataRef input = nullptr;

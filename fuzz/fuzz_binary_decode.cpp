@@ -2,34 +2,20 @@
 // characters) and the data, decoded into four variables. Checks that a
 // decode either converts or fails with one of its own numbers (or with no
 // number for an invalid directive) and leaves nothing pending, that the
-// count is bounded by the directives and the variables, that only the variables
-// there are receive values, and that "H*" gives back the data when encoded
-// again.
+// count is bounded by the directives and the variables, that only the
+// variables there are receive values, and that "H*" gives back the data
+// when encoded again.
 #include <cstdint>
 #include <cstring>
 
 #include "engine/exec_context.h"
-#include "foundation/foundation.h"
-#include "fuzz_support.h"
+#include "fuzz_runtime_support.h"
 #include "runtime/filters_binary.h"
-#include "runtime/runtime_startup.h"
-#include "script/error_list.h"
 
 namespace {
 
 constexpr size_t kMaximumInput = 1 << 12;
 constexpr uint32_t kVariables = 4;
-
-bool HasOnlyErrors(const char* const* allowed) {
-  if (Znexecerrors->Count() == 0) return true;
-  ZnStringRef errors = nullptr;
-  FuzzCheck(Znexecerrors->CopyText(&errors), "the error list has text");
-  bool found = false;
-  for (const char* const* prefix = allowed; *prefix != nullptr && !found; ++prefix)
-    found = ZnStringBeginsWithCString(errors, *prefix, kZnStringOptionExact);
-  ZnValueRelease(errors);
-  return found && Znexecerrors->Count() == 1;
-}
 
 // Decodes the data under "H*" and encodes the digits again.
 void CheckHexRoundTrip(ZnDataRef data) {
@@ -49,12 +35,7 @@ void CheckHexRoundTrip(ZnDataRef data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool started = [] {
-    FuzzStartFoundation();
-    ZnRuntimeInitialize();
-    return ZnErrorListsInitialize();
-  }();
-  FuzzCheck(started, "the error lists start");
+  FuzzStartRuntime();
   if (size > kMaximumInput) return 0;
 
   const auto* end = static_cast<const uint8_t*>(std::memchr(data, 0, size));
@@ -75,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzCheck(slots[kVariables] == nullptr, "no value past the last variable");
   if (context.IsFailedStatus()) {
     static const char* const kDecodeErrors[] = {"45,", "46,", "47,", nullptr};
-    FuzzCheck(HasOnlyErrors(kDecodeErrors), "a failed decode raises 45, 46, 47 or nothing");
+    FuzzCheck(Znexecerrors->Count() == 0 || FuzzRaisedOneOf(kDecodeErrors), "a failed decode raises 45, 46, 47 or nothing");
   } else {
     FuzzCheck(Znexecerrors->Count() == 0, "a decode that succeeds raises nothing");
     // A directive converts once, a run of numbers once per variable.

@@ -5,11 +5,8 @@
 #include <cstdint>
 
 #include "engine/exec_context.h"
-#include "foundation/foundation.h"
-#include "fuzz_support.h"
+#include "fuzz_runtime_support.h"
 #include "runtime/filters_codecs.h"
-#include "runtime/runtime_startup.h"
-#include "script/error_list.h"
 
 namespace {
 
@@ -21,22 +18,14 @@ bool BeginsLikeGzip(const uint8_t* data, size_t size) {
 }
 
 bool RaisedOnly(const char* prefix) {
-  ZnStringRef errors = nullptr;
-  FuzzCheck(Znexecerrors->CopyText(&errors), "the error list has text");
-  bool raised = Znexecerrors->Count() == 1 && ZnStringBeginsWithCString(errors, prefix, kZnStringOptionExact);
-  ZnValueRelease(errors);
-  return raised;
+  const char* const prefixes[] = {prefix, nullptr};
+  return FuzzRaisedOneOf(prefixes);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool started = [] {
-    FuzzStartFoundation();
-    ZnRuntimeInitialize();
-    return ZnErrorListsInitialize();
-  }();
-  FuzzCheck(started, "the error lists start");
+  FuzzStartRuntime();
   if (size > kMaximumInput) return 0;
 
   ZnDataRef input = nullptr;

@@ -15,16 +15,6 @@ namespace {
 
 constexpr size_t kMaximumInput = 1 << 16;
 
-std::string NativeWithoutReturns(ZnStringRef string) {
-  std::string chars;
-  const uint32_t length = ZnStringGetLength(string);
-  for (uint32_t i = 0; i < length; ++i) {
-    ZnNativeChar nchar = ZnStringGetNativeCharAtIndex(string, i);
-    if (nchar != '\r') chars.push_back(nchar);
-  }
-  return chars;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzCheck(ZnUrlEncode(decoded, false, &encoded), "encoding never fails");
   ZnStringRef again = nullptr;
   FuzzCheck(ZnUrlDecode(encoded, false, &again), "decoding the encoded text");
-  FuzzCheck(NativeWithoutReturns(again) == NativeWithoutReturns(decoded) &&
-                NativeWithoutReturns(again).size() == ZnStringGetLength(again),
+  FuzzCheck(FuzzUnitsWithoutReturns(again) == FuzzUnitsWithoutReturns(decoded) &&
+                FuzzUnitsWithoutReturns(again).size() == ZnStringGetLength(again),
             "encoding and decoding loses only carriage returns");
 
   ZnValueRelease(again);

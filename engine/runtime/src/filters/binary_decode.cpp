@@ -216,21 +216,18 @@ class Decoder {
         return true;
       }
       case 'b':
-      case 'B': {
-        uint64_t count = directive.all ? remaining * 8 : directive.count;
-        if (count > remaining * 8) return true;
-        bool made = ReadBits(directive.letter, here, static_cast<uint32_t>(count), &value);
-        if (!Stored(made, value)) return false;
-        position_ += static_cast<uint32_t>((count + 7) / 8);
-        return true;
-      }
+      case 'B':
       case 'h':
       case 'H': {
-        uint64_t count = directive.all ? remaining * 2 : directive.count;
-        if (count > remaining * 2) return true;
-        bool made = ReadNibbles(directive.letter, here, static_cast<uint32_t>(count), &value);
+        // Digits of bits (8 to a byte) or of nibbles (2 to a byte).
+        const bool bits = directive.letter == 'b' || directive.letter == 'B';
+        const uint64_t per_byte = bits ? 8 : 2;
+        uint64_t count = directive.all ? remaining * per_byte : directive.count;
+        if (count > remaining * per_byte) return true;
+        bool made = bits ? ReadBits(directive.letter, here, static_cast<uint32_t>(count), &value)
+                         : ReadNibbles(directive.letter, here, static_cast<uint32_t>(count), &value);
         if (!Stored(made, value)) return false;
-        position_ += static_cast<uint32_t>((count + 1) / 2);
+        position_ += static_cast<uint32_t>((count + per_byte - 1) / per_byte);
         return true;
       }
       case 'x':

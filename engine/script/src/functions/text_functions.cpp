@@ -248,6 +248,55 @@ bool EvalLanguage(ZnExecContext& context, ZnExpression* expression, uint16_t err
   return *r_evaluated && !ZnStringIsEmpty(ZnNameGetString(*r_language));
 }
 
+// The value (or data) and the optional language of uniencode and unidecode.
+ZnParseStatus ParseValueAndLanguage(ZnScriptCursor& cursor, bool after_the, ZnExpression** r_value,
+                                    ZnExpression** r_language) {
+  if (ZnExpressionParseOneOrTwoParameters(cursor, after_the, r_value, r_language) == kZnParseNormal)
+    return kZnParseNormal;
+  return RefuseAtCursor(cursor, kParseErrorUniCode);
+}
+
+// What tells uniencode and unidecode apart: their operations and error
+// numbers, and, without a language, which side is the string.
+struct UniCoding {
+  const char* method;
+  ZnMethodLookup* with_language;
+  ZnMethodLookup* without_language;
+  uint16_t language_error;
+  uint16_t value_error;
+  // uniencode: a string in, data out; unidecode: data in, a string out.
+  bool encode;
+};
+
+// The language first, then the value: data in and data out for a language,
+// else the string and the data of the coding's direction.
+void EvalUniCoding(ZnExecContext& context, const ZnFunction& node, ZnExpression* value_expression,
+                   ZnExpression* language_expression, const UniCoding& coding, ZnExecValue& r_value) {
+  ZnNameRef language = nullptr;
+  bool evaluated = false;
+  bool with_language = EvalLanguage(context, language_expression, coding.language_error, &language, &evaluated);
+  if (!evaluated) return;
+  ZnValueRef value = nullptr;
+  if (with_language) {
+    TwoToValue code = Operation<TwoToValue>(context, node, *coding.with_language, coding.method);
+    if (code != nullptr && ZnExecContextEvalExprAsData(context, value_expression, coding.value_error, &value)) {
+      CallTwo(context, code, value, language, kZnExecTypeDataRef, r_value);
+      return;
+    }
+  } else {
+    OneToValue code = Operation<OneToValue>(context, node, *coding.without_language, coding.method);
+    if (code != nullptr &&
+        (coding.encode ? ZnExecContextEvalExprAsString(context, value_expression, coding.value_error, &value)
+                       : ZnExecContextEvalExprAsData(context, value_expression, coding.value_error, &value))) {
+      ZnValueRef result = nullptr;
+      code(context, value, &result);
+      StoreReference(context, result, coding.encode ? kZnExecTypeDataRef : kZnExecTypeStringRef, r_value);
+      ZnValueRelease(value);
+    }
+  }
+  ZnValueRelease(language);
+}
+
 }  // namespace
 
 // ---- The offset family ----------------------------------------------------------
@@ -594,66 +643,22 @@ void ZnFuncBinaryDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 ZnParseStatus ZnFuncUniEncode::Parse(ZnScriptCursor& cursor, bool after_the) {
   SetPosition(cursor);
-  if (ZnExpressionParseOneOrTwoParameters(cursor, after_the, &parameters[0], &parameters[1]) == kZnParseNormal)
-    return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorUniCode);
+  return ParseValueAndLanguage(cursor, after_the, &parameters[0], &parameters[1]);
 }
 
 void ZnFuncUniEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  // The language first, then the value: as data for a language, else as a
-  // string.
-  ZnNameRef language = nullptr;
-  bool evaluated = false;
-  bool with_language = EvalLanguage(context, parameters[1], kExecErrorUniEncodeLanguage, &language, &evaluated);
-  if (!evaluated) return;
-  ZnValueRef value = nullptr;
-  if (with_language) {
-    TwoToValue code = Operation<TwoToValue>(context, *this, s_uni_encode_from, "Filters.UniEncode");
-    if (code != nullptr && ZnExecContextEvalExprAsData(context, parameters[0], kExecErrorUniEncodeValue, &value)) {
-      CallTwo(context, code, value, language, kZnExecTypeDataRef, r_value);
-      return;
-    }
-  } else {
-    OneToValue code = Operation<OneToValue>(context, *this, s_uni_encode, "Filters.UniEncode");
-    if (code != nullptr && ZnExecContextEvalExprAsString(context, parameters[0], kExecErrorUniEncodeValue, &value)) {
-      ZnValueRef result = nullptr;
-      code(context, value, &result);
-      StoreReference(context, result, kZnExecTypeDataRef, r_value);
-      ZnValueRelease(value);
-    }
-  }
-  ZnValueRelease(language);
+  static const UniCoding kEncode = {"Filters.UniEncode", &s_uni_encode_from, &s_uni_encode,
+                                    kExecErrorUniEncodeLanguage, kExecErrorUniEncodeValue, true};
+  EvalUniCoding(context, *this, parameters[0], parameters[1], kEncode, r_value);
 }
 
 ZnParseStatus ZnFuncUniDecode::Parse(ZnScriptCursor& cursor, bool after_the) {
   SetPosition(cursor);
-  if (ZnExpressionParseOneOrTwoParameters(cursor, after_the, &parameters[0], &parameters[1]) == kZnParseNormal)
-    return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorUniCode);
+  return ParseValueAndLanguage(cursor, after_the, &parameters[0], &parameters[1]);
 }
 
 void ZnFuncUniDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  // The language first, then the data: data back for a language, else a
-  // string.
-  ZnNameRef language = nullptr;
-  bool evaluated = false;
-  bool with_language = EvalLanguage(context, parameters[1], kExecErrorUniDecodeLanguage, &language, &evaluated);
-  if (!evaluated) return;
-  ZnDataRef data = nullptr;
-  if (with_language) {
-    TwoToValue code = Operation<TwoToValue>(context, *this, s_uni_decode_from, "Filters.UniDecode");
-    if (code != nullptr && ZnExecContextEvalExprAsData(context, parameters[0], kExecErrorUniDecodeData, &data)) {
-      CallTwo(context, code, data, language, kZnExecTypeDataRef, r_value);
-      return;
-    }
-  } else {
-    OneToValue code = Operation<OneToValue>(context, *this, s_uni_decode, "Filters.UniDecode");
-    if (code != nullptr && ZnExecContextEvalExprAsData(context, parameters[0], kExecErrorUniDecodeData, &data)) {
-      ZnValueRef result = nullptr;
-      code(context, data, &result);
-      StoreReference(context, result, kZnExecTypeStringRef, r_value);
-      ZnValueRelease(data);
-    }
-  }
-  ZnValueRelease(language);
+  static const UniCoding kDecode = {"Filters.UniDecode", &s_uni_decode_from, &s_uni_decode,
+                                    kExecErrorUniDecodeLanguage, kExecErrorUniDecodeData, false};
+  EvalUniCoding(context, *this, parameters[0], parameters[1], kDecode, r_value);
 }
