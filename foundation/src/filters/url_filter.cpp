@@ -1,5 +1,5 @@
-// Form-style URL encoding of a text's UTF-8 bytes (or of any bytes), and
-// its decoding back into text.
+// Form-style URL encoding of a text's UTF-8 bytes, and its decoding back
+// into text.
 #include <cstring>
 
 #include "foundation/error.h"
@@ -67,10 +67,9 @@ bool CopyUTF8(ZnStringRef string, char** r_bytes, uint32_t* r_count) {
 
 }  // namespace
 
-bool ZnUrlEncodeBytes(const void* bytes, uint32_t count, ZnStringRef* r_string) {
-  const auto* in = static_cast<const uint8_t*>(bytes);
+bool ZnUrlEncodeBytes(const uint8_t* bytes, uint32_t count, ZnStringRef* r_string) {
   uint64_t total = 0;
-  for (uint32_t i = 0; i < count; ++i) total += EncodedSize(in[i]);
+  for (uint32_t i = 0; i < count; ++i) total += EncodedSize(bytes[i]);
   if (total == 0) {
     *r_string = ZnValueRetain(kZnEmptyString);
     return true;
@@ -81,7 +80,7 @@ bool ZnUrlEncodeBytes(const void* bytes, uint32_t count, ZnStringRef* r_string) 
   char* out = static_cast<char*>(block);
   char* at = out;
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t byte = in[i];
+    const uint8_t byte = bytes[i];
     if (IsCopied(byte)) {
       *at++ = static_cast<char>(byte);
     } else if (byte == ' ') {
@@ -105,26 +104,11 @@ bool ZnUrlEncodeBytes(const void* bytes, uint32_t count, ZnStringRef* r_string) 
   return true;
 }
 
-bool ZnUrlEncode(ZnStringRef string, ZnStringRef* r_string) {
-  char* bytes;
-  uint32_t count;
-  if (!CopyUTF8(string, &bytes, &count)) return false;
-  const bool encoded = ZnUrlEncodeBytes(bytes, count, r_string);
-  ZnMemoryDeallocate(bytes);
-  return encoded;
-}
-
-bool ZnUrlDecode(ZnStringRef string, ZnStringRef* r_string) {
-  uint32_t length = 0;
-  const ZnNativeChar* chars = ZnStringGetNativeCharPtrAndLength(string, &length);
-  if (chars == nullptr) return false;
-  if (length == 0) {
-    *r_string = ZnValueRetain(kZnEmptyString);
-    return true;
-  }
+bool ZnUrlDecodeBytes(const ZnNativeChar* chars, uint32_t length, bool keep_short_escapes, char** r_bytes,
+                      uint32_t* r_count) {
   // Decoding never lengthens the text.
   void* block;
-  if (!ZnMemoryAllocate(length, &block)) return false;
+  if (!ZnMemoryAllocate(length == 0 ? 1 : length, &block)) return false;
   char* bytes = static_cast<char*>(block);
   uint32_t count = 0;
   uint32_t i = 0;
@@ -135,7 +119,7 @@ bool ZnUrlDecode(ZnStringRef string, ZnStringRef* r_string) {
     } else if (nchar == '\r') {
       bytes[count++] = '\n';
       if (i < length && chars[i] == '\n') ++i;
-    } else if (nchar == '%') {
+    } else if (nchar == '%' && (length - i >= 2 || !keep_short_escapes)) {
       // Two digits follow; a missing one counts as 0.
       uint8_t value = 0;
       for (int digit = 0; digit < 2; ++digit) {
@@ -148,7 +132,27 @@ bool ZnUrlDecode(ZnStringRef string, ZnStringRef* r_string) {
       bytes[count++] = nchar;
     }
   }
+  *r_bytes = bytes;
+  *r_count = count;
+  return true;
+}
 
+bool ZnUrlEncode(ZnStringRef string, ZnStringRef* r_string) {
+  char* bytes;
+  uint32_t count;
+  if (!CopyUTF8(string, &bytes, &count)) return false;
+  bool encoded = ZnUrlEncodeBytes(reinterpret_cast<const uint8_t*>(bytes), count, r_string);
+  ZnMemoryDeallocate(bytes);
+  return encoded;
+}
+
+bool ZnUrlDecode(ZnStringRef string, ZnStringRef* r_string) {
+  uint32_t length = 0;
+  const ZnNativeChar* chars = ZnStringGetNativeCharPtrAndLength(string, &length);
+  if (chars == nullptr) return false;
+  char* bytes;
+  uint32_t count;
+  if (!ZnUrlDecodeBytes(chars, length, false, &bytes, &count)) return false;
   const uint32_t needed = ZnUnicodeUTF8ToUnits(bytes, count, nullptr, 0);
   if (needed == 0) {
     ZnMemoryDeallocate(bytes);

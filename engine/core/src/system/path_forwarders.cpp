@@ -76,7 +76,7 @@ bool AppendDetailedLine(ListingState& state, const ZnFolderEntry& entry) {
   uint32_t count = 0;
   ZnStringRef encoded = nullptr;
   bool ok = ZnStringNormalizeAndConvertToNative(entry.name, &native, &count) &&
-            ZnUrlEncodeBytes(native, count, &encoded) &&
+            ZnUrlEncodeBytes(reinterpret_cast<const uint8_t*>(native), count, &encoded) &&
             ZnListAppendFormat(state.list, "%@,%llu,,%d,%d,%d,,,,%03o,", encoded,
                                static_cast<unsigned long long>(entry.size), entry.creation_time,
                                entry.modification_time, entry.access_time, entry.permissions);

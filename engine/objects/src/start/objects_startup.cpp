@@ -8,7 +8,9 @@
 #include "foundation/foundation.h"
 #include "messages/handler_calls.h"
 #include "model/logical_font_table_standin.h"
+#include "objects/array_forms.h"
 #include "objects/deletion_pool.h"
+#include "runtime/arrays_encoding.h"
 #include "script/script_startup.h"
 #include "stacks/card_standin.h"
 #include "start/project_startup_standin.h"
@@ -40,17 +42,22 @@ const ZnEngineLibraryHooks kLibraryHooks = {InitializeLibraries, ZnProjectStartu
 ZnObjectHandlerCallPath g_handler_calls;
 ZnObjectsAccess g_access;
 
+// The array forms of arrayEncode and arrayDecode for the runtime library.
+const ZnArrayEncodingHooks kArrayEncodings = {ZnArrayEncodeAsData, ZnArrayDecodeData};
+
 }  // namespace
 
 void ZnObjectsInitialize() {
   ZnEngineSetDeletionPoolHooks(&kPoolHooks);
   ZnScriptSetHandlerCallPath(&g_handler_calls);
   ZnCardStandIn::Register();
+  ZnRuntimeSetArrayEncodingHooks(&kArrayEncodings);
   ZnScriptSetObjectAccess(&g_access);
   ZnEngineSetLibraryHooks(&kLibraryHooks);
 }
 
 void ZnObjectsFinalize() {
+  ZnRuntimeSetArrayEncodingHooks(nullptr);
   ZnEngineSetLibraryHooks(nullptr);
   ZnScriptSetObjectAccess(nullptr);
   ZnParentScriptTableFinalize();

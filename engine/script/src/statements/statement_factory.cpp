@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "script/array_statements.h"
 #include "script/control_statements.h"
 #include "script/core_statements.h"
 #include "script/declaration_statements.h"
@@ -67,6 +68,7 @@ void ZnStatementFactoryInitialize() {
   ZnCreateStatementRegister();
   ZnFilterStatementRegister();
   ZnReplaceStatementRegister();
+  ZnArrayStatementsRegister();
   ZnMessageStatementsRegister();
   ZnEngineStatementsRegister();
 }
