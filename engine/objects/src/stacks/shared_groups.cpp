@@ -4,12 +4,10 @@
 
 #include "foundation/foundation.h"
 #include "objects/stack.h"
-#include "stacks/card_standin.h"
+#include "objects/card.h"
+#include "objects/group.h"
 
 namespace {
-
-// Group flag: the group keeps one identity across the cards that place it.
-constexpr uint32_t kGroupFlagShared = 0x40000000;
 
 struct Placement {
   uint32_t id;
@@ -31,11 +29,11 @@ void Each(ZnObject* ring, Visit visit) {
 }
 
 bool IsUnsharedGroup(const ZnObject* control) {
-  return control->GetType() == kZnObjectTypeGroup && (control->GetFlags() & kGroupFlagShared) == 0;
+  return control->GetType() == kZnObjectTypeGroup && (control->GetFlags() & kZnGroupFlagShared) == 0;
 }
 
 void Mark(ZnObject* group, uint32_t cards) {
-  if (cards != 1) group->SetFlagBits(true, kGroupFlagShared);
+  if (cards != 1) group->SetFlagBits(true, kZnGroupFlagShared);
 }
 
 }  // namespace
@@ -55,7 +53,7 @@ void ZnStackMarkSharedGroups(ZnStack* stack) {
       if (!IsUnsharedGroup(control)) return;
       uint32_t cards = 0;
       Each(stack->GetCards(),
-           [&](ZnObject* card) { cards += static_cast<ZnCardStandIn*>(card)->HoldsControl(control->GetId()) ? 1 : 0; });
+           [&](ZnObject* card) { cards += static_cast<ZnCard*>(card)->HasControlId(control->GetId()) ? 1 : 0; });
       Mark(control, cards);
     });
     return;
@@ -66,9 +64,12 @@ void ZnStackMarkSharedGroups(ZnStack* stack) {
   });
   std::sort(table, table + count, [](const Placement& a, const Placement& b) { return a.id < b.id; });
   Each(stack->GetCards(), [&](ZnObject* card) {
-    auto* pointers = static_cast<ZnCardStandIn*>(card);
-    for (uint32_t i = 0; i < pointers->GetControlIdCount(); ++i) {
-      uint32_t id = pointers->GetControlIdAt(i);
+    ZnObjectPtr* ring = static_cast<ZnCard*>(card)->GetPointers();
+    ZnObjectPtr* pointer = ring;
+    if (pointer == nullptr) return;
+    do {
+      uint32_t id = pointer->GetId();
+      pointer = pointer->NextPointer();
       Placement* at = std::lower_bound(table, table + count, id,
                                        [](const Placement& entry, uint32_t wanted) { return entry.id < wanted; });
       // Groups of the same id are all counted.
@@ -77,7 +78,7 @@ void ZnStackMarkSharedGroups(ZnStack* stack) {
         at->counted_on = card;
         at->cards += 1;
       }
-    }
+    } while (pointer != ring);
   });
   for (uint32_t i = 0; i < count; ++i) Mark(table[i].group, table[i].cards);
   ZnMemoryDeallocate(table);

@@ -25,8 +25,6 @@ bool EachOf(ZnObject* ring, Visit visit) {
 
 }  // namespace
 
-bool ZnStack::CheckDeletable(ZnExecContext& context) { return CheckDeletable(context, true); }
-
 bool ZnStack::CheckDeletable(ZnExecContext& context, bool cant_delete_test) {
   // No popup menus exist yet, so neither the dispatcher's popup menu stack
   // nor the engine's open button menu can be this stack.
@@ -40,7 +38,7 @@ bool ZnStack::CheckDeletable(ZnExecContext& context, bool cant_delete_test) {
     if (name != nullptr) ZnValueRelease(name);
     return false;
   }
-  auto child_agrees = [&context](ZnObject* child) { return child->CheckDeletable(context); };
+  auto child_agrees = [&context](ZnObject* child) { return child->CheckDeletable(context, false); };
   if (!EachOf(cards_, child_agrees) || !EachOf(controls_, child_agrees)) return false;
   return EachOf(substacks_, [&context](ZnObject* substack) {
     return static_cast<ZnStack*>(substack)->CheckDeletable(context, false);
@@ -49,7 +47,7 @@ bool ZnStack::CheckDeletable(ZnExecContext& context, bool cant_delete_test) {
 
 bool ZnStack::Delete() {
   ZnExecContext context;
-  if (!CheckDeletable(context)) return false;
+  if (!CheckDeletable(context, true)) return false;
   while (substacks_ != nullptr) {
     ZnStack* substack = substacks_;
     if (!substack->Delete()) return false;

@@ -7,13 +7,11 @@
 #include "foundation/foundation.h"
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
-#include "stacks/card_standin.h"
+#include "objects/card.h"
 #include "stacks/dispatcher_standin.h"
 
 namespace {
 
-// Card flag: the card is marked.
-constexpr uint32_t kCardFlagMarked = 0x8000;
 // The type code of backgrounds in counts.
 constexpr uint32_t kTypeBackground = 45;
 
@@ -211,8 +209,9 @@ uint32_t ZnStack::CountObjects(uint32_t type, ZnObject* object) {
       return count;
     case kZnObjectTypeCard:
       up_to(cards_, [this](ZnObject* card) {
-        if ((GetState() & kZnStackStateMarkedCardsOnly) != 0 && (card->GetFlags() & kCardFlagMarked) == 0) return false;
-        return background_filter_ == 0 || static_cast<ZnCardStandIn*>(card)->HoldsControl(background_filter_);
+        if ((GetState() & kZnStackStateMarkedCardsOnly) != 0 && (card->GetFlags() & kZnCardFlagMarked) == 0) return false;
+        ZnCard* on = ZnCard::From(card);
+        return background_filter_ == 0 || (on != nullptr && on->HasControlId(background_filter_));
       });
       return count;
     case kTypeBackground:
@@ -221,12 +220,8 @@ uint32_t ZnStack::CountObjects(uint32_t type, ZnObject* object) {
     default:
       break;
   }
-  auto* card = static_cast<ZnCardStandIn*>(current_card_);
-  if (card == nullptr) return 0;
-  for (uint32_t i = 0; i < card->GetControlIdCount(); ++i) {
-    ZnObject* control = FindControlById(kZnObjectTypeAnyControl, card->GetControlIdAt(i), false);
-    if (control != nullptr && HasType(control, type)) count += 1;
-    if (control != nullptr && control == object) break;
-  }
-  return count;
+  ZnCard* card = ZnCard::From(current_card_);
+  uint16_t on_card = 0;
+  if (card != nullptr) card->CountControls(type, kZnLayerNone, object, &on_card, false);
+  return on_card;
 }
