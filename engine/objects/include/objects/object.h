@@ -319,6 +319,7 @@ class ZnObject : public ZnObjectBase {
   void SetInk(uint8_t ink) { ink_ = ink; }
   uint8_t GetOpacity() const { return opacity_; }
   uint16_t GetAltId() const { return alt_id_; }
+  void SetAltId(uint16_t id) { alt_id_ = id; }
   uint16_t GetTextHeight() const { return text_height_; }
   uint8_t GetTextAttributeFlags() const { return text_attr_flags_; }
   const ZnObjectTextAttributes* GetTextAttributes() const { return text_attrs_; }

@@ -59,11 +59,14 @@ uint32_t ZnCard::HcLayer(uint32_t type, uint32_t layer) {
 // it is searched (a closed card's controls have their stack as parent).
 ZnControl* ZnCard::FindByIndex(uint32_t type, uint16_t index, uint32_t layer) {
   uint16_t counter = index;
-  return FirstControl(pointers_, [&](ZnControl* control) {
+  ZnControl* hit = nullptr;
+  FirstControl(pointers_, [&](ZnControl* control) {
     if (!PassesLayer(control, type, layer)) return false;
     if (!IsOpen()) control->SetParent(this);
-    return control->FindByNumber(type, counter) != nullptr;
+    hit = control->FindByNumber(type, counter);
+    return hit != nullptr;
   });
+  return hit;
 }
 
 ZnControl* ZnCard::FindControlByChunk(uint32_t ordinal, ZnNameRef value, uint32_t type, uint32_t layer) {
