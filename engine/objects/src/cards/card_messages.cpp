@@ -39,11 +39,12 @@ bool Failed(int32_t status) { return status == kZnExecStatusError; }
 }  // namespace
 
 int32_t ZnCard::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) {
-  ZnCardPointerWalk walk(this);
   int32_t status = HandleInScript(kind, name, parameters);
   if (passing_from != nullptr && pointers_ != nullptr && ZnMessageGoesOn(status)) {
     // The backgrounds from the top layer down, none of them passing the
-    // message on to its own parent.
+    // message on to its own parent. (The pointers are resolved once the
+    // card's script has run: whatever it deleted is dropped all the same.)
+    ZnCardPointerWalk walk(this);
     HeldGroups backgrounds(pointers_, true);
     bool passed = false;
     for (uint32_t i = backgrounds.Count(); i > 0; --i) {

@@ -224,10 +224,15 @@ TEST_F(CardTest, ACopyPointsAtTheSameIdsInItsOwnStack) {
   EXPECT_EQ(copy.GetId(), 0u);
   // The stack's copy copies its cards and controls with their ids: the
   // copied card's pointers name the copied controls.
-  ZnStack copied(stack());
+  ZnStack source;
+  ZnCard* on_source = NewCard("c", 1002);
+  source.AppendCard(on_source);
+  on_source->AddChild(NewChild(kZnStackFileTagButton, kZnObjectTypeButton, "ok", 1003), nullptr);
+  ZnStack copied(source);
   auto* copied_card = static_cast<ZnCard*>(copied.GetCards());
-  ZnControl* control = copied_card->FindControlAtNumber(2);
+  ZnControl* control = copied_card->FindControlAtNumber(1);
   ASSERT_NE(control, nullptr);
+  EXPECT_NE(control, on_source->FindControlAtNumber(1));
   EXPECT_EQ(control->GetStackObject(), &copied);
   EXPECT_EQ(Name(control), "ok");
 }
@@ -500,6 +505,8 @@ TEST_F(CardLookupTest, DeletingACardKeepsItsSharedGroupsAndTakesTheRest) {
   ZnObjectRef deleted;
   deleted.Set(card());
   ASSERT_TRUE(card()->Delete());
+  // The caller parks the card.
+  card()->DeferDelete(false);
   EXPECT_EQ(Log(), "g:closeControl |card:closeCard |card:deleteCard |");
   EXPECT_EQ(stack().GetCards(), other);
   EXPECT_EQ(stack().GetCurrentCard(), other);
