@@ -67,7 +67,7 @@ int32_t ZnCard::Load(ZnIOHandle* handle, uint32_t version) {
   if (status != kZnIOStatusOk) return status;
   if (version < kZnStackFileVersion2700) {
     SetFlagBits(true, kZnObjectFlagOpaque);
-    SetInk(3);
+    SetInkRaw(3);
   }
   ZnRectangle rect = GetRect();
   rect.y = 0;

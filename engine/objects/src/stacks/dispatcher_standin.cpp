@@ -1,6 +1,9 @@
 // Waits for the dispatcher.
 #include "stacks/dispatcher_standin.h"
 
+#include <new>
+
+#include "engine/engine_globals.h"
 #include "engine/list_node.h"
 #include "foundation/foundation.h"
 #include "objects/stack.h"
@@ -8,8 +11,21 @@
 namespace {
 
 ZnStack* g_stacks = nullptr;
-ZnStack** g_libraries = nullptr;
-uint32_t g_library_count = 0;
+
+// Calls the visit with each library entry that is in use and whose stack
+// still exists, oldest first, until it answers false.
+template <typename Visit>
+void ForEachLibrary(Visit visit) {
+  ZnListNode* head = Znlibrarystacks;
+  if (head == nullptr) return;
+  ZnListNode* entry = head;
+  do {
+    auto* library = static_cast<ZnScriptListEntry*>(entry);
+    ZnStack* stack = ZnStack::From(library->object.Get());
+    if (!library->disabled && stack != nullptr && !visit(library, stack)) return;
+    entry = entry->Next();
+  } while (entry != head);
+}
 
 }  // namespace
 
@@ -43,28 +59,42 @@ ZnStack* ZnDispatchFindStackByName(ZnNameRef name) {
 }
 
 bool ZnDispatchAddLibraryStack(ZnStack* stack) {
-  for (uint32_t i = 0; i < g_library_count; ++i) {
-    if (g_libraries[i] == stack) return true;
-  }
-  void* grown = nullptr;
-  if (!ZnMemoryReallocate(g_libraries, sizeof(ZnStack*) * (g_library_count + 1), &grown)) return false;
-  g_libraries = static_cast<ZnStack**>(grown);
-  g_libraries[g_library_count++] = stack;
+  bool present = false;
+  ForEachLibrary([&](ZnScriptListEntry*, ZnStack* library) {
+    present = library == stack;
+    return !present;
+  });
+  if (present) return true;
+  auto* entry = new (std::nothrow) ZnScriptListEntry();
+  if (entry == nullptr) return ZnErrorThrowOutOfMemory();
+  entry->object.Set(stack);
+  entry->AppendTo(Znlibrarystacks);
   return true;
 }
 
+// The entry stays in the list, out of use, until the main loop deletes it:
+// a message may be walking the list.
 void ZnDispatchRemoveLibraryStack(ZnStack* stack) {
-  uint32_t kept = 0;
-  for (uint32_t i = 0; i < g_library_count; ++i) {
-    if (g_libraries[i] != stack) g_libraries[kept++] = g_libraries[i];
-  }
-  g_library_count = kept;
-  if (kept == 0) {
-    ZnMemoryDeallocate(g_libraries);
-    g_libraries = nullptr;
-  }
+  ForEachLibrary([&](ZnScriptListEntry* entry, ZnStack* library) {
+    if (library == stack) entry->disabled = true;
+    return true;
+  });
 }
 
-uint32_t ZnDispatchGetLibraryStackCount() { return g_library_count; }
+uint32_t ZnDispatchGetLibraryStackCount() {
+  uint32_t count = 0;
+  ForEachLibrary([&](ZnScriptListEntry*, ZnStack*) {
+    count += 1;
+    return true;
+  });
+  return count;
+}
 
-ZnStack* ZnDispatchGetLibraryStackAt(uint32_t index) { return index < g_library_count ? g_libraries[index] : nullptr; }
+ZnStack* ZnDispatchGetLibraryStackAt(uint32_t index) {
+  ZnStack* found = nullptr;
+  ForEachLibrary([&](ZnScriptListEntry*, ZnStack* library) {
+    if (index-- == 0) found = library;
+    return found == nullptr;
+  });
+  return found;
+}

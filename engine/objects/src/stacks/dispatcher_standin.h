@@ -24,7 +24,8 @@ void ZnDispatchRemoveStack(ZnStack* stack);
 // among itself and its substacks; an empty name finds nothing. (Stacks
 // found through stack files or loaded from files wait for the dispatcher.)
 ZnStack* ZnDispatchFindStackByName(ZnNameRef name);
-// The library stacks, oldest first; a stack is in the list once.
+// The library stacks (the engine's list of them, "start using"), oldest
+// first; a stack is in the list once.
 bool ZnDispatchAddLibraryStack(ZnStack* stack);
 void ZnDispatchRemoveLibraryStack(ZnStack* stack);
 uint32_t ZnDispatchGetLibraryStackCount();

@@ -1,6 +1,7 @@
 // Deleting a stack: whether it may go, its substacks first, the references
 // that let go of it, and a pasted stack taking its place among the loaded
 // stacks.
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/event_queue.h"
 #include "engine/exec_context.h"
@@ -70,6 +71,10 @@ bool ZnStack::Delete() {
 }
 
 void ZnStack::RemoveReferences() {
+  // The behaviors that resolved to objects of the stack are looked up again
+  // when next used. This comes first: once the children let go of their
+  // handles, the objects inside groups no longer find their stack.
+  if (HoldsBehaviors()) ZnParentScriptUnresolveStack(this);
   for (ZnObject* ring : {controls_, audio_clips_, video_clips_, cards_}) {
     EachOf(ring, [](ZnObject* child) {
       child->RemoveReferences();
@@ -86,7 +91,6 @@ void ZnStack::RemoveReferences() {
     }
   }
   ForgetEngineReferences();
-  // The behavior table lets go of its holders by itself.
   ChangeStackExtraFlags(false, kZnStackExtraBehaviorHolder);
   // No button shows a stack as its menu yet, so there are no menu users to
   // tell.

@@ -15,9 +15,7 @@ namespace {
 // The type code of backgrounds in counts.
 constexpr uint32_t kTypeBackground = 45;
 
-bool HasType(const ZnObject* object, uint32_t type) {
-  return type == kZnObjectTypeAnyControl ? object->GetType() >= kZnObjectTypeGroup : object->GetType() == type;
-}
+bool HasType(const ZnObject* object, uint32_t type) { return ZnObjectTypeMatches(object->GetType(), type); }
 
 // The first object of a tree that has the type and the id, or the name.
 class Finder : public ZnObjectVisitor {
@@ -186,6 +184,22 @@ ZnStack* ZnStack::FindSubstackByName(ZnNameRef name) {
 ZnStack* ZnStack::FindStackByName(ZnNameRef name) {
   ZnStack* found = FindSubstackByName(name);
   return found != nullptr ? found : ZnDispatchFindStackByName(name);
+}
+
+ZnStack* ZnStack::FindSubstackById(uint32_t id) {
+  if (id == 0) return nullptr;
+  if (GetAltId() == id) return this;
+  return From(FirstOf(GetMainStack()->substacks_, [id](ZnObject* substack) { return substack->GetAltId() == id; }));
+}
+
+ZnStack* ZnStack::FindStackById(uint32_t id) {
+  ZnStack* found = FindSubstackById(id);
+  if (found != nullptr) return found;
+  FirstOf(ZnDispatchGetStacks(), [&](ZnObject* loaded) {
+    found = static_cast<ZnStack*>(loaded)->FindSubstackById(id);
+    return found != nullptr;
+  });
+  return found;
 }
 
 uint32_t ZnStack::CountObjects(uint32_t type, ZnObject* object) {

@@ -90,7 +90,7 @@ TEST_F(CardTest, TheRecordIsTheCommonRecordThenATag7AndAnIdForEachPointer) {
 TEST_F(CardTest, LoadingGivesTheCardTop0AndOlderFilesAnOpaqueCardWithTheCopyInk) {
   std::unique_ptr<ZnCard> source(NewCard("c", 1002));
   source->SetFlagBits(false, kZnObjectFlagOpaque);
-  source->SetInk(7);
+  source->SetInkRaw(7);
   source->SetRect({5, 30, 400, 300});
   for (uint32_t version : {2600u, 7000u}) {
     Bytes bytes = SaveRecord(*source, version);
