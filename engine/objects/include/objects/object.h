@@ -747,6 +747,8 @@ class ZnObject : public ZnObjectBase {
   // Open without counting (an object open for its fonts and ids only):
   // the open count is raised or lowered without the open or close work.
   void AdjustOpenCount(int32_t delta) { open_count_ += delta; }
+  // A refused deletion: error 347 with the object's long name; false.
+  bool RefuseDeletion(ZnExecContext& context);
 
  private:
   uint32_t id_ = 0;

@@ -492,7 +492,10 @@ void ZnObject::DeferDelete(bool keep) {
 bool ZnObject::CheckDeletable(ZnExecContext& context, bool) {
   // No object opens a popup menu yet, so neither the dispatcher's menu
   // stack nor the engine's menu object can be this one.
-  if (GetParent() != nullptr && running_handlers_ == 0) return true;
+  return (GetParent() != nullptr && running_handlers_ == 0) || RefuseDeletion(context);
+}
+
+bool ZnObject::RefuseDeletion(ZnExecContext& context) {
   ZnStringRef name = nullptr;
   if (!FormatName(kZnPropertyLongName, &name)) ZnExecDropPendingError();
   ZnExecContextThrow(context, kZnExecErrorNotDeletable, name);

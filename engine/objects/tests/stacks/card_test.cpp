@@ -192,6 +192,15 @@ TEST_F(CardTest, PointersResolveLazilyAndAClosedCardDropsThoseWhoseControlWent) 
   std::unique_ptr<ZnCard> loose(NewCard("loose", 3000, {1003, 1004}));
   loose->ResolvePointers();
   EXPECT_EQ(PointerIds(loose.get()), (std::vector<uint32_t>{1003, 1004}));
+  // Gone at the bottom and at the top, or every one of them.
+  ZnCard* ends_gone = NewCard("ends", 3001, {1097, 1003, 1098});
+  ZnCard* all_gone = NewCard("all", 3002, {1097, 1098});
+  stack().AppendCard(ends_gone);
+  stack().AppendCard(all_gone);
+  ends_gone->ResolvePointers();
+  all_gone->ResolvePointers();
+  EXPECT_EQ(PointerIds(ends_gone), (std::vector<uint32_t>{1003}));
+  EXPECT_EQ(all_gone->GetPointers(), nullptr);
 }
 
 TEST_F(CardTest, OpeningGivesTheControlsTheirCardAndClosingDropsTheCaches) {
