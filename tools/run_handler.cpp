@@ -5,10 +5,10 @@
 // and the exit status is 1; a handler that runs to its end gives 0.
 //
 // The script is the script of button 1003 on card 1002 of a stack whose
-// file is the script file (the card and the button played by the
-// message-path fixture until cards and controls exist); the handler runs as
-// the message of that name reaching the button, and calls between handlers
-// travel the message path from there.
+// file is the script file (the button and the dispatcher played by the
+// message-path fixture until controls and the dispatcher exist); the
+// handler runs as the message of that name reaching the button, and calls
+// between handlers travel the message path from there.
 //
 // When the handler has run, the engine's main loop takes over as it would in
 // the program: messages sent in a time are delivered at their time, and when

@@ -126,7 +126,7 @@ TEST_F(BehaviorTableTest, TheReferenceNamesTheBehaviorsOwnStack) {
   // A behavior in another stack is named by that stack, so that it is found
   // there again once its entry lost the object.
   ZnStack* library = path().AddStack("library", "");
-  fixture::Card* library_card = path().AddCard(library, 3002, "");
+  ZnCard* library_card = path().AddCard(library, 3002, "");
   fixture::Control* behavior =
       path().AddControl(library_card, 3003, Logged("on mouseUp\n  put \"library \" after gLog\nend mouseUp\n"));
   Zndefaultstack.Set(path().stack);

@@ -91,8 +91,8 @@ TEST_F(ObjectAccessTest, ABehaviorMarksItsStackAndASubstacksMainStackAsHolders) 
   EXPECT_FALSE(path().stack->HoldsBehaviors());
   EXPECT_FALSE(sub_->HoldsBehaviors());
   // In a substack: the substack and its main stack.
-  path().AddControl(path().card, 1004, "")->SetBehaviorReference(3003, ZnNAME("sub"));
-  ZnObject* second = path().card->controls.back();
+  ZnObject* second = path().AddControl(path().card, 1004, "");
+  second->SetBehaviorReference(3003, ZnNAME("sub"));
   ASSERT_TRUE(second->EnsureBehaviorChain());
   EXPECT_EQ(second->GetParentScript()->GetObject(), sub_->GetControls());
   EXPECT_TRUE(sub_->HoldsBehaviors());
@@ -102,7 +102,7 @@ TEST_F(ObjectAccessTest, ABehaviorMarksItsStackAndASubstacksMainStackAsHolders) 
 TEST_F(ObjectAccessTest, DeletingAStackLetsGoOfTheBehaviorsInIt) {
   // A behavior inside a group, which the stack's own controls do not list.
   ZnObject* card = other_->GetCards();
-  fixture::Control* group = path().AddBackground(static_cast<fixture::Card*>(card), 2004, "");
+  ZnGroup* group = path().AddBackground(ZnCard::From(card), 2004, "");
   path().AddControl(group, 2005, "");
   ASSERT_TRUE(path().button->SetBehaviorReference(2005, ZnNAME("other")));
   ASSERT_TRUE(path().button->EnsureBehaviorChain());

@@ -126,7 +126,7 @@ TEST_F(ObjectBaseTest, FlagChangesSayWhetherABitChanged) {
 }
 
 TEST_F(ObjectBaseTest, VisibilityAndSelectabilityLookAtTheEnclosingGroups) {
-  fixture::Control* group = path().AddControl(path().card, 1020, "", kZnObjectTypeGroup);
+  ZnGroup* group = path().AddGroup(path().card, 1020, "");
   fixture::Control* inner = path().AddControl(group, 1021, "");
   EXPECT_TRUE(inner->IsVisible(true));
   group->SetFlagBits(false, kZnObjectFlagVisible);

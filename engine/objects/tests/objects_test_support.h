@@ -67,7 +67,7 @@ inline bool HandlesDeleteMe(ZnNameRef name) { return ZnNameIsEqualToCaseless(nam
 inline bool CallDeleteMe(ZnNameRef, ZnParameter*, int32_t* r_status) {
   uint32_t count = ZnExecContextStackCount();
   ZnExecContext* caller = count > 0 ? ZnExecContextStackAt(count - 1) : nullptr;
-  auto* control = caller == nullptr ? nullptr : dynamic_cast<fixture::Control*>(ZnObject::From(caller->object));
+  ZnControl* control = caller == nullptr ? nullptr : ZnControl::From(caller->object);
   if (control != nullptr) g_path->DeleteControl(control);
   *r_status = kZnExecStatusNormal;
   return true;

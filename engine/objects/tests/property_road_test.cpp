@@ -184,11 +184,13 @@ TEST_F(PropertyRoadTest, WatchersHearOfCustomPropertiesButNotOfTheCurrentSet) {
   fixture::SetScript(path().button,
                      "on main\n  set the colour of me to 1\nend main\non other\n  set the customPropertySet of me to "
                      "\"s\"\nend other\n");
-  path().button->SetWatchBits(kZnObjectWatched);
+  path().button->SetWatchBits(path().button->GetWatchBits() | kZnObjectWatched);
+  // (Finding "me" on its card may enter the button into the id cache.)
+  auto watch_bits = [&] { return path().button->GetWatchBits() & ~kZnObjectInIdCache; };
   Send(path().button, "other");
-  EXPECT_EQ(path().button->GetWatchBits(), kZnObjectWatched);
+  EXPECT_EQ(watch_bits(), kZnObjectWatched);
   Send(path().button, "main");
-  EXPECT_EQ(path().button->GetWatchBits(), kZnObjectWatched | 0x02);
+  EXPECT_EQ(watch_bits(), kZnObjectWatched | 0x02);
 }
 
 TEST_F(PropertyRoadTest, TheTypedAccessConvertsWhatTheRowDelivers) {
@@ -202,7 +204,8 @@ TEST_F(PropertyRoadTest, TheTypedAccessConvertsWhatTheRowDelivers) {
   ASSERT_TRUE(path().button->SetPropertyFromPoint(context, 0, 258, false, {50, 60}));
   ZnStringRef rect = nullptr;
   ASSERT_TRUE(path().button->GetPropertyAsString(context, 0, 263, false, &rect));
-  EXPECT_EQ(AsciiText(rect), "50,60,50,60");
+  // The button keeps a new control's size (128 by 32) around the point.
+  EXPECT_EQ(AsciiText(rect), "-14,44,114,76");
   ZnValueRelease(rect);
   Held name(MakeString("Go"));
   EXPECT_TRUE(path().button->TrySetProperty(216, static_cast<ZnValueRef>(name.get())));

@@ -50,6 +50,7 @@ bool Znpointerfocus, Znraisemenus, Znraisepalettes, Znactivatepalettes, Zndontus
 bool Znallowinterrupts, Znblindtyping, Znpowerkeys, Znnavigationarrows, Zntextarrows, Znusermodify,
     Znallowinlineinput;
 bool Znsystemfileselector, Znsystemcolorselector, Znsystemprintselector;
+bool Znrelayergroupedcontrols;
 uint32_t Znpenpattern, Znbrushpattern;
 ZnEngineColor Znhilitecolor, Znlinkcolor, Znlinkhilitecolor, Znlinkvisitedcolor;
 double Znrecordrate;
@@ -271,6 +272,7 @@ void ZnEngineClearGlobals() {
   Znallowinterrupts = Zntwelvehourtime = Zngrid = Znblindtyping = Znpowerkeys = true;
   Znnavigationarrows = Zntextarrows = Znusermodify = Znallowinlineinput = true;
   Znsystemfileselector = Znsystemcolorselector = Znsystemprintselector = true;
+  Znrelayergroupedcontrols = false;
   Znpenpattern = Znbrushpattern = 136;
   Znhilitecolor = {0, 0, 0x8080};
   Znlinkcolor = {0, 0, 0xEFBE};

@@ -278,17 +278,19 @@ class ZnObject : public ZnObjectBase {
                                    ZnValueRef index, const ZnExecValue& value);
   // Slot 60: the rect; the effective one inset by the focus border.
   virtual ZnRectangle GetRectangle(bool effective) const;
-  // Slots 61 to 64: the children of containers.
-  virtual void RelayerChild(ZnObject* child);
+  // Slots 61 to 64: the children of containers; a child is added or moved
+  // in front of `before` (on top without one).
+  virtual void RelayerChild(ZnObject* child, ZnObject* before);
   virtual void RemoveChild(ZnObject* child);
-  virtual void AddChild(ZnObject* child);
+  virtual void AddChild(ZnObject* child, ZnObject* before);
   virtual ZnRectangle MapRect(const ZnRectangle& rect) const;
   // Slot 65: finds the behavior object (object_names.cpp).
   virtual bool ResolveBehavior();
   // Slot 66: unless kept, parks the object in its deletion pool.
   virtual void DeferDelete(bool keep);
-  // Slot 67: error 347 (with the long name) when the object cannot go now.
-  virtual bool CheckDeletable(ZnExecContext& context);
+  // Slot 67: error 347 (with the long name) when the object cannot go now;
+  // strict also asks the class's "cantDelete".
+  virtual bool CheckDeletable(ZnExecContext& context, bool strict);
   // Slots 68 and 69.
   virtual bool ImageChanged();
   virtual uint32_t GetVersionNeeded() const;
@@ -517,8 +519,11 @@ class ZnObject : public ZnObjectBase {
   uint8_t GetBorderWidth() const { return border_width_; }
   int8_t GetShadowOffset() const { return shadow_offset_; }
   uint8_t GetInk() const { return ink_; }
+  // Stores the ink as it is (no redraw), as records are read.
+  void SetInkRaw(uint8_t ink) { ink_ = ink; }
   uint8_t GetOpacity() const { return opacity_; }
   uint16_t GetAltId() const { return alt_id_; }
+  void SetAltIdRaw(uint16_t id) { alt_id_ = id; }
   uint16_t GetTextHeight() const { return text_height_; }
   uint8_t GetTextAttributeFlags() const { return text_attr_flags_; }
   const ZnObjectTextAttributes* GetTextAttributes() const { return text_attrs_; }
@@ -742,6 +747,8 @@ class ZnObject : public ZnObjectBase {
   // Open without counting (an object open for its fonts and ids only):
   // the open count is raised or lowered without the open or close work.
   void AdjustOpenCount(int32_t delta) { open_count_ += delta; }
+  // A refused deletion: error 347 with the object's long name; false.
+  bool RefuseDeletion(ZnExecContext& context);
 
  private:
   uint32_t id_ = 0;

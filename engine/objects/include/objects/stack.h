@@ -143,7 +143,9 @@ class ZnStack : public ZnObject {
   bool Delete() override;
   void Paste() override;
   void RemoveReferences() override;
-  bool CheckDeletable(ZnExecContext& context) override;
+  // Strict also asks "cantDelete"; the cards, controls and substacks are
+  // asked without it.
+  bool CheckDeletable(ZnExecContext& context, bool strict) override;
   // A stack is its own stack.
   ZnObjectHandle* GetStack() override;
   // The message path through the stack (stack_messages.cpp).
@@ -352,7 +354,6 @@ class ZnStack : public ZnObject {
   int32_t ReadLinkColors(ZnIOHandle* handle, bool unicode);
   // The station after this stack on the message path.
   ZnObject* NextOnMessagePath();
-  bool CheckDeletable(ZnExecContext& context, bool cant_delete_test);
   // The engine's stack references that name this stack move on.
   void ForgetEngineReferences();
 

@@ -1,8 +1,8 @@
 // Finding the objects that script references name: cards of a stack and
 // controls of a card or group by ordinal, id, name or number, and stacks by
-// name or id. Stacks are found by the stack's own lookups; until cards and
-// groups keep theirs, cards and controls are found by walking the object
-// tree with visitors.
+// name or id. Stacks are found by the stack's own lookups; cards and
+// controls are found by walking the object tree with visitors until the
+// resolution of references moves to the cards' and groups' own lookups.
 #pragma once
 
 #include <cstdint>

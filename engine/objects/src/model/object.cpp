@@ -477,11 +477,11 @@ ZnRectangle ZnObject::GetRectangle(bool effective) const {
   return effective ? ZnRectangleInset(rect_, GetFocusBorderWidth()) : rect_;
 }
 
-void ZnObject::RelayerChild(ZnObject*) {}
+void ZnObject::RelayerChild(ZnObject*, ZnObject*) {}
 
 void ZnObject::RemoveChild(ZnObject*) {}
 
-void ZnObject::AddChild(ZnObject*) {}
+void ZnObject::AddChild(ZnObject*, ZnObject*) {}
 
 ZnRectangle ZnObject::MapRect(const ZnRectangle& rect) const { return rect; }
 
@@ -489,10 +489,13 @@ void ZnObject::DeferDelete(bool keep) {
   if (!keep) ScheduleDeletion();
 }
 
-bool ZnObject::CheckDeletable(ZnExecContext& context) {
+bool ZnObject::CheckDeletable(ZnExecContext& context, bool) {
   // No object opens a popup menu yet, so neither the dispatcher's menu
   // stack nor the engine's menu object can be this one.
-  if (GetParent() != nullptr && running_handlers_ == 0) return true;
+  return (GetParent() != nullptr && running_handlers_ == 0) || RefuseDeletion(context);
+}
+
+bool ZnObject::RefuseDeletion(ZnExecContext& context) {
   ZnStringRef name = nullptr;
   if (!FormatName(kZnPropertyLongName, &name)) ZnExecDropPendingError();
   ZnExecContextThrow(context, kZnExecErrorNotDeletable, name);

@@ -25,7 +25,7 @@ void ZnObject::ApplyRectProperty(ZnExecContext&, bool effective, const ZnRectang
       wanted.height == current.height)
     return;
   // The mouse-within state and the parent group's bounds follow once the
-  // desktop and groups exist.
+  // desktop and the layout of groups exist.
   SetRect(wanted);
   RedrawIfOpenControl();
 }

@@ -7,6 +7,9 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "objects/card.h"
+#include "objects/control.h"
+#include "objects/group.h"
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "script/error_list.h"
@@ -14,7 +17,6 @@
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/object_access.h"
-#include "stacks/card_standin.h"
 
 namespace {
 
@@ -29,9 +31,26 @@ enum : uint16_t {
   kErrorBehaviorRunning = 897,
 };
 
-constexpr uint32_t kLayerBackground = 45;
-constexpr uint32_t kLayerCard = 46;
 constexpr uint32_t kMaximumChainDepth = 1024;
+
+// A control placed on a card is named by the card's pointer: the pointer
+// takes the new id. A shared group stands on other cards too, whose
+// pointers would otherwise lose it: they take the new id as well.
+void RenumberPointers(ZnObject* object, uint32_t old_id, uint32_t new_id) {
+  ZnControl* control = ZnControl::From(object);
+  ZnCard* card = ZnCard::From(object->GetParent());
+  if (control == nullptr || card == nullptr) return;
+  card->ReplaceControlId(control, new_id);
+  ZnGroup* group = ZnGroup::From(control);
+  ZnStack* stack = ZnStack::From(card->GetParent());
+  if (group == nullptr || !group->IsShared() || stack == nullptr || stack->GetCards() == nullptr) return;
+  ZnObject* other = stack->GetCards();
+  do {
+    ZnCard* shows = ZnCard::From(other);
+    if (shows != nullptr && shows != card && shows->HasControlId(old_id)) shows->ReplaceControlId(control, new_id);
+    other = static_cast<ZnObject*>(other->Next());
+  } while (other != stack->GetCards());
+}
 
 void Failed(ZnExecContext& context) {
   ZnExecDropPendingError();
@@ -191,6 +210,7 @@ void ZnObject::SetId(ZnExecContext& context, uint32_t id) {
   // The per-card data of fields and buttons, which names cards by id, comes
   // with those classes.
   const uint32_t old_id = id_;
+  RenumberPointers(this, old_id, id);
   SetId(id);
   SendMessageWithNumbers(ZnNAME("idChanged"), static_cast<int32_t>(old_id), static_cast<int32_t>(id));
 }
@@ -224,33 +244,48 @@ void ZnObject::SetAltId(ZnExecContext&, uint32_t alt_id) { alt_id_ = static_cast
 
 // ---- Layer and number --------------------------------------------------------------------
 
+namespace {
+
+// The object's ordinal among the card's controls of the type on the layer;
+// 0 when it is not among them.
+uint32_t OrdinalOnCard(ZnCard* card, ZnObject* object, uint32_t type, uint32_t layer) {
+  uint16_t count = 0;
+  return card->CountControls(type, layer, object, &count, false) ? count : 0;
+}
+
+}  // namespace
+
 void ZnObject::GetLayer(ZnExecContext& context, uint32_t part, uint32_t* r_layer) {
   if (GetParent() == nullptr) {
     *r_layer = 0;
     return;
   }
-  ZnCardStandIn* card = ZnCardStandIn::From(GetCard(part));
+  ZnCard* card = ZnCard::From(GetCard(part));
   if (card == nullptr) {
     ZnExecContextThrow(context, kErrorNoCard, nullptr);
     return;
   }
-  *r_layer = card->CountControls(kZnObjectTypeAnyControl, 0, this);
+  *r_layer = OrdinalOnCard(card, this, kZnObjectTypeAnyControl, kZnLayerNone);
 }
 
 void ZnObject::SetLayer(ZnExecContext& context, uint32_t part, uint32_t layer) {
-  ZnCardStandIn* card = GetParent() != nullptr ? ZnCardStandIn::From(GetCard(part)) : nullptr;
-  if (card == nullptr || !card->RelayerControl(this, layer)) ZnExecContextThrow(context, kErrorRelayer, nullptr);
+  ZnCard* card = GetParent() != nullptr ? ZnCard::From(GetCard(part)) : nullptr;
+  ZnControl* control = ZnControl::From(this);
+  // Layers past the last put the control at the top.
+  uint16_t to = layer > UINT16_MAX ? UINT16_MAX : static_cast<uint16_t>(layer);
+  if (card == nullptr || control == nullptr || !card->SetControlLayer(control, to))
+    ZnExecContextThrow(context, kErrorRelayer, nullptr);
 }
 
 void ZnObject::GetNumber(ZnExecContext&, uint32_t part, uint32_t* r_number) {
   *r_number = 0;
-  ZnCardStandIn* card = ZnCardStandIn::From(GetCard(part));
+  ZnCard* card = ZnCard::From(GetCard(part));
   if (card == nullptr) return;
-  uint32_t layer = 0;
+  uint32_t layer = kZnLayerNone;
   ZnStack* stack = StackOf(this);
   if (stack != nullptr && stack->IsHcAddressing())
-    layer = GetParent() != nullptr && GetParent()->GetType() == kZnObjectTypeCard ? kLayerCard : kLayerBackground;
-  *r_number = card->CountControls(GetType(), layer, this);
+    layer = ZnCard::From(GetParent()) != nullptr ? kZnLayerCard : kZnLayerBackground;
+  *r_number = OrdinalOnCard(card, this, GetType(), layer);
 }
 
 void ZnObject::GetOwnerName(ZnExecContext& context, uint32_t, uint32_t form, ZnStringRef* r_name) {

@@ -6,27 +6,14 @@
 #include "engine/event_queue.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "model/rings.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
 #include "stacks/dispatcher_standin.h"
 
 namespace {
 
-template <typename Visit>
-bool EachOf(ZnObject* ring, Visit visit) {
-  ZnObject* node = ring;
-  if (node == nullptr) return true;
-  do {
-    ZnObject* next = static_cast<ZnObject*>(node->Next());
-    if (!visit(node)) return false;
-    node = next;
-  } while (node != ring);
-  return true;
-}
-
 }  // namespace
-
-bool ZnStack::CheckDeletable(ZnExecContext& context) { return CheckDeletable(context, true); }
 
 bool ZnStack::CheckDeletable(ZnExecContext& context, bool cant_delete_test) {
   // No popup menus exist yet, so neither the dispatcher's popup menu stack
@@ -34,23 +21,17 @@ bool ZnStack::CheckDeletable(ZnExecContext& context, bool cant_delete_test) {
   bool refused = GetParent() == nullptr || GetRunningHandlers() > 0 ||
                  (cant_delete_test && (GetFlags() & kZnStackFlagCantDelete) != 0) || ZnDispatchGetStacks() == this ||
                  edited_group_ != nullptr;
-  if (refused) {
-    ZnStringRef name = nullptr;
-    if (!FormatName(kZnPropertyLongName, &name)) ZnExecDropPendingError();
-    ZnExecContextThrow(context, kZnExecErrorNotDeletable, name);
-    if (name != nullptr) ZnValueRelease(name);
-    return false;
-  }
-  auto child_agrees = [&context](ZnObject* child) { return child->CheckDeletable(context); };
-  if (!EachOf(cards_, child_agrees) || !EachOf(controls_, child_agrees)) return false;
-  return EachOf(substacks_, [&context](ZnObject* substack) {
+  if (refused) return RefuseDeletion(context);
+  auto child_agrees = [&context](ZnObject* child) { return child->CheckDeletable(context, false); };
+  if (!ZnRingEach(cards_, child_agrees) || !ZnRingEach(controls_, child_agrees)) return false;
+  return ZnRingEach(substacks_, [&context](ZnObject* substack) {
     return static_cast<ZnStack*>(substack)->CheckDeletable(context, false);
   });
 }
 
 bool ZnStack::Delete() {
   ZnExecContext context;
-  if (!CheckDeletable(context)) return false;
+  if (!CheckDeletable(context, true)) return false;
   while (substacks_ != nullptr) {
     ZnStack* substack = substacks_;
     if (!substack->Delete()) return false;
@@ -78,10 +59,7 @@ void ZnStack::RemoveReferences() {
   // handles, the objects inside groups no longer find their stack.
   if (HoldsBehaviors()) ZnParentScriptUnresolveStack(this);
   for (ZnObject* ring : {controls_, audio_clips_, video_clips_, cards_}) {
-    EachOf(ring, [](ZnObject* child) {
-      child->RemoveReferences();
-      return true;
-    });
+    ZnRingEach(ring, [](ZnObject* child) { child->RemoveReferences(); });
   }
   if (ZnDispatchIsStack(this)) {
     ZnDispatchRemoveStack(this);
