@@ -5,10 +5,10 @@
 // the same when written and read again.
 #include <cstdint>
 
+#include "engine/stream_handle.h"
 #include "foundation/array.h"
 #include "foundation/name.h"
 #include "fuzz_support.h"
-#include "objects/io_handle_standin.h"
 #include "objects/property_sets.h"
 
 namespace {

@@ -6,10 +6,10 @@
 // again, and what it writes it must read back.
 #include <cstdint>
 
+#include "engine/stream_handle.h"
 #include "foundation/foundation.h"
 #include "fuzz_support.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_streams.h"
 #include "objects/objects_startup.h"
 #include "objects/stack.h"

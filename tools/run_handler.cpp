@@ -20,11 +20,19 @@
 // the file as a table of scripts, each beginning at a line "-- section
 // TITLE", and runs each one by itself (its failures name the section, and
 // its line numbers are those of the file), so that one file can hold a
-// table of parse errors.
+// table of parse errors; --folder PATH makes PATH the current folder once
+// the script is read (script tests run each in a fresh folder of its own);
+// --secure-mode starts with every secure-mode category refused, as setting
+// "securemode" does; --buttons gives the lines after a "-- button ID NAME"
+// line to one more button on the card. Arguments after the handler's name become its
+// parameters.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -34,6 +42,7 @@
 #include "engine/exec_context.h"
 #include "engine/main_loop.h"
 #include "engine/screen.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "message_path_fixture.h"
 #include "objects/deletion_pool.h"
@@ -42,8 +51,10 @@
 #include "script/error_list.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
+#include "script/parameter.h"
 #include "script/script_startup.h"
 #include "script_file.h"
+#include "windows/win32_system.h"
 
 namespace {
 
@@ -56,7 +67,11 @@ bool MakeString(const std::string& bytes, ZnStringRef* r_string) {
 struct Options {
   bool error_list = false;
   bool sections = false;
+  const char* folder = nullptr;
+  bool secure_mode = false;
   bool buttons = false;
+  // The handler's parameters.
+  std::vector<std::string> arguments;
 };
 
 // A button that --buttons adds to the card.
@@ -138,6 +153,39 @@ void PrintErrorList(const Options& options, const ZnErrorList* list) {
   if (text != nullptr) ZnValueRelease(text);
 }
 
+// The arguments as a chain of parameters holding their texts.
+bool MakeParameters(const std::vector<std::string>& arguments, ZnParameter** r_first) {
+  *r_first = nullptr;
+  ZnParameter** tail = r_first;
+  for (const std::string& argument : arguments) {
+    ZnStringRef text = nullptr;
+    auto* parameter = new (std::nothrow) ZnParameter();
+    bool ok = parameter != nullptr && MakeString(argument, &text) && parameter->SetValue(text);
+    if (text != nullptr) ZnValueRelease(text);
+    if (!ok) {
+      delete parameter;
+      ZnParameterChainDelete(*r_first);
+      *r_first = nullptr;
+      return false;
+    }
+    *tail = parameter;
+    tail = &parameter->next;
+  }
+  return true;
+}
+
+// Deletes the chain when it goes.
+class ParameterChain {
+ public:
+  explicit ParameterChain(ZnParameter* first) : first_(first) {}
+  ParameterChain(const ParameterChain&) = delete;
+  ParameterChain& operator=(const ParameterChain&) = delete;
+  ~ParameterChain() { ZnParameterChainDelete(first_); }
+
+ private:
+  ZnParameter* first_;
+};
+
 // While a script runs, failures reported from the main loop name its file
 // where the program's path would stand.
 class EnginePathScope {
@@ -191,9 +239,15 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     std::fprintf(stderr, "%s: no command handler \"%s\"\n", path, handler_name);
     return 1;
   }
+  ZnParameter* parameters = nullptr;
+  if (!MakeParameters(options.arguments, &parameters)) {
+    std::fprintf(stderr, "run-handler: can't take the arguments as UTF-8 text\n");
+    return 1;
+  }
+  ParameterChain chain(parameters);
   Zndefaultstack.Set(objects.stack);
   Zntarget.Set(button, 0);
-  int32_t status = button->HandleMessage(kZnHandlerKindMessage, name, nullptr, button);
+  int32_t status = button->HandleMessage(kZnHandlerKindMessage, name, parameters, button);
   Zntarget.Clear();
   if (status == kZnExecStatusError) {
     uint16_t line = 0, column = 0;
@@ -219,26 +273,35 @@ int main(int argc, char** argv) {
       options.error_list = true;
     } else if (std::strcmp(argv[next], "--sections") == 0) {
       options.sections = true;
+    } else if (std::strcmp(argv[next], "--folder") == 0 && next + 1 < argc) {
+      options.folder = argv[++next];
+    } else if (std::strcmp(argv[next], "--secure-mode") == 0) {
+      options.secure_mode = true;
     } else if (std::strcmp(argv[next], "--buttons") == 0) {
       options.buttons = true;
     } else {
       break;
     }
   }
-  if (argc - next < 1 || argc - next > 2) {
+  if (argc - next < 1) {
     std::fprintf(stderr,
-                 "usage: run-handler [--error-list] [--sections] [--buttons] SCRIPT-FILE [HANDLER]  (UTF-8 text; the "
-                 "handler is \"main\" by default)\n");
+                 "usage: run-handler [--error-list] [--sections] [--buttons] [--folder PATH] [--secure-mode] "
+                 "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
     return 2;
   }
   const char* path = argv[next];
-  const char* handler_name = argc - next == 2 ? argv[next + 1] : "main";
+  const char* handler_name = argc - next >= 2 ? argv[next + 1] : "main";
+  for (int i = next + 2; i < argc; ++i) options.arguments.emplace_back(argv[i]);
   std::string bytes;
   if (!ReadScriptFile(path, &bytes)) {
     std::fprintf(stderr, "run-handler: can't read %s\n", path);
     return 1;
   }
 
+  if (options.folder != nullptr && chdir(options.folder) != 0) {
+    std::fprintf(stderr, "run-handler: can't make %s the current folder\n", options.folder);
+    return 1;
+  }
   Znnoui = true;
   // Handler calls measure their native stack depth from here, so that a
   // runaway recursion stops with an error instead of overflowing the stack.
@@ -249,6 +312,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   ZnRuntimeInitialize();
+  // The system services of this platform: files, processes, the shell.
+  ZnSSystemSetMaker(ZnWin32SystemCreate);
+  if (!ZnSSystemEnsureInitialized()) {
+    std::fprintf(stderr, "run-handler: the system services failed to start\n");
+    ZnRuntimeFinalize();
+    ZnFinalize();
+    return 1;
+  }
+  if (options.secure_mode) Znsecurityflags = kZnSecurityFlagsAll;
   ZnObjectsInitialize();
   int status = 1;
   // The base screen: its wait delivers the pending messages.
@@ -299,6 +371,7 @@ int main(int argc, char** argv) {
   ZnScriptFinalize();
   ZnEngineFinalizeConstantNames();
   ZnDateFinalize();
+  ZnSSystemFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();
   return status;

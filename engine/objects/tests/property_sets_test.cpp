@@ -2,8 +2,8 @@
 // and their records after the object's record in stack files.
 #include <string>
 
+#include "engine/stream_handle.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 #include "objects/property_sets.h"
 #include "objects/stack_file.h"
 #include "objects_test_support.h"

@@ -103,6 +103,9 @@ extern uint32_t Znqtidlerate;
 extern ZnStringRef Znserialcontrolstring, Znfiletype, Znstackfiletype, Znvideoclipplayer, Znhttpproxy,
     Znhttpheaders, Znshellcommand, Znscripttextfont;
 extern double Znwaitdeadline;  // one main-loop step waits at most this long (seconds)
+// "hideconsolewindows": started processes and shell commands show no
+// console window (there are none on this platform).
+extern bool Znhideconsolewindows;
 
 // ---- Global objects -----------------------------------------------------
 

@@ -7,10 +7,10 @@
 #include "engine/random_math.h"
 #include "engine/regex.h"
 #include "engine/screen.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "objects_standin.h"
 #include "script_standin.h"
-#include "system_services_standin.h"
 
 // Process and fibers.
 void* Zninstance = nullptr;
@@ -73,6 +73,7 @@ ZnStringRef Znserialcontrolstring = nullptr, Znfiletype = nullptr, Znstackfilety
             Znvideoclipplayer = nullptr, Znhttpproxy = nullptr, Znhttpheaders = nullptr, Znshellcommand = nullptr,
             Znscripttextfont = nullptr;
 double Znwaitdeadline;
+bool Znhideconsolewindows = false;
 
 // Global objects.
 ZnVariableStandIn* Znresult = nullptr;
@@ -97,7 +98,6 @@ ZnObjectBase* Znrecentcards = nullptr;
 ZnObjectBase* Znpushedcards = nullptr;
 ZnObjectBase* Zndispatcher = nullptr;
 ZnScreen* Znscreen = nullptr;
-ZnSystemStandIn* Znsystem = nullptr;
 ZnObjectBase* Zntheme = nullptr;
 ZnObjectBase* Znprinter = nullptr;
 ZnObjectBase* Znsystemprinter = nullptr;
@@ -227,7 +227,7 @@ void ReleaseEverything() {
   DeleteObject(Znpushedcards);
   DeleteObject(Zndispatcher);
   DeleteObject(Znscreen);
-  DeleteObject(Znsystem);
+  ZnSSystemFinalize();
   DeleteObject(Zntheme);
   // The printer is the screen's: one object under two names.
   if (Znsystemprinter == Znprinter) Znsystemprinter = nullptr;
@@ -324,6 +324,7 @@ void ZnEngineClearGlobals() {
   ResetString(Znshellcommand);
   ResetString(Znscripttextfont);
   Znwaitdeadline = 60.0;
+  Znhideconsolewindows = false;
 
   Zndeferredwork = 0;
   Zniconifiedstacks = 0;

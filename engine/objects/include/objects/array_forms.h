@@ -16,10 +16,10 @@
 
 #include <cstdint>
 
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/io_status.h"
 
-class ZnIOHandle;
 class ZnObjectInputStream;
 class ZnObjectOutputStream;
 

@@ -15,10 +15,10 @@
 
 #include "engine/color.h"
 #include "engine/mac_roman.h"
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/io_status.h"
 
-class ZnIOHandle;
 
 // The two process-wide switches of the byte layer.
 //

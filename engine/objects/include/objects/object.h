@@ -19,6 +19,7 @@
 #include "engine/exec_context.h"
 #include "engine/geometry.h"
 #include "engine/object_handle.h"
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/object_flags.h"
 
@@ -26,7 +27,6 @@ class ZnDeletionPool;
 class ZnExecContext;
 class ZnHandler;
 class ZnHandlerList;
-class ZnIOHandle;
 class ZnObjectInputStream;
 class ZnObjectOutputStream;
 class ZnObjectRecord;

@@ -19,11 +19,11 @@
 
 #include "engine/color.h"
 #include "engine/geometry.h"
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/io_status.h"
 #include "objects/object_flags.h"
 
-class ZnIOHandle;
 class ZnObjectInputStream;
 class ZnObjectOutputStream;
 

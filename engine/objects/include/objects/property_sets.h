@@ -12,11 +12,11 @@
 
 #include <cstdint>
 
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/io_status.h"
 
 class ZnExecContext;
-class ZnIOHandle;
 class ZnObjectRecord;
 
 struct ZnPropertySet {

@@ -4,11 +4,11 @@
 // in layer order. And the records of the controls a card's pointers name,
 // which travel with a card on the clipboard.
 #include "cards/pointed_controls.h"
+#include "engine/stream_handle.h"
 #include "foundation/foundation.h"
 #include "objects/byte_layer.h"
 #include "objects/card.h"
 #include "objects/control.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_record.h"
 #include "objects/stack_children.h"
 #include "objects/stack_file.h"

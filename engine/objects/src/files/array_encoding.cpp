@@ -1,12 +1,12 @@
 // The two array encodings of arrayEncode and arrayDecode, on the handles,
 // the object streams and the tagged values of the byte layer.
+#include "engine/stream_handle.h"
 #include "files/owned_value.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/value.h"
 #include "objects/array_forms.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_streams.h"
 
 namespace {

@@ -7,12 +7,12 @@
 // while they are written.
 #include <new>
 
+#include "engine/stream_handle.h"
 #include "files/owned_value.h"
 #include "foundation/foundation.h"
 #include "model/rings.h"
 #include "objects/byte_layer.h"
 #include "objects/group.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_record.h"
 #include "objects/object_streams.h"
 #include "objects/stack_children.h"

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "engine/exec_context.h"
+#include "engine/stream_handle.h"
 #include "foundation/foundation.h"
 #include "objects/array_forms.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_record.h"
 #include "objects/stack_file.h"
 

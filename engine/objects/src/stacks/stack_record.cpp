@@ -4,11 +4,11 @@
 // "stackfiles" pairs that travel in it as one text.
 #include <new>
 
+#include "engine/stream_handle.h"
 #include "files/owned_value.h"
 #include "foundation/foundation.h"
 #include "model/logical_font_table_standin.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_record.h"
 #include "objects/object_streams.h"
 #include "objects/stack.h"

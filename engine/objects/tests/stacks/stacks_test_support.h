@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/stream_handle.h"
 #include "model/logical_font_table_standin.h"
 #include "objects/byte_layer.h"
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/group.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_record.h"
 #include "objects/object_visitor.h"
 #include "objects/stack.h"

@@ -5,10 +5,11 @@
 // statements build one for their destinations.
 //
 // The text side evaluates, counts, puts into and deletes chunks of
-// variables, elements, "it" and values. Objects resolve through the object
-// model (chunk_resolve.cpp) and their properties are read and written
-// through it; the text of objects and url sources wait for the fields and
-// the url services.
+// variables, elements, "it", values and url contents (read through the
+// runtime library's URL fetch). Objects resolve through the object model
+// (chunk_resolve.cpp) and their properties are read and written through it;
+// the text of objects and url destinations wait for the fields and the url
+// services.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +92,12 @@ enum : uint16_t {
   kZnExecErrorChunkElements = 94,
   kZnExecErrorChunkPutElements = 97,
 };
+
+// How a url source is read: the runtime library's URL fetch, installed by
+// its start-up (a new reference, empty when nothing was read). Without one
+// a url source fails with error 79.
+using ZnChunkUrlFetch = void (*)(ZnExecContext& context, ZnStringRef url, ZnValueRef* r_value);
+void ZnChunkSetUrlFetch(ZnChunkUrlFetch fetch);
 
 // One part of a chunk: which chunks of one type (an ordinal, an id, a
 // position or a range of positions).

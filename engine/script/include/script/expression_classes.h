@@ -248,9 +248,15 @@ class ZnFuncBaseConvert : public ZnFunctionWithParameters<3> {
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
-class ZnFuncFolders : public ZnFunctionWithParameters<1> {};
+// "the folders" or "folders(folder)", and "the files" or "files(folder)":
+// the listing of the current folder or of the one given.
+class ZnFuncFolders : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncExists : public ZnFunctionWithParameters<1> {};
-class ZnFuncFiles : public ZnFunctionWithParameters<1> {};
+class ZnFuncFiles : public ZnFuncFolders {};
 class ZnFuncFontStyles : public ZnFunctionWithParameters<2> {};
 class ZnFuncHostNameToAddress : public ZnFunctionWithParameters<2> {};
 class ZnFuncIntersect : public ZnFunctionWithParameters<3> {};

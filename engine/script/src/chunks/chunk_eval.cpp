@@ -13,6 +13,8 @@
 
 namespace {
 
+ZnChunkUrlFetch s_url_fetch = nullptr;
+
 bool IsData(ZnValueRef value) { return value != nullptr && ZnValueGetTypeCode(value) == kZnValueTypeCodeData; }
 
 // The text that a plain variable holds, shared rather than copied: reading
@@ -43,6 +45,8 @@ bool TextOfKind(ZnExecContext& context, ZnExecValue& x_value, bool as_data, ZnVa
 
 }  // namespace
 
+void ZnChunkSetUrlFetch(ZnChunkUrlFetch fetch) { s_url_fetch = fetch; }
+
 bool ZnChunk::ChunkFails(ZnExecContext& context, uint16_t code) {
   ZnExecContextThrow(context, code, nullptr);
   return false;
@@ -58,8 +62,22 @@ bool ZnChunk::EvalSource(ZnExecContext& context, ZnExecValue& r_value) {
     return ChunkFails(context, kZnExecErrorChunkVariableSource);
   }
   if (child_ == nullptr || url_ != nullptr || !HasNoObjectParts()) {
-    // Url contents are read by the url services, which are not there yet.
-    if (url_ != nullptr) return ChunkFails(context, kZnExecErrorChunkVariableSource);
+    if (url_ != nullptr && HasNoObjectParts()) {
+      // The url's content is the text.
+      if (s_url_fetch == nullptr || url_->type != kZnChunkTypeUrl)
+        return ChunkFails(context, kZnExecErrorChunkVariableSource);
+      ZnStringRef url = nullptr;
+      if (!ZnExecContextEvalExprAsString(context, url_->start, kZnExecErrorChunkVariableSource, &url)) return false;
+      ZnValueRef content = nullptr;
+      s_url_fetch(context, url, &content);
+      ZnValueRelease(url);
+      if (context.IsFailedStatus()) {
+        ZnValueRelease(content);
+        return false;
+      }
+      ZnExecValueSetValue(r_value, content);
+      return true;
+    }
     ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!ResolveObject(context, true, &object, &part) || object == nullptr)

@@ -10,6 +10,7 @@
 #include "script/declaration_statements.h"
 #include "script/delete_statement.h"
 #include "script/engine_statements.h"
+#include "script/file_statements.h"
 #include "script/message_statements.h"
 #include "script/script_call.h"
 #include "script/statement.h"
@@ -63,6 +64,8 @@ void ZnStatementFactoryInitialize() {
   ZnArithmeticStatementsRegister();
   ZnCoreStatementsRegister();
   ZnDeleteStatementRegister();
+  ZnFileStatementsRegister();
+  ZnCreateStatementRegister();
   ZnFilterStatementRegister();
   ZnReplaceStatementRegister();
   ZnArrayStatementsRegister();
