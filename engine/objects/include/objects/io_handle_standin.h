@@ -62,5 +62,8 @@ int32_t ZnSHandleSeekAbsolute(int64_t offset, ZnIOHandle* handle);
 int32_t ZnSHandleSeekRelative(int64_t offset, ZnIOHandle* handle);
 int64_t ZnSHandleTell(ZnIOHandle* handle);
 int64_t ZnSHandleGetFileSize(ZnIOHandle* handle);
+// Hands the bytes written so far to the system (a file's go to its disk): 0,
+// or 2 when they could not be written.
+int32_t ZnSHandleSync(ZnIOHandle* handle);
 // Puts one byte back so that the next read returns it first (one at most).
 int32_t ZnSHandlePutBack(uint8_t byte, ZnIOHandle* handle);

@@ -1,6 +1,8 @@
 // Stands in for the stream handles of the system services (subsystem 14); see io_handle_standin.h.
 #include "objects/io_handle_standin.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -20,6 +22,8 @@ class ZnIOHandle {
   virtual int32_t SeekTo(int64_t offset) = 0;
   virtual int64_t Position() = 0;
   virtual int64_t Size() = 0;
+  // Hands what is buffered to the system: a file's buffer goes to the disk.
+  virtual int32_t Sync() { return kZnIOStatusOk; }
   // A move by an offset from the backend's position.
   virtual int32_t SeekBy(int64_t offset) {
     int64_t position = Position();
@@ -128,6 +132,10 @@ class ZnFileHandle : public ZnIOHandle {
     int64_t size = ftello(file_);
     if (fseeko(file_, position, SEEK_SET) != 0) return -1;
     return size;
+  }
+  // A full disk may only show when the buffer is written out.
+  int32_t Sync() override {
+    return std::fflush(file_) == 0 && fsync(fileno(file_)) == 0 ? kZnIOStatusOk : kZnIOStatusError;
   }
 
  private:
@@ -283,6 +291,8 @@ int64_t ZnSHandleTell(ZnIOHandle* handle) {
 }
 
 int64_t ZnSHandleGetFileSize(ZnIOHandle* handle) { return handle->Size(); }
+
+int32_t ZnSHandleSync(ZnIOHandle* handle) { return handle->Sync(); }
 
 int32_t ZnSHandlePutBack(uint8_t byte, ZnIOHandle* handle) {
   if (handle->has_put_back) return kZnIOStatusError;

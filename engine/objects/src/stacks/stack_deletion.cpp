@@ -7,7 +7,7 @@
 #include "foundation/foundation.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
-#include "stacks/dispatcher_standin.h"
+#include "objects/dispatch.h"
 
 namespace {
 
@@ -28,8 +28,10 @@ bool EachOf(ZnObject* ring, Visit visit) {
 bool ZnStack::CheckDeletable(ZnExecContext& context, bool cant_delete_test) {
   // No popup menus exist yet, so neither the dispatcher's popup menu stack
   // nor the engine's open button menu can be this stack.
+  ZnDispatch* dispatch = ZnDispatch::Get();
   bool refused = GetParent() == nullptr || GetRunningHandlers() > 0 ||
-                 (cant_delete_test && (GetFlags() & kZnStackFlagCantDelete) != 0) || ZnDispatchGetStacks() == this ||
+                 (cant_delete_test && (GetFlags() & kZnStackFlagCantDelete) != 0) ||
+                 (dispatch != nullptr && (dispatch->GetStacks() == this || dispatch->GetMenuStack() == this)) ||
                  edited_group_ != nullptr;
   if (refused) {
     ZnStringRef name = nullptr;
@@ -76,8 +78,11 @@ void ZnStack::RemoveReferences() {
       return true;
     });
   }
-  if (ZnDispatchIsStack(this)) {
-    ZnDispatchRemoveStack(this);
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  if (dispatch != nullptr && dispatch->IsStack(this)) {
+    dispatch->RemoveStack(this);
+  } else if (dispatch != nullptr && dispatch->IsInternalStack(this)) {
+    dispatch->RemoveInternalStack(this);
   } else {
     ZnStack* main_stack = From(GetParent());
     if (main_stack != nullptr && main_stack != this) {
@@ -90,7 +95,7 @@ void ZnStack::RemoveReferences() {
   ChangeStackExtraFlags(false, kZnStackExtraBehaviorHolder);
   // No button shows a stack as its menu yet, so there are no menu users to
   // tell.
-  ZnDispatchRemoveLibraryStack(this);
+  if (dispatch != nullptr) dispatch->RemoveLibraryStack(this);
   ZnEventQueueFlushStack(this);
   ZnObject::RemoveReferences();
 }
@@ -98,7 +103,9 @@ void ZnStack::RemoveReferences() {
 void ZnStack::Paste() {
   // A name already taken becomes "Copy of ...", then "Copy (2) of ..." and
   // so on; an empty name counts as "Unnamed".
-  if (ZnDispatchFindStackByName(GetName()) != nullptr) {
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  if (dispatch == nullptr) return;
+  if (dispatch->FindStackByName(GetName()) != nullptr) {
     ZnStringRef base = ZnNameIsEmpty(GetName()) ? ZnSTR("Unnamed") : ZnNameGetString(GetName());
     for (uint32_t copy = 1;; ++copy) {
       ZnStringRef text = nullptr;
@@ -111,11 +118,11 @@ void ZnStack::Paste() {
       }
       SetName(name);
       ZnValueRelease(name);
-      if (ZnDispatchFindStackByName(GetName()) == nullptr) break;
+      if (dispatch->FindStackByName(GetName()) == nullptr) break;
     }
   }
-  ZnStack* home = ZnDispatchGetStacks();
-  ZnDispatchAddStack(this);
+  ZnStack* home = dispatch->GetStacks();
+  dispatch->AddStack(this);
   SetParent(home != nullptr ? home : GetParent());
   // Centred on the default stack.
   ZnStack* default_stack = From(Zndefaultstack.Get());

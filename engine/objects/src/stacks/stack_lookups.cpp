@@ -8,7 +8,7 @@
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
 #include "objects/card.h"
-#include "stacks/dispatcher_standin.h"
+#include "objects/dispatch.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ ZnObject* FindWidening(ZnStack* stack, Find find) {
   };
   found = in_family(main_stack);
   if (found != nullptr) return found;
-  FirstOf(ZnDispatchGetStacks(), [&](ZnObject* loaded) {
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  FirstOf(dispatch == nullptr ? nullptr : dispatch->GetStacks(), [&](ZnObject* loaded) {
     if (loaded != main_stack) found = in_family(static_cast<ZnStack*>(loaded));
     return found != nullptr;
   });
@@ -185,7 +186,9 @@ ZnStack* ZnStack::FindSubstackByName(ZnNameRef name) {
 
 ZnStack* ZnStack::FindStackByName(ZnNameRef name) {
   ZnStack* found = FindSubstackByName(name);
-  return found != nullptr ? found : ZnDispatchFindStackByName(name);
+  if (found != nullptr) return found;
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  return dispatch == nullptr ? nullptr : dispatch->FindStackByName(name);
 }
 
 uint32_t ZnStack::CountObjects(uint32_t type, ZnObject* object) {
