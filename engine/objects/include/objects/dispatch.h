@@ -8,7 +8,8 @@
 // saves them.
 //
 // There is one dispatcher at a time; stacks reach it through
-// ZnDispatch::Get. Loading and saving report failures through the result
+// ZnDispatch::Get. (One made while another is the dispatcher stands in for
+// it until it goes.) Loading and saving report failures through the result
 // ("Znresult") and answer 0 on success and 2 on failure.
 #pragma once
 
@@ -54,8 +55,8 @@ class ZnDispatch : public ZnObject {
  public:
   // Named "dispatch"; becomes the dispatcher.
   ZnDispatch();
-  // Deletes every loaded stack from the head on; nothing is the dispatcher
-  // afterwards.
+  // Deletes every loaded stack from the head on; the dispatcher before it is
+  // the dispatcher again.
   ~ZnDispatch() override;
   ZnDispatch(const ZnDispatch&) = delete;
   ZnDispatch& operator=(const ZnDispatch&) = delete;
@@ -238,6 +239,7 @@ class ZnDispatch : public ZnObject {
   ZnStack* EventTarget(ZnStack* stack) const;
 
   static ZnDispatch* current_;
+  ZnDispatch* previous_;
 
   ZnStack* stacks_ = nullptr;
   ZnStackNode* menu_stacks_ = nullptr;

@@ -43,7 +43,7 @@ bool EachStack(ZnStack* ring, Visit visit) {
 
 }  // namespace
 
-ZnDispatch::ZnDispatch() {
+ZnDispatch::ZnDispatch() : previous_(current_) {
   SetNameFromCString("dispatch");
   current_ = this;
 }
@@ -58,7 +58,7 @@ ZnDispatch::~ZnDispatch() {
   ZnStackNode::DeleteAll(internal_stacks_);
   ZnMemoryDeallocate(library_stacks_);
   if (settings_ != nullptr) ZnValueRelease(settings_);
-  if (current_ == this) current_ = nullptr;
+  if (current_ == this) current_ = previous_;
 }
 
 bool ZnDispatch::VisitSelf(ZnObjectVisitor& visitor) { return visitor.OnObject(this); }

@@ -234,8 +234,10 @@ int32_t ZnDispatch::LoadStackFromHandle(ZnStringRef file_name, ZnStringRef path,
     return kZnDispatchFailed;
   }
   if (stack == nullptr) {
+    // The whole file (up to the end of the data when its size is unknown).
+    int64_t size = ZnSHandleGetFileSize(handle);
     if (ZnSHandleSeekAbsolute(0, handle) != kZnIOStatusOk ||
-        LoadScriptOnlyStack(file_name, handle, -1, nullptr, &stack) != kZnDispatchOk) {
+        LoadScriptOnlyStack(file_name, handle, size, nullptr, &stack) != kZnDispatchOk) {
       ZnResultSetToCString(kZnDispatchMessageScriptOnlyUnreadable);
       return kZnDispatchFailed;
     }
