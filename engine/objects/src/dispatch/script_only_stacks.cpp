@@ -1,6 +1,7 @@
 // Script-only stacks: a text file whose first line names the stack (and
 // optionally its behavior) and whose rest is the stack's script. They load
 // hidden, with one card, and save as UTF-8 text again.
+#include <cstring>
 #include <new>
 
 #include "dispatch/dispatch_private.h"
@@ -22,8 +23,8 @@ const char kZnDispatchMessageScriptWriteFailed[] = "error writing stack script f
 
 namespace {
 
-// Reads grow the block by at most this much beyond what has arrived.
-constexpr uint32_t kReadChunk = 65536;
+// Text is read in pieces of this size.
+constexpr uint32_t kReadChunk = 4096;
 
 // The header line: the stack's name and, when one is named, the behavior
 // stack's name (both retained), and where the script begins.
@@ -102,34 +103,37 @@ bool ZnDispatchReadBytes(ZnIOHandle* handle, int64_t byte_count, uint8_t** r_byt
   uint8_t* bytes = nullptr;
   uint32_t count = 0;
   uint32_t capacity = 0;
+  uint8_t chunk[kReadChunk];
+  bool failed = false;
   for (;;) {
     uint64_t wanted = byte_count < 0 ? kReadChunk : uint64_t(byte_count) - count;
     if (wanted == 0) break;
     if (wanted > kReadChunk) wanted = kReadChunk;
-    if (uint64_t{count} + wanted > UINT32_MAX) break;
-    if (count + wanted > capacity) {
-      uint64_t grown = capacity == 0 ? wanted : uint64_t{capacity} * 2;
-      if (grown < count + wanted) grown = count + wanted;
+    uint32_t arrived = 0;
+    int32_t status = ZnSHandleRead(chunk, static_cast<uint32_t>(wanted), handle, &arrived);
+    if (status == kZnIOStatusEnd) break;
+    if (status != kZnIOStatusOk || uint64_t{count} + arrived > UINT32_MAX) {
+      failed = true;
+      break;
+    }
+    if (count + arrived > capacity) {
+      // Grown by what arrived (doubling), never by what a count claims.
+      uint64_t grown = uint64_t{capacity} * 2;
+      if (grown < count + arrived) grown = count + arrived;
       if (grown > UINT32_MAX) grown = UINT32_MAX;
       void* block = nullptr;
       if (!ZnMemoryReallocate(bytes, grown, &block)) {
         ZnExecDropPendingError();
-        ZnMemoryDeallocate(bytes);
-        return false;
+        failed = true;
+        break;
       }
       bytes = static_cast<uint8_t*>(block);
       capacity = static_cast<uint32_t>(grown);
     }
-    uint32_t arrived = 0;
-    int32_t status = ZnSHandleRead(bytes + count, static_cast<uint32_t>(wanted), handle, &arrived);
-    if (status == kZnIOStatusEnd) break;
-    if (status != kZnIOStatusOk) {
-      ZnMemoryDeallocate(bytes);
-      return false;
-    }
+    std::memcpy(bytes + count, chunk, arrived);
     count += arrived;
   }
-  if (byte_count >= 0 && count != uint64_t(byte_count)) {
+  if (failed || (byte_count >= 0 && count != uint64_t(byte_count))) {
     ZnMemoryDeallocate(bytes);
     return false;
   }
