@@ -8,7 +8,7 @@
 #include "engine/notify_queue.h"
 #include "engine/screen.h"
 #include "screen/screen_globals_standin.h"
-#include "screen/screen_object_standin.h"
+#include "screen_test_support.h"
 #include "foundation/foundation.h"
 #include "test_values.h"
 
@@ -498,7 +498,7 @@ double ScreenTestClock(void*) { return s_screen_now; }
 // The screen's wait is the base wait over the screen's own pending messages:
 // a message queued through the screen is delivered by its Wait.
 TEST(ScreenBaseWait, DeliversPendingMessagesQueuedThroughTheScreen) {
-  ZnEngineGlobalsForScreenReset();
+  ResetScreenTestState();
   s_screen_now = 50.0;
   ZnScreenSetClock(&ScreenTestClock, nullptr);
   {
@@ -510,12 +510,12 @@ TEST(ScreenBaseWait, DeliversPendingMessagesQueuedThroughTheScreen) {
     EXPECT_EQ(screen.PendingMessages().Count(), 1u);
     screen.Wait(0.0, true, true);
     EXPECT_EQ(screen.PendingMessages().Count(), 0u);
-    ASSERT_GE(ZnEngineGlobalsForScreen.call_count, 1u);
-    EXPECT_EQ(ZnEngineGlobalsForScreen.calls[0].operation, ZnScreenObjectOperation::kDeliverPendingMessage);
-    EXPECT_EQ(ZnEngineGlobalsForScreen.calls[0].target, &object);
+    ASSERT_GE(Znscreenobjectlog.call_count, 1u);
+    EXPECT_EQ(Znscreenobjectlog.calls[0].operation, ZnScreenObjectOperation::kDeliverPendingMessage);
+    EXPECT_EQ(Znscreenobjectlog.calls[0].target, &object);
   }
   ZnScreenSetClock(nullptr, nullptr);
-  ZnEngineGlobalsForScreenReset();
+  ResetScreenTestState();
 }
 
 }  // namespace

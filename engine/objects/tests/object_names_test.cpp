@@ -109,7 +109,7 @@ TEST_F(BehaviorTest, ABehaviorIsResolvedOnceAndNotToItself) {
   Held stack_name(MakeName("x"));
   ASSERT_TRUE(other->SetBehaviorReference(4242, static_cast<ZnNameRef>(stack_name.get())));
   EXPECT_TRUE(other->ResolveBehavior());
-  EXPECT_TRUE(other->GetParentScript()->IsLookedUp());
+  EXPECT_TRUE(other->GetParentScript()->IsUnresolvable());
   EXPECT_EQ(other->GetParentScript()->GetObject(), nullptr);
   // An object is not its own behavior.
   ASSERT_TRUE(other->SetBehaviorReference(1021, static_cast<ZnNameRef>(stack_name.get())));

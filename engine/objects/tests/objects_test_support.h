@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/extension_hooks.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "message_path_fixture.h"
-#include "model/behavior_table_standin.h"
 #include "objects/deletion_pool.h"
 #include "objects/object.h"
 #include "objects/objects_startup.h"
@@ -97,7 +97,7 @@ class ObjectsTest : public ::testing::Test {
   void TearDown() override {
     g_path = nullptr;
     path_.reset();
-    Znmessagescreen = nullptr;
+    Znscreen = nullptr;
     screen_.reset();
     ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kDeleteMe);
     ZnDeletionPoolsDrainAll();
@@ -111,7 +111,7 @@ class ObjectsTest : public ::testing::Test {
   // A screen whose pending messages the objects use.
   ZnScreen* MakeScreen() {
     screen_ = std::make_unique<ZnScreen>();
-    Znmessagescreen = screen_.get();
+    Znscreen = screen_.get();
     return screen_.get();
   }
 

@@ -186,6 +186,16 @@ extern bool Znexittotop;
 extern bool Znfrontscriptsbusy;
 extern uint32_t Znclipboardlocks;
 extern bool Znselectiondirty;
+// The modifier keys held, as the desktop layer keeps them (shift 1,
+// command 2, option 4).
+extern uint16_t Znmodifiers;
+// "emacskeybindings": command with C, V, X or Z is not turned into editing
+// messages.
+extern bool Znemacskeybindings;
+// Nested screen waits in progress.
+extern uint32_t Znwaitdepth;
+// The two signal counters that the screen turns into "signal" messages.
+extern uint16_t Znsignalcounts[2];
 // An entry of the front or back script list: the object whose script is
 // inserted, held by its handle. An entry whose object goes is marked
 // disabled: the message path skips it and the main loop deletes it at the
@@ -199,6 +209,10 @@ class ZnScriptListEntry : public ZnListNode {
 // when empty.
 extern ZnListNode* Znfrontscripts;
 extern ZnListNode* Znbackscripts;
+// The library stacks ("start using"), in the order they were started (the
+// newest last): a circular list of ZnScriptListEntry, null when empty. The
+// dispatcher offers messages to them newest first.
+extern ZnListNode* Znlibrarystacks;
 constexpr uint32_t kZnCursorCount = 29;
 extern void* Zncursors[kZnCursorCount];
 

@@ -110,11 +110,11 @@ constexpr uint32_t kZnBeepPitch = 38;
 constexpr uint32_t kZnBeepDuration = 39;
 
 class ZnScreen;
-// The screen whose pending messages the object model queues, delays and
-// cancels while the program's own screen is still a stand-in: set by whoever
-// makes one (tests, the tools), null when there is none, and then nothing is
-// queued.
-extern ZnScreen* Znmessagescreen;
+// The program's screen: made by engine start-up (the base screen without a
+// user interface) and deleted by shutdown; tools and tests that run scripts
+// without the engine's start-up make their own. Null when there is none,
+// and then nothing is queued.
+extern ZnScreen* Znscreen;
 
 class ZnScreen {
  public:

@@ -12,7 +12,7 @@
 #include "engine/notify_queue.h"
 #include "engine/pending_messages.h"
 #include "engine/run_loop.h"
-#include "screen_object_standin.h"
+#include "engine/engine_globals.h"
 
 bool ZnSystemWaitPoll(void* context, double seconds, int wake_descriptor, bool* r_woken) {
   (void)context;
@@ -38,8 +38,7 @@ void ZnBaseEventWait::SetSystemWait(ZnSystemWaitFunction function, void* context
 }
 
 bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
-  ZnEngineGlobalsForScreenStandIn& globals = ZnEngineGlobalsForScreen;
-  globals.wait_depth += 1;
+  Znwaitdepth += 1;
   ZnEngineDeletionPoolPush(dispatch);
 
   double now = ZnScreenGetCurrentTime();
@@ -64,7 +63,7 @@ bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
       outcome = ZnWaitOutcome::kHandled;
       break;
     }
-    if (globals.quit) {
+    if (Znquit != 0) {
       outcome = ZnWaitOutcome::kQuit;
       break;
     }
@@ -90,7 +89,7 @@ bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
   }
 
   ZnEngineDeletionPoolPop(dispatch);
-  globals.wait_depth -= 1;
+  Znwaitdepth -= 1;
   last_outcome_ = outcome;
-  return globals.quit;
+  return Znquit != 0;
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/engine_globals.h"
+#include "engine/main_loop.h"
 #include "engine/pending_messages.h"
 #include "foundation/error.h"
 #include "foundation/name.h"
@@ -101,7 +103,7 @@ bool ZnObjectMoves::Start(ZnObjectBase* object, ZnMovePoint* points, uint32_t co
   double length = 0.0;
   for (uint32_t segment = 0; segment < record->segments; segment += 1) length += SegmentLength(points, segment);
   if (*x_duration == 0.0) {
-    uint16_t move_speed = ZnEngineGlobalsForScreen.move_speed;
+    uint32_t move_speed = Znmovespeed;
     record->speed = move_speed == 0 ? 1.0 : move_speed;
     *x_duration = length / record->speed;
   } else {
@@ -119,7 +121,7 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
   if (locked_) return;
   // Lowered, never raised: a wait must not sleep past its own end because
   // something moves.
-  double step = now + ZnEngineGlobalsForScreen.sync_rate / 1000.0;
+  double step = now + Znsyncrate / 1000.0;
   if (step < *x_next_deadline) *x_next_deadline = step;
 
   // The objects whose moves ended, told after the walk so that what their
@@ -179,13 +181,13 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
     record = next;
   }
 
-  if (moved && ZnEngineGlobalsForScreen.update_requested) ZnEngineRunPendingStandIn();
+  if (moved && (Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
 
   ZnNameRef move_stopped = ZnNAME("moveStopped");
   for (uint32_t i = 0; i < stopped_count; i += 1) {
     ZnObjectBase* object = stopped[i].Get();
     if (object == nullptr) continue;
-    if (ZnEngineGlobalsForScreen.lock_messages && messages != nullptr) {
+    if (Znlockmessages && messages != nullptr) {
       messages->AddMessage(object, move_stopped, nullptr, nullptr);
     } else {
       object->SendMessage(move_stopped);

@@ -14,7 +14,8 @@
 #include "foundation/name.h"
 #include "foundation/value.h"
 #include "engine/message_parameters.h"
-#include "screen_object_standin.h"
+#include "engine/engine_globals.h"
+#include "engine/main_loop.h"
 
 namespace {
 
@@ -280,7 +281,7 @@ bool ZnPendingMessages::HandlePendingMessages(double* x_now, double* x_next_dead
           continue;
         }
         if (ZnNameIsEqualToCaseless(due.name, idle)) {
-          double time = *x_now + ZnEngineGlobalsForScreen.idle_rate / 1000.0;
+          double time = *x_now + Znidlerate / 1000.0;
           // A message that moved leaves its successor at this index.
           if (RescheduleLocked(index, time) == index) index += 1;
           continue;
@@ -295,11 +296,11 @@ bool ZnPendingMessages::HandlePendingMessages(double* x_now, double* x_next_dead
     // Delivered without the lock: the handler may queue and cancel.
     ZnObjectBase* target = message.target == nullptr ? nullptr : message.target->Get();
     if (target != nullptr) {
-      ZnEngineLocksStandIn locks;
-      ZnEngineSaveLocksStandIn(&locks);
-      ZnEngineResetLocksStandIn();
+      ZnEngineLockState locks;
+      ZnEngineSaveLocks(&locks);
+      ZnEngineResetLocks(false);
       target->DeliverPendingMessage(message.name, message.parameters);
-      ZnEngineRestoreLocksStandIn(&locks);
+      ZnEngineRestoreLocks(&locks);
     }
     {
       // Counts of names and handles change under the mutex only, as other

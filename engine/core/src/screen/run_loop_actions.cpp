@@ -2,10 +2,10 @@
 // wait to run on every turn.
 #include "engine/run_loop.h"
 
+#include "engine/engine_globals.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 #include "foundation/value.h"
-#include "screen_object_standin.h"
 
 ZnRunloopActions::~ZnRunloopActions() {
   while (head_ != nullptr) {
@@ -59,9 +59,10 @@ void ZnRunloopActions::Run() {
 void ZnScreenDeliverSignals() {
   static constexpr const char* kNumbers[2] = {"1", "2"};
   for (uint32_t counter = 0; counter < 2; counter += 1) {
-    while (ZnEngineGlobalsForScreen.signal_counts[counter] != 0) {
-      ZnEngineGlobalsForScreen.signal_counts[counter] -= 1;
-      ZnObjectBase* card = ZnEngineGlobalsForScreen.default_card;
+    while (Znsignalcounts[counter] != 0) {
+      Znsignalcounts[counter] -= 1;
+      ZnObjectBase* stack = Zndefaultstack.Get();
+      ZnObjectBase* card = stack == nullptr ? nullptr : stack->GetCard(0);
       if (card != nullptr) card->SendMessageWithValue(ZnNAME("signal"), ZnSTR(kNumbers[counter]));
     }
   }

@@ -17,7 +17,6 @@ const char* const kZnBeepSoundInternal = "internal";
 const char* const kZnBeepSoundSystem = "system";
 
 ZnScreenBaseGlobalsStandIn ZnEngineGlobalsForScreenBase;
-ZnScreen* Znmessagescreen = nullptr;
 
 namespace {
 

@@ -1,17 +1,18 @@
-// Waits for the controls and the engine globals.
+// Waits for the controls.
 #include "screen_object_standin.h"
 
+#include "engine/engine_globals.h"
 #include "engine/pending_messages.h"
 #include "foundation/value.h"
 #include "engine/message_parameters.h"
 
-ZnEngineGlobalsForScreenStandIn ZnEngineGlobalsForScreen;
+ZnScreenObjectLogStandIn Znscreenobjectlog;
 
 namespace {
 
 void Log(ZnScreenObjectOperation operation, ZnObjectBase* target, ZnNameRef name, ZnValueRef value,
          uint32_t parameter_count, ZnRectangle32 rect) {
-  ZnEngineGlobalsForScreenStandIn& globals = ZnEngineGlobalsForScreen;
+  ZnScreenObjectLogStandIn& globals = Znscreenobjectlog;
   if (globals.call_count < kZnScreenObjectLogCapacity) {
     ZnScreenObjectCallStandIn& call = globals.calls[globals.call_count];
     call.operation = operation;
@@ -20,7 +21,7 @@ void Log(ZnScreenObjectOperation operation, ZnObjectBase* target, ZnNameRef name
     call.first_value = value == nullptr ? nullptr : ZnValueRetain(value);
     call.parameter_count = parameter_count;
     call.rect = rect;
-    call.lock_messages = globals.lock_messages;
+    call.lock_messages = Znlockmessages;
   }
   globals.call_count += 1;
 }
@@ -29,36 +30,21 @@ ZnScreenObjectStandIn* AsStandIn(ZnObjectBase* object) { return dynamic_cast<ZnS
 
 }  // namespace
 
-void ZnEngineGlobalsForScreenReset() {
-  ZnEngineGlobalsForScreenStandIn& globals = ZnEngineGlobalsForScreen;
-  uint32_t kept = globals.call_count < kZnScreenObjectLogCapacity ? globals.call_count : kZnScreenObjectLogCapacity;
+void ZnScreenObjectLogReset() {
+  ZnScreenObjectLogStandIn& log = Znscreenobjectlog;
+  uint32_t kept = log.call_count < kZnScreenObjectLogCapacity ? log.call_count : kZnScreenObjectLogCapacity;
   for (uint32_t i = 0; i < kept; i += 1) {
-    ZnValueRelease(globals.calls[i].name);
-    ZnValueRelease(globals.calls[i].first_value);
+    ZnValueRelease(log.calls[i].name);
+    ZnValueRelease(log.calls[i].first_value);
   }
-  globals = ZnEngineGlobalsForScreenStandIn();
-}
-
-void ZnEngineSaveLocksStandIn(ZnEngineLocksStandIn* r_locks) {
-  r_locks->lock_messages = ZnEngineGlobalsForScreen.lock_messages;
-}
-
-void ZnEngineResetLocksStandIn() { ZnEngineGlobalsForScreen.lock_messages = false; }
-
-void ZnEngineRestoreLocksStandIn(const ZnEngineLocksStandIn* locks) {
-  ZnEngineGlobalsForScreen.lock_messages = locks->lock_messages;
-}
-
-void ZnEngineRunPendingStandIn() {
-  ZnEngineGlobalsForScreen.update_requested = false;
-  ZnEngineGlobalsForScreen.run_pending_count += 1;
+  log = ZnScreenObjectLogStandIn();
 }
 
 void ZnScreenObjectStandIn::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) {
   Log(ZnScreenObjectOperation::kDeliverPendingMessage, this, name,
       parameters == nullptr ? nullptr : parameters->value, ZnMessageParametersCount(parameters), {0, 0, 0, 0});
-  if (ZnEngineGlobalsForScreen.after_delivery != nullptr) {
-    ZnEngineGlobalsForScreen.after_delivery(ZnEngineGlobalsForScreen.after_delivery_context);
+  if (Znscreenobjectlog.after_delivery != nullptr) {
+    Znscreenobjectlog.after_delivery(Znscreenobjectlog.after_delivery_context);
   }
 }
 

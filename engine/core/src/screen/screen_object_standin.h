@@ -1,10 +1,9 @@
-// Waits for the controls and the engine globals.
-// A recording stand-in for what the screen's timed work calls outside the
-// engine core besides the message path: the rectangle of a moved object
-// (ZnControl::ApplyNewRect for controls), the engine's lock state around a
-// delivery, and the engine globals that the pending messages, the moves and
-// the wait read. Messages reach objects through their own operations
-// (ZnObjectBase); the stand-in object records what it is sent.
+// Waits for the controls.
+// A recording stand-in for what the screen's moves call outside the engine
+// core: the rectangle of a moved object (ZnControl::ApplyNewRect for
+// controls, ZnObject::SetRect for the others). Messages reach objects
+// through their own operations (ZnObjectBase); the stand-in object records
+// what it is sent and delivered.
 //
 // Only a ZnScreenObjectStandIn can be moved; other objects keep their place.
 // Delivered and sent messages, and moves, are appended to a log that tests
@@ -53,22 +52,8 @@ struct ZnScreenObjectCallStandIn {
   bool lock_messages;
 };
 
-// The engine globals as far as the screen's timed work uses them, at the
-// engine's defaults, and the log of calls.
-struct ZnEngineGlobalsForScreenStandIn {
-  uint32_t idle_rate = 200;    // milliseconds
-  uint16_t sync_rate = 20;     // milliseconds
-  uint16_t move_speed = 200;   // pixels per second
-  bool lock_messages = false;
-  bool quit = false;
-  // The deferred-update request and how often the deferred work ran.
-  bool update_requested = false;
-  uint32_t run_pending_count = 0;
-  // Nested waits.
-  uint32_t wait_depth = 0;
-  // The signal counters and the default stack's current card.
-  uint16_t signal_counts[2] = {0, 0};
-  ZnObjectBase* default_card = nullptr;
+// The log of calls.
+struct ZnScreenObjectLogStandIn {
   // Called after each logged delivery (tests use it to re-enter the screen).
   void (*after_delivery)(void* context) = nullptr;
   void* after_delivery_context = nullptr;
@@ -76,20 +61,11 @@ struct ZnEngineGlobalsForScreenStandIn {
   uint32_t call_count = 0;
 };
 
-extern ZnEngineGlobalsForScreenStandIn ZnEngineGlobalsForScreen;
+extern ZnScreenObjectLogStandIn Znscreenobjectlog;
 
-// Back to the defaults, releasing what the log holds.
-void ZnEngineGlobalsForScreenReset();
+// Back to an empty log, releasing what it holds.
+void ZnScreenObjectLogReset();
 
-// The saved lock state of the engine around a delivery.
-struct ZnEngineLocksStandIn {
-  bool lock_messages;
-};
-void ZnEngineSaveLocksStandIn(ZnEngineLocksStandIn* r_locks);
-void ZnEngineResetLocksStandIn();
-void ZnEngineRestoreLocksStandIn(const ZnEngineLocksStandIn* locks);
-// The engine's deferred work (counted).
-void ZnEngineRunPendingStandIn();
 // Rectangles: an object that is not a ZnScreenObjectStandIn reads as an
 // empty rectangle and is not moved.
 ZnRectangle32 ZnObjectGetRectStandIn(ZnObjectBase* object);

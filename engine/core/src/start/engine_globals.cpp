@@ -6,9 +6,9 @@
 #include "engine/geometry.h"
 #include "engine/random_math.h"
 #include "engine/regex.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "objects_standin.h"
-#include "screen_standin.h"
 #include "script_standin.h"
 #include "system_services_standin.h"
 
@@ -94,7 +94,7 @@ ZnObjectBase* Znselected = nullptr;
 ZnStackListStandIn* Znopenstacksstandin = nullptr;
 ZnStackListStandIn* Zndeletedstacksstandin = nullptr;
 ZnObjectBase* Zndispatcher = nullptr;
-ZnScreenStandIn* Znscreen = nullptr;
+ZnScreen* Znscreen = nullptr;
 ZnSystemStandIn* Znsystem = nullptr;
 ZnObjectBase* Zntheme = nullptr;
 ZnObjectBase* Znprinter = nullptr;
@@ -136,6 +136,11 @@ uint32_t Znclipboardlocks = 0;
 bool Znselectiondirty = false;
 ZnListNode* Znfrontscripts = nullptr;
 ZnListNode* Znbackscripts = nullptr;
+ZnListNode* Znlibrarystacks = nullptr;
+uint32_t Znwaitdepth = 0;
+uint16_t Znmodifiers = 0;
+bool Znemacskeybindings = false;
+uint16_t Znsignalcounts[2] = {0, 0};
 void* Zncursors[kZnCursorCount] = {};
 
 namespace {
@@ -227,6 +232,7 @@ void ReleaseEverything() {
   DeleteObject(Znwidgeteventmanager);
   FreeScriptList(Znfrontscripts);
   FreeScriptList(Znbackscripts);
+  FreeScriptList(Znlibrarystacks);
 }
 
 }  // namespace
@@ -339,6 +345,10 @@ void ZnEngineClearGlobals() {
   Znfrontscriptsbusy = false;
   Znclipboardlocks = 0;
   Znselectiondirty = false;
+  Znwaitdepth = 0;
+  Znmodifiers = 0;
+  Znemacskeybindings = false;
+  Znsignalcounts[0] = Znsignalcounts[1] = 0;
   for (void*& cursor : Zncursors) cursor = nullptr;
 
   ZnRegexClearCache();

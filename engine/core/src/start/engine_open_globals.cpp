@@ -7,10 +7,10 @@
 #include "engine/engine_startup.h"
 #include "engine/exec_context.h"
 #include "engine/random_math.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "installer_mode_standin.h"
 #include "objects_standin.h"
-#include "screen_standin.h"
 #include "script_standin.h"
 
 namespace {
@@ -218,9 +218,9 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
 
   ZnExecContext context;
   if (!Make(&Zntemplates[kZnTemplateEps])) return false;
-  Znsystemfileselector = Znscreen->HasSystemDialog(1);
-  Znsystemcolorselector = Znscreen->HasSystemDialog(2);
-  Znsystemprintselector = Znscreen->HasSystemDialog(3);
+  Znsystemfileselector = Znscreen->HasFeature(1);
+  Znsystemcolorselector = Znscreen->HasFeature(2);
+  Znsystemprintselector = Znscreen->HasFeature(3);
 
   // No native theme on this host: the look and feel stays as it is.
   if (!Make(&Znprinter)) return false;

@@ -7,12 +7,13 @@
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/event_queue.h"
+#include "engine/library_hooks.h"
 #include "engine/exec_context.h"
 #include "engine/regex.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "installer_mode_standin.h"
 #include "objects_standin.h"
-#include "screen_standin.h"
 #include "script_standin.h"
 #include "system_services_standin.h"
 
@@ -46,6 +47,8 @@ int32_t ZnEngineShutdown() {
   Znsocketcountstandin = 0;
 
   Delete(Zndispatcher);
+  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
+  if (libraries != nullptr && libraries->stop_project != nullptr) libraries->stop_project();
   // Templates, in their order of deletion; the screen closes before the
   // image and field templates go.
   static constexpr uint32_t kFirstDeleted[] = {kZnTemplateStack,   kZnTemplateAudioClip, kZnTemplateVideoClip,
@@ -53,7 +56,7 @@ int32_t ZnEngineShutdown() {
                                                kZnTemplateGraphic, kZnTemplateEps,       kZnTemplateScrollbar,
                                                kZnTemplatePlayer};
   for (uint32_t index : kFirstDeleted) Delete(Zntemplates[index]);
-  if (Znscreen != nullptr) Znscreen->Close();
+  if (Znscreen != nullptr) Znscreen->Close(false);
   Delete(Zntemplates[kZnTemplateImage]);
   Delete(Zntemplates[kZnTemplateField]);
 

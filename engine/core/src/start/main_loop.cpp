@@ -1,11 +1,12 @@
 // The main-loop step, deferred work and the lock state.
 #include "engine/main_loop.h"
 
+#include "engine/run_loop.h"
+#include "engine/screen.h"
 #include "engine/constant_names.h"
 #include "engine/deletion_pool_hooks.h"
 #include "engine/engine_globals.h"
 #include "objects_standin.h"
-#include "screen_standin.h"
 #include "system_services_standin.h"
 
 namespace {
@@ -39,7 +40,7 @@ void RestoreFromHandle(ZnObjectRef& ref, ZnObjectHandle*& handle) {
 }
 
 bool NothingLeft() {
-  return Zniconifiedstacks == 0 && (Znscreen == nullptr || !Znscreen->HasPendingMessages()) &&
+  return Zniconifiedstacks == 0 && (Znscreen == nullptr || Znscreen->PendingMessages().Count() == 0) &&
          (Znopenstacksstandin == nullptr || Znopenstacksstandin->IsEmpty()) && Znsocketcountstandin == 0;
 }
 
@@ -64,7 +65,8 @@ void ZnEngineMainLoopStep() {
     return;
   }
 
-  Znscreen->Wait(Znwaitdeadline);
+  // Returns as soon as something was handled, or at the deadline.
+  Znscreen->Wait(Znwaitdeadline, true, true);
   ZnEngineResetLocks(true);
   if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
   Znabort = false;
@@ -85,7 +87,7 @@ void ZnEngineMainLoopStep() {
   }
 
   ZnEngineDeleteScriptListEntries();
-  Znscreen->DeliverSignals();
+  ZnScreenDeliverSignals();
   if (Zndefaultstack.Get() != Znstaticdefaultstack.Get()) Zndefaultstack.Set(Znstaticdefaultstack.Get());
   ZnSAlarmSetStandIn(0);
 }
@@ -113,9 +115,9 @@ void ZnEngineResetLocks(bool full) {
       Znbusycursor = false;
       ResetCursorOf(nullptr, true);
     }
-    ZnScreenResetLockStandIn();
+    Znlockscreen = 0;
     if (Znlockmenus) {
-      if (Znscreen != nullptr) Znscreen->UpdateMenubar();
+      if (Znscreen != nullptr) Znscreen->UpdateMenuBar(true);
       Znlockmenus = false;
     }
     Znselectiondirty = false;
@@ -125,7 +127,7 @@ void ZnEngineResetLocks(bool full) {
   Znlockmessages = false;
   Znlockerrordialogs = false;
   Znlockmoves = false;
-  if (Znscreen != nullptr) Znscreen->SetMovesLocked(false);
+  if (Znscreen != nullptr) Znscreen->ObjectMoves().SetLocked(false);
   Znerrordialogtarget.Set(nullptr);
   Zninterrupt = false;
   Zndragspeed = 0;
@@ -138,7 +140,7 @@ void ZnEngineResetLocks(bool full) {
 }
 
 void ZnEngineSaveLocks(ZnEngineLockState* r_state) {
-  r_state->screen_lock_count = ZnScreenGetLockCountStandIn();
+  r_state->screen_lock_count = Znlockscreen;
   r_state->error_suppress_depth = Znerrorsuppressdepth;
   r_state->busy_cursor = Znbusycursor;
   r_state->lock_error_dialogs = Znlockerrordialogs;
@@ -156,13 +158,13 @@ void ZnEngineSaveLocks(ZnEngineLockState* r_state) {
 
 void ZnEngineRestoreLocks(ZnEngineLockState* x_state) {
   Znbusycursor = x_state->busy_cursor;
-  ZnScreenSetLockCountStandIn(x_state->screen_lock_count);
+  Znlockscreen = x_state->screen_lock_count;
   Znerrorsuppressdepth = x_state->error_suppress_depth;
   RestoreFromHandle(Znerrordialogtarget, x_state->error_dialog_target);
   Znlockerrordialogs = x_state->lock_error_dialogs;
   Znlockmessages = x_state->lock_messages;
   Znlockmoves = x_state->lock_moves;
-  if (Znscreen != nullptr) Znscreen->SetMovesLocked(x_state->lock_moves);
+  if (Znscreen != nullptr) Znscreen->ObjectMoves().SetLocked(x_state->lock_moves);
   Znlockrecent = x_state->lock_recent;
   Zninterrupt = x_state->interrupt;
   Zndragspeed = x_state->drag_speed;
@@ -201,5 +203,7 @@ void ZnEngineDeleteScriptListEntries() {
   while (ZnEngineDeleteScriptListEntry(Znbackscripts)) {
   }
   while (ZnEngineDeleteScriptListEntry(Znfrontscripts)) {
+  }
+  while (ZnEngineDeleteScriptListEntry(Znlibrarystacks)) {
   }
 }

@@ -288,6 +288,10 @@ class ZnCard : public ZnObject {
   static bool PassesLayer(ZnControl* control, uint32_t type, uint32_t layer);
   uint32_t HcLayer(uint32_t type, uint32_t layer);
   ZnControl* FindByIndex(uint32_t type, uint16_t index, uint32_t layer);
+  // The first control that the ask answers for, among the controls on the
+  // layer (card_lookups.cpp).
+  template <typename Ask>
+  ZnControl* FindOnLayer(uint32_t type, uint32_t layer, Ask ask);
   void DeleteSavedCardData();
 
   ZnObjectPtr* pointers_ = nullptr;

@@ -108,14 +108,12 @@ class ZnDispatch : public ZnObject {
   void ClearMenuStack();
   // Ends the menu of the stack shown as one and forgets it.
   void CloseMenuStack();
-  // The library stacks ("start using"), oldest first; a stack is in the list
-  // once.
+  // The library stacks ("start using", the engine's list of them), oldest
+  // first; a stack is in the list once. Those in use whose stack exists are
+  // counted.
   bool AddLibraryStack(ZnStack* stack);
   void RemoveLibraryStack(ZnStack* stack);
-  uint32_t GetLibraryStackCount() const { return library_count_; }
-  ZnStack* GetLibraryStackAt(uint32_t index) const {
-    return index < library_count_ ? library_stacks_[index] : nullptr;
-  }
+  static uint32_t GetLibraryStackCount();
 
   // ---- Lookups ---------------------------------------------------------------------------
 
@@ -245,8 +243,6 @@ class ZnDispatch : public ZnObject {
   ZnStackNode* menu_stacks_ = nullptr;
   ZnStackNode* internal_stacks_ = nullptr;
   ZnObjectRef shown_menu_;
-  ZnStack** library_stacks_ = nullptr;
-  uint32_t library_count_ = 0;
   // The name-to-text array, made with its first entry.
   ZnArrayRef settings_ = nullptr;
   bool drag_over_ = false;

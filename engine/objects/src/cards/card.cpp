@@ -6,6 +6,7 @@
 #include <new>
 
 #include "cards/per_card_data_standin.h"
+#include "cards/pointed_controls.h"
 #include "foundation/foundation.h"
 #include "objects/control.h"
 #include "objects/group.h"
@@ -74,15 +75,8 @@ ZnCardPointerWalk::~ZnCardPointerWalk() {
 ZnCard::ZnCard() { SetFlagBits(false, kZnObjectFlagShowBorder); }
 
 ZnCard::ZnCard(const ZnCard& source) : ZnObject(source) {
-  ZnObjectPtr* pointer = source.pointers_;
-  if (pointer == nullptr) return;
-  do {
-    if (AppendPointer(pointer->GetId()) == nullptr) {
-      ZnExecDropPendingError();
-      break;
-    }
-    pointer = pointer->NextPointer();
-  } while (pointer != source.pointers_);
+  auto copy = [this](ZnObjectPtr* pointer) { return AppendPointer(pointer->GetId()) != nullptr; };
+  if (!ZnRingEach(source.pointers_, copy)) ZnExecDropPendingError();
 }
 
 ZnCard::~ZnCard() {
@@ -112,23 +106,11 @@ bool ZnCard::Visit(uint32_t flags, uint32_t part, ZnObjectVisitor& visitor) {
 bool ZnCard::VisitSelf(ZnObjectVisitor& visitor) { return visitor.OnCard(this); }
 
 bool ZnCard::VisitChildren(uint32_t flags, uint32_t part, ZnObjectVisitor& visitor) {
-  ZnObjectPtr* pointer = pointers_;
-  if (pointer == nullptr) return true;
-  do {
-    ZnControl* control = pointer->GetObject();
-    if (control != nullptr && !control->Visit(flags, part, visitor)) return false;
-    pointer = pointer->NextPointer();
-  } while (pointer != pointers_);
-  return true;
+  return ZnEachPointedControl(pointers_, [&](ZnControl* control) { return control->Visit(flags, part, visitor); });
 }
 
 void ZnCard::Recompute() {
-  for (ZnObjectPtr* pointer = pointers_; pointer != nullptr;) {
-    ZnControl* control = pointer->GetObject();
-    if (control != nullptr) control->Recompute();
-    pointer = pointer->NextPointer();
-    if (pointer == pointers_) break;
-  }
+  ZnEachPointedControl(pointers_, [](ZnControl* control) { control->Recompute(); });
 }
 
 // ---- Opening and closing ---------------------------------------------------------------
@@ -136,17 +118,10 @@ void ZnCard::Recompute() {
 void ZnCard::Open() {
   if (!IsOpen()) ResolvePointers();
   ZnObject::Open();
-  ZnObjectPtr* pointer = pointers_;
-  if (pointer != nullptr) {
-    do {
-      ZnControl* control = pointer->GetObject();
-      if (control != nullptr) {
-        control->SetParent(this);
-        control->Open();
-      }
-      pointer = pointer->NextPointer();
-    } while (pointer != pointers_);
-  }
+  ZnEachPointedControl(pointers_, [this](ZnControl* control) {
+    control->SetParent(this);
+    control->Open();
+  });
   // Fonts are shared by the drawing code, so a shared group open on several
   // cards has nothing to map again here.
   previous_default_button_.SetHandle(default_button_.GetHandle());
@@ -161,15 +136,11 @@ void ZnCard::Close() {
   ZnStack* stack = GetOwnStack();
   if (stack != nullptr && stack->GetMode() != 0 && stack->GetMode() <= kLastWindowMode) FocusOut();
   ZnObject::Close();
-  ZnObjectPtr* pointer = pointers_;
-  if (pointer != nullptr) {
-    do {
-      ZnControl* control = pointer->GetObject();
-      if (control != nullptr) control->Close();
-      pointer->ClearCache();
-      pointer = pointer->NextPointer();
-    } while (pointer != pointers_);
-  }
+  ZnRingEach(pointers_, [](ZnObjectPtr* pointer) {
+    ZnControl* control = pointer->GetObject();
+    if (control != nullptr) control->Close();
+    pointer->ClearCache();
+  });
   default_button_.Set(nullptr);
   previous_default_button_.Set(nullptr);
 }
@@ -178,12 +149,7 @@ void ZnCard::Close() {
 
 uint32_t ZnCard::CountPointers() const {
   uint32_t count = 0;
-  ZnObjectPtr* pointer = pointers_;
-  if (pointer == nullptr) return 0;
-  do {
-    count += 1;
-    pointer = pointer->NextPointer();
-  } while (pointer != pointers_);
+  ZnRingEach(pointers_, [&count](ZnObjectPtr*) { count += 1; });
   return count;
 }
 
@@ -204,13 +170,7 @@ ZnObjectPtr* ZnCard::InsertPointer(ZnControl* control, ZnObjectPtr* before) {
     return nullptr;
   }
   pointer->SetObject(control);
-  if (before == nullptr) {
-    pointer->AppendTo(pointers_);
-  } else if (before == pointers_) {
-    pointer->PushFront(pointers_);
-  } else {
-    pointer->InsertBefore(before);
-  }
+  ZnRingInsertBefore(pointers_, pointer, before);
   return pointer;
 }
 
@@ -257,23 +217,12 @@ void ZnCard::HandFocusTo(ZnObjectPtr* pointer) {
 }
 
 bool ZnCard::HasControlId(uint32_t id) const {
-  ZnObjectPtr* pointer = pointers_;
-  if (pointer == nullptr) return false;
-  do {
-    if (pointer->GetId() == id) return true;
-    pointer = pointer->NextPointer();
-  } while (pointer != pointers_);
-  return false;
+  return ZnRingFirst(pointers_, [id](ZnObjectPtr* pointer) { return pointer->GetId() == id; }) != nullptr;
 }
 
 ZnObjectPtr* ZnCard::FindPointer(ZnControl* control) const {
-  ZnObjectPtr* pointer = pointers_;
-  if (pointer == nullptr || control == nullptr) return nullptr;
-  do {
-    if (pointer->GetObject() == control) return pointer;
-    pointer = pointer->NextPointer();
-  } while (pointer != pointers_);
-  return nullptr;
+  if (control == nullptr) return nullptr;
+  return ZnRingFirst(pointers_, [control](ZnObjectPtr* pointer) { return pointer->GetObject() == control; });
 }
 
 void ZnCard::ReplaceControlId(ZnControl* control, uint32_t new_id) {
@@ -284,22 +233,14 @@ void ZnCard::ReplaceControlId(ZnControl* control, uint32_t new_id) {
 }
 
 void ZnCard::RefreshPointers() {
-  ZnObjectPtr* pointer = pointers_;
-  if (pointer == nullptr) return;
-  do {
+  ZnRingEach(pointers_, [](ZnObjectPtr* pointer) {
     ZnControl* control = pointer->GetObject();
     if (control != nullptr) pointer->SetObject(control);
-    pointer = pointer->NextPointer();
-  } while (pointer != pointers_);
+  });
 }
 
 void ZnCard::ClearPointerCaches() {
-  ZnObjectPtr* pointer = pointers_;
-  if (pointer == nullptr) return;
-  do {
-    pointer->ClearCache();
-    pointer = pointer->NextPointer();
-  } while (pointer != pointers_);
+  ZnRingEach(pointers_, [](ZnObjectPtr* pointer) { pointer->ClearCache(); });
 }
 
 void ZnCard::ResolvePointers() {
@@ -307,13 +248,9 @@ void ZnCard::ResolvePointers() {
   // Without a stack nothing can be resolved, and nothing is known to be
   // gone.
   if (GetOwnStack() == nullptr) return;
-  uint32_t count = CountPointers();
-  ZnObjectPtr* pointer = pointers_;
-  for (uint32_t i = 0; i < count && pointers_ != nullptr; ++i) {
-    ZnObjectPtr* next = pointer->NextPointer();
+  ZnRingEach(pointers_, [this](ZnObjectPtr* pointer) {
     if (pointer->GetObject() == nullptr) DeletePointer(pointer);
-    pointer = next;
-  }
+  });
 }
 
 // ---- The card's children ---------------------------------------------------------------
@@ -346,13 +283,7 @@ void ZnCard::RelayerChild(ZnObject* child, ZnObject* before) {
   bool last = pointer->Next() == pointers_;
   if (before_pointer == nullptr ? last : before_pointer != pointers_ && pointer->Next() == before_pointer) return;
   pointer->RemoveFrom(pointers_);
-  if (before_pointer == nullptr) {
-    pointer->AppendTo(pointers_);
-  } else if (before_pointer == pointers_) {
-    pointer->PushFront(pointers_);
-  } else {
-    pointer->InsertBefore(before_pointer);
-  }
+  ZnRingInsertBefore(pointers_, pointer, before_pointer);
 }
 
 // ---- Focus and default buttons ------------------------------------------------------------
@@ -388,11 +319,8 @@ bool ZnCard::GetSelectedBounds(ZnRectangle* r_rect) {
   ZnCardPointerWalk walk(this);
   bool found = false;
   ZnRectangle bounds = {0, 0, 0, 0};
-  ZnObjectPtr* pointer = pointers_;
-  if (pointer == nullptr) return false;
-  do {
-    ZnControl* control = pointer->GetObject();
-    if (control != nullptr && (control->GetState() & kZnObjectStateSelected) != 0) {
+  ZnEachPointedControl(pointers_, [&](ZnControl* control) {
+    if ((control->GetState() & kZnObjectStateSelected) != 0) {
       bounds = found ? ZnRectangleUnion(bounds, control->GetVisibleRect()) : control->GetVisibleRect();
       found = true;
     }
@@ -402,30 +330,19 @@ bool ZnCard::GetSelectedBounds(ZnRectangle* r_rect) {
       bounds = found ? ZnRectangleUnion(bounds, inside) : inside;
       found = true;
     }
-    pointer = pointer->NextPointer();
-  } while (pointer != pointers_);
+  });
   if (found) *r_rect = bounds;
   return found;
 }
 
 void ZnCard::InstallAccelerators(ZnStack* stack) {
   ZnCardPointerWalk walk(this);
-  for (ZnObjectPtr* pointer = pointers_; pointer != nullptr;) {
-    ZnControl* control = pointer->GetObject();
-    if (control != nullptr) control->InstallAccelerators(stack);
-    pointer = pointer->NextPointer();
-    if (pointer == pointers_) break;
-  }
+  ZnEachPointedControl(pointers_, [stack](ZnControl* control) { control->InstallAccelerators(stack); });
 }
 
 void ZnCard::RemoveAccelerators(ZnStack* stack) {
   ZnCardPointerWalk walk(this);
-  for (ZnObjectPtr* pointer = pointers_; pointer != nullptr;) {
-    ZnControl* control = pointer->GetObject();
-    if (control != nullptr) control->RemoveAccelerators(stack);
-    pointer = pointer->NextPointer();
-    if (pointer == pointers_) break;
-  }
+  ZnEachPointedControl(pointers_, [stack](ZnControl* control) { control->RemoveAccelerators(stack); });
 }
 
 void ZnCard::DeleteSavedCardData() { ZnPerCardDataDeleteRing(saved_card_data_); }

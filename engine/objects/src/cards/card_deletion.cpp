@@ -1,6 +1,7 @@
 // Deleting a card, whether it may go, and the per-card data that travels
 // from the controls of a card to those of its copy.
 #include "cards/per_card_data_standin.h"
+#include "cards/pointed_controls.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "objects/card.h"
@@ -9,43 +10,17 @@
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
 
-namespace {
-
-// Each control the card's pointers name, in layer order (gone ones passed
-// over); the pointer's successor is taken first so that the visit may
-// change the control.
-template <typename Visit>
-void EachControl(ZnObjectPtr* ring, Visit visit) {
-  ZnObjectPtr* pointer = ring;
-  if (pointer == nullptr) return;
-  do {
-    ZnControl* control = pointer->GetObject();
-    pointer = pointer->NextPointer();
-    if (control != nullptr) visit(control);
-  } while (pointer != ring);
-}
-
-}  // namespace
-
 bool ZnCard::CheckDeletable(ZnExecContext& context, bool strict) {
   // A stack editing a background refuses too; background editing does not
   // exist yet.
   bool refused = GetOwnStack() == nullptr || GetRunningHandlers() > 0 ||
                  (strict && (GetFlags() & kZnCardFlagCantDelete) != 0);
-  if (refused) {
-    ZnStringRef name = nullptr;
-    if (!FormatName(kZnPropertyLongName, &name)) ZnExecDropPendingError();
-    ZnExecContextThrow(context, kZnExecErrorNotDeletable, name);
-    if (name != nullptr) ZnValueRelease(name);
-    return false;
-  }
+  if (refused) return RefuseDeletion(context);
   ZnCardPointerWalk walk(this);
-  bool agreed = true;
-  EachControl(pointers_, [&](ZnControl* control) {
+  return ZnEachPointedControl(pointers_, [&](ZnControl* control) {
     ZnGroup* group = ZnGroup::From(control);
-    if (agreed && (group == nullptr || !group->IsShared())) agreed = control->CheckDeletable(context, strict);
+    return (group != nullptr && group->IsShared()) || control->CheckDeletable(context, strict);
   });
-  return agreed;
 }
 
 bool ZnCard::Delete() {
@@ -69,7 +44,7 @@ bool ZnCard::Delete() {
   }
   // The controls on the card go with it, but shared groups stay with the
   // stack (their pointers on other cards still name them).
-  EachControl(pointers_, [&](ZnControl* control) {
+  ZnEachPointedControl(pointers_, [&](ZnControl* control) {
     ZnGroup* group = ZnGroup::From(control);
     if (group != nullptr && group->IsShared()) {
       if (group->GetParent() == this || !group->IsOpen()) group->SetParent(stack);
@@ -91,7 +66,7 @@ void ZnCard::TakeCardData(ZnCard* source) {
     return;
   }
   ZnCardPointerWalk walk(source);
-  EachControl(source->pointers_, [&](ZnControl* control) {
+  ZnEachPointedControl(source->pointers_, [&](ZnControl* control) {
     ZnPerCardData* data = control->TakeCardData(source->GetId(), true);
     if (data != nullptr) data->AppendTo(saved_card_data_);
   });
@@ -100,7 +75,7 @@ void ZnCard::TakeCardData(ZnCard* source) {
 void ZnCard::PutCardData(ZnStack* stack) {
   ZnCardPointerWalk walk(this);
   ZnObject* shown = stack == nullptr ? nullptr : stack->GetCurrentCard();
-  EachControl(pointers_, [&](ZnControl* control) {
+  ZnEachPointedControl(pointers_, [&](ZnControl* control) {
     control->PutCardData(saved_card_data_, GetId());
     if (shown != nullptr) control->KeepCurrentCardData(shown->GetId());
   });

@@ -1,6 +1,7 @@
 // Finding and counting the controls of a card: by chunk ordinal, number, id
 // and name, on the background or the card layer, and the card's own
 // matches for card lookups.
+#include "cards/pointed_controls.h"
 #include "engine/cstring_utilities.h"
 #include "engine/number_parse.h"
 #include "engine/random_math.h"
@@ -20,20 +21,6 @@ ZnObject* NearestCard(ZnObject* object) {
   for (ZnObject* walk = object; walk != nullptr; walk = walk->GetParent()) {
     if (walk->GetType() == kZnObjectTypeCard) return walk;
   }
-  return nullptr;
-}
-
-// The pointers in layer order; the visit answers true to stop. A pointer
-// whose control has gone is passed over.
-template <typename Visit>
-ZnControl* FirstControl(ZnObjectPtr* ring, Visit visit) {
-  ZnObjectPtr* pointer = ring;
-  if (pointer == nullptr) return nullptr;
-  do {
-    ZnControl* control = pointer->GetObject();
-    if (control != nullptr && visit(control)) return control;
-    pointer = pointer->NextPointer();
-  } while (pointer != ring);
   return nullptr;
 }
 
@@ -57,16 +44,21 @@ uint32_t ZnCard::HcLayer(uint32_t type, uint32_t layer) {
 
 // The control placed on the card itself is given the card as parent while
 // it is searched (a closed card's controls have their stack as parent).
-ZnControl* ZnCard::FindByIndex(uint32_t type, uint16_t index, uint32_t layer) {
-  uint16_t counter = index;
+template <typename Ask>
+ZnControl* ZnCard::FindOnLayer(uint32_t type, uint32_t layer, Ask ask) {
   ZnControl* hit = nullptr;
-  FirstControl(pointers_, [&](ZnControl* control) {
+  ZnFirstPointedControl(pointers_, [&](ZnControl* control) {
     if (!PassesLayer(control, type, layer)) return false;
     if (!IsOpen()) control->SetParent(this);
-    hit = control->FindByNumber(type, counter);
+    hit = ask(control);
     return hit != nullptr;
   });
   return hit;
+}
+
+ZnControl* ZnCard::FindByIndex(uint32_t type, uint16_t index, uint32_t layer) {
+  uint16_t counter = index;
+  return FindOnLayer(type, layer, [&](ZnControl* control) { return control->FindByNumber(type, counter); });
 }
 
 ZnControl* ZnCard::FindControlByChunk(uint32_t ordinal, ZnNameRef value, uint32_t type, uint32_t layer) {
@@ -115,13 +107,7 @@ ZnControl* ZnCard::FindControlById(uint32_t type, uint32_t id, uint32_t layer) {
   };
   ZnObject* cached = stack == nullptr ? nullptr : stack->FindCachedObject(id);
   if (cached != nullptr && wanted(cached)) return ZnControl::From(cached);
-  ZnControl* hit = nullptr;
-  FirstControl(pointers_, [&](ZnControl* control) {
-    if (!PassesLayer(control, type, layer)) return false;
-    if (!IsOpen()) control->SetParent(this);
-    hit = control->FindById(type, id, true);
-    return hit != nullptr;
-  });
+  ZnControl* hit = FindOnLayer(type, layer, [&](ZnControl* control) { return control->FindById(type, id, true); });
   // Background editing, which swaps the stack's card and control lists,
   // does not exist yet: the card's own pointers are all there is.
   if (hit != nullptr && stack != nullptr) stack->CacheObject(hit);
@@ -131,14 +117,7 @@ ZnControl* ZnCard::FindControlById(uint32_t type, uint32_t id, uint32_t layer) {
 
 ZnControl* ZnCard::FindControlByName(uint32_t type, ZnNameRef name, uint32_t layer) {
   ZnCardPointerWalk walk(this);
-  ZnControl* hit = nullptr;
-  FirstControl(pointers_, [&](ZnControl* control) {
-    if (!PassesLayer(control, type, layer)) return false;
-    if (!IsOpen()) control->SetParent(this);
-    hit = control->FindByName(type, name);
-    return hit != nullptr;
-  });
-  return hit;
+  return FindOnLayer(type, layer, [&](ZnControl* control) { return control->FindByName(type, name); });
 }
 
 ZnControl* ZnCard::FindControlByOrdinal(uint32_t ordinal, uint32_t type, uint32_t layer) {
@@ -149,7 +128,7 @@ bool ZnCard::CountControls(uint32_t type, uint32_t layer, ZnObject* up_to, uint1
   ZnCardPointerWalk walk(this);
   if (hc_defaults) layer = HcLayer(type, layer);
   uint16_t count = 0;
-  bool reached = FirstControl(pointers_, [&](ZnControl* control) {
+  bool reached = ZnFirstPointedControl(pointers_, [&](ZnControl* control) {
                    return PassesLayer(control, type, layer) && control->CountUpTo(type, up_to, count);
                  }) != nullptr;
   *r_count = count;
@@ -161,7 +140,7 @@ ZnControl* ZnCard::FindControlAtNumber(uint32_t number) {
   ZnCardPointerWalk walk(this);
   uint16_t counter = static_cast<uint16_t>(number - 1);
   ZnControl* hit = nullptr;
-  FirstControl(pointers_, [&](ZnControl* control) {
+  ZnFirstPointedControl(pointers_, [&](ZnControl* control) {
     hit = control->FindByNumber(kZnObjectTypeAnyControl, counter);
     return hit != nullptr;
   });

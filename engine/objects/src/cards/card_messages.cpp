@@ -3,6 +3,7 @@
 // handle is offered to the card's background groups, then to its stack;
 // entering a card opens the backgrounds that the previous card did not
 // show, leaving it closes those the next card will not show.
+#include "cards/pointed_controls.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
@@ -19,13 +20,10 @@ namespace {
 class HeldGroups {
  public:
   HeldGroups(ZnObjectPtr* ring, bool backgrounds) {
-    ZnObjectPtr* pointer = ring;
-    if (pointer == nullptr) return;
-    do {
-      ZnGroup* group = ZnGroup::From(pointer->GetObject());
-      if (group != nullptr && group->IsBackground() == backgrounds && !held_.Add(group)) break;
-      pointer = pointer->NextPointer();
-    } while (pointer != ring);
+    ZnEachPointedControl(ring, [&](ZnControl* control) {
+      ZnGroup* group = ZnGroup::From(control);
+      return group == nullptr || group->IsBackground() != backgrounds || held_.Add(group);
+    });
   }
   uint32_t Count() const { return held_.Count(); }
   ZnGroup* At(uint32_t index) const { return ZnGroup::From(held_.At(index)); }
@@ -39,11 +37,12 @@ bool Failed(int32_t status) { return status == kZnExecStatusError; }
 }  // namespace
 
 int32_t ZnCard::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) {
-  ZnCardPointerWalk walk(this);
   int32_t status = HandleInScript(kind, name, parameters);
   if (passing_from != nullptr && pointers_ != nullptr && ZnMessageGoesOn(status)) {
     // The backgrounds from the top layer down, none of them passing the
-    // message on to its own parent.
+    // message on to its own parent. (The pointers are resolved once the
+    // card's script has run: whatever it deleted is dropped all the same.)
+    ZnCardPointerWalk walk(this);
     HeldGroups backgrounds(pointers_, true);
     bool passed = false;
     for (uint32_t i = backgrounds.Count(); i > 0; --i) {

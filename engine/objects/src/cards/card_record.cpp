@@ -3,6 +3,7 @@
 // the custom property sets, then tag 7 and the control id of each pointer
 // in layer order. And the records of the controls a card's pointers name,
 // which travel with a card on the clipboard.
+#include "cards/pointed_controls.h"
 #include "foundation/foundation.h"
 #include "objects/byte_layer.h"
 #include "objects/card.h"
@@ -12,30 +13,6 @@
 #include "objects/stack_children.h"
 #include "objects/stack_file.h"
 #include "script/exec_context_ops.h"
-
-namespace {
-
-// The tags of the control records that follow a card on the clipboard.
-bool IsControlTag(uint8_t tag) {
-  switch (tag) {
-    case kZnStackFileTagGroup:
-    case kZnStackFileTagButton:
-    case kZnStackFileTagField:
-    case kZnStackFileTagImage:
-    case kZnStackFileTagScrollbar:
-    case kZnStackFileTagMagnifier:
-    case kZnStackFileTagColorPalette:
-    case kZnStackFileTagGraphic:
-    case kZnStackFileTagEps:
-    case kZnStackFileTagPlayer:
-    case kZnStackFileTagWidget:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 int32_t ZnCard::Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) {
   ZnObjectRecord record;
@@ -48,13 +25,11 @@ int32_t ZnCard::Save(ZnIOHandle* handle, bool without_id, bool force_extension, 
   int32_t status = ZnIOWriteUInt8(kZnStackFileTagCard, handle);
   if (status == kZnIOStatusOk) status = WriteRecord(handle, record, without_id, force_extension, version);
   if (status == kZnIOStatusOk) status = SavePropertySets(handle, version);
-  ZnObjectPtr* pointer = pointers_;
-  if (pointer == nullptr) return status;
-  do {
+  ZnRingEach(pointers_, [&](ZnObjectPtr* pointer) {
     if (status == kZnIOStatusOk) status = ZnIOWriteUInt8(kZnStackFileTagObjectPointer, handle);
     if (status == kZnIOStatusOk) status = ZnIOWriteUInt32(pointer->GetId(), handle);
-    pointer = pointer->NextPointer();
-  } while (pointer != pointers_ && status == kZnIOStatusOk);
+    return status == kZnIOStatusOk;
+  });
   return status;
 }
 
@@ -67,7 +42,7 @@ int32_t ZnCard::Load(ZnIOHandle* handle, uint32_t version) {
   if (status != kZnIOStatusOk) return status;
   if (version < kZnStackFileVersion2700) {
     SetFlagBits(true, kZnObjectFlagOpaque);
-    SetInk(3);
+    SetInkRaw(3);
   }
   ZnRectangle rect = GetRect();
   rect.y = 0;
@@ -94,14 +69,11 @@ int32_t ZnCard::LoadExtensions(ZnObjectInputStream& stream, ZnObjectRecord& reco
 }
 
 int32_t ZnCard::SaveControls(ZnIOHandle* handle, bool without_id, uint32_t version) {
-  ZnObjectPtr* pointer = pointers_;
-  if (pointer == nullptr) return kZnIOStatusOk;
   int32_t status = kZnIOStatusOk;
-  do {
-    ZnControl* control = pointer->GetObject();
-    if (control != nullptr) status = control->Save(handle, without_id, false, version);
-    pointer = pointer->NextPointer();
-  } while (pointer != pointers_ && status == kZnIOStatusOk);
+  ZnEachPointedControl(pointers_, [&](ZnControl* control) {
+    status = control->Save(handle, without_id, false, version);
+    return status == kZnIOStatusOk;
+  });
   return status;
 }
 
@@ -112,7 +84,8 @@ int32_t ZnCard::LoadControls(ZnIOHandle* handle, uint32_t version) {
     uint8_t tag;
     int32_t status = ZnIOReadUInt8(&tag, handle);
     if (status != kZnIOStatusOk) return status;
-    const ZnStackChildClass* child_class = IsControlTag(tag) ? ZnStackFindChildClassByTag(tag) : nullptr;
+    const bool is_control = ZnStackChildListForTag(tag) == kZnStackChildControls;
+    const ZnStackChildClass* child_class = is_control ? ZnStackFindChildClassByTag(tag) : nullptr;
     ZnObject* made = child_class == nullptr ? nullptr : child_class->create();
     ZnControl* control = ZnControl::From(made);
     if (control == nullptr) {

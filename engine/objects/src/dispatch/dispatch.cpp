@@ -41,6 +41,22 @@ bool EachStack(ZnStack* ring, Visit visit) {
   return true;
 }
 
+// The library stacks are the engine's list of them ("start using"): an
+// entry taken out of use stays until the main loop deletes it, as a message
+// may be walking the list.
+template <typename Visit>
+void ForEachLibrary(Visit visit) {
+  ZnListNode* head = Znlibrarystacks;
+  if (head == nullptr) return;
+  ZnListNode* entry = head;
+  do {
+    auto* library = static_cast<ZnScriptListEntry*>(entry);
+    ZnStack* stack = ZnStack::From(library->object.Get());
+    if (!library->disabled && stack != nullptr && !visit(library, stack)) return;
+    entry = entry->Next();
+  } while (entry != head);
+}
+
 }  // namespace
 
 ZnDispatch::ZnDispatch() : previous_(current_) {
@@ -56,7 +72,6 @@ ZnDispatch::~ZnDispatch() {
   }
   ZnStackNode::DeleteAll(menu_stacks_);
   ZnStackNode::DeleteAll(internal_stacks_);
-  ZnMemoryDeallocate(library_stacks_);
   if (settings_ != nullptr) ZnValueRelease(settings_);
   if (current_ == this) current_ = previous_;
 }
@@ -145,22 +160,33 @@ void ZnDispatch::CloseMenuStack() {
 }
 
 bool ZnDispatch::AddLibraryStack(ZnStack* stack) {
-  for (uint32_t i = 0; i < library_count_; ++i) {
-    if (library_stacks_[i] == stack) return true;
-  }
-  void* grown = nullptr;
-  if (!ZnMemoryReallocate(library_stacks_, sizeof(ZnStack*) * (library_count_ + 1), &grown)) return false;
-  library_stacks_ = static_cast<ZnStack**>(grown);
-  library_stacks_[library_count_++] = stack;
+  bool present = false;
+  ForEachLibrary([&](ZnScriptListEntry*, ZnStack* library) {
+    present = library == stack;
+    return !present;
+  });
+  if (present) return true;
+  auto* entry = new (std::nothrow) ZnScriptListEntry();
+  if (entry == nullptr) return ZnErrorThrowOutOfMemory();
+  entry->object.Set(stack);
+  entry->AppendTo(Znlibrarystacks);
   return true;
 }
 
 void ZnDispatch::RemoveLibraryStack(ZnStack* stack) {
-  uint32_t kept = 0;
-  for (uint32_t i = 0; i < library_count_; ++i) {
-    if (library_stacks_[i] != stack) library_stacks_[kept++] = library_stacks_[i];
-  }
-  library_count_ = kept;
+  ForEachLibrary([&](ZnScriptListEntry* entry, ZnStack* library) {
+    if (library == stack) entry->disabled = true;
+    return true;
+  });
+}
+
+uint32_t ZnDispatch::GetLibraryStackCount() {
+  uint32_t count = 0;
+  ForEachLibrary([&](ZnScriptListEntry*, ZnStack*) {
+    count += 1;
+    return true;
+  });
+  return count;
 }
 
 // ---- Lookups ---------------------------------------------------------------------------------

@@ -39,7 +39,7 @@ constexpr uint32_t kPlainStyleWord = 85;
 
 // The screen's colours (those the screen starts with while there is none).
 ZnColor ScreenColor(uint32_t property) {
-  const ZnScreen* screen = Znmessagescreen;
+  const ZnScreen* screen = Znscreen;
   if (property == kBackgroundPixel) return screen != nullptr ? screen->GetLightGray() : ZnColor{0xC0C0, 0xC0C0, 0xC0C0, 0};
   if (property == kFifthPixel) return screen != nullptr ? screen->GetWhite() : ZnColor{0xFFFF, 0xFFFF, 0xFFFF, 0};
   return screen != nullptr ? screen->GetBlack() : ZnColor{0, 0, 0, 0};

@@ -28,12 +28,21 @@ int32_t ZnDispatch::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* par
     last = answer;
     return true;
   };
-  // The library stacks, newest first; a handler may stop using some of them
-  // meanwhile.
-  for (uint32_t i = library_count_; i > 0; --i) {
-    if (i > library_count_) continue;
-    int32_t answer = library_stacks_[i - 1]->HandleMessage(kind, name, parameters, nullptr);
-    if (!goes_on(answer)) return answer;
+  // The library stacks, newest first (the list's end is before its head);
+  // entries a handler takes out of use meanwhile stay in the list.
+  ZnListNode* libraries = Znlibrarystacks;
+  if (libraries != nullptr) {
+    ZnListNode* entry = libraries->Prev();
+    for (;;) {
+      auto* library = static_cast<ZnScriptListEntry*>(entry);
+      ZnObject* stack = ZnObject::From(library->object.Get());
+      if (!library->disabled && stack != nullptr) {
+        int32_t answer = stack->HandleMessage(kind, name, parameters, nullptr);
+        if (!goes_on(answer)) return answer;
+      }
+      if (entry == libraries) break;
+      entry = entry->Prev();
+    }
   }
   ZnListNode* head = Znbackscripts;
   for (ZnListNode* entry = head; entry != nullptr;) {

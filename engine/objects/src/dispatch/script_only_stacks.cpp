@@ -8,7 +8,7 @@
 #include "engine/cstring_utilities.h"
 #include "files/file_services_standin.h"
 #include "foundation/foundation.h"
-#include "model/behavior_table_standin.h"
+#include "behaviors/behavior_table.h"
 #include "objects/dispatch.h"
 #include "objects/io_handle_standin.h"
 #include "objects/stack.h"
@@ -199,7 +199,7 @@ bool ZnScriptOnlyStackText(ZnStack* stack, uint8_t** r_bytes, uint32_t* r_count)
   ZnObject* behavior_object = behavior == nullptr ? nullptr : behavior->GetObject();
   bool names_stack = behavior != nullptr && (behavior_object != nullptr
                                                  ? behavior_object->GetType() == kZnObjectTypeStack
-                                                 : behavior->GetButtonId() == 0);
+                                                 : behavior->GetId() == 0);
   ZnStringRef text = nullptr;
   ZnStringRef name = ZnNameGetString(stack->GetName());
   bool made = names_stack ? ZnStringFormat(&text, "script \"%@\" with behavior \"%@\"\n%@", name,

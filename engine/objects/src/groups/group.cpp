@@ -2,6 +2,7 @@
 // its children, the management of its children, deletion, copies placed
 // as new controls, the messages of its nested groups and the operations it
 // passes on to its children.
+#include "model/rings.h"
 #include "objects/group.h"
 
 #include <new>
@@ -16,28 +17,9 @@
 
 namespace {
 
-// Each control of a ring; the visit answers false to stop, and the answer
-// says whether the walk went to the end. The successor is taken first, so
-// the visit may take the control out.
-template <typename Visit>
-bool EachOf(ZnControl* ring, Visit visit) {
-  ZnControl* node = ring;
-  if (node == nullptr) return true;
-  do {
-    ZnControl* next = static_cast<ZnControl*>(node->Next());
-    if (!visit(node)) return false;
-    node = next;
-  } while (node != ring);
-  return true;
-}
-
-bool InRing(ZnControl* ring, const ZnObject* object) {
-  return !EachOf(ring, [object](ZnControl* node) { return node != object; });
-}
-
 // The nested groups among the children, held while their messages run.
 void HoldNestedGroups(ZnControl* ring, ZnHeldObjects& held) {
-  EachOf(ring, [&held](ZnControl* child) { return ZnGroup::From(child) == nullptr || held.Add(child); });
+  ZnRingEach(ring, [&held](ZnControl* child) { return ZnGroup::From(child) == nullptr || held.Add(child); });
 }
 
 bool Failed(int32_t status) { return status == kZnExecStatusError; }
@@ -72,14 +54,13 @@ ZnGroup::ZnGroup(const ZnGroup& source, bool keep_ids)
       label_(source.label_ == nullptr ? nullptr : static_cast<ZnStringRef>(ZnValueRetain(source.label_))),
       children_box_(source.children_box_),
       group_bits_(static_cast<uint8_t>(source.group_bits_ & kZnGroupBitClipsToRect)) {
-  EachOf(source.children_, [&](ZnControl* child) {
+  ZnRingEach(source.children_, [&](ZnControl* child) {
     ZnGroup* nested = From(child);
     ZnControl* copy = nested != nullptr ? new (std::nothrow) ZnGroup(*nested, keep_ids) : child->Clone(false, 0, false);
-    if (copy == nullptr) return true;
+    if (copy == nullptr) return;
     if (keep_ids) copy->SetId(child->GetId());
     copy->AppendTo(children_);
     copy->SetParent(this);
-    return true;
   });
   for (ZnControl* ZnGroup::*slot : {&ZnGroup::vscrollbar_, &ZnGroup::hscrollbar_}) {
     ZnControl* scrollbar = source.*slot;
@@ -138,17 +119,14 @@ bool ZnGroup::ComputeMinRect(bool) { return false; }
 bool ZnGroup::VisitSelf(ZnObjectVisitor& visitor) { return visitor.OnGroup(this); }
 
 bool ZnGroup::VisitChildren(uint32_t flags, uint32_t part, ZnObjectVisitor& visitor) {
-  return EachOf(children_, [&](ZnControl* child) { return child->Visit(flags, part, visitor); });
+  return ZnRingEach(children_, [&](ZnControl* child) { return child->Visit(flags, part, visitor); });
 }
 
 // ---- Opening and closing ---------------------------------------------------------------
 
 void ZnGroup::Open() {
   ZnControl::Open();
-  EachOf(children_, [](ZnControl* child) {
-    child->Open();
-    return true;
-  });
+  ZnRingEach(children_, [](ZnControl* child) { child->Open(); });
   if (hscrollbar_ != nullptr) {
     hscrollbar_->Open();
     scrollbar_width_ = hscrollbar_->GetRect().height;
@@ -167,10 +145,7 @@ void ZnGroup::Open() {
 
 void ZnGroup::Close() {
   if (!IsOpen()) return;
-  EachOf(children_, [](ZnControl* child) {
-    child->Close();
-    return true;
-  });
+  ZnRingEach(children_, [](ZnControl* child) { child->Close(); });
   if (vscrollbar_ != nullptr) vscrollbar_->Close();
   if (hscrollbar_ != nullptr) hscrollbar_->Close();
   ZnControl::Close();
@@ -182,21 +157,15 @@ void ZnGroup::AddChild(ZnObject* child, ZnObject* before) {
   ZnControl* control = ZnControl::From(child);
   if (control == nullptr) return;
   control->SetParent(this);
-  ZnControl* in_front = before != nullptr && InRing(children_, before) ? static_cast<ZnControl*>(before) : nullptr;
-  if (in_front == nullptr) {
-    control->AppendTo(children_);
-  } else if (in_front == children_) {
-    control->PushFront(children_);
-  } else {
-    control->InsertBefore(in_front);
-  }
+  ZnControl* in_front = before != nullptr && ZnRingHolds(children_, before) ? static_cast<ZnControl*>(before) : nullptr;
+  ZnRingInsertBefore(children_, control, in_front);
   // The redraw of the child waits for the drawing code.
   ComputeMinRect(false);
 }
 
 void ZnGroup::RelayerChild(ZnObject* child, ZnObject* before) {
   ZnControl* control = ZnControl::From(child);
-  if (control == nullptr || child == before || !InRing(children_, control)) return;
+  if (control == nullptr || child == before || !ZnRingHolds(children_, control)) return;
   bool last = control->Next() == children_;
   if (before == nullptr ? last : before != children_ && control->Next() == before) return;
   control->RemoveFrom(children_);
@@ -204,7 +173,7 @@ void ZnGroup::RelayerChild(ZnObject* child, ZnObject* before) {
 }
 
 void ZnGroup::RemoveChild(ZnObject* child) {
-  if (!InRing(children_, child)) return;
+  if (!ZnRingHolds(children_, child)) return;
   child->RemoveFrom(children_);
   ComputeMinRect(false);
 }
@@ -212,10 +181,7 @@ void ZnGroup::RemoveChild(ZnObject* child) {
 void ZnGroup::SetChildren(ZnControl* ring) {
   children_ = ring;
   // The children's native layers wait for the drawing code.
-  EachOf(children_, [this](ZnControl* child) {
-    child->SetParent(this);
-    return true;
-  });
+  ZnRingEach(children_, [this](ZnControl* child) { child->SetParent(this); });
 }
 
 void ZnGroup::AppendChild(ZnControl* child) {
@@ -225,7 +191,7 @@ void ZnGroup::AppendChild(ZnControl* child) {
 }
 
 void ZnGroup::DetachChild(ZnControl* child, bool forget) {
-  if (!InRing(children_, child)) return;
+  if (!ZnRingHolds(children_, child)) return;
   child->RemoveFrom(children_);
   if (IsOpen()) {
     child->Close();
@@ -259,10 +225,9 @@ void ZnGroup::ForgetChild(ZnControl* child) {
 void ZnGroup::AssignMissingIds() {
   ZnStack* stack = ZnStack::From(GetStackObject());
   if (stack == nullptr) return;
-  EachOf(children_, [stack](ZnControl* child) {
+  ZnRingEach(children_, [stack](ZnControl* child) {
     if (child->GetId() == 0) child->SetId(stack->NewObjectId());
     if (ZnGroup* nested = From(child)) nested->AssignMissingIds();
-    return true;
   });
 }
 
@@ -282,12 +247,11 @@ bool ZnGroup::SelectedChildrenRect(ZnRectangle* r_rect) {
     bounds = found ? ZnRectangleUnion(bounds, rect) : rect;
     found = true;
   };
-  EachOf(children_, [&](ZnControl* child) {
+  ZnRingEach(children_, [&](ZnControl* child) {
     if ((child->GetState() & kZnObjectStateSelected) != 0) take(child->GetVisibleRect());
     ZnRectangle inside;
     ZnGroup* nested = From(child);
     if (nested != nullptr && nested->SelectedChildrenRect(&inside)) take(inside);
-    return true;
   });
   if (found) *r_rect = bounds;
   return found;
@@ -329,24 +293,15 @@ bool ZnGroup::SendCloseControl() {
 bool ZnGroup::CheckDeletable(ZnExecContext& context, bool strict) {
   bool refused = GetParent() == nullptr || GetRunningHandlers() > 0 ||
                  (strict && (GetFlags() & kZnGroupFlagCantDelete) != 0);
-  if (refused) {
-    ZnStringRef name = nullptr;
-    if (!FormatName(kZnPropertyLongName, &name)) ZnExecDropPendingError();
-    ZnExecContextThrow(context, kZnExecErrorNotDeletable, name);
-    if (name != nullptr) ZnValueRelease(name);
-    return false;
-  }
-  return EachOf(children_, [&](ZnControl* child) { return child->CheckDeletable(context, strict); });
+  if (refused) return RefuseDeletion(context);
+  return ZnRingEach(children_, [&](ZnControl* child) { return child->CheckDeletable(context, strict); });
 }
 
 bool ZnGroup::Delete() { return ZnControl::Delete(); }
 
 void ZnGroup::RemoveReferences() {
   // No group serves as a menu bar until the desktop code exists.
-  EachOf(children_, [](ZnControl* child) {
-    child->RemoveReferences();
-    return true;
-  });
+  ZnRingEach(children_, [](ZnControl* child) { child->RemoveReferences(); });
   ZnControl::RemoveReferences();
 }
 
@@ -360,7 +315,7 @@ void ZnGroup::DeferDelete(bool keep) {
 }
 
 bool ZnGroup::HoldsGuardedMember() const {
-  return !EachOf(children_, [](ZnControl* child) {
+  return !ZnRingEach(children_, [](ZnControl* child) {
     ZnGroup* nested = From(child);
     return (child->GetInternalBits() & kZnObjectInternalDeletionGuard) == 0 &&
            (nested == nullptr || !nested->HoldsGuardedMember());
@@ -370,21 +325,18 @@ bool ZnGroup::HoldsGuardedMember() const {
 // ---- What the group passes on to its children ---------------------------------------------
 
 void ZnGroup::Recompute() {
-  EachOf(children_, [](ZnControl* child) {
-    child->Recompute();
-    return true;
-  });
+  ZnRingEach(children_, [](ZnControl* child) { child->Recompute(); });
 }
 
 bool ZnGroup::ResolveBehavior() {
   if (!ZnControl::ResolveBehavior()) return false;
-  return EachOf(children_, [](ZnControl* child) { return child->ResolveBehavior(); });
+  return ZnRingEach(children_, [](ZnControl* child) { return child->ResolveBehavior(); });
 }
 
 bool ZnGroup::IsOrContains(ZnObject* object) {
   if (object == this) return true;
   ZnControl* holder = nullptr;
-  EachOf(children_, [&](ZnControl* child) {
+  ZnRingEach(children_, [&](ZnControl* child) {
     if (child->IsOrContains(object)) holder = child;
     return holder == nullptr;
   });
@@ -397,48 +349,32 @@ bool ZnGroup::IsOrContains(ZnObject* object) {
 }
 
 void ZnGroup::InstallAccelerators(ZnStack* stack) {
-  EachOf(children_, [stack](ZnControl* child) {
-    child->InstallAccelerators(stack);
-    return true;
-  });
+  ZnRingEach(children_, [stack](ZnControl* child) { child->InstallAccelerators(stack); });
 }
 
 void ZnGroup::RemoveAccelerators(ZnStack* stack) {
-  EachOf(children_, [stack](ZnControl* child) {
-    child->RemoveAccelerators(stack);
-    return true;
-  });
+  ZnRingEach(children_, [stack](ZnControl* child) { child->RemoveAccelerators(stack); });
 }
 
 ZnPerCardData* ZnGroup::TakeCardData(uint32_t card_id, bool copying) {
   ZnPerCardData* list = nullptr;
-  EachOf(children_, [&](ZnControl* child) {
+  ZnRingEach(children_, [&](ZnControl* child) {
     ZnPerCardData* data = child->TakeCardData(card_id, copying);
     if (data != nullptr) data->AppendTo(list);
-    return true;
   });
   return list;
 }
 
 void ZnGroup::PutCardData(ZnPerCardData*& list, uint32_t card_id) {
-  EachOf(children_, [&](ZnControl* child) {
-    child->PutCardData(list, card_id);
-    return true;
-  });
+  ZnRingEach(children_, [&](ZnControl* child) { child->PutCardData(list, card_id); });
 }
 
 void ZnGroup::ClearCardData() {
-  EachOf(children_, [](ZnControl* child) {
-    child->ClearCardData();
-    return true;
-  });
+  ZnRingEach(children_, [](ZnControl* child) { child->ClearCardData(); });
 }
 
 void ZnGroup::KeepCurrentCardData(uint32_t card_id) {
-  EachOf(children_, [card_id](ZnControl* child) {
-    child->KeepCurrentCardData(card_id);
-    return true;
-  });
+  ZnRingEach(children_, [card_id](ZnControl* child) { child->KeepCurrentCardData(card_id); });
 }
 
 // ---- Margins -----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "files/owned_value.h"
 #include "foundation/foundation.h"
+#include "model/rings.h"
 #include "objects/byte_layer.h"
 #include "objects/group.h"
 #include "objects/io_handle_standin.h"
@@ -22,24 +23,6 @@ namespace {
 
 // The version whose groups lose their frame when they fit their children.
 constexpr uint32_t kFirstFramedVersion = 1000;
-
-bool IsChildTag(uint8_t tag) {
-  switch (tag) {
-    case kZnStackFileTagButton:
-    case kZnStackFileTagField:
-    case kZnStackFileTagImage:
-    case kZnStackFileTagScrollbar:
-    case kZnStackFileTagMagnifier:
-    case kZnStackFileTagColorPalette:
-    case kZnStackFileTagGraphic:
-    case kZnStackFileTagEps:
-    case kZnStackFileTagPlayer:
-    case kZnStackFileTagWidget:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Restores the save offset when the group's children have been written.
 class SaveOffsetScope {
@@ -109,13 +92,10 @@ int32_t ZnGroup::SaveContents(ZnIOHandle* handle, bool without_id, bool force_ex
     if (status == kZnIOStatusOk && scrollbar != nullptr)
       status = scrollbar->Save(handle, without_id, force_extension, version);
   }
-  ZnControl* child = children_;
-  if (child != nullptr) {
-    do {
-      if (status == kZnIOStatusOk) status = child->Save(handle, without_id, force_extension, version);
-      child = static_cast<ZnControl*>(child->Next());
-    } while (child != children_ && status == kZnIOStatusOk);
-  }
+  ZnRingEach(children_, [&](ZnControl* child) {
+    if (status == kZnIOStatusOk) status = child->Save(handle, without_id, force_extension, version);
+    return status == kZnIOStatusOk;
+  });
   if (status == kZnIOStatusOk) status = ZnIOWriteUInt8(kZnStackFileTagGroupEnd, handle);
   return status;
 }
@@ -129,15 +109,13 @@ int32_t ZnGroup::LoadExtensions(ZnObjectInputStream& stream, ZnObjectRecord& rec
   if (length == 0) return ZnControl::LoadExtensions(stream, record, version, 0);
   uint32_t tag;
   uint32_t body;
-  uint32_t header;
-  int32_t status = stream.ReadTag(&tag, &body, &header);
+  uint32_t rest;
+  int32_t status = ZnObjectRecordReadClassTag(stream, length, &tag, &body, &rest);
   if (status != kZnIOStatusOk) return status;
-  if (uint64_t{header} + body > length) return kZnIOStatusError;
-  stream.Mark();
   if ((tag & 1) != 0) SetGroupBits(true, kZnGroupBitClipsToRect);
   status = stream.Skip(body);
   if (status != kZnIOStatusOk) return status;
-  return ZnControl::LoadExtensions(stream, record, version, length - header - body);
+  return ZnControl::LoadExtensions(stream, record, version, rest);
 }
 
 int32_t ZnGroup::LoadAt(ZnIOHandle* handle, uint32_t version, uint32_t depth) {
@@ -192,23 +170,18 @@ int32_t ZnGroup::LoadChildren(ZnIOHandle* handle, uint32_t version, uint32_t dep
         // A group that only frames its visible children loses its frame.
         ZnRectangle box = {0, 0, 0, 0};
         bool any = false;
-        ZnControl* child = children_;
-        if (child != nullptr) {
-          do {
-            if (child->IsVisible(false)) {
-              box = any ? ZnRectangleUnion(box, child->GetRect()) : child->GetRect();
-              any = true;
-            }
-            child = static_cast<ZnControl*>(child->Next());
-          } while (child != children_);
-        }
+        ZnRingEach(children_, [&](ZnControl* child) {
+          if (!child->IsVisible(false)) return;
+          box = any ? ZnRectangleUnion(box, child->GetRect()) : child->GetRect();
+          any = true;
+        });
         const ZnRectangle& rect = GetRect();
         if (rect.x == box.x && rect.y == box.y && rect.width == box.width && rect.height == box.height)
           SetFlagBits(false, kZnGroupFlagShowBorder | kZnGroupFlagOpaque);
       }
       return kZnIOStatusOk;
     }
-    if (tag != kZnStackFileTagGroup && !IsChildTag(tag)) return ZnSHandlePutBack(tag, handle);
+    if (ZnStackChildListForTag(tag) != kZnStackChildControls) return ZnSHandlePutBack(tag, handle);
     ZnControl* child = nullptr;
     if (tag == kZnStackFileTagGroup) {
       if (depth + 1 >= kZnGroupNestingLimit) return kZnIOStatusError;

@@ -5,6 +5,7 @@
 #include "engine/number_parse.h"
 #include "engine/random_math.h"
 #include "foundation/foundation.h"
+#include "model/rings.h"
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/stack.h"
@@ -16,14 +17,9 @@ bool MatchesItself(uint32_t type) { return type == kZnObjectTypeGroup || type ==
 // The first answer of the children in ring order.
 template <typename Ask>
 ZnControl* FirstAnswer(ZnControl* ring, Ask ask) {
-  ZnControl* child = ring;
-  if (child == nullptr) return nullptr;
-  do {
-    ZnControl* found = ask(child);
-    if (found != nullptr) return found;
-    child = static_cast<ZnControl*>(child->Next());
-  } while (child != ring);
-  return nullptr;
+  ZnControl* found = nullptr;
+  ZnRingEach(ring, [&](ZnControl* child) { return (found = ask(child)) == nullptr; });
+  return found;
 }
 
 }  // namespace
@@ -49,15 +45,11 @@ bool ZnGroup::CountUpTo(uint32_t type, ZnObject* stop, uint16_t& counter) {
     // The cards of the stack that carry the group, up to the stop card.
     ZnStack* stack = ZnStack::From(GetStackObject());
     ZnObject* cards = stack == nullptr ? nullptr : stack->GetCards();
-    ZnObject* card = cards;
-    if (card == nullptr) return false;
-    do {
-      ZnCard* on = ZnCard::From(card);
-      if (on != nullptr && on->HasControlId(GetId())) counter += 1;
-      if (card == stop) return true;
-      card = static_cast<ZnObject*>(card->Next());
-    } while (card != cards);
-    return false;
+    return ZnRingFirst(cards, [&](ZnObject* card) {
+             ZnCard* on = ZnCard::From(card);
+             if (on != nullptr && on->HasControlId(GetId())) counter += 1;
+             return card == stop;
+           }) != nullptr;
   }
   if (MatchesItself(type)) counter += 1;
   if (this == stop) return true;

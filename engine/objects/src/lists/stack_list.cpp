@@ -185,8 +185,8 @@ void ZnStackList::RecomputeFonts() {
 }
 
 void ZnStackList::RestartIdle() {
-  if (Znmessagescreen == nullptr) return;
-  ZnPendingMessages& pending = Znmessagescreen->PendingMessages();
+  if (Znscreen == nullptr) return;
+  ZnPendingMessages& pending = Znscreen->PendingMessages();
   ZnStackNode* node = stacks_;
   if (node == nullptr) return;
   do {

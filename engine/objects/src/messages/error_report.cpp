@@ -44,8 +44,8 @@ void ZnEngineReportExecutionError(ZnObject* object) {
   if (receiver == nullptr) receiver = error_object;
   // Queued, not sent: the scripts see it from the event loop once the
   // failing message has returned.
-  if (receiver != nullptr && execution_text != nullptr && Znmessagescreen != nullptr) {
-    if (!Znmessagescreen->PendingMessages().AddMessage(receiver, ZnNAME("errorDialog"), execution_text, parse_text))
+  if (receiver != nullptr && execution_text != nullptr && Znscreen != nullptr) {
+    if (!Znscreen->PendingMessages().AddMessage(receiver, ZnNAME("errorDialog"), execution_text, parse_text))
       ZnExecDropPendingError();
   }
   ZnValueRelease(parse_text);

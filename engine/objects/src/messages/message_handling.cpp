@@ -2,11 +2,12 @@
 // a message on to the parent, the handling inside one object (its own
 // handler and its behaviors' before, own and after handlers), running one
 // handler, and the message watcher.
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
-#include "model/behavior_table_standin.h"
 #include "objects/object.h"
+#include "script/debugger.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
@@ -54,6 +55,9 @@ int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* para
   bool had_target = Zntarget.Get() != nullptr;
   ZnRunningHandlerGuard running(this);
   ParseForMessage();
+  // A behavior that was not found yet (loaded before its stack, or deleted
+  // and made again) is looked for when a message needs it.
+  if (behavior_use_ != nullptr && !EnsureBehaviorChain()) ZnExecDropPendingError();
 
   int32_t around = kZnExecStatusNotHandled;
   bool behaviors = kind == kZnHandlerKindMessage && behavior_use_ != nullptr;
@@ -93,7 +97,9 @@ int32_t ZnObject::HandleInBehaviors(uint8_t kind, ZnNameRef name, ZnParameter* p
       status = RunBehaviorHandler(handler, parameters, use);
       if (!ZnMessageGoesOn(status)) return status;
     }
-    use = behavior->behavior_use_;
+    // The next link belongs to this object too: it holds this object's copy
+    // of the next behavior's script locals.
+    use = use->GetParentUse();
   }
   return status;
 }
@@ -119,8 +125,20 @@ int32_t ZnObject::RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* 
     ZnRunningHandlerGuard running(holder);
     ZnExecContext context(this, handler->List(), handler);
     context.behavior = use;
-    // No debugger traces a stack, so there is no "traceDone" to deliver.
-    status = handler->Execute(context, parameters);
+    ZnObject* trace_stack = From(Zntracestack.Get());
+    if (trace_stack != nullptr && Zntracereturn) {
+      // The handlers of the traced stack run with tracing on; when the
+      // outermost of them ends the debugger hears "traceDone".
+      bool was_tracing = ZnDebugIsTracing();
+      if (GetStackObject() == trace_stack) ZnDebugSetTracing(true);
+      status = handler->Execute(context, parameters);
+      if (ZnDebugIsTracing() && !was_tracing) {
+        ZnDebugDone(context);
+        ZnDebugSetTracing(false);
+      }
+    } else {
+      status = handler->Execute(context, parameters);
+    }
   }
   if (status == kZnExecStatusError) {
     // Where the failure happened: the handlers made here have no line

@@ -57,7 +57,7 @@ void ZnObject::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* values)
     int32_t status = SendMessage(name, parameters, true, true, false);
     if (self.Get() == nullptr) return;
     if (status != kZnExecStatusError) {
-      if (Znmessagescreen != nullptr) Znmessagescreen->PendingMessages().DelayMessage(this, name, Znidlerate);
+      if (Znscreen != nullptr) Znscreen->PendingMessages().DelayMessage(this, name, Znidlerate);
       return;
     }
     ReportLeftoverError(this, name);
@@ -73,9 +73,14 @@ void ZnObject::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* values)
     ZnHandler* own = FindHandler(kZnHandlerKindMessage, name);
     if (own != nullptr && own->IsPrivate()) return;
     ZnStringRef text = nullptr;
-    bool made = values != nullptr
-                    ? ZnStringFormat(&text, "%@ %@", name, values->value != nullptr ? values->value : kZnEmptyString)
-                    : ZnStringFormat(&text, "%@", name);
+    ZnStringRef first = nullptr;
+    ZnExecContext conversion;
+    bool made = values != nullptr ? ZnExecConvertToString(conversion, values->value != nullptr ? values->value
+                                                                                             : kZnEmptyString,
+                                                          &first) &&
+                                        ZnStringFormat(&text, "%@ %@", name, first)
+                                  : ZnStringFormat(&text, "%@", name);
+    ZnValueRelease(first);
     if (!made) {
       ZnExecDropPendingError();
       return;

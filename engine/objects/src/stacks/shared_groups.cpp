@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "foundation/foundation.h"
-#include "objects/stack.h"
+#include "model/rings.h"
 #include "objects/card.h"
 #include "objects/group.h"
+#include "objects/stack.h"
 
 namespace {
 
@@ -17,16 +18,6 @@ struct Placement {
   // counts once.
   ZnObject* counted_on;
 };
-
-template <typename Visit>
-void Each(ZnObject* ring, Visit visit) {
-  ZnObject* node = ring;
-  if (node == nullptr) return;
-  do {
-    visit(node);
-    node = static_cast<ZnObject*>(node->Next());
-  } while (node != ring);
-}
 
 bool IsUnsharedGroup(const ZnObject* control) {
   return control->GetType() == kZnObjectTypeGroup && (control->GetFlags() & kZnGroupFlagShared) == 0;
@@ -41,7 +32,7 @@ void Mark(ZnObject* group, uint32_t cards) {
 void ZnStackMarkSharedGroups(ZnStack* stack) {
   if (stack->GetCards() == nullptr || stack->GetControls() == nullptr) return;
   uint32_t count = 0;
-  Each(stack->GetControls(), [&](ZnObject* control) { count += IsUnsharedGroup(control) ? 1 : 0; });
+  ZnRingEach(stack->GetControls(), [&](ZnObject* control) { count += IsUnsharedGroup(control) ? 1 : 0; });
   if (count == 0) return;
 
   Placement* table = nullptr;
@@ -49,21 +40,21 @@ void ZnStackMarkSharedGroups(ZnStack* stack) {
     // Without the table: one scan over the cards per group.
     ZnErrorRef error = nullptr;
     if (ZnErrorCatch(&error)) ZnValueRelease(error);
-    Each(stack->GetControls(), [&](ZnObject* control) {
+    ZnRingEach(stack->GetControls(), [&](ZnObject* control) {
       if (!IsUnsharedGroup(control)) return;
       uint32_t cards = 0;
-      Each(stack->GetCards(),
+      ZnRingEach(stack->GetCards(),
            [&](ZnObject* card) { cards += static_cast<ZnCard*>(card)->HasControlId(control->GetId()) ? 1 : 0; });
       Mark(control, cards);
     });
     return;
   }
   uint32_t filled = 0;
-  Each(stack->GetControls(), [&](ZnObject* control) {
+  ZnRingEach(stack->GetControls(), [&](ZnObject* control) {
     if (IsUnsharedGroup(control)) table[filled++] = {control->GetId(), control, 0, nullptr};
   });
   std::sort(table, table + count, [](const Placement& a, const Placement& b) { return a.id < b.id; });
-  Each(stack->GetCards(), [&](ZnObject* card) {
+  ZnRingEach(stack->GetCards(), [&](ZnObject* card) {
     ZnObjectPtr* ring = static_cast<ZnCard*>(card)->GetPointers();
     ZnObjectPtr* pointer = ring;
     if (pointer == nullptr) return;

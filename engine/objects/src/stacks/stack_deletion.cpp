@@ -1,27 +1,17 @@
 // Deleting a stack: whether it may go, its substacks first, the references
 // that let go of it, and a pasted stack taking its place among the loaded
 // stacks.
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/event_queue.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "model/rings.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
 #include "objects/dispatch.h"
 
 namespace {
-
-template <typename Visit>
-bool EachOf(ZnObject* ring, Visit visit) {
-  ZnObject* node = ring;
-  if (node == nullptr) return true;
-  do {
-    ZnObject* next = static_cast<ZnObject*>(node->Next());
-    if (!visit(node)) return false;
-    node = next;
-  } while (node != ring);
-  return true;
-}
 
 }  // namespace
 
@@ -33,16 +23,10 @@ bool ZnStack::CheckDeletable(ZnExecContext& context, bool cant_delete_test) {
                  (cant_delete_test && (GetFlags() & kZnStackFlagCantDelete) != 0) ||
                  (dispatch != nullptr && (dispatch->GetStacks() == this || dispatch->GetMenuStack() == this)) ||
                  edited_group_ != nullptr;
-  if (refused) {
-    ZnStringRef name = nullptr;
-    if (!FormatName(kZnPropertyLongName, &name)) ZnExecDropPendingError();
-    ZnExecContextThrow(context, kZnExecErrorNotDeletable, name);
-    if (name != nullptr) ZnValueRelease(name);
-    return false;
-  }
+  if (refused) return RefuseDeletion(context);
   auto child_agrees = [&context](ZnObject* child) { return child->CheckDeletable(context, false); };
-  if (!EachOf(cards_, child_agrees) || !EachOf(controls_, child_agrees)) return false;
-  return EachOf(substacks_, [&context](ZnObject* substack) {
+  if (!ZnRingEach(cards_, child_agrees) || !ZnRingEach(controls_, child_agrees)) return false;
+  return ZnRingEach(substacks_, [&context](ZnObject* substack) {
     return static_cast<ZnStack*>(substack)->CheckDeletable(context, false);
   });
 }
@@ -72,11 +56,12 @@ bool ZnStack::Delete() {
 }
 
 void ZnStack::RemoveReferences() {
+  // The behaviors that resolved to objects of the stack are looked up again
+  // when next used. This comes first: once the children let go of their
+  // handles, the objects inside groups no longer find their stack.
+  if (HoldsBehaviors()) ZnParentScriptUnresolveStack(this);
   for (ZnObject* ring : {controls_, audio_clips_, video_clips_, cards_}) {
-    EachOf(ring, [](ZnObject* child) {
-      child->RemoveReferences();
-      return true;
-    });
+    ZnRingEach(ring, [](ZnObject* child) { child->RemoveReferences(); });
   }
   ZnDispatch* dispatch = ZnDispatch::Get();
   if (dispatch != nullptr && dispatch->IsStack(this)) {
@@ -91,7 +76,6 @@ void ZnStack::RemoveReferences() {
     }
   }
   ForgetEngineReferences();
-  // The behavior table lets go of its holders by itself.
   ChangeStackExtraFlags(false, kZnStackExtraBehaviorHolder);
   // No button shows a stack as its menu yet, so there are no menu users to
   // tell.

@@ -3,7 +3,10 @@
 
 #include <new>
 
+#include "access/object_access.h"
+#include "behaviors/behavior_table.h"
 #include "engine/deletion_pool_hooks.h"
+#include "engine/library_hooks.h"
 #include "foundation/foundation.h"
 #include "messages/handler_calls.h"
 #include "model/logical_font_table_standin.h"
@@ -12,6 +15,8 @@
 #include "objects/group.h"
 #include "objects/stack_children.h"
 #include "objects/stack_file.h"
+#include "script/script_startup.h"
+#include "start/project_startup_standin.h"
 
 namespace {
 
@@ -25,7 +30,20 @@ void InitializePools() {
 const ZnDeletionPoolHooks kPoolHooks = {InitializePools, ZnDeletionPoolDrain, ZnDeletionPoolsDrainAll,
                                         ZnDeletionPoolPush, ZnDeletionPoolPop};
 
+// The script library runs from the program's start to its end; the project
+// opens at the end of engine start-up.
+bool InitializeLibraries() { return ZnScriptInitialize() && ZnDeletionPoolsInitialize(); }
+
+void FinalizeLibraries() {
+  ZnDeletionPoolsDrainAll();
+  ZnScriptFinalize();
+}
+
+const ZnEngineLibraryHooks kLibraryHooks = {InitializeLibraries, ZnProjectStartupStandIn, ZnProjectShutdownStandIn,
+                                            FinalizeLibraries};
+
 ZnObjectHandlerCallPath g_handler_calls;
+ZnObjectsAccess g_access;
 
 // The classes a stack reads its cards and groups through, and copies them
 // through (a group copy keeps the ids of its members).
@@ -46,9 +64,14 @@ void ZnObjectsInitialize() {
   ZnScriptSetHandlerCallPath(&g_handler_calls);
   ZnStackRegisterChildClass(&kCardClass);
   ZnStackRegisterChildClass(&kGroupClass);
+  ZnScriptSetObjectAccess(&g_access);
+  ZnEngineSetLibraryHooks(&kLibraryHooks);
 }
 
 void ZnObjectsFinalize() {
+  ZnEngineSetLibraryHooks(nullptr);
+  ZnScriptSetObjectAccess(nullptr);
+  ZnParentScriptTableFinalize();
   ZnStackUnregisterChildClass(&kGroupClass);
   ZnStackUnregisterChildClass(&kCardClass);
   ZnLogicalFontTableClear();

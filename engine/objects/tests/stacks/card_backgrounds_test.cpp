@@ -181,6 +181,22 @@ TEST_F(CardBackgroundsTest, ACardWhoseHandlerFailsIsTheErrorObject) {
   Znexecerrors->Clear();
 }
 
+TEST_F(CardBackgroundsTest, ANewIdFollowsTheControlOntoEveryCardThatShowsIt) {
+  ZnExecContext context;
+  shared_->SetId(context, 5000);
+  path().button->SetId(context, 5001);
+  ASSERT_EQ(context.status, kZnExecStatusNormal);
+  // Each card resolves its pointers anew: none lost its controls.
+  for (ZnCard* card : {a_, b_}) {
+    card->ResolvePointers();
+    EXPECT_FALSE(card->HasControlId(1010));
+    EXPECT_TRUE(card->HasControl(shared_));
+  }
+  EXPECT_TRUE(a_->HasControl(path().button));
+  EXPECT_EQ(a_->FindControlById(kZnObjectTypeGroup, 5000, kZnLayerNone), shared_);
+  EXPECT_EQ(b_->FindControlById(kZnObjectTypeGroup, 5000, kZnLayerNone), shared_);
+}
+
 TEST_F(CardBackgroundsTest, StoredCardsMarkTheSharedBackground) {
   // Read from a file, a background on two cards and one on no card are
   // shared; a group on one card is not.

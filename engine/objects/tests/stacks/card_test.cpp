@@ -90,7 +90,7 @@ TEST_F(CardTest, TheRecordIsTheCommonRecordThenATag7AndAnIdForEachPointer) {
 TEST_F(CardTest, LoadingGivesTheCardTop0AndOlderFilesAnOpaqueCardWithTheCopyInk) {
   std::unique_ptr<ZnCard> source(NewCard("c", 1002));
   source->SetFlagBits(false, kZnObjectFlagOpaque);
-  source->SetInk(7);
+  source->SetInkRaw(7);
   source->SetRect({5, 30, 400, 300});
   for (uint32_t version : {2600u, 7000u}) {
     Bytes bytes = SaveRecord(*source, version);
@@ -192,6 +192,15 @@ TEST_F(CardTest, PointersResolveLazilyAndAClosedCardDropsThoseWhoseControlWent) 
   std::unique_ptr<ZnCard> loose(NewCard("loose", 3000, {1003, 1004}));
   loose->ResolvePointers();
   EXPECT_EQ(PointerIds(loose.get()), (std::vector<uint32_t>{1003, 1004}));
+  // Gone at the bottom and at the top, or every one of them.
+  ZnCard* ends_gone = NewCard("ends", 3001, {1097, 1003, 1098});
+  ZnCard* all_gone = NewCard("all", 3002, {1097, 1098});
+  stack().AppendCard(ends_gone);
+  stack().AppendCard(all_gone);
+  ends_gone->ResolvePointers();
+  all_gone->ResolvePointers();
+  EXPECT_EQ(PointerIds(ends_gone), (std::vector<uint32_t>{1003}));
+  EXPECT_EQ(all_gone->GetPointers(), nullptr);
 }
 
 TEST_F(CardTest, OpeningGivesTheControlsTheirCardAndClosingDropsTheCaches) {
@@ -224,10 +233,15 @@ TEST_F(CardTest, ACopyPointsAtTheSameIdsInItsOwnStack) {
   EXPECT_EQ(copy.GetId(), 0u);
   // The stack's copy copies its cards and controls with their ids: the
   // copied card's pointers name the copied controls.
-  ZnStack copied(stack());
+  ZnStack source;
+  ZnCard* on_source = NewCard("c", 1002);
+  source.AppendCard(on_source);
+  on_source->AddChild(NewChild(kZnStackFileTagButton, kZnObjectTypeButton, "ok", 1003), nullptr);
+  ZnStack copied(source);
   auto* copied_card = static_cast<ZnCard*>(copied.GetCards());
-  ZnControl* control = copied_card->FindControlAtNumber(2);
+  ZnControl* control = copied_card->FindControlAtNumber(1);
   ASSERT_NE(control, nullptr);
+  EXPECT_NE(control, on_source->FindControlAtNumber(1));
   EXPECT_EQ(control->GetStackObject(), &copied);
   EXPECT_EQ(Name(control), "ok");
 }
@@ -500,6 +514,8 @@ TEST_F(CardLookupTest, DeletingACardKeepsItsSharedGroupsAndTakesTheRest) {
   ZnObjectRef deleted;
   deleted.Set(card());
   ASSERT_TRUE(card()->Delete());
+  // The caller parks the card.
+  card()->DeferDelete(false);
   EXPECT_EQ(Log(), "g:closeControl |card:closeCard |card:deleteCard |");
   EXPECT_EQ(stack().GetCards(), other);
   EXPECT_EQ(stack().GetCurrentCard(), other);

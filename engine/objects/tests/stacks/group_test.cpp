@@ -426,7 +426,7 @@ class GroupSearchTest : public GroupTest {
     i_ = NewChild(kZnStackFileTagImage, kZnObjectTypeImage, "i", 1015);
     n_->AppendChild(i_);
     c_ = NewButton("c", 1016);
-    c_->SetAltId(77);
+    c_->SetAltIdRaw(77);
     g_->AppendChild(c_);
   }
   ZnControl* Number(uint32_t type, uint16_t counter) { return g_->FindByNumber(type, counter); }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dispatch_test_support.h"
-#include "model/behavior_table_standin.h"
+#include "behaviors/behavior_table.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST_F(StackLoadingTest, TheHeaderLineOfScriptOnlyStacks) {
       EXPECT_EQ(behavior, nullptr);
     } else {
       ASSERT_NE(behavior, nullptr);
-      EXPECT_EQ(behavior->GetButtonId(), 0u);
+      EXPECT_EQ(behavior->GetId(), 0u);
       EXPECT_EQ(AsciiText(ZnNameGetString(behavior->GetStackName())), c.behavior);
     }
     Unload(stack);
@@ -387,7 +387,7 @@ TEST_F(StackLoadingTest, TheHomeStackFromMemoryAndStacksFromStreams) {
   EXPECT_EQ(Text(home->GetFileName()), "/opt/kestrova/installer");
   // Its behaviors wait for installer start-up.
   EXPECT_NE(home->GetStackExtraFlags() & kZnStackExtraBehaviorsPending, 0u);
-  EXPECT_FALSE(home->GetControls()->GetParentScript()->IsLookedUp());
+  EXPECT_EQ(home->GetControls()->GetParentScript()->GetObject(), nullptr);
 
   // A script-only home stack of so many bytes.
   std::string text = "script \"Text Home\"\non x\nend x\nmore after the count";

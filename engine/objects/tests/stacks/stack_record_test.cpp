@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/foundation.h"
-#include "objects/property_set.h"
+#include "objects/property_sets.h"
 #include "stacks_test_support.h"
 
 namespace {
@@ -113,10 +113,10 @@ class StackRecordTest : public stacks_test::StacksTest {
   }
 
   static std::string Property(ZnObject* object, const char* set_name, const char* key) {
-    ZnPropertySet* set = nullptr;
     Held name(MakeName(set_name));
+    ZnPropertySet* set = object->FindPropertySet(name.get(), false);
     ZnValueRef value = nullptr;
-    if (!object->FindPropertySet(name.get(), false, &set) ||
+    if (set == nullptr ||
         !ZnArrayFetchValue(set->values, false, ZnNAME(key), &value))
       return "<none>";
     if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray) {
@@ -199,7 +199,7 @@ TEST_F(StackRecordTest, AFullStackSavesAndLoadsByteForByteAtEveryVersion) {
     ZnObject* ok = back->FindControlById(kZnObjectTypeButton, 1005, false);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->GetParent(), back.get());
-    EXPECT_EQ(ok->GetParentScript()->GetButtonId(), 1004u);
+    EXPECT_EQ(ok->GetParentScript()->GetId(), 1004u);
     uint32_t pattern = 0;
     EXPECT_TRUE(ok->GetPatternId(2, &pattern));
     EXPECT_EQ(pattern, 140u);

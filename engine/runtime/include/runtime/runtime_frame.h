@@ -30,11 +30,13 @@
 // The modules of this build.
 extern const ZnRuntimeModule kZnArraysModule;
 extern const ZnRuntimeModule kZnDateTimeModule;
+extern const ZnRuntimeModule kZnDebuggingModule;
 extern const ZnRuntimeModule kZnEngineModule;
 extern const ZnRuntimeModule kZnFilesModule;
 extern const ZnRuntimeModule kZnGraphicsModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
+extern const ZnRuntimeModule kZnScriptingModule;
 extern const ZnRuntimeModule kZnStringsModule;
 
 extern const ZnRuntimeModule* const kZnRuntimeModules[];

@@ -4,11 +4,13 @@
 const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnArraysModule,
     &kZnDateTimeModule,
+    &kZnDebuggingModule,
     &kZnEngineModule,
     &kZnFilesModule,
     &kZnGraphicsModule,
     &kZnLogicModule,
     &kZnMathModule,
+    &kZnScriptingModule,
     &kZnStringsModule,
 };
 const uint32_t kZnRuntimeModuleCount = sizeof kZnRuntimeModules / sizeof kZnRuntimeModules[0];

@@ -5,9 +5,10 @@
 // statements build one for their destinations.
 //
 // The text side evaluates, counts, puts into and deletes chunks of
-// variables, elements, "it" and values. Objects parse but have no model
-// yet: resolving one fails with "no object" (see chunk_object_standin.cpp),
-// and url sources wait for the url services.
+// variables, elements, "it" and values. Objects resolve through the object
+// model (chunk_resolve.cpp) and their properties are read and written
+// through it; the text of objects and url sources wait for the fields and
+// the url services.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "script/expression.h"
 #include "script/text_chunks.h"
 
+class ZnObjectAccess;
 class ZnObjectBase;
 class ZnVariableRef;
 
@@ -171,8 +173,53 @@ class ZnChunk : public ZnExpression {
   // elements; objects have no model yet). False after raising the error.
   bool Count(ZnExecContext& context, uint32_t type, uint32_t layer, uint32_t* r_count);
 
-  // The object the chunk names: the stand-in until objects exist.
+  // ---- Objects (chunk_resolve.cpp) ------------------------------------------------
+  // The object and part the chunk names: (none, 0) without error when it
+  // names no object; false after raising the error of the step that failed.
+  // The reparse flag lets a value source name an object by its text.
   bool ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase** r_object, uint32_t* r_part);
+  // As ResolveObject; no object sets status 0 and answers false.
+  bool GetObject(ZnExecContext& context, ZnObjectBase** r_object, bool reparse);
+  bool GetObjectAndPart(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part, bool reparse);
+  // Moves the other chunk's text parts into this one (in place of its own of
+  // the same types).
+  void TakeTextParts(ZnChunk& other);
+  // The chunk that a text describes ("button id 1003 of stack "x""), parsed
+  // whole and resolved quietly (a value source in it is not read again):
+  // the chunk, which the caller deletes, with its object and part; null
+  // when the text is no object description or names no object. Nothing is
+  // raised and the context's status is kept.
+  static ZnChunk* ParseObjectText(ZnExecContext& context, ZnStringRef text, ZnObjectBase** r_object,
+                                  uint32_t* r_part);
+
+  // ---- Properties of the chunk's object (chunk_properties.cpp) --------------------
+  // The object as the target of a property: error 77 without one, 90 for a
+  // text range; errors at the node's position.
+  bool GetObjectForProperty(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part);
+  // A custom property: with a key the name is the set and the key the
+  // property; without one, the current set's property of that name.
+  bool GetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRef key, ZnExecValue& r_value);
+  bool SetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRef key, const ZnExecValue& value);
+  // A built-in property of the object (text ranges of fields and buttons
+  // wait for fields).
+  bool GetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
+                       ZnExecValue& r_value);
+  bool SetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
+                       const ZnExecValue& value);
+
+  // What names an object, for the object model to resolve: the object parts
+  // (each list from the coarsest part on), the source's expression and the
+  // object whose script holds the chunk.
+  struct ObjectParts {
+    const ZnChunkPart* stacks;
+    const ZnChunkPart* background;
+    const ZnChunkPart* card;
+    const ZnChunkPart* groups;
+    const ZnChunkPart* controls;
+    ZnExpression* child;
+    ZnObjectBase* script_object;
+  };
+  ObjectParts GetObjectParts() const { return {stacks_, background_, card_, groups_, controls_, child_, object_}; }
 
   ZnVariableRef* variable = nullptr;
   int32_t source = kZnChunkSourcePlain;
@@ -181,6 +228,11 @@ class ZnChunk : public ZnExpression {
   ZnChunk* next = nullptr;
 
  private:
+  // Steps of the resolution (chunk_resolve.cpp).
+  bool ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess& access, ZnObjectBase** r_object,
+                    uint32_t* r_part, bool* r_done);
+  bool ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part);
+
   // Steps of the grammar (chunk_parse.cpp).
   ZnParseStatus ParseFunctionWord(ZnScriptCursor& cursor, uint32_t id, const ZnScriptCursor& before,
                                   bool the_seen);
@@ -213,7 +265,8 @@ class ZnChunk : public ZnExpression {
   // The object whose script holds the chunk ("me").
   ZnObjectBase* object_ = nullptr;
   uint32_t function_ = 0;
-  // Bit 0: "marked" (as in "next marked card").
+  // Bit 0: "marked" (as in "next marked card"); bit 1: the text parts came
+  // from the chunk that a value named.
   uint8_t marked_ = 0;
 };
 
@@ -240,6 +293,14 @@ enum : uint16_t {
   kZnParseErrorCountAtEnd = 293,
   kZnParseErrorCountWithoutOf = 298,
 };
+
+// The owner property, which the owner form reads.
+constexpr uint32_t kZnChunkOwnerProperty = 356;
+
+// The text of an object: the objects that hold text (clips, buttons,
+// images and fields) wait for their classes and raise the clear error that
+// says so; any other object raises the code given. False in both cases.
+bool ZnChunkRefuseObjectText(ZnExecContext& context, ZnObjectBase* object, uint16_t code);
 
 // The expression parser's hook for the property word "number": a new
 // count node after a successful parse (1), 4 when the words are no text

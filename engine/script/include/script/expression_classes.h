@@ -136,6 +136,8 @@ class ZnFuncChunkOffset : public ZnFunctionWithParameters<3> {
 class ZnFuncScripts : public ZnFunctionWithParameters<0> {
  public:
   explicit ZnFuncScripts(bool front_flag) : front(front_flag) {}
+  // The list's objects by long id, one a line.
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool front;
 };
 

@@ -76,6 +76,8 @@ constexpr ZnMethod ZnMethodRow(const char* name) {
 // A module of the runtime library: its method rows (sorted by name, exact
 // byte order; one name may have several rows of different shapes) and the
 // type descriptors of the properties it serves (see property_descriptors.h).
+// A large module may be bound as several tables under the one name; the
+// rows are looked for in each.
 struct ZnRuntimeModule {
   // "Math", "Logic", ...: the part of the method names before the full stop.
   const char* name;
@@ -140,3 +142,12 @@ const ZnExecCustomTypeInfo* ZnRuntimeCustomTypeFind(const char* name);
 // status 0.
 constexpr uint16_t kZnExecErrorNotAvailable = 1;
 void ZnExecContextThrowNotAvailable(ZnExecContext& context, const char* word, const char* method);
+
+// A statement's operation through its call site's lookup; null after
+// raising the error that names the statement's word and the method.
+template <typename Function>
+Function ZnRuntimeOperation(ZnExecContext& context, ZnMethodLookup& x_lookup, const char* word, const char* method) {
+  Function code = x_lookup.Code<Function>(method);
+  if (code == nullptr) ZnExecContextThrowNotAvailable(context, word, method);
+  return code;
+}

@@ -15,17 +15,45 @@ namespace {
 const ZnRuntimeModule* const* s_modules = nullptr;
 uint32_t s_module_count = 0;
 
-// The module that the dotted name belongs to: its name is the part before
-// the first full stop.
-const ZnRuntimeModule* ModuleOf(const char* dotted_name) {
-  if (dotted_name == nullptr) return nullptr;
+// Whether the dotted name belongs to the module: the module's name is the
+// part before the first full stop.
+bool BelongsTo(const ZnRuntimeModule* module, const char* dotted_name, size_t length) {
+  return std::strncmp(module->name, dotted_name, length) == 0 && module->name[length] == '\0';
+}
+
+// The length of the module part of a dotted name, 0 when it has none.
+size_t ModuleLength(const char* dotted_name) {
+  if (dotted_name == nullptr) return 0;
   const char* stop = std::strchr(dotted_name, '.');
-  if (stop == nullptr) return nullptr;
-  size_t length = static_cast<size_t>(stop - dotted_name);
+  return stop == nullptr ? 0 : static_cast<size_t>(stop - dotted_name);
+}
+
+// The first module that the dotted name belongs to.
+const ZnRuntimeModule* ModuleOf(const char* dotted_name) {
+  size_t length = ModuleLength(dotted_name);
+  if (length == 0) return nullptr;
   for (uint32_t i = 0; i < s_module_count; ++i) {
-    const char* name = s_modules[i]->name;
-    if (std::strncmp(name, dotted_name, length) == 0 && name[length] == '\0') return s_modules[i];
+    if (BelongsTo(s_modules[i], dotted_name, length)) return s_modules[i];
   }
+  return nullptr;
+}
+
+// The row of the name and shape in one module's sorted table, or null.
+const ZnMethod* FindInModule(const ZnRuntimeModule* module, const char* name, ZnMethodShape shape) {
+  // The rows are sorted by name: find the first row of the name, then the
+  // one of the shape among the rows that share it.
+  uint32_t low = 0;
+  uint32_t high = module->method_count;
+  while (low < high) {
+    uint32_t middle = low + (high - low) / 2;
+    if (std::strcmp(module->methods[middle].info.name, name) < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  for (uint32_t i = low; i < module->method_count && std::strcmp(module->methods[i].info.name, name) == 0; ++i)
+    if (module->methods[i].shape == shape) return &module->methods[i];
   return nullptr;
 }
 
@@ -57,22 +85,14 @@ const ZnRuntimeModule* ZnRuntimeModuleFind(const char* name) {
 }
 
 const ZnMethod* ZnRuntimeMethodFind(const char* name, ZnMethodShape shape) {
-  const ZnRuntimeModule* module = ModuleOf(name);
-  if (module == nullptr) return nullptr;
-  // The rows are sorted by name: find the first row of the name, then the
-  // one of the shape among the rows that share it.
-  uint32_t low = 0;
-  uint32_t high = module->method_count;
-  while (low < high) {
-    uint32_t middle = low + (high - low) / 2;
-    if (std::strcmp(module->methods[middle].info.name, name) < 0) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
+  // A module may be bound as several tables of one name (each sorted).
+  size_t length = ModuleLength(name);
+  if (length == 0) return nullptr;
+  for (uint32_t i = 0; i < s_module_count; ++i) {
+    if (!BelongsTo(s_modules[i], name, length)) continue;
+    const ZnMethod* method = FindInModule(s_modules[i], name, shape);
+    if (method != nullptr) return method;
   }
-  for (uint32_t i = low; i < module->method_count && std::strcmp(module->methods[i].info.name, name) == 0; ++i)
-    if (module->methods[i].shape == shape) return &module->methods[i];
   return nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include "foundation/foundation.h"
 #include "script/chunk.h"
 #include "script/exec_context_ops.h"
+#include "script/object_access.h"
+#include "script/runtime_binding.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
 
@@ -60,10 +62,23 @@ bool ZnChunk::EvalSource(ZnExecContext& context, ZnExecValue& r_value) {
     if (url_ != nullptr) return ChunkFails(context, kZnExecErrorChunkVariableSource);
     ZnObjectBase* object = nullptr;
     uint32_t part = 0;
-    if (!ResolveObject(context, true, &object, &part)) return ChunkFails(context, kZnExecErrorChunkNoObject);
-    return ChunkFails(context, kZnExecErrorChunkElements);
+    if (!ResolveObject(context, true, &object, &part) || object == nullptr)
+      return ChunkFails(context, kZnExecErrorChunkNoObject);
+    return ZnChunkRefuseObjectText(context, object, kZnExecErrorChunkElements);
   }
-  if (source == kZnChunkSourceOwner) return ChunkFails(context, kZnExecErrorChunkOwner);
+  if (source == kZnChunkSourceOwner) {
+    // The owner form reads as the owner's name.
+    ZnObjectBase* object = nullptr;
+    uint32_t part = 0;
+    auto* owned = static_cast<ZnChunk*>(child_);
+    if (!owned->GetObjectAndPart(context, &object, &part, true)) return ChunkFails(context, kZnExecErrorChunkOwner);
+    ZnObjectAccess* access = ZnScriptGetObjectAccess();
+    if (!access->GetProperty(context, object, part, kZnChunkOwnerProperty, nullptr, false, r_value)) {
+      context.status = kZnExecStatusError;
+      return false;
+    }
+    return true;
+  }
   child_->Eval(context, r_value);
   if (!context.IsFailedStatus()) return true;
   ZnExecValueRelease(r_value);
@@ -187,7 +202,9 @@ bool ZnChunk::Count(ZnExecContext& context, uint32_t type, uint32_t, uint32_t* r
     ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!ResolveObject(context, true, &object, &part)) return ChunkFails(context, kZnExecErrorChunkNoObject);
-    return true;
+    // Stacks, cards and groups count their objects once they exist.
+    ZnExecContextThrowNotAvailable(context, "the number of objects", nullptr);
+    return false;
   }
   ZnExecValue value = ZnExecValueMakeNone();
   Eval(context, value);

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "engine/engine_globals.h"
 #include "script/script_cursor.h"
 
 ZnErrorList* Znparseerrors = nullptr;
@@ -12,7 +13,7 @@ int32_t Znerrorsuppression = 0;
 ZnErrorList::~ZnErrorList() { ZnValueRelease(text_); }
 
 void ZnErrorList::Add(uint16_t number, uint16_t line, uint16_t column, ZnStringRef hint) {
-  if (Znerrorsuppression > 0 || locked_) return;
+  if (Znerrorsuppression > 0 || Znerrorsuppressdepth > 0 || locked_) return;
   // The first position is kept even when the list is full.
   if (line != 0 && first_line_ == 0) {
     first_line_ = line;

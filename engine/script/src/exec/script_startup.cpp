@@ -7,6 +7,7 @@
 #include "script/chunk.h"
 #include "script/context_stack.h"
 #include "script/declaration_statements.h"
+#include "script/debugger.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
@@ -87,6 +88,7 @@ void ZnScriptFinalize() {
   ZnSetStatementSetPropertyStore(nullptr);
   ZnScriptCursorSetConstantLookup(nullptr);
   ZnExecContextStackReset();
+  ZnDebugReset();
   ZnResultReset();
   ZnGlobalVariablesFinalize();
   ZnErrorListsFinalize();

@@ -155,6 +155,22 @@ bool ZnHandler::AddGlobal(ZnNameRef name) { return globals_.Add(name); }
 
 // ---- Running state -----------------------------------------------------------
 
+bool ZnHandler::CopyVariableNames(ZnProperListRef* r_list) const {
+  ZnProperListRef list = nullptr;
+  if (!ZnProperListCreateMutable(&list)) return false;
+  bool ok = true;
+  for (uint16_t i = 0; ok && i < parameter_count_; ++i) ok = ZnProperListPushElementOntoBack(list, parameters_[i].name);
+  for (uint16_t i = 0; ok && i < locals_count_; ++i) ok = ZnProperListPushElementOntoBack(list, locals_[i].name);
+  for (uint16_t i = 0; ok && i < globals_.Count(); ++i)
+    ok = ZnProperListPushElementOntoBack(list, globals_.Variables()[i]->name);
+  if (!ok) {
+    ZnValueRelease(list);
+    return false;
+  }
+  *r_list = list;
+  return true;
+}
+
 ZnVariable* ZnHandler::GetRunningLocal(uint16_t index) const {
   return running_locals_ != nullptr && index < locals_count_ ? running_locals_[index] : nullptr;
 }
@@ -194,7 +210,10 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
   }
 
   if (property_handler) {
-    if (cursor.NextToken(&type) == kZnParseNormal && type == kZnTokenOpenBracket) {
+    // A header that ends after the name has no key parameter; the end of
+    // the line is not a token to give back.
+    ZnParseStatus after_name = cursor.NextToken(&type);
+    if (after_name == kZnParseNormal && type == kZnTokenOpenBracket) {
       if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord ||
           !AddParameter(cursor.GetTokenName(), 0) || cursor.NextToken(&type) != kZnParseNormal ||
           type != kZnTokenCloseBracket) {
@@ -202,7 +221,7 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
         return kZnParseError;
       }
       has_index_parameter_ = true;
-    } else {
+    } else if (after_name == kZnParseNormal) {
       cursor.StepBack();
     }
   }
@@ -435,15 +454,19 @@ int32_t ZnHandler::RunStatements(ZnExecContext& context) {
       bool offered = false;
       if (ZnDebugIsActive() && Zntrydepth == 0 && !Znlockerrordialogs) {
         // The debugger may run the statement again until it succeeds.
-        while (ZnDebugOnError(context, kZnExecErrorHandlerStatement)) {
+        // While tracing the statement runs again until it succeeds or the
+        // debugger lets go; with only breakpoints it runs once more and the
+        // error stands.
+        while (ZnDebugOnError(context, kZnExecErrorHandlerStatement) && !Znexittotop) {
           offered = true;
+          bool tracing = ZnDebugIsTracing();
           context.status = kZnExecStatusNormal;
           statement->Exec(context);
-          status = context.status;
-          if (status == kZnExecStatusNormal || !ZnDebugIsActive()) break;
+          status = tracing ? context.status : kZnExecStatusError;
+          if (status == kZnExecStatusNormal || !tracing) break;
         }
       }
-      if (offered && status == kZnExecStatusNormal && ZnDebugIsActive()) continue;
+      if (offered && status == kZnExecStatusNormal) continue;
       Znexecerrors->Add(kZnExecErrorHandlerStatement, statement->line, statement->column, ZnNameGetString(name_));
       return Znexittotop ? kZnExecStatusNormal : kZnExecStatusError;
     }

@@ -27,27 +27,7 @@ bool BindParameters(ZnExecContext& context, ZnParameter* parameters, uint16_t co
   for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) {
     context.line = parameter->line;
     context.column = parameter->column;
-    ZnContainer* container = nullptr;
-    if (parameter->EvalContainer(context, container)) {
-      parameter->BindContainer(container);
-      parameter->variable = nullptr;
-      ZnExecValueRelease(parameter->value);
-      continue;
-    }
-    if (context.IsFailedStatus()) return false;
-    parameter->BindContainer(nullptr);
-    if (parameter->expression == nullptr) {
-      parameter->SetValueAndUnbind(kZnEmptyString);
-      continue;
-    }
-    ZnExecValue value = ZnExecValueMakeNone();
-    if (!ZnExecContextEvalExprAsExecValue(context, parameter->expression, code, value)) return false;
-    bool stored = parameter->SetTypedAndUnbind(value);
-    ZnExecValueRelease(value);
-    if (!stored) {
-      context.status = kZnExecStatusError;
-      return false;
-    }
+    if (!ZnParameterBind(context, *parameter, code)) return false;
   }
   return true;
 }
@@ -80,6 +60,28 @@ int32_t SendAlongThePath(ZnExecContext& context, uint8_t kind, ZnNameRef name, Z
 }
 
 }  // namespace
+
+bool ZnParameterBind(ZnExecContext& context, ZnParameter& parameter, uint16_t code) {
+  ZnContainer* container = nullptr;
+  if (parameter.EvalContainer(context, container)) {
+    parameter.BindContainer(container);
+    parameter.variable = nullptr;
+    ZnExecValueRelease(parameter.value);
+    return true;
+  }
+  if (context.IsFailedStatus()) return false;
+  parameter.BindContainer(nullptr);
+  if (parameter.expression == nullptr) {
+    parameter.SetValueAndUnbind(kZnEmptyString);
+    return true;
+  }
+  ZnExecValue value = ZnExecValueMakeNone();
+  if (!ZnExecContextEvalExprAsExecValue(context, parameter.expression, code, value)) return false;
+  bool stored = parameter.SetTypedAndUnbind(value);
+  ZnExecValueRelease(value);
+  if (!stored) context.status = kZnExecStatusError;
+  return stored;
+}
 
 void ZnScriptSetHandlerCallPath(ZnHandlerCallPath* path) { g_path = path; }
 

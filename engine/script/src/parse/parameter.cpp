@@ -372,6 +372,28 @@ ZnParseStatus ZnParseModifierKeys(ZnScriptCursor& cursor, uint16_t* r_flags) {
   return kZnParseNormal;
 }
 
+ZnParseStatus ZnParseTimeUnit(ZnScriptCursor& cursor, uint16_t* x_unit) {
+  uint32_t type = 0;
+  ZnParseStatus status = cursor.NextToken(&type);
+  if (status == kZnParseError) return kZnParseError;
+  if (status != kZnParseNormal) return kZnParseNoMatch;
+  const ZnKeywordEntry* entry = nullptr;
+  if (cursor.LookupKeyword(kZnKeywordTableFactor, &entry) == kZnParseNormal) {
+    if (entry->type == kZnKeywordTypeFunction &&
+        (entry->id == kZnTimeUnitMilliseconds || entry->id == kZnTimeUnitSeconds || entry->id == kZnTimeUnitTicks)) {
+      *x_unit = static_cast<uint16_t>(entry->id);
+      return kZnParseNormal;
+    }
+    if (entry->type == kZnKeywordTypeChunk && entry->id == 12) {
+      // "second" is the ordinal word.
+      *x_unit = kZnTimeUnitSeconds;
+      return kZnParseNormal;
+    }
+  }
+  cursor.StepBack();
+  return kZnParseNoMatch;
+}
+
 ZnParseStatus ZnParseTimeClause(ZnScriptCursor& cursor, ZnExpression** r_expression, uint16_t* r_unit) {
   *r_expression = nullptr;
   ZnParseStatus status = cursor.SkipKeyword(kZnKeywordTableFactor, kZnKeywordTypeIn, 0);
@@ -384,28 +406,9 @@ ZnParseStatus ZnParseTimeClause(ZnScriptCursor& cursor, ZnExpression** r_express
     return kZnParseError;
   }
   uint16_t unit = kZnTimeUnitTicks;
-  uint32_t type = 0;
-  status = cursor.NextToken(&type);
-  if (status == kZnParseError) {
+  if (ZnParseTimeUnit(cursor, &unit) == kZnParseError) {
     delete root;
     return kZnParseError;
-  }
-  if (status == kZnParseNormal) {
-    const ZnKeywordEntry* entry = nullptr;
-    bool taken = false;
-    if (cursor.LookupKeyword(kZnKeywordTableFactor, &entry) == kZnParseNormal) {
-      if (entry->type == kZnKeywordTypeFunction &&
-          (entry->id == kZnTimeUnitMilliseconds || entry->id == kZnTimeUnitSeconds ||
-           entry->id == kZnTimeUnitTicks)) {
-        unit = static_cast<uint16_t>(entry->id);
-        taken = true;
-      } else if (entry->type == kZnKeywordTypeChunk && entry->id == 12) {
-        // "second" is the ordinal word.
-        unit = kZnTimeUnitSeconds;
-        taken = true;
-      }
-    }
-    if (!taken) cursor.StepBack();
   }
   *r_expression = root;
   *r_unit = unit;

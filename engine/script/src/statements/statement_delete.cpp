@@ -11,6 +11,7 @@
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
 #include "script/keyword_tables.h"
+#include "script/runtime_binding.h"
 #include "script/statement_factory.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
@@ -220,8 +221,13 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
   }
   ZnObjectBase* object = nullptr;
   uint32_t part = 0;
-  if (!objects->ResolveObject(context, true, &object, &part))
+  if (!objects->ResolveObject(context, true, &object, &part) || object == nullptr) {
     ZnExecContextThrow(context, kZnExecErrorChunkNoObject, nullptr);
+    return;
+  }
+  // Deleting objects belongs to the object commands, which are not there
+  // yet.
+  ZnExecContextThrowNotAvailable(context, "delete", "an object");
 }
 
 void ZnDeleteStatementRegister() { ZnStatementFactoryRegister(26, NewDelete); }

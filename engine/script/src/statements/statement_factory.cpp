@@ -8,6 +8,8 @@
 #include "script/core_statements.h"
 #include "script/declaration_statements.h"
 #include "script/delete_statement.h"
+#include "script/engine_statements.h"
+#include "script/message_statements.h"
 #include "script/script_call.h"
 #include "script/statement.h"
 #include "script/text_statements.h"
@@ -62,6 +64,8 @@ void ZnStatementFactoryInitialize() {
   ZnDeleteStatementRegister();
   ZnFilterStatementRegister();
   ZnReplaceStatementRegister();
+  ZnMessageStatementsRegister();
+  ZnEngineStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {

@@ -9,6 +9,7 @@
 #include "engine/exec_context.h"
 #include "engine/number_format.h"
 #include "foundation/foundation.h"
+#include "script/debugger.h"
 #include "script/exec_context_ops.h"
 #include "script/message_box.h"
 #include "script/variable.h"
@@ -365,8 +366,7 @@ void ZnVariable::Synchronize(ZnExecContext& context, bool notify_watches) {
       ZnExecDropPendingError();
     }
   }
-  // Watches belong to the debugger, which this engine does not have yet.
-  (void)notify_watches;
+  if (notify_watches && Zndebugwatching) ZnDebugCheckWatches(context, *this);
 }
 
 bool ZnVariable::AppendTextPieces(ZnExecContext& context, ZnExecValue* pieces, uint32_t count) {
