@@ -20,6 +20,7 @@
 
 class ZnIOHandle;
 class ZnStack;
+struct ZnPropertyTable;
 class ZnStackNode;
 struct ZnWindowRecord;
 using ZnWindow = ZnWindowRecord*;
@@ -138,13 +139,18 @@ class ZnDispatch : public ZnObject {
 
   // ---- Defaults at the top of the inheritance chain (dispatch_defaults.cpp) ---------
 
-  // The value (retained) of one of the 29 inherited text, colour and pattern
-  // properties (textFont, textSize, the pixels, the colours, the patterns);
-  // false for any other property.
+  // The 29 read-only rows of the inherited text, colour and pattern
+  // properties (textFont, textSize, the pixels, the colours, the patterns),
+  // before the root table.
+  const ZnPropertyTable* GetPropertyTable() const override;
+  // The value (retained) of one of those properties; false for any other.
   static bool GetDefaultProperty(uint32_t property, ZnValueRef* r_value);
-  // The colour name that ends the colour lookup of the chain: "black",
-  // "white" or empty.
+  // Where the colour lookup of the chain ends: "black", "white" or empty
+  // for the colour properties 238 to 245, and that colour.
   static const char* GetDefaultColorName(uint32_t property);
+  static bool GetDefaultColor(uint32_t property, ZnColor* r_color);
+  // The screen's colour of a pixel property (230 to 237) as a pixel value.
+  static uint32_t GetDefaultPixel(uint32_t property);
 
   // ---- Finding and loading stacks (stack_loading.cpp) ---------------------------------
 

@@ -10,6 +10,7 @@
 #include "engine/extension_hooks.h"
 #include "objects/stack_list.h"
 #include "script/error_list.h"
+#include "script/exec_value.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(DispatchTest, TheDefaultsAtTheTopOfTheChain) {
     const char* value;
   };
   const std::vector<Row> rows = {
-      {297, "Helvetica"}, {299, "14"},      {296, "0"},        {658, "85"},       {298, "18"},     {230, "0"},
+      {297, "Helvetica"}, {299, "14"},      {296, "left"},     {658, "plain"},       {298, "18"},     {230, "0"},
       {232, "0"},         {233, "0"},       {235, "0"},        {236, "0"},        {237, "0"},      {231, "12632256"},
       {234, "16777215"},  {238, "black"},   {241, "black"},    {242, "black"},    {243, "black"},  {244, "black"},
       {245, "black"},     {239, "white"},   {240, "white"},    {247, "0"},        {248, "0"},      {249, "0"},
@@ -117,6 +118,31 @@ TEST_F(DispatchTest, TheDefaultsAtTheTopOfTheChain) {
     if (ZnDispatch::GetDefaultProperty(property, value.out())) count += 1;
   }
   EXPECT_EQ(count, 29u);
+  // An object whose chain sets nothing reads them through its own rows;
+  // the dispatcher answers them itself, read-only.
+  struct Effective {
+    uint32_t property;
+    const char* value;
+  };
+  for (const Effective& row : {Effective{231, "12632256"}, Effective{234, "16777215"}, Effective{232, "0"},
+                               Effective{240, "white"}, Effective{242, "black"}, Effective{297, "Helvetica"},
+                               Effective{299, "14"}, Effective{658, "plain"}}) {
+    SCOPED_TRACE(row.property);
+    for (ZnObject* object : {static_cast<ZnObject*>(path().button), static_cast<ZnObject*>(dispatcher())}) {
+      ZnExecContext context;
+      ZnExecValue value = ZnExecValueMakeNone();
+      ASSERT_TRUE(object->GetProperty(context, 0, row.property, nullptr, true, value));
+      Held text;
+      ASSERT_TRUE(ZnExecValueToValueRef(context, value, text.out()));
+      EXPECT_EQ(objects_test::ValueText(text.get()), row.value);
+    }
+  }
+  ZnExecContext context;
+  ZnExecValue size = ZnExecValueMakeNone();
+  ZnExecValueSetValue(size, ZnValueRetain(ZnSTR("20")));
+  EXPECT_FALSE(dispatcher()->SetProperty(context, 0, 299, nullptr, false, size));
+  ZnExecValueRelease(size);
+  Znexecerrors->Clear();
   EXPECT_STREQ(ZnDispatch::GetDefaultColorName(238), "black");
   EXPECT_STREQ(ZnDispatch::GetDefaultColorName(239), "white");
   EXPECT_STREQ(ZnDispatch::GetDefaultColorName(246), "");
