@@ -103,7 +103,7 @@ TEST_F(MainLoopTest, AnOpenSocketOrStackKeepsTheEngineAlive) {
   for (const Case& c : cases) {
     Znsocketcountstandin = c.sockets;
     if (c.open_stack) {
-      ASSERT_TRUE(Znopenstacks->Add(&stack));
+      ASSERT_TRUE(Znopenstacksstandin->Add(&stack));
     }
     Zniconifiedstacks = c.iconified;
     // A message long before it is due.
@@ -115,7 +115,7 @@ TEST_F(MainLoopTest, AnOpenSocketOrStackKeepsTheEngineAlive) {
     EXPECT_EQ(Znquit, 0u);
     EXPECT_EQ(g_probe.waits, waits + 1);
     EXPECT_DOUBLE_EQ(g_probe.last_seconds, 60.0);
-    Znopenstacks->CloseAll();
+    Znopenstacksstandin->CloseAll();
     Znsocketcountstandin = 0;
     Zniconifiedstacks = 0;
     Znscreen->PendingMessages().CancelMessagesForObject(&stack, nullptr, nullptr);
@@ -184,10 +184,10 @@ TEST_F(MainLoopTest, PendingStackDeletionsRunWithMessagesLocked) {
   ZnStackStandIn a;
   ZnStackStandIn b;
   b.deletable = false;
-  ASSERT_TRUE(Zndeletedstacks->Add(&a));
-  ASSERT_TRUE(Zndeletedstacks->Add(&b));
+  ASSERT_TRUE(Zndeletedstacksstandin->Add(&a));
+  ASSERT_TRUE(Zndeletedstacksstandin->Add(&b));
   ZnEngineMainLoopStep();
-  EXPECT_TRUE(Zndeletedstacks->IsEmpty());
+  EXPECT_TRUE(Zndeletedstacksstandin->IsEmpty());
   EXPECT_TRUE(a.deleted);
   EXPECT_FALSE(b.deleted);
   EXPECT_FALSE(Znlockmessages);

@@ -30,8 +30,10 @@ TEST_F(ObjectBaseTest, ANewObjectHasTheDefaults) {
   ASSERT_NE(object.GetHandle(), nullptr);
   EXPECT_EQ(object.GetHandle()->count, 1u);
   EXPECT_EQ(object.GetPool(), Zncurrentpool);
-  // The base class names itself a control of type 0.
-  fixture::Dispatcher base;
+  // The base class is of type 0.
+  struct Plain : ZnObject {
+    bool VisitSelf(ZnObjectVisitor& visitor) override { return visitor.OnObject(this); }
+  } base;
   EXPECT_EQ(base.GetType(), 0u);
 }
 

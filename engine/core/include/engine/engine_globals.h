@@ -137,8 +137,6 @@ extern ZnObjectBase* Zndragboard;
 extern ZnObjectBase* Znselectionclipboard;
 extern ZnObjectBase* Znundolist;
 extern ZnObjectBase* Znselected;
-extern ZnObjectBase* Znrecentcards;
-extern ZnObjectBase* Znpushedcards;
 extern ZnObjectBase* Zndispatcher;
 extern ZnObjectBase* Zntheme;
 extern ZnObjectBase* Znprinter;

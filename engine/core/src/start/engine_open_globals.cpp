@@ -199,8 +199,7 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
   Zntooltip.Set(tooltip);
 
   if (!Make(&Znclipboard) || !Make(&Zndragboard) || !Make(&Znselectionclipboard) || !Make(&Znundolist) ||
-      !Make(&Znselected) || !Make(&Znopenstacks, true) || !Make(&Zndeletedstacks, false) ||
-      !Make(&Znrecentcards) || !Make(&Znpushedcards)) {
+      !Make(&Znselected) || !Make(&Znopenstacksstandin, true) || !Make(&Zndeletedstacksstandin, false)) {
     return false;
   }
 

@@ -37,7 +37,7 @@ int32_t ZnEngineShutdown() {
   ZnExecContext context;
 
   // Stacks, selection, undo; from here on no message is sent.
-  if (Znopenstacks != nullptr) Znopenstacks->CloseAll();
+  if (Znopenstacksstandin != nullptr) Znopenstacksstandin->CloseAll();
   Znlockmessages = true;
   ZnSProcessesKillAll();
 
@@ -62,12 +62,10 @@ int32_t ZnEngineShutdown() {
   Delete(Zntemplates[kZnTemplateField]);
 
   Delete(Znselected);
-  Delete(Zndeletedstacks);
-  Delete(Znopenstacks);
+  Delete(Zndeletedstacksstandin);
+  Delete(Znopenstacksstandin);
   ZnModeShutdownHookStandIn();
   ZnEngineDeletionPoolsDrainAll();
-  Delete(Znpushedcards);
-  Delete(Znrecentcards);
   Delete(Zncolortable);
 
   ZnVariableStandInDestroy(Znresult);

@@ -41,7 +41,7 @@ void RestoreFromHandle(ZnObjectRef& ref, ZnObjectHandle*& handle) {
 
 bool NothingLeft() {
   return Zniconifiedstacks == 0 && (Znscreen == nullptr || Znscreen->PendingMessages().Count() == 0) &&
-         (Znopenstacks == nullptr || Znopenstacks->IsEmpty()) && Znsocketcountstandin == 0;
+         (Znopenstacksstandin == nullptr || Znopenstacksstandin->IsEmpty()) && Znsocketcountstandin == 0;
 }
 
 }  // namespace
@@ -77,11 +77,11 @@ void ZnEngineMainLoopStep() {
     Zntracetarget.Set(nullptr);
   }
 
-  if (Zndeletedstacks != nullptr && !Zndeletedstacks->IsEmpty()) {
+  if (Zndeletedstacksstandin != nullptr && !Zndeletedstacksstandin->IsEmpty()) {
     bool old_lock = Znlockmessages;
     Znerrorsuppressdepth += 1;
     Znlockmessages = true;
-    Zndeletedstacks->ProcessDeletions();
+    Zndeletedstacksstandin->ProcessDeletions();
     Znlockmessages = old_lock;
     Znerrorsuppressdepth -= 1;
   }

@@ -75,5 +75,5 @@ extern uint32_t Znselectionclearsstandin;
 extern uint32_t Znundoclearsstandin;
 
 // The engine globals of this kind (made at start-up; null before and after).
-extern ZnStackListStandIn* Znopenstacks;
-extern ZnStackListStandIn* Zndeletedstacks;
+extern ZnStackListStandIn* Znopenstacksstandin;
+extern ZnStackListStandIn* Zndeletedstacksstandin;

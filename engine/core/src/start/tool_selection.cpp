@@ -60,8 +60,8 @@ void ZnEngineChooseTool(ZnExecContext& context, ZnStringRef name, uint32_t tool)
 
   auto* mouse = dynamic_cast<ZnStackStandIn*>(Znmousestack.Get());
   if (mouse != nullptr && mouse->effective_tool != kZnToolBrowse) mouse->cursor_resets += 1;
-  if (Znopenstacks != nullptr) {
-    for (uint32_t i = 0; i < Znopenstacks->Count(); ++i) Znopenstacks->At(i)->tool_changes += 1;
+  if (Znopenstacksstandin != nullptr) {
+    for (uint32_t i = 0; i < Znopenstacksstandin->Count(); ++i) Znopenstacksstandin->At(i)->tool_changes += 1;
   }
 
   ZnStringRef tool_name;

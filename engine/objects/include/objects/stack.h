@@ -23,6 +23,8 @@
 
 class ZnExternalListStandIn;
 class ZnObjectIdCache;
+struct ZnWindowRecord;
+using ZnWindow = ZnWindowRecord*;
 
 // Bits of the stack's flags word.
 enum : uint32_t {
@@ -76,12 +78,17 @@ enum : uint32_t {
 // Bits of the stack's extra flags word.
 enum : uint32_t {
   kZnStackExtraIgnoreMouseEvents = 0x20000,
+  // A home stack read from memory whose objects name behaviors: installer
+  // start-up resolves them once every stack is in.
+  kZnStackExtraBehaviorsPending = 0x40000,
   kZnStackExtraBlocked = 0x100000,
   kZnStackExtraModifiedMark = 0x200000,
   // Open at object level because it has substacks.
   kZnStackExtraSubstackHold = 0x400000,
   kZnStackExtraBehaviorHolder = 0x800000,
   kZnStackExtraFullScreen = 0x1000000,
+  // Set while "startUp" is sent to the stack's current card.
+  kZnStackExtraSendingStartUp = 0x4000000,
 };
 
 // The defaults of a new stack.
@@ -249,6 +256,9 @@ class ZnStack : public ZnObject {
   uint32_t GetMode() const { return IsOpen() ? mode_ : 0; }
   // The opener records the mode.
   void SetMode(uint32_t mode) { mode_ = mode; }
+  // The stack's native window; none while it has none (headless, always).
+  ZnWindow GetWindow() const { return window_; }
+  void SetWindow(ZnWindow window) { window_ = window; }
 
   // ---- Flags -------------------------------------------------------------------------------
 
@@ -324,6 +334,26 @@ class ZnStack : public ZnObject {
   // files ends set exactly when a pair remains.
   bool SetStackFiles(ZnStringRef text);
   uint32_t GetStackFileCount() const { return stack_file_count_; }
+  // The path of the first stack file named so (caseless): relative paths
+  // are taken from the folder of the stack's file. False when none is.
+  bool ResolveStackFile(ZnNameRef name, ZnStringRef* r_path) const;
+  // Loads the stack file of that name: its substack of the name, else the
+  // stack it holds; none when there is no such file or it did not load.
+  ZnStack* FindStackInStackFiles(ZnNameRef name);
+
+  // ---- Behaviors, plain scripts and closing (stack_files.cpp) ---------------------------
+
+  // Resolves the behavior of the stack, each card, each control and each
+  // substack in turn; false at the first that fails.
+  bool ResolveBehaviors();
+  // A plain script file run as the stack's script: sets and parses it.
+  // False, with a line on the standard error stream, when it has no
+  // handlers or does not parse.
+  bool SetScriptChecked(ZnStringRef script);
+  // After a close: the main stack goes to the stacks waiting for deletion
+  // when it is not open, not the home stack, has "destroystack" set and
+  // none of its substacks is open.
+  void ReleaseIfDestroyable();
 
   // ---- Externals ------------------------------------------------------------------------
 
@@ -396,6 +426,7 @@ class ZnStack : public ZnObject {
   uint32_t show_invisibles_ = 0;
   uint8_t themed_background_ = 0;
   ZnObjectIdCache* id_cache_ = nullptr;
+  ZnWindow window_ = nullptr;
 };
 
 // Marks the groups among the stack's controls that no card or more than one

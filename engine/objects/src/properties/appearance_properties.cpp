@@ -10,6 +10,7 @@
 #include "engine/exec_context.h"
 #include "engine/number_parse.h"
 #include "foundation/foundation.h"
+#include "objects/dispatch.h"
 #include "objects/object.h"
 #include "properties/property_types.h"
 #include "script/exec_context_ops.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr uint32_t kIndexCount = 8;
-constexpr uint32_t kIndexBack = 1;
-constexpr uint32_t kIndexHilite = 2;
 // Pattern numbers 1 to 164 name the built-in pattern images 137 to 300.
 constexpr uint32_t kPatternImageOffset = 136;
 constexpr uint32_t kLastPatternNumber = 164;
@@ -66,9 +65,12 @@ uint32_t SplitLines(ZnStringRef text, ZnStringRef* r_lines, uint32_t limit) {
   return count;
 }
 
-const char* DefaultColorName(uint32_t index) {
-  return index == kIndexBack || index == kIndexHilite ? "white" : "black";
-}
+// The colour and pixel properties of the indexes 0 to 7, whose defaults the
+// dispatcher answers at the top of every chain.
+constexpr uint32_t kFirstColorProperty = 238;
+constexpr uint32_t kFirstPixelProperty = 230;
+
+const char* DefaultColorName(uint32_t index) { return ZnDispatch::GetDefaultColorName(kFirstColorProperty + index); }
 
 }  // namespace
 
@@ -161,15 +163,28 @@ bool ZnObject::GetEffectiveColor(uint32_t index, ZnColor* r_color) const {
     if (object->GetColor(index, r_color)) return true;
   // The dispatcher's defaults (the platform's theme colours are not asked
   // for: there are none headless).
-  const char* name = index == kIndexBack || index == kIndexHilite ? "white" : "black";
-  return ZnColorParseName(reinterpret_cast<const ZnNativeChar*>(name), static_cast<uint32_t>(std::strlen(name)),
-                          r_color);
+  return ZnDispatch::GetDefaultColor(kFirstColorProperty + index, r_color);
 }
 
 void ZnObject::GetPixelAt(ZnExecContext&, uint32_t index, bool effective, uint32_t* r_pixel) {
   ZnColor color = {0, 0, 0, 0};
-  bool present = effective ? GetEffectiveColor(index, &color) : GetColor(index, &color);
-  *r_pixel = present ? Pixel(color) : 0;
+  if (GetColor(index, &color)) {
+    *r_pixel = Pixel(color);
+    return;
+  }
+  if (!effective) {
+    *r_pixel = 0;
+    return;
+  }
+  // The nearest colour along the parents, else the dispatcher's pixel (the
+  // screen's colours).
+  for (const ZnObject* object = GetParent(); object != nullptr; object = object->GetParent()) {
+    if (object->GetColor(index, &color)) {
+      *r_pixel = Pixel(color);
+      return;
+    }
+  }
+  *r_pixel = index < kIndexCount ? ZnDispatch::GetDefaultPixel(kFirstPixelProperty + index) : 0;
 }
 
 void ZnObject::SetPixelAt(ZnExecContext& context, uint32_t index, const uint32_t* pixel) {

@@ -15,7 +15,9 @@
 #include "objects/stack_children.h"
 #include "script/exec_context_ops.h"
 #include "script/secure_mode.h"
-#include "stacks/dispatcher_standin.h"
+#include "objects/card_ref_list.h"
+#include "objects/dispatch.h"
+#include "objects/stack_list.h"
 #include "stacks/externals_standin.h"
 
 namespace {
@@ -117,8 +119,9 @@ ZnStack::~ZnStack() {
   DeleteRing(controls_);
   DeleteRing(audio_clips_);
   DeleteRing(video_clips_);
-  // The recent and pushed cards are kept by the card lists, which do not
-  // exist yet, so no list names a card of the stack.
+  for (ZnCardRefList* list : {Znrecentcards, Znpushedcards}) {
+    if (list != nullptr) list->RemoveStack(this);
+  }
   current_card_ = nullptr;
   DeleteRing(cards_);
   Retain(externals_, nullptr);
@@ -132,8 +135,10 @@ ZnStack::~ZnStack() {
   DetachExternals();
   ZnEventQueueFlushStack(this);
   // A stack deleted while listed must not leave the lists pointing at it.
-  ZnDispatchRemoveStack(this);
-  ZnDispatchRemoveLibraryStack(this);
+  if (ZnDispatch* dispatch = ZnDispatch::Get()) dispatch->ForgetStack(this);
+  for (ZnStackList* list : {Znopenstacks, Zndeletedstacks}) {
+    if (list != nullptr) list->Remove(this);
+  }
 }
 
 ZnStack* ZnStack::From(ZnObjectBase* object) {
@@ -149,9 +154,12 @@ void ZnStack::DeleteRing(ZnObject*& ring) {
 }
 
 void ZnStack::ForgetEngineReferences() {
-  // There is no top stack to take over as the fallback default stack until
-  // the stack lists exist.
-  if (Znstaticdefaultstack.Get() == this) Znstaticdefaultstack.Set(nullptr);
+  if (Zntopstack.Get() == this) {
+    Zntopstack.Set(nullptr);
+    // A stack being deleted is never chosen again.
+    if (Znopenstacks != nullptr) Znopenstacks->MoveToTop(nullptr);
+  }
+  if (Znstaticdefaultstack.Get() == this) Znstaticdefaultstack.Set(Zntopstack.Get());
   if (Zndefaultstack.Get() == this) Zndefaultstack.SetHandle(Znstaticdefaultstack.GetHandle());
 }
 

@@ -9,7 +9,7 @@
 #include "model/rings.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
-#include "stacks/dispatcher_standin.h"
+#include "objects/dispatch.h"
 
 namespace {
 
@@ -18,8 +18,10 @@ namespace {
 bool ZnStack::CheckDeletable(ZnExecContext& context, bool cant_delete_test) {
   // No popup menus exist yet, so neither the dispatcher's popup menu stack
   // nor the engine's open button menu can be this stack.
+  ZnDispatch* dispatch = ZnDispatch::Get();
   bool refused = GetParent() == nullptr || GetRunningHandlers() > 0 ||
-                 (cant_delete_test && (GetFlags() & kZnStackFlagCantDelete) != 0) || ZnDispatchGetStacks() == this ||
+                 (cant_delete_test && (GetFlags() & kZnStackFlagCantDelete) != 0) ||
+                 (dispatch != nullptr && (dispatch->GetStacks() == this || dispatch->GetMenuStack() == this)) ||
                  edited_group_ != nullptr;
   if (refused) return RefuseDeletion(context);
   auto child_agrees = [&context](ZnObject* child) { return child->CheckDeletable(context, false); };
@@ -61,8 +63,11 @@ void ZnStack::RemoveReferences() {
   for (ZnObject* ring : {controls_, audio_clips_, video_clips_, cards_}) {
     ZnRingEach(ring, [](ZnObject* child) { child->RemoveReferences(); });
   }
-  if (ZnDispatchIsStack(this)) {
-    ZnDispatchRemoveStack(this);
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  if (dispatch != nullptr && dispatch->IsStack(this)) {
+    dispatch->RemoveStack(this);
+  } else if (dispatch != nullptr && dispatch->IsInternalStack(this)) {
+    dispatch->RemoveInternalStack(this);
   } else {
     ZnStack* main_stack = From(GetParent());
     if (main_stack != nullptr && main_stack != this) {
@@ -74,7 +79,7 @@ void ZnStack::RemoveReferences() {
   ChangeStackExtraFlags(false, kZnStackExtraBehaviorHolder);
   // No button shows a stack as its menu yet, so there are no menu users to
   // tell.
-  ZnDispatchRemoveLibraryStack(this);
+  if (dispatch != nullptr) dispatch->RemoveLibraryStack(this);
   ZnEventQueueFlushStack(this);
   ZnObject::RemoveReferences();
 }
@@ -82,7 +87,9 @@ void ZnStack::RemoveReferences() {
 void ZnStack::Paste() {
   // A name already taken becomes "Copy of ...", then "Copy (2) of ..." and
   // so on; an empty name counts as "Unnamed".
-  if (ZnDispatchFindStackByName(GetName()) != nullptr) {
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  if (dispatch == nullptr) return;
+  if (dispatch->FindStackByName(GetName()) != nullptr) {
     ZnStringRef base = ZnNameIsEmpty(GetName()) ? ZnSTR("Unnamed") : ZnNameGetString(GetName());
     for (uint32_t copy = 1;; ++copy) {
       ZnStringRef text = nullptr;
@@ -95,11 +102,11 @@ void ZnStack::Paste() {
       }
       SetName(name);
       ZnValueRelease(name);
-      if (ZnDispatchFindStackByName(GetName()) == nullptr) break;
+      if (dispatch->FindStackByName(GetName()) == nullptr) break;
     }
   }
-  ZnStack* home = ZnDispatchGetStacks();
-  ZnDispatchAddStack(this);
+  ZnStack* home = dispatch->GetStacks();
+  dispatch->AddStack(this);
   SetParent(home != nullptr ? home : GetParent());
   // Centred on the default stack.
   ZnStack* default_stack = From(Zndefaultstack.Get());

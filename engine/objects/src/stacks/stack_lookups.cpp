@@ -9,7 +9,7 @@
 #include "objects/card.h"
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
-#include "stacks/dispatcher_standin.h"
+#include "objects/dispatch.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ ZnObject* FindWidening(ZnStack* stack, Find find) {
   };
   found = in_family(main_stack);
   if (found != nullptr) return found;
-  ZnRingFirst(ZnDispatchGetStacks(), [&](ZnObject* loaded) {
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  ZnRingFirst(dispatch == nullptr ? nullptr : dispatch->GetStacks(), [&](ZnObject* loaded) {
     if (loaded != main_stack) found = in_family(static_cast<ZnStack*>(loaded));
     return found != nullptr;
   });
@@ -164,7 +165,9 @@ ZnStack* ZnStack::FindSubstackByName(ZnNameRef name) {
 
 ZnStack* ZnStack::FindStackByName(ZnNameRef name) {
   ZnStack* found = FindSubstackByName(name);
-  return found != nullptr ? found : ZnDispatchFindStackByName(name);
+  if (found != nullptr) return found;
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  return dispatch == nullptr ? nullptr : dispatch->FindStackByName(name);
 }
 
 ZnStack* ZnStack::FindSubstackById(uint32_t id) {
@@ -176,7 +179,8 @@ ZnStack* ZnStack::FindSubstackById(uint32_t id) {
 ZnStack* ZnStack::FindStackById(uint32_t id) {
   ZnStack* found = FindSubstackById(id);
   if (found != nullptr) return found;
-  ZnRingFirst(ZnDispatchGetStacks(), [&](ZnObject* loaded) {
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  ZnRingFirst(dispatch == nullptr ? nullptr : dispatch->GetStacks(), [&](ZnObject* loaded) {
     found = static_cast<ZnStack*>(loaded)->FindSubstackById(id);
     return found != nullptr;
   });

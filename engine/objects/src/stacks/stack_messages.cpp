@@ -5,7 +5,7 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "objects/stack.h"
-#include "stacks/dispatcher_standin.h"
+#include "objects/dispatch.h"
 #include "stacks/externals_standin.h"
 
 namespace {
@@ -22,9 +22,10 @@ ZnObject* ZnStack::NextOnMessagePath() {
   if (parent == nullptr) return nullptr;
   // The installer mode keeps the home stack out of the path of the other
   // main stacks: they pass to the dispatcher, a substack to its main stack.
-  ZnStack* home = ZnDispatchGetStacks();
-  if (parent != home) return parent;
-  return ZnDispatchIsStack(this) ? home->GetParent() : home;
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  ZnStack* home = dispatch == nullptr ? nullptr : dispatch->GetStacks();
+  if (home == nullptr || parent != home) return parent;
+  return dispatch->IsStack(this) ? home->GetParent() : home;
 }
 
 int32_t ZnStack::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) {

@@ -9,7 +9,7 @@
 
 #include "engine/pending_messages.h"
 #include "objects/deletion_pool.h"
-#include "stacks/dispatcher_standin.h"
+#include "objects/dispatch.h"
 #include "stacks_test_support.h"
 
 namespace {
@@ -180,7 +180,7 @@ TEST_F(StackObjectTest, DeletingAMainStackDeletesItsSubstacksFirst) {
   // them.
   EXPECT_EQ(other_ref.Get(), nullptr);
   EXPECT_EQ(sub_ref.Get(), nullptr);
-  EXPECT_FALSE(ZnDispatchIsStack(other));
+  EXPECT_FALSE(path().dispatcher->IsStack(other));
   EXPECT_EQ(Zndefaultstack.Get(), path().stack);
   ZnDeletionPoolDrain();
   EXPECT_EQ(g_destroyed, (std::vector<std::string>{"in sub"}));
@@ -192,7 +192,7 @@ TEST_F(StackObjectTest, ASubstackThatRefusesStopsTheDeletion) {
   kept->SetFlagBits(true, kZnStackFlagCantDelete);
   EXPECT_FALSE(other->Delete());
   EXPECT_NE(Errors().find("347,0,0,stack \"kept\" of stack \"other\""), std::string::npos) << Errors();
-  EXPECT_TRUE(ZnDispatchIsStack(other));
+  EXPECT_TRUE(path().dispatcher->IsStack(other));
   EXPECT_EQ(other->GetSubstacks(), kept);
   // The stack's own "cantdelete" stops it too; its substacks are asked
   // without it.
@@ -242,7 +242,7 @@ TEST_F(StackObjectTest, APastedStackTakesAFreeName) {
   };
   ZnStack* copy = paste("A");
   EXPECT_EQ(Name(copy), "Copy (2) of A");
-  EXPECT_TRUE(ZnDispatchIsStack(copy));
+  EXPECT_TRUE(path().dispatcher->IsStack(copy));
   EXPECT_EQ(copy->GetParent(), path().stack);
   EXPECT_TRUE(copy->IsOpen());
   // Centred on the default stack.
@@ -252,7 +252,7 @@ TEST_F(StackObjectTest, APastedStackTakesAFreeName) {
   // An empty name finds no stack, so an unnamed stack stays unnamed.
   paste("");
   EXPECT_EQ(Name(paste("")), "");
-  for (auto& stack : pasted) ZnDispatchRemoveStack(stack.get());
+  for (auto& stack : pasted) path().dispatcher->RemoveStack(stack.get());
 }
 
 TEST_F(StackObjectTest, CountingSubstacksCardsBackgroundsClipsAndControls) {

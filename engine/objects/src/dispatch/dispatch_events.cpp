@@ -1,0 +1,131 @@
+// The window events that the screen hands to the dispatcher: each goes to
+// the stack of its window (or to the stack shown as a menu while one is),
+// and none does anything for a window that no stack has. Headless there are
+// no windows, so only stacks given one by their opener receive them.
+#include "engine/engine_globals.h"
+#include "engine/main_loop.h"
+#include "engine/screen.h"
+#include "foundation/foundation.h"
+#include "lists/button_activation_standin.h"
+#include "objects/dispatch.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
+
+namespace {
+
+// The option key (Alt) in the screen's modifier state.
+bool OptionKeyDown() { return Znscreen != nullptr && (Znscreen->GetModifierState() & kZnModifierOption) != 0; }
+
+}  // namespace
+
+ZnStack* ZnDispatch::EventTarget(ZnStack* stack) const {
+  ZnStack* menu = GetMenuStack();
+  return menu != nullptr ? menu : stack;
+}
+
+void ZnDispatch::OnCloseRequest(ZnWindow window) {
+  ZnStack* stack = FindStackByWindow(window);
+  if (stack == nullptr || (stack->GetStackExtraFlags() & kZnStackExtraBlocked) != 0) return;
+  ZnObjectRef held;
+  held.Set(stack);
+  ZnObject* card = stack->GetCurrentCard();
+  int32_t status = card == nullptr ? kZnExecStatusNotHandled : card->SendMessage(ZnNAME("closeStackRequest"));
+  stack = ZnStack::From(held.Get());
+  if (stack == nullptr || !ZnMessageGoesOn(status)) return;
+  stack->FocusOut();
+  stack->Close();
+  stack->ReleaseIfDestroyable();
+}
+
+void ZnDispatch::OnFocusIn(ZnWindow window) {
+  if (ZnStack* stack = FindStackByWindow(window)) stack->FocusIn();
+}
+
+void ZnDispatch::OnFocusOut(ZnWindow window) {
+  if (ZnStack* stack = FindStackByWindow(window)) stack->FocusOut();
+}
+
+void ZnDispatch::OnMouseMove(ZnWindow window, int32_t x, int32_t y) {
+  // The stack view does not scale yet: window and stack coordinates agree.
+  if (ZnStack* stack = FindStackByWindow(window)) EventTarget(stack)->MouseMove(x, y);
+}
+
+void ZnDispatch::OnMouseDown(ZnWindow window, uint32_t button) {
+  // The drag state that a press resets outside a drag belongs to the drag
+  // board, which the pasteboard keeps once it exists.
+  if (ZnStack* stack = FindStackByWindow(window)) EventTarget(stack)->MouseDown(button);
+}
+
+void ZnDispatch::OnMouseUp(ZnWindow window, uint32_t button) {
+  if (ZnStack* stack = FindStackByWindow(window)) EventTarget(stack)->MouseUp(button, 0);
+}
+
+void ZnDispatch::OnMouseDoubleDown(ZnWindow window, uint32_t button) {
+  if (ZnStack* stack = FindStackByWindow(window)) EventTarget(stack)->MouseDoubleDown(button);
+}
+
+void ZnDispatch::OnMouseDoubleUp(ZnWindow window, uint32_t button) {
+  if (ZnStack* stack = FindStackByWindow(window)) EventTarget(stack)->MouseDoubleUp(button);
+}
+
+bool ZnDispatch::OnKeyDown(ZnWindow window, ZnStringRef text, uint32_t key) {
+  ZnStack* stack = FindStackByWindow(window);
+  if (stack == nullptr) return false;
+  bool option = OptionKeyDown();
+  // Open stacks show their option-key look once their views redraw; there
+  // is no view to mark yet.
+  if (option) option_down_ = true;
+  ZnStack* menu = GetMenuStack();
+  if (menu != nullptr) return menu->KeyDown(text, key);
+  if (stack->KeyDown(text, key)) return true;
+  if (!option || Znopenstacks == nullptr) return false;
+  ZnObject* button = Znopenstacks->FindMenuShortcut(key);
+  if (button == nullptr) return false;
+  ZnButtonActivateStandIn(button);
+  return true;
+}
+
+void ZnDispatch::OnKeyUp(ZnWindow window, ZnStringRef text, uint32_t key) {
+  ZnStack* stack = FindStackByWindow(window);
+  if (stack == nullptr) return;
+  if (!OptionKeyDown()) option_down_ = false;
+  EventTarget(stack)->KeyUp(text, key);
+}
+
+void ZnDispatch::OnWindowMoved(ZnWindow window) {
+  // The stack follows its window once stacks keep a view of their own.
+  if (FindStackByWindow(window) == nullptr) return;
+  Znlockscreen = 0;
+  if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
+}
+
+void ZnDispatch::OnDragEnter(ZnWindow window) {
+  ZnStack* stack = FindStackByWindow(window);
+  if (stack == nullptr) return;
+  ZnStack* previous = ZnStack::From(drag_target_.Get());
+  if (previous != nullptr && previous != stack) previous->MouseRelease();
+  drag_target_.Set(stack);
+  drag_over_ = true;
+}
+
+bool ZnDispatch::OnDragMove(ZnWindow window, int32_t x, int32_t y) {
+  ZnStack* stack = FindStackByWindow(window);
+  if (stack == nullptr) return false;
+  // No keyboard reports its modifiers without a desktop: only the point
+  // changes.
+  if (x != drag_x_ || y != drag_y_) {
+    drag_x_ = x;
+    drag_y_ = y;
+    stack->MouseMove(x, y);
+  }
+  // No drag action is chosen before the drag board exists.
+  return false;
+}
+
+void ZnDispatch::OnDragLeave(ZnWindow window) {
+  if (FindStackByWindow(window) == nullptr) return;
+  ZnStack* target = ZnStack::From(drag_target_.Get());
+  if (target != nullptr) target->MouseRelease();
+  drag_target_.Set(nullptr);
+  drag_over_ = false;
+}

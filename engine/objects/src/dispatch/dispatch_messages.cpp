@@ -1,0 +1,88 @@
+// The dispatcher on the message path: the end of every path (library
+// stacks, back scripts), pending messages for the dispatcher, and the
+// start-up message.
+#include <cstdlib>
+
+#include "dispatch/single_instance_standin.h"
+#include "engine/engine_globals.h"
+#include "engine/exec_context.h"
+#include "foundation/foundation.h"
+#include "objects/dispatch.h"
+#include "objects/stack.h"
+#include "script/error_list.h"
+#include "script/statement_list.h"
+
+int32_t ZnDispatch::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject*) {
+  if (ZnExecRecursionLimitReached()) {
+    Znexecerrors->AddAt(kZnExecErrorRecursion, 0, 0);
+    Znerrorobject.Set(stacks_);
+    return kZnExecStatusError;
+  }
+  // Each station's answer: anything but "not handled" or "passed" ends the
+  // path at once; a pass is remembered.
+  int32_t last = kZnExecStatusNotHandled;
+  bool passed = false;
+  auto goes_on = [&](int32_t answer) {
+    if (!ZnMessageGoesOn(answer)) return false;
+    passed = passed || answer == kZnExecStatusPass;
+    last = answer;
+    return true;
+  };
+  // The library stacks, newest first (the list's end is before its head);
+  // entries a handler takes out of use meanwhile stay in the list.
+  ZnListNode* libraries = Znlibrarystacks;
+  if (libraries != nullptr) {
+    ZnListNode* entry = libraries->Prev();
+    for (;;) {
+      auto* library = static_cast<ZnScriptListEntry*>(entry);
+      ZnObject* stack = ZnObject::From(library->object.Get());
+      if (!library->disabled && stack != nullptr) {
+        int32_t answer = stack->HandleMessage(kind, name, parameters, nullptr);
+        if (!goes_on(answer)) return answer;
+      }
+      if (entry == libraries) break;
+      entry = entry->Prev();
+    }
+  }
+  ZnListNode* head = Znbackscripts;
+  for (ZnListNode* entry = head; entry != nullptr;) {
+    auto* script = static_cast<ZnScriptListEntry*>(entry);
+    ZnObject* object = ZnObject::From(script->object.Get());
+    if (!script->disabled && object != nullptr) {
+      int32_t answer = object->HandleMessage(kind, name, parameters, nullptr);
+      if (!goes_on(answer)) return answer;
+    }
+    entry = entry->Next();
+    if (entry == head) break;
+  }
+  // No externals are loaded at the dispatcher's level, and no handlers of
+  // the extension language exist yet.
+  int32_t status = passed ? kZnExecStatusPass : last;
+  if (Znmessagemessages && status != kZnExecStatusPass) {
+    ZnObject* target = ZnObject::From(Zntarget.Get());
+    if (target != nullptr) target->NotifyMessageWatcher(kind, name, status != kZnExecStatusNotHandled);
+  }
+  return status;
+}
+
+void ZnDispatch::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) {
+  // The installer mode does nothing with "internal".
+  if (ZnNameIsEqualToCaseless(name, ZnNAME("internal"))) return;
+  ZnObject::DeliverPendingMessage(name, parameters);
+}
+
+ZnStack* ZnDispatch::StartUp(bool check_single_instance) {
+  ZnStack* stack = ZnStack::From(Zndefaultstack.Get());
+  if (stack == nullptr) return nullptr;
+  if (check_single_instance && ZnObjectHasHandlerInChain(stack, ZnNAME("relaunch")) &&
+      ZnSingleInstanceHandOverStandIn(ZnNameGetString(stack->GetName())))
+    std::exit(0);
+  ZnObjectRef held;
+  held.Set(stack);
+  stack->ChangeStackExtraFlags(true, kZnStackExtraSendingStartUp);
+  ZnObject* card = stack->GetCurrentCard();
+  if (card != nullptr) card->SendMessage(ZnNAME("startUp"));
+  stack = ZnStack::From(held.Get());
+  if (stack != nullptr) stack->ChangeStackExtraFlags(false, kZnStackExtraSendingStartUp);
+  return stack;
+}

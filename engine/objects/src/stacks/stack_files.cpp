@@ -1,0 +1,120 @@
+// What a stack does for loading and saving: finding the files its
+// "stackfiles" name, resolving the behaviors of everything it holds once it
+// is loaded, taking a plain script file as its script, and going to the
+// stacks waiting for deletion after a close.
+#include <cstdio>
+
+#include "engine/engine_globals.h"
+#include "foundation/foundation.h"
+#include "objects/dispatch.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
+#include "script/error_list.h"
+#include "script/exec_context_ops.h"
+#include "script/handler.h"
+#include "script/handler_list.h"
+#include "script/statement_list.h"
+
+namespace {
+
+template <typename Visit>
+bool EachOf(ZnObject* ring, Visit visit) {
+  ZnObject* node = ring;
+  if (node == nullptr) return true;
+  do {
+    if (!visit(node)) return false;
+    node = static_cast<ZnObject*>(node->Next());
+  } while (node != ring);
+  return true;
+}
+
+// The engine's command name for messages on the standard error stream.
+void PrintWithCommandName(const char* format, uint32_t line, uint32_t column) {
+  char* name = nullptr;
+  if (Zncommandname == nullptr || !ZnStringConvertToUTF8String(Zncommandname, &name)) ZnExecDropPendingError();
+  std::fprintf(stderr, format, name == nullptr ? "" : name, line, column);
+  ZnMemoryDeallocate(name);
+}
+
+}  // namespace
+
+bool ZnStack::ResolveStackFile(ZnNameRef name, ZnStringRef* r_path) const {
+  for (uint32_t i = 0; i < stack_file_count_; ++i) {
+    if (!ZnStringIsEqualTo(stack_files_[i].name, ZnNameGetString(name), kZnStringOptionCaseless)) continue;
+    ZnStringRef path = stack_files_[i].path;
+    uint32_t slash = 0;
+    bool absolute = ZnStringGetLength(path) > 0 && (ZnStringGetCharAtIndex(path, 0) == '/' ||
+                                                     (ZnStringGetLength(path) > 1 && ZnStringGetCharAtIndex(path, 1) == ':'));
+    uint32_t file_length = file_name_ == nullptr ? 0 : ZnStringGetLength(file_name_);
+    if (absolute || file_length == 0 ||
+        !ZnStringLastIndexOfChar(file_name_, '/', file_length, kZnStringOptionExact, &slash)) {
+      *r_path = static_cast<ZnStringRef>(ZnValueRetain(path));
+      return true;
+    }
+    ZnRange folder = {0, slash + 1};
+    return ZnStringFormat(r_path, "%*@%@", &folder, file_name_, path);
+  }
+  return false;
+}
+
+ZnStack* ZnStack::FindStackInStackFiles(ZnNameRef name) {
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  ZnStringRef path = nullptr;
+  if (dispatch == nullptr || !ResolveStackFile(name, &path)) {
+    ZnExecDropPendingError();
+    return nullptr;
+  }
+  bool busy = Znbusycursor;
+  Znbusycursor = true;
+  ZnStack* loaded = nullptr;
+  int32_t status = dispatch->LoadStackFromPath(path, &loaded);
+  Znbusycursor = busy;
+  ZnValueRelease(path);
+  if (status != kZnDispatchOk || loaded == nullptr) return nullptr;
+  ZnStack* substack = loaded->FindSubstackByName(name);
+  return substack != nullptr ? substack : loaded;
+}
+
+bool ZnStack::ResolveBehaviors() {
+  auto resolves = [](ZnObject* object) { return object->ResolveBehavior(); };
+  return ResolveBehavior() && EachOf(cards_, resolves) && EachOf(controls_, resolves) &&
+         EachOf(substacks_, [](ZnObject* substack) { return static_cast<ZnStack*>(substack)->ResolveBehaviors(); });
+}
+
+bool ZnStack::SetScriptChecked(ZnStringRef script) {
+  SetScriptText(script);
+  Znparseerrors->Clear();
+  if (!ParseScript(false, true)) {
+    uint16_t line = 0;
+    uint16_t column = 0;
+    Znparseerrors->GetLineAndColumn(&line, &column);
+    PrintWithCommandName("%s: Script parsing error at line %u, column %u\n", line, column);
+    return false;
+  }
+  ZnHandlerList* handlers = GetHandlerList();
+  uint32_t count = 0;
+  for (uint8_t kind = kZnHandlerKindMessage; handlers != nullptr && kind <= kZnHandlerKindAfter; ++kind)
+    count += handlers->HandlerCount(kind);
+  if (count == 0) {
+    PrintWithCommandName("%s: Script has no handlers\n", 0, 0);
+    return false;
+  }
+  return true;
+}
+
+void ZnStack::ReleaseIfDestroyable() {
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  ZnStack* main_stack = this;
+  while (dispatch != nullptr && !dispatch->IsStack(main_stack) && !dispatch->IsInternalStack(main_stack)) {
+    ZnStack* parent = From(main_stack->GetParent());
+    if (parent == nullptr || parent == main_stack) break;
+    main_stack = parent;
+  }
+  if (main_stack->IsOpen() || (dispatch != nullptr && dispatch->GetStacks() == main_stack) ||
+      (main_stack->GetFlags() & kZnStackFlagDestroyStack) == 0 || Zndeletedstacks == nullptr)
+    return;
+  bool substack_open = !EachOf(main_stack->substacks_, [](ZnObject* substack) { return !substack->IsOpen(); });
+  if (substack_open) return;
+  Zndeletedstacks->Remove(main_stack);
+  if (!Zndeletedstacks->Add(main_stack)) ZnExecDropPendingError();
+}
