@@ -34,6 +34,7 @@ extern const ZnRuntimeModule kZnDebuggingModule;
 extern const ZnRuntimeModule kZnEngineModule;
 extern const ZnRuntimeModule kZnFilesModule;
 extern const ZnRuntimeModule kZnGraphicsModule;
+extern const ZnRuntimeModule kZnInterfaceModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
 extern const ZnRuntimeModule kZnScriptingModule;

@@ -8,6 +8,7 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnEngineModule,
     &kZnFilesModule,
     &kZnGraphicsModule,
+    &kZnInterfaceModule,
     &kZnLogicModule,
     &kZnMathModule,
     &kZnScriptingModule,

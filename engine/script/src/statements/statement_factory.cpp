@@ -11,6 +11,7 @@
 #include "script/engine_statements.h"
 #include "script/message_statements.h"
 #include "script/script_call.h"
+#include "script/sort_statement.h"
 #include "script/statement.h"
 #include "script/text_statements.h"
 
@@ -66,6 +67,7 @@ void ZnStatementFactoryInitialize() {
   ZnReplaceStatementRegister();
   ZnMessageStatementsRegister();
   ZnEngineStatementsRegister();
+  ZnSortStatementRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {
