@@ -63,6 +63,7 @@ class ZnHandlerList {
   ZnVariable* GetScriptLocal(uint16_t index) const;
   ZnObjectBase* Object() const { return object_; }
 
+  const ZnConstantTable& Constants() const { return constants_; }
   // A list of the script locals' names; of the declared globals' names.
   bool CopyVariableNames(ZnProperListRef* r_list) const;
   bool CopyGlobalNames(ZnProperListRef* r_list) const;
