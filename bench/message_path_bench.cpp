@@ -6,8 +6,9 @@
 // handler of the button. Prints the times, the ratio engine/Tcl and the
 // count each side reached. Nothing is asserted about the times.
 //
-// The stacks, cards and the button are the message-path fixture's until
-// stacks exist. This program has its own main; arguments are ignored.
+// The stacks and cards are real; the button and the dispatcher are the
+// message-path fixture's until controls and the dispatcher exist. This
+// program has its own main; arguments are ignored.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/digest.h"
+#include "engine/stream_handle.h"
 #include "installer/project_stream.h"
-#include "objects/io_handle_standin.h"
 
 namespace {
 
@@ -69,8 +69,11 @@ bool ReadInPieces(void*, const uint8_t*, uint32_t, uint32_t length, ZnIOHandle* 
   static std::vector<uint8_t> piece(kPiece);
   for (uint32_t done = 0; done < length;) {
     uint32_t count = 0;
-    if (ZnSHandleRead(piece.data(), kPiece, stream, &count) != kZnIOStatusOk) return false;
+    // The last piece is short: it reaches the end with what is left.
+    const int32_t status = ZnSHandleRead(piece.data(), kPiece, stream, &count);
+    if (status == kZnSHandleStatusError) return false;
     done += count;
+    if (status == kZnSHandleStatusEnd) break;
   }
   return true;
 }

@@ -12,6 +12,7 @@
 
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "runtime/runtime_startup.h"
 #include "script/error_list.h"
@@ -21,7 +22,7 @@
 #include "script/script_startup.h"
 #include "script/variable.h"
 #include "tcl_peer.h"
-
+#include "windows/win32_system.h"
 
 namespace {
 
@@ -150,7 +151,9 @@ int ZnBenchRunScriptLoops(const char* program, const ZnBenchScriptLoop* loops, s
     return 1;
   }
   ZnRuntimeInitialize();
-  if (!ZnScriptInitialize()) {
+  // Scripts that read files reach them through this platform's services.
+  ZnSSystemSetMaker(ZnWin32SystemCreate);
+  if (!ZnSSystemEnsureInitialized() || !ZnScriptInitialize()) {
     std::fprintf(stderr, "%s: the script library failed to start\n", program);
     ZnScriptFinalize();
     ZnRuntimeFinalize();
@@ -190,6 +193,7 @@ int ZnBenchRunScriptLoops(const char* program, const ZnBenchScriptLoop* loops, s
   if (!tcl_ok) std::fprintf(stderr, "%s: tclsh (Debian package tcl8.6) did not run\n", program);
 
   ZnScriptFinalize();
+  ZnSSystemFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();
   return status;

@@ -13,11 +13,8 @@
 #include <vector>
 
 #include "engine/exec_context.h"
-#include "foundation/foundation.h"
-#include "fuzz_support.h"
-#include "runtime/runtime_startup.h"
+#include "fuzz_runtime_support.h"
 #include "runtime/strings_format.h"
-#include "script/error_list.h"
 
 namespace {
 
@@ -51,12 +48,7 @@ void DropPendingError() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool started = [] {
-    FuzzStartFoundation();
-    ZnRuntimeInitialize();
-    return ZnErrorListsInitialize();
-  }();
-  FuzzCheck(started, "the error lists start");
+  FuzzStartRuntime();
   if (size > kMaximumInput) return 0;
 
   std::vector<ZnValueRef> pieces;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/stream_handle.h"
 #include "foundation/array.h"
 #include "foundation/number.h"
 #include "foundation/proper_list.h"
@@ -13,7 +14,6 @@
 #include "fuzz_support.h"
 #include "objects/array_forms.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_record.h"
 #include "objects/object_streams.h"
 #include "objects/stack_file.h"

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/stream_handle.h"
 #include "fuzz_support.h"
 #include "installer/project_startup.h"
 #include "installer/project_stream.h"
-#include "objects/io_handle_standin.h"
 #include "script/exec_context_ops.h"
 
 namespace {
@@ -44,7 +44,7 @@ void ReadSome(ZnIOHandle* stream, uint32_t length, uint32_t limit) {
   while (done < limit) {
     uint32_t count = 0;
     const uint32_t ask = std::min<uint32_t>(sizeof buffer, limit - done);
-    if (ZnSHandleRead(buffer, ask, stream, &count) != kZnIOStatusOk) break;
+    if (ZnSHandleRead(buffer, ask, stream, &count) != kZnSHandleStatusOk) break;
     FuzzCheck(count > 0 && count <= ask, "a read delivers what was asked or less");
     done += count;
     const int64_t position = ZnSHandleTell(stream);
@@ -61,16 +61,16 @@ bool Handle(void* context, const uint8_t* digest, uint32_t type, uint32_t length
   // A step back and the byte again, then a skip.
   uint8_t byte;
   uint32_t count;
-  if (ZnSHandleSeekRelative(-1, stream) == kZnIOStatusOk) {
-    const bool again = ZnSHandleSeekRelative(-1, stream) == kZnIOStatusOk;
+  if (ZnSHandleSeekRelative(stream, -1) == kZnSHandleStatusOk) {
+    const bool again = ZnSHandleSeekRelative(stream, -1) == kZnSHandleStatusOk;
     FuzzCheck(!run->section_streams || !again, "only one step back at a time");
-    FuzzCheck(ZnSHandleRead(&byte, 1, stream, &count) == kZnIOStatusOk, "a stepped-back byte reads again");
+    FuzzCheck(ZnSHandleRead(&byte, 1, stream, &count) == kZnSHandleStatusOk, "a stepped-back byte reads again");
   }
   const int64_t position = ZnSHandleTell(stream);
   if (position >= 0 && position + run->read_limit % 97 <= length)
-    ZnSHandleSeekAbsolute(position + run->read_limit % 97, stream);
+    ZnSHandleSeekAbsolute(stream, position + run->read_limit % 97);
   if (run->section_streams)
-    FuzzCheck(ZnSHandleSeekAbsolute(int64_t{length} + 1, stream) != kZnIOStatusOk, "no seek past the body");
+    FuzzCheck(ZnSHandleSeekAbsolute(stream, int64_t{length} + 1) != kZnSHandleStatusOk, "no seek past the body");
   return true;
 }
 

@@ -1,15 +1,15 @@
 // The reader of a stack's record in stack files: a stack with its children
-// (cards through their class) and its substacks. The first input byte picks
-// a file version; the rest starts with the tag byte of the stack. The reader
-// must stay inside the data, allocate no more than the data can justify and
-// leave no error pending; what it reads it must write again, and what it
-// writes it must read back.
+// (cards and groups through their classes) and its substacks. The first
+// input byte picks a file version; the rest starts with the tag byte of the
+// stack. The reader must stay inside the data, allocate no more than the
+// data can justify and leave no error pending; what it reads it must write
+// again, and what it writes it must read back.
 #include <cstdint>
 
+#include "engine/stream_handle.h"
 #include "foundation/foundation.h"
 #include "fuzz_support.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_streams.h"
 #include "objects/objects_startup.h"
 #include "objects/stack.h"

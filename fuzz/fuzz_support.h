@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "foundation/error.h"
+#include "foundation/string.h"
 #include "foundation/value.h"
 
 // Starts the foundation on the first input; the flag lives in the function
@@ -33,4 +35,16 @@ inline void FuzzCheckNoPendingError(const char* what) {
     if (ZnErrorCatch(&error)) ZnValueRelease(error);
     FuzzCheck(false, what);
   }
+}
+
+// The units of the string without its carriage returns (URL encoding drops
+// an encoded carriage return, so a round trip keeps only the rest).
+inline std::u16string FuzzUnitsWithoutReturns(ZnStringRef string) {
+  std::u16string units;
+  const uint32_t length = ZnStringGetLength(string);
+  for (uint32_t i = 0; i < length; ++i) {
+    const ZnChar unit = ZnStringGetCharAtIndex(string, i);
+    if (unit != u'\r') units.push_back(unit);
+  }
+  return units;
 }

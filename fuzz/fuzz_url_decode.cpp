@@ -4,7 +4,6 @@
 // (an encoded carriage return is dropped; the UTF-8 decoder accepts
 // overlong forms, so a decoded text can still hold one).
 #include <cstdint>
-#include <string>
 
 #include "foundation/filter.h"
 #include "foundation/string.h"
@@ -13,17 +12,6 @@
 namespace {
 
 constexpr size_t kMaximumInput = 1 << 16;
-
-// The units of the string without its carriage returns.
-std::u16string UnitsWithoutReturns(ZnStringRef string) {
-  std::u16string units;
-  const uint32_t length = ZnStringGetLength(string);
-  for (uint32_t i = 0; i < length; ++i) {
-    const ZnChar unit = ZnStringGetCharAtIndex(string, i);
-    if (unit != u'\r') units.push_back(unit);
-  }
-  return units;
-}
 
 }  // namespace
 
@@ -43,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzCheck(ZnStringIsNative(encoded), "encoded text is native");
   ZnStringRef redecoded;
   FuzzCheck(ZnUrlDecode(encoded, &redecoded), "decoding encoded text");
-  FuzzCheck(UnitsWithoutReturns(redecoded) == UnitsWithoutReturns(decoded) &&
-                UnitsWithoutReturns(redecoded).size() == ZnStringGetLength(redecoded),
+  FuzzCheck(FuzzUnitsWithoutReturns(redecoded) == FuzzUnitsWithoutReturns(decoded) &&
+                FuzzUnitsWithoutReturns(redecoded).size() == ZnStringGetLength(redecoded),
             "encoding and decoding loses only carriage returns");
 
   ZnValueRelease(redecoded);

@@ -5,10 +5,10 @@
 // and the exit status is 1; a handler that runs to its end gives 0.
 //
 // The script is the script of button 1003 on card 1002 of a stack whose
-// file is the script file (the card and the button played by the
-// message-path fixture until cards and controls exist); the handler runs as
-// the message of that name reaching the button, and calls between handlers
-// travel the message path from there.
+// file is the script file (the button and the dispatcher played by the
+// message-path fixture until controls and the dispatcher exist); the
+// handler runs as the message of that name reaching the button, and calls
+// between handlers travel the message path from there.
 //
 // When the handler has run, the engine's main loop takes over as it would in
 // the program: messages sent in a time are delivered at their time, and when
@@ -20,10 +20,19 @@
 // the file as a table of scripts, each beginning at a line "-- section
 // TITLE", and runs each one by itself (its failures name the section, and
 // its line numbers are those of the file), so that one file can hold a
-// table of parse errors.
+// table of parse errors; --folder PATH makes PATH the current folder once
+// the script is read (script tests run each in a fresh folder of its own);
+// --secure-mode starts with every secure-mode category refused, as setting
+// "securemode" does; --buttons gives the lines after a "-- button ID NAME"
+// line to one more button on the card. Arguments after the handler's name become its
+// parameters.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,6 +42,7 @@
 #include "engine/exec_context.h"
 #include "engine/main_loop.h"
 #include "engine/screen.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "message_path_fixture.h"
 #include "objects/deletion_pool.h"
@@ -41,8 +51,10 @@
 #include "script/error_list.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
+#include "script/parameter.h"
 #include "script/script_startup.h"
 #include "script_file.h"
+#include "windows/win32_system.h"
 
 namespace {
 
@@ -55,6 +67,18 @@ bool MakeString(const std::string& bytes, ZnStringRef* r_string) {
 struct Options {
   bool error_list = false;
   bool sections = false;
+  const char* folder = nullptr;
+  bool secure_mode = false;
+  bool buttons = false;
+  // The handler's parameters.
+  std::vector<std::string> arguments;
+};
+
+// A button that --buttons adds to the card.
+struct ExtraButton {
+  uint32_t id = 0;
+  std::string name;
+  std::string script;
 };
 
 struct Section {
@@ -84,6 +108,39 @@ std::vector<Section> SplitSections(const std::string& bytes) {
   return sections;
 }
 
+// Cuts the "-- button" scripts out of the text (their lines become empty, so
+// that the line numbers stay).
+std::vector<ExtraButton> SplitButtons(std::string* x_bytes) {
+  static const std::string kMarker = "-- button ";
+  std::vector<ExtraButton> buttons;
+  std::string kept;
+  size_t line_count = 0;
+  for (size_t at = 0; at < x_bytes->size();) {
+    size_t end = x_bytes->find('\n', at);
+    if (end == std::string::npos) end = x_bytes->size();
+    std::string line = x_bytes->substr(at, end - at);
+    if (line.compare(0, kMarker.size(), kMarker) == 0) {
+      ExtraButton button;
+      std::string rest = line.substr(kMarker.size());
+      size_t space = rest.find(' ');
+      button.id = static_cast<uint32_t>(std::strtoul(rest.substr(0, space).c_str(), nullptr, 10));
+      if (space != std::string::npos) button.name = rest.substr(space + 1);
+      button.script = std::string(line_count + 1, '\n');
+      buttons.push_back(button);
+      kept += "\n";
+    } else if (!buttons.empty()) {
+      buttons.back().script += line + "\n";
+      kept += "\n";
+    } else {
+      kept += line + "\n";
+    }
+    ++line_count;
+    at = end + 1;
+  }
+  *x_bytes = kept;
+  return buttons;
+}
+
 void PrintErrorList(const Options& options, const ZnErrorList* list) {
   if (!options.error_list) return;
   ZnStringRef text = nullptr;
@@ -95,6 +152,39 @@ void PrintErrorList(const Options& options, const ZnErrorList* list) {
   }
   if (text != nullptr) ZnValueRelease(text);
 }
+
+// The arguments as a chain of parameters holding their texts.
+bool MakeParameters(const std::vector<std::string>& arguments, ZnParameter** r_first) {
+  *r_first = nullptr;
+  ZnParameter** tail = r_first;
+  for (const std::string& argument : arguments) {
+    ZnStringRef text = nullptr;
+    auto* parameter = new (std::nothrow) ZnParameter();
+    bool ok = parameter != nullptr && MakeString(argument, &text) && parameter->SetValue(text);
+    if (text != nullptr) ZnValueRelease(text);
+    if (!ok) {
+      delete parameter;
+      ZnParameterChainDelete(*r_first);
+      *r_first = nullptr;
+      return false;
+    }
+    *tail = parameter;
+    tail = &parameter->next;
+  }
+  return true;
+}
+
+// Deletes the chain when it goes.
+class ParameterChain {
+ public:
+  explicit ParameterChain(ZnParameter* first) : first_(first) {}
+  ParameterChain(const ParameterChain&) = delete;
+  ParameterChain& operator=(const ParameterChain&) = delete;
+  ~ParameterChain() { ZnParameterChainDelete(first_); }
+
+ private:
+  ZnParameter* first_;
+};
 
 // While a script runs, failures reported from the main loop name its file
 // where the program's path would stand.
@@ -121,8 +211,8 @@ void RunMainLoop(fixture::MessagePath& objects) {
 }
 
 // Parses the script and runs the handler; the exit status of the program.
-int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text,
-              ZnNameRef name) {
+int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text, ZnNameRef name,
+              const std::vector<ExtraButton>& extra_buttons) {
   fixture::MessagePath objects;
   ZnStringRef file = nullptr;
   EnginePathScope engine_path;
@@ -130,6 +220,10 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     objects.stack->SetFileName(file);
     engine_path.Set(file);
     ZnValueRelease(file);
+  }
+  for (const ExtraButton& extra : extra_buttons) {
+    fixture::Control* added = objects.AddControl(objects.card, extra.id, extra.script);
+    if (!extra.name.empty()) added->SetNameFromCString(extra.name.c_str());
   }
   ZnObject* button = objects.button;
   button->SetScriptText(text);
@@ -145,9 +239,15 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     std::fprintf(stderr, "%s: no command handler \"%s\"\n", path, handler_name);
     return 1;
   }
+  ZnParameter* parameters = nullptr;
+  if (!MakeParameters(options.arguments, &parameters)) {
+    std::fprintf(stderr, "run-handler: can't take the arguments as UTF-8 text\n");
+    return 1;
+  }
+  ParameterChain chain(parameters);
   Zndefaultstack.Set(objects.stack);
   Zntarget.Set(button, 0);
-  int32_t status = button->HandleMessage(kZnHandlerKindMessage, name, nullptr, button);
+  int32_t status = button->HandleMessage(kZnHandlerKindMessage, name, parameters, button);
   Zntarget.Clear();
   if (status == kZnExecStatusError) {
     uint16_t line = 0, column = 0;
@@ -173,24 +273,35 @@ int main(int argc, char** argv) {
       options.error_list = true;
     } else if (std::strcmp(argv[next], "--sections") == 0) {
       options.sections = true;
+    } else if (std::strcmp(argv[next], "--folder") == 0 && next + 1 < argc) {
+      options.folder = argv[++next];
+    } else if (std::strcmp(argv[next], "--secure-mode") == 0) {
+      options.secure_mode = true;
+    } else if (std::strcmp(argv[next], "--buttons") == 0) {
+      options.buttons = true;
     } else {
       break;
     }
   }
-  if (argc - next < 1 || argc - next > 2) {
+  if (argc - next < 1) {
     std::fprintf(stderr,
-                 "usage: run-handler [--error-list] [--sections] SCRIPT-FILE [HANDLER]  (UTF-8 text; the handler is "
-                 "\"main\" by default)\n");
+                 "usage: run-handler [--error-list] [--sections] [--buttons] [--folder PATH] [--secure-mode] "
+                 "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
     return 2;
   }
   const char* path = argv[next];
-  const char* handler_name = argc - next == 2 ? argv[next + 1] : "main";
+  const char* handler_name = argc - next >= 2 ? argv[next + 1] : "main";
+  for (int i = next + 2; i < argc; ++i) options.arguments.emplace_back(argv[i]);
   std::string bytes;
   if (!ReadScriptFile(path, &bytes)) {
     std::fprintf(stderr, "run-handler: can't read %s\n", path);
     return 1;
   }
 
+  if (options.folder != nullptr && chdir(options.folder) != 0) {
+    std::fprintf(stderr, "run-handler: can't make %s the current folder\n", options.folder);
+    return 1;
+  }
   Znnoui = true;
   // Handler calls measure their native stack depth from here, so that a
   // runaway recursion stops with an error instead of overflowing the stack.
@@ -201,6 +312,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   ZnRuntimeInitialize();
+  // The system services of this platform: files, processes, the shell.
+  ZnSSystemSetMaker(ZnWin32SystemCreate);
+  if (!ZnSSystemEnsureInitialized()) {
+    std::fprintf(stderr, "run-handler: the system services failed to start\n");
+    ZnRuntimeFinalize();
+    ZnFinalize();
+    return 1;
+  }
+  if (options.secure_mode) Znsecurityflags = kZnSecurityFlagsAll;
   ZnObjectsInitialize();
   int status = 1;
   // The base screen: its wait delivers the pending messages.
@@ -212,6 +332,8 @@ int main(int argc, char** argv) {
   } else if (!ZnEngineInitializeConstantNames() || !ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
+    std::vector<ExtraButton> extra_buttons;
+    if (options.buttons) extra_buttons = SplitButtons(&bytes);
     std::vector<Section> sections;
     if (options.sections)
       sections = SplitSections(bytes);
@@ -231,7 +353,7 @@ int main(int argc, char** argv) {
           status = 1;
           continue;
         }
-        if (RunScript(options, shown.c_str(), handler_name, text, name) != 0) status = 1;
+        if (RunScript(options, shown.c_str(), handler_name, text, name, extra_buttons) != 0) status = 1;
         ZnValueRelease(text);
         Znparseerrors->Clear();
         Znexecerrors->Clear();
@@ -249,6 +371,7 @@ int main(int argc, char** argv) {
   ZnScriptFinalize();
   ZnEngineFinalizeConstantNames();
   ZnDateFinalize();
+  ZnSSystemFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();
   return status;

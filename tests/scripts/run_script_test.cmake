@@ -4,10 +4,17 @@
 # there is none) and the exit status with NAME.status (0 when there is none),
 # each exactly. NAME.handler, when present, names the handler to run instead
 # of "main"; NAME.options, when present, holds run-handler options (its first
-# line, split at blanks), such as --sections --error-list.
+# line, split at blanks), such as --sections --error-list; NAME.args, when
+# present, holds arguments for the handler (its first line, split at
+# blanks); NAME.stdin, when present, is the standard input (else it is
+# empty).
 #
-#   cmake -DRUNNER=<run-handler> -DDIR=<tests/scripts> -DNAME=<stem> -P run_script_test.cmake
-foreach(required RUNNER DIR NAME)
+# Each test runs in a fresh folder of its own, WORK (emptied first), made
+# the current folder once the script is read, and the temporary folder
+# (TMPDIR) too.
+#
+#   cmake -DRUNNER=<run-handler> -DDIR=<tests/scripts> -DNAME=<stem> -DWORK=<folder> -P run_script_test.cmake
+foreach(required RUNNER DIR NAME WORK)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "run_script_test.cmake: ${required} is not set")
   endif()
@@ -33,8 +40,27 @@ if(EXISTS "${DIR}/${NAME}.options")
   separate_arguments(options UNIX_COMMAND "${options_line}")
 endif()
 
-execute_process(COMMAND "${RUNNER}" ${options} "${NAME}.kscript" ${handler_argument}
+set(arguments "")
+if(EXISTS "${DIR}/${NAME}.args")
+  file(STRINGS "${DIR}/${NAME}.args" arguments_line LIMIT_COUNT 1)
+  separate_arguments(arguments UNIX_COMMAND "${arguments_line}")
+  if(handler_argument STREQUAL "")
+    set(handler_argument main)
+  endif()
+endif()
+
+set(input_file /dev/null)
+if(EXISTS "${DIR}/${NAME}.stdin")
+  set(input_file "${DIR}/${NAME}.stdin")
+endif()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(ENV{TMPDIR} "${WORK}")
+
+execute_process(COMMAND "${RUNNER}" --folder "${WORK}" ${options} "${NAME}.kscript" ${handler_argument} ${arguments}
                 WORKING_DIRECTORY "${DIR}"
+                INPUT_FILE "${input_file}"
                 OUTPUT_VARIABLE actual_out
                 ERROR_VARIABLE actual_err
                 RESULT_VARIABLE actual_status)

@@ -1,9 +1,12 @@
-// Helpers shared by the foundation's tests: an owner of one value reference
-// and makers of native and UTF-16 strings and names.
+// Helpers shared by the tests: an owner of one value reference, makers of
+// native, UTF-16 and UTF-8 strings and names, texts of values, and a fresh
+// folder to work in.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -57,6 +60,23 @@ inline ZnNameRef MakeName(std::u16string_view units) {
   return name;
 }
 
+// A string of the UTF-8 text.
+inline ZnStringRef MakeUtf8String(std::string_view text) {
+  ZnStringRef string = nullptr;
+  EXPECT_TRUE(ZnStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()),
+                                      kZnStringEncodingUTF8, false, &string));
+  return string;
+}
+
+// The string's text as UTF-8 ("" for null).
+inline std::string Utf8Text(ZnValueRef string) {
+  char* bytes = nullptr;
+  std::string text;
+  if (string != nullptr && ZnStringConvertToUTF8String(string, &bytes)) text = bytes;
+  ZnMemoryDeallocate(bytes);
+  return text;
+}
+
 // The string's text with every unit above 0x7F shown as "?" ("<none>" for
 // null), for readable expectations.
 inline std::string AsciiText(ZnStringRef string) {
@@ -84,3 +104,30 @@ inline std::string TakePendingErrorMessage() {
   ZnValueRelease(error);
   return message;
 }
+
+// A new empty folder, /tmp/PREFIX-XXXXXX, that is the current folder from
+// Enter to Leave; leaving goes back to the folder before and deletes it with
+// everything in it.
+class ScratchFolder {
+ public:
+  bool Enter(const char* prefix) {
+    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return false;
+    path_ = pattern;
+    previous_ = std::filesystem::current_path();
+    return chdir(path_.c_str()) == 0;
+  }
+  void Leave() {
+    if (path_.empty()) return;
+    EXPECT_EQ(chdir(previous_.c_str()), 0);
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+    EXPECT_FALSE(error) << error.message();
+    path_.clear();
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::filesystem::path previous_;
+};

@@ -241,6 +241,7 @@ TEST(ZnStringLineEndings, Normalize) {
       {"\n\r\n", "\n\n"},
       {"\r\r", "\n\n"},
       {"plain", "plain"},
+      {"line\nfeeds\n", "line\nfeeds\n"},
       {"", ""},
   };
   for (const Row& row : rows) {

@@ -365,8 +365,11 @@ TEST_F(ZnNotifyQueue, FinaliseWhileWorkersPushAccountsForEveryAcceptedNotificati
   }
   // Let some of them run, then close the queue under the workers' feet.
   int rounds = 0;
+  // A dispatch without the safe queue resets the wake event while safe
+  // notifications may still wait, so sleep only once both queues are empty.
   while (rounds < 50) {
-    if (ZnNotifyDispatch(rounds % 2 == 0)) rounds += 1;
+    bool include_safe = rounds % 2 == 0;
+    if (ZnNotifyDispatch(include_safe) || (!include_safe && ZnNotifyDispatch(true))) rounds += 1;
     else WaitForWake();
   }
   ZnNotifyFinalize();

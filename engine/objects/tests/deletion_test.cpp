@@ -24,8 +24,7 @@ class DeletionTest : public ObjectsTest {
   Doomed* MakeDoomed(const std::string& script) {
     auto* doomed = new Doomed(&freed_);
     doomed->SetId(1004);
-    doomed->SetParent(path().card);
-    path().card->controls.push_back(doomed);
+    fixture::Place(path().card, doomed);
     fixture::SetScript(doomed, script);
     return doomed;
   }
@@ -139,14 +138,14 @@ TEST_F(DeletionTest, AHolderAssignedToItselfKeepsItsCount) {
 
 TEST_F(DeletionTest, AnObjectWhoseHandlerRunsCannotBeDeleted) {
   ZnExecContext context;
-  EXPECT_TRUE(path().button->CheckDeletable(context));
+  EXPECT_TRUE(path().button->CheckDeletable(context, true));
   {
     ZnRunningHandlerGuard running(path().button);
-    EXPECT_FALSE(path().button->CheckDeletable(context));
+    EXPECT_FALSE(path().button->CheckDeletable(context, true));
   }
   EXPECT_EQ(context.status, kZnExecStatusError);
   EXPECT_EQ(objects_test::ErrorText(Znexecerrors), "347,0,0,button id 1003 of card id 1002 of stack \"x\"");
-  EXPECT_TRUE(path().button->CheckDeletable(context));
+  EXPECT_TRUE(path().button->CheckDeletable(context, true));
 }
 
 }  // namespace

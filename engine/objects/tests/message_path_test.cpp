@@ -53,7 +53,7 @@ TEST_F(MessagePathTest, StationsInOrderWithPassAndNotHandled) {
     objects_test::g_path = &objects;
     fixture::Control* front = objects.AddControl(objects.card, 1010, StationScript(row.handlers[0], kStations[0]));
     ZnStack* sub = objects.AddStack("sub", StationScript(row.handlers[4], kStations[4]), objects.stack);
-    fixture::Card* card = objects.AddCard(sub, 2002, StationScript(row.handlers[2], kStations[2]));
+    ZnCard* card = objects.AddCard(sub, 2002, StationScript(row.handlers[2], kStations[2]));
     objects.AddBackground(card, 2004, StationScript(row.handlers[3], kStations[3]));
     fixture::Control* button = objects.AddControl(card, 2003, StationScript(row.handlers[1], kStations[1]));
     fixture::SetScript(objects.stack, StationScript(row.handlers[5], kStations[5]));
@@ -191,7 +191,7 @@ class SendStateTest : public MessagePathTest {
     MessagePathTest::TearDown();
   }
   ZnStack* other_ = nullptr;
-  fixture::Card* other_card_ = nullptr;
+  ZnCard* other_card_ = nullptr;
   fixture::Control* other_button_ = nullptr;
 };
 

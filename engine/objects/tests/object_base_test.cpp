@@ -100,7 +100,7 @@ TEST_F(ObjectBaseTest, ACopyKeepsTheLookButNotTheIdentity) {
   EXPECT_EQ(copy.GetTextAttributeFlags(), kZnObjectTextFontSet | kZnObjectTextSizeSet);
   ASSERT_NE(copy.GetBehaviorUse(), nullptr);
   EXPECT_NE(copy.GetBehaviorUse(), source->GetBehaviorUse());
-  EXPECT_EQ(copy.GetParentScript()->GetButtonId(), 1005u);
+  EXPECT_EQ(copy.GetParentScript()->GetId(), 1005u);
   EXPECT_NE(copy.GetHandle(), source->GetHandle());
   source->Close();
 }
@@ -126,7 +126,7 @@ TEST_F(ObjectBaseTest, FlagChangesSayWhetherABitChanged) {
 }
 
 TEST_F(ObjectBaseTest, VisibilityAndSelectabilityLookAtTheEnclosingGroups) {
-  fixture::Control* group = path().AddControl(path().card, 1020, "", kZnObjectTypeGroup);
+  ZnGroup* group = path().AddGroup(path().card, 1020, "");
   fixture::Control* inner = path().AddControl(group, 1021, "");
   EXPECT_TRUE(inner->IsVisible(true));
   group->SetFlagBits(false, kZnObjectFlagVisible);
@@ -217,8 +217,9 @@ TEST_F(ObjectBaseTest, VisitingBeforeOrAfterTheChildren) {
   path().AddControl(path().card, 1004, "");
   Recorder before;
   path().stack->Visit(kZnVisitChildren, 0, before);
+  // A stack's id is the last id issued in it.
   EXPECT_EQ(before.seen,
-            (std::vector<std::string>{"stack id 1001", "card id 1002", "button id 1003", "button id 1004"}));
+            (std::vector<std::string>{"stack id 1004", "card id 1002", "button id 1003", "button id 1004"}));
   Recorder after;
   path().card->Visit(kZnVisitChildren | kZnVisitAfterChildren, 0, after);
   EXPECT_EQ(after.seen, (std::vector<std::string>{"button id 1003", "button id 1004", "card id 1002"}));

@@ -15,10 +15,10 @@ class ObjectNamesTest : public ObjectsTest {};
 TEST_F(ObjectNamesTest, TheNameForms) {
   ZnStack* sub = path().AddStack("sub", "", path().stack);
   ZnStack* unnamed_sub = path().AddStack("", "", path().stack);
-  fixture::Card* sub_card = path().AddCard(sub, 2002, "");
+  ZnCard* sub_card = path().AddCard(sub, 2002, "");
   fixture::Control* ok = path().AddControl(path().card, 1005, "");
   ok->SetNameFromCString("OK");
-  fixture::Control* group = path().AddControl(path().card, 1006, "", kZnObjectTypeGroup);
+  ZnGroup* group = path().AddGroup(path().card, 1006, "");
   fixture::Control* grouped = path().AddControl(group, 1007, "");
   fixture::Control template_button;
   struct Row {
@@ -68,7 +68,7 @@ TEST_F(ObjectNamesTest, AStackSavedToAFileIsNamedByItsFile) {
 
 TEST_F(ObjectNamesTest, HcAddressingNamesCardAndBackgroundControls) {
   path().stack->SetFlagBits(true, kZnStackFlagHcAddressing);
-  fixture::Control* background = path().AddBackground(path().card, 1010, "");
+  ZnGroup* background = path().AddBackground(path().card, 1010, "");
   fixture::Control* bkgnd_button = path().AddControl(background, 1011, "");
   EXPECT_EQ(NameText(path().button, kZnPropertyAbbreviatedId), "card button id 1003");
   EXPECT_EQ(NameText(bkgnd_button, kZnPropertyAbbreviatedId), "bkgnd button id 1011");
@@ -109,7 +109,7 @@ TEST_F(BehaviorTest, ABehaviorIsResolvedOnceAndNotToItself) {
   Held stack_name(MakeName("x"));
   ASSERT_TRUE(other->SetBehaviorReference(4242, static_cast<ZnNameRef>(stack_name.get())));
   EXPECT_TRUE(other->ResolveBehavior());
-  EXPECT_TRUE(other->GetParentScript()->IsLookedUp());
+  EXPECT_TRUE(other->GetParentScript()->IsUnresolvable());
   EXPECT_EQ(other->GetParentScript()->GetObject(), nullptr);
   // An object is not its own behavior.
   ASSERT_TRUE(other->SetBehaviorReference(1021, static_cast<ZnNameRef>(stack_name.get())));

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/extension_hooks.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "message_path_fixture.h"
-#include "model/behavior_table_standin.h"
 #include "objects/deletion_pool.h"
 #include "objects/object.h"
 #include "objects/objects_startup.h"
@@ -67,7 +67,7 @@ inline bool HandlesDeleteMe(ZnNameRef name) { return ZnNameIsEqualToCaseless(nam
 inline bool CallDeleteMe(ZnNameRef, ZnParameter*, int32_t* r_status) {
   uint32_t count = ZnExecContextStackCount();
   ZnExecContext* caller = count > 0 ? ZnExecContextStackAt(count - 1) : nullptr;
-  auto* control = caller == nullptr ? nullptr : dynamic_cast<fixture::Control*>(ZnObject::From(caller->object));
+  ZnControl* control = caller == nullptr ? nullptr : ZnControl::From(caller->object);
   if (control != nullptr) g_path->DeleteControl(control);
   *r_status = kZnExecStatusNormal;
   return true;

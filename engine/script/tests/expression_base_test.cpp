@@ -265,7 +265,7 @@ void ExpectFunctionNode(T* node, uint32_t parameters) {
 
 TEST(ExpressionConstructorsTest, FunctionParameterFields) {
   ExpectFunctionNode(new ZnFuncBaseConvert, 3);
-  ExpectFunctionNode(new ZnFuncBinaryEncode, 1);
+  ExpectFunctionNode(new ZnFuncFolders, 1);
   ExpectFunctionNode(new ZnFuncFontStyles, 2);
   ExpectFunctionNode(new ZnFuncIntersect, 3);
   ExpectFunctionNode(new ZnFuncCopyResource, 5);

@@ -30,3 +30,13 @@ ZN_API bool ZnBase64Decode(ZnStringRef string, ZnDataRef* r_data);
 ZN_API bool ZnUrlEncode(ZnStringRef string, ZnStringRef* r_string);
 // The text of the URL-encoded characters, their bytes read as UTF-8.
 ZN_API bool ZnUrlDecode(ZnStringRef string, ZnStringRef* r_string);
+
+// Internal to the program: the byte-level halves of the two, which the
+// engine's URL encoding of native text shares. The bytes' URL encoding as a
+// native string; and the bytes of a URL-encoded native text, in a block the
+// caller frees with ZnMemoryDeallocate (never longer than the text). With
+// keep_short_escapes a "%" that two characters do not follow is copied as
+// it stands; without it the missing digits count as 0.
+bool ZnUrlEncodeBytes(const uint8_t* bytes, uint32_t count, ZnStringRef* r_string);
+bool ZnUrlDecodeBytes(const ZnNativeChar* chars, uint32_t length, bool keep_short_escapes, char** r_bytes,
+                      uint32_t* r_count);

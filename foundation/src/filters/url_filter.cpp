@@ -67,30 +67,20 @@ bool CopyUTF8(ZnStringRef string, char** r_bytes, uint32_t* r_count) {
 
 }  // namespace
 
-bool ZnUrlEncode(ZnStringRef string, ZnStringRef* r_string) {
-  char* bytes;
-  uint32_t count;
-  if (!CopyUTF8(string, &bytes, &count)) return false;
+bool ZnUrlEncodeBytes(const uint8_t* bytes, uint32_t count, ZnStringRef* r_string) {
   uint64_t total = 0;
-  for (uint32_t i = 0; i < count; ++i) total += EncodedSize(static_cast<uint8_t>(bytes[i]));
+  for (uint32_t i = 0; i < count; ++i) total += EncodedSize(bytes[i]);
   if (total == 0) {
-    ZnMemoryDeallocate(bytes);
     *r_string = ZnValueRetain(kZnEmptyString);
     return true;
   }
-  if (total > kMaximumLength) {
-    ZnMemoryDeallocate(bytes);
-    return ZnErrorThrowOutOfMemory();
-  }
+  if (total > kMaximumLength) return ZnErrorThrowOutOfMemory();
   void* block;
-  if (!ZnMemoryAllocate(total + 1, &block)) {
-    ZnMemoryDeallocate(bytes);
-    return false;
-  }
+  if (!ZnMemoryAllocate(total + 1, &block)) return false;
   char* out = static_cast<char*>(block);
   char* at = out;
   for (uint32_t i = 0; i < count; ++i) {
-    const auto byte = static_cast<uint8_t>(bytes[i]);
+    const uint8_t byte = bytes[i];
     if (IsCopied(byte)) {
       *at++ = static_cast<char>(byte);
     } else if (byte == ' ') {
@@ -105,7 +95,6 @@ bool ZnUrlEncode(ZnStringRef string, ZnStringRef* r_string) {
       at += 3;
     }
   }
-  ZnMemoryDeallocate(bytes);
   const auto length = static_cast<uint32_t>(at - out);
   *at = 0;
   if (!ZnStringCreateWithNativeCharBufferAndRelease(out, length, length + 1, r_string)) {
@@ -115,17 +104,11 @@ bool ZnUrlEncode(ZnStringRef string, ZnStringRef* r_string) {
   return true;
 }
 
-bool ZnUrlDecode(ZnStringRef string, ZnStringRef* r_string) {
-  uint32_t length = 0;
-  const ZnNativeChar* chars = ZnStringGetNativeCharPtrAndLength(string, &length);
-  if (chars == nullptr) return false;
-  if (length == 0) {
-    *r_string = ZnValueRetain(kZnEmptyString);
-    return true;
-  }
+bool ZnUrlDecodeBytes(const ZnNativeChar* chars, uint32_t length, bool keep_short_escapes, char** r_bytes,
+                      uint32_t* r_count) {
   // Decoding never lengthens the text.
   void* block;
-  if (!ZnMemoryAllocate(length, &block)) return false;
+  if (!ZnMemoryAllocate(length == 0 ? 1 : length, &block)) return false;
   char* bytes = static_cast<char*>(block);
   uint32_t count = 0;
   uint32_t i = 0;
@@ -136,7 +119,7 @@ bool ZnUrlDecode(ZnStringRef string, ZnStringRef* r_string) {
     } else if (nchar == '\r') {
       bytes[count++] = '\n';
       if (i < length && chars[i] == '\n') ++i;
-    } else if (nchar == '%') {
+    } else if (nchar == '%' && (length - i >= 2 || !keep_short_escapes)) {
       // Two digits follow; a missing one counts as 0.
       uint8_t value = 0;
       for (int digit = 0; digit < 2; ++digit) {
@@ -149,7 +132,27 @@ bool ZnUrlDecode(ZnStringRef string, ZnStringRef* r_string) {
       bytes[count++] = nchar;
     }
   }
+  *r_bytes = bytes;
+  *r_count = count;
+  return true;
+}
 
+bool ZnUrlEncode(ZnStringRef string, ZnStringRef* r_string) {
+  char* bytes;
+  uint32_t count;
+  if (!CopyUTF8(string, &bytes, &count)) return false;
+  bool encoded = ZnUrlEncodeBytes(reinterpret_cast<const uint8_t*>(bytes), count, r_string);
+  ZnMemoryDeallocate(bytes);
+  return encoded;
+}
+
+bool ZnUrlDecode(ZnStringRef string, ZnStringRef* r_string) {
+  uint32_t length = 0;
+  const ZnNativeChar* chars = ZnStringGetNativeCharPtrAndLength(string, &length);
+  if (chars == nullptr) return false;
+  char* bytes;
+  uint32_t count;
+  if (!ZnUrlDecodeBytes(chars, length, false, &bytes, &count)) return false;
   const uint32_t needed = ZnUnicodeUTF8ToUnits(bytes, count, nullptr, 0);
   if (needed == 0) {
     ZnMemoryDeallocate(bytes);

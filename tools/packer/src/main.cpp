@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "commands/commands.h"
+#include "engine/system_services.h"
 #include "foundation/value.h"
+#include "windows/win32_system.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return Fail("no command (try --help)");
@@ -22,7 +24,14 @@ int main(int argc, char** argv) {
   if (run == nullptr) return Fail("unknown command \"" + command + "\" (try --help)");
   // Member names are foundation strings, compared as the engine compares them.
   if (!ZnInitialize()) return Fail("cannot start the foundation");
+  // Verifying reads the project through the system services, as the engine does.
+  ZnSSystemSetMaker(ZnWin32SystemCreate);
+  if (!ZnSSystemEnsureInitialized()) {
+    ZnFinalize();
+    return Fail("cannot start the system services");
+  }
   const int status = run(arguments);
+  ZnSSystemFinalize();
   ZnFinalize();
   return status;
 }

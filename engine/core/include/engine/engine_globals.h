@@ -79,6 +79,9 @@ extern bool Znpointerfocus, Znraisemenus, Znraisepalettes, Znactivatepalettes, Z
 extern bool Znallowinterrupts, Znblindtyping, Znpowerkeys, Znnavigationarrows, Zntextarrows,
     Znusermodify, Znallowinlineinput;
 extern bool Znsystemfileselector, Znsystemcolorselector, Znsystemprintselector;
+// "relayergroupedcontrols": setting a control's layer may move it into or
+// out of a group.
+extern bool Znrelayergroupedcontrols;
 extern uint32_t Znpenpattern, Znbrushpattern;
 extern ZnEngineColor Znhilitecolor, Znlinkcolor, Znlinkhilitecolor, Znlinkvisitedcolor;
 extern double Znrecordrate;
@@ -100,6 +103,9 @@ extern uint32_t Znqtidlerate;
 extern ZnStringRef Znserialcontrolstring, Znfiletype, Znstackfiletype, Znvideoclipplayer, Znhttpproxy,
     Znhttpheaders, Znshellcommand, Znscripttextfont;
 extern double Znwaitdeadline;  // one main-loop step waits at most this long (seconds)
+// "hideconsolewindows": started processes and shell commands show no
+// console window (there are none on this platform).
+extern bool Znhideconsolewindows;
 
 // ---- Global objects -----------------------------------------------------
 

@@ -7,10 +7,10 @@
 #include "engine/random_math.h"
 #include "engine/regex.h"
 #include "engine/screen.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "objects_standin.h"
 #include "script_standin.h"
-#include "system_services_standin.h"
 
 // Process and fibers.
 void* Zninstance = nullptr;
@@ -50,6 +50,7 @@ bool Znpointerfocus, Znraisemenus, Znraisepalettes, Znactivatepalettes, Zndontus
 bool Znallowinterrupts, Znblindtyping, Znpowerkeys, Znnavigationarrows, Zntextarrows, Znusermodify,
     Znallowinlineinput;
 bool Znsystemfileselector, Znsystemcolorselector, Znsystemprintselector;
+bool Znrelayergroupedcontrols;
 uint32_t Znpenpattern, Znbrushpattern;
 ZnEngineColor Znhilitecolor, Znlinkcolor, Znlinkhilitecolor, Znlinkvisitedcolor;
 double Znrecordrate;
@@ -72,6 +73,7 @@ ZnStringRef Znserialcontrolstring = nullptr, Znfiletype = nullptr, Znstackfilety
             Znvideoclipplayer = nullptr, Znhttpproxy = nullptr, Znhttpheaders = nullptr, Znshellcommand = nullptr,
             Znscripttextfont = nullptr;
 double Znwaitdeadline;
+bool Znhideconsolewindows = false;
 
 // Global objects.
 ZnVariableStandIn* Znresult = nullptr;
@@ -96,7 +98,6 @@ ZnObjectBase* Znrecentcards = nullptr;
 ZnObjectBase* Znpushedcards = nullptr;
 ZnObjectBase* Zndispatcher = nullptr;
 ZnScreen* Znscreen = nullptr;
-ZnSystemStandIn* Znsystem = nullptr;
 ZnObjectBase* Zntheme = nullptr;
 ZnObjectBase* Znprinter = nullptr;
 ZnObjectBase* Znsystemprinter = nullptr;
@@ -226,7 +227,7 @@ void ReleaseEverything() {
   DeleteObject(Znpushedcards);
   DeleteObject(Zndispatcher);
   DeleteObject(Znscreen);
-  DeleteObject(Znsystem);
+  ZnSSystemFinalize();
   DeleteObject(Zntheme);
   // The printer is the screen's: one object under two names.
   if (Znsystemprinter == Znprinter) Znsystemprinter = nullptr;
@@ -271,6 +272,7 @@ void ZnEngineClearGlobals() {
   Znallowinterrupts = Zntwelvehourtime = Zngrid = Znblindtyping = Znpowerkeys = true;
   Znnavigationarrows = Zntextarrows = Znusermodify = Znallowinlineinput = true;
   Znsystemfileselector = Znsystemcolorselector = Znsystemprintselector = true;
+  Znrelayergroupedcontrols = false;
   Znpenpattern = Znbrushpattern = 136;
   Znhilitecolor = {0, 0, 0x8080};
   Znlinkcolor = {0, 0, 0xEFBE};
@@ -322,6 +324,7 @@ void ZnEngineClearGlobals() {
   ResetString(Znshellcommand);
   ResetString(Znscripttextfont);
   Znwaitdeadline = 60.0;
+  Znhideconsolewindows = false;
 
   Zndeferredwork = 0;
   Zniconifiedstacks = 0;

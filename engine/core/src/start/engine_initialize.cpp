@@ -11,10 +11,10 @@
 #include "engine/event_queue.h"
 #include "engine/number_parse.h"
 #include "engine/random_math.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "installer_mode_standin.h"
 #include "script_standin.h"
-#include "system_services_standin.h"
 
 namespace {
 
@@ -224,16 +224,12 @@ bool ZnEngineInitialize(int32_t argc, const ZnStringRef* argv, const ZnStringRef
   // starts: short-lived ones, the lasting ones come with the global objects.
   ZnVariableStandIn* result;
   if (!ZnErrorListsStandInCreate() || !ZnVariableStandInCreate(nullptr, &result)) return false;
-  Znsystem = new (std::nothrow) ZnSystemStandIn;
-  bool system = Znsystem != nullptr && Znsystem->Initialize();
+  bool system = ZnSSystemEnsureInitialized();
   ZnVariableStandInDestroy(result);
   ZnErrorListsStandInDestroy();
-  if (!system) {
-    if (Znsystem == nullptr) ZnErrorThrowOutOfMemory();
-    return false;
-  }
+  if (!system) return false;
   ZnStringRef path;
-  if (!Znsystem->GetEnginePath(&path)) return false;
+  if (!ZnSEngineGetExecutablePath(&path)) return false;
   ZnValueRelease(Znenginepath);
   Znenginepath = path;
 

@@ -11,6 +11,7 @@
 #include "engine/exec_context.h"
 #include "engine/regex.h"
 #include "engine/screen.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "installer_mode_standin.h"
 #include "objects_standin.h"
@@ -38,7 +39,7 @@ int32_t ZnEngineShutdown() {
   // Stacks, selection, undo; from here on no message is sent.
   if (Znopenstacks != nullptr) Znopenstacks->CloseAll();
   Znlockmessages = true;
-  if (Znsystem != nullptr) Znsystem->ShutdownProcesses();
+  ZnSProcessesKillAll();
 
   ZnObjectBase* tooltip = Zntooltip.Get();
   Zntooltip.Set(nullptr);
@@ -94,7 +95,6 @@ int32_t ZnEngineShutdown() {
   Delete(Znprinter);
   Delete(Znwidgeteventmanager);
 
-  if (Znsystem != nullptr) Znsystem->Finalize();
   Delete(Znundolist);
   Delete(Zntheme);
 
@@ -120,7 +120,7 @@ int32_t ZnEngineShutdown() {
   if (Znenglishlocale != nullptr) ZnLocaleRelease(Znenglishlocale);
   Znsystemlocale = Znenglishlocale = nullptr;
 
-  Delete(Znsystem);
+  ZnSSystemFinalize();
   // Whatever is left (the stand-in objects' own state) goes too, so that a
   // later start-up begins from nothing.
   ZnEngineReleaseGlobalsForShutdown();

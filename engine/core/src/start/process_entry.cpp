@@ -10,6 +10,7 @@
 #include "engine/engine_startup.h"
 #include "engine/library_hooks.h"
 #include "engine/main_loop.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "extension_modules_standin.h"
 #include "installer_mode_standin.h"
@@ -69,8 +70,7 @@ bool MakeArguments(int argc, const char* const* argv, ZnStringRef** r_strings) {
   void* block;
   if (!ZnMemoryNewArray(static_cast<size_t>(argc), sizeof(ZnStringRef), &block)) return false;
   ZnStringRef* strings = static_cast<ZnStringRef*>(block);
-  ZnSystemStandIn system;
-  bool ok = system.GetEnginePath(&strings[0]);
+  bool ok = ZnSEngineGetExecutablePath(&strings[0]);
   for (int i = 1; ok && i < argc; ++i) ok = MakeArgument(argv[i], &strings[i]);
   if (!ok) {
     FreeStrings(strings, static_cast<size_t>(argc));

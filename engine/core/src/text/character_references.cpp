@@ -112,6 +112,13 @@ bool ZnCStringToCRLF(ZnStringRef string, ZnStringRef* r_string) {
 }
 
 bool ZnStringNormalizeLineEndings(ZnStringRef string, ZnStringRef* r_string) {
+  // Native text without a return has nothing to change: copied as it is.
+  if (ZnStringIsNative(string)) {
+    uint32_t native_length;
+    const ZnNativeChar* chars = ZnStringGetNativeCharPtrAndLength(string, &native_length);
+    if (chars != nullptr && std::memchr(chars, '\r', native_length) == nullptr)
+      return ZnStringCreateWithNativeChars(chars, native_length, r_string);
+  }
   return ZnEditStringCopy(string, r_string, ZnNormalizeLineEndings<ZnNativeChar>, ZnNormalizeLineEndings<ZnChar>);
 }
 

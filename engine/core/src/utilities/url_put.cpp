@@ -5,6 +5,7 @@
 
 #include "engine/constant_names.h"
 #include "engine/engine_globals.h"
+#include "engine/system_services.h"
 #include "engine/value_utilities.h"
 #include "foundation/data.h"
 #include "foundation/error.h"
@@ -72,11 +73,22 @@ void SetInvalidUrlResult(ZnStringRef url) {
   }
 }
 
+// A whole-file write clears the result, or leaves its failure text there.
+void ReportWrite(bool written, const char* failure) {
+  if (written) {
+    ZnResultClearStandIn();
+  } else {
+    ZnResultSetStringStandIn(ZnSTR(failure != nullptr ? failure : "error writing file"));
+  }
+}
+
 void StoreFile(ZnExecContext& ctx, ZnStringRef url, ZnValueRef value) {
   ZnStringRef path = nullptr;
   ZnStringRef text = nullptr;
   if (CopyRest(url, 5, &path) && ConvertToStringStandIn(value, &text)) {
-    ZnSFileWriteAllTextStandIn(path, text);
+    const char* failure = nullptr;
+    bool written = ZnSFileWriteAllText(path, text, &failure);
+    ReportWrite(written, failure);
   } else {
     ctx.status = kZnExecStatusError;
   }
@@ -92,7 +104,9 @@ void StoreBinary(ZnExecContext& ctx, ZnStringRef url, ZnValueRef value, bool res
     if (resource_fork) {
       ZnSFileWriteResourceForkStandIn(path, data);
     } else {
-      ZnSFileWriteAllDataStandIn(path, data);
+      const char* failure = nullptr;
+      bool written = ZnSFileWriteAllData(path, data, &failure);
+      ReportWrite(written, failure);
     }
   } else {
     ctx.status = kZnExecStatusError;

@@ -1,4 +1,4 @@
-// Waits for the runtime library, the installer mode and the system services.
+// Waits for the runtime library, the installer mode and the resource service.
 // What URL put calls on them.
 #pragma once
 
@@ -8,13 +8,12 @@
 #include "engine/object_handle.h"
 #include "foundation/api.h"
 
-// Stands in, until the runtime library, the installer mode and the system
-// services exist, for what URL put calls on them: the engine's result
-// variable ("Znresult"), the mode's built-in URL store (ZnModeStoreUrl) and
-// the system services' whole-file writes (ZnSFileWriteAllText,
-// ZnSFileWriteAllData, ZnSFileWriteResourceFork). Then these calls become
-// the real ones. "putURL" goes to the object's own operation; a
-// ZnUrlObjectStandIn records it for tests.
+// Stands in, until the runtime library, the installer mode and the
+// resource service exist, for what URL put calls on them: the engine's
+// result variable ("Znresult"), the mode's built-in URL store
+// (ZnModeStoreUrl) and the resource-fork write (ZnSFileWriteResourceFork).
+// Then these calls become the real ones. "putURL" goes to the object's own
+// operation; a ZnUrlObjectStandIn records it for tests.
 
 // One message that a ZnUrlObjectStandIn was sent.
 struct ZnUrlMessageStandIn {
@@ -62,13 +61,5 @@ ZnStringRef ZnResultGetStandIn();
 // ZnModeStoreUrl: the built-in put for URLs that no script handled; records
 // the request and does nothing else.
 void ZnModeStoreUrlStandIn(ZnExecContext& ctx, ZnDataRef data, ZnStringRef url);
-// The whole-file writes, over POSIX: the file is created or truncated and
-// written; a path that cannot be opened sets the result to "can't open
-// file", a failed or short write to "error writing file"; on success the
-// result is cleared. The text form turns every line feed into return and
-// line feed and writes native characters; the data form writes the bytes
-// unchanged. True when the file was written.
-bool ZnSFileWriteAllTextStandIn(ZnStringRef path, ZnStringRef text);
-bool ZnSFileWriteAllDataStandIn(ZnStringRef path, ZnDataRef data);
 // There are no resource forks here: the result becomes "not supported".
 bool ZnSFileWriteResourceForkStandIn(ZnStringRef path, ZnDataRef data);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/exec_context.h"
+#include "engine/stream_handle.h"
 #include "foundation/foundation.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_streams.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"

@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "engine/engine_globals.h"
+#include "engine/stream_handle.h"
 #include "foundation/file.h"
 #include "foundation/string.h"
 #include "foundation/value.h"
 #include "installer/project_location.h"
 #include "message_path_fixture.h"
 #include "objects/deletion_pool.h"
-#include "objects/io_handle_standin.h"
 #include "objects/objects_startup.h"
 #include "project_test_support.h"
 #include "runtime/runtime_startup.h"
@@ -54,7 +54,7 @@ class FakeLoader : public ZnProjectStackLoader {
  private:
   bool Record(bool main, ZnIOHandle* stream, uint32_t length, bool script_only) {
     Call call{main, script_only, length, Bytes(length)};
-    const bool read = length == 0 || ZnSHandleReadExactly(call.body.data(), length, stream) == kZnIOStatusOk;
+    const bool read = length == 0 || ZnSHandleReadExactly(call.body.data(), length, stream) == kZnSHandleStatusOk;
     calls.push_back(std::move(call));
     return read;
   }

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "allocation_failure.h"
+#include "engine/stream_handle.h"
 #include "foundation/file.h"
 #include "foundation/value.h"
-#include "objects/io_handle_standin.h"
 #include "project_test_support.h"
 
 namespace installer_test {
@@ -247,22 +247,22 @@ bool TryMoves(void* context, const uint8_t*, uint32_t type, uint32_t length, ZnI
   auto note = [&](const std::string& what) { *log += what + ";"; };
   char bytes[16] = {};
   uint32_t count = 0;
-  note("step back at 0 " + std::to_string(ZnSHandleSeekRelative(-1, stream)));
+  note("step back at 0 " + std::to_string(ZnSHandleSeekRelative(stream, -1)));
   ZnSHandleRead(bytes, 1, stream, &count);
   note(std::string(bytes, count));
-  note("back " + std::to_string(ZnSHandleSeekRelative(-1, stream)));
+  note("back " + std::to_string(ZnSHandleSeekRelative(stream, -1)));
   note("tell " + std::to_string(ZnSHandleTell(stream)));
-  note("back again " + std::to_string(ZnSHandleSeekRelative(-1, stream)));
-  note("two bytes " + std::to_string(ZnSHandleSeekRelative(-2, stream)));
+  note("back again " + std::to_string(ZnSHandleSeekRelative(stream, -1)));
+  note("two bytes " + std::to_string(ZnSHandleSeekRelative(stream, -2)));
   ZnSHandleRead(bytes, 2, stream, &count);
   note(std::string(bytes, count));
-  note("back " + std::to_string(ZnSHandleSeekRelative(-1, stream)));
+  note("back " + std::to_string(ZnSHandleSeekRelative(stream, -1)));
   ZnSHandleRead(bytes, 1, stream, &count);
   note(std::string(bytes, count));
-  note("backwards " + std::to_string(ZnSHandleSeekAbsolute(1, stream)));
-  note("past the end " + std::to_string(ZnSHandleSeekAbsolute(length + 1, stream)));
-  note("here " + std::to_string(ZnSHandleSeekAbsolute(2, stream)));
-  note("skip " + std::to_string(ZnSHandleSeekAbsolute(5, stream)));
+  note("backwards " + std::to_string(ZnSHandleSeekAbsolute(stream, 1)));
+  note("past the end " + std::to_string(ZnSHandleSeekAbsolute(stream, length + 1)));
+  note("here " + std::to_string(ZnSHandleSeekAbsolute(stream, 2)));
+  note("skip " + std::to_string(ZnSHandleSeekAbsolute(stream, 5)));
   note("size " + std::to_string(ZnSHandleGetFileSize(stream)));
   ZnSHandleRead(bytes, sizeof bytes, stream, &count);
   note(std::string(bytes, count));

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/digest.h"
-#include "objects/io_handle_standin.h"
+#include "engine/stream_handle.h"
 
 namespace installer_test {
 
@@ -50,7 +50,7 @@ bool Recorder::Handle(void* context, const uint8_t* digest, uint32_t type, uint3
   while (seen.body.size() < wanted) {
     const uint32_t ask = std::min<uint32_t>(recorder->piece, wanted - static_cast<uint32_t>(seen.body.size()));
     uint32_t count = 0;
-    if (ZnSHandleRead(piece.data(), ask, stream, &count) != kZnIOStatusOk) break;
+    if (ZnSHandleRead(piece.data(), ask, stream, &count) != kZnSHandleStatusOk) break;
     seen.body.insert(seen.body.end(), piece.begin(), piece.begin() + count);
   }
   recorder->positions.push_back(ZnSHandleTell(stream));

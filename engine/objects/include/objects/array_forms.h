@@ -16,10 +16,10 @@
 
 #include <cstdint>
 
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/io_status.h"
 
-class ZnIOHandle;
 class ZnObjectInputStream;
 class ZnObjectOutputStream;
 
@@ -49,3 +49,14 @@ int32_t ZnArraySave(ZnArrayRef array, bool nested_only, ZnObjectOutputStream& st
 int32_t ZnArrayLoad(ZnArrayRef array, ZnObjectInputStream& stream);
 // The exact number of bytes ZnArraySave writes for the array.
 uint64_t ZnArrayMeasure(ZnArrayRef array, bool nested_only);
+
+// The array encodings of the script functions arrayEncode and arrayDecode:
+// a first byte 5 and the nested form, or a first byte 6 and the array as a
+// tagged value (ZnIOWriteValue). False when the array holds a value that
+// the form cannot hold (an error pending only when memory ran out).
+bool ZnArrayEncodeAsData(ZnArrayRef array, bool value_form, ZnDataRef* r_data);
+// By the first byte: 2 the empty array, another byte below 6 the nested form
+// (the byte is put back and read again by the object stream before the
+// array), 6 and above a tagged value, which must be an array. False for
+// bytes that hold none (an error pending only when memory ran out).
+bool ZnArrayDecodeData(ZnDataRef data, ZnArrayRef* r_array);

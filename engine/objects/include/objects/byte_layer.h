@@ -14,10 +14,11 @@
 #include <cstdint>
 
 #include "engine/color.h"
+#include "engine/mac_roman.h"
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/io_status.h"
 
-class ZnIOHandle;
 
 // The two process-wide switches of the byte layer.
 //
@@ -30,11 +31,6 @@ extern bool Znswapbytes;
 // translated from Mac OS Roman (a file written on the other platform). The
 // stack-file reader sets it from the first prologue byte.
 extern bool Znforeigncharset;
-
-// The Mac OS Roman byte as a native (Windows-1252) byte.
-uint8_t ZnMacRomanToNative(uint8_t byte);
-// Translates the bytes in place.
-void ZnMacRomanToNativeInPlace(char* bytes, uint32_t count);
 
 // The bytes that remain between the handle's position and its end.
 uint64_t ZnIOGetRemaining(ZnIOHandle* handle);

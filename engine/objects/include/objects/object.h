@@ -3,14 +3,14 @@
 // share (identity, name, geometry, flag words, colours and patterns, script,
 // text attributes, behavior), the lifecycle (open and close, copy, deferred
 // deletion), the name forms, the walk of the object tree, the object's
-// script as handlers, and the message path that carries every message
+// script as handlers, the message path that carries every message
 // through the front scripts, the object's own script, its behaviors and its
-// parents.
+// parents, and the property road with the custom property sets.
 //
 // The virtual operations follow the fixed order of the object classes;
 // each class overrides the ones it refines. Operations whose base behaviour
-// belongs to a part of the object model that is not built yet (properties,
-// font handles, native layers, keys and drags) are not declared here.
+// belongs to a part of the object model that is not built yet (font handles
+// and native layers) are not declared here.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "engine/exec_context.h"
 #include "engine/geometry.h"
 #include "engine/object_handle.h"
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/object_flags.h"
 
@@ -26,7 +27,6 @@ class ZnDeletionPool;
 class ZnExecContext;
 class ZnHandler;
 class ZnHandlerList;
-class ZnIOHandle;
 class ZnObjectInputStream;
 class ZnObjectOutputStream;
 class ZnObjectRecord;
@@ -34,8 +34,12 @@ class ZnObjectVisitor;
 class ZnParameter;
 class ZnParentScript;
 class ZnParentScriptUse;
-struct ZnPropertySet;
 struct ZnExecValue;
+struct ZnObjectPropertyInfo;
+struct ZnPropertySet;
+struct ZnPropertyTable;
+struct ZnNamedColor;
+struct ZnShadowValue;
 
 // Type numbers (GetType) and the names that go with them (GetTypeName).
 enum : uint32_t {
@@ -57,6 +61,13 @@ enum : uint32_t {
   kZnObjectTypeWidget = 59,
   kZnObjectTypeField = 60,
 };
+
+// A control of that type is one of the type asked for (49 takes every
+// control: groups to fields).
+inline bool ZnObjectTypeMatches(uint32_t type, uint32_t wanted) {
+  if (wanted == kZnObjectTypeAnyControl) return type >= kZnObjectTypeGroup && type <= kZnObjectTypeField;
+  return type == wanted;
+}
 
 // The persistent flag word: the base class's bits.
 enum : uint32_t {
@@ -124,6 +135,7 @@ enum : uint32_t {
   kZnPropertyShortId = 221,
   kZnPropertyAbbreviatedId = 222,
   kZnPropertyLongId = 223,
+  kZnPropertyVisible = 272,
   kZnPropertyCustomPropertySet = 362,
 };
 
@@ -245,22 +257,75 @@ class ZnObject : public ZnObjectBase {
   virtual void CloseMenu(bool chosen, bool release);
   // Slot 42.
   virtual void Recompute();
+  // Slots 4 and 5: the class's property table (its parent the base class's)
+  // and a second table searched after it (empty in every class here).
+  virtual const ZnPropertyTable* GetPropertyTable() const;
+  virtual const ZnPropertyTable* GetModePropertyTable() const;
+  // Slots 56 and 57: a built-in property through its row (property_road.cpp).
+  // True when the getter or setter ran and left no failed status; a missing
+  // row adds error 348 (361 for a set) to the error list and changes no
+  // status. The index name is used by indexed rows (an empty name is none).
+  virtual bool GetProperty(ZnExecContext& context, uint32_t part, uint32_t property, ZnNameRef index, bool effective,
+                           ZnExecValue& r_value);
+  virtual bool SetProperty(ZnExecContext& context, uint32_t part, uint32_t property, ZnNameRef index, bool effective,
+                           const ZnExecValue& value);
+  // Slots 58 and 59: a custom property of a set (the empty name for the
+  // default set), offered to "getProp" and "setProp" handlers first. The
+  // index (a key path) must be null.
+  virtual bool GetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
+                                   ZnValueRef index, ZnExecValue& r_value);
+  virtual bool SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
+                                   ZnValueRef index, const ZnExecValue& value);
   // Slot 60: the rect; the effective one inset by the focus border.
   virtual ZnRectangle GetRectangle(bool effective) const;
-  // Slots 61 to 64: the children of containers.
-  virtual void RelayerChild(ZnObject* child);
+  // Slots 61 to 64: the children of containers; a child is added or moved
+  // in front of `before` (on top without one).
+  virtual void RelayerChild(ZnObject* child, ZnObject* before);
   virtual void RemoveChild(ZnObject* child);
-  virtual void AddChild(ZnObject* child);
+  virtual void AddChild(ZnObject* child, ZnObject* before);
   virtual ZnRectangle MapRect(const ZnRectangle& rect) const;
   // Slot 65: finds the behavior object (object_names.cpp).
   virtual bool ResolveBehavior();
   // Slot 66: unless kept, parks the object in its deletion pool.
   virtual void DeferDelete(bool keep);
-  // Slot 67: error 347 (with the long name) when the object cannot go now.
-  virtual bool CheckDeletable(ZnExecContext& context);
+  // Slot 67: error 347 (with the long name) when the object cannot go now;
+  // strict also asks the class's "cantDelete".
+  virtual bool CheckDeletable(ZnExecContext& context, bool strict);
   // Slots 68 and 69.
   virtual bool ImageChanged();
   virtual uint32_t GetVersionNeeded() const;
+  // Slots 70 to 119: the property setters that classes refine
+  // (properties/). Each reports failure through the context's status; the
+  // pixels, colours and patterns take their index (0 to 7) as an argument.
+  virtual void SetId(ZnExecContext& context, uint32_t id);
+  virtual void SetNameProp(ZnExecContext& context, ZnStringRef name);
+  virtual void SetPixelAt(ZnExecContext& context, uint32_t index, const uint32_t* pixel);
+  virtual void SetColorAt(ZnExecContext& context, uint32_t index, const ZnNamedColor& color);
+  virtual void SetPatternAt(ZnExecContext& context, uint32_t index, const uint32_t* pattern);
+  virtual void SetTextHeight(ZnExecContext& context, const uint32_t* height);
+  virtual void SetTextFont(ZnExecContext& context, ZnStringRef font);
+  virtual void SetTextSize(ZnExecContext& context, const uint32_t* size);
+  virtual void SetTextStyle(ZnExecContext& context, uint16_t style);
+  virtual void SetShowBorder(ZnExecContext& context, bool on);
+  virtual void SetShowFocusBorder(ZnExecContext& context, bool on);
+  virtual void SetPenWidth(ZnExecContext& context, uint32_t width);
+  virtual void SetOpaque(ZnExecContext& context, bool on);
+  virtual void SetShadow(ZnExecContext& context, const ZnShadowValue& shadow);
+  virtual void SetThreeD(ZnExecContext& context, bool on);
+  virtual void SetVisible(ZnExecContext& context, uint32_t part, bool on);
+  virtual void SetInvisible(ZnExecContext& context, uint32_t part, bool on);
+  virtual void SetEnabled(ZnExecContext& context, uint32_t part, bool on);
+  virtual void SetDisabled(ZnExecContext& context, uint32_t part, bool on);
+  virtual void SetInk(ZnExecContext& context, uint32_t ink);
+  virtual void SetCantSelect(ZnExecContext& context, bool on);
+  virtual void SetBlendLevel(ZnExecContext& context, uint32_t level);
+  virtual void SetWidth(ZnExecContext& context, uint32_t width);
+  virtual void SetEffectiveWidth(ZnExecContext& context, uint32_t width);
+  virtual void SetHeight(ZnExecContext& context, uint32_t height);
+  virtual void SetEffectiveHeight(ZnExecContext& context, uint32_t height);
+  virtual void SetRectangle(ZnExecContext& context, const ZnRectangle& rect);
+  virtual void SetEffectiveRectangle(ZnExecContext& context, const ZnRectangle& rect);
+  virtual void SetTheme(ZnExecContext& context, uint32_t theme);
   // Slots 120 and 121.
   virtual uint32_t GetTheme() const;
   virtual uint32_t GetThemeControlType() const;
@@ -273,6 +338,141 @@ class ZnObject : public ZnObjectBase {
   int32_t SendMessageWithValue(ZnNameRef name, ZnValueRef value) override;
   int32_t SendMessageWithValues(ZnNameRef name, ZnValueRef first, ZnValueRef second) override;
   int32_t SendMessageWithNumber(ZnNameRef name, int32_t number) override;
+
+  // ---- The property road (property_road.cpp) ---------------------------------------
+
+  // The row of the class's tables for the property and form, or null.
+  const ZnObjectPropertyInfo* FindPropertyRow(uint32_t property, bool effective, bool has_index) const;
+  // The getProp and setProp messages behind slots 58 and 59: a message
+  // status (1 handled, 8 passed, 10 not handled, 0 error). A handled getProp
+  // leaves the handler's result in r_value.
+  int32_t SendGetPropMessage(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name, ZnExecValue& r_value);
+  int32_t SendSetPropMessage(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name, ZnValueRef value);
+  // Typed access for the engine's own code, whole-object rows without index.
+  // A get converts what the row delivers; a failed set sets status 0.
+  // References delivered belong to the caller.
+  bool GetPropertyAsBool(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, bool* r_value);
+  bool SetPropertyFromBool(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, bool value);
+  bool GetPropertyAsInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, int32_t* r_value);
+  bool SetPropertyFromInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, int32_t value);
+  bool GetPropertyAsUInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, uint32_t* r_value);
+  bool SetPropertyFromUInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, uint32_t value);
+  bool GetPropertyAsReal(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, double* r_value);
+  bool GetPropertyAsNumber(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                           ZnNumberRef* r_value);
+  bool GetPropertyAsString(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                           ZnStringRef* r_value);
+  bool SetPropertyFromValue(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                            ZnStringRef value);
+  bool GetPropertyAsArray(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                          ZnArrayRef* r_value);
+  bool GetPropertyAsValue(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                          ZnValueRef* r_value);
+  bool SetPropertyFromAny(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, ZnValueRef value);
+  bool SetPropertyFromData(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, ZnDataRef value);
+  bool GetPropertyAsPoint(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, ZnPoint* r_value);
+  bool SetPropertyFromPoint(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, ZnPoint value);
+  // Sets a whole-object property in a context of its own: true unless that
+  // left a failed status.
+  bool TrySetProperty(uint32_t property, ZnValueRef value);
+
+  // ---- Custom property sets (object_property_sets.cpp) --------------------------------
+
+  // The list of sets (the first is the current one), or null.
+  ZnPropertySet* GetPropertySets() const { return property_sets_; }
+  ZnNameRef GetCurrentPropertySetName() const;
+  // The current set for an empty name with use_current, else the set of
+  // that name (compared without case); null when there is none.
+  ZnPropertySet* FindPropertySet(ZnNameRef name, bool use_current) const;
+  // As FindPropertySet, but makes the list (with its default set) when
+  // there is none, and a missing set as the second one; false when memory
+  // runs out.
+  bool EnsurePropertySet(ZnNameRef name, bool use_current, ZnPropertySet** r_set);
+  bool CopyPropertySets(ZnPropertySet** r_list) const;
+  void DeletePropertySets();
+  // The object takes the list in place of its sets.
+  void ReplacePropertySets(ZnPropertySet* list);
+  // The records of the sets that follow the object's own record in a file.
+  int32_t SavePropertySets(ZnIOHandle* handle, uint32_t version) const;
+  int32_t LoadPropertySets(ZnIOHandle* handle, uint32_t version);
+
+  // ---- Property operations (properties/) ----------------------------------------------
+  // The getters and setters of the root table that are not virtual slots.
+  // Each takes the context first, then the part or index where its row hands
+  // one over, then the value; failures set the status (and raise the errors
+  // the properties give).
+
+  // Identity, naming and script properties (identity_properties.cpp).
+  void SetAltId(ZnExecContext& context, uint32_t alt_id);
+  void GetLayer(ZnExecContext& context, uint32_t part, uint32_t* r_layer);
+  void SetLayer(ZnExecContext& context, uint32_t part, uint32_t layer);
+  void GetNumber(ZnExecContext& context, uint32_t part, uint32_t* r_number);
+  // Form 216 to 219 of the owner's name; empty without a live parent.
+  void GetOwnerName(ZnExecContext& context, uint32_t part, uint32_t form, ZnStringRef* r_name);
+  void GetBehavior(ZnExecContext& context, ZnStringRef* r_behavior);
+  void SetBehavior(ZnExecContext& context, ZnStringRef behavior);
+  void GetScript(ZnExecContext& context, ZnStringRef* r_script);
+  void SetScript(ZnExecContext& context, ZnStringRef script);
+  void GetScriptStatus(ZnExecContext& context, uint32_t* r_status);
+  void GetAvailableHandlers(ZnExecContext& context, uint32_t* r_count, ZnStringRef** r_lines);
+  void GetEffectiveAvailableHandlers(ZnExecContext& context, uint32_t* r_count, ZnStringRef** r_lines);
+  void GetAvailableVariables(ZnExecContext& context, ZnNameRef index, ZnStringRef* r_variables);
+
+  // Appearance properties (appearance_properties.cpp).
+  void GetColorAt(ZnExecContext& context, uint32_t index, bool effective, ZnNamedColor* r_color);
+  void GetColors(ZnExecContext& context, bool effective, ZnStringRef* r_colors);
+  void SetColors(ZnExecContext& context, ZnStringRef colors);
+  // The text a colour was given as (not retained), or null.
+  ZnStringRef GetColorName(uint32_t index) const;
+  void GetPixelAt(ZnExecContext& context, uint32_t index, bool effective, uint32_t* r_pixel);
+  void GetPatternAt(ZnExecContext& context, uint32_t index, bool effective, uint32_t** x_pattern);
+  void GetPatterns(ZnExecContext& context, bool effective, ZnStringRef* r_patterns);
+  void SetPatterns(ZnExecContext& context, ZnStringRef patterns);
+  void GetShadow(ZnExecContext& context, ZnShadowValue* r_shadow);
+  void SetShadowOffset(ZnExecContext& context, int32_t offset);
+  void SetTraversalOn(ZnExecContext& context, bool on);
+  void GetThemeProperty(ZnExecContext& context, bool effective, uint32_t* r_theme);
+  void GetThemeClass(ZnExecContext& context, bool effective, uint32_t* r_theme_class);
+  void SetThemeClass(ZnExecContext& context, uint32_t theme_class);
+  // The effective colour of an index: the object's own, else its parents',
+  // else the default of the index.
+  bool GetEffectiveColor(uint32_t index, ZnColor* r_color) const;
+  // The nearest theme along the parents (1 native when none sets one).
+  uint32_t GetEffectiveTheme() const;
+
+  // Text attribute properties (text_properties.cpp).
+  void GetTextFont(ZnExecContext& context, bool effective, ZnStringRef* r_font);
+  void GetTextSize(ZnExecContext& context, bool effective, uint32_t** x_size);
+  void GetTextStyle(ZnExecContext& context, bool effective, uint16_t* r_style);
+  void GetTextStyleIndexed(ZnExecContext& context, ZnNameRef index, bool* r_on);
+  void SetTextStyleIndexed(ZnExecContext& context, ZnNameRef index, bool on);
+  void GetTextHeight(ZnExecContext& context, bool effective, uint32_t** x_height);
+  void SetTextAlign(ZnExecContext& context, const uint32_t* align);
+  // Per mask bit (1 font, 2 style, 4 size) sets the attribute, or clears it
+  // for a zero value or an empty name.
+  bool SetFontAttributes(uint32_t mask, ZnNameRef font, uint16_t style, uint16_t size);
+
+  // Geometry properties (geometry_properties.cpp).
+  void SetLockLoc(ZnExecContext& context, bool on);
+  // Applies a rectangle given in the plain or the effective form.
+  void ApplyRectProperty(ZnExecContext& context, bool effective, const ZnRectangle& rect);
+
+  // Custom property sets and property arrays as properties
+  // (custom_properties.cpp, properties_array.cpp).
+  void GetCustomPropertySet(ZnExecContext& context, ZnStringRef* r_name);
+  void SetCustomPropertySet(ZnExecContext& context, ZnStringRef name);
+  void GetCustomPropertySets(ZnExecContext& context, uint32_t* r_count, ZnStringRef** r_names);
+  void SetCustomPropertySets(ZnExecContext& context, uint32_t count, const ZnStringRef* names);
+  void GetCustomKeys(ZnExecContext& context, ZnNameRef index, ZnStringRef* r_keys);
+  void SetCustomKeys(ZnExecContext& context, ZnNameRef index, ZnStringRef keys);
+  void GetCustomProperties(ZnExecContext& context, ZnNameRef index, ZnValueRef* r_values);
+  void SetCustomProperties(ZnExecContext& context, ZnNameRef index, ZnValueRef values);
+  void GetPropertiesArray(ZnExecContext& context, uint32_t part, bool effective, ZnArrayRef* r_array);
+  void SetPropertiesArray(ZnExecContext& context, uint32_t part, ZnArrayRef array);
+
+  // An open control is drawn again (there is no drawing code yet, so
+  // nothing happens).
+  void RedrawIfOpenControl();
 
   // ---- Flag words ------------------------------------------------------------
 
@@ -319,8 +519,11 @@ class ZnObject : public ZnObjectBase {
   uint8_t GetBorderWidth() const { return border_width_; }
   int8_t GetShadowOffset() const { return shadow_offset_; }
   uint8_t GetInk() const { return ink_; }
+  // Stores the ink as it is (no redraw), as records are read.
+  void SetInkRaw(uint8_t ink) { ink_ = ink; }
   uint8_t GetOpacity() const { return opacity_; }
   uint16_t GetAltId() const { return alt_id_; }
+  void SetAltIdRaw(uint16_t id) { alt_id_ = id; }
   uint16_t GetTextHeight() const { return text_height_; }
   uint8_t GetTextAttributeFlags() const { return text_attr_flags_; }
   const ZnObjectTextAttributes* GetTextAttributes() const { return text_attrs_; }
@@ -340,6 +543,9 @@ class ZnObject : public ZnObjectBase {
   bool SetColor(uint32_t index, const ZnColor& color, ZnStringRef name);
   uint32_t GetColorCount() const { return color_count_; }
   bool SetPatternId(uint32_t index, uint32_t image_id);
+  // Remove the colour or pattern of an index; false when it has none.
+  bool RemoveColor(uint32_t index);
+  bool RemovePatternId(uint32_t index);
   bool GetPatternId(uint32_t index, uint32_t* r_image_id) const;
   uint16_t GetColorPatternBits() const { return color_pattern_bits_; }
 
@@ -390,8 +596,17 @@ class ZnObject : public ZnObjectBase {
   // Makes the behavior use from the behavior table; false when none can be
   // made.
   bool SetBehaviorReference(uint32_t button_id, ZnNameRef stack_name);
+  // Takes the use (or none) as the object's behavior use; the old one is
+  // released.
+  void ReplaceBehaviorUse(ZnParentScriptUse* use);
   // The behavior of the object, or none.
   ZnParentScript* GetParentScript() const;
+  // Every link of the chain is resolved, or ends at a behavior that cannot
+  // be found.
+  bool BehaviorChainIsComplete() const;
+  // Resolves what the chain still lacks (ResolveBehavior); false when memory
+  // ran out.
+  bool EnsureBehaviorChain();
   // An image for icons and patterns, searched along the behavior chains of
   // the object and its parents, then in its stack.
   ZnObject* FindImageById(uint32_t id);
@@ -424,22 +639,6 @@ class ZnObject : public ZnObjectBase {
   void SetFontFromLogicalFont(uint16_t index);
   // All three attributes at once (the form of files before logical fonts).
   bool SetFontAttributesFromText(ZnStringRef name, uint16_t size, uint16_t style);
-
-  // ---- Custom property sets (property_sets.cpp) ---------------------------------------
-
-  // The first set is the current one; none when the object has no sets.
-  ZnPropertySet* GetPropertySets() const { return property_sets_; }
-  ZnNameRef GetCurrentPropertySetName() const;
-  // The current set for an empty name with empty_means_current, else the
-  // set of that name (compared without case); false when there is none.
-  bool FindPropertySet(ZnNameRef name, bool empty_means_current, ZnPropertySet** r_set) const;
-  // As FindPropertySet, but makes the list (with its default set) when
-  // there is none, and a missing set as the second one; false when memory
-  // runs out.
-  bool EnsurePropertySet(ZnNameRef name, bool empty_means_current, ZnPropertySet** r_set);
-  // The records of the sets that follow the object's own record in a file.
-  int32_t SavePropertySets(ZnIOHandle* handle, uint32_t version);
-  int32_t LoadPropertySets(ZnIOHandle* handle, uint32_t version);
 
   // ---- The script (object_script.cpp) --------------------------------------------------
 
@@ -504,6 +703,12 @@ class ZnObject : public ZnObjectBase {
   void NotifyMessageWatcher(uint8_t kind, ZnNameRef name, bool handled);
 
  private:
+  int32_t SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNameRef set_name, ZnNameRef property_name,
+                              ZnValueRef value);
+  bool GetPropertyAsType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, uint32_t type,
+                         ZnExecValue& r_value);
+  bool SetPropertyFromType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                           const ZnExecValue& value);
   int32_t SendWithValues(ZnNameRef name, const ZnValueRef* values, uint32_t count);
   int32_t SendWithNumbers(ZnNameRef name, const int32_t* numbers, uint32_t count);
   // Parses on demand for a message: as ParseScript with report, without
@@ -512,8 +717,6 @@ class ZnObject : public ZnObjectBase {
   int32_t RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use);
   void DeleteHandlers();
   void ReleaseTextAttributes();
-  bool CopyPropertySets(ZnPropertySet** r_list) const;
-  void DeletePropertySets();
   // The property sets' parts of the common record (below 7000: the default
   // set and the nested arrays); false when memory runs out.
   bool FillPropertySetRecord(ZnObjectRecord& record, uint32_t version) const;
@@ -544,6 +747,8 @@ class ZnObject : public ZnObjectBase {
   // Open without counting (an object open for its fonts and ids only):
   // the open count is raised or lowered without the open or close work.
   void AdjustOpenCount(int32_t delta) { open_count_ += delta; }
+  // A refused deletion: error 347 with the object's long name; false.
+  bool RefuseDeletion(ZnExecContext& context);
 
  private:
   uint32_t id_ = 0;
@@ -556,6 +761,7 @@ class ZnObject : public ZnObjectBase {
   ZnStringRef script_;
   ZnObjectPattern* patterns_ = nullptr;
   ZnHandlerList* handlers_ = nullptr;
+  // The custom property sets; the first is the current one.
   ZnPropertySet* property_sets_ = nullptr;
   uint32_t state_ = 0;
   uint32_t running_handlers_ = 0;

@@ -19,11 +19,11 @@
 
 #include "engine/color.h"
 #include "engine/geometry.h"
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/io_status.h"
 #include "objects/object_flags.h"
 
-class ZnIOHandle;
 class ZnObjectInputStream;
 class ZnObjectOutputStream;
 
@@ -242,3 +242,9 @@ int32_t ZnObjectRecordLoadExtensions(ZnObjectInputStream& stream, ZnObjectRecord
 int32_t ZnObjectRecordSaveWithPrefix(ZnObjectOutputStream& stream, const ZnObjectRecord& record, uint32_t version);
 int32_t ZnObjectRecordLoadExtensionBlock(ZnObjectInputStream& stream, ZnObjectRecord& record, uint32_t version,
                                          uint32_t length);
+// The tag header of the class's own record that opens an extension block of
+// `length` bytes (not empty): its tag and body length, checked against the
+// block, and what remains of the block after that record (the base part).
+// The stream is marked at the body, for the Skip that passes over it.
+int32_t ZnObjectRecordReadClassTag(ZnObjectInputStream& stream, uint32_t length, uint32_t* r_tag, uint32_t* r_body,
+                                   uint32_t* r_rest);

@@ -12,10 +12,10 @@
 #include <cstdint>
 
 #include "engine/color.h"
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/io_status.h"
 
-class ZnIOHandle;
 
 // The buffer of both streams.
 constexpr uint32_t kZnObjectStreamBufferSize = 16384;

@@ -143,7 +143,9 @@ class ZnStack : public ZnObject {
   bool Delete() override;
   void Paste() override;
   void RemoveReferences() override;
-  bool CheckDeletable(ZnExecContext& context) override;
+  // Strict also asks "cantDelete"; the cards, controls and substacks are
+  // asked without it.
+  bool CheckDeletable(ZnExecContext& context, bool strict) override;
   // A stack is its own stack.
   ZnObjectHandle* GetStack() override;
   // The message path through the stack (stack_messages.cpp).
@@ -226,6 +228,11 @@ class ZnStack : public ZnObject {
   ZnStack* FindSubstackByName(ZnNameRef name);
   // The substack family first, then the loaded stacks.
   ZnStack* FindStackByName(ZnNameRef name);
+  // This stack when its alternate id is the id, else the substack of its
+  // main stack with that alternate id; an id of 0 finds nothing.
+  ZnStack* FindSubstackById(uint32_t id);
+  // The substack family first, then each loaded stack's family.
+  ZnStack* FindStackById(uint32_t id);
   // The objects of a type up to and including the given one: substacks
   // (41), cards (46) and groups (45 backgrounds, among the controls) count
   // to the object, clips (43, 44) all; other types count on the current
@@ -256,6 +263,9 @@ class ZnStack : public ZnObject {
   // The stack's own extra flags word (not the object's extra flags byte).
   bool ChangeStackExtraFlags(bool set, uint32_t bits);
   bool IsFullScreen() const { return (extra_stack_flags_ & kZnStackExtraFullScreen) != 0; }
+  // An object of the stack is the resolved object of a behavior (the
+  // behavior table sets it).
+  bool HoldsBehaviors() const { return (extra_stack_flags_ & kZnStackExtraBehaviorHolder) != 0; }
 
   // ---- Fields ----------------------------------------------------------------------------------
 
@@ -344,7 +354,6 @@ class ZnStack : public ZnObject {
   int32_t ReadLinkColors(ZnIOHandle* handle, bool unicode);
   // The station after this stack on the message path.
   ZnObject* NextOnMessagePath();
-  bool CheckDeletable(ZnExecContext& context, bool cant_delete_test);
   // The engine's stack references that name this stack move on.
   void ForgetEngineReferences();
 

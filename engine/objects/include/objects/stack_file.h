@@ -14,9 +14,9 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/stream_handle.h"
 #include "objects/io_status.h"
 
-class ZnIOHandle;
 
 // The tag byte that introduces each object record, in stack files and in
 // clipboard blobs.

@@ -4,10 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/stream_handle.h"
 #include "foundation/data.h"
 #include "foundation/value.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 
 bool Znswapbytes = true;
 bool Znforeigncharset = false;
@@ -105,7 +105,10 @@ int32_t ZnIOWriteInt8(int8_t value, ZnIOHandle* handle) { return ZnIOWriteBlock(
 int32_t ZnIOWriteUInt32At(uint32_t value, int64_t offset, ZnIOHandle* handle) {
   uint8_t bytes[4];
   StoreInteger<uint32_t>(value, bytes);
-  return ZnSHandleWriteAt(bytes, 4, offset, handle) == kZnIOStatusOk ? kZnIOStatusOk : kZnIOStatusError;
+  // Stream handles place such writes by a 32-bit offset.
+  if (offset < 0 || offset > UINT32_MAX) return kZnIOStatusError;
+  return ZnSHandleWriteAt(bytes, 4, static_cast<uint32_t>(offset), handle) == kZnIOStatusOk ? kZnIOStatusOk
+                                                                                             : kZnIOStatusError;
 }
 
 int32_t ZnIOReadReal(double* r_value, ZnIOHandle* handle) {
@@ -175,9 +178,10 @@ int32_t ZnIOReadLine(char* buffer, uint32_t capacity, ZnIOHandle* handle) {
   while (count < capacity - 1) {
     uint32_t got = 0;
     int32_t status = ZnSHandleRead(buffer + count, capacity - 1 - count, handle, &got);
+    // A read that reaches the end still delivers what it got.
+    count += got;
     if (status == kZnIOStatusEnd) break;
     if (status != kZnIOStatusOk) return kZnIOStatusError;
-    count += got;
   }
   if (count == 0) return kZnIOStatusError;
   uint32_t start = 0;
@@ -186,7 +190,7 @@ int32_t ZnIOReadLine(char* buffer, uint32_t capacity, ZnIOHandle* handle) {
     if (buffer[i] != '\n') continue;
     buffer[i] = 0;
     uint32_t beyond = count - i - 1;
-    if (beyond > 0 && ZnSHandleSeekRelative(-int64_t{beyond}, handle) != kZnIOStatusOk) return kZnIOStatusError;
+    if (beyond > 0 && ZnSHandleSeekRelative(handle, -int64_t{beyond}) != kZnIOStatusOk) return kZnIOStatusError;
     return kZnIOStatusOk;
   }
   buffer[count] = 0;

@@ -2,12 +2,12 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/stream_handle.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 #include "foundation/string_convert.h"
 #include "foundation/value.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_streams.h"
 
 ZnObjectInputStream::ZnObjectInputStream(ZnIOHandle* handle, uint32_t byte_count, bool version7000)

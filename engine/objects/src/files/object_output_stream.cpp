@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/stream_handle.h"
 #include "foundation/error.h"
 #include "foundation/name.h"
 #include "foundation/native_charset.h"
@@ -10,7 +11,6 @@
 #include "foundation/string_convert.h"
 #include "foundation/string_search.h"
 #include "foundation/value.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_streams.h"
 
 namespace {

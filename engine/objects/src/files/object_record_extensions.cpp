@@ -174,12 +174,20 @@ int32_t ZnObjectRecordLoadExtensionBlock(ZnObjectInputStream& stream, ZnObjectRe
   if (length == 0) return kZnIOStatusOk;
   uint32_t tag;
   uint32_t body;
+  uint32_t rest;
+  int32_t status = ZnObjectRecordReadClassTag(stream, length, &tag, &body, &rest);
+  if (status == kZnIOStatusOk) status = stream.Skip(body);
+  if (status != kZnIOStatusOk) return status;
+  return ZnObjectRecordLoadExtensions(stream, record, version, rest);
+}
+
+int32_t ZnObjectRecordReadClassTag(ZnObjectInputStream& stream, uint32_t length, uint32_t* r_tag, uint32_t* r_body,
+                                   uint32_t* r_rest) {
   uint32_t header;
-  int32_t status = stream.ReadTag(&tag, &body, &header);
+  int32_t status = stream.ReadTag(r_tag, r_body, &header);
   if (status != kZnIOStatusOk) return status;
-  if (uint64_t{header} + body > length) return kZnIOStatusError;
+  if (uint64_t{header} + *r_body > length) return kZnIOStatusError;
   stream.Mark();
-  status = stream.Skip(body);
-  if (status != kZnIOStatusOk) return status;
-  return ZnObjectRecordLoadExtensions(stream, record, version, length - header - body);
+  *r_rest = length - header - *r_body;
+  return kZnIOStatusOk;
 }

@@ -1,10 +1,10 @@
 // Writing the common object record.
+#include "engine/stream_handle.h"
 #include "foundation/array.h"
 #include "foundation/string.h"
 #include "foundation/value.h"
 #include "objects/array_forms.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_record.h"
 #include "objects/object_streams.h"
 #include "objects/stack_file.h"

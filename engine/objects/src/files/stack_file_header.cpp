@@ -2,9 +2,9 @@
 #include <array>
 #include <cstring>
 
+#include "engine/stream_handle.h"
 #include "foundation/value.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 #include "objects/stack_file.h"
 
 const char kZnStackFileMessageNewerVersion[] = "stack was produced by a newer version";

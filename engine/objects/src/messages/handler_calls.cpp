@@ -3,9 +3,9 @@
 // along the message path.
 #include "messages/handler_calls.h"
 
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
-#include "model/behavior_table_standin.h"
 #include "objects/object.h"
 #include "script/error_list.h"
 #include "script/handler.h"

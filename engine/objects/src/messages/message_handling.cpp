@@ -2,10 +2,10 @@
 // a message on to the parent, the handling inside one object (its own
 // handler and its behaviors' before, own and after handlers), running one
 // handler, and the message watcher.
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
-#include "model/behavior_table_standin.h"
 #include "objects/object.h"
 #include "script/debugger.h"
 #include "script/error_list.h"
@@ -55,6 +55,9 @@ int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* para
   bool had_target = Zntarget.Get() != nullptr;
   ZnRunningHandlerGuard running(this);
   ParseForMessage();
+  // A behavior that was not found yet (loaded before its stack, or deleted
+  // and made again) is looked for when a message needs it.
+  if (behavior_use_ != nullptr && !EnsureBehaviorChain()) ZnExecDropPendingError();
 
   int32_t around = kZnExecStatusNotHandled;
   bool behaviors = kind == kZnHandlerKindMessage && behavior_use_ != nullptr;
@@ -94,7 +97,9 @@ int32_t ZnObject::HandleInBehaviors(uint8_t kind, ZnNameRef name, ZnParameter* p
       status = RunBehaviorHandler(handler, parameters, use);
       if (!ZnMessageGoesOn(status)) return status;
     }
-    use = behavior->behavior_use_;
+    // The next link belongs to this object too: it holds this object's copy
+    // of the next behavior's script locals.
+    use = use->GetParentUse();
   }
   return status;
 }

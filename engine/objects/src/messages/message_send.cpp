@@ -1,9 +1,9 @@
 // Sending messages along the message path: the refusals, the state a send
 // saves and restores, the front scripts, the parameter-building family,
 // the send of the externals and the sends of frequent messages.
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
-#include "model/behavior_table_standin.h"
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "script/context_stack.h"
@@ -220,12 +220,14 @@ int32_t ZnObject::SendMessageAsTarget(uint8_t kind, ZnNameRef name, ZnParameter*
 }
 
 int32_t ZnObject::SendMessageIfHandled(uint8_t bit, ZnNameRef name) {
+  if (behavior_use_ != nullptr && !EnsureBehaviorChain()) ZnExecDropPendingError();
   ZnObject* object = this;
+  ZnParentScriptUse* use = behavior_use_;
   for (uint32_t depth = 0; object != nullptr && depth < 1024; ++depth) {
     object->ParseForMessage();
     if ((object->handler_bits_ & bit) != 0) return SendMessage(name, nullptr, true, false, false);
-    ZnParentScriptUse* use = object->behavior_use_;
     object = use == nullptr ? nullptr : use->GetParentScript()->GetObject();
+    use = use == nullptr ? nullptr : use->GetParentUse();
   }
   return kZnExecStatusNormal;
 }

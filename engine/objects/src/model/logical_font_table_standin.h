@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 
-class ZnIOHandle;
 class ZnObject;
 
 // Empties the table, releasing its names.

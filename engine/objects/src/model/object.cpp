@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <new>
 
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
-#include "model/behavior_table_standin.h"
 #include "objects/deletion_pool.h"
-#include "objects/property_set.h"
+#include "objects/property_sets.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
 #include "script/handler_list.h"
@@ -103,7 +103,10 @@ ZnObject::ZnObject(const ZnObject& source)
       text_attr_flags_ &= static_cast<uint8_t>(~kZnObjectTextAttributesSet);
     }
   }
-  if (source.behavior_use_ != nullptr) behavior_use_ = source.behavior_use_->Copy();
+  if (source.behavior_use_ != nullptr) {
+    behavior_use_ = source.behavior_use_->Clone(this);
+    if (behavior_use_ == nullptr) ZnExecDropPendingError();
+  }
   // Copies of objects never fail: sets that cannot be copied are left out.
   if (!source.CopyPropertySets(&property_sets_)) ZnExecDropPendingError();
   JoinDeletionPool();
@@ -112,7 +115,7 @@ ZnObject::ZnObject(const ZnObject& source)
 ZnObject::~ZnObject() {
   while (open_count_ > 0) Close();
   ReleaseTextAttributes();
-  delete behavior_use_;
+  if (behavior_use_ != nullptr) behavior_use_->Release();
   behavior_use_ = nullptr;
   ZnObjectBase* error_object = Znerrorobject.Get();
   if (error_object == this || (error_object == nullptr && Znerrorobject.GetHandle() != nullptr)) {
@@ -129,7 +132,7 @@ ZnObject::~ZnObject() {
   ReleaseOrNull(script_);
   DeletePropertySets();
   ReleaseOrNull(tooltip_);
-  // A behavior's entries hold it weakly: the table lets go by itself.
+  if ((internal_bits_ & kZnObjectInternalIsBehavior) != 0) ZnParentScriptUnresolveObject(this);
   DropHandle();
   LeaveDeletionPool();
   parent_.Set(nullptr);
@@ -246,6 +249,28 @@ bool ZnObject::SetColor(uint32_t index, const ZnColor& color, ZnStringRef name) 
   color_names_ = names;
   color_count_ += 1;
   color_pattern_bits_ |= static_cast<uint16_t>(1u << index);
+  return true;
+}
+
+bool ZnObject::RemoveColor(uint32_t index) {
+  if (index > 7 || (color_pattern_bits_ & (1u << index)) == 0) return false;
+  uint32_t slot = Slot(color_pattern_bits_ & 0xff, index);
+  ReleaseOrNull(color_names_[slot]);
+  for (uint32_t i = slot + 1; i < color_count_; ++i) {
+    colors_[i - 1] = colors_[i];
+    color_names_[i - 1] = color_names_[i];
+  }
+  color_count_ -= 1;
+  color_pattern_bits_ &= static_cast<uint16_t>(~(1u << index));
+  return true;
+}
+
+bool ZnObject::RemovePatternId(uint32_t index) {
+  if (index > 7 || (color_pattern_bits_ & (0x100u << index)) == 0) return false;
+  uint32_t slot = Slot(color_pattern_bits_ >> 8, index);
+  for (uint32_t i = slot + 1; i < pattern_count_; ++i) patterns_[i - 1] = patterns_[i];
+  pattern_count_ -= 1;
+  color_pattern_bits_ &= static_cast<uint16_t>(~(0x100u << index));
   return true;
 }
 
@@ -430,8 +455,7 @@ void ZnObject::RemoveReferences() {
     ZnStack* stack = ZnStack::From(GetStackObject());
     if (stack != nullptr) stack->UncacheObject(this);
   }
-  // The debugger's breakpoints and the behavior table do not hold the
-  // object here.
+  // The debugger's breakpoints do not hold the object here.
   if (Znscreen != nullptr) Znscreen->PendingMessages().CancelMessagesForObject(this, nullptr, nullptr);
   for (ZnListNode* list : {Znfrontscripts, Znbackscripts}) {
     ZnListNode* entry = list;
@@ -442,6 +466,7 @@ void ZnObject::RemoveReferences() {
       entry = entry->Next();
     } while (entry != list);
   }
+  if ((internal_bits_ & kZnObjectInternalIsBehavior) != 0) ZnParentScriptUnresolveObject(this);
   internal_bits_ &= static_cast<uint8_t>(~kZnObjectInternalIsBehavior);
   DropHandle();
 }
@@ -452,11 +477,11 @@ ZnRectangle ZnObject::GetRectangle(bool effective) const {
   return effective ? ZnRectangleInset(rect_, GetFocusBorderWidth()) : rect_;
 }
 
-void ZnObject::RelayerChild(ZnObject*) {}
+void ZnObject::RelayerChild(ZnObject*, ZnObject*) {}
 
 void ZnObject::RemoveChild(ZnObject*) {}
 
-void ZnObject::AddChild(ZnObject*) {}
+void ZnObject::AddChild(ZnObject*, ZnObject*) {}
 
 ZnRectangle ZnObject::MapRect(const ZnRectangle& rect) const { return rect; }
 
@@ -464,10 +489,13 @@ void ZnObject::DeferDelete(bool keep) {
   if (!keep) ScheduleDeletion();
 }
 
-bool ZnObject::CheckDeletable(ZnExecContext& context) {
+bool ZnObject::CheckDeletable(ZnExecContext& context, bool) {
   // No object opens a popup menu yet, so neither the dispatcher's menu
   // stack nor the engine's menu object can be this one.
-  if (GetParent() != nullptr && running_handlers_ == 0) return true;
+  return (GetParent() != nullptr && running_handlers_ == 0) || RefuseDeletion(context);
+}
+
+bool ZnObject::RefuseDeletion(ZnExecContext& context) {
   ZnStringRef name = nullptr;
   if (!FormatName(kZnPropertyLongName, &name)) ZnExecDropPendingError();
   ZnExecContextThrow(context, kZnExecErrorNotDeletable, name);

@@ -2,9 +2,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
-#include "model/behavior_table_standin.h"
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
@@ -18,6 +18,11 @@ bool IsEmptyName(ZnNameRef name) { return name == nullptr || ZnNameIsEmpty(name)
 // Behavior chains are short; a longer walk means a chain that leads back
 // into itself.
 constexpr uint32_t kMaximumBehaviorDepth = 1024;
+
+// Resolving a behavior resolves the behavior's own behavior first; behaviors
+// that lead back to each other end the nesting here.
+constexpr uint32_t kMaximumResolveNesting = 64;
+uint32_t g_resolve_nesting = 0;
 
 }  // namespace
 
@@ -134,12 +139,17 @@ bool ZnObject::FormatName(uint32_t form, ZnStringRef* r_string) {
 // ---- Behaviors -------------------------------------------------------------------
 
 bool ZnObject::SetBehaviorReference(uint32_t button_id, ZnNameRef stack_name) {
-  ZnParentScriptUse* use = ZnParentScriptUse::Create(button_id, stack_name);
+  ZnParentScriptUse* use = ZnParentScript::Acquire(this, button_id, stack_name);
   if (use == nullptr) return false;
-  delete behavior_use_;
-  behavior_use_ = use;
-  Znbehaviorschanged = true;
+  ReplaceBehaviorUse(use);
   return true;
+}
+
+void ZnObject::ReplaceBehaviorUse(ZnParentScriptUse* use) {
+  ZnParentScriptUse* old_use = behavior_use_;
+  behavior_use_ = use;
+  if (old_use != nullptr) old_use->Release();
+  Znbehaviorschanged = true;
 }
 
 ZnParentScript* ZnObject::GetParentScript() const {
@@ -148,21 +158,56 @@ ZnParentScript* ZnObject::GetParentScript() const {
 
 bool ZnObject::ResolveBehavior() {
   ZnParentScript* entry = GetParentScript();
-  if (entry == nullptr || entry->IsLookedUp()) return true;
-  ZnObject* target = nullptr;
-  ZnStack* own_stack = ZnStack::From(GetStackObject());
-  ZnStack* stack = own_stack == nullptr ? nullptr : own_stack->FindStackByName(entry->GetStackName());
-  if (stack != nullptr) {
-    target = entry->GetButtonId() != 0 ? stack->FindControlById(kZnObjectTypeButton, entry->GetButtonId(), true)
-                                       : static_cast<ZnObject*>(stack);
+  if (entry == nullptr) return true;
+  ZnObject* target = entry->GetObject();
+  if (target == nullptr) {
+    if (entry->IsUnresolvable()) return true;
+    ZnStack* own_stack = ZnStack::From(GetStackObject());
+    ZnStack* stack = own_stack == nullptr ? nullptr : own_stack->FindStackByName(entry->GetStackName());
+    if (stack != nullptr) {
+      target = entry->GetId() != 0 ? stack->FindControlById(kZnObjectTypeButton, entry->GetId(), true)
+                                   : static_cast<ZnObject*>(stack);
+    }
+    if (target == nullptr || target == this) {
+      // Not searched again until the behavior is set anew.
+      entry->MarkUnresolvable();
+      return true;
+    }
+    entry->Resolve(target);
   }
-  if (target != nullptr && target != this) {
-    entry->SetObject(target);
-    return target->ResolveBehavior();
+  // The behavior resolves its own behavior first, so that the chain can be
+  // linked through it.
+  if (g_resolve_nesting < kMaximumResolveNesting) {
+    g_resolve_nesting += 1;
+    bool resolved = target->EnsureBehaviorChain();
+    g_resolve_nesting -= 1;
+    if (!resolved) return false;
   }
-  // Not searched again.
-  entry->SetLookedUp();
+  return behavior_use_->RebuildChain();
+}
+
+bool ZnObject::BehaviorChainIsComplete() const {
+  uint32_t depth = 0;
+  for (ZnParentScriptUse* use = behavior_use_; use != nullptr && depth < kMaximumBehaviorDepth; ++depth) {
+    ZnParentScript* entry = use->GetParentScript();
+    ZnObject* behavior = entry->GetObject();
+    if (behavior == nullptr) return entry->IsUnresolvable();
+    ZnParentScriptUse* own = behavior->behavior_use_;
+    if (own == nullptr) return true;
+    if (use->GetParentUse() == nullptr) {
+      // A chain is cut where it would come back to an entry it holds.
+      for (ZnParentScriptUse* seen = behavior_use_; seen != nullptr; seen = seen->GetParentUse())
+        if (seen->GetParentScript() == own->GetParentScript()) return true;
+      return false;
+    }
+    use = use->GetParentUse();
+  }
   return true;
+}
+
+bool ZnObject::EnsureBehaviorChain() {
+  if (behavior_use_ == nullptr || BehaviorChainIsComplete()) return true;
+  return ResolveBehavior();
 }
 
 ZnObject* ZnObject::FindImageById(uint32_t id) { return FindImage(nullptr, id); }
@@ -178,12 +223,12 @@ ZnObject* ZnObject::FindImage(ZnNameRef name, uint32_t id) {
   };
   for (ZnObject* object = this; object != nullptr; object = object->GetParent()) {
     uint32_t depth = 0;
-    for (ZnParentScriptUse* use = object->behavior_use_; use != nullptr && depth < kMaximumBehaviorDepth; ++depth) {
+    for (ZnParentScriptUse* use = object->behavior_use_; use != nullptr && depth < kMaximumBehaviorDepth;
+         ++depth, use = use->GetParentUse()) {
       ZnObject* behavior = use->GetParentScript()->GetObject();
       if (behavior == nullptr) break;
       ZnObject* found = search(behavior);
       if (found != nullptr) return found;
-      use = behavior->behavior_use_;
     }
     if (object->GetType() == kZnObjectTypeStack) break;
   }
@@ -209,11 +254,11 @@ bool ZnHandlerListHasMessageHandler(ZnHandlerList* list, ZnNameRef name) {
 bool ZnObjectHasHandlerInChain(ZnObject* object, ZnNameRef name) {
   if (ZnHandlerListHasMessageHandler(object->GetHandlerList(), name)) return true;
   uint32_t depth = 0;
-  for (ZnParentScriptUse* use = object->GetBehaviorUse(); use != nullptr && depth < kMaximumBehaviorDepth; ++depth) {
+  for (ZnParentScriptUse* use = object->GetBehaviorUse(); use != nullptr && depth < kMaximumBehaviorDepth;
+       ++depth, use = use->GetParentUse()) {
     ZnObject* behavior = use->GetParentScript()->GetObject();
     if (behavior == nullptr) return false;
     if (ZnHandlerListHasMessageHandler(behavior->GetHandlerList(), name)) return true;
-    use = behavior->GetBehaviorUse();
   }
   return false;
 }

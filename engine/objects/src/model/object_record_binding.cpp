@@ -8,12 +8,12 @@
 #include "engine/engine_globals.h"
 #include "files/owned_value.h"
 #include "foundation/foundation.h"
-#include "model/behavior_table_standin.h"
+#include "behaviors/behavior_table.h"
 #include "objects/byte_layer.h"
 #include "objects/object.h"
 #include "objects/object_record.h"
 #include "objects/object_streams.h"
-#include "objects/property_set.h"
+#include "objects/property_sets.h"
 #include "script/exec_context_ops.h"
 
 ZnPoint Znsaveoffset = {0, 0};
@@ -124,7 +124,7 @@ bool ZnObject::FillRecord(ZnObjectRecord& record, bool for_save, uint32_t versio
   if (behavior_use_ != nullptr) {
     ZnParentScript* behavior = behavior_use_->GetParentScript();
     record.has_behavior = true;
-    record.behavior_button_id = behavior->GetButtonId();
+    record.behavior_button_id = behavior->GetId();
     record.SetBehaviorStackName(behavior->GetStackName() == nullptr ? kZnEmptyString
                                                                     : ZnNameGetString(behavior->GetStackName()));
   }

@@ -2,6 +2,7 @@
 // the handler lookup, and running text in the object's context.
 #include <new>
 
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/screen.h"
@@ -12,6 +13,7 @@
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/statement_list.h"
+#include "script/variable.h"
 
 namespace {
 
@@ -69,6 +71,69 @@ bool Frame(const char* frame, ZnStringRef text, ZnStringRef* r_script) {
 
 void SetExpressionError(ZnValueRef* r_value) { *r_value = ZnValueRetain(ZnSTR(kExpressionError)); }
 
+// The script locals' names of a behavior's script before it is parsed
+// again, so that the objects inheriting it keep the values of the locals
+// that survive the change (by name) in their own copies.
+class BehaviorLocals {
+ public:
+  BehaviorLocals(ZnObject* object, ZnHandlerList* list) : object_(object) {
+    if ((object->GetInternalBits() & kZnObjectInternalIsBehavior) == 0) return;
+    watching_ = true;
+    count_ = list != nullptr ? list->GetScriptLocalCount() : 0;
+    if (count_ == 0) return;
+    names_ = new (std::nothrow) ZnNameRef[count_];
+    if (names_ == nullptr) {
+      count_ = 0;
+      ZnExecDropPendingError();
+      return;
+    }
+    for (uint32_t i = 0; i < count_; ++i)
+      names_[i] = static_cast<ZnNameRef>(ZnValueRetain(list->GetScriptLocal(static_cast<uint16_t>(i))->name));
+  }
+  ~BehaviorLocals() {
+    for (uint32_t i = 0; i < count_; ++i) ZnValueRelease(names_[i]);
+    delete[] names_;
+  }
+  BehaviorLocals(const BehaviorLocals&) = delete;
+  BehaviorLocals& operator=(const BehaviorLocals&) = delete;
+
+  // The script parsed into the list: each old local moves to the new local
+  // of its name.
+  void Parsed(ZnHandlerList* list) {
+    if (!watching_) return;
+    uint32_t new_count = list->GetScriptLocalCount();
+    auto* map = count_ > 0 ? new (std::nothrow) int32_t[count_] : nullptr;
+    auto* initial = new_count > 0 ? new (std::nothrow) ZnValueRef[new_count] : nullptr;
+    if ((count_ > 0 && map == nullptr) || (new_count > 0 && initial == nullptr)) {
+      delete[] map;
+      delete[] initial;
+      Failed();
+      return;
+    }
+    for (uint32_t i = 0; i < count_; ++i) {
+      map[i] = -1;
+      for (uint32_t j = 0; j < new_count && map[i] < 0; ++j)
+        if (ZnNameIsEqualToCaseless(names_[i], list->GetScriptLocal(static_cast<uint16_t>(j))->name))
+          map[i] = static_cast<int32_t>(j);
+    }
+    for (uint32_t j = 0; j < new_count; ++j) initial[j] = list->GetScriptLocalInitialValue(static_cast<uint16_t>(j));
+    ZnParentScriptRemapVariables(object_, map, count_, initial, new_count);
+    delete[] map;
+    delete[] initial;
+  }
+  // The script failed to parse, or its old locals are not known: the
+  // copies start again.
+  void Failed() {
+    if (watching_) ZnParentScriptClearVariables(object_);
+  }
+
+ private:
+  ZnObject* object_;
+  bool watching_ = false;
+  uint32_t count_ = 0;
+  ZnNameRef* names_ = nullptr;
+};
+
 }  // namespace
 
 bool ZnObject::ParseScript(bool report, bool force) {
@@ -82,8 +147,13 @@ bool ZnObject::ParseScript(bool report, bool force) {
   ZnPendingMessages* pending = Znscreen != nullptr ? &Znscreen->PendingMessages() : nullptr;
   if (pending != nullptr) pending->CancelMessagesForObject(this, ZnNAME("idle"), nullptr);
   handler_bits_ = 0;
+  // A first parse after the handlers were let go keeps the instances'
+  // locals as they are: the text, and so the locals' order, is the same.
+  bool reparse = handlers_ != nullptr;
+  BehaviorLocals locals(this, reparse ? handlers_ : nullptr);
   if (handlers_ == nullptr) handlers_ = new (std::nothrow) ZnHandlerList();
   if (handlers_ == nullptr || !handlers_->Parse(this, script_)) {
+    locals.Failed();
     handler_bits_ |= kZnHandlerBitParseFailed;
     if (handlers_ == nullptr) ZnExecDropPendingError();
     if (report && GetParent() != nullptr) {
@@ -103,6 +173,7 @@ bool ZnObject::ParseScript(bool report, bool force) {
     DeleteHandlers();
     return false;
   }
+  if (reparse) locals.Parsed(handlers_);
   for (const FrequentMessage& message : kFrequentMessages) {
     if (ZnHandlerListHasMessageHandler(handlers_, ZnNAME(message.name))) handler_bits_ |= message.bit;
   }

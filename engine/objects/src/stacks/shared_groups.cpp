@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "foundation/foundation.h"
+#include "model/rings.h"
+#include "objects/card.h"
+#include "objects/group.h"
 #include "objects/stack.h"
-#include "stacks/card_standin.h"
 
 namespace {
-
-// Group flag: the group keeps one identity across the cards that place it.
-constexpr uint32_t kGroupFlagShared = 0x40000000;
 
 struct Placement {
   uint32_t id;
@@ -20,22 +19,12 @@ struct Placement {
   ZnObject* counted_on;
 };
 
-template <typename Visit>
-void Each(ZnObject* ring, Visit visit) {
-  ZnObject* node = ring;
-  if (node == nullptr) return;
-  do {
-    visit(node);
-    node = static_cast<ZnObject*>(node->Next());
-  } while (node != ring);
-}
-
 bool IsUnsharedGroup(const ZnObject* control) {
-  return control->GetType() == kZnObjectTypeGroup && (control->GetFlags() & kGroupFlagShared) == 0;
+  return control->GetType() == kZnObjectTypeGroup && (control->GetFlags() & kZnGroupFlagShared) == 0;
 }
 
 void Mark(ZnObject* group, uint32_t cards) {
-  if (cards != 1) group->SetFlagBits(true, kGroupFlagShared);
+  if (cards != 1) group->SetFlagBits(true, kZnGroupFlagShared);
 }
 
 }  // namespace
@@ -43,7 +32,7 @@ void Mark(ZnObject* group, uint32_t cards) {
 void ZnStackMarkSharedGroups(ZnStack* stack) {
   if (stack->GetCards() == nullptr || stack->GetControls() == nullptr) return;
   uint32_t count = 0;
-  Each(stack->GetControls(), [&](ZnObject* control) { count += IsUnsharedGroup(control) ? 1 : 0; });
+  ZnRingEach(stack->GetControls(), [&](ZnObject* control) { count += IsUnsharedGroup(control) ? 1 : 0; });
   if (count == 0) return;
 
   Placement* table = nullptr;
@@ -51,24 +40,27 @@ void ZnStackMarkSharedGroups(ZnStack* stack) {
     // Without the table: one scan over the cards per group.
     ZnErrorRef error = nullptr;
     if (ZnErrorCatch(&error)) ZnValueRelease(error);
-    Each(stack->GetControls(), [&](ZnObject* control) {
+    ZnRingEach(stack->GetControls(), [&](ZnObject* control) {
       if (!IsUnsharedGroup(control)) return;
       uint32_t cards = 0;
-      Each(stack->GetCards(),
-           [&](ZnObject* card) { cards += static_cast<ZnCardStandIn*>(card)->HoldsControl(control->GetId()) ? 1 : 0; });
+      ZnRingEach(stack->GetCards(),
+           [&](ZnObject* card) { cards += static_cast<ZnCard*>(card)->HasControlId(control->GetId()) ? 1 : 0; });
       Mark(control, cards);
     });
     return;
   }
   uint32_t filled = 0;
-  Each(stack->GetControls(), [&](ZnObject* control) {
+  ZnRingEach(stack->GetControls(), [&](ZnObject* control) {
     if (IsUnsharedGroup(control)) table[filled++] = {control->GetId(), control, 0, nullptr};
   });
   std::sort(table, table + count, [](const Placement& a, const Placement& b) { return a.id < b.id; });
-  Each(stack->GetCards(), [&](ZnObject* card) {
-    auto* pointers = static_cast<ZnCardStandIn*>(card);
-    for (uint32_t i = 0; i < pointers->GetControlIdCount(); ++i) {
-      uint32_t id = pointers->GetControlIdAt(i);
+  ZnRingEach(stack->GetCards(), [&](ZnObject* card) {
+    ZnObjectPtr* ring = static_cast<ZnCard*>(card)->GetPointers();
+    ZnObjectPtr* pointer = ring;
+    if (pointer == nullptr) return;
+    do {
+      uint32_t id = pointer->GetId();
+      pointer = pointer->NextPointer();
       Placement* at = std::lower_bound(table, table + count, id,
                                        [](const Placement& entry, uint32_t wanted) { return entry.id < wanted; });
       // Groups of the same id are all counted.
@@ -77,7 +69,7 @@ void ZnStackMarkSharedGroups(ZnStack* stack) {
         at->counted_on = card;
         at->cards += 1;
       }
-    }
+    } while (pointer != ring);
   });
   for (uint32_t i = 0; i < count; ++i) Mark(table[i].group, table[i].cards);
   ZnMemoryDeallocate(table);

@@ -1,6 +1,7 @@
 // The stack object: construction, copy and destruction, its rings of cards,
 // controls, clips and substacks, ids and the id cache, the substack hold,
 // its flags and fields, and its externals.
+#include "model/rings.h"
 #include "objects/stack.h"
 
 #include <new>
@@ -23,16 +24,6 @@ namespace {
 // copies in the same second are numbered from 2.
 int64_t g_last_copy_second = -1;
 uint32_t g_copies_in_second = 0;
-
-bool InRing(ZnObject* ring, const ZnObject* object) {
-  ZnObject* node = ring;
-  if (node == nullptr) return false;
-  do {
-    if (node == object) return true;
-    node = static_cast<ZnObject*>(node->Next());
-  } while (node != ring);
-  return false;
-}
 
 void Retain(ZnStringRef& slot, ZnStringRef value) {
   if (value != nullptr) ZnValueRetain(value);
@@ -243,22 +234,22 @@ void ZnStack::AddSubstack(ZnStack* substack) {
 }
 
 void ZnStack::RemoveCard(ZnObject* card) {
-  if (!InRing(cards_, card)) return;
+  if (!ZnRingHolds(cards_, card)) return;
   if (current_card_ == card) current_card_ = card->Next() == card ? nullptr : static_cast<ZnObject*>(card->Next());
   card->RemoveFrom(cards_);
 }
 
 void ZnStack::RemoveControl(ZnObject* control) {
-  if (InRing(controls_, control)) control->RemoveFrom(controls_);
+  if (ZnRingHolds(controls_, control)) control->RemoveFrom(controls_);
 }
 
 void ZnStack::RemoveSubstack(ZnStack* substack) {
-  if (InRing(substacks_, substack)) substack->RemoveFrom(substacks_);
+  if (ZnRingHolds(substacks_, substack)) substack->RemoveFrom(substacks_);
 }
 
 bool ZnStack::IsSubstack() const {
   ZnStack* main_stack = From(GetParent());
-  return main_stack != nullptr && InRing(main_stack->substacks_, this);
+  return main_stack != nullptr && ZnRingHolds(main_stack->substacks_, this);
 }
 
 ZnStack* ZnStack::GetMainStack() { return IsSubstack() ? From(GetParent()) : this; }

@@ -1,31 +1,19 @@
 // Deleting a stack: whether it may go, its substacks first, the references
 // that let go of it, and a pasted stack taking its place among the loaded
 // stacks.
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/event_queue.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "model/rings.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
 #include "stacks/dispatcher_standin.h"
 
 namespace {
 
-template <typename Visit>
-bool EachOf(ZnObject* ring, Visit visit) {
-  ZnObject* node = ring;
-  if (node == nullptr) return true;
-  do {
-    ZnObject* next = static_cast<ZnObject*>(node->Next());
-    if (!visit(node)) return false;
-    node = next;
-  } while (node != ring);
-  return true;
-}
-
 }  // namespace
-
-bool ZnStack::CheckDeletable(ZnExecContext& context) { return CheckDeletable(context, true); }
 
 bool ZnStack::CheckDeletable(ZnExecContext& context, bool cant_delete_test) {
   // No popup menus exist yet, so neither the dispatcher's popup menu stack
@@ -33,23 +21,17 @@ bool ZnStack::CheckDeletable(ZnExecContext& context, bool cant_delete_test) {
   bool refused = GetParent() == nullptr || GetRunningHandlers() > 0 ||
                  (cant_delete_test && (GetFlags() & kZnStackFlagCantDelete) != 0) || ZnDispatchGetStacks() == this ||
                  edited_group_ != nullptr;
-  if (refused) {
-    ZnStringRef name = nullptr;
-    if (!FormatName(kZnPropertyLongName, &name)) ZnExecDropPendingError();
-    ZnExecContextThrow(context, kZnExecErrorNotDeletable, name);
-    if (name != nullptr) ZnValueRelease(name);
-    return false;
-  }
-  auto child_agrees = [&context](ZnObject* child) { return child->CheckDeletable(context); };
-  if (!EachOf(cards_, child_agrees) || !EachOf(controls_, child_agrees)) return false;
-  return EachOf(substacks_, [&context](ZnObject* substack) {
+  if (refused) return RefuseDeletion(context);
+  auto child_agrees = [&context](ZnObject* child) { return child->CheckDeletable(context, false); };
+  if (!ZnRingEach(cards_, child_agrees) || !ZnRingEach(controls_, child_agrees)) return false;
+  return ZnRingEach(substacks_, [&context](ZnObject* substack) {
     return static_cast<ZnStack*>(substack)->CheckDeletable(context, false);
   });
 }
 
 bool ZnStack::Delete() {
   ZnExecContext context;
-  if (!CheckDeletable(context)) return false;
+  if (!CheckDeletable(context, true)) return false;
   while (substacks_ != nullptr) {
     ZnStack* substack = substacks_;
     if (!substack->Delete()) return false;
@@ -72,11 +54,12 @@ bool ZnStack::Delete() {
 }
 
 void ZnStack::RemoveReferences() {
+  // The behaviors that resolved to objects of the stack are looked up again
+  // when next used. This comes first: once the children let go of their
+  // handles, the objects inside groups no longer find their stack.
+  if (HoldsBehaviors()) ZnParentScriptUnresolveStack(this);
   for (ZnObject* ring : {controls_, audio_clips_, video_clips_, cards_}) {
-    EachOf(ring, [](ZnObject* child) {
-      child->RemoveReferences();
-      return true;
-    });
+    ZnRingEach(ring, [](ZnObject* child) { child->RemoveReferences(); });
   }
   if (ZnDispatchIsStack(this)) {
     ZnDispatchRemoveStack(this);
@@ -88,7 +71,6 @@ void ZnStack::RemoveReferences() {
     }
   }
   ForgetEngineReferences();
-  // The behavior table lets go of its holders by itself.
   ChangeStackExtraFlags(false, kZnStackExtraBehaviorHolder);
   // No button shows a stack as its menu yet, so there are no menu users to
   // tell.

@@ -5,21 +5,18 @@
 #include "engine/cstring_utilities.h"
 #include "engine/number_parse.h"
 #include "foundation/foundation.h"
+#include "model/rings.h"
+#include "objects/card.h"
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
-#include "stacks/card_standin.h"
 #include "stacks/dispatcher_standin.h"
 
 namespace {
 
-// Card flag: the card is marked.
-constexpr uint32_t kCardFlagMarked = 0x8000;
 // The type code of backgrounds in counts.
 constexpr uint32_t kTypeBackground = 45;
 
-bool HasType(const ZnObject* object, uint32_t type) {
-  return type == kZnObjectTypeAnyControl ? object->GetType() >= kZnObjectTypeGroup : object->GetType() == type;
-}
+bool HasType(const ZnObject* object, uint32_t type) { return ZnObjectTypeMatches(object->GetType(), type); }
 
 // The first object of a tree that has the type and the id, or the name.
 class Finder : public ZnObjectVisitor {
@@ -40,21 +37,10 @@ class Finder : public ZnObjectVisitor {
   ZnNameRef name_;
 };
 
-template <typename Visit>
-ZnObject* FirstOf(ZnObject* ring, Visit visit) {
-  ZnObject* node = ring;
-  if (node == nullptr) return nullptr;
-  do {
-    if (visit(node)) return node;
-    node = static_cast<ZnObject*>(node->Next());
-  } while (node != ring);
-  return nullptr;
-}
-
 // Each control, a group with its members when asked.
 ZnObject* FindAmongControls(ZnObject* controls, uint32_t type, uint32_t id, ZnNameRef name, bool search_groups) {
   Finder finder(type, id, name);
-  FirstOf(controls, [&](ZnObject* control) {
+  ZnRingFirst(controls, [&](ZnObject* control) {
     uint32_t flags = search_groups && control->GetType() == kZnObjectTypeGroup ? uint32_t{kZnVisitChildren} : 0;
     control->Visit(flags, 0, finder);
     return finder.found != nullptr;
@@ -63,7 +49,7 @@ ZnObject* FindAmongControls(ZnObject* controls, uint32_t type, uint32_t id, ZnNa
 }
 
 ZnObject* FindClip(ZnObject* clips, uint32_t id, ZnNameRef name) {
-  return FirstOf(clips, [&](ZnObject* clip) {
+  return ZnRingFirst(clips, [&](ZnObject* clip) {
     return name != nullptr ? ZnUtilNameMatchesQuoted(name, clip->GetType(), clip->GetName()) : clip->GetId() == id;
   });
 }
@@ -79,7 +65,7 @@ ZnObject* FindWidening(ZnStack* stack, Find find) {
   auto in_family = [&](ZnStack* family) -> ZnObject* {
     ZnObject* hit = family == stack ? nullptr : find(family);
     if (hit != nullptr) return hit;
-    FirstOf(family->GetSubstacks(), [&](ZnObject* substack) {
+    ZnRingFirst(family->GetSubstacks(), [&](ZnObject* substack) {
       if (substack != stack) hit = find(static_cast<ZnStack*>(substack));
       return hit != nullptr;
     });
@@ -87,7 +73,7 @@ ZnObject* FindWidening(ZnStack* stack, Find find) {
   };
   found = in_family(main_stack);
   if (found != nullptr) return found;
-  FirstOf(ZnDispatchGetStacks(), [&](ZnObject* loaded) {
+  ZnRingFirst(ZnDispatchGetStacks(), [&](ZnObject* loaded) {
     if (loaded != main_stack) found = in_family(static_cast<ZnStack*>(loaded));
     return found != nullptr;
   });
@@ -99,27 +85,18 @@ bool NameAsNumber(ZnNameRef name, uint16_t* r_number) { return ZnUtilStringToUIn
 }  // namespace
 
 bool ZnStack::VisitChildren(uint32_t flags, uint32_t extra, ZnObjectVisitor& visitor) {
-  bool go_on = true;
-  if ((flags & kZnVisitForSaving) == 0) {
-    FirstOf(cards_, [&](ZnObject* card) { return !(go_on = card->VisitSelf(visitor)); });
-    if (go_on) FirstOf(controls_, [&](ZnObject* control) { return !(go_on = control->Visit(flags, extra, visitor)); });
-    return go_on;
-  }
-  FirstOf(cards_, [&](ZnObject* card) { return !(go_on = card->Visit(flags, extra, visitor)); });
-  if (go_on) {
-    FirstOf(controls_, [&](ZnObject* control) {
-      if (control->GetParent() == this) go_on = control->Visit(flags, extra, visitor);
-      return !go_on;
-    });
-  }
-  if (go_on) FirstOf(substacks_, [&](ZnObject* substack) { return !(go_on = substack->Visit(flags, extra, visitor)); });
-  return go_on;
+  auto visit = [&](ZnObject* child) { return child->Visit(flags, extra, visitor); };
+  if ((flags & kZnVisitForSaving) == 0)
+    return ZnRingEach(cards_, [&](ZnObject* card) { return card->VisitSelf(visitor); }) && ZnRingEach(controls_, visit);
+  return ZnRingEach(cards_, visit) &&
+         ZnRingEach(controls_, [&](ZnObject* control) { return control->GetParent() != this || visit(control); }) &&
+         ZnRingEach(substacks_, visit);
 }
 
 ZnObject* ZnStack::FindCardById(uint32_t id) {
   if (current_card_ != nullptr && (current_card_->GetId() == id || current_card_->GetAltId() == id))
     return current_card_;
-  return FirstOf(cards_, [id](ZnObject* card) { return card->GetId() == id; });
+  return ZnRingFirst(cards_, [id](ZnObject* card) { return card->GetId() == id; });
 }
 
 ZnObject* ZnStack::FindControlById(uint32_t type, uint32_t id, bool search_groups) {
@@ -180,7 +157,7 @@ ZnStack* ZnStack::FindSubstackByName(ZnNameRef name) {
   }
   if (by_number && number == 0) return nullptr;
   uint16_t index = 0;
-  return From(FirstOf(main_stack->substacks_, [&](ZnObject* substack) {
+  return From(ZnRingFirst(main_stack->substacks_, [&](ZnObject* substack) {
     return by_number ? ++index == number : static_cast<ZnStack*>(substack)->MatchesStackName(name);
   }));
 }
@@ -190,10 +167,26 @@ ZnStack* ZnStack::FindStackByName(ZnNameRef name) {
   return found != nullptr ? found : ZnDispatchFindStackByName(name);
 }
 
+ZnStack* ZnStack::FindSubstackById(uint32_t id) {
+  if (id == 0) return nullptr;
+  if (GetAltId() == id) return this;
+  return From(ZnRingFirst(GetMainStack()->substacks_, [id](ZnObject* substack) { return substack->GetAltId() == id; }));
+}
+
+ZnStack* ZnStack::FindStackById(uint32_t id) {
+  ZnStack* found = FindSubstackById(id);
+  if (found != nullptr) return found;
+  ZnRingFirst(ZnDispatchGetStacks(), [&](ZnObject* loaded) {
+    found = static_cast<ZnStack*>(loaded)->FindSubstackById(id);
+    return found != nullptr;
+  });
+  return found;
+}
+
 uint32_t ZnStack::CountObjects(uint32_t type, ZnObject* object) {
   uint32_t count = 0;
   auto up_to = [&](ZnObject* ring, auto counts) {
-    FirstOf(ring, [&](ZnObject* node) {
+    ZnRingFirst(ring, [&](ZnObject* node) {
       if (counts(node)) count += 1;
       return node == object;
     });
@@ -204,15 +197,17 @@ uint32_t ZnStack::CountObjects(uint32_t type, ZnObject* object) {
       return count;
     case kZnObjectTypeAudioClip:
     case kZnObjectTypeVideoClip:
-      FirstOf(type == kZnObjectTypeAudioClip ? audio_clips_ : video_clips_, [&](ZnObject*) {
+      ZnRingFirst(type == kZnObjectTypeAudioClip ? audio_clips_ : video_clips_, [&](ZnObject*) {
         count += 1;
         return false;
       });
       return count;
     case kZnObjectTypeCard:
       up_to(cards_, [this](ZnObject* card) {
-        if ((GetState() & kZnStackStateMarkedCardsOnly) != 0 && (card->GetFlags() & kCardFlagMarked) == 0) return false;
-        return background_filter_ == 0 || static_cast<ZnCardStandIn*>(card)->HoldsControl(background_filter_);
+        const bool marked_only = (GetState() & kZnStackStateMarkedCardsOnly) != 0;
+        if (marked_only && (card->GetFlags() & kZnCardFlagMarked) == 0) return false;
+        ZnCard* on = ZnCard::From(card);
+        return background_filter_ == 0 || (on != nullptr && on->HasControlId(background_filter_));
       });
       return count;
     case kTypeBackground:
@@ -221,12 +216,8 @@ uint32_t ZnStack::CountObjects(uint32_t type, ZnObject* object) {
     default:
       break;
   }
-  auto* card = static_cast<ZnCardStandIn*>(current_card_);
-  if (card == nullptr) return 0;
-  for (uint32_t i = 0; i < card->GetControlIdCount(); ++i) {
-    ZnObject* control = FindControlById(kZnObjectTypeAnyControl, card->GetControlIdAt(i), false);
-    if (control != nullptr && HasType(control, type)) count += 1;
-    if (control != nullptr && control == object) break;
-  }
-  return count;
+  ZnCard* card = ZnCard::From(current_card_);
+  uint16_t on_card = 0;
+  if (card != nullptr) card->CountControls(type, kZnLayerNone, object, &on_card, false);
+  return on_card;
 }

@@ -4,11 +4,11 @@
 // "stackfiles" pairs that travel in it as one text.
 #include <new>
 
+#include "engine/stream_handle.h"
 #include "files/owned_value.h"
 #include "foundation/foundation.h"
 #include "model/logical_font_table_standin.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_record.h"
 #include "objects/object_streams.h"
 #include "objects/stack.h"
@@ -153,16 +153,14 @@ int32_t ZnStack::LoadExtensions(ZnObjectInputStream& stream, ZnObjectRecord& rec
   if (length == 0) return ZnObject::LoadExtensions(stream, record, version, 0);
   uint32_t tag;
   uint32_t body;
-  uint32_t header;
-  int32_t status = stream.ReadTag(&tag, &body, &header);
+  uint32_t rest;
+  int32_t status = ZnObjectRecordReadClassTag(stream, length, &tag, &body, &rest);
   if (status != kZnIOStatusOk) return status;
-  if (uint64_t{header} + body > length) return kZnIOStatusError;
-  stream.Mark();
   uint32_t ignored;
   if ((tag & kStackExtensionHasWord) != 0) status = stream.ReadUInt32(&ignored);
   if (status == kZnIOStatusOk) status = stream.Skip(body);
   if (status != kZnIOStatusOk) return status;
-  return ZnObject::LoadExtensions(stream, record, version, length - header - body);
+  return ZnObject::LoadExtensions(stream, record, version, rest);
 }
 
 int32_t ZnStack::LoadFromTag(ZnIOHandle* handle, uint32_t version, uint8_t tag) {

@@ -12,9 +12,9 @@
 
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
-#include "objects/stack.h"
-#include "stacks/card_standin.h"
+#include "objects/card.h"
 #include "objects/object_visitor.h"
+#include "objects/stack.h"
 #include "script/exec_context_ops.h"
 #include "script/script_cursor.h"
 
@@ -31,7 +31,7 @@ class ProjectDispatcher : public ZnObject {
 struct Project {
   ProjectDispatcher* dispatcher = nullptr;
   ZnStack* stack = nullptr;
-  ZnCardStandIn* card = nullptr;
+  ZnCard* card = nullptr;
 };
 Project g_project;
 
@@ -98,7 +98,7 @@ int32_t ZnProjectStartupStandIn() {
   Project& project = g_project;
   project.dispatcher = new (std::nothrow) ProjectDispatcher();
   project.stack = new (std::nothrow) ZnStack();
-  project.card = new (std::nothrow) ZnCardStandIn();
+  project.card = new (std::nothrow) ZnCard();
   ZnNameRef stack_name = nullptr;
   bool made = project.dispatcher != nullptr && project.stack != nullptr && project.card != nullptr &&
               ZnNameCreate(name, &stack_name);

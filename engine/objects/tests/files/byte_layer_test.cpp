@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "engine/system_services.h"
 #include "stack_file_test_support.h"
 #include "test_values.h"
 

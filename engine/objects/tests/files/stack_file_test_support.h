@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/stream_handle.h"
 #include "foundation/foundation.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
 
 using Bytes = std::vector<uint8_t>;
 

@@ -47,8 +47,12 @@ class DebuggerTest : public ObjectsTest {
     MakeScreen()->EventWait().SetSystemWait(&LetGo, nullptr);
     debugger_ = path().AddStack("debugger", Logged(kDebuggerScript));
     path().InsertFrontScript(debugger_);
+    // Object descriptions start from the default stack, as they do while
+    // the engine runs.
+    Zndefaultstack.Set(path().stack);
   }
   void TearDown() override {
+    Zndefaultstack.Set(nullptr);
     ZnDebugReset();
     ObjectsTest::TearDown();
   }

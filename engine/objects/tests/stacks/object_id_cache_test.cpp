@@ -162,7 +162,7 @@ TEST_F(ObjectIdCacheTest, AnObjectThatChangesItsIdIsFoundOnlyUnderTheNewOne) {
 
 TEST_F(ObjectIdCacheTest, TheStacksLookupsCacheWhatTheyFindAndDeletionUncachesIt) {
   ZnStack& stack = *path().stack;
-  fixture::Control* group = path().AddControl(path().card, 1010, "", kZnObjectTypeGroup);
+  ZnGroup* group = path().AddGroup(path().card, 1010, "");
   fixture::Control* inner = path().AddControl(group, 1011, "");
   // Members of groups are found only when asked for.
   EXPECT_EQ(stack.FindControlById(kZnObjectTypeAnyControl, 1011, false), nullptr);

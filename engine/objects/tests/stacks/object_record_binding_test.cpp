@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "objects/property_set.h"
+#include "objects/property_sets.h"
 #include "stacks_test_support.h"
 
 namespace {
@@ -93,7 +93,7 @@ TEST_F(ObjectRecordBindingTest, EveryFieldTravelsThroughTheObjectAtEveryVersion)
     ASSERT_TRUE(object.GetPatternId(2, &pattern));
     EXPECT_EQ(pattern, 140u);
     ASSERT_NE(object.GetParentScript(), nullptr);
-    EXPECT_EQ(object.GetParentScript()->GetButtonId(), 1004u);
+    EXPECT_EQ(object.GetParentScript()->GetId(), 1004u);
     EXPECT_TRUE(ZnNameIsEqualToCaseless(object.GetParentScript()->GetStackName(), ZnNAME("Main")));
     EXPECT_EQ(object.GetThemeSetting(), 2u);
     EXPECT_EQ(object.GetTheme(), 1u);
@@ -131,7 +131,7 @@ TEST_F(ObjectRecordBindingTest, AScriptWithANulInTheOlderExtensionBlockEndsThere
   Load(back, Saved(object, 5500), 5500);
   EXPECT_EQ(AsciiText(back.GetScript()), "on x");
   ASSERT_NE(back.GetParentScript(), nullptr);
-  EXPECT_EQ(back.GetParentScript()->GetButtonId(), 1004u);
+  EXPECT_EQ(back.GetParentScript()->GetId(), 1004u);
 }
 
 TEST_F(ObjectRecordBindingTest, TextAttributesGoByLogicalFontAndPartlySetOnesSayWhichAreSet) {
@@ -226,8 +226,8 @@ TEST_F(ObjectRecordBindingTest, CopiesHaveTheirOwnPropertySets) {
   Held one(MakeString("1"));
   ASSERT_TRUE(ZnArrayStoreValue(set->values, false, ZnNAME("k"), one.get()));
   fixture::Control copy(source);
-  ZnPropertySet* copied = nullptr;
-  ASSERT_TRUE(copy.FindPropertySet(tools.get(), false, &copied));
+  ZnPropertySet* copied = copy.FindPropertySet(tools.get(), false);
+  ASSERT_NE(copied, nullptr);
   EXPECT_NE(copied, set);
   Held two(MakeString("2"));
   ASSERT_TRUE(ZnArrayStoreValue(set->values, false, ZnNAME("k"), two.get()));

@@ -31,7 +31,7 @@ class StackMessagesTest : public stacks_test::StacksTest {
     path().InsertBackScript(back_ = path().AddControl(path().card, 1020, Passing("back")));
   }
   ZnStack* other_ = nullptr;
-  fixture::Card* other_card_ = nullptr;
+  ZnCard* other_card_ = nullptr;
   fixture::Control* other_button_ = nullptr;
   fixture::Control* back_ = nullptr;
 };
@@ -48,7 +48,7 @@ TEST_F(StackMessagesTest, SubstacksPassToTheirMainStack) {
   for (ZnStack* main_stack : {path().stack, other_}) {
     ClearLog();
     ZnStack* sub = path().AddStack("sub", Passing("sub"), main_stack);
-    fixture::Card* card = path().AddCard(sub, 4002, "");
+    ZnCard* card = path().AddCard(sub, 4002, "");
     fixture::Control* button = path().AddControl(card, 4003, "");
     EXPECT_EQ(Send(button, "mouseUp"), kZnExecStatusPass);
     EXPECT_EQ(Log(), main_stack == other_ ? "sub other back " : "sub home back ");

@@ -22,7 +22,7 @@ using stacks_test::NewCard;
 using stacks_test::NewChild;
 
 // A card that notes when it goes.
-struct LoggedCard : ZnCardStandIn {
+struct LoggedCard : ZnCard {
   explicit LoggedCard(const char* name) { SetNameFromCString(name); }
   ~LoggedCard() override { g_destroyed.push_back(Name(this)); }
 };
@@ -138,7 +138,7 @@ TEST_F(StackObjectTest, ACopyTakesTheStacksContentsWithTheirIds) {
   EXPECT_EQ(copy.GetCurrentCard(), copy.GetCards());
   EXPECT_EQ(copy.GetCards()->GetParent(), &copy);
   EXPECT_EQ(copy.GetCards()->GetId(), 1002u);
-  EXPECT_EQ(static_cast<ZnCardStandIn*>(copy.GetCards())->GetControlIdAt(0), 1003u);
+  EXPECT_EQ(static_cast<ZnCard*>(copy.GetCards())->GetPointers()->GetId(), 1003u);
   EXPECT_EQ(copy.FindControlById(kZnObjectTypeButton, 1003, false), copy.GetControls());
   EXPECT_EQ(Names(copy.GetAudioClips()), (std::vector<std::string>{"ding"}));
 }
@@ -153,7 +153,7 @@ TEST_F(StackObjectTest, AStackGoesWithItsSubstacksFirstThenControlsClipsAndCards
     stack.AddControl(NewChild(kZnStackFileTagButton, kZnObjectTypeButton, "control 1", 1003));
     stack.AppendAudioClip(NewChild(kZnStackFileTagAudioClip, kZnObjectTypeAudioClip, "audio", 1004));
     stack.AppendVideoClip(NewChild(kZnStackFileTagVideoClip, kZnObjectTypeVideoClip, "video", 1005));
-    stack.AddControl(NewChild(kZnStackFileTagGroup, kZnObjectTypeGroup, "control 2", 1006));
+    stack.AddControl(NewChild(kZnStackFileTagButton, kZnObjectTypeButton, "control 2", 1006));
     stack.AppendCard(new LoggedCard("card 2"));
     stack.Open();
   }
@@ -200,14 +200,14 @@ TEST_F(StackObjectTest, ASubstackThatRefusesStopsTheDeletion) {
   kept->SetFlagBits(false, kZnStackFlagCantDelete);
   other->SetFlagBits(true, kZnStackFlagCantDelete);
   ZnExecContext context;
-  EXPECT_FALSE(other->CheckDeletable(context));
+  EXPECT_FALSE(other->CheckDeletable(context, true));
   EXPECT_NE(Errors().find("347,0,0,stack \"other\""), std::string::npos) << Errors();
 }
 
 TEST_F(StackObjectTest, WhatAStackCannotDelete) {
   ZnExecContext context;
   // The home stack.
-  EXPECT_FALSE(path().stack->CheckDeletable(context));
+  EXPECT_FALSE(path().stack->CheckDeletable(context, true));
   EXPECT_NE(Errors().find("347,0,0,stack \"x\""), std::string::npos) << Errors();
   // A stack whose handler runs.
   Znexecerrors->Clear();
@@ -217,14 +217,14 @@ TEST_F(StackObjectTest, WhatAStackCannotDelete) {
   other->LowerRunningHandlers();
   // A card that refuses refuses for its stack, which adds nothing itself.
   Znexecerrors->Clear();
-  fixture::Card* card = path().AddCard(other, 3002, "");
+  ZnCard* card = path().AddCard(other, 3002, "");
   card->RaiseRunningHandlers();
-  EXPECT_FALSE(other->CheckDeletable(context));
+  EXPECT_FALSE(other->CheckDeletable(context, true));
   EXPECT_EQ(Znexecerrors->Count(), 1u);
   EXPECT_NE(Errors().find("347,0,0,card id 3002 of stack \"other\""), std::string::npos) << Errors();
   card->LowerRunningHandlers();
   Znexecerrors->Clear();
-  EXPECT_TRUE(other->CheckDeletable(context));
+  EXPECT_TRUE(other->CheckDeletable(context, true));
 }
 
 TEST_F(StackObjectTest, APastedStackTakesAFreeName) {
@@ -261,8 +261,8 @@ TEST_F(StackObjectTest, CountingSubstacksCardsBackgroundsClipsAndControls) {
   ZnStack* second = path().AddStack("s2", "", other);
   EXPECT_EQ(other->CountObjects(kZnObjectTypeStack, first), 1u);
   EXPECT_EQ(other->CountObjects(kZnObjectTypeStack, second), 2u);
-  fixture::Card* one = path().AddCard(other, 3002, "");
-  fixture::Card* two = path().AddCard(other, 3003, "");
+  ZnCard* one = path().AddCard(other, 3002, "");
+  ZnCard* two = path().AddCard(other, 3003, "");
   EXPECT_EQ(other->CountObjects(kZnObjectTypeCard, two), 2u);
   two->SetFlagBits(true, 0x8000);
   other->SetStateBits(true, kZnStackStateMarkedCardsOnly);
@@ -300,7 +300,7 @@ TEST_F(StackObjectTest, StacksAndObjectsAreFoundAcrossTheFamily) {
   Held by_file(MakeName("/data/other.zn"));
   EXPECT_EQ(path().stack->FindStackByName(by_file.get()), other);
   // An object of a sibling substack, or of another loaded stack.
-  fixture::Card* card = path().AddCard(second, 4002, "");
+  ZnCard* card = path().AddCard(second, 4002, "");
   fixture::Control* image = path().AddControl(card, 4003, "", kZnObjectTypeImage);
   image->SetNameFromCString("logo");
   EXPECT_EQ(first->FindObjectById(kZnObjectTypeImage, 4003), image);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/foundation.h"
-#include "objects/property_set.h"
+#include "objects/property_sets.h"
 #include "stacks_test_support.h"
 
 namespace {
@@ -19,6 +19,7 @@ using stacks_test::Name;
 using stacks_test::Names;
 using stacks_test::NewCard;
 using stacks_test::NewChild;
+using stacks_test::NewGroup;
 using stacks_test::SaveStack;
 
 const uint32_t kVersions[] = {2400, 2700, 5500, 6000, 7000, 8000, 8100};
@@ -70,7 +71,7 @@ class StackRecordTest : public stacks_test::StacksTest {
     EXPECT_TRUE(stack->SetTextAttributes(ZnNAME("Arial"), 0, 12, kZnObjectTextFontSet | kZnObjectTextSizeSet));
     AddProperties(stack.get());
 
-    Child* background = NewChild(kZnStackFileTagGroup, kZnObjectTypeGroup, "bg", 1004);
+    ZnGroup* background = NewGroup("bg", 1004);
     Child* ok = NewChild(kZnStackFileTagButton, kZnObjectTypeButton, "ok", 1005);
     fixture::SetScript(ok, "on mouseUp\n  beep\nend mouseUp\n");
     Held tip(MakeString("Press me"));
@@ -79,7 +80,7 @@ class StackRecordTest : public stacks_test::StacksTest {
     EXPECT_TRUE(ok->SetBehaviorReference(1004, ZnNAME("Main")));
     stack->AddControl(background);
     stack->AddControl(ok);
-    ZnCardStandIn* first = NewCard("one", 1002, {1004, 1005});
+    ZnCard* first = NewCard("one", 1002, {1004, 1005});
     EXPECT_TRUE(first->SetTextAttributes(nullptr, 0, 10, kZnObjectTextSizeSet));
     stack->AppendCard(first);
     stack->AppendCard(NewCard("two", 1003, {1004}));
@@ -112,10 +113,10 @@ class StackRecordTest : public stacks_test::StacksTest {
   }
 
   static std::string Property(ZnObject* object, const char* set_name, const char* key) {
-    ZnPropertySet* set = nullptr;
     Held name(MakeName(set_name));
+    ZnPropertySet* set = object->FindPropertySet(name.get(), false);
     ZnValueRef value = nullptr;
-    if (!object->FindPropertySet(name.get(), false, &set) ||
+    if (set == nullptr ||
         !ZnArrayFetchValue(set->values, false, ZnNAME(key), &value))
       return "<none>";
     if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray) {
@@ -189,16 +190,16 @@ TEST_F(StackRecordTest, AFullStackSavesAndLoadsByteForByteAtEveryVersion) {
 
     EXPECT_EQ(Names(back->GetCards()), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(Name(back->GetCurrentCard()), "one");
-    auto* first = static_cast<ZnCardStandIn*>(back->GetCards());
-    ASSERT_EQ(first->GetControlIdCount(), 2u);
-    EXPECT_EQ(first->GetControlIdAt(1), 1005u);
+    auto* first = static_cast<ZnCard*>(back->GetCards());
+    ASSERT_EQ(first->CountPointers(), 2u);
+    EXPECT_EQ(first->GetPointers()->NextPointer()->GetId(), 1005u);
     EXPECT_EQ(first->GetTextAttributeFlags() & kZnObjectTextAttributesSet, kZnObjectTextSizeSet);
     EXPECT_EQ(first->GetTextAttributes()->size, 10);
     EXPECT_EQ(Names(back->GetControls()), (std::vector<std::string>{"bg", "ok"}));
     ZnObject* ok = back->FindControlById(kZnObjectTypeButton, 1005, false);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->GetParent(), back.get());
-    EXPECT_EQ(ok->GetParentScript()->GetButtonId(), 1004u);
+    EXPECT_EQ(ok->GetParentScript()->GetId(), 1004u);
     uint32_t pattern = 0;
     EXPECT_TRUE(ok->GetPatternId(2, &pattern));
     EXPECT_EQ(pattern, 140u);
@@ -452,7 +453,7 @@ TEST_F(StackRecordTest, GroupsOnNoCardOrOnSeveralCardsAreShared) {
   auto stack = std::make_unique<ZnStack>();
   const char* names[] = {"none", "two", "one", "twice"};
   for (uint32_t i = 0; i < 4; ++i)
-    stack->AddControl(NewChild(kZnStackFileTagGroup, kZnObjectTypeGroup, names[i], 1010 + i));
+    stack->AddControl(NewGroup(names[i], 1010 + i));
   stack->AddControl(NewChild(kZnStackFileTagButton, kZnObjectTypeButton, "button", 1020));
   stack->AppendCard(NewCard("a", 1002, {1011, 1012, 1020}));
   stack->AppendCard(NewCard("b", 1003, {1011, 1013, 1013, 1020}));
@@ -467,14 +468,14 @@ TEST_F(StackRecordTest, GroupsOnNoCardOrOnSeveralCardsAreShared) {
 
   // Without cards nothing is marked.
   auto bare = std::make_unique<ZnStack>();
-  bare->AddControl(NewChild(kZnStackFileTagGroup, kZnObjectTypeGroup, "alone", 1010));
+  bare->AddControl(NewGroup("alone", 1010));
   ZnStackMarkSharedGroups(bare.get());
   EXPECT_EQ(bare->GetControls()->GetFlags() & kShared, 0u);
 
   // A substack read from a file is marked as it is read.
   auto main = std::unique_ptr<ZnStack>(NewStack("M"));
   ZnStack* sub = NewStack("U");
-  sub->AddControl(NewChild(kZnStackFileTagGroup, kZnObjectTypeGroup, "loose", 1010));
+  sub->AddControl(NewGroup("loose", 1010));
   sub->AppendCard(NewCard("c", 1002));
   main->AddSubstack(sub);
   std::unique_ptr<ZnStack> back = LoadStack(SaveStack(*main, 7000), 7000);

@@ -1,8 +1,8 @@
 // What the stack tests share: the object tests' set-up, test doubles for the
-// controls and clips a stack holds (registered for their tags while a test
-// runs; their record is the common record and the property sets), a log of
-// the order objects are destroyed in, and saving and loading a stack
-// through memory.
+// controls and clips a stack holds that are not built yet (registered for
+// their tags while a test runs; their record is the common record and the
+// property sets), a log of the order objects are destroyed in, and saving
+// and loading a stack through memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/stream_handle.h"
 #include "model/logical_font_table_standin.h"
 #include "objects/byte_layer.h"
-#include "objects/io_handle_standin.h"
+#include "objects/card.h"
+#include "objects/control.h"
+#include "objects/group.h"
 #include "objects/object_record.h"
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
@@ -21,7 +24,6 @@
 #include "objects/stack_file.h"
 #include "objects_test_support.h"
 #include "stack_file_test_support.h"
-#include "stacks/card_standin.h"
 
 namespace stacks_test {
 
@@ -30,10 +32,10 @@ inline std::vector<std::string> g_destroyed;
 
 // A control or clip of a stack: its tag, then the common record and the
 // custom property sets.
-class Child : public ZnObject {
+class Child : public ZnControl {
  public:
   Child(uint8_t tag, uint32_t type) : tag_(tag), type_(type) {}
-  Child(const Child& source) : ZnObject(source), tag_(source.tag_), type_(source.type_) {}
+  Child(const Child& source) : ZnControl(source), tag_(source.tag_), type_(source.type_) {}
   ~Child() override {
     char* name = nullptr;
     if (GetNameAsCString(&name)) {
@@ -42,8 +44,9 @@ class Child : public ZnObject {
     }
   }
   uint32_t GetType() const override { return type_; }
-  const char* GetTypeName() const override { return type_ == kZnObjectTypeGroup ? "group" : "button"; }
+  const char* GetTypeName() const override { return "button"; }
   bool VisitSelf(ZnObjectVisitor& visitor) override { return visitor.OnControl(this); }
+  ZnControl* Clone(bool, uint32_t, bool) override { return new Child(*this); }
   int32_t Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) override {
     int32_t status = ZnIOWriteUInt8(tag_, handle);
     if (status == kZnIOStatusOk) status = ZnObject::Save(handle, without_id, force_extension, version);
@@ -78,7 +81,6 @@ struct ChildClass {
 };
 
 using Button = ChildClass<kZnStackFileTagButton, kZnObjectTypeButton>;
-using Group = ChildClass<kZnStackFileTagGroup, kZnObjectTypeGroup>;
 using AudioClip = ChildClass<kZnStackFileTagAudioClip, kZnObjectTypeAudioClip>;
 using VideoClip = ChildClass<kZnStackFileTagVideoClip, kZnObjectTypeVideoClip>;
 
@@ -89,11 +91,18 @@ inline Child* NewChild(uint8_t tag, uint32_t type, const char* name, uint32_t id
   return child;
 }
 
-inline ZnCardStandIn* NewCard(const char* name, uint32_t id, std::initializer_list<uint32_t> control_ids = {}) {
-  auto* card = new ZnCardStandIn;
+inline ZnGroup* NewGroup(const char* name, uint32_t id) {
+  auto* group = new ZnGroup;
+  group->SetNameFromCString(name);
+  group->SetId(id);
+  return group;
+}
+
+inline ZnCard* NewCard(const char* name, uint32_t id, std::initializer_list<uint32_t> control_ids = {}) {
+  auto* card = new ZnCard;
   card->SetNameFromCString(name);
   card->SetId(id);
-  for (uint32_t control : control_ids) card->AppendControlId(control);
+  for (uint32_t control : control_ids) card->AppendPointer(control);
   return card;
 }
 
@@ -158,8 +167,7 @@ class StacksTest : public objects_test::ObjectsTest {
     ObjectsTest::TearDown();
   }
 
-  static constexpr const ZnStackChildClass* kClasses[] = {&Button::kClass, &Group::kClass, &AudioClip::kClass,
-                                                          &VideoClip::kClass};
+  static constexpr const ZnStackChildClass* kClasses[] = {&Button::kClass, &AudioClip::kClass, &VideoClip::kClass};
 };
 
 }  // namespace stacks_test

@@ -29,9 +29,9 @@ void ZnEngineEvalEnvironment(ZnExecContext& context, ZnNameRef* r_name);
 void ZnEngineEvalMachine(ZnExecContext& context, ZnStringRef* r_machine);
 void ZnEngineEvalSystemVersion(ZnExecContext& context, ZnStringRef* r_version);
 void ZnEngineEvalProcessor(ZnExecContext& context, ZnNameRef* r_processor);
-// "host:engine path" (the host name cut to 64 characters).
+// "host:program path" (the host name cut to 64 characters).
 void ZnEngineGetAddress(ZnExecContext& context, ZnStringRef* r_address);
-// The number of the last error the system reported.
+// The number of the last error the system services reported.
 void ZnEngineEvalSysError(ZnExecContext& context, uint32_t* r_error);
 // Whether the interrupt flag is set.
 void ZnEngineEvalInterrupt(ZnExecContext& context, bool* r_interrupt);

@@ -33,6 +33,7 @@ extern const ZnRuntimeModule kZnDateTimeModule;
 extern const ZnRuntimeModule kZnDebuggingModule;
 extern const ZnRuntimeModule kZnEngineModule;
 extern const ZnRuntimeModule kZnFilesModule;
+extern const ZnRuntimeModule kZnFiltersModule;
 extern const ZnRuntimeModule kZnGraphicsModule;
 extern const ZnRuntimeModule kZnInterfaceModule;
 extern const ZnRuntimeModule kZnLogicModule;

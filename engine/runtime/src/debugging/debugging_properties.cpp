@@ -8,7 +8,7 @@
 #include "script/debugger.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
-#include "script/object_services.h"
+#include "script/object_access.h"
 
 namespace {
 
@@ -20,13 +20,13 @@ void Fail(ZnExecContext& context) {
 // "<long id>,<handler>,<line>" of a listed context, and the behavior's
 // object as a fourth item when asked and the handler is a behavior's.
 bool AppendContext(ZnListRef lines, ZnExecContext& listed, bool with_behavior) {
-  ZnScriptObjectServices* services = ZnScriptGetObjectServices();
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
   ZnStringRef long_id = nullptr;
   if (!ZnScriptFormatObjectName(listed.object, kZnObjectNameLongId, &long_id)) long_id = nullptr;
   ZnNameRef handler = listed.handler != nullptr ? listed.handler->Name() : kZnEmptyName;
   ZnStringRef behavior_id = nullptr;
-  if (with_behavior && listed.behavior != nullptr && services != nullptr) {
-    ZnObjectBase* behavior = services->GetScriptObject(listed);
+  if (with_behavior && listed.behavior != nullptr && access != nullptr) {
+    ZnObjectBase* behavior = access->GetScriptObject(listed);
     if (behavior != listed.object && !ZnScriptFormatObjectName(behavior, kZnObjectNameLongId, &behavior_id))
       behavior_id = nullptr;
   }
@@ -88,11 +88,7 @@ void ZnDebuggingSetTraceStack(ZnExecContext& context, ZnStringRef value) {
     Zntracestack.Set(nullptr);
     return;
   }
-  ZnScriptObjectServices* services = ZnScriptGetObjectServices();
-  ZnNameRef name = nullptr;
-  ZnObjectBase* stack = nullptr;
-  if (services != nullptr && ZnNameCreate(value, &name)) stack = services->FindStackByName(name);
-  ZnValueRelease(name);
+  ZnObjectBase* stack = ZnScriptFindStackByName(value);
   if (stack == nullptr) {
     ZnExecDropPendingError();
     ZnRuntimeThrow(context, kZnExecErrorNoTraceStack);

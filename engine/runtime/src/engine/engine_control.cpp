@@ -9,7 +9,7 @@
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
-#include "script/object_services.h"
+#include "script/object_access.h"
 #include "script/parameter.h"
 
 namespace {

@@ -5,15 +5,16 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "engine/engine_globals.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "frame/runtime_throw.h"
 #include "runtime/engine_ops.h"
 #include "runtime/engine_queries.h"
+#include "script/exec_context_ops.h"
 
 namespace {
 
@@ -73,11 +74,16 @@ void ZnEngineGetAddress(ZnExecContext& context, ZnStringRef* r_address) {
   char host[kHostNameLimit + 1] = {};
   if (gethostname(host, kHostNameLimit) != 0) std::strcpy(host, "unknown");
   host[kHostNameLimit] = '\0';
-  ZnStringRef path = Znenginepath != nullptr ? Znenginepath : kZnEmptyString;
+  ZnStringRef path = nullptr;
+  if (!ZnSEngineGetExecutablePath(&path)) {
+    ZnExecDropPendingError();
+    path = ZnValueRetain(kZnEmptyString);
+  }
   if (!ZnStringFormat(r_address, "%s:%@", host, path)) ZnRuntimeFail(context);
+  ZnValueRelease(path);
 }
 
-void ZnEngineEvalSysError(ZnExecContext&, uint32_t* r_error) { *r_error = static_cast<uint32_t>(errno); }
+void ZnEngineEvalSysError(ZnExecContext&, uint32_t* r_error) { *r_error = static_cast<uint32_t>(ZnSErrnoGet()); }
 
 void ZnEngineEvalInterrupt(ZnExecContext&, bool* r_interrupt) { *r_interrupt = Zninterrupt; }
 

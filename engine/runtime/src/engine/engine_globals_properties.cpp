@@ -21,8 +21,10 @@ constexpr ZnExecSetEntry kSecurityCategories[] = {
 // The smallest recursion limit a script can set.
 constexpr uint32_t kLowestRecursionLimit = 65536;
 
-// Native stack in use below the base of the engine's stack.
-uint32_t StackInUse() {
+// Native stack in use below the base of the engine's stack, measured in a
+// frame of its own: inlined (link-time optimisation inlines across
+// libraries), its marker could sit among the caller's locals.
+__attribute__((noinline)) uint32_t StackInUse() {
   if (Znstackbottom == 0) return 0;
   char marker = 0;
   uintptr_t here = reinterpret_cast<uintptr_t>(&marker);

@@ -6,8 +6,7 @@
 #include "runtime/engine_queries.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
-#include "script/object_reference.h"
-#include "script/object_services.h"
+#include "script/object_access.h"
 #include "script/run_script_text.h"
 
 namespace {
@@ -16,20 +15,33 @@ namespace {
 constexpr uint32_t kTypeButton = 50;
 constexpr uint32_t kTypeField = 60;
 constexpr uint32_t kObjectNameName = 216;
+constexpr uint32_t kPropertyText = 568;
 
-// The object's name (empty for none); or its text when it is of a type
-// whose text counts.
-void NameOrText(ZnExecContext& context, ZnObjectBase* object, bool button_text, ZnStringRef* r_text) {
+// The object's name (empty for none); or its text (property 568 through
+// the property road) when it is of a type whose text stands for it.
+void NameOrText(ZnExecContext& context, ZnObjectBase* object, uint32_t part, bool button_text, ZnStringRef* r_text) {
   if (object == nullptr) {
     *r_text = ZnValueRetain(kZnEmptyString);
     return;
   }
   const uint32_t type = object->GetType();
-  if (type == kTypeField || (button_text && type == kTypeButton)) {
-    ZnExecContextThrowNoObjects(context, type == kTypeField ? "the text of a field" : "the text of a button");
+  if (type != kTypeField && !(button_text && type == kTypeButton)) {
+    if (!ZnScriptFormatObjectName(object, kObjectNameName, r_text)) *r_text = ZnValueRetain(kZnEmptyString);
     return;
   }
-  if (!ZnScriptFormatObjectName(object, kObjectNameName, r_text)) *r_text = ZnValueRetain(kZnEmptyString);
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  ZnExecValue value = ZnExecValueMakeNone();
+  ZnValueRef text = nullptr;
+  if (access == nullptr || !access->GetProperty(context, object, part, kPropertyText, nullptr, false, value) ||
+      context.IsFailedStatus()) {
+    ZnExecValueRelease(value);
+    if (!context.IsFailedStatus()) ZnRuntimeFail(context);
+    return;
+  }
+  const bool converted = ZnExecValueToValueRef(context, value, &text) && ZnExecConvertToString(context, text, r_text);
+  ZnExecValueRelease(value);
+  ZnValueRelease(text);
+  if (!converted) ZnRuntimeFail(context);
 }
 
 void Evaluate(ZnExecContext& context, ZnExecContext& evaluation, ZnStringRef text, ZnValueRef* r_value) {
@@ -83,7 +95,9 @@ void ZnEngineEvalParams(ZnExecContext& context, ZnStringRef* r_params) {
   }
 }
 
-void ZnEngineEvalMe(ZnExecContext& context, ZnStringRef* r_me) { NameOrText(context, context.object, true, r_me); }
+void ZnEngineEvalMe(ZnExecContext& context, ZnStringRef* r_me) {
+  NameOrText(context, context.object, context.part, true, r_me);
+}
 
 void ZnEngineEvalTarget(ZnExecContext&, ZnStringRef* r_target) {
   ZnObjectBase* target = Zntarget.Get();
@@ -92,7 +106,7 @@ void ZnEngineEvalTarget(ZnExecContext&, ZnStringRef* r_target) {
 }
 
 void ZnEngineEvalTargetContents(ZnExecContext& context, ZnStringRef* r_contents) {
-  NameOrText(context, Zntarget.Get(), false, r_contents);
+  NameOrText(context, Zntarget.Get(), Zntarget.GetPart(), false, r_contents);
 }
 
 void ZnEngineEvalValue(ZnExecContext& context, ZnStringRef text, ZnValueRef* r_value) {

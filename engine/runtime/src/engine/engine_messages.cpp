@@ -13,7 +13,7 @@
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
-#include "script/object_services.h"
+#include "script/object_access.h"
 #include "script/parameter.h"
 #include "script/run_script_text.h"
 #include "script/script_cursor.h"
@@ -175,15 +175,15 @@ void SendOrCall(ZnExecContext& context, ZnStringRef message, ZnObjectBase* targe
   }
   if (status == kZnExecStatusError) return FailWithName(context, kZnExecErrorSendFailed, text.Name());
   if (status != kZnExecStatusNotHandled) return;
-  ZnScriptObjectServices* services = ZnScriptGetObjectServices();
-  if (services == nullptr || receiver == nullptr) return;
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  if (access == nullptr || receiver == nullptr) return;
   // Sends do not reach private handlers.
-  if (services->HasPrivateHandler(receiver, kKindCommand, text.Name()))
+  if (access->HasPrivateHandler(receiver, kKindCommand, text.Name()))
     return FailWithName(context, kZnExecErrorSendFailed, text.Name());
   // A built-in command of that name runs instead.
   ZnStringRef statement = nullptr;
   if (!text.FormatStatement(context, &statement)) return RaiseMemory(context);
-  if (!services->ExecuteMessageText(receiver, statement, false)) context.status = kZnExecStatusError;
+  if (!access->ExecuteMessageText(receiver, statement, false)) context.status = kZnExecStatusError;
   ZnValueRelease(statement);
 }
 
@@ -211,14 +211,14 @@ void ZnEngineExecCall(ZnExecContext& context, ZnStringRef message, ZnObjectBase*
 
 void ZnEngineExecSendScript(ZnExecContext& context, ZnStringRef script, ZnObjectBase* target) {
   ZnObjectBase* receiver = target != nullptr ? target : context.object;
-  ZnScriptObjectServices* services = ZnScriptGetObjectServices();
-  if (services == nullptr || receiver == nullptr) {
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  if (access == nullptr || receiver == nullptr) {
     context.status = kZnExecStatusError;
     return;
   }
   MessagesUnlocked unlocked;
   ZnExecContextStackEntry entry(context);
-  if (!services->ExecuteMessageText(receiver, script, false)) context.status = kZnExecStatusError;
+  if (!access->ExecuteMessageText(receiver, script, false)) context.status = kZnExecStatusError;
 }
 
 void ZnEngineExecSendInTime(ZnExecContext& context, ZnStringRef message, ZnObjectBase* target, double delay,
@@ -248,12 +248,12 @@ void ZnEngineExecDispatch(ZnExecContext& context, uint32_t kind, ZnNameRef messa
     return;
   }
   ZnObjectBase* receiver = target != nullptr ? target : context.object;
-  ZnScriptObjectServices* services = ZnScriptGetObjectServices();
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
   int32_t status = kZnExecStatusNotHandled;
-  if (services != nullptr && receiver != nullptr) {
+  if (access != nullptr && receiver != nullptr) {
     MessagesUnlocked unlocked;
     ZnExecContextStackEntry entry(context);
-    status = services->SendMessageAsTarget(receiver, static_cast<uint8_t>(kind), message, parameters);
+    status = access->SendMessageAsTarget(receiver, static_cast<uint8_t>(kind), message, parameters);
   }
   const char* outcome = "";
   switch (status) {

@@ -26,6 +26,7 @@ class NameList {
     ok_ = ok_ && ZnStringCreateWithCString(name, &text) && ZnListAppend(list_, text);
     ZnValueRelease(text);
   }
+  void Fail() { ok_ = false; }
   // The list as a string (empty when nothing was added).
   bool CopyAsString(ZnStringRef* r_text) { return ok_ && ZnListCopyAsString(list_, r_text); }
   void Deliver(ZnExecContext& context, ZnStringRef* r_text) {
@@ -56,13 +57,24 @@ void AddGlobals(NameList& names, const ZnHandler& handler) {
   const ZnGlobalDeclarations& globals = handler.Globals();
   for (uint16_t i = 0; i < globals.Count(); ++i) names.Add(globals.Variables()[i]->name);
 }
+// The names of a proper list that the handler list copied.
+void AddCopiedNames(NameList& names, bool copied, ZnProperListRef list) {
+  if (!copied) {
+    names.Fail();
+    return;
+  }
+  uint32_t index = 0;
+  ZnValueRef name = nullptr;
+  while (ZnProperListIterate(list, &index, &name)) names.Add(name);
+  ZnValueRelease(list);
+}
 void AddScriptLocals(NameList& names, const ZnHandlerList* list) {
-  if (list == nullptr) return;
-  for (uint16_t i = 0; list->GetScriptLocal(i) != nullptr; ++i) names.Add(list->GetScriptLocal(i)->name);
+  ZnProperListRef locals = nullptr;
+  if (list != nullptr) AddCopiedNames(names, list->CopyVariableNames(&locals), locals);
 }
 void AddScriptConstants(NameList& names, const ZnHandlerList* list) {
-  if (list == nullptr) return;
-  for (uint16_t i = 0; i < list->Constants().Count(); ++i) names.Add(list->Constants().NameAt(i));
+  ZnProperListRef constants = nullptr;
+  if (list != nullptr) AddCopiedNames(names, list->CopyConstantNames(&constants), constants);
 }
 
 // The lines of lists, each filled by one of the adders.

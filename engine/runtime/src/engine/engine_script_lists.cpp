@@ -10,7 +10,7 @@
 #include "frame/runtime_throw.h"
 #include "runtime/engine_messages.h"
 #include "script/exec_context_ops.h"
-#include "script/object_services.h"
+#include "script/object_access.h"
 
 namespace {
 
@@ -70,19 +70,6 @@ void ListObjects(ZnExecContext& context, ZnListNode* list, bool newest_first, ui
   context.status = kZnExecStatusError;
 }
 
-ZnObjectBase* StackNamed(ZnExecContext& context, ZnStringRef text) {
-  ZnScriptObjectServices* services = ZnScriptGetObjectServices();
-  ZnNameRef name = nullptr;
-  if (services == nullptr || !ZnNameCreate(text, &name)) {
-    ZnExecDropPendingError();
-    return nullptr;
-  }
-  ZnObjectBase* stack = services->FindStackByName(name);
-  ZnValueRelease(name);
-  (void)context;
-  return stack;
-}
-
 }  // namespace
 
 void ZnEngineEvalFrontScripts(ZnExecContext& context, ZnValueRef* r_list) {
@@ -98,8 +85,8 @@ void ZnEngineEvalBackScripts(ZnExecContext& context, ZnValueRef* r_list) {
 }
 
 void ZnEngineExecInsertScriptOfObjectInto(ZnExecContext& context, ZnObjectBase* object, bool front) {
-  ZnScriptObjectServices* services = ZnScriptGetObjectServices();
-  if (services == nullptr || object == nullptr || !services->ParseScript(object)) {
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  if (access == nullptr || object == nullptr || !access->ParseScript(object)) {
     ZnRuntimeThrow(context, kZnExecErrorInsertScriptParse);
     return;
   }
@@ -124,13 +111,13 @@ void ZnEngineExecStartUsingStack(ZnExecContext& context, ZnObjectBase* stack) {
 }
 
 void ZnEngineExecStartUsingStackByName(ZnExecContext& context, ZnStringRef name) {
-  ZnObjectBase* stack = StackNamed(context, name);
+  ZnObjectBase* stack = ZnScriptFindStackByName(name);
   if (stack == nullptr) {
     ZnRuntimeThrow(context, kZnExecErrorStackNotFound);
     return;
   }
-  ZnScriptObjectServices* services = ZnScriptGetObjectServices();
-  if (!services->ParseScript(stack)) {
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  if (!access->ParseScript(stack)) {
     ZnRuntimeThrow(context, kZnExecErrorLibraryScriptParse);
     return;
   }
@@ -145,7 +132,7 @@ void ZnEngineExecStopUsingStack(ZnExecContext& context, ZnObjectBase* stack) {
 }
 
 void ZnEngineExecStopUsingStackByName(ZnExecContext& context, ZnStringRef name) {
-  ZnObjectBase* stack = StackNamed(context, name);
+  ZnObjectBase* stack = ZnScriptFindStackByName(name);
   if (stack == nullptr) {
     ZnRuntimeThrow(context, kZnExecErrorStackNotFound);
     return;

@@ -1,51 +1,52 @@
-// "there is a file", "there is a folder" and "there is a process".
+// "there is a file", "there is a folder" and "there is a process", and
+// their negations.
+#include "engine/system_services.h"
+#include "files/files_common.h"
 #include "foundation/foundation.h"
 #include "runtime/files_ops.h"
 #include "script/exec_context_ops.h"
 
 namespace {
 
-// The type of what the path names (links followed), or 0 when nothing is
-// there.
-uint32_t TypeAt(ZnStringRef path) {
-  if (ZnStringGetLength(path) == 0) return 0;
-  uint32_t type = 0;
-  if (!ZnSFileGetType(path, true, &type)) {
-    ZnExecDropPendingError();
-    return 0;
-  }
-  return type;
-}
-
-void TestPath(ZnExecContext& context, ZnStringRef path, uint32_t wanted, bool negated, bool* r_result) {
+void Exists(ZnExecContext& context, ZnStringRef path, bool file, bool wanted, bool* r_result) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
-  *r_result = (TypeAt(path) == wanted) != negated;
+  *r_result = ZnSPathExists(path, file) == wanted;
 }
 
-// No script can open a process yet, so the table of open processes is
-// empty.
-void TestProcess(ZnExecContext& context, bool negated, bool* r_result) {
+void ProcessExists(ZnExecContext& context, ZnStringRef name, bool wanted, bool* r_result) {
   if (!ZnExecContextEnsureProcessIsAllowed(context)) return;
-  *r_result = negated;
+  ZnNameRef key = nullptr;
+  if (!ZnNameCreate(name, &key)) {
+    ZnFilesFailed(context);
+    return;
+  }
+  uint32_t index = 0;
+  *r_result = ZnProcessTableFind(key, &index) == wanted;
+  ZnValueRelease(key);
 }
 
 }  // namespace
 
 void ZnFilesEvalThereIsAFile(ZnExecContext& context, ZnStringRef path, bool* r_result) {
-  TestPath(context, path, kZnSFileTypeRegular, false, r_result);
+  Exists(context, path, true, true, r_result);
 }
+
 void ZnFilesEvalThereIsNotAFile(ZnExecContext& context, ZnStringRef path, bool* r_result) {
-  TestPath(context, path, kZnSFileTypeRegular, true, r_result);
+  Exists(context, path, true, false, r_result);
 }
+
 void ZnFilesEvalThereIsAFolder(ZnExecContext& context, ZnStringRef path, bool* r_result) {
-  TestPath(context, path, kZnSFileTypeDirectory, false, r_result);
+  Exists(context, path, false, true, r_result);
 }
+
 void ZnFilesEvalThereIsNotAFolder(ZnExecContext& context, ZnStringRef path, bool* r_result) {
-  TestPath(context, path, kZnSFileTypeDirectory, true, r_result);
+  Exists(context, path, false, false, r_result);
 }
-void ZnFilesEvalThereIsAProcess(ZnExecContext& context, ZnStringRef, bool* r_result) {
-  TestProcess(context, false, r_result);
+
+void ZnFilesEvalThereIsAProcess(ZnExecContext& context, ZnStringRef name, bool* r_result) {
+  ProcessExists(context, name, true, r_result);
 }
-void ZnFilesEvalThereIsNotAProcess(ZnExecContext& context, ZnStringRef, bool* r_result) {
-  TestProcess(context, true, r_result);
+
+void ZnFilesEvalThereIsNotAProcess(ZnExecContext& context, ZnStringRef name, bool* r_result) {
+  ProcessExists(context, name, false, r_result);
 }

@@ -7,6 +7,7 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnDebuggingModule,
     &kZnEngineModule,
     &kZnFilesModule,
+    &kZnFiltersModule,
     &kZnGraphicsModule,
     &kZnInterfaceModule,
     &kZnLogicModule,

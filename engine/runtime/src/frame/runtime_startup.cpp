@@ -4,10 +4,12 @@
 // once through the same binding.
 #include "runtime/runtime_startup.h"
 
+#include "runtime/files_ops.h"
 #include "runtime/logic_ops.h"
 #include "runtime/math_array_ops.h"
 #include "runtime/runtime_frame.h"
 #include "script/arithmetic_runtime.h"
+#include "script/chunk.h"
 #include "script/operator_runtime.h"
 
 namespace {
@@ -56,9 +58,13 @@ void ZnRuntimeInitialize() {
       StatementOperations("Math.DivideNumberByNumber", "Math.DivideArrayByNumber", "Math.DivideArrayByArray"),
   };
   ZnArithmeticRuntimeSet(&s_arithmetic_operations);
+
+  // Url sources of chunks read through the Files module.
+  ZnChunkSetUrlFetch(ZnEngineFetchUrl);
 }
 
 void ZnRuntimeFinalize() {
+  ZnChunkSetUrlFetch(nullptr);
   ZnOperatorRuntimeSet(nullptr);
   ZnArithmeticRuntimeSet(nullptr);
   ZnRuntimeModulesBind(nullptr, 0);

@@ -5,9 +5,14 @@
 
 #include <cstdint>
 
+#include "foundation/api.h"
+
 class ZnExecContext;
 
 void ZnRuntimeThrow(ZnExecContext& context, uint16_t error);
+// The same with the value's text as the line's hint (none when the value
+// has no text form).
+void ZnRuntimeThrowWithHint(ZnExecContext& context, uint16_t error, ZnValueRef hint);
 // A failure that only a foundation call caused (memory, a conversion): the
 // status becomes "error" with no number of its own, the foundation's error
 // left pending for whoever reports it.

@@ -5,9 +5,11 @@
 // statements build one for their destinations.
 //
 // The text side evaluates, counts, puts into and deletes chunks of
-// variables, elements, "it" and values. Objects parse but have no model
-// yet: resolving one fails with "no object" (see chunk_object_standin.cpp),
-// and url sources wait for the url services.
+// variables, elements, "it", values and url contents (read through the
+// runtime library's URL fetch). Objects resolve through the object model
+// (chunk_resolve.cpp) and their properties are read and written through it;
+// the text of objects and url destinations wait for the fields and the url
+// services.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "script/expression.h"
 #include "script/text_chunks.h"
 
+class ZnObjectAccess;
 class ZnObjectBase;
 class ZnVariableRef;
 
@@ -89,6 +92,12 @@ enum : uint16_t {
   kZnExecErrorChunkElements = 94,
   kZnExecErrorChunkPutElements = 97,
 };
+
+// How a url source is read: the runtime library's URL fetch, installed by
+// its start-up (a new reference, empty when nothing was read). Without one
+// a url source fails with error 79.
+using ZnChunkUrlFetch = void (*)(ZnExecContext& context, ZnStringRef url, ZnValueRef* r_value);
+void ZnChunkSetUrlFetch(ZnChunkUrlFetch fetch);
 
 // One part of a chunk: which chunks of one type (an ordinal, an id, a
 // position or a range of positions).
@@ -171,8 +180,39 @@ class ZnChunk : public ZnExpression {
   // elements; objects have no model yet). False after raising the error.
   bool Count(ZnExecContext& context, uint32_t type, uint32_t layer, uint32_t* r_count);
 
-  // The object the chunk names: the stand-in until objects exist.
+  // ---- Objects (chunk_resolve.cpp) ------------------------------------------------
+  // The object and part the chunk names: (none, 0) without error when it
+  // names no object; false after raising the error of the step that failed.
+  // The reparse flag lets a value source name an object by its text.
   bool ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase** r_object, uint32_t* r_part);
+  // As ResolveObject; no object sets status 0 and answers false.
+  bool GetObject(ZnExecContext& context, ZnObjectBase** r_object, bool reparse);
+  bool GetObjectAndPart(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part, bool reparse);
+  // Moves the other chunk's text parts into this one (in place of its own of
+  // the same types).
+  void TakeTextParts(ZnChunk& other);
+  // The chunk that a text describes ("button id 1003 of stack "x""), parsed
+  // whole and resolved quietly (a value source in it is not read again):
+  // the chunk, which the caller deletes, with its object and part; null
+  // when the text is no object description or names no object. Nothing is
+  // raised and the context's status is kept.
+  static ZnChunk* ParseObjectText(ZnExecContext& context, ZnStringRef text, ZnObjectBase** r_object,
+                                  uint32_t* r_part);
+
+  // ---- Properties of the chunk's object (chunk_properties.cpp) --------------------
+  // The object as the target of a property: error 77 without one, 90 for a
+  // text range; errors at the node's position.
+  bool GetObjectForProperty(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part);
+  // A custom property: with a key the name is the set and the key the
+  // property; without one, the current set's property of that name.
+  bool GetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRef key, ZnExecValue& r_value);
+  bool SetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRef key, const ZnExecValue& value);
+  // A built-in property of the object (text ranges of fields and buttons
+  // wait for fields).
+  bool GetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
+                       ZnExecValue& r_value);
+  bool SetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
+                       const ZnExecValue& value);
 
   // What names an object, for the object model to resolve: the object parts
   // (each list from the coarsest part on), the source's expression and the
@@ -195,6 +235,11 @@ class ZnChunk : public ZnExpression {
   ZnChunk* next = nullptr;
 
  private:
+  // Steps of the resolution (chunk_resolve.cpp).
+  bool ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess& access, ZnObjectBase** r_object,
+                    uint32_t* r_part, bool* r_done);
+  bool ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part);
+
   // Steps of the grammar (chunk_parse.cpp).
   ZnParseStatus ParseFunctionWord(ZnScriptCursor& cursor, uint32_t id, const ZnScriptCursor& before,
                                   bool the_seen);
@@ -227,7 +272,8 @@ class ZnChunk : public ZnExpression {
   // The object whose script holds the chunk ("me").
   ZnObjectBase* object_ = nullptr;
   uint32_t function_ = 0;
-  // Bit 0: "marked" (as in "next marked card").
+  // Bit 0: "marked" (as in "next marked card"); bit 1: the text parts came
+  // from the chunk that a value named.
   uint8_t marked_ = 0;
 };
 
@@ -254,6 +300,14 @@ enum : uint16_t {
   kZnParseErrorCountAtEnd = 293,
   kZnParseErrorCountWithoutOf = 298,
 };
+
+// The owner property, which the owner form reads.
+constexpr uint32_t kZnChunkOwnerProperty = 356;
+
+// The text of an object: the objects that hold text (clips, buttons,
+// images and fields) wait for their classes and raise the clear error that
+// says so; any other object raises the code given. False in both cases.
+bool ZnChunkRefuseObjectText(ZnExecContext& context, ZnObjectBase* object, uint16_t code);
 
 // The expression parser's hook for the property word "number": a new
 // count node after a successful parse (1), 4 when the words are no text

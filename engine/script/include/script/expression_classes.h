@@ -189,6 +189,34 @@ class ZnFuncCodepointProperty : public ZnFunctionWithParameters<2> {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 
+// "binaryencode(format, v1, ...)" and "binarydecode(format, data, var1,
+// ...)": their parameter lists.
+class ZnFuncBinaryEncode : public ZnFunction {
+ public:
+  ~ZnFuncBinaryEncode() override;
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  ZnParameter* parameters = nullptr;
+};
+class ZnFuncBinaryDecode : public ZnFunction {
+ public:
+  ~ZnFuncBinaryDecode() override;
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  ZnParameter* parameters = nullptr;
+};
+// The value or data, and an optional language.
+class ZnFuncUniDecode : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncUniEncode : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+
 class ZnFuncSelectedButton : public ZnFunctionWithParameters<2> {
  public:
   bool flag = false;
@@ -220,11 +248,15 @@ class ZnFuncBaseConvert : public ZnFunctionWithParameters<3> {
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
-class ZnFuncBinaryEncode : public ZnFunctionWithParameters<1> {};
-class ZnFuncBinaryDecode : public ZnFunctionWithParameters<1> {};
-class ZnFuncFolders : public ZnFunctionWithParameters<1> {};
+// "the folders" or "folders(folder)", and "the files" or "files(folder)":
+// the listing of the current folder or of the one given.
+class ZnFuncFolders : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncExists : public ZnFunctionWithParameters<1> {};
-class ZnFuncFiles : public ZnFunctionWithParameters<1> {};
+class ZnFuncFiles : public ZnFuncFolders {};
 class ZnFuncFontStyles : public ZnFunctionWithParameters<2> {};
 class ZnFuncHostNameToAddress : public ZnFunctionWithParameters<2> {};
 class ZnFuncIntersect : public ZnFunctionWithParameters<3> {};
@@ -244,8 +276,6 @@ class ZnFuncSelectedLoc : public ZnFunctionWithParameters<1> {};
 class ZnFuncSelectedText : public ZnFunctionWithParameters<1> {};
 class ZnFuncOwner : public ZnFunctionWithParameters<1> {};
 class ZnFuncTopStack : public ZnFunctionWithParameters<1> {};
-class ZnFuncUniDecode : public ZnFunctionWithParameters<2> {};
-class ZnFuncUniEncode : public ZnFunctionWithParameters<2> {};
 // "value(text)", "value(text, object)" or "the value of factor": the
 // second parameter, when given, is the object chunk to evaluate in.
 class ZnFuncValue : public ZnFunctionWithParameters<2> {

@@ -61,12 +61,18 @@ class ZnHandlerList {
 
   // The script local at the index (chain order), or null.
   ZnVariable* GetScriptLocal(uint16_t index) const;
+  uint16_t GetScriptLocalCount() const { return script_locals_count_; }
+  // The value its declaration gives it (not retained), or null for none.
+  ZnValueRef GetScriptLocalInitialValue(uint16_t index) const {
+    return index < script_locals_count_ ? initial_values_[index] : nullptr;
+  }
   ZnObjectBase* Object() const { return object_; }
 
-  const ZnConstantTable& Constants() const { return constants_; }
   // A list of the script locals' names; of the declared globals' names.
   bool CopyVariableNames(ZnProperListRef* r_list) const;
   bool CopyGlobalNames(ZnProperListRef* r_list) const;
+  // The script constants' names.
+  bool CopyConstantNames(ZnProperListRef* r_list) const { return constants_.CopyNames(r_list); }
   // One line per handler ("%s%s %@ %d %d"), the six tables in kind order;
   // private handlers only when asked for. The caller frees the array and
   // releases its strings.

@@ -9,7 +9,3 @@
 // A new chunk node (the caller owns it and calls its Parse); null when
 // memory runs out.
 ZnExpression* ZnNewObjectReference();
-
-// Error raised where an object would be needed: the engine holds no
-// objects yet (code 1, with the hint naming what was asked for).
-void ZnExecContextThrowNoObjects(ZnExecContext& context, const char* what);

@@ -27,6 +27,9 @@
 #include "engine/exec_context.h"
 #include "foundation/api.h"
 #include "script/exec_value.h"
+#include "script/runtime_binding.h"
+
+class ZnObjectBase;
 
 // The value kinds (what each delivers and takes; "optional" kinds may have
 // no value, "mixed" kinds may differ across a range of text).
@@ -142,6 +145,36 @@ struct ZnPropertyInfo {
   const char* name;
 };
 
+// What the getter and setter of an object property receive: the object,
+// the part (the card on which per-card data is read; 0 for none) and, for an
+// indexed row, the index name.
+struct ZnPropertyTarget {
+  ZnObjectBase* object;
+  uint32_t part;
+  ZnNameRef index;
+};
+
+// One row of an object class's property table. The fields follow
+// ZnPropertyInfo, but the getter and setter are the object model's own
+// operations (shapes as above with the target after the context), held as
+// method rows; a setter without code marks a read-only row. A type that the
+// object model defines is held directly; one of the runtime library is
+// named.
+struct ZnObjectPropertyInfo {
+  uint32_t property;
+  uint8_t effective;
+  uint32_t kind;
+  const void* type;
+  const char* type_name;
+  ZnMethod getter;
+  ZnMethod setter;
+  uint8_t has_effective;
+  uint8_t indexed;
+  // 0 for rows of whole objects; the others belong to text ranges.
+  uint32_t target_kind;
+  const char* name;
+};
+
 // Calls the row's getter in the shape of its kind and makes its result a
 // typed value. The index name goes to indexed rows (null for none). When
 // the getter fails (status 0, 10 or 11) r_value is left alone.
@@ -151,6 +184,13 @@ void ZnExecFetchProperty(ZnExecContext& context, const ZnPropertyInfo& row, ZnNa
 // 854; enumeration tags 855. Any other failed conversion leaves status 0
 // without an error of its own, and the setter is not called.
 void ZnExecStoreProperty(ZnExecContext& context, const ZnPropertyInfo& row, ZnNameRef index, ZnExecValue& x_value);
+
+// The same for a row of an object's table, with the target handed to the
+// getter or setter.
+void ZnExecFetchObjectProperty(ZnExecContext& context, const ZnObjectPropertyInfo& row, const ZnPropertyTarget& target,
+                               ZnExecValue& r_value);
+void ZnExecStoreObjectProperty(ZnExecContext& context, const ZnObjectPropertyInfo& row, const ZnPropertyTarget& target,
+                               ZnExecValue& x_value);
 
 // ---- List formats --------------------------------------------------------
 

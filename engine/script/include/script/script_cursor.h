@@ -112,6 +112,9 @@ class ZnScriptCursor {
   ZnStringRef GetTokenString();
   // The token equals the text without regard to case.
   bool TokenIs(const char* text);
+  // When the next token is a word equal to the text (without regard to
+  // case), consumes it and answers true; else the cursor stays.
+  bool SkipWord(const char* word);
 
   // 1 with the row of the table that the token spells, else 4.
   ZnParseStatus LookupKeyword(uint32_t table, const ZnKeywordEntry** r_entry);

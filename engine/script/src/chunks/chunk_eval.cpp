@@ -6,10 +6,14 @@
 #include "foundation/foundation.h"
 #include "script/chunk.h"
 #include "script/exec_context_ops.h"
+#include "script/object_access.h"
+#include "script/runtime_binding.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
 
 namespace {
+
+ZnChunkUrlFetch s_url_fetch = nullptr;
 
 bool IsData(ZnValueRef value) { return value != nullptr && ZnValueGetTypeCode(value) == kZnValueTypeCodeData; }
 
@@ -41,6 +45,8 @@ bool TextOfKind(ZnExecContext& context, ZnExecValue& x_value, bool as_data, ZnVa
 
 }  // namespace
 
+void ZnChunkSetUrlFetch(ZnChunkUrlFetch fetch) { s_url_fetch = fetch; }
+
 bool ZnChunk::ChunkFails(ZnExecContext& context, uint16_t code) {
   ZnExecContextThrow(context, code, nullptr);
   return false;
@@ -56,14 +62,41 @@ bool ZnChunk::EvalSource(ZnExecContext& context, ZnExecValue& r_value) {
     return ChunkFails(context, kZnExecErrorChunkVariableSource);
   }
   if (child_ == nullptr || url_ != nullptr || !HasNoObjectParts()) {
-    // Url contents are read by the url services, which are not there yet.
-    if (url_ != nullptr) return ChunkFails(context, kZnExecErrorChunkVariableSource);
+    if (url_ != nullptr && HasNoObjectParts()) {
+      // The url's content is the text.
+      if (s_url_fetch == nullptr || url_->type != kZnChunkTypeUrl)
+        return ChunkFails(context, kZnExecErrorChunkVariableSource);
+      ZnStringRef url = nullptr;
+      if (!ZnExecContextEvalExprAsString(context, url_->start, kZnExecErrorChunkVariableSource, &url)) return false;
+      ZnValueRef content = nullptr;
+      s_url_fetch(context, url, &content);
+      ZnValueRelease(url);
+      if (context.IsFailedStatus()) {
+        ZnValueRelease(content);
+        return false;
+      }
+      ZnExecValueSetValue(r_value, content);
+      return true;
+    }
     ZnObjectBase* object = nullptr;
     uint32_t part = 0;
-    if (!ResolveObject(context, true, &object, &part)) return ChunkFails(context, kZnExecErrorChunkNoObject);
-    return ChunkFails(context, kZnExecErrorChunkElements);
+    if (!ResolveObject(context, true, &object, &part) || object == nullptr)
+      return ChunkFails(context, kZnExecErrorChunkNoObject);
+    return ZnChunkRefuseObjectText(context, object, kZnExecErrorChunkElements);
   }
-  if (source == kZnChunkSourceOwner) return ChunkFails(context, kZnExecErrorChunkOwner);
+  if (source == kZnChunkSourceOwner) {
+    // The owner form reads as the owner's name.
+    ZnObjectBase* object = nullptr;
+    uint32_t part = 0;
+    auto* owned = static_cast<ZnChunk*>(child_);
+    if (!owned->GetObjectAndPart(context, &object, &part, true)) return ChunkFails(context, kZnExecErrorChunkOwner);
+    ZnObjectAccess* access = ZnScriptGetObjectAccess();
+    if (!access->GetProperty(context, object, part, kZnChunkOwnerProperty, nullptr, false, r_value)) {
+      context.status = kZnExecStatusError;
+      return false;
+    }
+    return true;
+  }
   child_->Eval(context, r_value);
   if (!context.IsFailedStatus()) return true;
   ZnExecValueRelease(r_value);
@@ -187,7 +220,9 @@ bool ZnChunk::Count(ZnExecContext& context, uint32_t type, uint32_t, uint32_t* r
     ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!ResolveObject(context, true, &object, &part)) return ChunkFails(context, kZnExecErrorChunkNoObject);
-    return true;
+    // Stacks, cards and groups count their objects once they exist.
+    ZnExecContextThrowNotAvailable(context, "the number of objects", nullptr);
+    return false;
   }
   ZnExecValue value = ZnExecValueMakeNone();
   Eval(context, value);

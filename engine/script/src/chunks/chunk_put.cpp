@@ -157,8 +157,9 @@ bool ZnChunk::PutTyped(ZnExecContext& context, uint32_t preposition, const ZnExe
   if (url_ != nullptr) return ChunkFails(context, kZnExecErrorChunkVariableSource);
   ZnObjectBase* object = nullptr;
   uint32_t part = 0;
-  if (!ResolveObject(context, true, &object, &part)) return ChunkFails(context, kZnExecErrorChunkNoObject);
-  return ChunkFails(context, kZnExecErrorChunkPutElements);
+  if (!ResolveObject(context, true, &object, &part) || object == nullptr)
+    return ChunkFails(context, kZnExecErrorChunkNoObject);
+  return ZnChunkRefuseObjectText(context, object, kZnExecErrorChunkPutElements);
 }
 
 bool ZnChunk::Put(ZnExecContext& context, uint32_t preposition, ZnValueRef value, bool unicode) {

@@ -15,7 +15,7 @@
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
-#include "script/object_services.h"
+#include "script/object_access.h"
 #include "script/parameter.h"
 #include "script/run_script_text.h"
 #include "script/variable.h"
@@ -78,8 +78,8 @@ void Enter(ZnExecContext& context, ZnNameRef message, ZnParameter* parameters) {
   if (target == nullptr) target = context.object;
   g_tracing = false;
   UpdateActive();
-  ZnScriptObjectServices* services = ZnScriptGetObjectServices();
-  Zntraceheldstack.Set(services != nullptr && target != nullptr ? services->GetStack(target) : nullptr);
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  Zntraceheldstack.Set(access != nullptr && target != nullptr ? access->StackOfObject(target) : nullptr);
 
   // The debugger's own results leave the traced script's result alone.
   ZnVariable* debug_result = nullptr;
@@ -152,8 +152,8 @@ void SendTrace(ZnExecContext& context, const char* message, uint16_t line, uint1
 // The object whose script the context runs: the behavior's object when a
 // behavior's handler runs.
 ZnObjectBase* ScriptObject(ZnExecContext& context) {
-  ZnScriptObjectServices* services = ZnScriptGetObjectServices();
-  return services != nullptr ? services->GetScriptObject(context) : context.object;
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  return access != nullptr ? access->GetScriptObject(context) : context.object;
 }
 
 void RunLoopActionsOnce() {

@@ -7,7 +7,7 @@
 #include "foundation/foundation.h"
 #include "script/debugger.h"
 #include "script/exec_context_ops.h"
-#include "script/object_services.h"
+#include "script/object_access.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "script/expression_classes.h"
 #include "script/expression_parser.h"
 #include "script/function_table.h"
-#include "script/object_services.h"
+#include "script/object_access.h"
 #include "script/parameter.h"
 #include "script/runtime_binding.h"
 

@@ -1,8 +1,9 @@
 // The text functions with forms of their own: the offset family,
 // replacetext, format, matchtext and matchchunk, textencode, textdecode,
-// normalizetext and codepointproperty. Each parses its parameters,
-// evaluates them in its order with one error number each, and calls one
-// operation of the Strings module.
+// normalizetext and codepointproperty, binaryencode and binarydecode,
+// uniencode and unidecode. Each parses its parameters, evaluates them in
+// its order with one error number each, and calls one operation of the
+// Strings or the Filters module.
 #include <new>
 
 #include "foundation/foundation.h"
@@ -13,6 +14,7 @@
 #include "script/parameter.h"
 #include "script/runtime_binding.h"
 #include "script/variable.h"
+#include "script/variable_ref.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ using ThreeStrings = void (*)(ZnExecContext&, ZnStringRef, ZnStringRef, ZnString
 using TwoToValue = void (*)(ZnExecContext&, ZnValueRef, ZnValueRef, ZnValueRef*);
 using FormatCode = void (*)(ZnExecContext&, ZnStringRef, const ZnValueRef*, uint32_t, ZnStringRef*);
 using MatchCode = void (*)(ZnExecContext&, ZnStringRef, ZnStringRef, ZnStringRef*, uint32_t, bool*);
+using BinaryEncodeCode = void (*)(ZnExecContext&, ZnStringRef, const ZnValueRef*, uint32_t, ZnDataRef*);
+using BinaryDecodeCode = void (*)(ZnExecContext&, ZnStringRef, ZnDataRef, ZnValueRef*, uint32_t, uint32_t*);
+using OneToValue = void (*)(ZnExecContext&, ZnValueRef, ZnValueRef*);
 
 // Parse errors.
 constexpr uint16_t kParseErrorOffset = 258;
@@ -31,6 +36,9 @@ constexpr uint16_t kParseErrorTextDecode = 542;
 constexpr uint16_t kParseErrorTextEncode = 543;
 constexpr uint16_t kParseErrorNormalizeText = 544;
 constexpr uint16_t kParseErrorCodepointProperty = 545;
+constexpr uint16_t kParseErrorBinaryDecode = 28;
+constexpr uint16_t kParseErrorBinaryEncode = 29;
+constexpr uint16_t kParseErrorUniCode = 432;
 
 // Evaluation errors.
 constexpr uint16_t kExecErrorFormat = 218;
@@ -50,6 +58,15 @@ constexpr uint16_t kExecErrorNormalizeForm = 838;
 constexpr uint16_t kExecErrorNormalizeText = 839;
 constexpr uint16_t kExecErrorCodepoint = 840;
 constexpr uint16_t kExecErrorCodepointPropertyName = 841;
+constexpr uint16_t kExecErrorBinaryDecodeVariable = 45;
+constexpr uint16_t kExecErrorBinaryDecodeData = 47;
+constexpr uint16_t kExecErrorBinaryDecodeFormat = 48;
+constexpr uint16_t kExecErrorBinaryEncodeValue = 50;
+constexpr uint16_t kExecErrorBinaryEncodeFormat = 51;
+constexpr uint16_t kExecErrorUniDecodeLanguage = 608;
+constexpr uint16_t kExecErrorUniDecodeData = 609;
+constexpr uint16_t kExecErrorUniEncodeLanguage = 610;
+constexpr uint16_t kExecErrorUniEncodeValue = 611;
 
 // The operation, or null after the error that names the function.
 template <typename Function>
@@ -198,7 +215,87 @@ constexpr uint32_t kOffsetOperationCount = sizeof kOffsetOperations / sizeof kOf
 
 ZnMethodLookup s_offsets[kOffsetOperationCount];
 ZnMethodLookup s_replace_text, s_format, s_match_text, s_match_chunk, s_text_decode, s_text_encode,
-    s_normalize_text, s_codepoint_property;
+    s_normalize_text, s_codepoint_property, s_binary_encode, s_binary_decode, s_uni_encode, s_uni_encode_from,
+    s_uni_decode, s_uni_decode_from;
+
+// The value into the container of the parameter; false when the parameter
+// names no container (nothing is raised then) or the store fails (status 0).
+// A variable that still reads as its own name stops doing so.
+bool StoreIntoParameter(ZnExecContext& context, ZnParameter* parameter, ZnValueRef value, bool* r_no_container) {
+  ZnContainer* container = nullptr;
+  *r_no_container = false;
+  if (!parameter->EvalContainer(context, container)) {
+    *r_no_container = !context.IsFailedStatus();
+    return false;
+  }
+  ZnVariableRef* reference = parameter->expression->GetRootVariableRef();
+  if (reference != nullptr) reference->ClearLiteral(context);
+  bool stored =
+      container->variable->SetOnPath(context, value, container->keys, container->key_count, kZnVariableSetInto);
+  ZnContainer::Delete(container);
+  if (!stored && !context.IsFailedStatus()) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusError;
+  }
+  return stored;
+}
+
+// The optional language of uniencode and unidecode: true with a name that
+// is not empty.
+bool EvalLanguage(ZnExecContext& context, ZnExpression* expression, uint16_t error, ZnNameRef* r_language,
+                  bool* r_evaluated) {
+  *r_evaluated = ZnExecContextEvalOptionalExprAsName(context, expression, kZnEmptyName, error, r_language);
+  return *r_evaluated && !ZnStringIsEmpty(ZnNameGetString(*r_language));
+}
+
+// The value (or data) and the optional language of uniencode and unidecode.
+ZnParseStatus ParseValueAndLanguage(ZnScriptCursor& cursor, bool after_the, ZnExpression** r_value,
+                                    ZnExpression** r_language) {
+  if (ZnExpressionParseOneOrTwoParameters(cursor, after_the, r_value, r_language) == kZnParseNormal)
+    return kZnParseNormal;
+  return RefuseAtCursor(cursor, kParseErrorUniCode);
+}
+
+// What tells uniencode and unidecode apart: their operations and error
+// numbers, and, without a language, which side is the string.
+struct UniCoding {
+  const char* method;
+  ZnMethodLookup* with_language;
+  ZnMethodLookup* without_language;
+  uint16_t language_error;
+  uint16_t value_error;
+  // uniencode: a string in, data out; unidecode: data in, a string out.
+  bool encode;
+};
+
+// The language first, then the value: data in and data out for a language,
+// else the string and the data of the coding's direction.
+void EvalUniCoding(ZnExecContext& context, const ZnFunction& node, ZnExpression* value_expression,
+                   ZnExpression* language_expression, const UniCoding& coding, ZnExecValue& r_value) {
+  ZnNameRef language = nullptr;
+  bool evaluated = false;
+  bool with_language = EvalLanguage(context, language_expression, coding.language_error, &language, &evaluated);
+  if (!evaluated) return;
+  ZnValueRef value = nullptr;
+  if (with_language) {
+    TwoToValue code = Operation<TwoToValue>(context, node, *coding.with_language, coding.method);
+    if (code != nullptr && ZnExecContextEvalExprAsData(context, value_expression, coding.value_error, &value)) {
+      CallTwo(context, code, value, language, kZnExecTypeDataRef, r_value);
+      return;
+    }
+  } else {
+    OneToValue code = Operation<OneToValue>(context, node, *coding.without_language, coding.method);
+    if (code != nullptr &&
+        (coding.encode ? ZnExecContextEvalExprAsString(context, value_expression, coding.value_error, &value)
+                       : ZnExecContextEvalExprAsData(context, value_expression, coding.value_error, &value))) {
+      ZnValueRef result = nullptr;
+      code(context, value, &result);
+      StoreReference(context, result, coding.encode ? kZnExecTypeDataRef : kZnExecTypeStringRef, r_value);
+      ZnValueRelease(value);
+    }
+  }
+  ZnValueRelease(language);
+}
 
 }  // namespace
 
@@ -345,17 +442,10 @@ void ZnFuncMatch::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     uint32_t j = 0;
     for (ZnParameter* parameter = first_slot; matched && !context.IsFailedStatus() && parameter != nullptr;
          parameter = parameter->next, ++j) {
-      ZnContainer* container = nullptr;
-      if (!parameter->EvalContainer(context, container)) {
-        if (!context.IsFailedStatus()) ZnExecContextThrow(context, kExecErrorMatchContainer, nullptr);
+      bool no_container = false;
+      if (!StoreIntoParameter(context, parameter, slots.Values()[j], &no_container) && no_container) {
+        ZnExecContextThrow(context, kExecErrorMatchContainer, nullptr);
         break;
-      }
-      bool stored = container->variable->SetOnPath(context, slots.Values()[j], container->keys,
-                                                    container->key_count, kZnVariableSetInto);
-      ZnContainer::Delete(container);
-      if (!stored && !context.IsFailedStatus()) {
-        ZnExecDropPendingError();
-        context.status = kZnExecStatusError;
       }
     }
     StoreBool(context, matched, r_value);
@@ -438,4 +528,137 @@ void ZnFuncCodepointProperty::Eval(ZnExecContext& context, ZnExecValue& r_value)
                       nullptr, &codepoint, &property))
     return;
   CallTwo(context, code, codepoint, property, kZnExecTypeValueRef, r_value);
+}
+
+// ---- binaryencode and binarydecode ---------------------------------------------------
+
+ZnFuncBinaryEncode::~ZnFuncBinaryEncode() { ZnParameterChainDelete(parameters); }
+
+ZnParseStatus ZnFuncBinaryEncode::Parse(ZnScriptCursor& cursor, bool) {
+  SetPosition(cursor);
+  if (ZnExpressionParseParameterChain(cursor, &parameters) == kZnParseNormal && parameters != nullptr)
+    return kZnParseNormal;
+  return RefuseAtNode(*this, kParseErrorBinaryEncode);
+}
+
+void ZnFuncBinaryEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  BinaryEncodeCode code = Operation<BinaryEncodeCode>(context, *this, s_binary_encode, "Filters.BinaryEncode");
+  if (code == nullptr) return;
+  ZnStringRef format = nullptr;
+  if (parameters->expression == nullptr) {
+    format = ZnValueRetain(kZnEmptyString);
+  } else if (!ZnExecContextEvalExprAsString(context, parameters->expression, kExecErrorBinaryEncodeFormat,
+                                            &format)) {
+    return;
+  }
+  ParameterValues values;
+  bool evaluated = values.Reserve(CountParameters(parameters->next));
+  if (!evaluated) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusError;
+  }
+  uint32_t i = 0;
+  for (ZnParameter* parameter = parameters->next; evaluated && parameter != nullptr; parameter = parameter->next)
+    evaluated = EvalListParameter(context, parameter, kExecErrorBinaryEncodeValue, &values.Values()[i++]);
+  if (evaluated) {
+    ZnDataRef result = nullptr;
+    code(context, format, values.Values(), values.Count(), &result);
+    StoreReference(context, result, kZnExecTypeDataRef, r_value);
+  }
+  ZnValueRelease(format);
+}
+
+ZnFuncBinaryDecode::~ZnFuncBinaryDecode() { ZnParameterChainDelete(parameters); }
+
+ZnParseStatus ZnFuncBinaryDecode::Parse(ZnScriptCursor& cursor, bool) {
+  SetPosition(cursor);
+  if (ZnExpressionParseParameterChain(cursor, &parameters) == kZnParseNormal && parameters != nullptr)
+    return kZnParseNormal;
+  return RefuseAtNode(*this, kParseErrorBinaryDecode);
+}
+
+void ZnFuncBinaryDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  BinaryDecodeCode code = Operation<BinaryDecodeCode>(context, *this, s_binary_decode, "Filters.BinaryDecode");
+  if (code == nullptr) return;
+  ZnValueRef value = nullptr;
+  ZnStringRef format = nullptr;
+  if (!EvalListParameter(context, parameters, kExecErrorBinaryDecodeFormat, &value)) return;
+  bool converted = ZnExecConvertToString(context, value, &format);
+  ZnValueRelease(value);
+  if (!converted) {
+    ZnExecDropPendingError();
+    ZnExecContextThrow(context, kExecErrorBinaryDecodeFormat, nullptr);
+    return;
+  }
+  // Without a data parameter the operation raises 47 itself.
+  ZnDataRef data = nullptr;
+  ZnParameter* data_parameter = parameters->next;
+  if (data_parameter != nullptr) {
+    value = nullptr;
+    converted = EvalListParameter(context, data_parameter, kExecErrorBinaryDecodeData, &value) &&
+                ZnExecConvertToData(context, value, &data);
+    ZnValueRelease(value);
+    if (!converted) {
+      ZnValueRelease(format);
+      if (context.IsFailedStatus()) return;
+      ZnExecDropPendingError();
+      ZnExecContextThrow(context, kExecErrorBinaryDecodeData, nullptr);
+      return;
+    }
+  }
+  ZnParameter* first_variable = data_parameter != nullptr ? data_parameter->next : nullptr;
+  ParameterValues slots;
+  if (!slots.Reserve(CountParameters(first_variable))) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusError;
+  } else {
+    uint32_t decoded = 0;
+    code(context, format, data, slots.Values(), slots.Count(), &decoded);
+    // The slots go into their variables; the empty ones count as skipped.
+    uint32_t skipped = 0;
+    uint32_t j = 0;
+    for (ZnParameter* parameter = first_variable; !context.IsFailedStatus() && parameter != nullptr && j < decoded;
+         parameter = parameter->next, ++j) {
+      if (slots.Values()[j] == nullptr) {
+        ++skipped;
+        continue;
+      }
+      bool no_container = false;
+      if (!StoreIntoParameter(context, parameter, slots.Values()[j], &no_container) && no_container) {
+        ZnExecContextThrow(context, kExecErrorBinaryDecodeVariable, nullptr);
+        break;
+      }
+    }
+    if (!context.IsFailedStatus()) {
+      r_value.bits = 0;
+      r_value.int_value = static_cast<int32_t>(decoded > skipped ? decoded - skipped : 0);
+      r_value.type = kZnExecTypeInt;
+    }
+  }
+  ZnValueRelease(data);
+  ZnValueRelease(format);
+}
+
+// ---- uniencode and unidecode -----------------------------------------------------------
+
+ZnParseStatus ZnFuncUniEncode::Parse(ZnScriptCursor& cursor, bool after_the) {
+  SetPosition(cursor);
+  return ParseValueAndLanguage(cursor, after_the, &parameters[0], &parameters[1]);
+}
+
+void ZnFuncUniEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  static const UniCoding kEncode = {"Filters.UniEncode", &s_uni_encode_from, &s_uni_encode,
+                                    kExecErrorUniEncodeLanguage, kExecErrorUniEncodeValue, true};
+  EvalUniCoding(context, *this, parameters[0], parameters[1], kEncode, r_value);
+}
+
+ZnParseStatus ZnFuncUniDecode::Parse(ZnScriptCursor& cursor, bool after_the) {
+  SetPosition(cursor);
+  return ParseValueAndLanguage(cursor, after_the, &parameters[0], &parameters[1]);
+}
+
+void ZnFuncUniDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  static const UniCoding kDecode = {"Filters.UniDecode", &s_uni_decode_from, &s_uni_decode,
+                                    kExecErrorUniDecodeLanguage, kExecErrorUniDecodeData, false};
+  EvalUniCoding(context, *this, parameters[0], parameters[1], kDecode, r_value);
 }

@@ -155,6 +155,22 @@ bool ZnHandler::AddGlobal(ZnNameRef name) { return globals_.Add(name); }
 
 // ---- Running state -----------------------------------------------------------
 
+bool ZnHandler::CopyVariableNames(ZnProperListRef* r_list) const {
+  ZnProperListRef list = nullptr;
+  if (!ZnProperListCreateMutable(&list)) return false;
+  bool ok = true;
+  for (uint16_t i = 0; ok && i < parameter_count_; ++i) ok = ZnProperListPushElementOntoBack(list, parameters_[i].name);
+  for (uint16_t i = 0; ok && i < locals_count_; ++i) ok = ZnProperListPushElementOntoBack(list, locals_[i].name);
+  for (uint16_t i = 0; ok && i < globals_.Count(); ++i)
+    ok = ZnProperListPushElementOntoBack(list, globals_.Variables()[i]->name);
+  if (!ok) {
+    ZnValueRelease(list);
+    return false;
+  }
+  *r_list = list;
+  return true;
+}
+
 ZnVariable* ZnHandler::GetRunningLocal(uint16_t index) const {
   return running_locals_ != nullptr && index < locals_count_ ? running_locals_[index] : nullptr;
 }
@@ -200,7 +216,10 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
   }
 
   if (property_handler) {
-    if (cursor.NextToken(&type) == kZnParseNormal && type == kZnTokenOpenBracket) {
+    // A header that ends after the name has no key parameter; the end of
+    // the line is not a token to give back.
+    ZnParseStatus after_name = cursor.NextToken(&type);
+    if (after_name == kZnParseNormal && type == kZnTokenOpenBracket) {
       if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord ||
           !AddParameter(cursor.GetTokenName(), 0) || cursor.NextToken(&type) != kZnParseNormal ||
           type != kZnTokenCloseBracket) {
@@ -208,7 +227,7 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
         return kZnParseError;
       }
       has_index_parameter_ = true;
-    } else {
+    } else if (after_name == kZnParseNormal) {
       cursor.StepBack();
     }
   }

@@ -370,6 +370,14 @@ bool ZnScriptCursor::TokenIs(const char* text) {
   return ZnStringIsEqualToCString(GetTokenString(), text, kZnStringOptionCaseless);
 }
 
+bool ZnScriptCursor::SkipWord(const char* word) {
+  uint32_t type = 0;
+  if (NextToken(&type) != kZnParseNormal) return false;
+  if (type == kZnTokenWord && TokenIs(word)) return true;
+  StepBack();
+  return false;
+}
+
 // The token in native characters, lower-cased for the table search; false
 // when it has none there or is too long to be a keyword.
 bool ZnScriptCursor::NativeToken(char* buffer, uint32_t capacity, uint32_t* r_length) {

@@ -5,7 +5,7 @@
 
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
-#include "script/object_services.h"
+#include "script/object_access.h"
 
 ZnChunk* ZnParseObjectChunk(ZnScriptCursor& cursor, uint16_t error) {
   ZnChunk* chunk = new (std::nothrow) ZnChunk(false);

@@ -121,7 +121,7 @@ void ZnOpThereIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     const char* method = negated ? "Interface.ThereIsNotAnObject" : "Interface.ThereIsAnObject";
     Operation operation = ZnRuntimeMethodCode<Operation>(method);
     if (operation == nullptr) {
-      ZnExecContextThrowNoObjects(context, "there is an object");
+      ZnExecContextThrowNotAvailable(context, "there is an object", method);
       return;
     }
     bool result = false;

@@ -1,17 +1,16 @@
 // Evaluating and setting property references: global rows through the
 // global property table, the adjective forms through the runtime's date,
-// file and screen operations, and properties of objects, which wait for the
-// object model.
+// file and screen operations, and properties of objects through the chunk
+// that names the object.
 #include "script/property.h"
 
 #include <cstring>
-#include <string>
 
 #include "foundation/foundation.h"
+#include "script/chunk.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/global_properties.h"
-#include "script/object_reference.h"
 #include "script/runtime_binding.h"
 #include "script/variable_ref.h"
 
@@ -43,27 +42,6 @@ const char* FunctionName(uint32_t id) {
     }
   }
   return name;
-}
-
-// The name of a property id as scripts write it; the adjective forms of
-// name, id and owner carry the name of their base.
-std::string PropertyName(uint32_t property, ZnNameRef custom_name) {
-  if (custom_name != nullptr) {
-    char* text = nullptr;
-    std::string name;
-    if (ZnStringConvertToCString(ZnNameGetString(custom_name), &text)) {
-      name = text;
-      ZnMemoryDeallocate(text);
-    } else {
-      ZnExecDropPendingError();
-    }
-    return name;
-  }
-  if (property > kZnPropertyName && property <= kZnPropertyName + kZnPropertyLong) property = kZnPropertyName;
-  if (property > kZnPropertyId && property <= kZnPropertyId + kZnPropertyLong) property = kZnPropertyId;
-  if (property > kZnPropertyOwner && property <= kZnPropertyOwner + kZnPropertyLong) property = kZnPropertyOwner;
-  const char* name = ZnPropertyGetName(property);
-  return name != nullptr ? name : "property";
 }
 
 void StoreString(ZnExecValue& r_value, ZnStringRef string) {
@@ -167,16 +145,31 @@ void ZnProperty::EvalGlobal(ZnExecContext& context, ZnExecValue& r_value) {
   if (index_name != nullptr) ZnValueRelease(index_name);
 }
 
-void ZnProperty::EvalOfTarget(ZnExecContext& context, ZnExecValue&) {
+void ZnProperty::EvalOfTarget(ZnExecContext& context, ZnExecValue& r_value) {
+  auto* chunk = static_cast<ZnChunk*>(target);
+  if (count_type != 0) {
+    uint32_t count = 0;
+    if (!chunk->Count(context, count_type, count_layer, &count)) return;
+    r_value.bits = 0;
+    r_value.uint_value = count;
+    r_value.type = kZnExecTypeUInt;
+    return;
+  }
   uint32_t resolved = 0;
   ZnNameRef custom = nullptr;
   ZnNameRef index_name = nullptr;
-  if (count_type == 0 && !ResolveName(context, &resolved, &custom, &index_name)) return;
-  std::string what =
-      count_type != 0 ? "the number of objects" : "the " + PropertyName(resolved, custom) + " of an object";
+  if (!ResolveName(context, &resolved, &custom, &index_name)) return;
+  bool read = custom != nullptr
+                  ? chunk->GetCustomProperty(context, custom, index_name, r_value)
+                  : chunk->GetTextProperty(context, resolved, index_name != nullptr ? index_name : kZnEmptyName,
+                                           effective != 0, r_value);
   if (custom != nullptr) ZnValueRelease(custom);
   if (index_name != nullptr) ZnValueRelease(index_name);
-  ZnExecContextThrowNoObjects(context, what.c_str());
+  if (read) return;
+  context.line = line;
+  context.column = column;
+  context.status = kZnExecStatusError;
+  ZnExecContextThrow(context, kZnExecErrorPropertyCannotGet, nullptr);
 }
 
 void ZnProperty::EvalFunction(ZnExecContext& context, ZnExecValue& r_value) {
@@ -305,10 +298,18 @@ void ZnProperty::Set(ZnExecContext& context, const ZnExecValue& value) {
     ZnNameRef custom = nullptr;
     ZnNameRef index_name = nullptr;
     if (!ResolveName(context, &resolved, &custom, &index_name)) return;
-    std::string what = "the " + PropertyName(resolved, custom) + " of an object";
+    auto* chunk = static_cast<ZnChunk*>(target);
+    bool stored = custom != nullptr
+                      ? chunk->SetCustomProperty(context, custom, index_name, value)
+                      : chunk->SetTextProperty(context, resolved, index_name != nullptr ? index_name : kZnEmptyName,
+                                               effective != 0, value);
     if (custom != nullptr) ZnValueRelease(custom);
     if (index_name != nullptr) ZnValueRelease(index_name);
-    ZnExecContextThrowNoObjects(context, what.c_str());
+    if (stored) return;
+    context.line = line;
+    context.column = column;
+    context.status = kZnExecStatusError;
+    ZnExecContextThrow(context, kZnExecErrorPropertyCannotSetOfObject, nullptr);
     return;
   }
   ZnNameRef index_name = nullptr;

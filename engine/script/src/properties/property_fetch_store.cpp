@@ -16,38 +16,58 @@ namespace {
 // ---- Reaching the getter and the setter ------------------------------------
 
 // Calls the row's getter or setter with the arguments given, in the shape
-// their types make: (context, [index name,] arguments...). An operation
-// that is not bound raises the clear error that names the property.
+// their types make. A global row names runtime operations, called as
+// (context, [index name,] arguments...); an object row holds the object
+// model's operations, called as (context, target, arguments...). An
+// operation that is not there raises the clear error that names the
+// property.
 class Access {
  public:
   Access(ZnExecContext& context, const ZnPropertyInfo& row, ZnNameRef index)
-      : context(context), row(row), index_(index != nullptr ? index : kZnEmptyName) {}
+      : context(context),
+        kind(row.kind),
+        name_(row.name),
+        type_name_(row.type_name),
+        getter_name_(row.getter),
+        setter_name_(row.setter),
+        indexed_(row.indexed != 0),
+        index_(index != nullptr ? index : kZnEmptyName) {}
+  Access(ZnExecContext& context, const ZnObjectPropertyInfo& row, const ZnPropertyTarget& target)
+      : context(context),
+        kind(row.kind),
+        name_(row.name),
+        type_name_(row.type_name),
+        type_(row.type),
+        getter_(&row.getter),
+        setter_(&row.setter),
+        target_(&target) {}
 
   // True when the operation ran and left a status that is not failed.
   template <typename... Arguments>
   bool Get(Arguments... arguments) {
-    return Call(row.getter, arguments...);
+    return target_ != nullptr ? CallObject(getter_, arguments...) : Call(getter_name_, arguments...);
   }
   template <typename... Arguments>
   bool Set(Arguments... arguments) {
-    return Call(row.setter, arguments...);
+    return target_ != nullptr ? CallObject(setter_, arguments...) : Call(setter_name_, arguments...);
   }
 
   // The row's type descriptor, or null after raising the clear error.
   template <typename Descriptor>
   const Descriptor* Type(const Descriptor* (*find)(const char*)) {
-    const Descriptor* type = row.type_name != nullptr ? find(row.type_name) : nullptr;
-    if (type == nullptr) ZnExecContextThrowNotAvailable(context, row.name, row.type_name);
+    if (type_ != nullptr) return static_cast<const Descriptor*>(type_);
+    const Descriptor* type = type_name_ != nullptr ? find(type_name_) : nullptr;
+    if (type == nullptr) ZnExecContextThrowNotAvailable(context, name_, type_name_);
     return type;
   }
 
   ZnExecContext& context;
-  const ZnPropertyInfo& row;
+  const uint32_t kind;
 
  private:
   template <typename... Arguments>
   bool Call(const char* method, Arguments... arguments) {
-    if (row.indexed) {
+    if (indexed_) {
       using Operation = void (*)(ZnExecContext&, ZnNameRef, Arguments...);
       Operation operation = method != nullptr ? ZnRuntimeMethodCode<Operation>(method) : nullptr;
       if (operation == nullptr) return NotAvailable(method);
@@ -61,12 +81,30 @@ class Access {
     return !context.IsFailedStatus();
   }
 
+  template <typename... Arguments>
+  bool CallObject(const ZnMethod* method, Arguments... arguments) {
+    using Operation = void (*)(ZnExecContext&, const ZnPropertyTarget&, Arguments...);
+    Operation operation = method->CodeAs<Operation>();
+    if (operation == nullptr) return NotAvailable(method->info.name);
+    operation(context, *target_, arguments...);
+    return !context.IsFailedStatus();
+  }
+
   bool NotAvailable(const char* method) {
-    ZnExecContextThrowNotAvailable(context, row.name, method);
+    ZnExecContextThrowNotAvailable(context, name_, method);
     return false;
   }
 
-  ZnNameRef index_;
+  const char* name_;
+  const char* type_name_;
+  const void* type_ = nullptr;
+  const char* getter_name_ = nullptr;
+  const char* setter_name_ = nullptr;
+  bool indexed_ = false;
+  ZnNameRef index_ = nullptr;
+  const ZnMethod* getter_ = nullptr;
+  const ZnMethod* setter_ = nullptr;
+  const ZnPropertyTarget* target_ = nullptr;
 };
 
 // Memory ran out while a result was made.
@@ -373,7 +411,7 @@ void StorePlain(Access& access, ZnExecValue& x_value, uint32_t type, T ZnExecVal
   ZnExecValue converted;
   uint32_t ranged_type = 0;
   int64_t low = 0, high = 0;
-  bool ok = RangeOf(access.row.kind, &ranged_type, &low, &high)
+  bool ok = RangeOf(access.kind, &ranged_type, &low, &high)
                 ? ConvertRanged(access.context, x_value, ranged_type, low, high, converted)
                 : Convert(access.context, x_value, type, converted);
   if (!ok) return;
@@ -399,7 +437,7 @@ void StoreOptional(Access& access, ZnExecValue& x_value, uint32_t type, T ZnExec
   ZnExecValue converted;
   uint32_t ranged_type = 0;
   int64_t low = 0, high = 0;
-  bool ok = RangeOf(access.row.kind, &ranged_type, &low, &high)
+  bool ok = RangeOf(access.kind, &ranged_type, &low, &high)
                 ? ConvertRanged(access.context, x_value, ranged_type, low, high, converted)
                 : Convert(access.context, x_value, type, converted);
   if (!ok) return;
@@ -475,7 +513,7 @@ void StoreCustom(Access& access, ZnExecValue& x_value) {
 // Kinds 15, 17, 18 and 20: integers read from the text (else the kind's
 // error).
 void StoreIntegers(Access& access, ZnExecValue& x_value) {
-  const uint32_t kind = access.row.kind;
+  const uint32_t kind = access.kind;
   const uint16_t error = kind == kZnPropertyKindInt16Pair ? kZnExecErrorPropertyPair : kZnExecErrorPropertyQuad;
   ZnStringRef text = nullptr;
   if (!ConvertToText(access.context, x_value, &text)) return;
@@ -557,11 +595,9 @@ void Refuse(ZnExecContext& context, ZnExecValue& x_value) {
   context.status = kZnExecStatusError;
 }
 
-}  // namespace
-
-void ZnExecFetchProperty(ZnExecContext& context, const ZnPropertyInfo& row, ZnNameRef index, ZnExecValue& r_value) {
-  Access access(context, row, index);
-  const uint32_t kind = row.kind;
+void Fetch(Access& access, ZnExecValue& r_value) {
+  ZnExecContext& context = access.context;
+  const uint32_t kind = access.kind;
   auto string = [&](ZnStringRef value) { PutString(r_value, value); };
   auto boolean = [&](bool value) { PutBool(r_value, value); };
   auto integer = [&](int32_t value) { PutInt(r_value, value); };
@@ -744,9 +780,9 @@ void ZnExecFetchProperty(ZnExecContext& context, const ZnPropertyInfo& row, ZnNa
   }
 }
 
-void ZnExecStoreProperty(ZnExecContext& context, const ZnPropertyInfo& row, ZnNameRef index, ZnExecValue& x_value) {
-  Access access(context, row, index);
-  switch (row.kind) {
+void Store(Access& access, ZnExecValue& x_value) {
+  ZnExecContext& context = access.context;
+  switch (access.kind) {
     case kZnPropertyKindAny:
       StoreReference(access, x_value, kZnExecTypeValueRef);
       return;
@@ -874,4 +910,28 @@ void ZnExecStoreProperty(ZnExecContext& context, const ZnPropertyInfo& row, ZnNa
       Refuse(context, x_value);
       return;
   }
+}
+
+}  // namespace
+
+void ZnExecFetchProperty(ZnExecContext& context, const ZnPropertyInfo& row, ZnNameRef index, ZnExecValue& r_value) {
+  Access access(context, row, index);
+  Fetch(access, r_value);
+}
+
+void ZnExecStoreProperty(ZnExecContext& context, const ZnPropertyInfo& row, ZnNameRef index, ZnExecValue& x_value) {
+  Access access(context, row, index);
+  Store(access, x_value);
+}
+
+void ZnExecFetchObjectProperty(ZnExecContext& context, const ZnObjectPropertyInfo& row, const ZnPropertyTarget& target,
+                               ZnExecValue& r_value) {
+  Access access(context, row, target);
+  Fetch(access, r_value);
+}
+
+void ZnExecStoreObjectProperty(ZnExecContext& context, const ZnObjectPropertyInfo& row, const ZnPropertyTarget& target,
+                               ZnExecValue& x_value) {
+  Access access(context, row, target);
+  Store(access, x_value);
 }

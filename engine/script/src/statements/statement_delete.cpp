@@ -11,9 +11,11 @@
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
 #include "script/keyword_tables.h"
+#include "script/runtime_binding.h"
 #include "script/statement_factory.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
+#include "statements/files/statement_words.h"
 
 namespace {
 
@@ -21,19 +23,6 @@ constexpr uint32_t kStartWordSession = 7;
 constexpr uint32_t kFileSystemFolder = 1;
 constexpr uint32_t kFileSystemFile = 2;
 constexpr uint32_t kFileSystemUrl = 4;
-
-// The next token as a row of the table (consumed), else null with the
-// cursor as it was.
-const ZnKeywordEntry* NextKeywordOf(ZnScriptCursor& cursor, uint32_t table) {
-  ZnScriptCursor before(cursor);
-  uint32_t type = 0;
-  const ZnKeywordEntry* entry = nullptr;
-  if (cursor.NextToken(&type) == kZnParseNormal && type == kZnTokenWord &&
-      cursor.LookupKeyword(table, &entry) == kZnParseNormal)
-    return entry;
-  cursor = before;
-  return nullptr;
-}
 
 void DeleteChunkList(ZnChunk* chunk) {
   while (chunk != nullptr) {
@@ -102,7 +91,7 @@ bool ZnDeleteStatement::ParseObjects(ZnScriptCursor& cursor) {
 ZnParseStatus ZnDeleteStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
   ZnScriptCursor start(cursor);
-  const ZnKeywordEntry* entry = NextKeywordOf(cursor, kZnKeywordTableHandler);
+  const ZnKeywordEntry* entry = ZnStatementNextKeyword(cursor, kZnKeywordTableHandler);
   if (entry != nullptr && entry->type == kZnKeywordTypeVariableDeclaration) {
     uint32_t type = 0;
     ZnExpression* node = nullptr;
@@ -119,13 +108,13 @@ ZnParseStatus ZnDeleteStatement::Parse(ZnScriptCursor& cursor) {
     return kZnParseError;
   }
   cursor = start;
-  entry = NextKeywordOf(cursor, kZnKeywordTableStartStop);
+  entry = ZnStatementNextKeyword(cursor, kZnKeywordTableStartStop);
   if (entry != nullptr && (entry->id & 0xFFFF) == kStartWordSession) {
     session = true;
     return kZnParseNormal;
   }
   cursor = start;
-  entry = NextKeywordOf(cursor, kZnKeywordTableFileSystem);
+  entry = ZnStatementNextKeyword(cursor, kZnKeywordTableFileSystem);
   uint32_t target = entry != nullptr ? entry->id & 0xFFFF : 0;
   if (target == kFileSystemFolder || target == kFileSystemFile || target == kFileSystemUrl) {
     folder = target == kFileSystemFolder;
@@ -201,11 +190,16 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
   if (path != nullptr) {
     ZnStringRef name = nullptr;
     if (!ZnExecContextEvalExprAsString(context, path, kZnExecErrorDeletePath, &name)) return;
+    // A folder goes through the same operation as a file.
+    using Delete = void (*)(ZnExecContext&, ZnStringRef);
+    const char* method = url ? "Network.DeleteUrl" : "Files.DeleteFile";
+    Delete remove = ZnRuntimeMethodCode<Delete>(method);
+    if (remove != nullptr) {
+      remove(context, name);
+    } else {
+      ZnExecContextThrowNotAvailable(context, "delete", method);
+    }
     ZnValueRelease(name);
-    // Files and urls are deleted by the file and url services, which are
-    // not there yet.
-    ZnExecContextThrow(context, kZnExecErrorDeletePath,
-                       url ? ZnSTR("delete url: no url services") : ZnSTR("delete file: no file services"));
     return;
   }
   if (objects == nullptr) {
@@ -220,8 +214,13 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
   }
   ZnObjectBase* object = nullptr;
   uint32_t part = 0;
-  if (!objects->ResolveObject(context, true, &object, &part))
+  if (!objects->ResolveObject(context, true, &object, &part) || object == nullptr) {
     ZnExecContextThrow(context, kZnExecErrorChunkNoObject, nullptr);
+    return;
+  }
+  // Deleting objects belongs to the object commands, which are not there
+  // yet.
+  ZnExecContextThrowNotAvailable(context, "delete", "an object");
 }
 
 void ZnDeleteStatementRegister() { ZnStatementFactoryRegister(26, NewDelete); }

@@ -4,11 +4,13 @@
 
 #include <new>
 
+#include "script/array_statements.h"
 #include "script/control_statements.h"
 #include "script/core_statements.h"
 #include "script/declaration_statements.h"
 #include "script/delete_statement.h"
 #include "script/engine_statements.h"
+#include "script/file_statements.h"
 #include "script/message_statements.h"
 #include "script/script_call.h"
 #include "script/sort_statement.h"
@@ -63,8 +65,11 @@ void ZnStatementFactoryInitialize() {
   ZnArithmeticStatementsRegister();
   ZnCoreStatementsRegister();
   ZnDeleteStatementRegister();
+  ZnFileStatementsRegister();
+  ZnCreateStatementRegister();
   ZnFilterStatementRegister();
   ZnReplaceStatementRegister();
+  ZnArrayStatementsRegister();
   ZnMessageStatementsRegister();
   ZnEngineStatementsRegister();
   ZnSortStatementRegister();

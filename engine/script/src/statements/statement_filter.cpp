@@ -14,15 +14,6 @@
 
 namespace {
 
-// The next token is the word (compared without regard to case): consumed.
-bool SkipWord(ZnScriptCursor& cursor, const char* word) {
-  uint32_t type = 0;
-  if (cursor.NextToken(&type) != kZnParseNormal) return false;
-  if (type == kZnTokenWord && cursor.TokenIs(word)) return true;
-  cursor.StepBack();
-  return false;
-}
-
 // Whether the next word begins the mode ("with", "without", "matching",
 // "not" or "no"); nothing is consumed.
 bool AtMode(ZnScriptCursor& cursor) {
@@ -91,9 +82,9 @@ ZnParseStatus ZnFilterStatement::Parse(ZnScriptCursor& cursor) {
                 {"keys", kZnFilterUnitKeys},
                 {"elements", kZnFilterUnitElements}};
   for (const auto& candidate : kUnits) {
-    if (!SkipWord(cursor, candidate.word)) continue;
+    if (!cursor.SkipWord(candidate.word)) continue;
     unit = candidate.unit;
-    if (!SkipWord(cursor, "of") && !SkipWord(cursor, "on")) {
+    if (!cursor.SkipWord("of") && !cursor.SkipWord("on")) {
       Znparseerrors->AddAtScriptCursor(kZnParseErrorFilterSource, cursor);
       return kZnParseError;
     }
@@ -104,27 +95,27 @@ ZnParseStatus ZnFilterStatement::Parse(ZnScriptCursor& cursor) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorFilterSource, cursor);
     return kZnParseError;
   }
-  if (SkipWord(cursor, "with") || SkipWord(cursor, "matching")) {
+  if (cursor.SkipWord("with") || cursor.SkipWord("matching")) {
     without = false;
-  } else if (SkipWord(cursor, "without")) {
+  } else if (cursor.SkipWord("without")) {
     without = true;
-  } else if ((SkipWord(cursor, "not") || SkipWord(cursor, "no")) && SkipWord(cursor, "matching")) {
+  } else if ((cursor.SkipWord("not") || cursor.SkipWord("no")) && cursor.SkipWord("matching")) {
     without = true;
   } else {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorFilterMode, cursor);
     return kZnParseError;
   }
-  if (SkipWord(cursor, "regex")) {
+  if (cursor.SkipWord("regex")) {
     pattern_kind = kZnFilterPatternRegex;
-  } else if (SkipWord(cursor, "wildcard")) {
+  } else if (cursor.SkipWord("wildcard")) {
     pattern_kind = kZnFilterPatternWildcard;
   }
-  SkipWord(cursor, "pattern");
+  cursor.SkipWord("pattern");
   if (!ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &pattern)) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorFilterPattern, cursor);
     return kZnParseError;
   }
-  if (SkipWord(cursor, "into") || SkipWord(cursor, "onto")) {
+  if (cursor.SkipWord("into") || cursor.SkipWord("onto")) {
     target = new (std::nothrow) ZnChunk(true);
     if (target == nullptr || target->Parse(cursor, false) != kZnParseNormal) {
       delete target;

@@ -41,15 +41,6 @@ bool NextCookieWord(ZnScriptCursor& cursor, const ZnKeywordEntry** r_entry) {
   return false;
 }
 
-// The next token is the word (compared without regard to case): consumed.
-bool SkipWord(ZnScriptCursor& cursor, const char* word) {
-  uint32_t type = 0;
-  if (cursor.NextToken(&type) != kZnParseNormal) return false;
-  if (type == kZnTokenWord && cursor.TokenIs(word)) return true;
-  cursor.StepBack();
-  return false;
-}
-
 void Raise(ZnExecContext& context, const ZnStatement&, uint16_t code) {
   ZnExecContextThrow(context, code, nullptr);
 }
@@ -115,13 +106,13 @@ ZnParseStatus ZnPutStatement::Parse(ZnScriptCursor& cursor) {
       kind = kZnPutKindCookie;
       cookie_secure = secure;
       cookie_httponly = httponly;
-      if (!ParseOne(cursor, &cookie_name) || (SkipWord(cursor, "for") && !ParseOne(cursor, &cookie_path)) ||
-          (SkipWord(cursor, "on") && !ParseOne(cursor, &cookie_domain))) {
+      if (!ParseOne(cursor, &cookie_name) || (cursor.SkipWord("for") && !ParseOne(cursor, &cookie_path)) ||
+          (cursor.SkipWord("on") && !ParseOne(cursor, &cookie_domain))) {
         Znparseerrors->AddAtScriptCursor(kZnParseErrorPutSource, cursor);
         return kZnParseError;
       }
-      SkipWord(cursor, "with");
-      if (!ParseOne(cursor, &source) || (SkipWord(cursor, "until") && !ParseOne(cursor, &cookie_expires))) {
+      cursor.SkipWord("with");
+      if (!ParseOne(cursor, &source) || (cursor.SkipWord("until") && !ParseOne(cursor, &cookie_expires))) {
         Znparseerrors->AddAtScriptCursor(kZnParseErrorPutSource, cursor);
         return kZnParseError;
       }

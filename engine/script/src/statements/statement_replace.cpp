@@ -14,14 +14,6 @@
 
 namespace {
 
-bool SkipWord(ZnScriptCursor& cursor, const char* word) {
-  uint32_t type = 0;
-  if (cursor.NextToken(&type) != kZnParseNormal) return false;
-  if (type == kZnTokenWord && cursor.TokenIs(word)) return true;
-  cursor.StepBack();
-  return false;
-}
-
 using Replace = void (*)(ZnExecContext&, ZnStringRef, ZnStringRef, ZnStringRef);
 ZnMethodLookup s_replace;
 
@@ -41,12 +33,12 @@ ZnParseStatus ZnReplaceStatement::Parse(ZnScriptCursor& cursor) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorReplaceText, cursor);
     return kZnParseError;
   }
-  SkipWord(cursor, "with");
+  cursor.SkipWord("with");
   if (!ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &new_text)) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorReplaceText, cursor);
     return kZnParseError;
   }
-  SkipWord(cursor, "in");
+  cursor.SkipWord("in");
   container = new (std::nothrow) ZnChunk(true);
   if (container == nullptr || container->Parse(cursor, false) != kZnParseNormal) {
     delete container;
@@ -54,9 +46,9 @@ ZnParseStatus ZnReplaceStatement::Parse(ZnScriptCursor& cursor) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorReplaceContainer, cursor);
     return kZnParseError;
   }
-  bool replacing = SkipWord(cursor, "replacing");
-  if (replacing || SkipWord(cursor, "preserving")) {
-    if (!SkipWord(cursor, "styles")) {
+  bool replacing = cursor.SkipWord("replacing");
+  if (replacing || cursor.SkipWord("preserving")) {
+    if (!cursor.SkipWord("styles")) {
       Znparseerrors->AddAtScriptCursor(kZnParseErrorReplaceStyles, cursor);
       return kZnParseError;
     }

@@ -12,7 +12,7 @@
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
 #include "script/keyword_tables.h"
-#include "script/object_services.h"
+#include "script/object_access.h"
 #include "script/runtime_binding.h"
 #include "script/statement_factory.h"
 #include "script/variable_ref.h"

@@ -11,6 +11,7 @@
 #include "script/expression_parser.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
+#include "script/object_access.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ ZnParseStatus ZnVariableRef::ParsePath(ZnScriptCursor& cursor) {
   }
 }
 
-ZnVariable* ZnVariableRef::ResolveVariable(ZnExecContext&) {
+ZnVariable* ZnVariableRef::ResolveVariable(ZnExecContext& context) {
   if (variable != nullptr) return variable;
   if (handler == nullptr) return nullptr;
   switch (kind) {
@@ -144,8 +145,17 @@ ZnVariable* ZnVariableRef::ResolveVariable(ZnExecContext&) {
       const ZnContainer* binding = static_cast<ZnHandler*>(handler)->GetRunningParameter(index);
       return binding != nullptr ? binding->variable : nullptr;
     }
-    case kZnVariableRefKindScriptLocal:
-      return static_cast<ZnHandlerList*>(handler)->GetScriptLocal(index);
+    case kZnVariableRefKindScriptLocal: {
+      auto* list = static_cast<ZnHandlerList*>(handler);
+      // A handler that runs through a behavior uses the copy of the
+      // behavior's script locals that the receiving object holds.
+      if (context.behavior != nullptr) {
+        ZnObjectAccess* access = ZnScriptGetObjectAccess();
+        ZnVariable* own = access != nullptr ? access->GetBehaviorScriptLocal(context.behavior, list, index) : nullptr;
+        if (own != nullptr) return own;
+      }
+      return list->GetScriptLocal(index);
+    }
     default:
       return nullptr;
   }

@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 
 class ZnButton;
 class ZnExecContext;
 class ZnFunction;
-class ZnIOHandle;
 class ZnObjectInputStream;
 class ZnObjectOutputStream;
 class ZnStack;

@@ -13,9 +13,9 @@
 #include <cstdint>
 
 #include "engine/digest.h"
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 
-class ZnIOHandle;
 class ZnObject;
 struct ZnProjectStream;
 

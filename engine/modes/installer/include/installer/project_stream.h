@@ -22,9 +22,9 @@
 #include <cstdint>
 
 #include "engine/digest.h"
+#include "engine/stream_handle.h"
 #include "foundation/api.h"
 
-class ZnIOHandle;
 struct ZnProjectStream;
 
 // The section types of an installer's project.

@@ -2,9 +2,9 @@
 // factories, the raw byte hooks and the questions of the file reader.
 #include <new>
 
+#include "engine/stream_handle.h"
 #include "foundation/error.h"
 #include "installer/mode_hooks.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object_streams.h"
 #include "objects/stack_file.h"
 

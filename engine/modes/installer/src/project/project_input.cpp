@@ -6,7 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "objects/io_handle_standin.h"
+#include "engine/stream_handle.h"
+#include "engine/system_services.h"
 #include "project/project_stream_private.h"
 
 namespace {
@@ -71,8 +72,8 @@ bool Pull(ZnProjectStream* stream, uint8_t* destination, uint32_t n, uint32_t* r
     ZnProjectInputBlock* block = stream->first_block;
     const uint32_t take = std::min(block->unread, n - done);
     if (block->file != nullptr) {
-      if (ZnSHandleSeekAbsolute(block->position, block->file) != kZnIOStatusOk ||
-          ZnSHandleReadExactly(destination + done, take, block->file) != kZnIOStatusOk)
+      if (ZnSHandleSeekAbsolute(block->file, block->position) != kZnSHandleStatusOk ||
+          ZnSHandleReadExactly(destination + done, take, block->file) != kZnSHandleStatusOk)
         return false;
     } else {
       std::memcpy(destination + done, block->bytes + block->position, take);

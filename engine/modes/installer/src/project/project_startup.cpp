@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/stream_handle.h"
 #include "foundation/proper_list.h"
 #include "foundation/string.h"
 #include "foundation/value.h"
 #include "installer/project_stream.h"
-#include "objects/io_handle_standin.h"
 #include "objects/object.h"
 #include "script/exec_context_ops.h"
 
@@ -35,7 +35,7 @@ bool ReadStartupScript(ZnIOHandle* stream, uint32_t length, ZnStringRef* r_scrip
   bool ok = true;
   for (uint32_t left = length; ok && left > 0;) {
     const uint32_t count = std::min(left, kScriptChunk);
-    ok = ZnSHandleReadExactly(chunk, count, stream) == kZnIOStatusOk;
+    ok = ZnSHandleReadExactly(chunk, count, stream) == kZnSHandleStatusOk;
     if (ok && !cut) {
       const void* nul = std::memchr(chunk, 0, count);
       const uint32_t text = nul == nullptr ? count : static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - chunk);
@@ -51,7 +51,7 @@ bool ReadStartupScript(ZnIOHandle* stream, uint32_t length, ZnStringRef* r_scrip
 
 bool CheckDigest(ZnIOHandle* stream, const uint8_t digest[kZnMD5DigestSize]) {
   uint8_t stored[kZnMD5DigestSize];
-  if (ZnSHandleReadExactly(stored, sizeof stored, stream) != kZnIOStatusOk)
+  if (ZnSHandleReadExactly(stored, sizeof stored, stream) != kZnSHandleStatusOk)
     return Fail("failed to read project checksum");
   if (std::memcmp(stored, digest, sizeof stored) != 0) return Fail("project checksum mismatch");
   return true;
@@ -95,7 +95,7 @@ bool ZnInstallerHandleProjectSection(void* context, const uint8_t digest[kZnMD5D
       return true;
     case kZnProjectSectionPrologue: {
       uint8_t prologue[kPrologueSize];
-      if (ZnSHandleReadExactly(prologue, sizeof prologue, stream) != kZnIOStatusOk)
+      if (ZnSHandleReadExactly(prologue, sizeof prologue, stream) != kZnSHandleStatusOk)
         return Fail("failed to read project prologue");
       return true;
     }

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "objects/io_handle_standin.h"
+#include "engine/stream_handle.h"
 #include "project/project_stream_private.h"
 
 namespace {
@@ -32,9 +32,8 @@ void EmptyOutput(ZnProjectStream* stream) { stream->output_start = stream->outpu
 
 // A stepped-back byte first, then buffered bytes, then bytes inflated
 // straight into the caller's buffer; never past the section's end. An
-// inflate error shows as a short read.
-uint32_t SectionRead(void* context, void* buffer, uint32_t n) {
-  auto* stream = static_cast<ZnProjectStream*>(context);
+// inflate error shows as a short read, which ends the stream.
+uint32_t SectionDeliver(ZnProjectStream* stream, void* buffer, uint32_t n) {
   const uint64_t left = stream->section_length - stream->section_position;
   if (n > left) n = static_cast<uint32_t>(left);
   auto* out = static_cast<uint8_t*>(buffer);
@@ -63,6 +62,11 @@ uint32_t SectionRead(void* context, void* buffer, uint32_t n) {
   return delivered;
 }
 
+int32_t SectionRead(void* context, void* buffer, uint32_t n, uint32_t* r_count) {
+  *r_count = SectionDeliver(static_cast<ZnProjectStream*>(context), buffer, n);
+  return *r_count < n ? kZnSHandleStatusEnd : kZnSHandleStatusOk;
+}
+
 int64_t SectionTell(void* context) {
   return static_cast<int64_t>(static_cast<ZnProjectStream*>(context)->section_position);
 }
@@ -73,27 +77,27 @@ int64_t SectionSize(void* context) {
 
 // Forward only, within the section: the bytes in between are inflated and
 // dropped.
-bool SectionSeekAbsolute(void* context, int64_t offset) {
+int32_t SectionSeekAbsolute(void* context, int64_t offset) {
   auto* stream = static_cast<ZnProjectStream*>(context);
-  if (offset < 0) return false;
+  if (offset < 0) return kZnSHandleStatusError;
   const auto target = static_cast<uint64_t>(offset);
-  if (target < stream->section_position) return false;
-  if (target > stream->section_length) return false;
+  if (target < stream->section_position) return kZnSHandleStatusError;
+  if (target > stream->section_length) return kZnSHandleStatusError;
   uint8_t scratch[kZnProjectBufferUnit];
   while (stream->section_position < target) {
     const auto chunk = static_cast<uint32_t>(std::min<uint64_t>(sizeof scratch, target - stream->section_position));
-    if (SectionRead(stream, scratch, chunk) < chunk) return false;
+    if (SectionDeliver(stream, scratch, chunk) < chunk) return kZnSHandleStatusError;
   }
-  return true;
+  return kZnSHandleStatusOk;
 }
 
 // One step back at a time: the last byte delivered becomes pending.
-bool SectionSeekRelative(void* context, int64_t offset) {
+int32_t SectionSeekRelative(void* context, int64_t offset) {
   auto* stream = static_cast<ZnProjectStream*>(context);
-  if (offset != -1 || stream->pending || stream->section_position == 0) return false;
+  if (offset != -1 || stream->pending || stream->section_position == 0) return kZnSHandleStatusError;
   stream->section_position -= 1;
   stream->pending = true;
-  return true;
+  return kZnSHandleStatusOk;
 }
 
 const ZnSHandleCallbacks kSectionStream = {SectionRead, SectionTell, SectionSeekAbsolute, SectionSeekRelative,
@@ -148,14 +152,14 @@ Next HandSection(ZnProjectStream* stream, const SectionHeader& header) {
     stream->section_length = header.length;
     stream->section_position = 0;
     stream->pending = false;
-    if (!ZnSHandleCreateWithCallbacks(kSectionStream, stream, &section)) return Next::kFailed;
+    if (!ZnSHandleCreateForCallbacks(&kSectionStream, stream, &section)) return Next::kFailed;
   }
   bool ok = stream->handler(stream->context, stream->digest, header.type, header.length, section);
   if (ok && stream->final) {
     // Whatever the handler left, padding included, still counts in the
     // digest.
     stream->section_length = RoundUpToFour(header.length);
-    ok = ZnSHandleSeekAbsolute(static_cast<int64_t>(stream->section_length), section) == kZnIOStatusOk;
+    ok = ZnSHandleSeekAbsolute(section, static_cast<int64_t>(stream->section_length)) == kZnSHandleStatusOk;
   }
   ZnSHandleClose(section);
   if (!ok) return Next::kFailed;

@@ -1,0 +1,147 @@
+// The system-services interface: how the engine reaches the operating
+// system for files, folders, paths, stream handles, processes and shell
+// commands. One implementation exists per platform (the platform library
+// registers its maker at start-up, see system_services.h); engine
+// initialisation makes the one instance, Znsystem. Nothing but the
+// forwarders of system_services.h calls it.
+//
+// Paths given to the operations are native paths (PathToNative), strings
+// are foundation strings, out parameters receive new references. An
+// operation that fails answers false and stores the system's error number
+// (ZnSErrnoSet); where scripts see a failure text, the operation hands it
+// back through r_failure (a constant text) and the caller puts it into the
+// result.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/stream_handle.h"
+#include "foundation/api.h"
+
+// One entry of a folder listing.
+struct ZnFolderEntry {
+  ZnStringRef name;
+  uint64_t size;
+  // Seconds since 1970, kept to 32 bits.
+  int32_t creation_time;
+  int32_t modification_time;
+  int32_t access_time;
+  // 0555 for a read-only entry, else 0777.
+  uint32_t permissions;
+  bool is_folder;
+};
+// Called once per entry; its answer is not looked at.
+using ZnFolderEntryCallback = bool (*)(void* context, const ZnFolderEntry& entry);
+
+// Open modes of OpenFileOrDevice.
+enum : uint32_t {
+  kZnSFileModeRead = 0,
+  // Creates the file, or empties it when it exists.
+  kZnSFileModeWrite = 1,
+  // Read and write; created when missing.
+  kZnSFileModeUpdate = 2,
+  // Write; created when missing; ZnSFileOpen moves to the end.
+  kZnSFileModeAppend = 3,
+  // Read and write; created, or emptied when it exists.
+  kZnSFileModeReadWriteNew = 4,
+};
+
+// The standard streams of OpenStdHandle.
+enum : int32_t {
+  kZnStdInput = -10,
+  kZnStdOutput = -11,
+  kZnStdError = -12,
+};
+
+class ZnSystemInterface {
+ public:
+  ZnSystemInterface() = default;
+  ZnSystemInterface(const ZnSystemInterface&) = delete;
+  ZnSystemInterface& operator=(const ZnSystemInterface&) = delete;
+  virtual ~ZnSystemInterface() = default;
+
+  // Start-up (opens the standard handles, sets the shell command) and
+  // shutdown.
+  virtual bool Initialize() = 0;
+  virtual void Finalize() = 0;
+  virtual uint32_t GetOwnProcessId() = 0;
+
+  // Files and folders.
+  virtual bool CreateFolder(ZnStringRef path) = 0;
+  // An empty folder (or a link to one: the link goes).
+  virtual bool DeleteFolder(ZnStringRef path) = 0;
+  virtual bool RemoveFile(ZnStringRef path) = 0;
+  // Moves a file or folder, copying across volumes; never replaces.
+  virtual bool RenameFile(ZnStringRef from, ZnStringRef to) = 0;
+  virtual bool BackupFile(ZnStringRef from, ZnStringRef to) = 0;
+  virtual bool UnbackupFile(ZnStringRef from, ZnStringRef to) = 0;
+  virtual bool CreateShortcut(ZnStringRef target, ZnStringRef shortcut) = 0;
+  // The target in engine form; "can't get" as failure text.
+  virtual bool ResolveShortcut(ZnStringRef shortcut, ZnStringRef* r_target, const char** r_failure) = 0;
+  virtual bool GetCurrentFolder(ZnStringRef* r_path) = 0;
+  virtual bool SetCurrentFolder(ZnStringRef path) = 0;
+  // The special folder of that name (native form); the empty string for an
+  // unknown name or a folder that does not exist.
+  virtual bool GetSpecialFolder(ZnStringRef name, ZnStringRef* r_path) = 0;
+  virtual double GetFreeDiskSpace() = 0;
+  virtual bool ListDriverNames(ZnStringRef* r_list) = 0;
+  virtual bool ListDrives(ZnStringRef* r_list) = 0;
+  virtual bool FileExists(ZnStringRef path) = 0;
+  virtual bool FolderExists(ZnStringRef path) = 0;
+  virtual bool IsFolderOrReadOnly(ZnStringRef path) = 0;
+  // The file-creation mask: set (answering the previous one), and read
+  // without changing it.
+  virtual uint32_t SetUMask(uint32_t mask) = 0;
+  virtual uint32_t GetUMask() = 0;
+  // The file's text encoding from its byte-order mark (ZnSTextDetectBOM);
+  // native for anything that is not a regular file, which is never opened.
+  virtual uint32_t DetectFileEncoding(ZnStringRef path) = 0;
+
+  // Stream handles.
+  virtual ZnSystemFileHandle* OpenFileOrDevice(ZnStringRef path, uint32_t mode, bool map,
+                                               const char** r_failure) = 0;
+  virtual ZnSystemFileHandle* OpenStdHandle(int32_t which) = 0;
+  virtual bool IsATTY(int32_t descriptor) = 0;
+
+  virtual bool GetTemporaryFileName(ZnStringRef* r_path) = 0;
+  // A null folder lists the current one.
+  virtual bool ListFolderEntries(ZnStringRef folder, ZnFolderEntryCallback callback, void* context) = 0;
+  virtual bool GetExecutablePath(ZnStringRef* r_path) = 0;
+
+  // Paths.
+  virtual bool PathToNative(ZnStringRef path, ZnStringRef* r_native) = 0;
+  virtual bool PathFromNative(ZnStringRef native, ZnStringRef* r_path) = 0;
+  virtual bool ResolvePath(ZnStringRef path, ZnStringRef* r_absolute) = 0;
+  virtual bool GetLongFilePath(ZnStringRef path, ZnStringRef* r_long) = 0;
+  virtual bool GetShortFilePath(ZnStringRef path, ZnStringRef* r_short) = 0;
+
+  // Processes (the open-process table of system_services.h).
+  // Runs the command through the shell command; its output and exit code.
+  // False when the command cannot run (and, with *r_aborted, when the user
+  // aborted the wait).
+  virtual bool Shell(ZnStringRef command, ZnDataRef* r_output, int32_t* r_exit_code, bool* r_aborted) = 0;
+  virtual void CheckProcesses() = 0;
+  // Starts the process and adds its record; "not opened" or "access
+  // denied" as failure text.
+  virtual bool StartProcess(ZnNameRef name, ZnStringRef arguments, uint32_t mode, bool elevated,
+                            const char** r_failure) = 0;
+  // Closes the record's handles; the record stays until it is purged.
+  virtual void CloseProcess(uint32_t index) = 0;
+  // Sends the signal to the process of that id, when a record has it.
+  virtual bool KillProcess(uint32_t process_id, int32_t signal) = 0;
+  // Stops waiting for the record's process: its id becomes 0 and it is
+  // reaped when it ends.
+  virtual void AbandonProcess(uint32_t index) = 0;
+  virtual void KillAllProcesses() = 0;
+  // Opens the document or URL with its associated program; null on
+  // success, else the failure text (empty: the result stays as it was).
+  virtual const char* LaunchDocument(ZnStringRef document) = 0;
+  virtual const char* LaunchUrl(ZnStringRef url) = 0;
+
+  // The system error number.
+  virtual int32_t GetErrno() = 0;
+  virtual void SetErrno(int32_t error) = 0;
+};
+
+// Makes the one instance of the platform (null when memory runs out).
+using ZnSystemInterfaceMaker = ZnSystemInterface* (*)();

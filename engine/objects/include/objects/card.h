@@ -1,0 +1,321 @@
+// The card: one page of a stack. A card owns no controls: the stack owns
+// every control, and a card holds an ordered ring of object pointers, each
+// naming one control of its stack by id. The order of the ring is the
+// card's layer order, bottom first. A group on the card is a plain group or
+// a background; a background group (shared) may stand on many cards and
+// keeps one identity across them.
+//
+// Pointers resolve lazily: a pointer asks its card's stack for the control
+// with its id and caches the control's handle. While a card is open the
+// caches are trusted; while it is closed every walk of its pointers first
+// resolves them anew (dropping pointers whose control has gone) and drops
+// the caches again afterwards.
+//
+// Keyboard and mouse routing, focus and drawing belong to the card's input
+// and drawing code; the card's properties to its property table.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/list_node.h"
+#include "engine/object_handle.h"
+#include "objects/object.h"
+
+class ZnCard;
+class ZnControl;
+class ZnGroup;
+class ZnPerCardData;
+class ZnStack;
+
+// Bits of the card's flags word.
+enum : uint32_t {
+  kZnCardFlagCantDelete = 0x4000,
+  kZnCardFlagMarked = 0x8000,
+  kZnCardFlagDontSearch = 0x10000,
+};
+
+// Layer codes of lookups and counts: no layer, the background layer (the
+// members of background groups), the card layer (everything else).
+enum : uint32_t {
+  kZnLayerNone = 0,
+  kZnLayerBackground = 45,
+  kZnLayerCard = 46,
+};
+
+// Chunk ordinals of lookups: first to tenth, last, middle, any, by id, by
+// name or number.
+enum : uint32_t {
+  kZnOrdinalThis = 10,
+  kZnOrdinalFirst = 11,
+  kZnOrdinalTenth = 20,
+  kZnOrdinalLast = 21,
+  kZnOrdinalMiddle = 24,
+  kZnOrdinalAny = 25,
+  kZnOrdinalId = 27,
+  kZnOrdinalName = 28,
+};
+
+// A card's reference to one control of its stack, by the control's id: a
+// node of the card's ring.
+class ZnObjectPtr : public ZnListNode {
+ public:
+  ZnObjectPtr(uint32_t id, ZnCard* owner);
+  ~ZnObjectPtr() override;
+
+  uint32_t GetId() const { return id_; }
+  // A new id drops the cached control.
+  void SetId(uint32_t id);
+  // The control: the cached one while it exists; with nothing cached, the
+  // owner's stack is asked for the control with the id and the answer is
+  // cached. None when there is no such control.
+  ZnControl* GetObject();
+  // Caches the control and takes its id.
+  void SetObject(ZnControl* control);
+  // Drops the cached control (the id stays).
+  void ClearCache();
+  ZnObjectPtr* NextPointer() const { return static_cast<ZnObjectPtr*>(Next()); }
+  ZnObjectPtr* PreviousPointer() const { return static_cast<ZnObjectPtr*>(Prev()); }
+
+ private:
+  uint32_t id_;
+  ZnObjectHandle* control_ = nullptr;
+  ZnObjectRef owner_;
+};
+
+class ZnCard : public ZnObject {
+ public:
+  // No pointers, no focus; showBorder cleared.
+  ZnCard();
+  // The object copy and one pointer for each of the source's, with the same
+  // id, in the same order. Focus, default buttons and saved per-card data
+  // start empty.
+  ZnCard(const ZnCard& source);
+  ZnCard& operator=(const ZnCard&) = delete;
+  // Closes the card while it is open, then deletes its pointers and its
+  // saved per-card data.
+  ~ZnCard() override;
+
+  // The object as a card, or null.
+  static ZnCard* From(ZnObjectBase* object);
+
+  // ---- Operations of the object classes ----------------------------------------
+
+  uint32_t GetType() const override { return kZnObjectTypeCard; }
+  const char* GetTypeName() const override { return "card"; }
+  // A part id other than the card's own visits nothing (and succeeds).
+  bool Visit(uint32_t flags, uint32_t part, ZnObjectVisitor& visitor) override;
+  bool VisitSelf(ZnObjectVisitor& visitor) override;
+  // The control of each pointer in layer order; a pointer whose control is
+  // gone counts as a success.
+  bool VisitChildren(uint32_t flags, uint32_t part, ZnObjectVisitor& visitor) override;
+  // The card record (card_record.cpp).
+  int32_t Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) override;
+  int32_t SaveExtensions(ZnObjectOutputStream& stream, const ZnObjectRecord& record, bool without_id,
+                         uint32_t version) override;
+  int32_t Load(ZnIOHandle* handle, uint32_t version) override;
+  int32_t LoadExtensions(ZnObjectInputStream& stream, ZnObjectRecord& record, uint32_t version,
+                         uint32_t length) override;
+  // Opening gives every control the card as its parent and opens it;
+  // closing closes them and drops the pointer caches.
+  void Open() override;
+  void Close() override;
+  // Deletion (card_deletion.cpp): the card leaves its stack, and the
+  // controls on it go with it, except shared groups. The caller parks it.
+  bool Delete() override;
+  bool CheckDeletable(ZnExecContext& context, bool strict) override;
+  // The card's own script, then (when passing) its background groups and
+  // its stack (card_messages.cpp).
+  int32_t HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) override;
+  // Recomputes every control on the card.
+  void Recompute() override;
+  // The children of the card: a new pointer (the control registered among
+  // the stack's controls, its parent the card) placed before the pointer of
+  // `before` (at the top without one); the pointer taken out (the control
+  // leaving the stack's controls); the pointer moved before `before`.
+  void AddChild(ZnObject* child, ZnObject* before) override;
+  void RemoveChild(ZnObject* child) override;
+  void RelayerChild(ZnObject* child, ZnObject* before) override;
+  // The card's own theme, else that of a window.
+  uint32_t GetTheme() const override;
+
+  // ---- The pointers ---------------------------------------------------------------
+
+  // The first pointer (the bottom layer), null without any.
+  ZnObjectPtr* GetPointers() const { return pointers_; }
+  uint32_t CountPointers() const;
+  // A pointer by id at the top layer (as a record is read); false when
+  // memory runs out.
+  ZnObjectPtr* AppendPointer(uint32_t id);
+  // The control at the top layer; an open card makes itself its parent and
+  // opens it.
+  ZnObjectPtr* AppendControl(ZnControl* control);
+  // Takes the control's pointer out; false when the control is not on the
+  // card. Unless keep_focus, the focus fields naming the pointer are
+  // cleared; with it they are handed to the next pointer that
+  // SetControlLayer inserts. An open card closes the control and gives it
+  // its stack as parent.
+  bool RemoveControl(ZnControl* control, bool keep_focus);
+  // The layer setter of controls (1 the bottom); false when refused.
+  bool SetControlLayer(ZnControl* control, uint16_t layer);
+  bool HasControl(ZnControl* control) const { return FindPointer(control) != nullptr; }
+  // A pointer names the id (without resolving it).
+  bool HasControlId(uint32_t id) const;
+  ZnObjectPtr* FindPointer(ZnControl* control) const;
+  // The control's pointer takes the new id.
+  void ReplaceControlId(ZnControl* control, uint32_t new_id);
+  // Every pointer takes the id of its control again.
+  void RefreshPointers();
+  void ClearPointerCaches();
+  // Drops every cache and resolves each pointer again; a pointer whose
+  // control no longer exists in the stack is deleted. Nothing is dropped
+  // while the card has no stack to ask.
+  void ResolvePointers();
+
+  // ---- Records of the clipboard (card_record.cpp) ------------------------------------
+
+  // The full record of each control the pointers name, in layer order.
+  int32_t SaveControls(ZnIOHandle* handle, bool without_id, uint32_t version);
+  // One control record per pointer, in layer order, each becoming its
+  // pointer's control (its parent the card): 2 for a tag that is not a
+  // control's; a control that fails to load is deleted and its status
+  // returned. The controls belong to whoever reads the card.
+  int32_t LoadControls(ZnIOHandle* handle, uint32_t version);
+
+  // ---- Finding and counting (card_lookups.cpp) ----------------------------------------
+
+  // A control of a type (above 46; 49 any control) on a layer (0, 45, 46)
+  // by chunk ordinal; the value holds the id (27) or the name or number
+  // (28). With hcaddressing and no layer, fields are looked for in the
+  // background and other types on the card.
+  ZnControl* FindControlByChunk(uint32_t ordinal, ZnNameRef value, uint32_t type, uint32_t layer);
+  // By number (1 the first), id, name or ordinal code, each filtered by
+  // layer.
+  ZnControl* FindControlByNumber(uint32_t type, uint16_t number, uint32_t layer);
+  ZnControl* FindControlById(uint32_t type, uint32_t id, uint32_t layer);
+  ZnControl* FindControlByName(uint32_t type, ZnNameRef name, uint32_t layer);
+  ZnControl* FindControlByOrdinal(uint32_t ordinal, uint32_t type, uint32_t layer);
+  // Counts the controls of a type on a layer (groups count with their
+  // members); with up_to the count stops there and is its number, and the
+  // answer says whether it was found. hc_defaults applies the hcaddressing
+  // layer defaults.
+  bool CountControls(uint32_t type, uint32_t layer, ZnObject* up_to, uint16_t* r_count, bool hc_defaults);
+  // The n-th control of any type, counting into groups (1 to 65535).
+  ZnControl* FindControlAtNumber(uint32_t number);
+  // False for an unmarked card when only marked cards count; with a
+  // background, whether the card holds it.
+  bool MatchesFilter(ZnControl* background, bool marked_only) const;
+  // The card itself for type 46 and its id (or, when asked, its alternate
+  // id), or its name; else null.
+  ZnCard* MatchesId(uint32_t type, uint32_t id, bool alternate_too);
+  ZnCard* MatchesName(uint32_t type, ZnNameRef name);
+  bool IsMarked() const { return (GetFlags() & kZnCardFlagMarked) != 0; }
+  // Sets or clears the mark, without messages.
+  void SetMarked(bool marked) { SetFlagBits(marked, kZnCardFlagMarked); }
+  // The union of the visible rects of the selected controls, members of
+  // groups included; false when none is selected.
+  bool GetSelectedBounds(ZnRectangle* r_rect);
+  // The card's rect becomes 0, 0, width, height.
+  void SetSize(uint16_t width, uint16_t height);
+  // Every control registers or removes its keyboard accelerators.
+  void InstallAccelerators(ZnStack* stack);
+  void RemoveAccelerators(ZnStack* stack);
+
+  // ---- Focus and default buttons ----------------------------------------------------
+
+  ZnObjectPtr* GetKeyFocus() const { return key_focus_; }
+  ZnObjectPtr* GetMouseFocus() const { return mouse_focus_; }
+  bool IsMouseGrabbed() const { return mouse_grabbed_; }
+  ZnObject* GetDefaultButton() const { return ZnObject::From(default_button_.Get()); }
+  // Keep the focus fields and the default buttons valid as a control leaves
+  // the card, changes layer or goes (clearing the mouse focus also ends the
+  // mouse grab).
+  void ClearFocusOf(ZnControl* control);
+  // The keyboard focus leaves the control (when it holds it).
+  void ReleaseKeyFocusOf(ZnControl* control);
+  void ReplaceFocusEntry(ZnObjectPtr* old_entry, ZnObjectPtr* new_entry);
+  void ForgetDefaultButton(ZnObject* button);
+
+  // ---- Backgrounds and groups (card_messages.cpp) --------------------------------------
+
+  // The messages of entering and leaving the card, called by the stack as it
+  // changes cards. Each answers false at the first message that ends in an
+  // error.
+  // Each background group on the card (layer order) that is not also on the
+  // previous card: "preOpenBackground" or "openBackground" with the group's
+  // id to the card, then "preOpenControl" or "openControl" to the group
+  // where handled, then to its nested groups.
+  bool OpenBackgrounds(bool pre_open, ZnCard* previous_card);
+  // Each background group that is not also on the next card: its nested
+  // groups, then "closeControl" where handled, then "closeBackground" with
+  // its id to the card.
+  bool CloseBackgrounds(ZnCard* next_card);
+  // The plain groups: "preOpenControl" or "openControl" where handled, then
+  // their nested groups; closing walks from the top layer down, nested
+  // groups first.
+  bool OpenGroups(bool pre_open);
+  bool CloseGroups();
+
+  // ---- Per-card data of copies (card_deletion.cpp) -------------------------------------
+
+  // The source's saved per-card data when it has some (copied), else the
+  // data every control of the source gives for the source card.
+  void TakeCardData(ZnCard* source);
+  // Hands the saved data to every control for this card and, with a stack,
+  // lets each apply its data for the card the stack shows.
+  void PutCardData(ZnStack* stack);
+  ZnPerCardData* GetSavedCardData() const { return saved_card_data_; }
+
+ private:
+  friend class ZnCardPointerWalk;
+
+  // Which focus fields named a pointer that RemoveControl took out with
+  // keep_focus.
+  enum : uint8_t {
+    kHandKeyFocus = 1,
+    kHandPreviousKeyFocus = 2,
+    kHandMouseFocus = 4,
+  };
+
+  ZnStack* GetOwnStack();
+  // A new pointer for the control (its parent the card, registered among
+  // the stack's controls), placed before the pointer of `before` (at the
+  // top when there is none).
+  ZnObjectPtr* InsertPointer(ZnControl* control, ZnObjectPtr* before);
+  void DeletePointer(ZnObjectPtr* pointer);
+  // Takes the focus fields over to a pointer just inserted.
+  void HandFocusTo(ZnObjectPtr* pointer);
+  // The layer filter of lookups: whether a pointer's control takes part.
+  static bool PassesLayer(ZnControl* control, uint32_t type, uint32_t layer);
+  uint32_t HcLayer(uint32_t type, uint32_t layer);
+  ZnControl* FindByIndex(uint32_t type, uint16_t index, uint32_t layer);
+  // The first control that the ask answers for, among the controls on the
+  // layer (card_lookups.cpp).
+  template <typename Ask>
+  ZnControl* FindOnLayer(uint32_t type, uint32_t layer, Ask ask);
+  void DeleteSavedCardData();
+
+  ZnObjectPtr* pointers_ = nullptr;
+  ZnObjectPtr* key_focus_ = nullptr;
+  ZnObjectPtr* previous_key_focus_ = nullptr;
+  ZnObjectPtr* mouse_focus_ = nullptr;
+  ZnObjectRef default_button_;
+  ZnObjectRef previous_default_button_;
+  bool mouse_grabbed_ = false;
+  uint8_t handed_focus_ = 0;
+  ZnPerCardData* saved_card_data_ = nullptr;
+};
+
+// A walk of a card's pointers: on a closed card the pointers are resolved
+// first and their caches dropped again at the end (unless the card went
+// meanwhile).
+class ZnCardPointerWalk {
+ public:
+  explicit ZnCardPointerWalk(ZnCard* card);
+  ~ZnCardPointerWalk();
+  ZnCardPointerWalk(const ZnCardPointerWalk&) = delete;
+  ZnCardPointerWalk& operator=(const ZnCardPointerWalk&) = delete;
+
+ private:
+  ZnObjectRef card_;
+  bool resolved_;
+};
