@@ -22,6 +22,11 @@ endforeach()
 
 # The environment globals that the scripts read get fixed values.
 set(ENV{HOME} "/kestrova-tests/home")
+# Dates and times are shown in universal time, under fixed locale settings.
+set(ENV{TZ} "UTC")
+set(ENV{LANG} "C")
+unset(ENV{LC_ALL})
+unset(ENV{LC_TIME})
 unset(ENV{KESTROVA_TEST_UNSET})
 
 set(handler_argument "")

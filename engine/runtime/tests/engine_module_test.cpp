@@ -50,9 +50,9 @@ TEST_F(EngineModuleTest, WhatTheEngineIs) {
   ZnEngineEvalPlatform(context, &platform);
   EXPECT_EQ(AsciiText(platform), "Win32");
   ZnValueRelease(platform);
-  uint32_t build = 0;
+  int32_t build = 0;
   ZnEngineEvalBuildNumber(context, &build);
-  EXPECT_EQ(build, 14072u);
+  EXPECT_EQ(build, 14072);
 }
 
 TEST_F(EngineModuleTest, NumberFormatPatternsReadBack) {

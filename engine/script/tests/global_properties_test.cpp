@@ -186,8 +186,8 @@ void RecordScreenRect(ZnExecContext&, bool working, bool effective, ZnRectangle*
   g_forms.push_back((working ? 10 : 0) + (effective ? 1 : 0));
   *r_rectangle = ZnRectangleSet(1, 2, 3, 4);
 }
-constexpr ZnMethod kFakeDateMethods[] = {ZnMethodRow<RecordDate>("DateTime.Date"),
-                                         ZnMethodRow<RecordDate>("DateTime.Time")};
+constexpr ZnMethod kFakeDateMethods[] = {ZnMethodRow<RecordDate>("DateTime.GetDate"),
+                                         ZnMethodRow<RecordDate>("DateTime.GetTime")};
 constexpr ZnMethod kFakeInterfaceMethods[] = {ZnMethodRow<RecordScreenRect>("Interface.ScreenRect")};
 constexpr ZnRuntimeModule kFakeDate = {"DateTime", kFakeDateMethods, 2, nullptr, 0, nullptr, 0, nullptr, 0};
 constexpr ZnRuntimeModule kFakeInterface = {"Interface", kFakeInterfaceMethods, 1, nullptr, 0, nullptr, 0, nullptr, 0};

@@ -17,13 +17,13 @@
 // ---- What the engine is ----------------------------------------------------
 
 constexpr const char* kZnEngineVersion = "8.1.10";
-constexpr uint32_t kZnEngineBuildNumber = 14072;
+constexpr int32_t kZnEngineBuildNumber = 14072;
 // Scripts test this to pick the Windows code paths, which the engine
 // provides through its own layer on this host.
 constexpr const char* kZnEnginePlatform = "Win32";
 
 void ZnEngineEvalVersion(ZnExecContext& context, ZnStringRef* r_version);
-void ZnEngineEvalBuildNumber(ZnExecContext& context, uint32_t* r_number);
+void ZnEngineEvalBuildNumber(ZnExecContext& context, int32_t* r_number);
 void ZnEngineEvalPlatform(ZnExecContext& context, ZnStringRef* r_platform);
 
 // ---- Properties of the execution context -------------------------------------

@@ -35,6 +35,7 @@ extern const ZnRuntimeModule kZnEngineModule;
 extern const ZnRuntimeModule kZnFilesModule;
 extern const ZnRuntimeModule kZnFiltersModule;
 extern const ZnRuntimeModule kZnGraphicsModule;
+extern const ZnRuntimeModule kZnInterfaceModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
 extern const ZnRuntimeModule kZnScriptingModule;

@@ -1,17 +1,20 @@
-// The Engine module's method table: what the engine is, the properties of
-// the execution context and of the engine, the strict type tests, messages,
+// The Engine module's method table: what the engine is and where it runs,
+// the running handler, the name lists, UUIDs, the properties of the
+// execution context and of the engine, the strict type tests, messages,
 // the script lists, waiting, quit, assert and the result; with the
 // number-format type and the security-category set its properties use.
 // "Engine.WaitFor" has a row for a wait of a time and one for the wait for
 // messages.
 #include "runtime/engine_messages.h"
 #include "runtime/engine_ops.h"
+#include "runtime/engine_queries.h"
 #include "runtime/runtime_frame.h"
 #include "runtime/type_tests.h"
 
 namespace {
 
 constexpr ZnMethod kEngineMethods[] = {
+    ZnMethodRow<ZnEngineGetAddress>("Engine.Address"),
     ZnMethodRow<ZnEngineGetAllowInterrupts>("Engine.AllowInterrupts"),
     ZnMethodRow<ZnEngineSetAllowInterrupts>("Engine.AllowInterrupts"),
     ZnMethodRow<ZnEngineExecAssert>("Engine.Assert"),
@@ -25,16 +28,25 @@ constexpr ZnMethod kEngineMethods[] = {
     ZnMethodRow<ZnEngineSetCenturyCutOff>("Engine.CenturyCutOff"),
     ZnMethodRow<ZnEngineGetColumnDelimiter>("Engine.ColumnDelimiter"),
     ZnMethodRow<ZnEngineSetColumnDelimiter>("Engine.ColumnDelimiter"),
+    ZnMethodRow<ZnEngineEvalCommandArgumentAtIndex>("Engine.CommandArgumentAtIndex"),
+    ZnMethodRow<ZnEngineEvalCommandArguments>("Engine.CommandArguments"),
+    ZnMethodRow<ZnEngineEvalCommandName>("Engine.CommandName"),
+    ZnMethodRow<ZnEngineEvalCommandNames>("Engine.CommandNames"),
+    ZnMethodRow<ZnEngineEvalConstantNames>("Engine.ConstantNames"),
     ZnMethodRow<ZnEngineGetConvertOctals>("Engine.ConvertOctals"),
     ZnMethodRow<ZnEngineSetConvertOctals>("Engine.ConvertOctals"),
     ZnMethodRow<ZnEngineExecDispatch>("Engine.Dispatch"),
     ZnMethodRow<ZnEngineGetEffectiveStackLimit>("Engine.EffectiveStackLimit"),
+    ZnMethodRow<ZnEngineEvalEnvironment>("Engine.Environment"),
     ZnMethodRow<ZnEngineGetExplicitVariables>("Engine.ExplicitVariables"),
     ZnMethodRow<ZnEngineSetExplicitVariables>("Engine.ExplicitVariables"),
     ZnMethodRow<ZnEngineGetFormSensitive>("Engine.FormSensitive"),
     ZnMethodRow<ZnEngineSetFormSensitive>("Engine.FormSensitive"),
     ZnMethodRow<ZnEngineEvalFrontScripts>("Engine.FrontScripts"),
+    ZnMethodRow<ZnEngineEvalFunctionNames>("Engine.FunctionNames"),
+    ZnMethodRow<ZnEngineEvalGlobalNames>("Engine.GlobalNames"),
     ZnMethodRow<ZnEngineExecInsertScriptOfObjectInto>("Engine.InsertScriptOfObjectInto"),
+    ZnMethodRow<ZnEngineEvalInterrupt>("Engine.Interrupt"),
     ZnMethodRow<ZnEngineEvalIsNotStrictlyABinaryString>("Engine.IsNotStrictlyABinaryString"),
     ZnMethodRow<ZnEngineEvalIsNotStrictlyABoolean>("Engine.IsNotStrictlyABoolean"),
     ZnMethodRow<ZnEngineEvalIsNotStrictlyAReal>("Engine.IsNotStrictlyAReal"),
@@ -53,12 +65,20 @@ constexpr ZnMethod kEngineMethods[] = {
     ZnMethodRow<ZnEngineSetItemDelimiter>("Engine.ItemDelimiter"),
     ZnMethodRow<ZnEngineGetLineDelimiter>("Engine.LineDelimiter"),
     ZnMethodRow<ZnEngineSetLineDelimiter>("Engine.LineDelimiter"),
+    ZnMethodRow<ZnEngineEvalLocalNames>("Engine.LocalNames"),
+    ZnMethodRow<ZnEngineEvalMachine>("Engine.Machine"),
+    ZnMethodRow<ZnEngineEvalMe>("Engine.Me"),
     ZnMethodRow<ZnEngineGetNumberFormat>("Engine.NumberFormat"),
     ZnMethodRow<ZnEngineSetNumberFormat>("Engine.NumberFormat"),
+    ZnMethodRow<ZnEngineEvalParam>("Engine.Param"),
+    ZnMethodRow<ZnEngineEvalParamCount>("Engine.ParamCount"),
+    ZnMethodRow<ZnEngineEvalParams>("Engine.Params"),
     ZnMethodRow<ZnEngineEvalPendingMessages>("Engine.PendingMessages"),
     ZnMethodRow<ZnEngineEvalPlatform>("Engine.Platform"),
     ZnMethodRow<ZnEngineGetPreserveVariables>("Engine.PreserveVariables"),
     ZnMethodRow<ZnEngineSetPreserveVariables>("Engine.PreserveVariables"),
+    ZnMethodRow<ZnEngineEvalProcessor>("Engine.Processor"),
+    ZnMethodRow<ZnEngineEvalPropertyNames>("Engine.PropertyNames"),
     ZnMethodRow<ZnEngineExecQuit>("Engine.Quit"),
     ZnMethodRow<ZnEngineGetRecursionLimit>("Engine.RecursionLimit"),
     ZnMethodRow<ZnEngineSetRecursionLimit>("Engine.RecursionLimit"),
@@ -84,10 +104,20 @@ constexpr ZnMethod kEngineMethods[] = {
     ZnMethodRow<ZnEngineExecStartUsingStackByName>("Engine.StartUsingStackByName"),
     ZnMethodRow<ZnEngineExecStopUsingStack>("Engine.StopUsingStack"),
     ZnMethodRow<ZnEngineExecStopUsingStackByName>("Engine.StopUsingStackByName"),
+    ZnMethodRow<ZnEngineEvalSysError>("Engine.SysError"),
+    ZnMethodRow<ZnEngineEvalSystemVersion>("Engine.SystemVersion"),
+    ZnMethodRow<ZnEngineEvalTarget>("Engine.Target"),
+    ZnMethodRow<ZnEngineEvalTargetContents>("Engine.TargetContents"),
     ZnMethodRow<ZnEngineGetUseSystemDate>("Engine.UseSystemDate"),
     ZnMethodRow<ZnEngineSetUseSystemDate>("Engine.UseSystemDate"),
     ZnMethodRow<ZnEngineGetUseUnicode>("Engine.UseUnicode"),
     ZnMethodRow<ZnEngineSetUseUnicode>("Engine.UseUnicode"),
+    ZnMethodRow<ZnEngineEvalUuid>("Engine.Uuid"),
+    ZnMethodRow<ZnEngineEvalUuidMd5>("Engine.UuidMd5"),
+    ZnMethodRow<ZnEngineEvalUuidSha1>("Engine.UuidSha1"),
+    ZnMethodRow<ZnEngineEvalValue>("Engine.Value"),
+    ZnMethodRow<ZnEngineEvalValueWithObject>("Engine.ValueWithObject"),
+    ZnMethodRow<ZnEngineEvalVariableNames>("Engine.VariableNames"),
     ZnMethodRow<ZnEngineEvalVersion>("Engine.Version"),
     ZnMethodRow<ZnEngineExecWaitFor>("Engine.WaitFor"),
     ZnMethodRow<ZnEngineExecWaitForMessages>("Engine.WaitFor"),

@@ -9,6 +9,7 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnFilesModule,
     &kZnFiltersModule,
     &kZnGraphicsModule,
+    &kZnInterfaceModule,
     &kZnLogicModule,
     &kZnMathModule,
     &kZnScriptingModule,

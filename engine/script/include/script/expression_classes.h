@@ -276,7 +276,13 @@ class ZnFuncSelectedLoc : public ZnFunctionWithParameters<1> {};
 class ZnFuncSelectedText : public ZnFunctionWithParameters<1> {};
 class ZnFuncOwner : public ZnFunctionWithParameters<1> {};
 class ZnFuncTopStack : public ZnFunctionWithParameters<1> {};
-class ZnFuncValue : public ZnFunctionWithParameters<2> {};
+// "value(text)", "value(text, object)" or "the value of factor": the
+// second parameter, when given, is the object chunk to evaluate in.
+class ZnFuncValue : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncWithin : public ZnFunctionWithParameters<2> {};
 class ZnFuncMciSendString : public ZnFunctionWithParameters<1> {};
 class ZnFuncQueryRegistry : public ZnFunctionWithParameters<2> {};
@@ -325,20 +331,35 @@ class ZnFuncStatRound : public ZnFunctionWithParameters<2> {
 };
 class ZnFuncTextHeightSum : public ZnFunctionWithParameters<1> {};
 class ZnFuncHttpProxyForUrl : public ZnFunctionWithParameters<3> {};
-class ZnFuncUuid : public ZnFunctionWithParameters<3> {};
+// "uuid()", or the kind ("random", "md5", "sha1") with the namespace and
+// the name of the name-based kinds.
+class ZnFuncUuid : public ZnFunctionWithParameters<3> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncArrayEncode : public ZnFunctionWithParameters<2> {
  public:
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
-class ZnFuncCommandArguments : public ZnFunctionWithParameters<1> {};
-class ZnFuncCommandName : public ZnFunctionWithParameters<0> {};
+// "the commandArguments" (an array) or "commandArguments(n)" (one).
+class ZnFuncCommandArguments : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncCommandName : public ZnFunctionWithParameters<0> {
+ public:
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncFontNames : public ZnFunctionWithParameters<1> {};
 
 // "target" alone (the contents form) or "the target" and "target()".
 class ZnFuncTarget : public ZnFunctionWithParameters<0> {
  public:
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool contents = false;
 };
 

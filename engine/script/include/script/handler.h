@@ -105,6 +105,15 @@ class ZnHandler {
   ZnValueRef GetParameter(uint16_t n) const;
   ZnVariableRef* GetItRef() const { return it_; }
 
+  // The declared names, for the engine's name lists: the parameters, the
+  // locals (with those that "do" declared while the handler runs) and the
+  // globals.
+  uint16_t ParameterCount() const { return parameter_count_; }
+  ZnNameRef ParameterName(uint16_t index) const;
+  uint16_t LocalCount() const { return locals_count_; }
+  ZnNameRef LocalName(uint16_t index) const;
+  const ZnGlobalDeclarations& Globals() const { return globals_; }
+
   ZnNameRef Name() const { return name_; }
   uint8_t Kind() const { return kind_; }
   bool IsPrivate() const { return is_private_; }

@@ -180,6 +180,12 @@ const ZnContainer* ZnHandler::GetRunningParameter(uint16_t index) const {
                                                                             : nullptr;
 }
 
+ZnNameRef ZnHandler::ParameterName(uint16_t index) const {
+  return index < parameter_count_ ? parameters_[index].name : nullptr;
+}
+
+ZnNameRef ZnHandler::LocalName(uint16_t index) const { return index < locals_count_ ? locals_[index].name : nullptr; }
+
 ZnValueRef ZnHandler::GetParameter(uint16_t n) const {
   if (n == 0) return name_;
   if (n > running_parameter_count_ || running_parameters_ == nullptr) return kZnEmptyString;

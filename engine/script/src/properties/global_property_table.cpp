@@ -165,7 +165,7 @@ const ZnPropertyInfo kZnGlobalPropertyRows[kZnGlobalPropertyRowCount] = {
     {26, 0, 11, nullptr, "Interface.DefaultStack", "Interface.DefaultStack", 0, 0, 0, "defaultstack"},
     {22, 0, 8, nullptr, "Interface.DefaultCursor", "Interface.DefaultCursor", 0, 0, 0, "defaultcursor"},
     {21, 0, 29, nullptr, "Interface.Cursor", "Interface.Cursor", 0, 0, 0, "cursor"},
-    {44, 0, 1, nullptr, "Pasteboard.TwelveHourTime", "Pasteboard.TwelveHourTime", 0, 0, 0, "twelvehourtime"},
+    {44, 0, 1, nullptr, "DateTime.GetTwelveTime", "DateTime.SetTwelveTime", 0, 0, 0, "twelvehourtime"},
     {193, 0, 5, nullptr, "Multimedia.QtIdleRate", "Multimedia.QtIdleRate", 0, 0, 0, "qtidlerate"},
     {57, 0, 1, nullptr, "Multimedia.DontUseQt", "Multimedia.DontUseQt", 0, 0, 0, "dontuseqt"},
     {58, 0, 1, nullptr, "Multimedia.DontUseQtEffects", "Multimedia.DontUseQtEffects", 0, 0, 0, "dontuseqteffects"},

@@ -189,11 +189,11 @@ void ZnProperty::EvalFunction(ZnExecContext& context, ZnExecValue& r_value) {
     case kFunctionDateFormat:
     case kFunctionMonthNames:
     case kFunctionWeekdayNames: {
-      const char* method = function == kFunctionDate         ? "DateTime.Date"
-                           : function == kFunctionTime       ? "DateTime.Time"
-                           : function == kFunctionDateFormat ? "DateTime.DateFormat"
-                           : function == kFunctionMonthNames ? "DateTime.MonthNames"
-                                                             : "DateTime.WeekDayNames";
+      const char* method = function == kFunctionDate         ? "DateTime.GetDate"
+                           : function == kFunctionTime       ? "DateTime.GetTime"
+                           : function == kFunctionDateFormat ? "DateTime.GetDateFormat"
+                           : function == kFunctionMonthNames ? "DateTime.GetMonthNames"
+                                                             : "DateTime.GetWeekDayNames";
       if (RunOperation<TextOperation>(context, word, method, form, &text)) StoreString(r_value, text);
       return;
     }
@@ -207,10 +207,10 @@ void ZnProperty::EvalFunction(ZnExecContext& context, ZnExecValue& r_value) {
     case kFunctionMilliseconds:
     case kFunctionSeconds:
     case kFunctionTicks: {
-      const char* method = function == kFunctionMilliseconds ? (detailed ? "DateTime.LongMilliseconds"
-                                                                          : "DateTime.Milliseconds")
-                           : function == kFunctionSeconds    ? (detailed ? "DateTime.LongSeconds" : "DateTime.Seconds")
-                                                             : (detailed ? "DateTime.LongTicks" : "DateTime.Ticks");
+      const char* method = function == kFunctionMilliseconds
+                               ? (detailed ? "DateTime.GetLongMilliseconds" : "DateTime.GetMilliseconds")
+                           : function == kFunctionSeconds ? (detailed ? "DateTime.GetLongSeconds" : "DateTime.GetSeconds")
+                                                          : (detailed ? "DateTime.GetLongTicks" : "DateTime.GetTicks");
       if (!RunOperation<RealOperation>(context, word, method, &real)) return;
       r_value.bits = 0;
       r_value.double_value = real;

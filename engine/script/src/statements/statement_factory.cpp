@@ -13,6 +13,7 @@
 #include "script/file_statements.h"
 #include "script/message_statements.h"
 #include "script/script_call.h"
+#include "script/sort_statement.h"
 #include "script/statement.h"
 #include "script/text_statements.h"
 
@@ -71,6 +72,7 @@ void ZnStatementFactoryInitialize() {
   ZnArrayStatementsRegister();
   ZnMessageStatementsRegister();
   ZnEngineStatementsRegister();
+  ZnSortStatementRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {
