@@ -25,6 +25,7 @@
 #include "script/error_list.h"
 #include "script/script_startup.h"
 #include "script/variable.h"
+#include "global_variable_text.h"
 #include "tcl_peer.h"
 
 namespace {
@@ -74,25 +75,8 @@ const Row kRows[] = {
 };
 constexpr size_t kRowCount = sizeof kRows / sizeof kRows[0];
 
-struct Outcome {
-  bool ok = false;
-  double milliseconds = 0;
-  std::string check;
-};
-
-std::string CountText() {
-  ZnVariable* count = ZnGlobalVariableFindByCString("gCount");
-  if (count == nullptr) return "none";
-  ZnExecContext context;
-  ZnStringRef text = nullptr;
-  if (!ZnExecConvertToString(context, count->GetValue(), &text)) return "none";
-  std::string result = ZnStringGetCString(text);
-  ZnValueRelease(text);
-  return result;
-}
-
-Outcome RunEngine(const Row& row) {
-  Outcome outcome;
+BenchOutcome RunEngine(const Row& row) {
+  BenchOutcome outcome;
   fixture::MessagePath objects;
   ZnStack* handler_stack = objects.stack;
   for (int i = 0; i < row.libraries; ++i) {
@@ -119,7 +103,7 @@ Outcome RunEngine(const Row& row) {
   auto stop = std::chrono::steady_clock::now();
   outcome.milliseconds = std::chrono::duration<double, std::milli>(stop - start).count();
   outcome.ok = ok;
-  outcome.check = ok ? CountText() : "failed";
+  outcome.check = ok ? GlobalVariableText("gCount") : "failed";
   Zndefaultstack.Set(nullptr);
   Znexecerrors->Clear();
   Znparseerrors->Clear();
@@ -128,8 +112,8 @@ Outcome RunEngine(const Row& row) {
 
 // 10^5 calls of a proc that counts, inside a proc so that Tcl compiles the
 // loop; one line "<microseconds> <count>".
-Outcome RunTcl() {
-  Outcome outcome;
+BenchOutcome RunTcl() {
+  BenchOutcome outcome;
   std::string output;
   const char* script =
       "set gCount 0\n"
@@ -166,14 +150,14 @@ int main() {
     status = 1;
   } else {
     // The two sides take turns and the fastest round of each counts.
-    Outcome engine[kRowCount];
-    Outcome tcl;
+    BenchOutcome engine[kRowCount];
+    BenchOutcome tcl;
     for (int round = 0; round < kRounds; ++round) {
       for (size_t i = 0; i < kRowCount; ++i) {
-        Outcome outcome = RunEngine(kRows[i]);
+        BenchOutcome outcome = RunEngine(kRows[i]);
         if (round == 0 || !outcome.ok || outcome.milliseconds < engine[i].milliseconds) engine[i] = outcome;
       }
-      Outcome tcl_round = RunTcl();
+      BenchOutcome tcl_round = RunTcl();
       if (round == 0 || !tcl_round.ok || tcl_round.milliseconds < tcl.milliseconds) tcl = tcl_round;
     }
     std::printf("%-58s %10s %10s %11s  %s\n", "10^5 messages", "engine ms", "tcl ms", "engine/tcl",

@@ -28,6 +28,7 @@
 #include "script/error_list.h"
 #include "script/script_startup.h"
 #include "script/variable.h"
+#include "global_variable_text.h"
 #include "tcl_peer.h"
 
 namespace {
@@ -60,25 +61,8 @@ const char* const kTickHandler =
     "  add 1 to gCount\n"
     "end ping\n";
 
-struct Outcome {
-  bool ok = false;
-  double milliseconds = 0;
-  std::string check;
-};
-
-std::string CountText() {
-  ZnVariable* count = ZnGlobalVariableFindByCString("gCount");
-  if (count == nullptr) return "none";
-  ZnExecContext context;
-  ZnStringRef text = nullptr;
-  if (!ZnExecConvertToString(context, count->GetValue(), &text)) return "none";
-  std::string result = ZnStringGetCString(text);
-  ZnValueRelease(text);
-  return result;
-}
-
-Outcome RunEngine(const Row& row) {
-  Outcome outcome;
+BenchOutcome RunEngine(const Row& row) {
+  BenchOutcome outcome;
   fixture::MessagePath objects;
   fixture::SetScript(objects.button, std::string(kTickHandler) + row.run);
   ZnVariable* count = nullptr;
@@ -93,8 +77,8 @@ Outcome RunEngine(const Row& row) {
   }
   auto stop = std::chrono::steady_clock::now();
   outcome.milliseconds = std::chrono::duration<double, std::milli>(stop - start).count();
-  outcome.ok = ok && CountText() == std::to_string(row.count);
-  outcome.check = ok ? CountText() : "failed";
+  outcome.ok = ok && GlobalVariableText("gCount") == std::to_string(row.count);
+  outcome.check = ok ? GlobalVariableText("gCount") : "failed";
   Zndefaultstack.Set(nullptr);
   Znexecerrors->Clear();
   Znparseerrors->Clear();
@@ -102,8 +86,8 @@ Outcome RunEngine(const Row& row) {
 }
 
 // One line "<microseconds> <count>".
-Outcome RunTcl(const Row& row) {
-  Outcome outcome;
+BenchOutcome RunTcl(const Row& row) {
+  BenchOutcome outcome;
   std::string output;
   std::string script = "set gCount 0\nproc tick {} { incr ::gCount }\n" + std::string(row.tcl) +
                        "set start [clock microseconds]\n"
@@ -139,13 +123,13 @@ int main() {
     status = 1;
   } else {
     // The two sides take turns and the fastest round of each counts.
-    Outcome engine[kRowCount];
-    Outcome tcl[kRowCount];
+    BenchOutcome engine[kRowCount];
+    BenchOutcome tcl[kRowCount];
     for (int round = 0; round < kRounds; ++round) {
       for (size_t i = 0; i < kRowCount; ++i) {
-        Outcome outcome = RunEngine(kRows[i]);
+        BenchOutcome outcome = RunEngine(kRows[i]);
         if (round == 0 || !outcome.ok || outcome.milliseconds < engine[i].milliseconds) engine[i] = outcome;
-        Outcome peer = RunTcl(kRows[i]);
+        BenchOutcome peer = RunTcl(kRows[i]);
         if (round == 0 || !peer.ok || peer.milliseconds < tcl[i].milliseconds) tcl[i] = peer;
       }
     }

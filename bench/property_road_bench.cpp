@@ -26,6 +26,7 @@
 #include "script/error_list.h"
 #include "script/script_startup.h"
 #include "script/variable.h"
+#include "global_variable_text.h"
 #include "tcl_peer.h"
 
 namespace {
@@ -103,25 +104,8 @@ const Row kRows[] = {
 };
 constexpr size_t kRowCount = sizeof kRows / sizeof kRows[0];
 
-struct Outcome {
-  bool ok = false;
-  double milliseconds = 0;
-  std::string check;
-};
-
-std::string CheckText() {
-  ZnVariable* check = ZnGlobalVariableFindByCString("gCheck");
-  if (check == nullptr) return "none";
-  ZnExecContext context;
-  ZnStringRef text = nullptr;
-  if (!ZnExecConvertToString(context, check->GetValue(), &text)) return "none";
-  std::string result = ZnStringGetCString(text);
-  ZnValueRelease(text);
-  return result;
-}
-
-Outcome RunEngine(const Row& row) {
-  Outcome outcome;
+BenchOutcome RunEngine(const Row& row) {
+  BenchOutcome outcome;
   fixture::MessagePath objects;
   fixture::Control* target = objects.AddControl(objects.card, 1004, kTargetScript);
   target->SetNameFromCString("target");
@@ -139,7 +123,7 @@ Outcome RunEngine(const Row& row) {
   outcome.ok = objects.button->SendMessage(handler) == kZnExecStatusNormal;
   auto stop = std::chrono::steady_clock::now();
   outcome.milliseconds = std::chrono::duration<double, std::milli>(stop - start).count();
-  outcome.check = outcome.ok ? CheckText() : "failed";
+  outcome.check = outcome.ok ? GlobalVariableText("gCheck") : "failed";
   Zndefaultstack.Set(nullptr);
   Znexecerrors->Clear();
   Znparseerrors->Clear();
@@ -148,8 +132,8 @@ Outcome RunEngine(const Row& row) {
 
 // 10^5 reads or writes of an array element, inside a proc so that Tcl
 // compiles the loop; one line "<microseconds> <check>".
-Outcome RunTcl(bool writes) {
-  Outcome outcome;
+BenchOutcome RunTcl(bool writes) {
+  BenchOutcome outcome;
   std::string output;
   std::string script =
       "array set target {name target}\n"
@@ -173,7 +157,7 @@ Outcome RunTcl(bool writes) {
   return outcome;
 }
 
-double NanosecondsPerAccess(const Outcome& outcome) { return outcome.milliseconds * 1e6 / kAccesses; }
+double NanosecondsPerAccess(const BenchOutcome& outcome) { return outcome.milliseconds * 1e6 / kAccesses; }
 
 }  // namespace
 
@@ -194,22 +178,22 @@ int main() {
     status = 1;
   } else {
     // The two sides take turns and the fastest round of each counts.
-    Outcome engine[kRowCount];
-    Outcome tcl[2];
+    BenchOutcome engine[kRowCount];
+    BenchOutcome tcl[2];
     for (int round = 0; round < kRounds; ++round) {
       for (size_t i = 0; i < kRowCount; ++i) {
-        Outcome outcome = RunEngine(kRows[i]);
+        BenchOutcome outcome = RunEngine(kRows[i]);
         if (round == 0 || !outcome.ok || outcome.milliseconds < engine[i].milliseconds) engine[i] = outcome;
       }
       for (int writes = 0; writes < 2; ++writes) {
-        Outcome outcome = RunTcl(writes != 0);
+        BenchOutcome outcome = RunTcl(writes != 0);
         if (round == 0 || !outcome.ok || outcome.milliseconds < tcl[writes].milliseconds) tcl[writes] = outcome;
       }
     }
     std::printf("%-52s %10s %10s %11s  %s\n", "10^5 accesses", "engine ns", "tcl ns", "engine/tcl",
                 "check (engine / tcl)");
     for (size_t i = 0; i < kRowCount; ++i) {
-      const Outcome& peer = tcl[kRows[i].tcl_writes ? 1 : 0];
+      const BenchOutcome& peer = tcl[kRows[i].tcl_writes ? 1 : 0];
       char ratio[32] = "-";
       if (engine[i].ok && peer.ok && peer.milliseconds > 0)
         std::snprintf(ratio, sizeof ratio, "%.2f", engine[i].milliseconds / peer.milliseconds);
