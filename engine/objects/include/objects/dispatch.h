@@ -233,6 +233,16 @@ class ZnDispatch : public ZnObject {
   void OnMouseUp(ZnWindow window, uint32_t button);
   void OnMouseDoubleDown(ZnWindow window, uint32_t button);
   void OnMouseDoubleUp(ZnWindow window, uint32_t button);
+  // A key went down: the menu stack shown takes it, else the window's stack;
+  // a key that stack leaves while the option key is down may be a menu
+  // shortcut of an open stack. Whether a stack or a shortcut took it.
+  bool OnKeyDown(ZnWindow window, ZnStringRef text, uint32_t key);
+  void OnKeyUp(ZnWindow window, ZnStringRef text, uint32_t key);
+  // The window moved or changed size: the screen lock is let go, and a
+  // stack update that is due runs at once.
+  void OnWindowMoved(ZnWindow window);
+  // The option key was down at the last key event.
+  bool IsOptionDown() const { return option_down_; }
   // A drag is over one of the engine's windows.
   bool IsDragOver() const { return drag_over_; }
   // Drag enter, move (whether a drag action is in force) and leave, on the
@@ -263,6 +273,7 @@ class ZnDispatch : public ZnObject {
   // The name-to-text array, made with its first entry.
   ZnArrayRef settings_ = nullptr;
   bool drag_over_ = false;
+  bool option_down_ = false;
   char* start_folder_ = nullptr;
   char* engine_folder_ = nullptr;
   ZnObjectRef drag_target_;

@@ -2,9 +2,21 @@
 // the stack of its window (or to the stack shown as a menu while one is),
 // and none does anything for a window that no stack has. Headless there are
 // no windows, so only stacks given one by their opener receive them.
+#include "engine/engine_globals.h"
+#include "engine/main_loop.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "lists/button_activation_standin.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
+
+namespace {
+
+// The option key (Alt) in the screen's modifier state.
+bool OptionKeyDown() { return Znscreen != nullptr && (Znscreen->GetModifierState() & kZnModifierOption) != 0; }
+
+}  // namespace
 
 ZnStack* ZnDispatch::EventTarget(ZnStack* stack) const {
   ZnStack* menu = GetMenuStack();
@@ -54,6 +66,37 @@ void ZnDispatch::OnMouseDoubleDown(ZnWindow window, uint32_t button) {
 
 void ZnDispatch::OnMouseDoubleUp(ZnWindow window, uint32_t button) {
   if (ZnStack* stack = FindStackByWindow(window)) EventTarget(stack)->MouseDoubleUp(button);
+}
+
+bool ZnDispatch::OnKeyDown(ZnWindow window, ZnStringRef text, uint32_t key) {
+  ZnStack* stack = FindStackByWindow(window);
+  if (stack == nullptr) return false;
+  bool option = OptionKeyDown();
+  // Open stacks show their option-key look once their views redraw; there
+  // is no view to mark yet.
+  if (option) option_down_ = true;
+  ZnStack* menu = GetMenuStack();
+  if (menu != nullptr) return menu->KeyDown(text, key);
+  if (stack->KeyDown(text, key)) return true;
+  if (!option || Znopenstacks == nullptr) return false;
+  ZnObject* button = Znopenstacks->FindMenuShortcut(key);
+  if (button == nullptr) return false;
+  ZnButtonActivateStandIn(button);
+  return true;
+}
+
+void ZnDispatch::OnKeyUp(ZnWindow window, ZnStringRef text, uint32_t key) {
+  ZnStack* stack = FindStackByWindow(window);
+  if (stack == nullptr) return;
+  if (!OptionKeyDown()) option_down_ = false;
+  EventTarget(stack)->KeyUp(text, key);
+}
+
+void ZnDispatch::OnWindowMoved(ZnWindow window) {
+  // The stack follows its window once stacks keep a view of their own.
+  if (FindStackByWindow(window) == nullptr) return;
+  Znlockscreen = 0;
+  if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
 }
 
 void ZnDispatch::OnDragEnter(ZnWindow window) {

@@ -287,6 +287,54 @@ TEST_F(DispatchTest, AClosingRequestGoesToTheCurrentCard) {
   EXPECT_EQ(Log(), "asked passed ");
 }
 
+// A screen whose keyboard holds the option key down while asked to.
+class KeyboardScreen : public ZnScreen {
+ public:
+  uint16_t GetModifierState() override { return option ? kZnModifierOption : 0; }
+  bool option = false;
+};
+
+TEST_F(DispatchTest, KeysGoToTheWindowsStackAndMenuShortcutsTakeWhatItLeaves) {
+  KeyboardScreen screen;
+  ZnScreen* saved = Znscreen;
+  Znscreen = &screen;
+  ZnStack* stack = AddNamed("Keys", Logged("on keyDown k\n  if k is \"a\" then put \"key \" & k & \" \" after gLog\n"
+                                           "  else pass keyDown\nend keyDown\n"));
+  stack->SetWindow(FakeWindow(40));
+  stack->SetMode(kZnWindowModeTopLevel);
+  stack->Open();
+  ASSERT_TRUE(Znopenstacks->Add(stack));
+  fixture::Control* button = path().AddControl(stack->GetCurrentCard(), 1050,
+                                               Logged("on mouseUp\n  put \"shortcut \" after gLog\nend mouseUp\n"));
+  ASSERT_TRUE(Znopenstacks->AddMenuShortcut(button, 'm'));
+  Held a(MakeString("a"));
+  Held m(MakeString("m"));
+  EXPECT_TRUE(dispatcher()->OnKeyDown(FakeWindow(40), static_cast<ZnStringRef>(a.get()), 'a'));
+  // Left by the stack: a menu shortcut only while the option key is down.
+  EXPECT_FALSE(dispatcher()->OnKeyDown(FakeWindow(40), static_cast<ZnStringRef>(m.get()), 'm'));
+  EXPECT_FALSE(dispatcher()->IsOptionDown());
+  screen.option = true;
+  EXPECT_TRUE(dispatcher()->OnKeyDown(FakeWindow(40), static_cast<ZnStringRef>(m.get()), 'm'));
+  EXPECT_TRUE(dispatcher()->IsOptionDown());
+  screen.option = false;
+  dispatcher()->OnKeyUp(FakeWindow(40), static_cast<ZnStringRef>(m.get()), 'm');
+  EXPECT_FALSE(dispatcher()->IsOptionDown());
+  EXPECT_EQ(Log(), "key a shortcut ");
+  // No stack has the window.
+  EXPECT_FALSE(dispatcher()->OnKeyDown(FakeWindow(41), static_cast<ZnStringRef>(a.get()), 'a'));
+  Znscreen = saved;
+}
+
+TEST_F(DispatchTest, AMovedWindowLetsTheScreenLockGo) {
+  ZnStack* stack = AddNamed("Moved");
+  stack->SetWindow(FakeWindow(50));
+  Znlockscreen = 3;
+  dispatcher()->OnWindowMoved(FakeWindow(51));
+  EXPECT_EQ(Znlockscreen, 3u);
+  dispatcher()->OnWindowMoved(FakeWindow(50));
+  EXPECT_EQ(Znlockscreen, 0u);
+}
+
 TEST_F(DispatchTest, ADragOverAWindowOfTheEngine) {
   ZnStack* stack = AddNamed("Target");
   stack->SetWindow(FakeWindow(30));
