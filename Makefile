@@ -27,12 +27,15 @@ test: build build-asan
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
 
-# Until installer mode exists: the bundled demo script, run headless.
-DEMO_SCRIPT = tools/demo/demo.kscript
+# The demo installer: its script-only main stack packed into a copy of the
+# engine, run headless.
+DEMO_STACK = tools/demo/installer.kscript
+DEMO_INSTALLER = build/release/demo-installer
 
 run: build
-	@echo "starting run-handler $(DEMO_SCRIPT) (headless)"; build/release/bin/run-handler $(DEMO_SCRIPT); status=$$?; \
-		echo "run-handler stopped with status $$status"; exit $$status
+	build/release/bin/kestrova-pack build -o $(DEMO_INSTALLER) --main $(DEMO_STACK)
+	@echo "starting $(DEMO_INSTALLER) -u (headless)"; timeout 60 $(DEMO_INSTALLER) -u; status=$$?; \
+		echo "the demo installer stopped with status $$status"; exit $$status
 
 bench: build
 	scripts/run-benchmarks build/release/bin

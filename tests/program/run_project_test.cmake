@@ -1,11 +1,11 @@
-# Runs the program itself on a project: kestrova is copied into a folder of
-# its own with the project beside it as "kestrova.dat" (where the engine
-# looks for a project that is not in its executable), started headless, and
-# its standard output and exit status are compared exactly with NAME.out
-# and NAME.status (0 when there is none).
+# Runs the program itself on a project: kestrova-pack makes an installer of
+# kestrova whose main stack is NAME.kproject, the installer is started
+# headless, and its standard output and exit status are compared exactly
+# with NAME.out and NAME.status (0 when there is none).
 #
-#   cmake -DPROGRAM=<kestrova> -DDIR=<tests/program> -DNAME=<stem> -DWORK=<folder> -P run_project_test.cmake
-foreach(required PROGRAM DIR NAME WORK)
+#   cmake -DPROGRAM=<kestrova> -DPACK=<kestrova-pack> -DDIR=<tests/program> -DNAME=<stem> -DWORK=<folder>
+#         -P run_project_test.cmake
+foreach(required PROGRAM PACK DIR NAME WORK)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "run_project_test.cmake: ${required} is not set")
   endif()
@@ -13,11 +13,13 @@ endforeach()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-file(COPY "${PROGRAM}" DESTINATION "${WORK}")
-get_filename_component(program_name "${PROGRAM}" NAME)
-configure_file("${DIR}/${NAME}.kproject" "${WORK}/${program_name}.dat" COPYONLY)
+execute_process(COMMAND "${PACK}" build -o "${WORK}/installer" --main "${DIR}/${NAME}.kproject" --engine "${PROGRAM}"
+                RESULT_VARIABLE pack_status OUTPUT_QUIET ERROR_VARIABLE pack_err)
+if(NOT pack_status EQUAL 0)
+  message(FATAL_ERROR "kestrova-pack failed: ${pack_err}")
+endif()
 
-execute_process(COMMAND "${WORK}/${program_name}" -u
+execute_process(COMMAND "${WORK}/installer" -u
                 WORKING_DIRECTORY "${WORK}"
                 OUTPUT_VARIABLE actual_out
                 ERROR_VARIABLE actual_err

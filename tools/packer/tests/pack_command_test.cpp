@@ -24,7 +24,7 @@ class PackCommandTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder_.path().empty());
-    ASSERT_TRUE(WriteFile(folder_.Path("main.kscript"), BytesOf("script \"Installer\"\non startUp\nend startUp\n")));
+    ASSERT_TRUE(WriteFile(folder_.Path("main.kscript"), BytesOf("script \"Installer\"\non startUp\n  quit 0\nend startUp\n")));
     std::filesystem::create_directory(folder_.Path("payload"));
   }
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "foundation/api.h"
+
 struct ZnEngineLibraryHooks {
   // After the foundation and its system layer: false fails the start.
   bool (*initialize)();
@@ -19,6 +21,11 @@ struct ZnEngineLibraryHooks {
   void (*stop_project)();
   // After engine shutdown, before the foundation stops.
   void (*finalize)();
+  // Whether a stack is still open: the main loop goes on while one is.
+  bool (*has_open_stacks)();
+  // The mode's report of a failed start-up (title and message); without it
+  // the reason is unknown.
+  bool (*get_startup_error_report)(ZnStringRef* r_title, ZnStringRef* r_message);
 };
 
 // Installs the hooks (the table is the caller's and must outlive its use);

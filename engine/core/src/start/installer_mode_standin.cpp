@@ -12,20 +12,6 @@ void ZnModeAttachConsoleStandIn() {}
 
 void ZnModeStartupHookStandIn() {}
 
-bool ZnModeGetStartupErrorStandIn(ZnStringRef* r_title, ZnStringRef* r_message) {
-  if (!ZnStringCreateWithCString("Initialization Error", r_title)) return false;
-  ZnValueRef result = Znresult == nullptr ? nullptr : Znresult->value;
-  if (result != nullptr && ZnValueGetTypeCode(result) == kZnValueTypeCodeString) {
-    *r_message = static_cast<ZnStringRef>(ZnValueRetain(result));
-    return true;
-  }
-  if (!ZnStringCreateWithCString("unknown reason", r_message)) {
-    ZnValueRelease(*r_title);
-    return false;
-  }
-  return true;
-}
-
 int32_t ZnDispatchStartupStandIn() {
   const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
   if (libraries != nullptr && libraries->start_project != nullptr) return libraries->start_project();

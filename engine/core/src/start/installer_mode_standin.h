@@ -1,7 +1,8 @@
 // Waits for the installer mode.
-// Stands in for installer mode until it exists: the questions start-up asks
-// of the mode, the start-up failure texts and the mode's start-up, which
-// opens the embedded project (here nothing: the status tests choose).
+// Stands in for installer mode until the engine core asks it through hooks:
+// the questions start-up asks of the mode, and the mode's start-up, which
+// the libraries above bring (without them nothing: the status tests choose).
+// The start-up failure report comes through the library hooks.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +17,6 @@ inline bool ZnModeShouldImportEnvironmentStandIn() { return true; }
 inline bool ZnModeShouldOpenCommandLineStacksStandIn() { return false; }
 inline bool ZnModeHasUserInterfaceStandIn() { return true; }
 inline void ZnModeShutdownHookStandIn() {}
-// "Initialization Error", and the result variable's value when it is a
-// string, else "unknown reason".
-bool ZnModeGetStartupErrorStandIn(ZnStringRef* r_title, ZnStringRef* r_message);
 // The mode's start-up (ZnDispatch::Startup): 0 on success.
 int32_t ZnDispatchStartupStandIn();
 // The status the next start-ups answer (tests).

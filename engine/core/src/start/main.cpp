@@ -3,6 +3,7 @@
 
 #include "engine/process_entry.h"
 #include "engine/system_services.h"
+#include "installer/installer_startup.h"
 #include "objects/objects_startup.h"
 #include "runtime/runtime_startup.h"
 #include "windows/win32_system.h"
@@ -12,9 +13,9 @@ int main(int argc, char** argv) {
   ZnSSystemSetMaker(ZnWin32SystemCreate);
   // The script's operators evaluate with the runtime library's operations;
   // the object model brings the deletion pools and the message path of
-  // handler calls.
+  // handler calls, and the installer mode its start-up.
   ZnRuntimeInitialize();
-  ZnObjectsInitialize();
+  ZnInstallerInitialize();
   int status = ZnEngineMain(argc, argv, environ);
   ZnObjectsFinalize();
   return status;

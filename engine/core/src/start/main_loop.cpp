@@ -5,6 +5,7 @@
 #include "engine/screen.h"
 #include "engine/constant_names.h"
 #include "engine/deletion_pool_hooks.h"
+#include "engine/library_hooks.h"
 #include "engine/engine_globals.h"
 #include "objects_standin.h"
 #include "system_services_standin.h"
@@ -40,6 +41,8 @@ void RestoreFromHandle(ZnObjectRef& ref, ZnObjectHandle*& handle) {
 }
 
 bool NothingLeft() {
+  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
+  if (libraries != nullptr && libraries->has_open_stacks != nullptr && libraries->has_open_stacks()) return false;
   return Zniconifiedstacks == 0 && (Znscreen == nullptr || Znscreen->PendingMessages().Count() == 0) &&
          (Znopenstacksstandin == nullptr || Znopenstacksstandin->IsEmpty()) && Znsocketcountstandin == 0;
 }

@@ -155,7 +155,9 @@ bool ZnEngineRunMainLoopFibers(uint32_t* r_fibers) {
 void ZnEngineReportStartupFailure() {
   ZnStringRef title;
   ZnStringRef message;
-  if (!ZnModeGetStartupErrorStandIn(&title, &message)) {
+  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
+  if (libraries == nullptr || libraries->get_startup_error_report == nullptr ||
+      !libraries->get_startup_error_report(&title, &message)) {
     DropPendingError();
     std::fputs("ERROR: Initialization Error: unknown reason\n", stderr);
     return;

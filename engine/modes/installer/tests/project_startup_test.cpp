@@ -266,11 +266,14 @@ TEST_F(StartupScriptsTest, AProjectAlteredAfterItsScriptsNeverRunsThem) {
   EXPECT_EQ(Log(), "");
 }
 
-TEST_F(StartupScriptsTest, WithoutAMainStackTheScriptsDoNotRun) {
+TEST_F(StartupScriptsTest, AStartupScriptBeforeAnyMainStackFailsAndNeverRuns) {
   ProjectBuilder project;
-  project.Section(kZnProjectSectionStartupScript, "global gLog\nput \"ran\" into gLog\0").Digest();
-  EXPECT_TRUE(Process(Container(project.bytes())));
-  EXPECT_EQ(context_.HeldStartupScriptCount(), 1u);
+  project.Section(kZnProjectSectionStartupScript, "global gLog\nput \"ran\" into gLog\0")
+      .Section(kZnProjectSectionMainScriptOnlyStack, "script \"Installer\"\n")
+      .Digest();
+  EXPECT_FALSE(Process(Container(project.bytes())));
+  EXPECT_EQ(ResultText(), "failed to read startup script");
+  EXPECT_EQ(context_.HeldStartupScriptCount(), 0u);
   EXPECT_EQ(Log(), "");
 }
 

@@ -211,6 +211,17 @@ class ZnDispatch : public ZnObject {
   // process ends with status 0. Then "startUp" goes to the current card of
   // the default stack. The default stack.
   ZnStack* StartUp(bool check_single_instance);
+  // The installer's start-up (defined by the installer mode): reads the
+  // project embedded in the engine, loads its stacks, runs its start-up
+  // scripts, sends "startUp" and opens the main stack unless a quit was
+  // asked. 0, or 2 with the failure text in the result.
+  int32_t StartInstaller();
+  // The current folder when the engine started and the folder of the engine
+  // (native texts; none when empty), kept by start-up.
+  const char* GetStartFolder() const { return start_folder_; }
+  const char* GetEngineFolder() const { return engine_folder_; }
+  // Takes the texts (allocated with ZnMemoryAllocate, or none).
+  void SetStartFolders(char* start_folder, char* engine_folder);
 
   // ---- Window events (dispatch_events.cpp) ----------------------------------------------
 
@@ -264,6 +275,8 @@ class ZnDispatch : public ZnObject {
   ZnArrayRef settings_ = nullptr;
   bool drag_over_ = false;
   bool option_down_ = false;
+  char* start_folder_ = nullptr;
+  char* engine_folder_ = nullptr;
   ZnObjectRef drag_target_;
   int32_t drag_x_ = 0;
   int32_t drag_y_ = 0;

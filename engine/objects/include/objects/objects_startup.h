@@ -5,7 +5,23 @@
 // out again. The pools themselves are made by
 // engine start-up through the installed hooks (or ZnDeletionPoolsInitialize
 // when no engine start-up runs).
+//
+// At the end of engine start-up the object model makes its engine objects
+// (the stack and card lists and the dispatcher) and runs the mode's start-up,
+// which opens the project (none: nothing opens). Engine shutdown deletes
+// them again.
 #pragma once
 
-void ZnObjectsInitialize();
+#include <cstdint>
+
+#include "foundation/api.h"
+
+// The mode's start-up: 0 on success, 2 on failure with the text in the
+// result.
+using ZnObjectsModeStartup = int32_t (*)();
+// The mode's report of a failed start-up (title and message).
+using ZnObjectsStartupErrorReport = bool (*)(ZnStringRef* r_title, ZnStringRef* r_message);
+
+void ZnObjectsInitialize(ZnObjectsModeStartup mode_startup = nullptr,
+                         ZnObjectsStartupErrorReport startup_error_report = nullptr);
 void ZnObjectsFinalize();

@@ -246,6 +246,32 @@ class ZnStack : public ZnObject {
   // card.
   uint32_t CountObjects(uint32_t type, ZnObject* object);
 
+  // ---- Opening and closing (stack_opening.cpp) -----------------------------------------------
+
+  // Opens the stack in a window mode (16: its own mode), placed by the mode
+  // against the reference rect, on its current card (its first, or a new
+  // one when it has none), with "preOpenStack", the backgrounds'
+  // "preOpenBackground", "preOpenCard", the groups' "preOpenControl", then
+  // "openStack", "openBackground", "openCard" and "openControl". 1 when it
+  // ended open (or was open in that mode already: it only comes to the
+  // top), 0 when a handler closed it or a message failed. `position` and
+  // `alignment` are the drawer's edge and alignment.
+  int32_t OpenInRect(const ZnRectangle& reference, uint32_t mode, ZnStack* attach_to, uint32_t position,
+                     uint32_t alignment);
+  // OpenInRect at the stack's own rect in its own mode.
+  void Open() override;
+  // Closes once: "closeControl" to the card's groups, "closeCard",
+  // "closeControl" and "closeBackground" for its backgrounds, "closeStack";
+  // the stack leaves the open stacks. A stack with substacks stays open at
+  // object level for them.
+  void Close() override;
+  // Mode 16 becomes the open stack's mode, else its style's (style + 2),
+  // else 1; mode 1 becomes 2 under "cantmodify".
+  uint32_t ResolveOpenMode(uint32_t mode) const;
+  // The drawer's edge and alignment of the last opening.
+  uint32_t GetDrawerPosition() const { return drawer_position_; }
+  uint32_t GetDrawerAlignment() const { return drawer_alignment_; }
+
   // ---- The tool and the window mode -------------------------------------------------------
 
   // Help whenever it is the engine's tool; browse unless the stack is open
@@ -370,6 +396,11 @@ class ZnStack : public ZnObject {
     ZnStringRef path;
   };
 
+  // A first card of the card class for a stack without cards (there being
+  // no template card yet); false when it cannot be made.
+  bool MakeFirstCard();
+  // The stack's rect placed for the mode against the reference.
+  ZnRectangle PlaceForMode(uint32_t mode, const ZnRectangle& reference, uint32_t position);
   void ClearStackFiles();
   bool CopyStackFiles(const ZnStack& source);
   bool AddStackFile(ZnStringRef name, ZnStringRef path);
@@ -398,6 +429,8 @@ class ZnStack : public ZnObject {
   ZnObject* video_clips_ = nullptr;
   uint32_t background_filter_ = 0;
   uint32_t mode_ = 0;
+  uint32_t drawer_position_ = 0;
+  uint32_t drawer_alignment_ = 0;
   ZnStringRef label_ = nullptr;
   ZnStringRef window_title_ = nullptr;
   uint32_t icon_ = 0;

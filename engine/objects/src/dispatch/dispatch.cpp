@@ -73,7 +73,15 @@ ZnDispatch::~ZnDispatch() {
   ZnStackNode::DeleteAll(menu_stacks_);
   ZnStackNode::DeleteAll(internal_stacks_);
   if (settings_ != nullptr) ZnValueRelease(settings_);
+  SetStartFolders(nullptr, nullptr);
   if (current_ == this) current_ = previous_;
+}
+
+void ZnDispatch::SetStartFolders(char* start_folder, char* engine_folder) {
+  ZnMemoryDeallocate(start_folder_);
+  ZnMemoryDeallocate(engine_folder_);
+  start_folder_ = start_folder;
+  engine_folder_ = engine_folder;
 }
 
 bool ZnDispatch::VisitSelf(ZnObjectVisitor& visitor) { return visitor.OnObject(this); }

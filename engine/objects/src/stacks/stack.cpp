@@ -105,7 +105,10 @@ ZnStack::ZnStack(const ZnStack& source) : ZnObject(source) {
 ZnStack::~ZnStack() {
   SetFlagBits(false, kZnStackFlagDestroyStack);
   SetStateBits(true, kZnStackStateBeingDeleted);
-  while (IsOpen()) Close();
+  // The closing messages belong to deletion, before this: a stack being
+  // destroyed only leaves the open stacks.
+  if (IsOpen() && Znopenstacks != nullptr) Znopenstacks->Remove(this);
+  while (IsOpen()) ZnObject::Close();
   ReleaseSubstackHold(true);
   while (substacks_ != nullptr) {
     ZnStack* substack = substacks_;
@@ -348,6 +351,10 @@ bool ZnStack::SetLinkColors(const ZnStackLinkColors* colors) {
 bool ZnStack::InitScriptOnly(ZnStringRef script) {
   SetScriptText(script);
   script_only_ = true;
+  return MakeFirstCard();
+}
+
+bool ZnStack::MakeFirstCard() {
   if (cards_ != nullptr) return true;
   const ZnStackChildClass* card_class = ZnStackFindChildClassByType(kZnObjectTypeCard);
   ZnObject* card = card_class == nullptr ? nullptr : card_class->create();

@@ -12,13 +12,14 @@
 #include "model/logical_font_table_standin.h"
 #include "objects/array_forms.h"
 #include "objects/deletion_pool.h"
+#include "objects/dispatch.h"
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/stack_children.h"
 #include "objects/stack_file.h"
+#include "objects/stack_list.h"
 #include "runtime/arrays_encoding.h"
 #include "script/script_startup.h"
-#include "start/project_startup_standin.h"
 
 namespace {
 
@@ -41,8 +42,40 @@ void FinalizeLibraries() {
   ZnScriptFinalize();
 }
 
-const ZnEngineLibraryHooks kLibraryHooks = {InitializeLibraries, ZnProjectStartupStandIn, ZnProjectShutdownStandIn,
-                                            FinalizeLibraries};
+ZnObjectsModeStartup g_mode_startup = nullptr;
+ZnDispatch* g_dispatch = nullptr;
+// The lists are made here unless someone else made them already.
+bool g_made_lists = false;
+
+// The engine's objects of the object model (the stack and card lists, the
+// dispatcher), then the mode's start-up.
+int32_t StartProject() {
+  g_made_lists = Znopenstacks == nullptr;
+  if (g_made_lists && !ZnStackListsCreate()) {
+    g_made_lists = false;
+    return kZnDispatchFailed;
+  }
+  g_dispatch = new (std::nothrow) ZnDispatch();
+  if (g_dispatch == nullptr) {
+    ZnErrorThrowOutOfMemory();
+    return kZnDispatchFailed;
+  }
+  return g_mode_startup == nullptr ? kZnDispatchOk : g_mode_startup();
+}
+
+// Engine shutdown: the dispatcher goes with the project's stacks, then the
+// lists.
+void StopProject() {
+  delete g_dispatch;
+  g_dispatch = nullptr;
+  if (g_made_lists) ZnStackListsDestroy();
+  g_made_lists = false;
+}
+
+bool HasOpenStacks() { return Znopenstacks != nullptr && !Znopenstacks->IsEmpty(); }
+
+ZnEngineLibraryHooks g_library_hooks = {InitializeLibraries, StartProject, StopProject, FinalizeLibraries,
+                                        HasOpenStacks, nullptr};
 
 ZnObjectHandlerCallPath g_handler_calls;
 ZnObjectsAccess g_access;
@@ -64,19 +97,22 @@ const ZnStackChildClass kGroupClass = {kZnStackFileTagGroup, kZnObjectTypeGroup,
 
 }  // namespace
 
-void ZnObjectsInitialize() {
+void ZnObjectsInitialize(ZnObjectsModeStartup mode_startup, ZnObjectsStartupErrorReport startup_error_report) {
+  g_mode_startup = mode_startup;
+  g_library_hooks.get_startup_error_report = startup_error_report;
   ZnEngineSetDeletionPoolHooks(&kPoolHooks);
   ZnScriptSetHandlerCallPath(&g_handler_calls);
   ZnStackRegisterChildClass(&kCardClass);
   ZnStackRegisterChildClass(&kGroupClass);
   ZnRuntimeSetArrayEncodingHooks(&kArrayEncodings);
   ZnScriptSetObjectAccess(&g_access);
-  ZnEngineSetLibraryHooks(&kLibraryHooks);
+  ZnEngineSetLibraryHooks(&g_library_hooks);
 }
 
 void ZnObjectsFinalize() {
   ZnRuntimeSetArrayEncodingHooks(nullptr);
   ZnEngineSetLibraryHooks(nullptr);
+  g_mode_startup = nullptr;
   ZnScriptSetObjectAccess(nullptr);
   ZnParentScriptTableFinalize();
   ZnStackUnregisterChildClass(&kGroupClass);

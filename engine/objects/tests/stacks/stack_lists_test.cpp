@@ -24,7 +24,7 @@ class StackListsTest : public dispatch_test::DispatchTest {
   ZnStack* Opened(const char* name, uint32_t mode) {
     ZnStack* stack = AddNamed(name);
     stack->SetMode(mode);
-    stack->Open();
+    stack->ZnObject::Open();
     return stack;
   }
 

@@ -46,7 +46,13 @@ class ZnInstallerProjectContext {
   void set_epilogue_seen() { epilogue_seen_ = true; }
   // The main stack the loader read, or none.
   ZnObject* main_stack() const { return main_stack_; }
-  void set_main_stack(ZnObject* stack) { main_stack_ = stack; }
+  // Also notes that a main stack section was read (a loader that only
+  // checks has no stack to give).
+  void set_main_stack(ZnObject* stack) {
+    main_stack_ = stack;
+    main_stack_read_ = true;
+  }
+  bool main_stack_read() const { return main_stack_read_; }
 
   // Keeps a start-up script's text (retained), after those before it.
   bool HoldStartupScript(ZnStringRef script);
@@ -58,6 +64,7 @@ class ZnInstallerProjectContext {
   ZnProjectStackLoader* loader_;
   bool epilogue_seen_ = false;
   ZnObject* main_stack_ = nullptr;
+  bool main_stack_read_ = false;
   // Made with the first script.
   ZnProperListRef startup_scripts_ = nullptr;
 };
@@ -67,7 +74,8 @@ class ZnInstallerProjectContext {
 // "failed to read project prologue", "failed to read project checksum",
 // "project checksum mismatch", "failed to read project stack", "failed to
 // read auxillary stack", "failed to read startup script" and "unrecognized
-// section encountered".
+// section encountered". A start-up script before any main stack has no
+// stack to run in: "failed to read startup script".
 bool ZnInstallerHandleProjectSection(void* context, const uint8_t digest[kZnMD5DigestSize], uint32_t type,
                                      uint32_t length, ZnIOHandle* stream);
 

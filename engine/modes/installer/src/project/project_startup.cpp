@@ -58,6 +58,8 @@ bool CheckDigest(ZnIOHandle* stream, const uint8_t digest[kZnMD5DigestSize]) {
 }
 
 bool HoldStartupScript(ZnInstallerProjectContext* context, ZnIOHandle* stream, uint32_t length) {
+  // A script before any main stack would have no stack to run in.
+  if (!context->main_stack_read()) return Fail("failed to read startup script");
   ZnStringRef script;
   if (!ReadStartupScript(stream, length, &script)) return Fail("failed to read startup script");
   const bool held = context->HoldStartupScript(script);

@@ -1,0 +1,74 @@
+# Runs one end-to-end installer test: make-test-installer writes an
+# installer of the engine from NAME.project (a description of its project
+# and of the damage done to it, see make_test_installer.cpp), which is
+# started headless with a timeout. Its exit status must be NAME.status (255
+# when there is none), its standard error must match the regular expression
+# on the first line of NAME.err (nothing when there is none), and its
+# standard output must be NAME.out (nothing when there is none). No line of
+# a damaged installer's output may be the marker its first handler puts.
+#
+#   cmake -DPROGRAM=<kestrova> -DMAKER=<make-test-installer> -DDIR=<dir> -DNAME=<stem> -DWORK=<folder>
+#         -P run_installer_test.cmake
+foreach(required PROGRAM MAKER DIR NAME WORK)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "run_installer_test.cmake: ${required} is not set")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${MAKER}" "${PROGRAM}" "${WORK}/installer" "${DIR}/${NAME}.project"
+                RESULT_VARIABLE made ERROR_VARIABLE make_err)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "make-test-installer failed: ${make_err}")
+endif()
+
+execute_process(COMMAND "${WORK}/installer" -u
+                WORKING_DIRECTORY "${WORK}"
+                OUTPUT_VARIABLE actual_out
+                ERROR_VARIABLE actual_err
+                RESULT_VARIABLE actual_status
+                TIMEOUT 30)
+
+set(expected_status 255)
+if(EXISTS "${DIR}/${NAME}.status")
+  file(STRINGS "${DIR}/${NAME}.status" expected_status LIMIT_COUNT 1)
+endif()
+set(expected_out "")
+if(EXISTS "${DIR}/${NAME}.out")
+  file(READ "${DIR}/${NAME}.out" expected_out)
+endif()
+set(expected_err "")
+if(EXISTS "${DIR}/${NAME}.err")
+  file(STRINGS "${DIR}/${NAME}.err" expected_err LIMIT_COUNT 1)
+endif()
+
+set(failed FALSE)
+string(REGEX REPLACE "==[0-9]+==WARNING: ASan doesn't fully support makecontext/swapcontext[^\n]*\n" ""
+       actual_err "${actual_err}")
+string(REGEX REPLACE "\n$" "" actual_err_line "${actual_err}")
+if(expected_err STREQUAL "")
+  if(NOT actual_err STREQUAL "")
+    message("standard error is not empty:\n${actual_err}")
+    set(failed TRUE)
+  endif()
+elseif(NOT actual_err_line MATCHES "^${expected_err}$")
+  message("standard error differs\n--- expected (regular expression)\n${expected_err}\n--- actual\n${actual_err}---")
+  set(failed TRUE)
+endif()
+if(NOT actual_out STREQUAL expected_out)
+  message("standard output differs\n--- expected\n${expected_out}--- actual\n${actual_out}---")
+  set(failed TRUE)
+endif()
+if(NOT expected_status EQUAL 0 AND actual_out MATCHES "marker: ran")
+  message("a script of the damaged installer ran")
+  set(failed TRUE)
+endif()
+if(NOT actual_status STREQUAL expected_status)
+  message("exit status differs: expected ${expected_status}, got ${actual_status}")
+  set(failed TRUE)
+endif()
+if(failed)
+  message(FATAL_ERROR "installer test ${NAME} failed")
+endif()
+file(REMOVE_RECURSE "${WORK}")
