@@ -1,8 +1,12 @@
 // Arrays: name keys to values in an open-addressing table with linear
 // probing. A mutable array either owns its table or, after a copy, shares the
 // table of an immutable array (indirect) until its first write.
-#include <cstdio>
-
+//
+// A key whose text is the decimal form of a signed 32-bit number (an index
+// key, ZnArrayIndexOfText) is kept in its slot as the number, tagged, with
+// no name: loops over numbered elements make no names. It hashes as its name
+// would, so the table order is the same either way; iteration makes the name
+// when it hands the key out and keeps it in the slot.
 #include "array_private.h"
 #include "foundation/error.h"
 #include "foundation/string.h"
@@ -21,9 +25,18 @@ constexpr uint32_t kZnArrayFlagCaseSensitive = 1u << 8;
 constexpr uint32_t kZnArrayFlagFormSensitive = 1u << 9;
 constexpr uint32_t kZnArraySensitivityFlags = kZnArrayFlagCaseSensitive | kZnArrayFlagFormSensitive;
 constexpr uint32_t kZnHashTableSizeCount = 40;
+// Set on the cell that holds a table with names of index keys in it (made
+// by iteration): index lookups then look at name slots too. It travels with
+// the table.
+constexpr uint32_t kZnArrayFlagIndexNames = 1u << 10;
+constexpr uint32_t kZnArrayTableFlags = kZnArrayCapacityIndexMask | kZnArrayFlagIndexNames;
+
+// A slot's key: a name, or an index key tagged in the low bit (names are
+// aligned cells, so their low bit is clear).
+using ZnArrayKeyWord = uintptr_t;
 
 struct ZnArraySlot {
-  ZnNameRef key;
+  ZnArrayKeyWord key;
   // Null: empty slot. All ones (with a null key): deleted slot.
   ZnValueRef value;
 };
@@ -32,6 +45,52 @@ const ZnValueRef kZnArrayDeletedValue = reinterpret_cast<ZnValueRef>(~static_cas
 
 inline bool ZnArraySlotIsLive(const ZnArraySlot& slot) {
   return slot.value != nullptr && slot.value != kZnArrayDeletedValue;
+}
+
+inline bool ZnArrayWordIsIndex(ZnArrayKeyWord word) { return (word & 1) != 0; }
+inline ZnArrayKeyWord ZnArrayWordOfIndex(int32_t index) {
+  return (static_cast<ZnArrayKeyWord>(static_cast<uint32_t>(index)) << 1) | 1;
+}
+inline int32_t ZnArrayIndexOfWord(ZnArrayKeyWord word) { return static_cast<int32_t>(static_cast<uint32_t>(word >> 1)); }
+inline ZnNameRef ZnArrayNameOfWord(ZnArrayKeyWord word) { return reinterpret_cast<ZnNameRef>(word); }
+inline ZnArrayKeyWord ZnArrayWordOfName(ZnNameRef name) { return reinterpret_cast<ZnArrayKeyWord>(name); }
+
+inline void ZnArrayReleaseKey(ZnArrayKeyWord word) {
+  if (!ZnArrayWordIsIndex(word)) ZnValueRelease(ZnArrayNameOfWord(word));
+}
+inline void ZnArrayRetainKey(ZnArrayKeyWord word) {
+  if (!ZnArrayWordIsIndex(word)) ZnValueRetain(ZnArrayNameOfWord(word));
+}
+
+// A key being looked up: an index key (from a number or from a name of an
+// index text) or any other name.
+struct ZnArrayKey {
+  // The form a slot holds it in.
+  ZnArrayKeyWord word;
+  uint32_t hash;
+  bool is_index;
+  int32_t index;
+};
+
+inline ZnArrayKey ZnArrayKeyOfIndex(int32_t index) {
+  return {ZnArrayWordOfIndex(index), ZnArrayIndexHash(index), true, index};
+}
+
+inline ZnArrayKey ZnArrayKeyOfName(ZnNameRef name) {
+  if (ZnNameIsIndex(name))
+    return {ZnArrayWordOfIndex(ZnNameGetIndex(name)), ZnNameGetHash(name), true, ZnNameGetIndex(name)};
+  return {ZnArrayWordOfName(name), ZnNameGetHash(name), false, 0};
+}
+
+// The key of a live slot as a lookup key.
+inline ZnArrayKey ZnArrayKeyOfWord(ZnArrayKeyWord word) {
+  return ZnArrayWordIsIndex(word) ? ZnArrayKeyOfIndex(ZnArrayIndexOfWord(word))
+                                  : ZnArrayKeyOfName(ZnArrayNameOfWord(word));
+}
+
+inline uint32_t ZnArrayHashOfWord(ZnArrayKeyWord word) {
+  return ZnArrayWordIsIndex(word) ? ZnArrayIndexHash(ZnArrayIndexOfWord(word))
+                                  : ZnNameGetHash(ZnArrayNameOfWord(word));
 }
 
 struct ZnArrayCell : ZnValue {
@@ -67,22 +126,36 @@ struct ZnArrayLookup {
   ZnArraySlot* slot;
 };
 
-// Lookup in a direct table. The key hash is the name's stored caseless hash,
-// so every spelling of a key starts at the same slot. The insertion slot is
-// the empty slot that ends the probe even when a deleted slot came before it;
-// a deleted slot is used only when the whole table was probed.
-ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, ZnNameRef key) {
+// Whether a live slot holds the key. An index key is the same key as the
+// name of its text, and equals no other key; other names compare under the
+// sensitivities.
+inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key, const ZnArrayKey& key,
+                               bool case_sensitive, bool form_sensitive) {
+  if (slot_key == key.word) return true;
+  if (ZnArrayWordIsIndex(slot_key)) return false;
+  ZnNameRef name = ZnArrayNameOfWord(slot_key);
+  if (key.is_index)
+    return (cell->flags & kZnArrayFlagIndexNames) != 0 && ZnNameIsIndex(name) && ZnNameGetIndex(name) == key.index;
+  return ZnNameIsEqualToWithSensitivity(name, ZnArrayNameOfWord(key.word), case_sensitive, form_sensitive);
+}
+
+// Lookup in a direct table. The key hash is the name's stored caseless hash
+// (for an index key, the hash its name would have), so every spelling of a
+// key starts at the same slot. The insertion slot is the empty slot that
+// ends the probe even when a deleted slot came before it; a deleted slot is
+// used only when the whole table was probed.
+ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key) {
   uint32_t capacity = ZnArrayCellCapacity(cell);
   if (capacity == 0 || cell->slots == nullptr) return {false, nullptr};
   bool form_sensitive = (cell->flags & kZnArrayFlagFormSensitive) != 0;
-  uint32_t index = ZnNameGetHash(key) % capacity;
+  uint32_t index = key.hash % capacity;
   ZnArraySlot* first_deleted = nullptr;
   for (uint32_t probe = 0; probe < capacity; ++probe) {
     ZnArraySlot* slot = &cell->slots[index];
     if (slot->value == nullptr) return {false, slot};
     if (slot->value == kZnArrayDeletedValue) {
       if (first_deleted == nullptr) first_deleted = slot;
-    } else if (ZnNameIsEqualToWithSensitivity(slot->key, key, case_sensitive, form_sensitive)) {
+    } else if (ZnArraySlotMatches(cell, slot->key, key, case_sensitive, form_sensitive)) {
       return {true, slot};
     }
     if (++index == capacity) index = 0;
@@ -93,7 +166,7 @@ ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, ZnNameRe
 // Places a live slot in a fresh table (no deleted slots, no equal keys), at
 // the first empty slot from its hash.
 void ZnArrayPlace(ZnArraySlot* slots, uint32_t capacity, const ZnArraySlot& slot) {
-  uint32_t index = ZnNameGetHash(slot.key) % capacity;
+  uint32_t index = ZnArrayHashOfWord(slot.key) % capacity;
   while (slots[index].value != nullptr) {
     if (++index == capacity) index = 0;
   }
@@ -134,30 +207,29 @@ bool ZnArrayResize(ZnArrayCell* cell, uint32_t more) {
 bool ZnArrayMakeDirect(ZnArrayCell* cell) {
   if (!ZnArrayCellIsIndirect(cell)) return true;
   ZnArrayCell* target = cell->target;
-  uint32_t index = ZnArrayCapacityIndex(target);
+  uint32_t table_flags = target->flags & kZnArrayTableFlags;
   uint32_t count = target->count;
   ZnArraySlot* slots = nullptr;
   if (target->references == 1 && (target->flags & kZnValueFlagInterned) == 0) {
     slots = target->slots;
     target->slots = nullptr;
     target->count = 0;
-    ZnArraySetCapacityIndex(target, 0);
+    target->flags &= ~kZnArrayTableFlags;
   } else if (target->slots != nullptr) {
-    uint32_t capacity = kZnHashTableCapacities[index];
+    uint32_t capacity = ZnArrayCellCapacity(target);
     void* block;
     if (!ZnMemoryAllocateCopy(target->slots, sizeof(ZnArraySlot) * capacity, &block)) return false;
     slots = static_cast<ZnArraySlot*>(block);
     for (uint32_t i = 0; i < capacity; ++i) {
       if (!ZnArraySlotIsLive(slots[i])) continue;
-      ZnValueRetain(slots[i].key);
+      ZnArrayRetainKey(slots[i].key);
       ZnValueRetain(slots[i].value);
     }
   }
-  if (slots == nullptr) index = 0;
+  if (slots == nullptr) table_flags = 0;
   cell->slots = slots;
   cell->count = count;
-  cell->flags &= ~kZnArrayFlagIndirect;
-  ZnArraySetCapacityIndex(cell, index);
+  cell->flags = (cell->flags & ~(kZnArrayFlagIndirect | kZnArrayTableFlags)) | table_flags;
   ZnValueRelease(target);
   return true;
 }
@@ -174,36 +246,38 @@ bool ZnArrayCreateCell(uint32_t flags, ZnArrayCell** r_cell) {
 bool ZnArrayCreateNested(bool case_sensitive, const ZnNameRef* path, uint32_t length, ZnValueRef value,
                          ZnArrayRef* r_array);
 
-bool ZnArrayStoreOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef* path, uint32_t length,
-                        ZnValueRef value) {
+// Stores the value under the key followed by the rest of the path.
+bool ZnArrayStoreAt(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key, const ZnNameRef* rest,
+                    uint32_t rest_length, ZnValueRef value) {
   if (!ZnArrayMakeDirect(cell)) return false;
-  ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, path[0]);
+  ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
   if (!lookup.found) {
     if (lookup.slot == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) {
       if (!ZnArrayResize(cell, 1)) return false;
-      lookup = ZnArrayFind(cell, case_sensitive, path[0]);
+      lookup = ZnArrayFind(cell, case_sensitive, key);
     }
     ZnValueRef stored;
-    if (length == 1) {
+    if (rest_length == 0) {
       stored = ZnValueRetain(value);
-    } else if (!ZnArrayCreateNested(case_sensitive, path + 1, length - 1, value, &stored)) {
+    } else if (!ZnArrayCreateNested(case_sensitive, rest, rest_length, value, &stored)) {
       return false;
     }
-    lookup.slot->key = ZnValueRetain(path[0]);
+    lookup.slot->key = key.word;
+    ZnArrayRetainKey(key.word);
     lookup.slot->value = stored;
     cell->count += 1;
     return true;
   }
 
   ZnValueRef current = lookup.slot->value;
-  if (length == 1) {
+  if (rest_length == 0) {
     lookup.slot->value = ZnValueRetain(value);
     ZnValueRelease(current);
     return true;
   }
   if (!ZnValueIsArray(current)) {
     ZnArrayRef nested;
-    if (!ZnArrayCreateNested(case_sensitive, path + 1, length - 1, value, &nested)) return false;
+    if (!ZnArrayCreateNested(case_sensitive, rest, rest_length, value, &nested)) return false;
     lookup.slot->value = nested;
     ZnValueRelease(current);
     return true;
@@ -213,7 +287,13 @@ bool ZnArrayStoreOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef*
     if (!ZnArrayMutableCopyAndRelease(current, &copy)) return false;
     lookup.slot->value = current = copy;
   }
-  return ZnArrayStoreOnPath(ZnArrayCellOf(current), case_sensitive, path + 1, length - 1, value);
+  return ZnArrayStoreAt(ZnArrayCellOf(current), case_sensitive, ZnArrayKeyOfName(rest[0]), rest + 1,
+                        rest_length - 1, value);
+}
+
+bool ZnArrayStoreOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef* path, uint32_t length,
+                        ZnValueRef value) {
+  return ZnArrayStoreAt(cell, case_sensitive, ZnArrayKeyOfName(path[0]), path + 1, length - 1, value);
 }
 
 bool ZnArrayCreateNested(bool case_sensitive, const ZnNameRef* path, uint32_t length, ZnValueRef value,
@@ -228,14 +308,16 @@ bool ZnArrayCreateNested(bool case_sensitive, const ZnNameRef* path, uint32_t le
   return true;
 }
 
-bool ZnArrayRemoveOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef* path, uint32_t length) {
+// Removes the element under the key followed by the rest of the path.
+bool ZnArrayRemoveAt(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key, const ZnNameRef* rest,
+                     uint32_t rest_length) {
   if (!ZnArrayMakeDirect(cell)) return false;
-  ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, path[0]);
+  ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
   if (!lookup.found) return true;
-  if (length == 1) {
-    ZnValueRelease(lookup.slot->key);
+  if (rest_length == 0) {
+    ZnArrayReleaseKey(lookup.slot->key);
     ZnValueRelease(lookup.slot->value);
-    lookup.slot->key = nullptr;
+    lookup.slot->key = 0;
     lookup.slot->value = kZnArrayDeletedValue;
     cell->count -= 1;
     uint32_t index = ZnArrayCapacityIndex(cell);
@@ -249,7 +331,25 @@ bool ZnArrayRemoveOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef
     if (!ZnArrayMutableCopyAndRelease(current, &copy)) return false;
     lookup.slot->value = current = copy;
   }
-  return ZnArrayRemoveOnPath(ZnArrayCellOf(current), case_sensitive, path + 1, length - 1);
+  return ZnArrayRemoveAt(ZnArrayCellOf(current), case_sensitive, ZnArrayKeyOfName(rest[0]), rest + 1,
+                         rest_length - 1);
+}
+
+bool ZnArrayRemoveOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef* path, uint32_t length) {
+  return ZnArrayRemoveAt(cell, case_sensitive, ZnArrayKeyOfName(path[0]), path + 1, length - 1);
+}
+
+// Iteration hands keys out as names: an index key gets its name here, kept
+// in the slot from then on (the table's order and content stay as they
+// were). False (out of memory pending) when the name cannot be made.
+bool ZnArrayNameIndexKey(ZnArrayCell* cell, ZnArraySlot& slot) {
+  ZnNativeChar text[kZnArrayIndexTextMaximum];
+  uint32_t length = ZnArrayIndexFormat(ZnArrayIndexOfWord(slot.key), text);
+  ZnNameRef name;
+  if (!ZnNameCreateWithNativeChars(text, length, &name)) return false;
+  slot.key = ZnArrayWordOfName(name);
+  cell->flags |= kZnArrayFlagIndexNames;
+  return true;
 }
 
 // Replaces every live value of a direct table by its immutable copy.
@@ -285,13 +385,12 @@ bool ZnArrayCopyWith(ZnArrayRef array, bool release, ZnArrayRef* r_copy) {
   }
   // The new immutable array takes the table; the mutable one refers to it.
   ZnArrayCell* frozen;
-  if (!ZnArrayCreateCell((cell->flags & (kZnArraySensitivityFlags | kZnArrayCapacityIndexMask)), &frozen))
-    return false;
+  if (!ZnArrayCreateCell((cell->flags & (kZnArraySensitivityFlags | kZnArrayTableFlags)), &frozen)) return false;
   frozen->slots = cell->slots;
   frozen->count = cell->count;
   cell->target = frozen;
   cell->count = 0;
-  cell->flags = (cell->flags & ~kZnArrayCapacityIndexMask) | kZnArrayFlagIndirect;
+  cell->flags = (cell->flags & ~kZnArrayTableFlags) | kZnArrayFlagIndirect;
   *r_copy = ZnValueRetain(frozen);
   if (release) ZnValueRelease(array);
   return true;
@@ -318,12 +417,6 @@ bool ZnArrayMutableCopyWith(ZnArrayRef array, bool release, ZnArrayRef* r_copy) 
   return true;
 }
 
-bool ZnArrayKeyForIndex(int32_t index, ZnNameRef* r_key) {
-  char text[16];
-  int length = std::snprintf(text, sizeof(text), "%d", index);
-  return ZnNameCreateWithNativeChars(text, static_cast<uint32_t>(length), r_key);
-}
-
 void ZnArrayDestroy(ZnValueRef value) {
   ZnArrayCell* cell = ZnArrayCellOf(value);
   if (ZnArrayCellIsIndirect(cell)) {
@@ -335,7 +428,7 @@ void ZnArrayDestroy(ZnValueRef value) {
   for (uint32_t i = 0; i < capacity; ++i) {
     ZnArraySlot& slot = cell->slots[i];
     if (!ZnArraySlotIsLive(slot)) continue;
-    ZnValueRelease(slot.key);
+    ZnArrayReleaseKey(slot.key);
     ZnValueRelease(slot.value);
   }
   ZnMemoryDelete(cell->slots);
@@ -353,7 +446,7 @@ bool ZnArrayEqualOp(ZnValueRef left, ZnValueRef right) {
   for (uint32_t i = 0; i < capacity; ++i) {
     const ZnArraySlot& slot = a->slots[i];
     if (!ZnArraySlotIsLive(slot)) continue;
-    ZnArrayLookup lookup = ZnArrayFind(b, true, slot.key);
+    ZnArrayLookup lookup = ZnArrayFind(b, true, ZnArrayKeyOfWord(slot.key));
     if (!lookup.found || lookup.slot->value != slot.value) return false;
   }
   return true;
@@ -374,8 +467,11 @@ bool ZnArrayDescribeOp(ZnValueRef value, ZnStringRef* r_description) {
     first = false;
     // A string value is shown by its description (in quotes), not as is.
     ZnStringRef value_text = nullptr;
-    ok = ok && ZnValueCopyDescription(slot.value, &value_text) &&
-         ZnStringAppendFormat(text, "%@: %@", slot.key, value_text);
+    ok = ok && ZnValueCopyDescription(slot.value, &value_text);
+    if (ZnArrayWordIsIndex(slot.key))
+      ok = ok && ZnStringAppendFormat(text, "%d: %@", ZnArrayIndexOfWord(slot.key), value_text);
+    else
+      ok = ok && ZnStringAppendFormat(text, "%@: %@", ZnArrayNameOfWord(slot.key), value_text);
     ZnValueRelease(value_text);
   }
   ok = ok && ZnStringAppendNativeChar(text, '}') && ZnStringCopyAndRelease(text, r_description);
@@ -463,7 +559,7 @@ bool ZnArrayFetchValueOnPath(ZnArrayRef array, bool case_sensitive, const ZnName
   if (path_length == 0) return false;
   const ZnArrayCell* cell = ZnArrayResolved(array);
   for (uint32_t level = 0;; ++level) {
-    ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, path[level]);
+    ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, ZnArrayKeyOfName(path[level]));
     if (!lookup.found) return false;
     ZnValueRef value = lookup.slot->value;
     if (level + 1 == path_length) {
@@ -494,39 +590,56 @@ bool ZnArrayRemoveValueOnPath(ZnArrayRef array, bool case_sensitive, const ZnNam
   return ZnArrayRemoveOnPath(ZnArrayCellOf(array), case_sensitive, path, path_length);
 }
 
+// The index forms make no name: the key of an index is the same under every
+// sensitivity.
 bool ZnArrayFetchValueAtIndex(ZnArrayRef array, int32_t index, ZnValueRef* r_value) {
-  ZnNameRef key;
-  if (!ZnArrayKeyForIndex(index, &key)) return false;
-  bool found = ZnArrayFetchValue(array, true, key, r_value);
-  ZnValueRelease(key);
-  return found;
+  ZnArrayLookup lookup = ZnArrayFind(ZnArrayResolved(array), true, ZnArrayKeyOfIndex(index));
+  if (!lookup.found) return false;
+  *r_value = lookup.slot->value;
+  return true;
 }
 
 bool ZnArrayStoreValueAtIndex(ZnArrayRef array, int32_t index, ZnValueRef value) {
-  ZnNameRef key;
-  if (!ZnArrayKeyForIndex(index, &key)) return false;
-  bool stored = ZnArrayStoreValue(array, true, key, value);
-  ZnValueRelease(key);
-  return stored;
+  return ZnArrayStoreAt(ZnArrayCellOf(array), true, ZnArrayKeyOfIndex(index), nullptr, 0, value);
 }
 
 bool ZnArrayRemoveValueAtIndex(ZnArrayRef array, int32_t index) {
-  ZnNameRef key;
-  if (!ZnArrayKeyForIndex(index, &key)) return false;
-  bool removed = ZnArrayRemoveValue(array, true, key);
-  ZnValueRelease(key);
-  return removed;
+  return ZnArrayRemoveAt(ZnArrayCellOf(array), true, ZnArrayKeyOfIndex(index), nullptr, 0);
+}
+
+bool ZnArrayGetIndexRange(ZnArrayRef array, int32_t* r_lowest, int32_t* r_highest) {
+  const ZnArrayCell* cell = ZnArrayResolved(array);
+  if (cell->count == 0 || cell->slots == nullptr) return false;
+  int64_t lowest = INT64_MAX;
+  int64_t highest = INT64_MIN;
+  uint32_t capacity = ZnArrayCellCapacity(cell);
+  for (uint32_t i = 0; i < capacity; ++i) {
+    const ZnArraySlot& slot = cell->slots[i];
+    if (!ZnArraySlotIsLive(slot)) continue;
+    ZnArrayKey key = ZnArrayKeyOfWord(slot.key);
+    if (!key.is_index) return false;
+    if (key.index < lowest) lowest = key.index;
+    if (key.index > highest) highest = key.index;
+  }
+  if (highest - lowest + 1 != static_cast<int64_t>(cell->count)) return false;
+  *r_lowest = static_cast<int32_t>(lowest);
+  *r_highest = static_cast<int32_t>(highest);
+  return true;
 }
 
 bool ZnArrayIterate(ZnArrayRef array, uint32_t* x_position, ZnNameRef* r_key, ZnValueRef* r_value) {
-  const ZnArrayCell* cell = ZnArrayResolved(array);
+  ZnArrayCell* cell = ZnArrayResolved(array);
   uint32_t capacity = ZnArrayCellCapacity(cell);
   uint32_t position = *x_position;
   if (cell->slots != nullptr) {
     while (position < capacity) {
-      const ZnArraySlot& slot = cell->slots[position++];
+      ZnArraySlot& slot = cell->slots[position++];
       if (!ZnArraySlotIsLive(slot)) continue;
-      *r_key = slot.key;
+      if (ZnArrayWordIsIndex(slot.key) && !ZnArrayNameIndexKey(cell, slot)) {
+        *x_position = position - 1;
+        return false;
+      }
+      *r_key = ZnArrayNameOfWord(slot.key);
       *r_value = slot.value;
       *x_position = position;
       return true;

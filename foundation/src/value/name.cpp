@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "foundation/array.h"
 #include "foundation/error.h"
 #include "foundation/string.h"
 #include "foundation/string_compare.h"
@@ -164,6 +165,7 @@ bool ZnNameCreate(ZnStringRef string, ZnNameRef* r_name) {
     return false;
   }
   name->hash = hash;
+  if (ZnArrayIndexOfText(string, &name->index)) name->flags |= kZnNameFlagIndex;
   if (key != nullptr) {
     name->key = static_cast<ZnNameCell*>(ZnValueRetain(key));
     name->next = key->next;

@@ -16,10 +16,18 @@ struct ZnNameCell : ZnValue {
   ZnStringRef string;
   // Caseless and normalising hash of the text.
   uint32_t hash;
+  // With kZnNameFlagIndex: the number whose decimal text this is.
+  int32_t index;
 };
+
+// The text is the plain decimal form of a signed 32-bit number
+// (ZnArrayIndexOfText): arrays key the name by that number.
+constexpr uint32_t kZnNameFlagIndex = 1u << 0;
 
 inline ZnNameCell* ZnNameCellOf(ZnNameRef name) { return static_cast<ZnNameCell*>(name); }
 inline uint32_t ZnNameGetHash(ZnNameRef name) { return ZnNameCellOf(name)->hash; }
+inline bool ZnNameIsIndex(ZnNameRef name) { return (name->flags & kZnNameFlagIndex) != 0; }
+inline int32_t ZnNameGetIndex(ZnNameRef name) { return ZnNameCellOf(name)->index; }
 
 // The smallest bucket count; the table never shrinks below it.
 constexpr uint32_t kZnNameTableMinimumCapacity = 1024;

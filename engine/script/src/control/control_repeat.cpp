@@ -157,51 +157,15 @@ class ByteWalk : public EachWalk {
   uint32_t index_ = 0;
 };
 
-// A decimal integer key in its canonical form (the form the index fetch
-// looks up).
-bool IntegerKey(ZnNameRef key, int64_t* r_value) {
-  ZnStringRef text = ZnNameGetString(key);
-  uint32_t length = ZnStringGetLength(text);
-  if (length == 0 || length > 11) return false;
-  ZnChar units[11];
-  ZnStringGetChars(text, 0, length, units);
-  uint32_t i = 0;
-  bool negative = units[0] == '-';
-  if (negative) i = 1;
-  if (i == length) return false;
-  if (units[i] == '0' && length - i > 1) return false;
-  if (negative && units[i] == '0') return false;
-  int64_t value = 0;
-  for (; i < length; ++i) {
-    if (units[i] < '0' || units[i] > '9') return false;
-    value = value * 10 + (units[i] - '0');
-  }
-  if (negative) value = -value;
-  if (value < INT32_MIN || value > INT32_MAX) return false;
-  *r_value = value;
-  return true;
-}
-
 // Elements (values) or keys of an array.
 class ArrayWalk : public EachWalk {
  public:
   ArrayWalk(ZnArrayRef array, bool keys) : array_(array), keys_(keys) {
     if (keys) return;
     // Integer keys forming one range are visited in increasing order.
-    uint32_t count = ZnArrayGetCount(array);
-    if (count == 0) return;
-    int64_t lowest = INT64_MAX;
-    int64_t highest = INT64_MIN;
-    uint32_t position = 0;
-    ZnNameRef key = nullptr;
-    ZnValueRef value = nullptr;
-    while (ZnArrayIterate(array, &position, &key, &value)) {
-      int64_t number = 0;
-      if (!IntegerKey(key, &number)) return;
-      if (number < lowest) lowest = number;
-      if (number > highest) highest = number;
-    }
-    if (highest - lowest + 1 != static_cast<int64_t>(count)) return;
+    int32_t lowest = 0;
+    int32_t highest = 0;
+    if (!ZnArrayGetIndexRange(array, &lowest, &highest)) return;
     by_index_ = true;
     next_index_ = lowest;
     last_index_ = highest;
