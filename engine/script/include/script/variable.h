@@ -61,6 +61,13 @@ class ZnVariable {
   // element as type 1. The case flag comes from the context.
   bool EvalOnPath(ZnExecContext& context, const ZnNameRef* keys, uint32_t count, ZnExecValue& r_value);
 
+  // The element under an index key (see ZnArrayIndexOfText), as the path
+  // of the one name of the index's text gives it: GetValueOnPath,
+  // EvalOnPath and StoreOnPath (case makes no difference to such a key).
+  ZnValueRef GetValueAtIndex(int32_t index);
+  bool EvalAtIndex(ZnExecContext& context, int32_t index, ZnExecValue& r_value);
+  bool StoreAtIndex(int32_t index, ZnValueRef new_value);
+
   // Stores a retained copy (null stores nothing: type 0). No synchronising.
   bool SetValue(ZnValueRef new_value);
   // Type 3. Succeeds also when the string cannot be made (the old value stays).
@@ -102,6 +109,9 @@ class ZnVariable {
   bool SetTyped(ZnExecContext& context, const ZnExecValue& value, uint8_t mode);
   bool SetTypedOnPath(ZnExecContext& context, const ZnExecValue& value, const ZnNameRef* keys, uint32_t count,
                       uint8_t mode);
+  // SetOnPath and SetTypedOnPath into the element under an index key.
+  bool SetAtIndex(ZnExecContext& context, ZnValueRef value, int32_t index);
+  bool SetTypedAtIndex(ZnExecContext& context, const ZnExecValue& value, int32_t index);
   // Data goes in as bytes when the target can hold them, anything else as
   // text.
   bool Modify(ZnExecContext& context, ZnValueRef value, const ZnNameRef* keys, uint32_t count, uint8_t mode);

@@ -62,6 +62,17 @@ class ZnVariableRef : public ZnExpression {
   // variable and the evaluated keys as names. False (status 0) on failure.
   bool EvalPath(ZnExecContext& context, ZnContainer*& r_container);
 
+  // How EvalElement names the element of a reference with keys.
+  enum class ElementForm : uint8_t { kFailed, kIndex, kPath };
+  // Evaluates the keys of a reference with keys or a parameter path. One
+  // key of a reference that is no parameter, whose text is an index text
+  // (a whole number under the number format, or such a string; see
+  // ZnArrayIndexOfText), gives kIndex with the variable and the index: the
+  // element is reached with no name made. Otherwise kPath with the
+  // container EvalPath makes, or kFailed (status 0).
+  ElementForm EvalElement(ZnExecContext& context, ZnVariable** r_variable, int32_t* r_index,
+                          ZnContainer*& r_container);
+
   // Stores a copy into the variable or the element (put into).
   bool SetValue(ZnExecContext& context, ZnValueRef value);
   // Empties the variable or removes the element.
@@ -94,6 +105,9 @@ class ZnVariableRef : public ZnExpression {
 
  private:
   bool HasPlainTarget() const { return key_count_ == 0 && (flags & kZnVariableRefFlagParameter) == 0; }
+  // EvalPath on the resolved target, the first key already evaluated (type
+  // 1, consumed) when given.
+  bool EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnExecValue* first_key, ZnContainer*& r_container);
 
   // One key is held directly, more in an owned array.
   union {

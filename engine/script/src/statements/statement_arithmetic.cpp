@@ -149,23 +149,36 @@ void ZnArithmeticStatement::Raise(ZnExecContext& context, uint16_t code) {
   ZnExecContextThrow(context, code, nullptr);
 }
 
-bool ZnArithmeticStatement::EvalDestination(ZnExecContext& context, ZnContainer*& r_container,
-                                            ZnExecValue& r_value) {
+struct ZnArithmeticStatement::Element {
+  ZnContainer* container = nullptr;
+  ZnVariable* indexed = nullptr;
+  int32_t index = 0;
+  ~Element() {
+    if (container != nullptr) ZnContainer::Delete(container);
+  }
+};
+
+bool ZnArithmeticStatement::EvalDestination(ZnExecContext& context, Element& r_element, ZnExecValue& r_value) {
   const uint16_t code = kRows[operation_].exec_destination;
   if (destination_variable == nullptr)
     return ZnExecContextEvalExprAsExecValue(context, destination_chunk, code, r_value);
   if (destination_variable->KeyCount() > 0) {
-    ZnContainer* container = nullptr;
-    if (!destination_variable->EvalContainer(context, container)) {
+    bool read = false;
+    switch (destination_variable->EvalElement(context, &r_element.indexed, &r_element.index, r_element.container)) {
+      case ZnVariableRef::ElementForm::kFailed:
+        break;
+      case ZnVariableRef::ElementForm::kIndex:
+        read = r_element.indexed->EvalAtIndex(context, r_element.index, r_value);
+        break;
+      case ZnVariableRef::ElementForm::kPath:
+        read = r_element.container->variable->EvalOnPath(context, r_element.container->keys,
+                                                         r_element.container->key_count, r_value);
+        break;
+    }
+    if (!read) {
       Raise(context, code);
       return false;
     }
-    if (!container->variable->EvalOnPath(context, container->keys, container->key_count, r_value)) {
-      ZnContainer::Delete(container);
-      Raise(context, code);
-      return false;
-    }
-    r_container = container;
     return true;
   }
   destination_variable->Eval(context, r_value);
@@ -192,9 +205,9 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
     return;
   }
 
-  ZnContainer* container = nullptr;
+  Element element;
   ZnExecValue target = ZnExecValueMakeNone();
-  if (!EvalDestination(context, container, target)) {
+  if (!EvalDestination(context, element, target)) {
     ZnExecValueRelease(operand);
     return;
   }
@@ -244,9 +257,11 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
 
   if (result.type != kZnExecTypeNone) {
     bool stored = false;
-    if (container != nullptr) {
-      stored = container->variable->SetTypedOnPath(context, result, container->keys, container->key_count,
-                                                   kZnVariableSetInto);
+    if (element.indexed != nullptr) {
+      stored = element.indexed->SetTypedAtIndex(context, result, element.index);
+    } else if (element.container != nullptr) {
+      stored = element.container->variable->SetTypedOnPath(context, result, element.container->keys,
+                                                           element.container->key_count, kZnVariableSetInto);
     } else if (destination_variable != nullptr) {
       stored = destination_variable->Set(context, result, kZnVariableSetInto);
     } else if (destination_chunk->PutTyped(context, kZnChunkPrepositionInto, result, false)) {
@@ -262,7 +277,6 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
   ZnExecValueRelease(result);
   ZnExecValueRelease(target);
   ZnExecValueRelease(operand);
-  if (container != nullptr) ZnContainer::Delete(container);
 }
 
 void ZnArithmeticStatementsRegister() {

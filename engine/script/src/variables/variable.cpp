@@ -109,6 +109,34 @@ bool ZnVariable::EvalOnPath(ZnExecContext& context, const ZnNameRef* keys, uint3
   return true;
 }
 
+ZnValueRef ZnVariable::GetValueAtIndex(int32_t index) {
+  ZnValueRef whole = GetValue();
+  ZnValueRef element = nullptr;
+  if (ZnValueGetTypeCode(whole) != kZnValueTypeCodeArray ||
+      !ZnArrayFetchValueAtIndex(static_cast<ZnArrayRef>(whole), index, &element))
+    return kZnEmptyString;
+  return element;
+}
+
+bool ZnVariable::EvalAtIndex(ZnExecContext& context, int32_t index, ZnExecValue& r_value) {
+  ZnValueRef element = nullptr;
+  if (!ZnValueCopy(GetValueAtIndex(index), &element)) {
+    context.status = kZnExecStatusError;
+    return false;
+  }
+  r_value.valueref = element;
+  r_value.type = kZnExecTypeValueRef;
+  return true;
+}
+
+bool ZnVariable::StoreAtIndex(int32_t index, ZnValueRef new_value) {
+  ZnValueRef copy = nullptr;
+  if (!ZnValueCopy(new_value != nullptr ? new_value : kZnEmptyString, &copy)) return false;
+  bool stored = ConvertToMutableArray() && ZnArrayStoreValueAtIndex(value.arrayref, index, copy);
+  ZnValueRelease(copy);
+  return stored;
+}
+
 bool ZnVariable::SetValue(ZnValueRef new_value) {
   ZnValueRef copy = nullptr;
   if (new_value != nullptr && !ZnValueCopy(new_value, &copy)) return false;

@@ -152,9 +152,38 @@ bool ZnVariable::SetOnPath(ZnExecContext& context, ZnValueRef new_value, const Z
   return true;
 }
 
+bool ZnVariable::SetAtIndex(ZnExecContext& context, ZnValueRef new_value, int32_t index) {
+  if (!StoreAtIndex(index, new_value)) return false;
+  Synchronize(context, true);
+  return true;
+}
+
 bool ZnVariable::SetTyped(ZnExecContext& context, const ZnExecValue& new_value, uint8_t mode) {
   return SetTypedOnPath(context, new_value, nullptr, 0, mode);
 }
+
+namespace {
+
+// Stores a typed value into an element: as a foundation value (plain types
+// become one), through the store given, then the after-change step.
+template <typename Store>
+bool SetTypedElement(ZnExecContext& context, ZnVariable& variable, const ZnExecValue& new_value, Store store) {
+  ZnExecValue copy = ZnExecValueMakeNone();
+  if (!ZnExecValueCopy(new_value, copy)) return false;
+  int32_t status = context.status;
+  ZnValueRef element = nullptr;
+  if (!ZnExecValueToValueRef(context, copy, &element)) {
+    context.status = status;
+    return false;
+  }
+  bool stored = store(element);
+  ZnValueRelease(element);
+  if (!stored) return false;
+  variable.Synchronize(context, true);
+  return true;
+}
+
+}  // namespace
 
 bool ZnVariable::SetTypedOnPath(ZnExecContext& context, const ZnExecValue& new_value, const ZnNameRef* keys,
                                 uint32_t count, uint8_t mode) {
@@ -165,19 +194,14 @@ bool ZnVariable::SetTypedOnPath(ZnExecContext& context, const ZnExecValue& new_v
     Synchronize(context, true);
     return true;
   }
-  ZnExecValue copy = ZnExecValueMakeNone();
-  if (!ZnExecValueCopy(new_value, copy)) return false;
-  int32_t status = context.status;
-  ZnValueRef element = nullptr;
-  if (!ZnExecValueToValueRef(context, copy, &element)) {
-    context.status = status;
-    return false;
-  }
-  bool stored = StoreOnPath(keys, count, ZnExecContextIsCaseSensitive(context), element);
-  ZnValueRelease(element);
-  if (!stored) return false;
-  Synchronize(context, true);
-  return true;
+  bool case_sensitive = ZnExecContextIsCaseSensitive(context);
+  return SetTypedElement(context, *this, new_value,
+                         [&](ZnValueRef element) { return StoreOnPath(keys, count, case_sensitive, element); });
+}
+
+bool ZnVariable::SetTypedAtIndex(ZnExecContext& context, const ZnExecValue& new_value, int32_t index) {
+  return SetTypedElement(context, *this, new_value,
+                         [&](ZnValueRef element) { return StoreAtIndex(index, element); });
 }
 
 // ---- Appending and prepending ------------------------------------------------

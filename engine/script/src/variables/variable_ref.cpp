@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/exec_context.h"
+#include "engine/number_format.h"
 #include "foundation/foundation.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -40,6 +41,37 @@ bool AppendName(ZnExecContext& context, ZnValueRef value, ZnNameRef*& x_keys, ui
   }
   x_keys[x_count++] = name;
   return true;
+}
+
+// The index that an evaluated key names when the text it stands for (the
+// text EvalPath would make of it) is an index text: a whole number under the
+// number format, or a string of such a text.
+bool IndexOfKey(ZnExecContext& context, const ZnExecValue& key, int32_t* r_index) {
+  switch (key.type) {
+    case kZnExecTypeInt:
+      *r_index = key.int_value;
+      return true;
+    case kZnExecTypeUInt:
+      // Beyond the signed range the number is real, and its text too long.
+      if (key.uint_value > static_cast<uint32_t>(INT32_MAX)) return false;
+      *r_index = static_cast<int32_t>(key.uint_value);
+      return true;
+    case kZnExecTypeDouble:
+    case kZnExecTypeFloat: {
+      double real = key.type == kZnExecTypeDouble ? key.double_value : key.float_value;
+      char text[kZnNumberFormatMinimumBuffer];
+      uint32_t length = ZnUtilFormatRealIntoBuffer(text, sizeof text, real, context.number_format_width,
+                                                   context.number_format_trailing, context.number_format_forced);
+      return length < sizeof text && ZnArrayIndexOfNativeChars(text, length, r_index);
+    }
+    case kZnExecTypeStringRef:
+      return ZnArrayIndexOfText(key.stringref, r_index);
+    case kZnExecTypeValueRef:
+      return ZnValueGetTypeCode(key.valueref) == kZnValueTypeCodeString &&
+             ZnArrayIndexOfText(static_cast<ZnStringRef>(key.valueref), r_index);
+    default:
+      return false;
+  }
 }
 
 // A non-empty array whose keys are exactly 1 to N.
@@ -161,6 +193,11 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
     context.status = kZnExecStatusError;
     return false;
   }
+  return EvalPathFrom(context, target, nullptr, r_container);
+}
+
+bool ZnVariableRef::EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnExecValue* first_key,
+                                 ZnContainer*& r_container) {
   ZnNameRef* keys = nullptr;
   uint32_t count = 0;
   uint32_t capacity = 0;
@@ -173,6 +210,7 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
       if (!AppendName(context, binding->keys[i], keys, count, capacity)) {
         ZnExecDropPendingError();
         ZnValueArrayFree(keys, count);
+        if (first_key != nullptr) ZnExecValueRelease(*first_key);
         context.status = kZnExecStatusError;
         return false;
       }
@@ -183,11 +221,16 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
     context.line = key->line;
     context.column = key->column;
     ZnExecValue evaluated = ZnExecValueMakeNone();
-    key->EvalAsType(context, kZnExecTypeValueRef, evaluated);
-    if (ZnExecContext::IsFailedStatus(context.status)) {
-      ZnExecValueRelease(evaluated);
-      ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
-      break;
+    if (i == 0 && first_key != nullptr) {
+      evaluated = *first_key;
+      *first_key = ZnExecValueMakeNone();
+    } else {
+      key->EvalAsType(context, kZnExecTypeValueRef, evaluated);
+      if (ZnExecContext::IsFailedStatus(context.status)) {
+        ZnExecValueRelease(evaluated);
+        ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
+        break;
+      }
     }
     ZnValueRef value = evaluated.valueref;
     if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray &&
@@ -214,6 +257,7 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
     }
     ZnExecValueRelease(evaluated);
   }
+  if (first_key != nullptr) ZnExecValueRelease(*first_key);
   // A bad key is reported where it stands; the statement keeps its place.
   context.line = saved_line;
   context.column = saved_column;
@@ -233,6 +277,50 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
   container->case_sensitive = ZnExecContextIsCaseSensitive(context) ? 1 : 0;
   r_container = container;
   return true;
+}
+
+ZnVariableRef::ElementForm ZnVariableRef::EvalElement(ZnExecContext& context, ZnVariable** r_variable,
+                                                      int32_t* r_index, ZnContainer*& r_container) {
+  ZnVariable* target = ResolveVariable(context);
+  if (target == nullptr) {
+    context.status = kZnExecStatusError;
+    return ElementForm::kFailed;
+  }
+  if (key_count_ != 1 || (flags & kZnVariableRefFlagParameter) != 0)
+    return EvalPathFrom(context, target, nullptr, r_container) ? ElementForm::kPath : ElementForm::kFailed;
+  const uint16_t saved_line = context.line;
+  const uint16_t saved_column = context.column;
+  context.line = key_->line;
+  context.column = key_->column;
+  ZnExecValue evaluated = ZnExecValueMakeNone();
+  key_->Eval(context, evaluated);
+  if (ZnExecContext::IsFailedStatus(context.status)) {
+    ZnExecValueRelease(evaluated);
+    ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
+    context.line = saved_line;
+    context.column = saved_column;
+    return ElementForm::kFailed;
+  }
+  context.line = saved_line;
+  context.column = saved_column;
+  if (IndexOfKey(context, evaluated, r_index)) {
+    ZnExecValueRelease(evaluated);
+    *r_variable = target;
+    return ElementForm::kIndex;
+  }
+  // Any other key becomes a value as EvalPath would make it.
+  ZnExecValue converted = ZnExecValueMakeNone();
+  ZnExecValueCopyAsType(context, evaluated, kZnExecTypeValueRef, converted);
+  if (ZnExecContext::IsFailedStatus(context.status)) {
+    ZnExecValueRelease(converted);
+    context.line = key_->line;
+    context.column = key_->column;
+    ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
+    context.line = saved_line;
+    context.column = saved_column;
+    return ElementForm::kFailed;
+  }
+  return EvalPathFrom(context, target, &converted, r_container) ? ElementForm::kPath : ElementForm::kFailed;
 }
 
 bool ZnVariableRef::EvalContainer(ZnExecContext& context, ZnContainer*& r_container) {
@@ -262,10 +350,21 @@ void ZnVariableRef::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     }
     return;
   }
+  ZnVariable* target = nullptr;
+  int32_t element_index = 0;
   ZnContainer* container = nullptr;
-  if (!EvalPath(context, container)) {
-    context.status = kZnExecStatusError;
-    return;
+  switch (EvalElement(context, &target, &element_index, container)) {
+    case ElementForm::kFailed:
+      context.status = kZnExecStatusError;
+      return;
+    case ElementForm::kIndex:
+      if (!target->EvalAtIndex(context, element_index, r_value)) {
+        ZnExecDropPendingError();
+        context.status = kZnExecStatusError;
+      }
+      return;
+    case ElementForm::kPath:
+      break;
   }
   if (!container->variable->EvalOnPath(context, container->keys, container->key_count, r_value)) {
     ZnExecDropPendingError();

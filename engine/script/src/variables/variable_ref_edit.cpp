@@ -15,7 +15,20 @@ bool ZnVariableRef::SetValue(ZnExecContext& context, ZnValueRef value, uint8_t m
     return target->Set(context, value, mode);
   }
   ZnContainer* container = nullptr;
-  if (!EvalPath(context, container)) return false;
+  if (mode == kZnVariableSetInto) {
+    ZnVariable* target = nullptr;
+    int32_t index = 0;
+    switch (EvalElement(context, &target, &index, container)) {
+      case ElementForm::kFailed:
+        return false;
+      case ElementForm::kIndex:
+        return target->SetAtIndex(context, value, index);
+      case ElementForm::kPath:
+        break;
+    }
+  } else if (!EvalPath(context, container)) {
+    return false;
+  }
   bool stored = container->variable->SetOnPath(context, value, container->keys, container->key_count, mode);
   ZnContainer::Delete(container);
   return stored;
@@ -31,7 +44,20 @@ bool ZnVariableRef::Set(ZnExecContext& context, const ZnExecValue& value, uint8_
     return target->SetTyped(context, value, mode);
   }
   ZnContainer* container = nullptr;
-  if (!EvalPath(context, container)) return false;
+  if (mode == kZnVariableSetInto) {
+    ZnVariable* target = nullptr;
+    int32_t index = 0;
+    switch (EvalElement(context, &target, &index, container)) {
+      case ElementForm::kFailed:
+        return false;
+      case ElementForm::kIndex:
+        return target->SetTypedAtIndex(context, value, index);
+      case ElementForm::kPath:
+        break;
+    }
+  } else if (!EvalPath(context, container)) {
+    return false;
+  }
   bool stored = container->variable->SetTypedOnPath(context, value, container->keys, container->key_count, mode);
   ZnContainer::Delete(container);
   return stored;
