@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/exec_context.h"
@@ -30,6 +31,22 @@ void Finish(ZnExecContext& context, double result, bool infinity_fails, uint16_t
     return;
   }
   *r_result = result;
+}
+
+// fmod for a divisor that is not zero. Whole numbers below 2^53 divide
+// exactly as 64-bit integers, much faster, to the same result: fmod is exact
+// too, and its sign is the dividend's (a zero remainder included).
+double Remainder(double left, double right) {
+  constexpr double kExactLimit = 9007199254740992.0;
+  if (std::fabs(left) < kExactLimit && std::fabs(right) < kExactLimit) {
+    int64_t dividend = static_cast<int64_t>(left);
+    int64_t divisor = static_cast<int64_t>(right);
+    if (static_cast<double>(dividend) == left && static_cast<double>(divisor) == right) {
+      int64_t remainder = dividend % divisor;
+      return remainder == 0 ? std::copysign(0.0, left) : static_cast<double>(remainder);
+    }
+  }
+  return std::fmod(left, right);
 }
 
 }  // namespace
@@ -78,7 +95,7 @@ void ZnMathEvalMod(ZnExecContext& context, double left, double right, double* r_
     return;
   }
   errno = 0;
-  double result = std::fmod(left, right);
+  double result = Remainder(left, right);
   Finish(context, result, false, 321, r_result);
 }
 
