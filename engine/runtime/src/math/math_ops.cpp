@@ -42,7 +42,11 @@ double Remainder(double left, double right) {
     int64_t dividend = static_cast<int64_t>(left);
     int64_t divisor = static_cast<int64_t>(right);
     if (static_cast<double>(dividend) == left && static_cast<double>(divisor) == right) {
-      int64_t remainder = dividend % divisor;
+      // The 32-bit division is the quicker one where both fit.
+      constexpr int64_t kLimit32 = int64_t{1} << 31;
+      int64_t remainder = dividend > -kLimit32 && dividend < kLimit32 && divisor > -kLimit32 && divisor < kLimit32
+                              ? static_cast<int32_t>(dividend) % static_cast<int32_t>(divisor)
+                              : dividend % divisor;
       return remainder == 0 ? std::copysign(0.0, left) : static_cast<double>(remainder);
     }
   }

@@ -105,6 +105,10 @@ class ZnVariableRef : public ZnExpression {
 
  private:
   bool HasPlainTarget() const { return key_count_ == 0 && (flags & kZnVariableRefFlagParameter) == 0; }
+  // The variable when the reference names it whole: no keys, and for a
+  // parameter no key path of the caller's; else null (also when it cannot
+  // be resolved, which the general path then reports).
+  ZnVariable* WholeVariable(ZnExecContext& context);
   // EvalPath on the resolved target, the first key already evaluated (type
   // 1, consumed) when given.
   bool EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnExecValue* first_key, ZnContainer*& r_container);

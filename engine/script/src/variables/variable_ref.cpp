@@ -187,6 +187,15 @@ ZnVariable* ZnVariableRef::EvalVariable(ZnExecContext& context) {
   return HasPlainTarget() ? ResolveVariable(context) : nullptr;
 }
 
+ZnVariable* ZnVariableRef::WholeVariable(ZnExecContext& context) {
+  if (key_count_ != 0) return nullptr;
+  if ((flags & kZnVariableRefFlagParameter) == 0) return ResolveVariable(context);
+  // A parameter bound to a value or to a whole variable of the caller.
+  const ZnContainer* binding =
+      handler != nullptr ? static_cast<ZnHandler*>(handler)->GetRunningParameter(index) : nullptr;
+  return binding != nullptr && binding->key_count == 0 ? binding->variable : nullptr;
+}
+
 bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) {
   ZnVariable* target = ResolveVariable(context);
   if (target == nullptr) {
@@ -342,9 +351,8 @@ bool ZnVariableRef::EvalContainer(ZnExecContext& context, ZnContainer*& r_contai
 }
 
 void ZnVariableRef::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  if (HasPlainTarget()) {
-    ZnVariable* target = ResolveVariable(context);
-    if (target == nullptr || !ZnExecValueCopy(target->value, r_value)) {
+  if (ZnVariable* whole = WholeVariable(context)) {
+    if (!ZnExecValueCopy(whole->value, r_value)) {
       ZnExecDropPendingError();
       context.status = kZnExecStatusError;
     }

@@ -6,14 +6,7 @@
 #include "script/variable_ref.h"
 
 bool ZnVariableRef::SetValue(ZnExecContext& context, ZnValueRef value, uint8_t mode) {
-  if (HasPlainTarget()) {
-    ZnVariable* target = ResolveVariable(context);
-    if (target == nullptr) {
-      context.status = kZnExecStatusError;
-      return false;
-    }
-    return target->Set(context, value, mode);
-  }
+  if (ZnVariable* whole = WholeVariable(context)) return whole->Set(context, value, mode);
   ZnContainer* container = nullptr;
   if (mode == kZnVariableSetInto) {
     ZnVariable* target = nullptr;
@@ -35,14 +28,7 @@ bool ZnVariableRef::SetValue(ZnExecContext& context, ZnValueRef value, uint8_t m
 }
 
 bool ZnVariableRef::Set(ZnExecContext& context, const ZnExecValue& value, uint8_t mode) {
-  if (HasPlainTarget()) {
-    ZnVariable* target = ResolveVariable(context);
-    if (target == nullptr) {
-      context.status = kZnExecStatusError;
-      return false;
-    }
-    return target->SetTyped(context, value, mode);
-  }
+  if (ZnVariable* whole = WholeVariable(context)) return whole->SetTyped(context, value, mode);
   ZnContainer* container = nullptr;
   if (mode == kZnVariableSetInto) {
     ZnVariable* target = nullptr;
