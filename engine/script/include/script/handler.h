@@ -115,16 +115,19 @@ class ZnHandler {
   struct LocalDeclaration;
   struct ParameterDeclaration;
   struct Binding;
+  class Frame;
 
   bool AddParameter(ZnNameRef name, uint8_t flags);
   ZnParseStatus ParseBody(ZnScriptCursor& cursor);
   int32_t RunStatements(ZnExecContext& context);
-  void DestroyBindings(Binding* bindings, uint16_t count);
-  void DestroyLocals(ZnVariable** locals, uint16_t count);
+  void DestroyBindings(Frame& frame, Binding* bindings, uint16_t count);
+  void DestroyLocals(Frame& frame, ZnVariable** locals, uint16_t count);
 
   ZnHandlerList* handler_list_ = nullptr;
   ZnStatement* statements_ = nullptr;
   ZnVariable** running_locals_ = nullptr;
+  // The running locals' array lies in the invocation's frame.
+  bool running_locals_in_frame_ = false;
   Binding* running_parameters_ = nullptr;
   LocalDeclaration* locals_ = nullptr;
   ParameterDeclaration* parameters_ = nullptr;
