@@ -64,14 +64,15 @@ constexpr uint32_t kZnExecDefaultStringOptions = kZnStringOptionCaselessNormaliz
 
 class ZnExecContext {
  public:
-  // Zero-fills the record, stores the three arguments, retains the default
-  // delimiters (",", tab, line end, line end) and sets the number format,
+  // Zero-fills the record, stores the three arguments, borrows the default
+  // delimiters (",", tab, line end, line end: constants that outlive every
+  // context, taken over as its own when it stores one) and sets the number format,
   // century cutoff, string options and status to their defaults.
   ZnExecContext(ZnObject* object, ZnHandlerList* handler_list, ZnHandler* handler);
   // The defaults without object, handler list or handler.
   ZnExecContext() : ZnExecContext(nullptr, nullptr, nullptr) {}
-  // Releases the four delimiters (unless they are borrowed, see CopyFrom)
-  // and nothing else.
+  // Releases the four delimiters (unless they are borrowed: the defaults,
+  // and those of CopyFrom) and nothing else.
   ~ZnExecContext();
 
   ZnExecContext(const ZnExecContext&) = delete;

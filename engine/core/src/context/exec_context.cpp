@@ -25,10 +25,13 @@ void ZnExecContext::SetDefaults() {
   behavior = nullptr;
   handler_list = nullptr;
   handler = nullptr;
-  m_item_delimiter = ZnValueRetain(kZnCommaString);
-  m_column_delimiter = ZnValueRetain(kZnTabString);
-  m_line_delimiter = ZnValueRetain(kZnLineEndString);
-  m_row_delimiter = ZnValueRetain(kZnLineEndString);
+  // The default delimiters are the foundation's constants, which outlive
+  // every context: they are borrowed (a context is made for every handler
+  // call), and a context takes references of its own once it stores one.
+  m_item_delimiter = kZnCommaString;
+  m_column_delimiter = kZnTabString;
+  m_line_delimiter = kZnLineEndString;
+  m_row_delimiter = kZnLineEndString;
   number_format_width = kZnExecDefaultNumberFormatWidth;
   number_format_trailing = kZnExecDefaultNumberFormatTrailing;
   number_format_forced = kZnExecDefaultNumberFormatForced;
@@ -37,7 +40,7 @@ void ZnExecContext::SetDefaults() {
   column = 0;
   string_options = kZnExecDefaultStringOptions;
   flags = 0;
-  m_borrowed_delimiters = false;
+  m_borrowed_delimiters = true;
 }
 
 void ZnExecContext::ReleaseDelimiters() {
