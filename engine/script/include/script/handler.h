@@ -89,8 +89,9 @@ class ZnHandler {
   // A local, a parameter or a constant of that name is declared here.
   bool IsDeclared(ZnNameRef name) const;
 
-  // The running variables of the current invocation (null outside one).
-  ZnVariable* GetRunningLocal(uint16_t index) const;
+  // The running variables of the current invocation (null outside one, or
+  // when memory runs out as the local is made on first use).
+  ZnVariable* GetRunningLocal(uint16_t index);
   // A parameter's binding: the variable and, for a by-reference parameter,
   // the caller's key path.
   const ZnContainer* GetRunningParameter(uint16_t index) const;
@@ -128,6 +129,8 @@ class ZnHandler {
   ZnVariable** running_locals_ = nullptr;
   // The running locals' array lies in the invocation's frame.
   bool running_locals_in_frame_ = false;
+  // The running invocation's frame, where its locals are made.
+  Frame* running_frame_ = nullptr;
   Binding* running_parameters_ = nullptr;
   LocalDeclaration* locals_ = nullptr;
   ParameterDeclaration* parameters_ = nullptr;

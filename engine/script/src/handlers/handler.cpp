@@ -234,8 +234,17 @@ bool ZnHandler::AddGlobal(ZnNameRef name) { return globals_.Add(name); }
 
 // ---- Running state -----------------------------------------------------------
 
-ZnVariable* ZnHandler::GetRunningLocal(uint16_t index) const {
-  return running_locals_ != nullptr && index < locals_count_ ? running_locals_[index] : nullptr;
+ZnVariable* ZnHandler::GetRunningLocal(uint16_t index) {
+  if (running_locals_ == nullptr || index >= locals_count_) return nullptr;
+  ZnVariable* local = running_locals_[index];
+  if (local == nullptr) {
+    // Made when first used: most invocations never touch some of their
+    // locals ("it" above all).
+    local = InitializeLocal(running_frame_->NewLocalVariable(index), locals_[index].name,
+                            locals_[index].initial_value);
+    running_locals_[index] = local;
+  }
+  return local;
 }
 
 const ZnContainer* ZnHandler::GetRunningParameter(uint16_t index) const {
@@ -456,20 +465,19 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
   uint16_t saved_actual_count = actual_parameter_count_;
   ZnVariable** saved_locals = running_locals_;
   bool saved_locals_in_frame = running_locals_in_frame_;
+  Frame* saved_frame = running_frame_;
   uint16_t saved_locals_count = locals_count_;
   uint16_t saved_constants_count = constants_.Count();
   running_parameters_ = bindings;
   running_parameter_count_ = slots;
   actual_parameter_count_ = static_cast<uint16_t>(actual_count);
 
+  // The locals themselves are made when first used (GetRunningLocal).
   running_locals_ = locals_count_ > 0 ? frame.NewLocals(locals_count_) : nullptr;
   running_locals_in_frame_ = running_locals_ != nullptr && frame.HoldsLocals(running_locals_);
+  running_frame_ = &frame;
   bool locals_made = locals_count_ == 0 || running_locals_ != nullptr;
-  for (int32_t i = static_cast<int32_t>(locals_count_) - 1; locals_made && i >= 0; --i) {
-    running_locals_[i] = InitializeLocal(frame.NewLocalVariable(static_cast<uint16_t>(i)), locals_[i].name,
-                                         locals_[i].initial_value);
-    locals_made = running_locals_[i] != nullptr;
-  }
+  if (!locals_made) ZnErrorThrowOutOfMemory();
 
   ++depth_;
   int32_t status = kZnExecStatusError;
@@ -490,6 +498,7 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
   constants_.Truncate(saved_constants_count);
   running_locals_ = saved_locals;
   running_locals_in_frame_ = saved_locals_in_frame;
+  running_frame_ = saved_frame;
   running_parameters_ = saved_parameters;
   running_parameter_count_ = saved_parameter_count;
   actual_parameter_count_ = saved_actual_count;
