@@ -22,6 +22,8 @@ constexpr uint32_t kFnvOffsetBasis = 0x811C9DC5u;
 constexpr uint32_t kFnvPrime = 16777619u;
 // The longest text either storage form may hold.
 constexpr uint32_t kMaximumLength = 0x7FFFFFFEu;
+// The length from which a mutable text grows geometrically.
+constexpr size_t kGeometricGrowthFrom = 4096;
 
 size_t ElementSize(const ZnStringCell* cell) { return ZnStringCellIsNative(cell) ? 1 : sizeof(ZnChar); }
 
@@ -201,7 +203,14 @@ bool ZnStringMakeRoom(ZnStringCell* cell, uint32_t index, uint32_t n) {
   size_t element = ElementSize(cell);
   uint32_t length = cell->length;
   if (cell->capacity == 0 || length + n > cell->capacity) {
-    size_t elements = (size_t{length} + n + 64) & ~size_t{63};
+    size_t needed = size_t{length} + n;
+    // Small texts grow in steps of 64 elements. Past that a long text grows
+    // by half again, so that appending to it costs amortised constant time
+    // instead of a reallocation, and a copy, every few appends.
+    if (needed > kGeometricGrowthFrom) needed += needed / 2;
+    size_t elements = (needed + 64) & ~size_t{63};
+    // Never beyond what the length may become (plus the terminator).
+    if (elements > size_t{kMaximumLength} + 1) elements = size_t{length} + n + 1;
     void* buffer;
     if (!ZnMemoryReallocate(cell->buffer, elements * element, &buffer)) return false;
     cell->buffer = buffer;
