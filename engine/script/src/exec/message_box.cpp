@@ -30,9 +30,16 @@ bool WriteNative(ZnStringRef text) {
   char bytes[kPiece * 3];
   for (uint32_t done = 0; done < count;) {
     uint32_t piece = count - done < kPiece ? count - done : kPiece;
-    uint32_t unit_count = ZnUnicodeNativeToUnits(chars + done, piece, units);
-    uint32_t byte_count = ZnUnicodeUnitsToUTF8(units, unit_count, bytes, sizeof bytes);
-    std::fwrite(bytes, 1, byte_count, stdout);
+    // ASCII is the same in UTF-8: a piece of nothing else goes out as it is.
+    uint8_t high_bits = 0;
+    for (uint32_t i = 0; i < piece; ++i) high_bits |= static_cast<uint8_t>(chars[done + i]);
+    if ((high_bits & 0x80) == 0) {
+      std::fwrite(chars + done, 1, piece, stdout);
+    } else {
+      uint32_t unit_count = ZnUnicodeNativeToUnits(chars + done, piece, units);
+      uint32_t byte_count = ZnUnicodeUnitsToUTF8(units, unit_count, bytes, sizeof bytes);
+      std::fwrite(bytes, 1, byte_count, stdout);
+    }
     done += piece;
   }
   if (count == 0 || chars[count - 1] != '\n') std::fputc('\n', stdout);
