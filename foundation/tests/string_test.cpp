@@ -664,6 +664,18 @@ TEST(StringEdit, EditTable) {
       {"replace by foreign", "abc", [&](ZnStringRef s) { return ZnStringReplace(s, ZnRange{0, 2}, han); },
        u"\u4E00c"},
       {"append self", "ab", [](ZnStringRef s) { return ZnStringAppend(s, s); }, u"abab"},
+      {"append native", "ab", [&](ZnStringRef s) { return ZnStringAppend(s, xyz); }, u"abxyz"},
+      {"append empty", "ab", [](ZnStringRef s) { return ZnStringAppend(s, kZnEmptyString); }, u"ab"},
+      {"append foreign", "ab", [&](ZnStringRef s) { return ZnStringAppend(s, han); }, u"ab\u4E00"},
+      {"append to a frozen copy's text", "ab",
+       [](ZnStringRef s) {
+         ZnStringRef frozen = nullptr;
+         bool ok = ZnStringCopy(s, &frozen) && ZnStringAppend(s, frozen) && ZnStringAppend(s, frozen);
+         ok = ok && Units(frozen) == u"ab";
+         ZnValueRelease(frozen);
+         return ok;
+       },
+       u"ababab"},
       {"insert self", "ab", [](ZnStringRef s) { return ZnStringInsert(s, 1, s); }, u"aabb"},
       {"replace by self", "ab", [](ZnStringRef s) { return ZnStringReplace(s, ZnRange{1, 1}, s); }, u"aab"},
       {"prepend substring", "abc",

@@ -36,6 +36,11 @@ bool TypedToString(ZnExecContext& context, const ZnExecValue& value, ZnStringRef
     *r_string = static_cast<ZnStringRef>(ZnValueRetain(value.valueref));
     return true;
   }
+  // A name (quoted literals are names) gives its own text.
+  if (ZnExecValueTypeIsValueRef(value.type) && ZnValueGetTypeCode(value.valueref) == kZnValueTypeCodeName) {
+    *r_string = static_cast<ZnStringRef>(ZnValueRetain(ZnNameGetString(static_cast<ZnNameRef>(value.valueref))));
+    return true;
+  }
   if (value.type == kZnExecTypeNone) {
     *r_string = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
     return true;
