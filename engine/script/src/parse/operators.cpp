@@ -5,8 +5,10 @@
 #include "script/operators.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/exec_context.h"
+#include "engine/number_format.h"
 #include "foundation/foundation.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -272,6 +274,55 @@ ZnStringRef TypedAsString(ZnExecContext& context, ZnExecValue& x_value, uint16_t
   return text.stringref;
 }
 
+// The native characters of a piece of a join (a number or a string): the
+// number's text under the number format, written into the buffer. False
+// for UTF-16 text or a text too long for the buffer.
+bool NativePiece(ZnExecContext& context, const ZnExecValue& piece, char (&r_buffer)[64], const ZnNativeChar** r_chars,
+                 uint32_t* r_length) {
+  if (piece.type == kZnExecTypeDouble) {
+    uint32_t length = ZnUtilFormatRealIntoBuffer(r_buffer, sizeof r_buffer, piece.double_value,
+                                                 context.number_format_width, context.number_format_trailing,
+                                                 context.number_format_forced);
+    if (length >= sizeof r_buffer) return false;
+    *r_chars = r_buffer;
+    *r_length = length;
+    return true;
+  }
+  if (piece.type != kZnExecTypeStringRef || !ZnStringIsNative(piece.stringref)) return false;
+  *r_chars = ZnStringGetNativeCharPtr(piece.stringref);
+  *r_length = ZnStringGetLength(piece.stringref);
+  return *r_chars != nullptr;
+}
+
+// Joins two short native pieces into a new string in one step, the same
+// text that joining their strings gives; the pieces are consumed. False
+// (nothing consumed) when the general join is needed.
+bool JoinNative(ZnExecContext& context, ZnExecValue (&x_pieces)[2], ZnExecValue& r_value) {
+  char left_number[64];
+  char right_number[64];
+  const ZnNativeChar* left = nullptr;
+  const ZnNativeChar* right = nullptr;
+  uint32_t left_length = 0;
+  uint32_t right_length = 0;
+  constexpr uint32_t kShort = 256;
+  if (!NativePiece(context, x_pieces[0], left_number, &left, &left_length) ||
+      !NativePiece(context, x_pieces[1], right_number, &right, &right_length) || left_length > kShort ||
+      right_length > kShort)
+    return false;
+  ZnNativeChar joined[2 * kShort];
+  std::memcpy(joined, left, left_length);
+  std::memcpy(joined + left_length, right, right_length);
+  ZnStringRef text = nullptr;
+  if (!ZnStringCreateWithNativeChars(joined, left_length + right_length, &text)) {
+    ThrowOutOfMemory(context);
+  } else {
+    StoreReference(r_value, text, kZnExecTypeStringRef);
+  }
+  ZnExecValueRelease(x_pieces[0]);
+  ZnExecValueRelease(x_pieces[1]);
+  return true;
+}
+
 }  // namespace
 
 ZnOpConcatNode::Pieces ZnOpConcatNode::EvalPieces(ZnExecContext& context, ZnExecValue (&r_pieces)[2],
@@ -322,6 +373,7 @@ void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     return;
   }
   if (outcome == Pieces::kFailed) return;
+  if (JoinNative(context, pieces, r_value)) return;
   ZnStringRef left_string = TypedAsString(context, pieces[0], 118);
   ZnStringRef right_string = left_string != nullptr ? TypedAsString(context, pieces[1], 119) : nullptr;
   ZnExecValueRelease(pieces[1]);
