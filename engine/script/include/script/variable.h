@@ -164,14 +164,22 @@ struct ZnContainer {
   ZnContainer() = default;
   ZnContainer(const ZnContainer&) = delete;
   ZnContainer& operator=(const ZnContainer&) = delete;
-  ~ZnContainer();
+  ~ZnContainer() { ReleaseKeys(); }
   // Releases the keys and frees the record.
   static void Delete(ZnContainer* container) { delete container; }
 
+  // Appends a key (the container takes over the reference); false when
+  // memory runs out (the key is then released).
+  bool AppendKey(ZnNameRef key);
+  // Releases the keys; the path is empty again.
+  void ReleaseKeys();
+
   ZnVariable* variable = nullptr;
+  // The path: the one key of a one-key path is held in single_key.
   ZnNameRef* keys = nullptr;
   uint32_t key_count = 0;
   uint8_t case_sensitive = 0;
+  ZnNameRef single_key = nullptr;
 };
 
 // Releases count values and frees the array (null is fine).

@@ -68,10 +68,11 @@ class ZnVariableRef : public ZnExpression {
   // key of a reference that is no parameter, whose text is an index text
   // (a whole number under the number format, or such a string; see
   // ZnArrayIndexOfText), gives kIndex with the variable and the index: the
-  // element is reached with no name made. Otherwise kPath with the
-  // container EvalPath makes, or kFailed (status 0).
+  // element is reached with no name made. Otherwise kPath with the path
+  // in the caller's (empty) container, as EvalPath makes it, or kFailed
+  // (status 0).
   ElementForm EvalElement(ZnExecContext& context, ZnVariable** r_variable, int32_t* r_index,
-                          ZnContainer*& r_container);
+                          ZnContainer& r_container);
 
   // Stores a copy into the variable or the element (put into).
   bool SetValue(ZnExecContext& context, ZnValueRef value);
@@ -111,7 +112,7 @@ class ZnVariableRef : public ZnExpression {
   ZnVariable* WholeVariable(ZnExecContext& context);
   // EvalPath on the resolved target, the first key already evaluated (type
   // 1, consumed) when given.
-  bool EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnExecValue* first_key, ZnContainer*& r_container);
+  bool EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnExecValue* first_key, ZnContainer& r_container);
 
   // One key is held directly, more in an owned array.
   union {

@@ -150,12 +150,10 @@ void ZnArithmeticStatement::Raise(ZnExecContext& context, uint16_t code) {
 }
 
 struct ZnArithmeticStatement::Element {
-  ZnContainer* container = nullptr;
+  ZnContainer container;
   ZnVariable* indexed = nullptr;
   int32_t index = 0;
-  ~Element() {
-    if (container != nullptr) ZnContainer::Delete(container);
-  }
+  bool has_path = false;
 };
 
 bool ZnArithmeticStatement::EvalDestination(ZnExecContext& context, Element& r_element, ZnExecValue& r_value) {
@@ -171,8 +169,9 @@ bool ZnArithmeticStatement::EvalDestination(ZnExecContext& context, Element& r_e
         read = r_element.indexed->EvalAtIndex(context, r_element.index, r_value);
         break;
       case ZnVariableRef::ElementForm::kPath:
-        read = r_element.container->variable->EvalOnPath(context, r_element.container->keys,
-                                                         r_element.container->key_count, r_value);
+        r_element.has_path = true;
+        read = r_element.container.variable->EvalOnPath(context, r_element.container.keys,
+                                                        r_element.container.key_count, r_value);
         break;
     }
     if (!read) {
@@ -259,9 +258,9 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
     bool stored = false;
     if (element.indexed != nullptr) {
       stored = element.indexed->SetTypedAtIndex(context, result, element.index);
-    } else if (element.container != nullptr) {
-      stored = element.container->variable->SetTypedOnPath(context, result, element.container->keys,
-                                                           element.container->key_count, kZnVariableSetInto);
+    } else if (element.has_path) {
+      stored = element.container.variable->SetTypedOnPath(context, result, element.container.keys,
+                                                          element.container.key_count, kZnVariableSetInto);
     } else if (destination_variable != nullptr) {
       stored = destination_variable->Set(context, result, kZnVariableSetInto);
     } else if (destination_chunk->PutTyped(context, kZnChunkPrepositionInto, result, false)) {

@@ -251,7 +251,42 @@ void ZnValueArrayFree(ZnNameRef* keys, uint32_t count) {
   delete[] keys;
 }
 
-ZnContainer::~ZnContainer() { ZnValueArrayFree(keys, key_count); }
+bool ZnContainer::AppendKey(ZnNameRef key) {
+  if (key_count == 0) {
+    single_key = key;
+    keys = &single_key;
+    key_count = 1;
+    return true;
+  }
+  // Arrays of a power-of-two size from 4 on: a count that is one, or a
+  // power of two of 4 or more, is full.
+  bool full = key_count == 1 || (key_count >= 4 && (key_count & (key_count - 1)) == 0);
+  if (full) {
+    uint32_t capacity = key_count == 1 ? 4 : key_count * 2;
+    ZnNameRef* grown = new (std::nothrow) ZnNameRef[capacity];
+    if (grown == nullptr) {
+      ZnValueRelease(key);
+      ZnErrorThrowOutOfMemory();
+      return false;
+    }
+    for (uint32_t i = 0; i < key_count; ++i) grown[i] = keys[i];
+    if (keys != &single_key) delete[] keys;
+    keys = grown;
+  }
+  keys[key_count++] = key;
+  return true;
+}
+
+void ZnContainer::ReleaseKeys() {
+  if (keys == &single_key) {
+    ZnValueRelease(single_key);
+  } else {
+    ZnValueArrayFree(keys, key_count);
+  }
+  keys = nullptr;
+  key_count = 0;
+  single_key = nullptr;
+}
 
 // ---- The global chain ------------------------------------------------------------
 

@@ -16,8 +16,7 @@
 namespace {
 
 // Appends the key converted to a name; false when it cannot be.
-bool AppendName(ZnExecContext& context, ZnValueRef value, ZnNameRef*& x_keys, uint32_t& x_count,
-                uint32_t& x_capacity) {
+bool AppendName(ZnExecContext& context, ZnValueRef value, ZnContainer& x_container) {
   ZnNameRef name = nullptr;
   if (ZnValueGetTypeCode(value) == kZnValueTypeCodeName) {
     name = static_cast<ZnNameRef>(ZnValueRetain(value));
@@ -26,21 +25,7 @@ bool AppendName(ZnExecContext& context, ZnValueRef value, ZnNameRef*& x_keys, ui
     if (!ZnExecConvertToString(context, value, &string)) return false;
     if (!ZnNameCreateAndRelease(string, &name)) return false;
   }
-  if (x_count == x_capacity) {
-    uint32_t capacity = x_capacity == 0 ? 4 : x_capacity * 2;
-    ZnNameRef* grown = new (std::nothrow) ZnNameRef[capacity];
-    if (grown == nullptr) {
-      ZnValueRelease(name);
-      ZnErrorThrowOutOfMemory();
-      return false;
-    }
-    for (uint32_t i = 0; i < x_count; ++i) grown[i] = x_keys[i];
-    delete[] x_keys;
-    x_keys = grown;
-    x_capacity = capacity;
-  }
-  x_keys[x_count++] = name;
-  return true;
+  return x_container.AppendKey(name);
 }
 
 // The index that an evaluated key names when the text it stands for (the
@@ -202,23 +187,30 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
     context.status = kZnExecStatusError;
     return false;
   }
-  return EvalPathFrom(context, target, nullptr, r_container);
+  ZnContainer* container = new (std::nothrow) ZnContainer();
+  if (container == nullptr) {
+    context.status = kZnExecStatusError;
+    return false;
+  }
+  if (!EvalPathFrom(context, target, nullptr, *container)) {
+    ZnContainer::Delete(container);
+    return false;
+  }
+  r_container = container;
+  return true;
 }
 
 bool ZnVariableRef::EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnExecValue* first_key,
-                                 ZnContainer*& r_container) {
-  ZnNameRef* keys = nullptr;
-  uint32_t count = 0;
-  uint32_t capacity = 0;
+                                 ZnContainer& r_container) {
   const uint16_t saved_line = context.line;
   const uint16_t saved_column = context.column;
   // A parameter bound to the caller's element starts with the caller's path.
   if ((flags & kZnVariableRefFlagParameter) != 0 && handler != nullptr) {
     const ZnContainer* binding = static_cast<ZnHandler*>(handler)->GetRunningParameter(index);
     for (uint32_t i = 0; binding != nullptr && i < binding->key_count; ++i) {
-      if (!AppendName(context, binding->keys[i], keys, count, capacity)) {
+      if (!AppendName(context, binding->keys[i], r_container)) {
         ZnExecDropPendingError();
-        ZnValueArrayFree(keys, count);
+        r_container.ReleaseKeys();
         if (first_key != nullptr) ZnExecValueRelease(*first_key);
         context.status = kZnExecStatusError;
         return false;
@@ -253,14 +245,14 @@ bool ZnVariableRef::EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnE
         for (uint32_t j = 1; j <= elements; ++j) {
           ZnValueRef element = nullptr;
           ZnArrayFetchValueAtIndex(array, static_cast<int32_t>(j), &element);
-          if (count >= UINT32_MAX - 1 || !AppendName(context, element, keys, count, capacity)) {
+          if (r_container.key_count >= UINT32_MAX - 1 || !AppendName(context, element, r_container)) {
             ZnExecDropPendingError();
             ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
             break;
           }
         }
       }
-    } else if (!AppendName(context, value, keys, count, capacity)) {
+    } else if (!AppendName(context, value, r_container)) {
       ZnExecDropPendingError();
       ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
     }
@@ -271,25 +263,16 @@ bool ZnVariableRef::EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnE
   context.line = saved_line;
   context.column = saved_column;
   if (ZnExecContext::IsFailedStatus(context.status)) {
-    ZnValueArrayFree(keys, count);
+    r_container.ReleaseKeys();
     return false;
   }
-  ZnContainer* container = new (std::nothrow) ZnContainer();
-  if (container == nullptr) {
-    ZnValueArrayFree(keys, count);
-    context.status = kZnExecStatusError;
-    return false;
-  }
-  container->variable = target;
-  container->keys = keys;
-  container->key_count = count;
-  container->case_sensitive = ZnExecContextIsCaseSensitive(context) ? 1 : 0;
-  r_container = container;
+  r_container.variable = target;
+  r_container.case_sensitive = ZnExecContextIsCaseSensitive(context) ? 1 : 0;
   return true;
 }
 
 ZnVariableRef::ElementForm ZnVariableRef::EvalElement(ZnExecContext& context, ZnVariable** r_variable,
-                                                      int32_t* r_index, ZnContainer*& r_container) {
+                                                      int32_t* r_index, ZnContainer& r_container) {
   ZnVariable* target = ResolveVariable(context);
   if (target == nullptr) {
     context.status = kZnExecStatusError;
@@ -360,7 +343,7 @@ void ZnVariableRef::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   }
   ZnVariable* target = nullptr;
   int32_t element_index = 0;
-  ZnContainer* container = nullptr;
+  ZnContainer container;
   switch (EvalElement(context, &target, &element_index, container)) {
     case ElementForm::kFailed:
       context.status = kZnExecStatusError;
@@ -374,11 +357,10 @@ void ZnVariableRef::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     case ElementForm::kPath:
       break;
   }
-  if (!container->variable->EvalOnPath(context, container->keys, container->key_count, r_value)) {
+  if (!container.variable->EvalOnPath(context, container.keys, container.key_count, r_value)) {
     ZnExecDropPendingError();
     context.status = kZnExecStatusError;
   }
-  ZnContainer::Delete(container);
 }
 
 bool ZnVariableRef::SetValue(ZnExecContext& context, ZnValueRef value) {

@@ -7,21 +7,21 @@
 
 bool ZnVariableRef::SetValue(ZnExecContext& context, ZnValueRef value, uint8_t mode) {
   if (ZnVariable* whole = WholeVariable(context)) return whole->Set(context, value, mode);
-  ZnContainer* container = nullptr;
   if (mode == kZnVariableSetInto) {
     ZnVariable* target = nullptr;
     int32_t index = 0;
+    ZnContainer container;
     switch (EvalElement(context, &target, &index, container)) {
       case ElementForm::kFailed:
         return false;
       case ElementForm::kIndex:
         return target->SetAtIndex(context, value, index);
       case ElementForm::kPath:
-        break;
+        return container.variable->SetOnPath(context, value, container.keys, container.key_count, mode);
     }
-  } else if (!EvalPath(context, container)) {
-    return false;
   }
+  ZnContainer* container = nullptr;
+  if (!EvalPath(context, container)) return false;
   bool stored = container->variable->SetOnPath(context, value, container->keys, container->key_count, mode);
   ZnContainer::Delete(container);
   return stored;
@@ -29,21 +29,21 @@ bool ZnVariableRef::SetValue(ZnExecContext& context, ZnValueRef value, uint8_t m
 
 bool ZnVariableRef::Set(ZnExecContext& context, const ZnExecValue& value, uint8_t mode) {
   if (ZnVariable* whole = WholeVariable(context)) return whole->SetTyped(context, value, mode);
-  ZnContainer* container = nullptr;
   if (mode == kZnVariableSetInto) {
     ZnVariable* target = nullptr;
     int32_t index = 0;
+    ZnContainer container;
     switch (EvalElement(context, &target, &index, container)) {
       case ElementForm::kFailed:
         return false;
       case ElementForm::kIndex:
         return target->SetTypedAtIndex(context, value, index);
       case ElementForm::kPath:
-        break;
+        return container.variable->SetTypedOnPath(context, value, container.keys, container.key_count, mode);
     }
-  } else if (!EvalPath(context, container)) {
-    return false;
   }
+  ZnContainer* container = nullptr;
+  if (!EvalPath(context, container)) return false;
   bool stored = container->variable->SetTypedOnPath(context, value, container->keys, container->key_count, mode);
   ZnContainer::Delete(container);
   return stored;
