@@ -102,6 +102,11 @@ struct ZnArrayCell : ZnValue {
   };
   // Direct array: the number of live keys.
   uint32_t count;
+  // One more than the slot the last lookup found (0: none). A statement
+  // that reads an element and then stores it ("add 1 to a[k]") finds the
+  // slot at once the second time. It is only a hint: a slot counts only
+  // while it still holds the very same key.
+  mutable uint32_t last_found;
 };
 
 inline ZnArrayCell* ZnArrayCellOf(ZnArrayRef array) { return static_cast<ZnArrayCell*>(array); }
@@ -147,6 +152,10 @@ inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key,
 ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key) {
   uint32_t capacity = ZnArrayCellCapacity(cell);
   if (capacity == 0 || cell->slots == nullptr) return {false, nullptr};
+  if (cell->last_found != 0 && cell->last_found <= capacity) {
+    ZnArraySlot* hinted = &cell->slots[cell->last_found - 1];
+    if (hinted->key == key.word && ZnArraySlotIsLive(*hinted)) return {true, hinted};
+  }
   bool form_sensitive = (cell->flags & kZnArrayFlagFormSensitive) != 0;
   uint32_t index = key.hash % capacity;
   ZnArraySlot* first_deleted = nullptr;
@@ -156,6 +165,7 @@ ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, const Zn
     if (slot->value == kZnArrayDeletedValue) {
       if (first_deleted == nullptr) first_deleted = slot;
     } else if (ZnArraySlotMatches(cell, slot->key, key, case_sensitive, form_sensitive)) {
+      cell->last_found = index + 1;
       return {true, slot};
     }
     if (++index == capacity) index = 0;
