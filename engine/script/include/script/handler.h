@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "foundation/api.h"
 #include "script/script_cursor.h"
@@ -119,6 +120,9 @@ class ZnHandler {
   class Frame;
 
   bool AddParameter(ZnNameRef name, uint8_t flags);
+  // Whether a parameter of that name is declared already (*r_found);
+  // false when memory runs out. The set is the header's, filled on demand.
+  bool FindParameterName(ZnNameRef name, std::unordered_set<uintptr_t>& x_declared, bool* r_found);
   ZnParseStatus ParseBody(ZnScriptCursor& cursor);
   int32_t RunStatements(ZnExecContext& context);
   void DestroyBindings(Frame& frame, Binding* bindings, uint16_t count);

@@ -3,6 +3,7 @@
 #include "script/handler.h"
 
 #include <new>
+#include <unordered_set>
 
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
@@ -232,6 +233,27 @@ bool ZnHandler::AddConstant(ZnNameRef name, ZnValueRef value) { return constants
 
 bool ZnHandler::AddGlobal(ZnNameRef name) { return globals_.Add(name); }
 
+bool ZnHandler::FindParameterName(ZnNameRef name, std::unordered_set<uintptr_t>& x_declared, bool* r_found) {
+  // A few parameters are looked through; past that a set of their caseless
+  // names keeps a long header linear.
+  constexpr uint16_t kLookedThrough = 16;
+  if (parameter_count_ < kLookedThrough) {
+    for (uint16_t i = 0; i < parameter_count_ && !*r_found; ++i)
+      *r_found = SameName(parameters_[i].name, name);
+    return true;
+  }
+  auto key_of = [](ZnNameRef each) { return reinterpret_cast<uintptr_t>(ZnNameGetCaselessSearchKey(each)); };
+  try {
+    if (x_declared.empty())
+      for (uint16_t i = 0; i < parameter_count_; ++i) x_declared.insert(key_of(parameters_[i].name));
+    *r_found = !x_declared.insert(key_of(name)).second;
+  } catch (const std::bad_alloc&) {
+    ZnErrorThrowOutOfMemory();
+    return false;
+  }
+  return true;
+}
+
 // ---- Running state -----------------------------------------------------------
 
 ZnVariable* ZnHandler::GetRunningLocal(uint16_t index) {
@@ -295,6 +317,8 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
     }
   }
 
+  // The caseless names of the parameters, once there are many of them.
+  std::unordered_set<uintptr_t> declared_names;
   for (;;) {
     ZnParseStatus status = cursor.NextToken(&type);
     if (status == kZnParseEndOfLine || status == kZnParseEndOfScript) break;
@@ -324,7 +348,10 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
       name = stripped;
     }
     bool duplicate = false;
-    for (uint16_t i = 0; i < parameter_count_; ++i) duplicate = duplicate || SameName(parameters_[i].name, name);
+    if (!FindParameterName(name, declared_names, &duplicate)) {
+      ZnValueRelease(stripped);
+      return kZnParseError;
+    }
     bool added = !duplicate && AddParameter(name, flags);
     ZnValueRelease(stripped);
     if (duplicate) {
