@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
   const char* path = argv[1];
   const char* handler_name = argc == 3 ? argv[2] : "main";
   std::string bytes;
-  if (!ReadScriptFile(path, &bytes)) {
-    std::fprintf(stderr, "run-handler: can't read %s\n", path);
+  std::string problem;
+  if (!ReadScriptFile(path, &bytes, &problem)) {
+    std::fprintf(stderr, "run-handler: can't read %s: %s\n", path, problem.c_str());
     return 1;
   }
 
