@@ -17,7 +17,15 @@ void ZnDebugOnStatement(ZnExecContext&, uint16_t, uint16_t) {}
 
 bool ZnDebugOnError(ZnExecContext&, uint16_t) { return false; }
 
-bool ZnExecAbortKeyPressed() { return false; }
+namespace {
+
+ZnExecInterruptCheck s_interrupt_check = nullptr;
+
+}  // namespace
+
+bool ZnExecAbortKeyPressed() { return s_interrupt_check != nullptr && s_interrupt_check(); }
+
+void ZnExecSetInterruptCheck(ZnExecInterruptCheck check) { s_interrupt_check = check; }
 
 bool ZnExecRecursionLimitReached() {
   if (Znstackbottom == 0) return false;
