@@ -92,7 +92,11 @@ class ZnHandler {
 
   // The running variables of the current invocation (null outside one, or
   // when memory runs out as the local is made on first use).
-  ZnVariable* GetRunningLocal(uint16_t index);
+  ZnVariable* GetRunningLocal(uint16_t index) {
+    if (running_locals_ == nullptr || index >= locals_count_) return nullptr;
+    ZnVariable* local = running_locals_[index];
+    return local != nullptr ? local : MakeRunningLocal(index);
+  }
   // A parameter's binding: the variable and, for a by-reference parameter,
   // the caller's key path.
   const ZnContainer* GetRunningParameter(uint16_t index) const;
@@ -120,6 +124,8 @@ class ZnHandler {
   class Frame;
 
   bool AddParameter(ZnNameRef name, uint8_t flags);
+  // Makes the running local on its first use (null when memory runs out).
+  [[gnu::noinline]] ZnVariable* MakeRunningLocal(uint16_t index);
   // Whether a parameter of that name is declared already (*r_found);
   // false when memory runs out. The set is the header's, filled on demand.
   bool FindParameterName(ZnNameRef name, std::unordered_set<uintptr_t>& x_declared, bool* r_found);

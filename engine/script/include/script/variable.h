@@ -150,13 +150,21 @@ class ZnVariable {
   // The after-change step: an environment variable is copied to the process
   // environment (not the argument globals "$0", "$1", ... and "$#"); else
   // the message variable's text is shown in the message box.
-  void Synchronize(ZnExecContext& context, bool notify_watches);
+  void Synchronize(ZnExecContext& context, bool notify_watches) {
+    if ((flags & (kZnVariableFlagEnvironment | kZnVariableFlagMessage)) != 0) SynchronizeOutside(context);
+    // Watches belong to the debugger, which this engine does not have yet.
+    (void)notify_watches;
+  }
 
   // Compared caselessly; may be null.
   ZnNameRef name = nullptr;
   ZnExecValue value;
   ZnVariable* next = nullptr;
   uint8_t flags = 0;
+
+ private:
+  // The after-change step of an environment or message variable.
+  void SynchronizeOutside(ZnExecContext& context);
 };
 
 // Names a variable or one element of it. Owns its keys.
@@ -164,7 +172,9 @@ struct ZnContainer {
   ZnContainer() = default;
   ZnContainer(const ZnContainer&) = delete;
   ZnContainer& operator=(const ZnContainer&) = delete;
-  ~ZnContainer() { ReleaseKeys(); }
+  ~ZnContainer() {
+    if (keys != nullptr) ReleaseKeys();
+  }
   // Releases the keys and frees the record.
   static void Delete(ZnContainer* container) { delete container; }
 

@@ -256,16 +256,12 @@ bool ZnHandler::FindParameterName(ZnNameRef name, std::unordered_set<uintptr_t>&
 
 // ---- Running state -----------------------------------------------------------
 
-ZnVariable* ZnHandler::GetRunningLocal(uint16_t index) {
-  if (running_locals_ == nullptr || index >= locals_count_) return nullptr;
-  ZnVariable* local = running_locals_[index];
-  if (local == nullptr) {
-    // Made when first used: most invocations never touch some of their
-    // locals ("it" above all).
-    local = InitializeLocal(running_frame_->NewLocalVariable(index), locals_[index].name,
-                            locals_[index].initial_value);
-    running_locals_[index] = local;
-  }
+ZnVariable* ZnHandler::MakeRunningLocal(uint16_t index) {
+  // Made when first used: most invocations never touch some of their
+  // locals ("it" above all).
+  ZnVariable* local =
+      InitializeLocal(running_frame_->NewLocalVariable(index), locals_[index].name, locals_[index].initial_value);
+  running_locals_[index] = local;
   return local;
 }
 

@@ -370,7 +370,7 @@ bool ZnVariable::DeleteRangeOnPath(ZnExecContext& context, uint32_t start, uint3
 
 // ---- After a change ------------------------------------------------------------------
 
-void ZnVariable::Synchronize(ZnExecContext& context, bool notify_watches) {
+void ZnVariable::SynchronizeOutside(ZnExecContext& context) {
   if ((flags & kZnVariableFlagEnvironment) != 0) {
     char* variable_name = EnvironmentName(name);
     if (variable_name != nullptr) {
@@ -394,8 +394,6 @@ void ZnVariable::Synchronize(ZnExecContext& context, bool notify_watches) {
       ZnExecDropPendingError();
     }
   }
-  // Watches belong to the debugger, which this engine does not have yet.
-  (void)notify_watches;
 }
 
 bool ZnVariable::AppendTextPieces(ZnExecContext& context, ZnExecValue* pieces, uint32_t count) {
