@@ -33,24 +33,23 @@ void Finish(ZnExecContext& context, double result, bool infinity_fails, uint16_t
   *r_result = result;
 }
 
-// fmod for a divisor that is not zero. Whole numbers below 2^53 divide
-// exactly as 64-bit integers, much faster, to the same result: fmod is exact
-// too, and its sign is the dividend's (a zero remainder included).
-double Remainder(double left, double right) {
+// The remainder of two whole numbers below 2^53 for a divisor that is not
+// zero, divided as integers, much faster than fmod, and to the same result:
+// fmod is exact too, and its sign is the dividend's (a zero remainder
+// included). False for other numbers.
+bool WholeRemainder(double left, double right, double* r_result) {
   constexpr double kExactLimit = 9007199254740992.0;
-  if (std::fabs(left) < kExactLimit && std::fabs(right) < kExactLimit) {
-    int64_t dividend = static_cast<int64_t>(left);
-    int64_t divisor = static_cast<int64_t>(right);
-    if (static_cast<double>(dividend) == left && static_cast<double>(divisor) == right) {
-      // The 32-bit division is the quicker one where both fit.
-      constexpr int64_t kLimit32 = int64_t{1} << 31;
-      int64_t remainder = dividend > -kLimit32 && dividend < kLimit32 && divisor > -kLimit32 && divisor < kLimit32
-                              ? static_cast<int32_t>(dividend) % static_cast<int32_t>(divisor)
-                              : dividend % divisor;
-      return remainder == 0 ? std::copysign(0.0, left) : static_cast<double>(remainder);
-    }
-  }
-  return std::fmod(left, right);
+  if (!(std::fabs(left) < kExactLimit && std::fabs(right) < kExactLimit)) return false;
+  int64_t dividend = static_cast<int64_t>(left);
+  int64_t divisor = static_cast<int64_t>(right);
+  if (static_cast<double>(dividend) != left || static_cast<double>(divisor) != right) return false;
+  // The 32-bit division is the quicker one where both fit.
+  constexpr int64_t kLimit32 = int64_t{1} << 31;
+  int64_t remainder = dividend > -kLimit32 && dividend < kLimit32 && divisor > -kLimit32 && divisor < kLimit32
+                          ? static_cast<int32_t>(dividend) % static_cast<int32_t>(divisor)
+                          : dividend % divisor;
+  *r_result = remainder == 0 ? std::copysign(0.0, left) : static_cast<double>(remainder);
+  return true;
 }
 
 }  // namespace
@@ -98,8 +97,10 @@ void ZnMathEvalMod(ZnExecContext& context, double left, double right, double* r_
     ZnRuntimeThrow(context, 322);
     return;
   }
+  // An exact integer remainder cannot fail.
+  if (WholeRemainder(left, right, r_result)) return;
   errno = 0;
-  double result = Remainder(left, right);
+  double result = std::fmod(left, right);
   Finish(context, result, false, 321, r_result);
 }
 

@@ -113,6 +113,12 @@ bool SetLoopNumber(ZnExecContext& context, ZnVariableRef* reference, double numb
 }
 
 bool GetLoopNumber(ZnExecContext& context, ZnVariableRef* reference, double* r_number) {
+  // The loop's own variable, still holding the number it set.
+  ZnVariable* target = reference->EvalVariable(context);
+  if (target != nullptr && target->value.type == kZnExecTypeDouble) {
+    *r_number = target->value.double_value;
+    return true;
+  }
   ZnExecValue value = ZnExecValueMakeNone();
   reference->EvalAsType(context, kZnExecTypeDouble, value);
   if (context.IsFailedStatus() || value.type != kZnExecTypeDouble) {

@@ -46,6 +46,21 @@ constexpr ArithmeticRow kArithmeticRows[] = {
 };
 
 const ArithmeticRow* FindArithmeticRow(int16_t id) {
+  // Asked at every evaluation: the common operators are found at once.
+  switch (id) {
+    case kZnOperatorMultiply:
+      return &kArithmeticRows[0];
+    case kZnOperatorOver:
+      return &kArithmeticRows[1];
+    case kZnOperatorMod:
+      return &kArithmeticRows[3];
+    case kZnOperatorAdd:
+      return &kArithmeticRows[4];
+    case kZnOperatorSubtract:
+      return &kArithmeticRows[5];
+    default:
+      break;
+  }
   for (const ArithmeticRow& row : kArithmeticRows)
     if (row.id == id) return &row;
   return nullptr;

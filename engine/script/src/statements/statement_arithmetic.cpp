@@ -204,6 +204,25 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
     return;
   }
 
+  // The common case at once: a number and a variable that holds a number.
+  if (operand.type == kZnExecTypeDouble && destination_variable != nullptr && destination_variable->KeyCount() == 0) {
+    ZnVariable* whole = destination_variable->EvalVariable(context);
+    const ZnArithmeticRuntime* runtime = ZnArithmeticRuntimeGet();
+    if (whole != nullptr && whole->value.type == kZnExecTypeDouble && runtime != nullptr) {
+      const ZnArithmeticOperations& operations = *OperationsOf(*runtime, operation_);
+      double number = 0;
+      if (operation_ == kZnArithmeticAdd)
+        operations.number_number(context, operand.double_value, whole->value.double_value, &number);
+      else
+        operations.number_number(context, whole->value.double_value, operand.double_value, &number);
+      if (!context.IsFailedStatus()) {
+        whole->SetNumber(number);
+        whole->Synchronize(context, true);
+      }
+      return;
+    }
+  }
+
   Element element;
   ZnExecValue target = ZnExecValueMakeNone();
   if (!EvalDestination(context, element, target)) {
