@@ -199,3 +199,28 @@ TEST(EngineNumberFormatTest, WholeNumbersMatchTheGeneralFormatting) {
     }
   }
 }
+
+// ZnUtilFormatsAsWholeNumber answers only for values whose text is the
+// plain decimal form of that whole number (it may leave a plain text to the
+// formatting), and does answer for whole numbers under the default format.
+TEST(EngineNumberFormatTest, FormatsAsWholeNumberAgreesWithTheText) {
+  const double values[] = {0, -0.0, 1, -1, 7, 10, -10, 12345, 2147483647.0, -2147483648.0, 2147483648.0,
+                           1e15, -1e15, 0.5, -1e-16, 2.0000000001, 1e300};
+  const uint16_t formats[][3] = {{8, 6, 0}, {1, 1, 0}, {8, 2, 0}, {12, 3, 0}, {0, 6, 0}, {8, 6, 2}, {8, 0, 0}};
+  for (double value : values) {
+    for (const auto& f : formats) {
+      int64_t whole = 0;
+      if (ZnUtilFormatsAsWholeNumber(value, f[0], f[1], f[2], &whole)) {
+        EXPECT_EQ(Format(value, f[0], f[1], f[2]), std::to_string(whole))
+            << value << " " << f[0] << "." << f[1] << "." << f[2];
+      }
+    }
+  }
+  int64_t whole = 0;
+  EXPECT_TRUE(ZnUtilFormatsAsWholeNumber(-12345, 8, 6, 0, &whole));
+  EXPECT_EQ(whole, -12345);
+  EXPECT_TRUE(ZnUtilFormatsAsWholeNumber(-1e-16, 8, 6, 0, &whole));
+  EXPECT_EQ(whole, 0);
+  EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(0.5, 8, 6, 0, &whole));
+  EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(5, 8, 2, 2, &whole));
+}

@@ -33,34 +33,48 @@ void ZnRemoveNegativeZeroSign(char* text) {
 // Whole numbers under a format that forces no fraction digits come out as
 // their plain digits whenever the field, fraction included, is at least as
 // wide as the width (no zero padding). Loops that build text from counters
-// format these all the time, so they skip snprintf. Returns the length, or 0
-// when the value needs the general path.
+// format these all the time, so they skip snprintf. True with the number
+// and the length of its text for such a value.
+bool ZnPlainWholeNumber(double value, uint16_t width, uint16_t trailing, uint16_t forced, int64_t* r_whole,
+                        uint32_t* r_length) {
+  constexpr double kLimit = 1e15;
+  if (forced != 0 || trailing == 0 || !(value > -kLimit && value < kLimit)) return false;
+  int64_t whole = static_cast<int64_t>(value);
+  if (static_cast<double>(whole) != value) return false;
+  uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
+  uint32_t length = whole < 0 ? 2 : 1;
+  for (uint64_t rest = magnitude / 10; rest != 0; rest /= 10) ++length;
+  // snprintf's field: the digits, the point and the fraction digits.
+  if (size_t{length} + 1 + trailing < width) return false;
+  *r_whole = whole;
+  *r_length = length;
+  return true;
+}
+
+// Writes the whole number's digits; the length, or 0 when the value needs
+// the general path or the buffer is too small.
 uint32_t ZnFormatWholeNumberInto(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
                                  uint16_t forced) {
-  constexpr double kLimit = 1e15;
-  if (forced != 0 || trailing == 0 || !(value > -kLimit && value < kLimit)) return 0;
-  int64_t whole = static_cast<int64_t>(value);
-  if (static_cast<double>(whole) != value) return 0;
-  char digits[20];
-  uint32_t count = 0;
+  int64_t whole = 0;
+  uint32_t length = 0;
+  if (!ZnPlainWholeNumber(value, width, trailing, forced, &whole, &length) || length >= capacity) return 0;
   uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
+  char* out = buffer + length;
+  *out = '\0';
   do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    *--out = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  uint32_t length = count + (whole < 0 ? 1u : 0u);
-  // snprintf's field: the digits, the point and the fraction digits.
-  if (size_t{length} + 1 + trailing < width || length >= capacity) return 0;
-  char* out = buffer;
-  if (whole < 0) *out++ = '-';
-  while (count > 0) *out++ = digits[--count];
-  *out = '\0';
+  if (whole < 0) *--out = '-';
   return length;
 }
 
+// Tiny negative results print as 0 (see kZnNegativeZeroBand).
+double ZnWithoutNegativeZero(double value) { return value >= kZnNegativeZeroBand && value < 0 ? 0 : value; }
+
 uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
                           uint16_t forced) {
-  if (value >= kZnNegativeZeroBand && value < 0) value = 0;
+  value = ZnWithoutNegativeZero(value);
   uint32_t whole_length = ZnFormatWholeNumberInto(buffer, capacity, value, width, trailing, forced);
   if (whole_length != 0) return whole_length;
   int needed = std::snprintf(buffer, capacity, "%0*.*f", static_cast<int>(width), static_cast<int>(trailing), value);
@@ -76,6 +90,11 @@ uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t 
 }
 
 }  // namespace
+
+bool ZnUtilFormatsAsWholeNumber(double value, uint16_t width, uint16_t trailing, uint16_t forced, int64_t* r_whole) {
+  uint32_t length = 0;
+  return ZnPlainWholeNumber(ZnWithoutNegativeZero(value), width, trailing, forced, r_whole, &length);
+}
 
 uint32_t ZnUtilFormatRealIntoBuffer(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
                                     uint16_t forced) {

@@ -44,6 +44,13 @@ bool IndexOfKey(ZnExecContext& context, const ZnExecValue& key, int32_t* r_index
     case kZnExecTypeDouble:
     case kZnExecTypeFloat: {
       double real = key.type == kZnExecTypeDouble ? key.double_value : key.float_value;
+      int64_t whole = 0;
+      if (ZnUtilFormatsAsWholeNumber(real, context.number_format_width, context.number_format_trailing,
+                                     context.number_format_forced, &whole)) {
+        if (whole < INT32_MIN || whole > INT32_MAX) return false;
+        *r_index = static_cast<int32_t>(whole);
+        return true;
+      }
       char text[kZnNumberFormatMinimumBuffer];
       uint32_t length = ZnUtilFormatRealIntoBuffer(text, sizeof text, real, context.number_format_width,
                                                    context.number_format_trailing, context.number_format_forced);
