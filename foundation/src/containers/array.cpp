@@ -32,8 +32,14 @@ constexpr uint32_t kZnArrayFlagIndexNames = 1u << 10;
 constexpr uint32_t kZnArrayTableFlags = kZnArrayCapacityIndexMask | kZnArrayFlagIndexNames;
 
 // A slot's key: a name, or an index key tagged in the low bit (names are
-// aligned cells, so their low bit is clear).
+// aligned cells, so their low bit is clear). A name's word also carries 15
+// bits of its hash above the 48 bits of the address, with bit 63 set, so
+// that a probe passes a slot of another name without reading that name:
+// names that can match share their hash. An address that needs more than
+// 48 bits goes untagged and is always read.
 using ZnArrayKeyWord = uintptr_t;
+constexpr unsigned kZnArrayTagShift = 48;
+constexpr ZnArrayKeyWord kZnArrayAddressMask = (ZnArrayKeyWord{1} << kZnArrayTagShift) - 1;
 
 struct ZnArraySlot {
   ZnArrayKeyWord key;
@@ -52,8 +58,20 @@ inline ZnArrayKeyWord ZnArrayWordOfIndex(int32_t index) {
   return (static_cast<ZnArrayKeyWord>(static_cast<uint32_t>(index)) << 1) | 1;
 }
 inline int32_t ZnArrayIndexOfWord(ZnArrayKeyWord word) { return static_cast<int32_t>(static_cast<uint32_t>(word >> 1)); }
-inline ZnNameRef ZnArrayNameOfWord(ZnArrayKeyWord word) { return reinterpret_cast<ZnNameRef>(word); }
-inline ZnArrayKeyWord ZnArrayWordOfName(ZnNameRef name) { return reinterpret_cast<ZnArrayKeyWord>(name); }
+inline ZnNameRef ZnArrayNameOfWord(ZnArrayKeyWord word) {
+  return reinterpret_cast<ZnNameRef>(word & kZnArrayAddressMask);
+}
+inline ZnArrayKeyWord ZnArrayWordOfName(ZnNameRef name) {
+  ZnArrayKeyWord address = reinterpret_cast<ZnArrayKeyWord>(name);
+  if ((address & ~kZnArrayAddressMask) != 0) return address;
+  ZnArrayKeyWord tag = 0x8000 | (ZnNameGetHash(name) >> 17);
+  return address | (tag << kZnArrayTagShift);
+}
+// Whether two name words may belong to one group (untagged words may).
+inline bool ZnArrayTagsMayMatch(ZnArrayKeyWord left, ZnArrayKeyWord right) {
+  ZnArrayKeyWord both = left & right;
+  return (both >> 63) == 0 || (left >> kZnArrayTagShift) == (right >> kZnArrayTagShift);
+}
 
 inline void ZnArrayReleaseKey(ZnArrayKeyWord word) {
   if (!ZnArrayWordIsIndex(word)) ZnValueRelease(ZnArrayNameOfWord(word));
@@ -141,7 +159,8 @@ inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key,
   ZnNameRef name = ZnArrayNameOfWord(slot_key);
   if (key.is_index)
     return (cell->flags & kZnArrayFlagIndexNames) != 0 && ZnNameIsIndex(name) && ZnNameGetIndex(name) == key.index;
-  return ZnNameIsEqualToWithSensitivity(name, ZnArrayNameOfWord(key.word), case_sensitive, form_sensitive);
+  return ZnArrayTagsMayMatch(slot_key, key.word) &&
+         ZnNameIsEqualToWithSensitivity(name, ZnArrayNameOfWord(key.word), case_sensitive, form_sensitive);
 }
 
 // Lookup in a direct table. The key hash is the name's stored caseless hash
