@@ -43,7 +43,8 @@ bool ZnPlainWholeNumber(double value, uint16_t width, uint16_t trailing, uint16_
   if (static_cast<double>(whole) != value) return false;
   uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
   uint32_t length = whole < 0 ? 2 : 1;
-  for (uint64_t rest = magnitude / 10; rest != 0; rest /= 10) ++length;
+  // Below 10^15: at most 15 digits, so the power never overflows.
+  for (uint64_t power = 10; magnitude >= power; power *= 10) ++length;
   // snprintf's field: the digits, the point and the fraction digits.
   if (size_t{length} + 1 + trailing < width) return false;
   *r_whole = whole;
@@ -58,13 +59,28 @@ uint32_t ZnFormatWholeNumberInto(char* buffer, size_t capacity, double value, ui
   int64_t whole = 0;
   uint32_t length = 0;
   if (!ZnPlainWholeNumber(value, width, trailing, forced, &whole, &length) || length >= capacity) return 0;
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
   char* out = buffer + length;
   *out = '\0';
-  do {
-    *--out = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  // Two digits at a time from the right, then the last one or two.
+  while (magnitude >= 100) {
+    uint64_t pair = magnitude % 100;
+    magnitude /= 100;
+    out -= 2;
+    out[0] = kPairs[pair * 2];
+    out[1] = kPairs[pair * 2 + 1];
+  }
+  if (magnitude >= 10) {
+    out -= 2;
+    out[0] = kPairs[magnitude * 2];
+    out[1] = kPairs[magnitude * 2 + 1];
+  } else {
+    *--out = static_cast<char>('0' + magnitude);
+  }
   if (whole < 0) *--out = '-';
   return length;
 }

@@ -278,6 +278,18 @@ bool IsData(const ZnExecValue& value) {
 // null with the code raised.
 ZnStringRef TypedAsString(ZnExecContext& context, ZnExecValue& x_value, uint16_t code) {
   if (x_value.type == kZnExecTypeNone) return ZnValueRetain(kZnEmptyString);
+  // Strings and names (quoted literals are names) are already text.
+  if (ZnExecValueTypeIsValueRef(x_value.type)) {
+    uint32_t type_code = ZnValueGetTypeCode(x_value.valueref);
+    if (type_code == kZnValueTypeCodeString || type_code == kZnValueTypeCodeName) {
+      ZnValueRef value = x_value.valueref;
+      x_value = ZnExecValueMakeNone();
+      if (type_code == kZnValueTypeCodeString) return static_cast<ZnStringRef>(value);
+      ZnStringRef text = static_cast<ZnStringRef>(ZnValueRetain(ZnNameGetString(static_cast<ZnNameRef>(value))));
+      ZnValueRelease(value);
+      return text;
+    }
+  }
   ZnExecValue text = ZnExecValueMakeNone();
   ZnExecValueCopyAsType(context, x_value, kZnExecTypeStringRef, text);
   if (context.IsFailedStatus() || text.type != kZnExecTypeStringRef) {
