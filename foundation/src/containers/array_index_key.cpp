@@ -60,13 +60,13 @@ uint32_t ZnArrayIndexFormat(int32_t index, ZnNativeChar (&r_text)[kZnArrayIndexT
 
 uint32_t ZnArrayIndexHash(int32_t index) {
   // The caseless hash of the decimal text as a name stores it: each
-  // character as a UTF-16 unit, low byte then high byte.
+  // character as a UTF-16 unit, low byte then high byte. The high byte of
+  // a digit or "-" is 0, so each character's two steps are one multiply by
+  // the prime's square.
+  constexpr uint32_t kPrimeSquared = kFnvPrime * kFnvPrime;
   ZnNativeChar text[kZnArrayIndexTextMaximum];
   uint32_t length = ZnArrayIndexFormat(index, text);
   uint32_t hash = kFnvOffsetBasis;
-  for (uint32_t i = 0; i < length; ++i) {
-    hash = (hash ^ static_cast<uint8_t>(text[i])) * kFnvPrime;
-    hash = hash * kFnvPrime;
-  }
+  for (uint32_t i = 0; i < length; ++i) hash = (hash ^ static_cast<uint8_t>(text[i])) * kPrimeSquared;
   return hash;
 }
