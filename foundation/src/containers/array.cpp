@@ -216,7 +216,7 @@ bool ZnArrayResize(ZnArrayCell* cell, uint32_t more) {
   ZnArraySlot* slots = nullptr;
   if (capacity != 0) {
     void* block;
-    if (!ZnMemoryNew(sizeof(ZnArraySlot) * capacity, &block)) return false;
+    if (!ZnMemoryNewTable(sizeof(ZnArraySlot) * capacity, &block)) return false;
     slots = static_cast<ZnArraySlot*>(block);
   }
   uint32_t old_capacity = ZnArrayCellCapacity(cell);
