@@ -35,7 +35,8 @@
 #define FUZZ_WITH_ASAN 1
 #endif
 #ifdef FUZZ_WITH_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (its allocator does not report to mallinfo).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {

@@ -51,6 +51,12 @@ ZN_API bool ZnArrayRemoveValueAtIndex(ZnArrayRef array, int32_t index);
 // removals reach exactly the element of that name.
 bool ZnArrayIndexOfText(ZnStringRef text, int32_t* r_index);
 bool ZnArrayIndexOfNativeChars(const ZnNativeChar* chars, uint32_t count, int32_t* r_index);
+// Internal: the fetch and store under the name of the text (a string key),
+// reaching the same element as ZnArrayFetchValue and ZnArrayStoreValue with
+// that name but without making the name: the store makes it only for a key
+// that is new.
+bool ZnArrayFetchValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef* r_value);
+bool ZnArrayStoreValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef value);
 // Internal: true when every key is such a text and the indexes form one
 // range from *r_lowest to *r_highest (false for an empty array).
 bool ZnArrayGetIndexRange(ZnArrayRef array, int32_t* r_lowest, int32_t* r_highest);

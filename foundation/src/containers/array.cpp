@@ -7,9 +7,12 @@
 // no name: loops over numbered elements make no names. It hashes as its name
 // would, so the table order is the same either way; iteration makes the name
 // when it hands the key out and keeps it in the slot.
+#include <cstring>
+
 #include "array_private.h"
 #include "foundation/error.h"
 #include "foundation/string.h"
+#include "foundation/string_compare.h"
 #include "value/name_private.h"
 #include "value/value_private.h"
 
@@ -83,11 +86,16 @@ inline void ZnArrayRetainKey(ZnArrayKeyWord word) {
 // A key being looked up: an index key (from a number or from a name of an
 // index text) or any other name.
 struct ZnArrayKey {
-  // The form a slot holds it in.
+  // The form a slot holds it in (for a text key, its hash tag alone).
   ZnArrayKeyWord word;
   uint32_t hash;
   bool is_index;
   int32_t index;
+  // A text key: the text whose name is the key, looked up without making
+  // the name; its characters when it is short native text.
+  ZnStringRef text = nullptr;
+  const ZnNativeChar* text_chars = nullptr;
+  uint32_t text_length = 0;
 };
 
 inline ZnArrayKey ZnArrayKeyOfIndex(int32_t index) {
@@ -98,6 +106,19 @@ inline ZnArrayKey ZnArrayKeyOfName(ZnNameRef name) {
   if (ZnNameIsIndex(name))
     return {ZnArrayWordOfIndex(ZnNameGetIndex(name)), ZnNameGetHash(name), true, ZnNameGetIndex(name)};
   return {ZnArrayWordOfName(name), ZnNameGetHash(name), false, 0};
+}
+
+// The key of a text's name, the name unmade. An index text is its index.
+inline ZnArrayKey ZnArrayKeyOfText(ZnStringRef text) {
+  int32_t index = 0;
+  if (ZnArrayIndexOfText(text, &index)) return ZnArrayKeyOfIndex(index);
+  ZnArrayKey key = {0, ZnStringHash(text, kZnStringOptionCaselessNormalized), false, 0};
+  key.word = ZnArrayKeyWord{0x8000 | (key.hash >> 17)} << kZnArrayTagShift;
+  key.text = text;
+  key.text_length = ZnStringGetLength(text);
+  if (key.text_length <= kZnNameShortTextMaximum && ZnStringIsNative(text) && !ZnStringIsMutable(text))
+    key.text_chars = ZnStringGetNativeCharPtr(text);
+  return key;
 }
 
 // The key of a live slot as a lookup key.
@@ -149,6 +170,23 @@ struct ZnArrayLookup {
   ZnArraySlot* slot;
 };
 
+// Whether the name is the text's name or matches it under the
+// sensitivities, as ZnNameIsEqualToWithSensitivity compares names: the
+// same text, or texts equal under the option that the sensitivities leave.
+inline bool ZnArrayNameMatchesText(ZnNameRef name, const ZnArrayKey& key, bool case_sensitive, bool form_sensitive) {
+  const ZnNameCell* cell = ZnNameCellOf(name);
+  if (key.text_chars != nullptr && cell->short_length != 0) {
+    if (cell->short_length == key.text_length + 1 &&
+        std::memcmp(cell->short_text, key.text_chars, key.text_length) == 0)
+      return true;
+    // Different native spellings differ unless case is ignored.
+    if (case_sensitive) return false;
+  }
+  uint32_t option = case_sensitive ? (form_sensitive ? kZnStringOptionExact : kZnStringOptionNormalized)
+                                   : (form_sensitive ? kZnStringOptionCaseless : kZnStringOptionCaselessNormalized);
+  return ZnStringIsEqualTo(cell->string, key.text, option);
+}
+
 // Whether a live slot holds the key. An index key is the same key as the
 // name of its text, and equals no other key; other names compare under the
 // sensitivities.
@@ -159,8 +197,9 @@ inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key,
   ZnNameRef name = ZnArrayNameOfWord(slot_key);
   if (key.is_index)
     return (cell->flags & kZnArrayFlagIndexNames) != 0 && ZnNameIsIndex(name) && ZnNameGetIndex(name) == key.index;
-  return ZnArrayTagsMayMatch(slot_key, key.word) &&
-         ZnNameIsEqualToWithSensitivity(name, ZnArrayNameOfWord(key.word), case_sensitive, form_sensitive);
+  if (!ZnArrayTagsMayMatch(slot_key, key.word)) return false;
+  if (key.text != nullptr) return ZnArrayNameMatchesText(name, key, case_sensitive, form_sensitive);
+  return ZnNameIsEqualToWithSensitivity(name, ZnArrayNameOfWord(key.word), case_sensitive, form_sensitive);
 }
 
 // Lookup in a direct table. The key hash is the name's stored caseless hash
@@ -171,11 +210,14 @@ inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key,
 ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key) {
   uint32_t capacity = ZnArrayCellCapacity(cell);
   if (capacity == 0 || cell->slots == nullptr) return {false, nullptr};
+  bool form_sensitive = (cell->flags & kZnArrayFlagFormSensitive) != 0;
   if (cell->last_found != 0 && cell->last_found <= capacity) {
     ZnArraySlot* hinted = &cell->slots[cell->last_found - 1];
-    if (hinted->key == key.word && ZnArraySlotIsLive(*hinted)) return {true, hinted};
+    if (ZnArraySlotIsLive(*hinted) &&
+        (hinted->key == key.word ||
+         (key.text != nullptr && ZnArraySlotMatches(cell, hinted->key, key, case_sensitive, form_sensitive))))
+      return {true, hinted};
   }
-  bool form_sensitive = (cell->flags & kZnArrayFlagFormSensitive) != 0;
   uint32_t index = key.hash % capacity;
   ZnArraySlot* first_deleted = nullptr;
   for (uint32_t probe = 0; probe < capacity; ++probe) {
@@ -617,6 +659,33 @@ bool ZnArrayRemoveValue(ZnArrayRef array, bool case_sensitive, ZnNameRef key) {
 bool ZnArrayRemoveValueOnPath(ZnArrayRef array, bool case_sensitive, const ZnNameRef* path, uint32_t path_length) {
   if (path_length == 0) return true;
   return ZnArrayRemoveOnPath(ZnArrayCellOf(array), case_sensitive, path, path_length);
+}
+
+bool ZnArrayFetchValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef* r_value) {
+  ZnArrayLookup lookup = ZnArrayFind(ZnArrayResolved(array), case_sensitive, ZnArrayKeyOfText(text));
+  if (!lookup.found) return false;
+  *r_value = lookup.slot->value;
+  return true;
+}
+
+bool ZnArrayStoreValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef value) {
+  ZnArrayCell* cell = ZnArrayCellOf(array);
+  if (!ZnArrayMakeDirect(cell)) return false;
+  ZnArrayKey key = ZnArrayKeyOfText(text);
+  if (key.is_index) return ZnArrayStoreAt(cell, true, key, nullptr, 0, value);
+  ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
+  if (lookup.found) {
+    ZnValueRef old = lookup.slot->value;
+    lookup.slot->value = ZnValueRetain(value);
+    ZnValueRelease(old);
+    return true;
+  }
+  // A new key: only now is the name made.
+  ZnNameRef name = nullptr;
+  if (!ZnNameCreate(text, &name)) return false;
+  bool stored = ZnArrayStoreAt(cell, case_sensitive, ZnArrayKeyOfName(name), nullptr, 0, value);
+  ZnValueRelease(name);
+  return stored;
 }
 
 // The index forms make no name: the key of an index is the same under every

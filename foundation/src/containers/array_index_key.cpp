@@ -5,13 +5,6 @@
 #include "array_private.h"
 #include "foundation/string.h"
 
-namespace {
-
-constexpr uint32_t kFnvOffsetBasis = 0x811C9DC5u;
-constexpr uint32_t kFnvPrime = 16777619u;
-
-}  // namespace
-
 bool ZnArrayIndexOfNativeChars(const ZnNativeChar* chars, uint32_t count, int32_t* r_index) {
   if (count == 0 || count > kZnArrayIndexTextMaximum) return false;
   uint32_t i = chars[0] == '-' ? 1 : 0;
@@ -42,31 +35,4 @@ bool ZnArrayIndexOfText(ZnStringRef text, int32_t* r_index) {
     chars[i] = static_cast<ZnNativeChar>(unit);
   }
   return ZnArrayIndexOfNativeChars(chars, length, r_index);
-}
-
-uint32_t ZnArrayIndexFormat(int32_t index, ZnNativeChar (&r_text)[kZnArrayIndexTextMaximum]) {
-  char digits[kZnArrayIndexTextMaximum];
-  uint32_t count = 0;
-  uint32_t magnitude = index < 0 ? 0u - static_cast<uint32_t>(index) : static_cast<uint32_t>(index);
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  uint32_t length = 0;
-  if (index < 0) r_text[length++] = '-';
-  while (count > 0) r_text[length++] = digits[--count];
-  return length;
-}
-
-uint32_t ZnArrayIndexHash(int32_t index) {
-  // The caseless hash of the decimal text as a name stores it: each
-  // character as a UTF-16 unit, low byte then high byte. The high byte of
-  // a digit or "-" is 0, so each character's two steps are one multiply by
-  // the prime's square.
-  constexpr uint32_t kPrimeSquared = kFnvPrime * kFnvPrime;
-  ZnNativeChar text[kZnArrayIndexTextMaximum];
-  uint32_t length = ZnArrayIndexFormat(index, text);
-  uint32_t hash = kFnvOffsetBasis;
-  for (uint32_t i = 0; i < length; ++i) hash = (hash ^ static_cast<uint8_t>(text[i])) * kPrimeSquared;
-  return hash;
 }

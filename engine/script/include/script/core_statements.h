@@ -111,7 +111,7 @@ class ZnArithmeticStatement : public ZnStatement {
   ZnParseStatus ParseDestination(ZnScriptCursor& cursor);
   ZnParseStatus SkipPreposition(ZnScriptCursor& cursor);
   // Where an element destination is stored back: its container, or the
-  // variable and index of an element named by an index key.
+  // variable and key of an element named by one key.
   struct Element;
   // Reads the destination into r_value (and the element it names when it
   // has a key path); false after raising the error.

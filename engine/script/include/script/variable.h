@@ -6,10 +6,30 @@
 #include <cstdint>
 
 #include "foundation/api.h"
+#include "foundation/value.h"
 #include "script/exec_value.h"
 
 class ZnExecContext;
 class ZnVariableRef;
+
+// One key of an element in a form that reaches the element without a key
+// path: an index key (a whole number, see ZnArrayIndexOfText), a name, or
+// a text whose name is the key (the name is made only when a store adds
+// the key). Owns its name or text.
+struct ZnElementKey {
+  enum Kind : uint8_t { kIndex, kName, kText };
+  ZnElementKey() = default;
+  ZnElementKey(const ZnElementKey&) = delete;
+  ZnElementKey& operator=(const ZnElementKey&) = delete;
+  ~ZnElementKey() {
+    if (ref != nullptr) ZnValueRelease(ref);
+  }
+
+  Kind kind = kIndex;
+  int32_t index = 0;
+  // The name (kName) or the text (kText).
+  ZnValueRef ref = nullptr;
+};
 
 // Flag bits of a variable.
 enum : uint8_t {
@@ -61,12 +81,11 @@ class ZnVariable {
   // element as type 1. The case flag comes from the context.
   bool EvalOnPath(ZnExecContext& context, const ZnNameRef* keys, uint32_t count, ZnExecValue& r_value);
 
-  // The element under an index key (see ZnArrayIndexOfText), as the path
-  // of the one name of the index's text gives it: GetValueOnPath,
-  // EvalOnPath and StoreOnPath (case makes no difference to such a key).
-  ZnValueRef GetValueAtIndex(int32_t index);
-  bool EvalAtIndex(ZnExecContext& context, int32_t index, ZnExecValue& r_value);
-  bool StoreAtIndex(int32_t index, ZnValueRef new_value);
+  // The element under one key, as the one-key path of the key's name gives
+  // it: GetValueOnPath, EvalOnPath and StoreOnPath.
+  ZnValueRef GetValueAtKey(const ZnElementKey& key, bool case_sensitive);
+  bool EvalAtKey(ZnExecContext& context, const ZnElementKey& key, ZnExecValue& r_value);
+  bool StoreAtKey(const ZnElementKey& key, bool case_sensitive, ZnValueRef new_value);
 
   // Stores a retained copy (null stores nothing: type 0). No synchronising.
   bool SetValue(ZnValueRef new_value);
@@ -109,9 +128,9 @@ class ZnVariable {
   bool SetTyped(ZnExecContext& context, const ZnExecValue& value, uint8_t mode);
   bool SetTypedOnPath(ZnExecContext& context, const ZnExecValue& value, const ZnNameRef* keys, uint32_t count,
                       uint8_t mode);
-  // SetOnPath and SetTypedOnPath into the element under an index key.
-  bool SetAtIndex(ZnExecContext& context, ZnValueRef value, int32_t index);
-  bool SetTypedAtIndex(ZnExecContext& context, const ZnExecValue& value, int32_t index);
+  // SetOnPath and SetTypedOnPath into the element under one key.
+  bool SetAtKey(ZnExecContext& context, ZnValueRef value, const ZnElementKey& key);
+  bool SetTypedAtKey(ZnExecContext& context, const ZnExecValue& value, const ZnElementKey& key);
   // Data goes in as bytes when the target can hold them, anything else as
   // text.
   bool Modify(ZnExecContext& context, ZnValueRef value, const ZnNameRef* keys, uint32_t count, uint8_t mode);

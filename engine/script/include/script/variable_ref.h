@@ -63,15 +63,15 @@ class ZnVariableRef : public ZnExpression {
   bool EvalPath(ZnExecContext& context, ZnContainer*& r_container);
 
   // How EvalElement names the element of a reference with keys.
-  enum class ElementForm : uint8_t { kFailed, kIndex, kPath };
+  enum class ElementForm : uint8_t { kFailed, kKey, kPath };
   // Evaluates the keys of a reference with keys or a parameter path. One
-  // key of a reference that is no parameter, whose text is an index text
-  // (a whole number under the number format, or such a string; see
-  // ZnArrayIndexOfText), gives kIndex with the variable and the index: the
-  // element is reached with no name made. Otherwise kPath with the path
-  // in the caller's (empty) container, as EvalPath makes it, or kFailed
-  // (status 0).
-  ElementForm EvalElement(ZnExecContext& context, ZnVariable** r_variable, int32_t* r_index,
+  // key of a reference that is no parameter, which is a whole number or
+  // text (a number, a string or a name), gives kKey with the variable and
+  // the key in the form that reaches the element directly (an index text
+  // as its index, see ZnArrayIndexOfText; a string as its text, so that no
+  // name is made). Otherwise kPath with the path in the caller's (empty)
+  // container, as EvalPath makes it, or kFailed (status 0).
+  ElementForm EvalElement(ZnExecContext& context, ZnVariable** r_variable, ZnElementKey& r_key,
                           ZnContainer& r_container);
 
   // Stores a copy into the variable or the element (put into).

@@ -151,8 +151,9 @@ void ZnArithmeticStatement::Raise(ZnExecContext& context, uint16_t code) {
 
 struct ZnArithmeticStatement::Element {
   ZnContainer container;
-  ZnVariable* indexed = nullptr;
-  int32_t index = 0;
+  ZnElementKey key;
+  // The variable of an element named by one key.
+  ZnVariable* keyed = nullptr;
   bool has_path = false;
 };
 
@@ -162,11 +163,11 @@ bool ZnArithmeticStatement::EvalDestination(ZnExecContext& context, Element& r_e
     return ZnExecContextEvalExprAsExecValue(context, destination_chunk, code, r_value);
   if (destination_variable->KeyCount() > 0) {
     bool read = false;
-    switch (destination_variable->EvalElement(context, &r_element.indexed, &r_element.index, r_element.container)) {
+    switch (destination_variable->EvalElement(context, &r_element.keyed, r_element.key, r_element.container)) {
       case ZnVariableRef::ElementForm::kFailed:
         break;
-      case ZnVariableRef::ElementForm::kIndex:
-        read = r_element.indexed->EvalAtIndex(context, r_element.index, r_value);
+      case ZnVariableRef::ElementForm::kKey:
+        read = r_element.keyed->EvalAtKey(context, r_element.key, r_value);
         break;
       case ZnVariableRef::ElementForm::kPath:
         r_element.has_path = true;
@@ -275,8 +276,8 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
 
   if (result.type != kZnExecTypeNone) {
     bool stored = false;
-    if (element.indexed != nullptr) {
-      stored = element.indexed->SetTypedAtIndex(context, result, element.index);
+    if (element.keyed != nullptr) {
+      stored = element.keyed->SetTypedAtKey(context, result, element.key);
     } else if (element.has_path) {
       stored = element.container.variable->SetTypedOnPath(context, result, element.container.keys,
                                                           element.container.key_count, kZnVariableSetInto);

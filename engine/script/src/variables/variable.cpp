@@ -109,18 +109,29 @@ bool ZnVariable::EvalOnPath(ZnExecContext& context, const ZnNameRef* keys, uint3
   return true;
 }
 
-ZnValueRef ZnVariable::GetValueAtIndex(int32_t index) {
+ZnValueRef ZnVariable::GetValueAtKey(const ZnElementKey& key, bool case_sensitive) {
   ZnValueRef whole = GetValue();
+  if (ZnValueGetTypeCode(whole) != kZnValueTypeCodeArray) return kZnEmptyString;
+  ZnArrayRef array = static_cast<ZnArrayRef>(whole);
   ZnValueRef element = nullptr;
-  if (ZnValueGetTypeCode(whole) != kZnValueTypeCodeArray ||
-      !ZnArrayFetchValueAtIndex(static_cast<ZnArrayRef>(whole), index, &element))
-    return kZnEmptyString;
-  return element;
+  bool found = false;
+  switch (key.kind) {
+    case ZnElementKey::kIndex:
+      found = ZnArrayFetchValueAtIndex(array, key.index, &element);
+      break;
+    case ZnElementKey::kName:
+      found = ZnArrayFetchValue(array, case_sensitive, static_cast<ZnNameRef>(key.ref), &element);
+      break;
+    case ZnElementKey::kText:
+      found = ZnArrayFetchValueWithText(array, case_sensitive, static_cast<ZnStringRef>(key.ref), &element);
+      break;
+  }
+  return found ? element : kZnEmptyString;
 }
 
-bool ZnVariable::EvalAtIndex(ZnExecContext& context, int32_t index, ZnExecValue& r_value) {
+bool ZnVariable::EvalAtKey(ZnExecContext& context, const ZnElementKey& key, ZnExecValue& r_value) {
   ZnValueRef element = nullptr;
-  if (!ZnValueCopy(GetValueAtIndex(index), &element)) {
+  if (!ZnValueCopy(GetValueAtKey(key, ZnExecContextIsCaseSensitive(context)), &element)) {
     context.status = kZnExecStatusError;
     return false;
   }
@@ -129,10 +140,23 @@ bool ZnVariable::EvalAtIndex(ZnExecContext& context, int32_t index, ZnExecValue&
   return true;
 }
 
-bool ZnVariable::StoreAtIndex(int32_t index, ZnValueRef new_value) {
+bool ZnVariable::StoreAtKey(const ZnElementKey& key, bool case_sensitive, ZnValueRef new_value) {
   ZnValueRef copy = nullptr;
   if (!ZnValueCopy(new_value != nullptr ? new_value : kZnEmptyString, &copy)) return false;
-  bool stored = ConvertToMutableArray() && ZnArrayStoreValueAtIndex(value.arrayref, index, copy);
+  bool stored = ConvertToMutableArray();
+  if (stored) {
+    switch (key.kind) {
+      case ZnElementKey::kIndex:
+        stored = ZnArrayStoreValueAtIndex(value.arrayref, key.index, copy);
+        break;
+      case ZnElementKey::kName:
+        stored = ZnArrayStoreValue(value.arrayref, case_sensitive, static_cast<ZnNameRef>(key.ref), copy);
+        break;
+      case ZnElementKey::kText:
+        stored = ZnArrayStoreValueWithText(value.arrayref, case_sensitive, static_cast<ZnStringRef>(key.ref), copy);
+        break;
+    }
+  }
   ZnValueRelease(copy);
   return stored;
 }

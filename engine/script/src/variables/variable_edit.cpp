@@ -157,8 +157,8 @@ bool ZnVariable::SetOnPath(ZnExecContext& context, ZnValueRef new_value, const Z
   return true;
 }
 
-bool ZnVariable::SetAtIndex(ZnExecContext& context, ZnValueRef new_value, int32_t index) {
-  if (!StoreAtIndex(index, new_value)) return false;
+bool ZnVariable::SetAtKey(ZnExecContext& context, ZnValueRef new_value, const ZnElementKey& key) {
+  if (!StoreAtKey(key, ZnExecContextIsCaseSensitive(context), new_value)) return false;
   Synchronize(context, true);
   return true;
 }
@@ -204,9 +204,10 @@ bool ZnVariable::SetTypedOnPath(ZnExecContext& context, const ZnExecValue& new_v
                          [&](ZnValueRef element) { return StoreOnPath(keys, count, case_sensitive, element); });
 }
 
-bool ZnVariable::SetTypedAtIndex(ZnExecContext& context, const ZnExecValue& new_value, int32_t index) {
+bool ZnVariable::SetTypedAtKey(ZnExecContext& context, const ZnExecValue& new_value, const ZnElementKey& key) {
+  bool case_sensitive = ZnExecContextIsCaseSensitive(context);
   return SetTypedElement(context, *this, new_value,
-                         [&](ZnValueRef element) { return StoreAtIndex(index, element); });
+                         [&](ZnValueRef element) { return StoreAtKey(key, case_sensitive, element); });
 }
 
 // ---- Appending and prepending ------------------------------------------------

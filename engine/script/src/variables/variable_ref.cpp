@@ -279,7 +279,7 @@ bool ZnVariableRef::EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnE
 }
 
 ZnVariableRef::ElementForm ZnVariableRef::EvalElement(ZnExecContext& context, ZnVariable** r_variable,
-                                                      int32_t* r_index, ZnContainer& r_container) {
+                                                      ZnElementKey& r_key, ZnContainer& r_container) {
   ZnVariable* target = ResolveVariable(context);
   if (target == nullptr) {
     context.status = kZnExecStatusError;
@@ -302,10 +302,22 @@ ZnVariableRef::ElementForm ZnVariableRef::EvalElement(ZnExecContext& context, Zn
   }
   context.line = saved_line;
   context.column = saved_column;
-  if (IndexOfKey(context, evaluated, r_index)) {
+  if (IndexOfKey(context, evaluated, &r_key.index)) {
     ZnExecValueRelease(evaluated);
+    r_key.kind = ZnElementKey::kIndex;
     *r_variable = target;
-    return ElementForm::kIndex;
+    return ElementForm::kKey;
+  }
+  // Text keys and names go as they are; the key takes over the reference.
+  if (ZnExecValueTypeIsValueRef(evaluated.type)) {
+    uint32_t type_code = ZnValueGetTypeCode(evaluated.valueref);
+    if (type_code == kZnValueTypeCodeString || type_code == kZnValueTypeCodeName) {
+      r_key.kind = type_code == kZnValueTypeCodeString ? ZnElementKey::kText : ZnElementKey::kName;
+      r_key.ref = evaluated.valueref;
+      evaluated = ZnExecValueMakeNone();
+      *r_variable = target;
+      return ElementForm::kKey;
+    }
   }
   // Any other key becomes a value as EvalPath would make it.
   ZnExecValue converted = ZnExecValueMakeNone();
@@ -349,14 +361,14 @@ void ZnVariableRef::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     return;
   }
   ZnVariable* target = nullptr;
-  int32_t element_index = 0;
+  ZnElementKey key;
   ZnContainer container;
-  switch (EvalElement(context, &target, &element_index, container)) {
+  switch (EvalElement(context, &target, key, container)) {
     case ElementForm::kFailed:
       context.status = kZnExecStatusError;
       return;
-    case ElementForm::kIndex:
-      if (!target->EvalAtIndex(context, element_index, r_value)) {
+    case ElementForm::kKey:
+      if (!target->EvalAtKey(context, key, r_value)) {
         ZnExecDropPendingError();
         context.status = kZnExecStatusError;
       }

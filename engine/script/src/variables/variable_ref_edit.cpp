@@ -9,13 +9,13 @@ bool ZnVariableRef::SetValue(ZnExecContext& context, ZnValueRef value, uint8_t m
   if (ZnVariable* whole = WholeVariable(context)) return whole->Set(context, value, mode);
   if (mode == kZnVariableSetInto) {
     ZnVariable* target = nullptr;
-    int32_t index = 0;
+    ZnElementKey key;
     ZnContainer container;
-    switch (EvalElement(context, &target, &index, container)) {
+    switch (EvalElement(context, &target, key, container)) {
       case ElementForm::kFailed:
         return false;
-      case ElementForm::kIndex:
-        return target->SetAtIndex(context, value, index);
+      case ElementForm::kKey:
+        return target->SetAtKey(context, value, key);
       case ElementForm::kPath:
         return container.variable->SetOnPath(context, value, container.keys, container.key_count, mode);
     }
@@ -31,13 +31,13 @@ bool ZnVariableRef::Set(ZnExecContext& context, const ZnExecValue& value, uint8_
   if (ZnVariable* whole = WholeVariable(context)) return whole->SetTyped(context, value, mode);
   if (mode == kZnVariableSetInto) {
     ZnVariable* target = nullptr;
-    int32_t index = 0;
+    ZnElementKey key;
     ZnContainer container;
-    switch (EvalElement(context, &target, &index, container)) {
+    switch (EvalElement(context, &target, key, container)) {
       case ElementForm::kFailed:
         return false;
-      case ElementForm::kIndex:
-        return target->SetTypedAtIndex(context, value, index);
+      case ElementForm::kKey:
+        return target->SetTypedAtKey(context, value, key);
       case ElementForm::kPath:
         return container.variable->SetTypedOnPath(context, value, container.keys, container.key_count, mode);
     }
