@@ -345,6 +345,42 @@ TEST(ArrayIndex, NamedByIterationAndStillFound) {
   EXPECT_EQ(value, kZnTrue);
 }
 
+// A text reaches the element of its name under every sensitivity, without
+// making the name while the key exists.
+TEST(ArrayText, TextKeysReachTheElementsOfTheirNames) {
+  for (int options = 0; options < 4; ++options) {
+    bool case_sensitive = (options & 1) != 0;
+    bool form_sensitive = (options & 2) != 0;
+    SCOPED_TRACE(options);
+    Held array;
+    ASSERT_TRUE(ZnArrayCreateMutableWithOptions(array.out(), case_sensitive, form_sensitive));
+    Held name(MakeName("Colour")), x(MakeString("x")), y(MakeString("y"));
+    ASSERT_TRUE(ZnArrayStoreValue(array.get(), case_sensitive, name.get(), x.get()));
+    Held same(MakeString("Colour")), upper(MakeString("COLOUR"));
+    // "é" composed and decomposed, as UTF-16.
+    Held composed(MakeUnicodeString(u"caf\u00E9")), decomposed(MakeUnicodeString(u"cafe\u0301"));
+    ZnValueRef found = nullptr;
+    ASSERT_TRUE(ZnArrayFetchValueWithText(array.get(), case_sensitive, static_cast<ZnStringRef>(same.get()), &found));
+    EXPECT_EQ(found, x.get());
+    EXPECT_EQ(ZnArrayFetchValueWithText(array.get(), case_sensitive, static_cast<ZnStringRef>(upper.get()), &found),
+              !case_sensitive);
+    // A store of another spelling replaces the value when the spelling
+    // matches, else adds a key, exactly as a store under its name would.
+    ASSERT_TRUE(ZnArrayStoreValueWithText(array.get(), case_sensitive, static_cast<ZnStringRef>(upper.get()), y.get()));
+    EXPECT_EQ(ZnArrayGetCount(array.get()), case_sensitive ? 2u : 1u);
+    Held upper_name(MakeName("COLOUR"));
+    ASSERT_TRUE(ZnArrayFetchValue(array.get(), true, upper_name.get(), &found) || !case_sensitive);
+    ASSERT_TRUE(ZnArrayStoreValueWithText(array.get(), case_sensitive, static_cast<ZnStringRef>(composed.get()), x.get()));
+    EXPECT_EQ(ZnArrayFetchValueWithText(array.get(), case_sensitive, static_cast<ZnStringRef>(decomposed.get()), &found),
+              !form_sensitive);
+    // An index text is its index.
+    Held seven(MakeString("7"));
+    ASSERT_TRUE(ZnArrayStoreValueWithText(array.get(), case_sensitive, static_cast<ZnStringRef>(seven.get()), y.get()));
+    ASSERT_TRUE(ZnArrayFetchValueAtIndex(array.get(), 7, &found));
+    EXPECT_EQ(found, y.get());
+  }
+}
+
 TEST(ArrayIndex, RangeOfIndexKeys) {
   Held array(MakeMutable());
   int32_t lowest = 0, highest = 0;
