@@ -13,6 +13,7 @@
 #include "foundation/error.h"
 #include "foundation/string.h"
 #include "foundation/string_compare.h"
+#include "string/string_private.h"
 #include "value/name_private.h"
 #include "value/value_private.h"
 
@@ -108,16 +109,23 @@ inline ZnArrayKey ZnArrayKeyOfName(ZnNameRef name) {
   return {ZnArrayWordOfName(name), ZnNameGetHash(name), false, 0};
 }
 
+// The text of a text key, without its hash yet.
+inline ZnArrayKey ZnArrayTextOnly(ZnStringRef text) {
+  ZnArrayKey key = {0, 0, false, 0};
+  key.text = text;
+  const ZnStringCell* cell = ZnStringResolved(text);
+  key.text_length = ZnStringCellLength(cell);
+  if (key.text_length <= kZnNameShortTextMaximum && ZnStringCellIsNative(cell)) key.text_chars = cell->native_chars;
+  return key;
+}
+
 // The key of a text's name, the name unmade. An index text is its index.
 inline ZnArrayKey ZnArrayKeyOfText(ZnStringRef text) {
   int32_t index = 0;
   if (ZnArrayIndexOfText(text, &index)) return ZnArrayKeyOfIndex(index);
-  ZnArrayKey key = {0, ZnStringHash(text, kZnStringOptionCaselessNormalized), false, 0};
+  ZnArrayKey key = ZnArrayTextOnly(text);
+  key.hash = ZnStringHash(text, kZnStringOptionCaselessNormalized);
   key.word = ZnArrayKeyWord{0x8000 | (key.hash >> 17)} << kZnArrayTagShift;
-  key.text = text;
-  key.text_length = ZnStringGetLength(text);
-  if (key.text_length <= kZnNameShortTextMaximum && ZnStringIsNative(text) && !ZnStringIsMutable(text))
-    key.text_chars = ZnStringGetNativeCharPtr(text);
   return key;
 }
 
@@ -661,6 +669,21 @@ bool ZnArrayRemoveValueOnPath(ZnArrayRef array, bool case_sensitive, const ZnNam
   return ZnArrayRemoveOnPath(ZnArrayCellOf(array), case_sensitive, path, path_length);
 }
 
+// The slot that the array's last lookup found, when it holds the text's
+// key: a statement that reads an element and then stores it hashes the text
+// once. Null otherwise.
+ZnArraySlot* ZnArrayHintedSlotForText(const ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& text) {
+  if (cell->last_found == 0 || cell->last_found > ZnArrayCellCapacity(cell) || cell->slots == nullptr)
+    return nullptr;
+  ZnArraySlot* hinted = &cell->slots[cell->last_found - 1];
+  if (!ZnArraySlotIsLive(*hinted) || ZnArrayWordIsIndex(hinted->key)) return nullptr;
+  bool form_sensitive = (cell->flags & kZnArrayFlagFormSensitive) != 0;
+  ZnNameRef name = ZnArrayNameOfWord(hinted->key);
+  // An index text is never the key of a name slot that is not an index name.
+  if (ZnNameIsIndex(name)) return nullptr;
+  return ZnArrayNameMatchesText(name, text, case_sensitive, form_sensitive) ? hinted : nullptr;
+}
+
 bool ZnArrayFetchValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef* r_value) {
   ZnArrayLookup lookup = ZnArrayFind(ZnArrayResolved(array), case_sensitive, ZnArrayKeyOfText(text));
   if (!lookup.found) return false;
@@ -671,9 +694,15 @@ bool ZnArrayFetchValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRe
 bool ZnArrayStoreValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef value) {
   ZnArrayCell* cell = ZnArrayCellOf(array);
   if (!ZnArrayMakeDirect(cell)) return false;
-  ZnArrayKey key = ZnArrayKeyOfText(text);
-  if (key.is_index) return ZnArrayStoreAt(cell, true, key, nullptr, 0, value);
-  ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
+  ZnArrayLookup lookup = {false, ZnArrayHintedSlotForText(cell, case_sensitive, ZnArrayTextOnly(text))};
+  ZnArrayKey key = {0, 0, false, 0};
+  if (lookup.slot != nullptr) {
+    lookup.found = true;
+  } else {
+    key = ZnArrayKeyOfText(text);
+    if (key.is_index) return ZnArrayStoreAt(cell, true, key, nullptr, 0, value);
+    lookup = ZnArrayFind(cell, case_sensitive, key);
+  }
   if (lookup.found) {
     ZnValueRef old = lookup.slot->value;
     lookup.slot->value = ZnValueRetain(value);
