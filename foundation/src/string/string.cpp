@@ -1,6 +1,7 @@
 // String values: the cell, its storage forms, copy on write, growth,
 // widening and nativizing, the property scan, hashing, the value-core entries
 // and the shared constants.
+#include <array>
 #include <cstring>
 
 #include "foundation/string_compare.h"
@@ -438,19 +439,44 @@ bool ZnStringCantBeEqualToNative(ZnStringRef string, uint32_t option) {
   return (cell->flags & kZnStringFlagScanned) != 0 && (cell->flags & kZnStringFlagTrivial) != 0;
 }
 
+namespace {
+
+// The UTF-16 unit that each native character hashes as: as it is, or
+// folded. Names hash every text caselessly, so this runs for every name
+// looked up; the tables spare the conversions per character.
+struct NativeHashUnits {
+  std::array<ZnChar, 256> exact;
+  std::array<ZnChar, 256> folded;
+};
+
+const NativeHashUnits& HashUnits() {
+  static const NativeHashUnits units = [] {
+    NativeHashUnits made{};
+    for (int c = 0; c < 256; ++c) {
+      ZnNativeChar nchar = static_cast<ZnNativeChar>(c);
+      made.exact[c] = ZnUnicodeNativeToUnit(nchar);
+      ZnChar unit = ZnUnicodeNativeToUnit(static_cast<ZnNativeChar>(ZnNativeToLower(nchar)));
+      // The one native character whose Unicode case fold is not its native
+      // lower case: MICRO SIGN folds to GREEK SMALL LETTER MU, as UTF-16
+      // text that compares equal to it hashes.
+      if (unit == 0x00B5) unit = 0x03BC;
+      made.folded[c] = unit;
+    }
+    return made;
+  }();
+  return units;
+}
+
+}  // namespace
+
 uint32_t ZnStringHash(ZnStringRef string, uint32_t option) {
   ZnStringCell* cell = ZnStringResolved(string);
   if (!ZnStringCellIsNative(cell)) return ZnUnicodeHash(cell->chars, cell->length, option);
   bool fold = option == kZnStringOptionCaseless || option == kZnStringOptionCaselessNormalized;
+  const std::array<ZnChar, 256>& table = fold ? HashUnits().folded : HashUnits().exact;
   uint32_t hash = kFnvOffsetBasis;
   for (uint32_t i = 0; i < cell->length; ++i) {
-    ZnNativeChar nchar = cell->native_chars[i];
-    if (fold) nchar = static_cast<ZnNativeChar>(ZnNativeToLower(nchar));
-    ZnChar unit = ZnUnicodeNativeToUnit(nchar);
-    // The one native character whose Unicode case fold is not its native
-    // lower case: MICRO SIGN folds to GREEK SMALL LETTER MU, as UTF-16 text
-    // that compares equal to it hashes.
-    if (fold && unit == 0x00B5) unit = 0x03BC;
+    ZnChar unit = table[static_cast<uint8_t>(cell->native_chars[i])];
     hash = (hash ^ (unit & 0xFFu)) * kFnvPrime;
     hash = (hash ^ (unit >> 8)) * kFnvPrime;
   }
