@@ -91,4 +91,20 @@ TEST_F(ArrayKeyTest, ComputedTextKeysMatchLiteralKeys) {
   EXPECT_EQ(Global("g"), ",lit,,made,3,4");
 }
 
+// Joined keys too long for the characters of a key take the string; keys
+// with characters beyond ASCII and joins that give an index text reach the
+// same elements as their literal texts.
+TEST_F(ArrayKeyTest, LongAndWideJoinedKeys) {
+  std::string long_text(70, 'x');
+  ASSERT_TRUE(Load("global g\n"
+                   "on t\n"
+                   "  put \"long\" into a[\"" + long_text + "\" & 1]\n"
+                   "  put \"wide\" into a[\"\u4E00\" & 2]\n"
+                   "  put \"seven\" into a[\"\" & 7]\n"
+                   "  put a[\"" + long_text + "1\"] & \",\" & a[\"\u4E00\" & \"2\"] & \",\" & a[7] & \",\" & a[\"7\" & \"\"] into g\n"
+                   "end t\n"));
+  EXPECT_EQ(RunWith(false, "0.######"), kZnExecStatusNormal);
+  EXPECT_EQ(Global("g"), "long,wide,seven,seven");
+}
+
 }  // namespace

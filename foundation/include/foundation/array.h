@@ -57,6 +57,11 @@ bool ZnArrayIndexOfNativeChars(const ZnNativeChar* chars, uint32_t count, int32_
 // that is new.
 bool ZnArrayFetchValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef* r_value);
 bool ZnArrayStoreValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef value);
+// Internal: the same for a text given as native characters.
+bool ZnArrayFetchValueWithNativeChars(ZnArrayRef array, bool case_sensitive, const ZnNativeChar* chars,
+                                      uint32_t count, ZnValueRef* r_value);
+bool ZnArrayStoreValueWithNativeChars(ZnArrayRef array, bool case_sensitive, const ZnNativeChar* chars,
+                                      uint32_t count, ZnValueRef value);
 // Internal: true when every key is such a text and the indexes form one
 // range from *r_lowest to *r_highest (false for an empty array).
 bool ZnArrayGetIndexRange(ZnArrayRef array, int32_t* r_lowest, int32_t* r_highest);

@@ -93,7 +93,9 @@ struct ZnArrayKey {
   bool is_index;
   int32_t index;
   // A text key: the text whose name is the key, looked up without making
-  // the name; its characters when it is short native text.
+  // the name. A string (text), or native characters (text_chars alone);
+  // text_chars are also those of a native string.
+  bool is_text = false;
   ZnStringRef text = nullptr;
   const ZnNativeChar* text_chars = nullptr;
   uint32_t text_length = 0;
@@ -112,19 +114,33 @@ inline ZnArrayKey ZnArrayKeyOfName(ZnNameRef name) {
 // The text of a text key, without its hash yet.
 inline ZnArrayKey ZnArrayTextOnly(ZnStringRef text) {
   ZnArrayKey key = {0, 0, false, 0};
+  key.is_text = true;
   key.text = text;
   const ZnStringCell* cell = ZnStringResolved(text);
   key.text_length = ZnStringCellLength(cell);
-  if (key.text_length <= kZnNameShortTextMaximum && ZnStringCellIsNative(cell)) key.text_chars = cell->native_chars;
+  if (ZnStringCellIsNative(cell)) key.text_chars = cell->native_chars;
   return key;
 }
 
-// The key of a text's name, the name unmade. An index text is its index.
-inline ZnArrayKey ZnArrayKeyOfText(ZnStringRef text) {
+inline ZnArrayKey ZnArrayCharsOnly(const ZnNativeChar* chars, uint32_t count) {
+  ZnArrayKey key = {0, 0, false, 0};
+  key.is_text = true;
+  key.text_chars = chars;
+  key.text_length = count;
+  return key;
+}
+
+// A text key with its hash: the key of the text's name, the name unmade. An
+// index text is its index.
+inline ZnArrayKey ZnArrayHashedText(const ZnArrayKey& text) {
   int32_t index = 0;
-  if (ZnArrayIndexOfText(text, &index)) return ZnArrayKeyOfIndex(index);
-  ZnArrayKey key = ZnArrayTextOnly(text);
-  key.hash = ZnStringHash(text, kZnStringOptionCaselessNormalized);
+  bool is_index = text.text_chars != nullptr ? ZnArrayIndexOfNativeChars(text.text_chars, text.text_length, &index)
+                                             : ZnArrayIndexOfText(text.text, &index);
+  if (is_index) return ZnArrayKeyOfIndex(index);
+  ZnArrayKey key = text;
+  key.hash = text.text_chars != nullptr
+                 ? ZnStringHashNativeChars(text.text_chars, text.text_length, kZnStringOptionCaselessNormalized)
+                 : ZnStringHash(text.text, kZnStringOptionCaselessNormalized);
   key.word = ZnArrayKeyWord{0x8000 | (key.hash >> 17)} << kZnArrayTagShift;
   return key;
 }
@@ -183,7 +199,7 @@ struct ZnArrayLookup {
 // same text, or texts equal under the option that the sensitivities leave.
 inline bool ZnArrayNameMatchesText(ZnNameRef name, const ZnArrayKey& key, bool case_sensitive, bool form_sensitive) {
   const ZnNameCell* cell = ZnNameCellOf(name);
-  if (key.text_chars != nullptr && cell->short_length != 0) {
+  if (key.text_chars != nullptr && key.text_length <= kZnNameShortTextMaximum && cell->short_length != 0) {
     if (cell->short_length == key.text_length + 1 &&
         std::memcmp(cell->short_text, key.text_chars, key.text_length) == 0)
       return true;
@@ -192,7 +208,8 @@ inline bool ZnArrayNameMatchesText(ZnNameRef name, const ZnArrayKey& key, bool c
   }
   uint32_t option = case_sensitive ? (form_sensitive ? kZnStringOptionExact : kZnStringOptionNormalized)
                                    : (form_sensitive ? kZnStringOptionCaseless : kZnStringOptionCaselessNormalized);
-  return ZnStringIsEqualTo(cell->string, key.text, option);
+  if (key.text != nullptr) return ZnStringIsEqualTo(cell->string, key.text, option);
+  return ZnStringIsEqualToNativeChars(cell->string, key.text_chars, key.text_length, option);
 }
 
 // Whether a live slot holds the key. An index key is the same key as the
@@ -206,7 +223,7 @@ inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key,
   if (key.is_index)
     return (cell->flags & kZnArrayFlagIndexNames) != 0 && ZnNameIsIndex(name) && ZnNameGetIndex(name) == key.index;
   if (!ZnArrayTagsMayMatch(slot_key, key.word)) return false;
-  if (key.text != nullptr) return ZnArrayNameMatchesText(name, key, case_sensitive, form_sensitive);
+  if (key.is_text) return ZnArrayNameMatchesText(name, key, case_sensitive, form_sensitive);
   return ZnNameIsEqualToWithSensitivity(name, ZnArrayNameOfWord(key.word), case_sensitive, form_sensitive);
 }
 
@@ -223,7 +240,7 @@ ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, const Zn
     ZnArraySlot* hinted = &cell->slots[cell->last_found - 1];
     if (ZnArraySlotIsLive(*hinted) &&
         (hinted->key == key.word ||
-         (key.text != nullptr && ZnArraySlotMatches(cell, hinted->key, key, case_sensitive, form_sensitive))))
+         (key.is_text && ZnArraySlotMatches(cell, hinted->key, key, case_sensitive, form_sensitive))))
       return {true, hinted};
   }
   uint32_t index = key.hash % capacity;
@@ -684,22 +701,22 @@ ZnArraySlot* ZnArrayHintedSlotForText(const ZnArrayCell* cell, bool case_sensiti
   return ZnArrayNameMatchesText(name, text, case_sensitive, form_sensitive) ? hinted : nullptr;
 }
 
-bool ZnArrayFetchValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef* r_value) {
-  ZnArrayLookup lookup = ZnArrayFind(ZnArrayResolved(array), case_sensitive, ZnArrayKeyOfText(text));
+// The fetch and the store of a text key (without its hash).
+bool ZnArrayFetchText(ZnArrayRef array, bool case_sensitive, const ZnArrayKey& text, ZnValueRef* r_value) {
+  ZnArrayLookup lookup = ZnArrayFind(ZnArrayResolved(array), case_sensitive, ZnArrayHashedText(text));
   if (!lookup.found) return false;
   *r_value = lookup.slot->value;
   return true;
 }
 
-bool ZnArrayStoreValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef value) {
+bool ZnArrayStoreText(ZnArrayRef array, bool case_sensitive, const ZnArrayKey& text, ZnValueRef value) {
   ZnArrayCell* cell = ZnArrayCellOf(array);
   if (!ZnArrayMakeDirect(cell)) return false;
-  ZnArrayLookup lookup = {false, ZnArrayHintedSlotForText(cell, case_sensitive, ZnArrayTextOnly(text))};
-  ZnArrayKey key = {0, 0, false, 0};
+  ZnArrayLookup lookup = {false, ZnArrayHintedSlotForText(cell, case_sensitive, text)};
   if (lookup.slot != nullptr) {
     lookup.found = true;
   } else {
-    key = ZnArrayKeyOfText(text);
+    ZnArrayKey key = ZnArrayHashedText(text);
     if (key.is_index) return ZnArrayStoreAt(cell, true, key, nullptr, 0, value);
     lookup = ZnArrayFind(cell, case_sensitive, key);
   }
@@ -711,10 +728,30 @@ bool ZnArrayStoreValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRe
   }
   // A new key: only now is the name made.
   ZnNameRef name = nullptr;
-  if (!ZnNameCreate(text, &name)) return false;
+  bool made = text.text != nullptr ? ZnNameCreate(text.text, &name)
+                                   : ZnNameCreateWithNativeChars(text.text_chars, text.text_length, &name);
+  if (!made) return false;
   bool stored = ZnArrayStoreAt(cell, case_sensitive, ZnArrayKeyOfName(name), nullptr, 0, value);
   ZnValueRelease(name);
   return stored;
+}
+
+bool ZnArrayFetchValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef* r_value) {
+  return ZnArrayFetchText(array, case_sensitive, ZnArrayTextOnly(text), r_value);
+}
+
+bool ZnArrayStoreValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef value) {
+  return ZnArrayStoreText(array, case_sensitive, ZnArrayTextOnly(text), value);
+}
+
+bool ZnArrayFetchValueWithNativeChars(ZnArrayRef array, bool case_sensitive, const ZnNativeChar* chars,
+                                      uint32_t count, ZnValueRef* r_value) {
+  return ZnArrayFetchText(array, case_sensitive, ZnArrayCharsOnly(chars, count), r_value);
+}
+
+bool ZnArrayStoreValueWithNativeChars(ZnArrayRef array, bool case_sensitive, const ZnNativeChar* chars,
+                                      uint32_t count, ZnValueRef value) {
+  return ZnArrayStoreText(array, case_sensitive, ZnArrayCharsOnly(chars, count), value);
 }
 
 // The index forms make no name: the key of an index is the same under every

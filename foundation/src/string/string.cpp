@@ -469,18 +469,22 @@ const NativeHashUnits& HashUnits() {
 
 }  // namespace
 
-uint32_t ZnStringHash(ZnStringRef string, uint32_t option) {
-  ZnStringCell* cell = ZnStringResolved(string);
-  if (!ZnStringCellIsNative(cell)) return ZnUnicodeHash(cell->chars, cell->length, option);
+uint32_t ZnStringHashNativeChars(const ZnNativeChar* chars, uint32_t count, uint32_t option) {
   bool fold = option == kZnStringOptionCaseless || option == kZnStringOptionCaselessNormalized;
   const std::array<ZnChar, 256>& table = fold ? HashUnits().folded : HashUnits().exact;
   uint32_t hash = kFnvOffsetBasis;
-  for (uint32_t i = 0; i < cell->length; ++i) {
-    ZnChar unit = table[static_cast<uint8_t>(cell->native_chars[i])];
+  for (uint32_t i = 0; i < count; ++i) {
+    ZnChar unit = table[static_cast<uint8_t>(chars[i])];
     hash = (hash ^ (unit & 0xFFu)) * kFnvPrime;
     hash = (hash ^ (unit >> 8)) * kFnvPrime;
   }
   return hash;
+}
+
+uint32_t ZnStringHash(ZnStringRef string, uint32_t option) {
+  ZnStringCell* cell = ZnStringResolved(string);
+  if (!ZnStringCellIsNative(cell)) return ZnUnicodeHash(cell->chars, cell->length, option);
+  return ZnStringHashNativeChars(cell->native_chars, cell->length, option);
 }
 
 bool ZnStringSetNumericValue(ZnStringRef string, double number) {

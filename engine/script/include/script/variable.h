@@ -14,10 +14,12 @@ class ZnVariableRef;
 
 // One key of an element in a form that reaches the element without a key
 // path: an index key (a whole number, see ZnArrayIndexOfText), a name, or
-// a text whose name is the key (the name is made only when a store adds
-// the key). Owns its name or text.
+// a text whose name is the key, as a string or as native characters (the
+// name is made only when a store adds the key). Owns its name or text.
 struct ZnElementKey {
-  enum Kind : uint8_t { kIndex, kName, kText };
+  // kChars: a short native text in chars (a key joined by "&").
+  enum Kind : uint8_t { kIndex, kName, kText, kChars };
+  static constexpr uint32_t kCharsMaximum = 64;
   ZnElementKey() = default;
   ZnElementKey(const ZnElementKey&) = delete;
   ZnElementKey& operator=(const ZnElementKey&) = delete;
@@ -29,6 +31,8 @@ struct ZnElementKey {
   int32_t index = 0;
   // The name (kName) or the text (kText).
   ZnValueRef ref = nullptr;
+  uint32_t length = 0;
+  ZnNativeChar chars[kCharsMaximum];
 };
 
 // Flag bits of a variable.

@@ -33,6 +33,8 @@ constexpr uint16_t kZnExecErrorBadArrayKey = 620;
 // The most keys one reference holds.
 constexpr uint32_t kZnVariableRefMaxKeys = 255;
 
+class ZnOpConcatNode;
+
 class ZnVariableRef : public ZnExpression {
  public:
   // Bound to the variable (no handler, no keys, index 0, no flags).
@@ -120,4 +122,6 @@ class ZnVariableRef : public ZnExpression {
     ZnExpression** keys_;
   };
   uint8_t key_count_ = 0;
+  // The one key when it is a join ("&"), or null.
+  ZnOpConcatNode* joined_key_ = nullptr;
 };

@@ -321,35 +321,6 @@ bool NativePiece(ZnExecContext& context, const ZnExecValue& piece, char (&r_buff
   return *r_chars != nullptr;
 }
 
-// Joins two short native pieces into a new string in one step, the same
-// text that joining their strings gives; the pieces are consumed. False
-// (nothing consumed) when the general join is needed.
-bool JoinNative(ZnExecContext& context, ZnExecValue (&x_pieces)[2], ZnExecValue& r_value) {
-  char left_number[64];
-  char right_number[64];
-  const ZnNativeChar* left = nullptr;
-  const ZnNativeChar* right = nullptr;
-  uint32_t left_length = 0;
-  uint32_t right_length = 0;
-  constexpr uint32_t kShort = 256;
-  if (!NativePiece(context, x_pieces[0], left_number, &left, &left_length) ||
-      !NativePiece(context, x_pieces[1], right_number, &right, &right_length) || left_length > kShort ||
-      right_length > kShort)
-    return false;
-  ZnNativeChar joined[2 * kShort];
-  std::memcpy(joined, left, left_length);
-  std::memcpy(joined + left_length, right, right_length);
-  ZnStringRef text = nullptr;
-  if (!ZnStringCreateWithNativeChars(joined, left_length + right_length, &text)) {
-    ThrowOutOfMemory(context);
-  } else {
-    StoreReference(r_value, text, kZnExecTypeStringRef);
-  }
-  ZnExecValueRelease(x_pieces[0]);
-  ZnExecValueRelease(x_pieces[1]);
-  return true;
-}
-
 }  // namespace
 
 ZnOpConcatNode::Pieces ZnOpConcatNode::EvalPieces(ZnExecContext& context, ZnExecValue (&r_pieces)[2],
@@ -391,16 +362,41 @@ ZnOpConcatNode::Pieces ZnOpConcatNode::EvalPieces(ZnExecContext& context, ZnExec
   return Pieces::kText;
 }
 
-void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  ZnExecValue pieces[2];
-  ZnExecValue joined;
-  Pieces outcome = EvalPieces(context, pieces, joined);
-  if (outcome == Pieces::kData) {
-    r_value = joined;
+bool ZnOpConcatNode::JoinNativeInto(ZnExecContext& context, ZnExecValue (&x_pieces)[2], ZnNativeChar* r_chars,
+                                    uint32_t capacity, uint32_t* r_length) {
+  char left_number[64];
+  char right_number[64];
+  const ZnNativeChar* left = nullptr;
+  const ZnNativeChar* right = nullptr;
+  uint32_t left_length = 0;
+  uint32_t right_length = 0;
+  if (!NativePiece(context, x_pieces[0], left_number, &left, &left_length) ||
+      !NativePiece(context, x_pieces[1], right_number, &right, &right_length) || left_length > capacity ||
+      right_length > capacity - left_length)
+    return false;
+  std::memcpy(r_chars, left, left_length);
+  std::memcpy(r_chars + left_length, right, right_length);
+  *r_length = left_length + right_length;
+  ZnExecValueRelease(x_pieces[0]);
+  ZnExecValueRelease(x_pieces[1]);
+  return true;
+}
+
+void ZnOpConcatNode::JoinPieces(ZnExecContext& context, ZnExecValue (&x_pieces)[2], ZnExecValue& r_value) {
+  // Short native pieces are joined in one buffer, the same text that
+  // joining their strings gives.
+  ZnNativeChar joined[512];
+  uint32_t length = 0;
+  if (JoinNativeInto(context, x_pieces, joined, sizeof joined, &length)) {
+    ZnStringRef text = nullptr;
+    if (!ZnStringCreateWithNativeChars(joined, length, &text)) {
+      ThrowOutOfMemory(context);
+    } else {
+      StoreReference(r_value, text, kZnExecTypeStringRef);
+    }
     return;
   }
-  if (outcome == Pieces::kFailed) return;
-  if (JoinNative(context, pieces, r_value)) return;
+  ZnExecValue (&pieces)[2] = x_pieces;
   ZnStringRef left_string = TypedAsString(context, pieces[0], 118);
   ZnStringRef right_string = left_string != nullptr ? TypedAsString(context, pieces[1], 119) : nullptr;
   ZnExecValueRelease(pieces[1]);
@@ -414,6 +410,18 @@ void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   }
   if (left_string != nullptr) ZnValueRelease(left_string);
   if (right_string != nullptr) ZnValueRelease(right_string);
+}
+
+void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  ZnExecValue pieces[2];
+  ZnExecValue joined;
+  Pieces outcome = EvalPieces(context, pieces, joined);
+  if (outcome == Pieces::kData) {
+    r_value = joined;
+    return;
+  }
+  if (outcome == Pieces::kFailed) return;
+  JoinPieces(context, pieces, r_value);
 }
 
 void ZnOpAndNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {

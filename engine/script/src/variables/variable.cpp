@@ -125,6 +125,9 @@ ZnValueRef ZnVariable::GetValueAtKey(const ZnElementKey& key, bool case_sensitiv
     case ZnElementKey::kText:
       found = ZnArrayFetchValueWithText(array, case_sensitive, static_cast<ZnStringRef>(key.ref), &element);
       break;
+    case ZnElementKey::kChars:
+      found = ZnArrayFetchValueWithNativeChars(array, case_sensitive, key.chars, key.length, &element);
+      break;
   }
   return found ? element : kZnEmptyString;
 }
@@ -154,6 +157,9 @@ bool ZnVariable::StoreAtKey(const ZnElementKey& key, bool case_sensitive, ZnValu
         break;
       case ZnElementKey::kText:
         stored = ZnArrayStoreValueWithText(value.arrayref, case_sensitive, static_cast<ZnStringRef>(key.ref), copy);
+        break;
+      case ZnElementKey::kChars:
+        stored = ZnArrayStoreValueWithNativeChars(value.arrayref, case_sensitive, key.chars, key.length, copy);
         break;
     }
   }

@@ -12,6 +12,7 @@
 #include "script/expression_parser.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
+#include "script/operators.h"
 
 namespace {
 
@@ -103,8 +104,11 @@ bool ZnVariableRef::AppendKey(ZnExpression* key) {
   if (key_count_ == 0) {
     key_ = key;
     key_count_ = 1;
+    // One key joined by "&" is evaluated piece by piece (EvalElement).
+    joined_key_ = dynamic_cast<ZnOpConcatNode*>(key);
     return true;
   }
+  joined_key_ = nullptr;
   ZnExpression** grown = new (std::nothrow) ZnExpression*[key_count_ + 1u];
   if (grown == nullptr) {
     delete key;
@@ -292,7 +296,30 @@ ZnVariableRef::ElementForm ZnVariableRef::EvalElement(ZnExecContext& context, Zn
   context.line = key_->line;
   context.column = key_->column;
   ZnExecValue evaluated = ZnExecValueMakeNone();
-  key_->Eval(context, evaluated);
+  if (joined_key_ != nullptr) {
+    // A key joined by "&" of native pieces is looked up from the joined
+    // characters: the text, but no string of it.
+    ZnExecValue pieces[2];
+    switch (joined_key_->EvalPieces(context, pieces, evaluated)) {
+      case ZnOpConcatNode::Pieces::kFailed:
+      case ZnOpConcatNode::Pieces::kData:
+        break;
+      case ZnOpConcatNode::Pieces::kText:
+        if (ZnOpConcatNode::JoinNativeInto(context, pieces, r_key.chars, ZnElementKey::kCharsMaximum,
+                                           &r_key.length)) {
+          context.line = saved_line;
+          context.column = saved_column;
+          r_key.kind = ZnArrayIndexOfNativeChars(r_key.chars, r_key.length, &r_key.index) ? ZnElementKey::kIndex
+                                                                                          : ZnElementKey::kChars;
+          *r_variable = target;
+          return ElementForm::kKey;
+        }
+        ZnOpConcatNode::JoinPieces(context, pieces, evaluated);
+        break;
+    }
+  } else {
+    key_->Eval(context, evaluated);
+  }
   if (ZnExecContext::IsFailedStatus(context.status)) {
     ZnExecValueRelease(evaluated);
     ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
