@@ -49,7 +49,7 @@ constexpr bool kZnCellSlabs = true;
 #else
 constexpr bool kZnCellSlabs = true;
 #endif
-constexpr size_t kZnSlabBytes = 64 * 1024;
+constexpr size_t kZnSlabBytes = 16 * 1024;
 
 struct ZnCellSlab {
   char* next = nullptr;

@@ -51,5 +51,10 @@ void ZnExpression::EvalAsType(ZnExecContext& context, uint32_t type, ZnExecValue
     ZnExecValueRelease(temporary);
     return;
   }
+  // Already of the type (a comparison's bool, a variable's number): moved.
+  if (temporary.type == type) {
+    r_value = temporary;
+    return;
+  }
   ZnExecValueCopyAsType(context, temporary, type, r_value);
 }
