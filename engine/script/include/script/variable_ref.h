@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "script/expression.h"
+#include "script/handler.h"
 #include "script/variable.h"
 
 // Where a reference finds its variable.
@@ -59,7 +60,13 @@ class ZnVariableRef : public ZnExpression {
   // reference holds 255 keys already or memory runs out).
   bool AppendKey(ZnExpression* key);
 
-  ZnVariable* ResolveVariable(ZnExecContext& context);
+  // A handler local is the common case, resolved inline.
+  [[gnu::always_inline]] ZnVariable* ResolveVariable(ZnExecContext&) {
+    if (variable != nullptr) return variable;
+    if (kind == kZnVariableRefKindHandlerLocal && handler != nullptr)
+      return static_cast<ZnHandler*>(handler)->GetRunningLocal(index);
+    return ResolveOther();
+  }
   // The container for a reference with keys or a parameter: the target
   // variable and the evaluated keys as names. False (status 0) on failure.
   bool EvalPath(ZnExecContext& context, ZnContainer*& r_container);
@@ -108,6 +115,8 @@ class ZnVariableRef : public ZnExpression {
 
  private:
   bool HasPlainTarget() const { return key_count_ == 0 && (flags & kZnVariableRefFlagParameter) == 0; }
+  // ResolveVariable for parameters, script locals and a local outside a run.
+  ZnVariable* ResolveOther();
   // The variable when the reference names it whole: no keys, and for a
   // parameter no key path of the caller's; else null (also when it cannot
   // be resolved, which the general path then reports).

@@ -162,8 +162,7 @@ ZnParseStatus ZnVariableRef::ParsePath(ZnScriptCursor& cursor) {
   }
 }
 
-ZnVariable* ZnVariableRef::ResolveVariable(ZnExecContext&) {
-  if (variable != nullptr) return variable;
+ZnVariable* ZnVariableRef::ResolveOther() {
   if (handler == nullptr) return nullptr;
   switch (kind) {
     case kZnVariableRefKindHandlerLocal:
