@@ -50,6 +50,9 @@ class ZnVariableRef : public ZnExpression {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool EvalContainer(ZnExecContext& context, ZnContainer*& r_container) override;
   ZnVariable* EvalVariable(ZnExecContext& context) override;
+  // The real held by the whole variable (not an element, nor a parameter
+  // bound to one).
+  bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
   ZnVariableRef* GetRootVariableRef() override { return this; }
 
   // Reads "[" expression "]" groups after the name until another token

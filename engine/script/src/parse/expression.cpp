@@ -34,7 +34,7 @@ bool ZnExpression::EvalContainer(ZnExecContext&, ZnContainer*&) { return false; 
 
 ZnVariable* ZnExpression::EvalVariable(ZnExecContext&) { return nullptr; }
 
-bool ZnExpression::EvalAsLiteralNumber(ZnExecContext&, double*) { return false; }
+bool ZnExpression::EvalAsReadyNumber(ZnExecContext&, double*) { return false; }
 
 ZnVariableRef* ZnExpression::GetRootVariableRef() { return nullptr; }
 

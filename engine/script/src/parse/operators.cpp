@@ -214,7 +214,7 @@ bool EvalArithmeticOperand(ZnExecContext& context, ZnExpression* operand, uint16
     return false;
   }
   // A literal number needs no evaluation: it is converted as it stands.
-  if (operand->EvalAsLiteralNumber(context, &r_value.double_value)) {
+  if (operand->EvalAsReadyNumber(context, &r_value.double_value)) {
     r_value.type = kZnExecTypeDouble;
     return true;
   }
@@ -610,13 +610,20 @@ ZnParseStatus ZnOpEndsWith::Parse(ZnScriptCursor& cursor, bool after_the) {
 // ---- Comparisons and bitwise operators -----------------------------------------------
 
 void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  // Two numbers at hand (n < 2 for a variable n) compare at once.
+  double left_ready = 0, right_ready = 0;
+  if (left != nullptr && right != nullptr && s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
+      left->EvalAsReadyNumber(context, &left_ready) && right->EvalAsReadyNumber(context, &right_ready)) {
+    StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(left_ready, right_ready)));
+    return;
+  }
   ZnExecValue left_typed = ZnExecValueMakeNone();
   ZnExecValue right_typed = ZnExecValueMakeNone();
   if (!ZnExecContextEvalExprAsExecValue(context, left, 198, left_typed)) return;
   // A number against a literal number (x > 100) compares at once.
   double literal = 0;
   if (ZnExecValueTypeIsNumber(left_typed.type) && s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
-      right != nullptr && right->EvalAsLiteralNumber(context, &literal)) {
+      right != nullptr && right->EvalAsReadyNumber(context, &literal)) {
     double number = 0;
     AsComparableNumber(context, left_typed, &number);
     StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(number, literal)));

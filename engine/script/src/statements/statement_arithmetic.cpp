@@ -196,7 +196,7 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
   // The source: a number or an array. A failed evaluation has added the code
   // already; it is raised once more for the statement.
   ZnExecValue operand = ZnExecValueMakeNone();
-  if (source != nullptr && source->EvalAsLiteralNumber(context, &operand.double_value)) {
+  if (source != nullptr && source->EvalAsReadyNumber(context, &operand.double_value)) {
     operand.type = kZnExecTypeDouble;
   } else if (!ZnExecContextEvalExprAsExecValue(context, source, row.exec_source, operand) ||
              !ZnExecConvertToRealOrArray(context, operand)) {

@@ -182,6 +182,13 @@ ZnVariable* ZnVariableRef::EvalVariable(ZnExecContext& context) {
   return HasPlainTarget() ? ResolveVariable(context) : nullptr;
 }
 
+bool ZnVariableRef::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
+  ZnVariable* whole = WholeVariable(context);
+  if (whole == nullptr || whole->value.type != kZnExecTypeDouble) return false;
+  *r_number = whole->value.double_value;
+  return true;
+}
+
 ZnVariable* ZnVariableRef::WholeVariable(ZnExecContext& context) {
   if (key_count_ != 0) return nullptr;
   if ((flags & kZnVariableRefFlagParameter) == 0) return ResolveVariable(context);
