@@ -1,6 +1,7 @@
-// Scalar arithmetic and bitwise operations. Every floating-point operation
-// runs between a clear and a test of errno, and a result that is not a
-// number counts as failure too. Build without -ffast-math and with the
+// Scalar arithmetic and bitwise operations. Every library function runs
+// between a clear and a test of errno (the processor's own +, -, * and /
+// cannot set it), and a result that is not a number counts as failure too;
+// a failure leaves errno clear. Build without -ffast-math and with the
 // default -fmath-errno: the library functions must set errno, and the
 // infinity and not-a-number tests must not be folded away.
 #include "runtime/math_ops.h"
@@ -21,6 +22,18 @@ constexpr double kPositiveInfinity = std::numeric_limits<double>::infinity();
 // number; positive infinity counts only where the operation says so.
 bool ComputationFailed(double result, bool infinity_fails) {
   return errno != 0 || std::isnan(result) || (infinity_fails && result == kPositiveInfinity);
+}
+
+// For an operation of the processor alone (+, -, *, /), which cannot set
+// errno: stores the result unless it is not a number (or is a failing
+// infinity), else raises the error.
+void FinishPlain(ZnExecContext& context, double result, bool infinity_fails, uint16_t error, double* r_result) {
+  if (std::isnan(result) || (infinity_fails && result == kPositiveInfinity)) {
+    errno = 0;
+    ZnRuntimeThrow(context, error);
+    return;
+  }
+  *r_result = result;
 }
 
 // Stores the result, or raises the error and clears errno again.
@@ -55,21 +68,18 @@ bool WholeRemainder(double left, double right, double* r_result) {
 }  // namespace
 
 void ZnMathEvalAddNumberToNumber(ZnExecContext& context, double left, double right, double* r_result) {
-  errno = 0;
   double result = left + right;
-  Finish(context, result, false, 396, r_result);
+  FinishPlain(context, result, false, 396, r_result);
 }
 
 void ZnMathEvalSubtractNumberFromNumber(ZnExecContext& context, double left, double right, double* r_result) {
-  errno = 0;
   double result = left - right;
-  Finish(context, result, false, 315, r_result);
+  FinishPlain(context, result, false, 315, r_result);
 }
 
 void ZnMathEvalMultiplyNumberByNumber(ZnExecContext& context, double left, double right, double* r_result) {
-  errno = 0;
   double result = left * right;
-  Finish(context, result, true, 396, r_result);
+  FinishPlain(context, result, true, 396, r_result);
 }
 
 void ZnMathEvalDivideNumberByNumber(ZnExecContext& context, double left, double right, double* r_result) {
@@ -77,9 +87,8 @@ void ZnMathEvalDivideNumberByNumber(ZnExecContext& context, double left, double 
     ZnRuntimeThrow(context, 379);
     return;
   }
-  errno = 0;
   double result = left / right;
-  Finish(context, result, false, 378, r_result);
+  FinishPlain(context, result, false, 378, r_result);
 }
 
 void ZnMathEvalDiv(ZnExecContext& context, double left, double right, double* r_result) {
