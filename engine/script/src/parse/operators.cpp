@@ -507,6 +507,14 @@ void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnExpression::Eval(context, r_value);
     return;
   }
+  // Two numbers at hand (i mod 3 for a variable i) need no operand values.
+  double left_ready = 0, right_ready = 0;
+  if ((left == nullptr || left->EvalAsReadyNumber(context, &left_ready)) && right != nullptr &&
+      right->EvalAsReadyNumber(context, &right_ready)) {
+    double result;
+    if (RunNumberOperation(context, row->operation, left_ready, right_ready, &result)) StoreReal(r_value, result);
+    return;
+  }
   ZnExecValue left_value = ZnExecValueMakeNone();
   if (left == nullptr) {
     // A prefix "+" or "-" starts from 0.
