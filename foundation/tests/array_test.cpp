@@ -557,6 +557,50 @@ TEST(ArrayCopies, ImmutableCopiesFreezeTheirValues) {
   EXPECT_FALSE(ZnArrayIsMutable(found));
 }
 
+// A number changes in place only where nothing else can see it: the
+// array mutable, direct and held once, the number held by it alone.
+TEST(ArrayCopies, NumbersChangeInPlaceOnlyWhenUnshared) {
+  Held a(MakeName("a")), b(MakeName("b"));
+  Held array(MakeMutable());
+  Held number;
+  ASSERT_TRUE(ZnNumberCreateWithInteger(4, number.out()));
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, a.get(), number.get()));
+  ZnValueRef found = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValue(array.get(), false, a.get(), &found));
+  // The test still holds the number.
+  EXPECT_FALSE(ZnArrayChangeNumberInPlace(array.get(), found, 1.5));
+  EXPECT_EQ(ZnNumberFetchAsReal(found), 4);
+  number.reset();
+  ASSERT_TRUE(ZnArrayChangeNumberInPlace(array.get(), found, 1.5));
+  ASSERT_TRUE(ZnArrayFetchValue(array.get(), false, a.get(), &found));
+  EXPECT_TRUE(ZnNumberIsReal(found));
+  EXPECT_EQ(ZnNumberFetchAsReal(found), 1.5);
+
+  // Not a number.
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, b.get(), kZnTrue));
+  EXPECT_FALSE(ZnArrayChangeNumberInPlace(array.get(), kZnTrue, 2));
+
+  // A second holder of the array.
+  ZnValueRef again = ZnValueRetain(array.get());
+  EXPECT_FALSE(ZnArrayChangeNumberInPlace(array.get(), found, 2));
+  ZnValueRelease(again);
+
+  // A copy shares the table: neither side changes in place any more.
+  Held copy;
+  ASSERT_TRUE(ZnArrayCopy(array.get(), copy.out()));
+  ASSERT_TRUE(ZnArrayFetchValue(array.get(), false, a.get(), &found));
+  EXPECT_FALSE(ZnArrayChangeNumberInPlace(array.get(), found, 2));
+  EXPECT_FALSE(ZnArrayChangeNumberInPlace(copy.get(), found, 2));
+  // Once the mutable side has its own table, the number is still shared.
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, b.get(), kZnFalse));
+  ASSERT_TRUE(ZnArrayFetchValue(array.get(), false, a.get(), &found));
+  EXPECT_FALSE(ZnArrayChangeNumberInPlace(array.get(), found, 2));
+  ZnValueRef copied = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValue(copy.get(), false, a.get(), &copied));
+  EXPECT_EQ(ZnNumberFetchAsReal(copied), 1.5);
+  EXPECT_EQ(ZnNumberFetchAsReal(found), 1.5);
+}
+
 TEST(ArrayEquality, SameKeysBoundToTheSameValues) {
   Held a(MakeName("a")), upper(MakeName("A"));
   Held first(MakeString("same")), second(MakeString("same"));

@@ -62,6 +62,11 @@ bool ZnArrayFetchValueWithNativeChars(ZnArrayRef array, bool case_sensitive, con
                                       uint32_t count, ZnValueRef* r_value);
 bool ZnArrayStoreValueWithNativeChars(ZnArrayRef array, bool case_sensitive, const ZnNativeChar* chars,
                                       uint32_t count, ZnValueRef value);
+// Internal: when the array is mutable, holds its own table and is not
+// shared, and the element, a value just fetched from it, is a number that
+// nothing else holds, the number becomes the real in place (true); false,
+// changing nothing, otherwise. Storing a new number would give the same.
+bool ZnArrayChangeNumberInPlace(ZnArrayRef array, ZnValueRef element, double real);
 // Internal: true when every key is such a text and the indexes form one
 // range from *r_lowest to *r_highest (false for an empty array).
 bool ZnArrayGetIndexRange(ZnArrayRef array, int32_t* r_lowest, int32_t* r_highest);

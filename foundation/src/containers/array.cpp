@@ -15,6 +15,7 @@
 #include "foundation/string_compare.h"
 #include "string/string_private.h"
 #include "value/name_private.h"
+#include "value/number_private.h"
 #include "value/value_private.h"
 
 ZnArrayRef kZnEmptyArray = nullptr;
@@ -637,6 +638,13 @@ bool ZnArrayCreateMutableWithOptions(ZnArrayRef* r_array, bool case_sensitive, b
 }
 
 bool ZnArrayIsMutable(ZnArrayRef array) { return ZnArrayCellIsMutable(ZnArrayCellOf(array)); }
+
+bool ZnArrayChangeNumberInPlace(ZnArrayRef array, ZnValueRef element, double real) {
+  const ZnArrayCell* cell = ZnArrayCellOf(array);
+  if (!ZnArrayCellIsMutable(cell) || ZnArrayCellIsIndirect(cell) || cell->references != 1) return false;
+  if (element == nullptr || ZnValueTypeCodeOf(element) != kZnValueTypeCodeNumber) return false;
+  return ZnNumberChangeToReal(static_cast<ZnNumberRef>(element), real);
+}
 
 bool ZnArrayIsCaseSensitive(ZnArrayRef array) { return (array->flags & kZnArrayFlagCaseSensitive) != 0; }
 

@@ -135,6 +135,10 @@ class ZnVariable {
   // SetOnPath and SetTypedOnPath into the element under one key.
   bool SetAtKey(ZnExecContext& context, ZnValueRef value, const ZnElementKey& key);
   bool SetTypedAtKey(ZnExecContext& context, const ZnExecValue& value, const ZnElementKey& key);
+  // A real into the element under one key that GetValueAtKey has just given
+  // as a number: the number changes in place when the variable's array and
+  // the number are its own, else SetTypedAtKey stores a new one.
+  bool SetRealAtKey(ZnExecContext& context, double real, const ZnElementKey& key, ZnValueRef number);
   // Data goes in as bytes when the target can hold them, anything else as
   // text.
   bool Modify(ZnExecContext& context, ZnValueRef value, const ZnNameRef* keys, uint32_t count, uint8_t mode);

@@ -154,6 +154,8 @@ struct ZnArithmeticStatement::Element {
   ZnElementKey key;
   // The variable of an element named by one key.
   ZnVariable* keyed = nullptr;
+  // That element when it is a number (not retained).
+  ZnValueRef number = nullptr;
   bool has_path = false;
 };
 
@@ -166,9 +168,21 @@ bool ZnArithmeticStatement::EvalDestination(ZnExecContext& context, Element& r_e
     switch (destination_variable->EvalElement(context, &r_element.keyed, r_element.key, r_element.container)) {
       case ZnVariableRef::ElementForm::kFailed:
         break;
-      case ZnVariableRef::ElementForm::kKey:
-        read = r_element.keyed->EvalAtKey(context, r_element.key, r_value);
+      case ZnVariableRef::ElementForm::kKey: {
+        // A number is read as its real, the conversion that follows would
+        // make; it is kept to be changed in place.
+        ZnValueRef current =
+            r_element.keyed->GetValueAtKey(r_element.key, ZnExecContextIsCaseSensitive(context));
+        if (ZnValueGetTypeCode(current) == kZnValueTypeCodeNumber) {
+          r_element.number = current;
+          r_value.double_value = ZnNumberFetchAsReal(static_cast<ZnNumberRef>(current));
+          r_value.type = kZnExecTypeDouble;
+          read = true;
+        } else {
+          read = r_element.keyed->EvalAtKey(context, r_element.key, r_value);
+        }
         break;
+      }
       case ZnVariableRef::ElementForm::kPath:
         r_element.has_path = true;
         read = r_element.container.variable->EvalOnPath(context, r_element.container.keys,
@@ -276,7 +290,9 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
 
   if (result.type != kZnExecTypeNone) {
     bool stored = false;
-    if (element.keyed != nullptr) {
+    if (element.keyed != nullptr && element.number != nullptr && result.type == kZnExecTypeDouble) {
+      stored = element.keyed->SetRealAtKey(context, result.double_value, element.key, element.number);
+    } else if (element.keyed != nullptr) {
       stored = element.keyed->SetTypedAtKey(context, result, element.key);
     } else if (element.has_path) {
       stored = element.container.variable->SetTypedOnPath(context, result, element.container.keys,

@@ -210,6 +210,17 @@ bool ZnVariable::SetTypedAtKey(ZnExecContext& context, const ZnExecValue& new_va
                          [&](ZnValueRef element) { return StoreAtKey(key, case_sensitive, element); });
 }
 
+bool ZnVariable::SetRealAtKey(ZnExecContext& context, double real, const ZnElementKey& key, ZnValueRef number) {
+  if (value.type == kZnExecTypeArrayRef && ZnArrayChangeNumberInPlace(value.arrayref, number, real)) {
+    Synchronize(context, true);
+    return true;
+  }
+  ZnExecValue typed = ZnExecValueMakeNone();
+  typed.double_value = real;
+  typed.type = kZnExecTypeDouble;
+  return SetTypedAtKey(context, typed, key);
+}
+
 // ---- Appending and prepending ------------------------------------------------
 
 bool ZnVariable::Modify(ZnExecContext& context, ZnValueRef new_value, const ZnNameRef* keys, uint32_t count,
