@@ -229,6 +229,28 @@ TEST(ArrayIndex, KeysAreDecimalNames) {
   EXPECT_EQ(found, x.get());
 }
 
+// An index's text and hash are those of the name of its decimal text, at
+// every length and sign, the extremes included.
+TEST(ArrayIndex, TextAndHashAreTheDecimalNames) {
+  std::vector<int32_t> indexes = {0, 1, -1, 9, 10, 11, 99, 100, 101, 999, 1000, 12345, -12345, 65535, 99999,
+                                  100000, 999999999, 1000000000, 2147483647, -2147483647 - 1, -1000000000};
+  for (int32_t power = 1; power <= 1000000000; power *= 10) {
+    indexes.push_back(power - 1);
+    indexes.push_back(power);
+    indexes.push_back(-power);
+    if (power == 1000000000) break;
+  }
+  for (int32_t index : indexes) {
+    std::string expected = std::to_string(index);
+    SCOPED_TRACE(expected);
+    ZnNativeChar text[kZnArrayIndexTextMaximum];
+    uint32_t length = ZnArrayIndexFormat(index, text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), length), expected);
+    Held name(MakeName(expected));
+    EXPECT_EQ(ZnArrayIndexHash(index), ZnNameGetHash(name.get()));
+  }
+}
+
 TEST(ArrayIndex, TextsThatAreIndexes) {
   struct Case {
     const char* text;
