@@ -223,4 +223,13 @@ TEST(EngineNumberFormatTest, FormatsAsWholeNumberAgreesWithTheText) {
   EXPECT_EQ(whole, 0);
   EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(0.5, 8, 6, 0, &whole));
   EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(5, 8, 2, 2, &whole));
+  // A field narrower than the width is padded with zeros: no plain text.
+  EXPECT_TRUE(ZnUtilFormatsAsWholeNumber(7, 4, 2, 0, &whole));
+  EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(7, 5, 2, 0, &whole));
+  EXPECT_TRUE(ZnUtilFormatsAsWholeNumber(12345, 8, 2, 0, &whole));
+  EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(1234, 8, 2, 0, &whole));
+  EXPECT_TRUE(ZnUtilFormatsAsWholeNumber(-12, 6, 2, 0, &whole));
+  EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(-12, 7, 2, 0, &whole));
+  EXPECT_TRUE(ZnUtilFormatsAsWholeNumber(123456789012345, 17, 1, 0, &whole));
+  EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(123456789012345, 18, 1, 0, &whole));
 }

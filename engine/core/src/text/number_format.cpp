@@ -27,29 +27,32 @@ void ZnRemoveNegativeZeroSign(char* text) {
   std::memmove(text, text + 1, std::strlen(text));
 }
 
-// Formats into the buffer; returns the length the text needs. When that is
-// not below the capacity, the buffer holds no finished text and the caller
-// tries again with a capacity above it.
 // Whole numbers under a format that forces no fraction digits come out as
 // their plain digits whenever the field, fraction included, is at least as
 // wide as the width (no zero padding). Loops that build text from counters
-// format these all the time, so they skip snprintf. True with the number
-// and the length of its text for such a value.
-bool ZnPlainWholeNumber(double value, uint16_t width, uint16_t trailing, uint16_t forced, int64_t* r_whole,
-                        uint32_t* r_length) {
+// format these all the time, so they skip snprintf. The first test: a whole
+// number below 10^15 under such a format (the width is asked apart).
+bool ZnWholeUnderFormat(double value, uint16_t trailing, uint16_t forced, int64_t* r_whole) {
   constexpr double kLimit = 1e15;
   if (forced != 0 || trailing == 0 || !(value > -kLimit && value < kLimit)) return false;
   int64_t whole = static_cast<int64_t>(value);
   if (static_cast<double>(whole) != value) return false;
+  *r_whole = whole;
+  return true;
+}
+
+// The length of a whole number's text, a "-" included; two digits a step.
+uint32_t ZnWholeNumberLength(int64_t whole) {
   uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
   uint32_t length = whole < 0 ? 2 : 1;
-  // Below 10^15: at most 15 digits, so the power never overflows.
-  for (uint64_t power = 10; magnitude >= power; power *= 10) ++length;
-  // snprintf's field: the digits, the point and the fraction digits.
-  if (size_t{length} + 1 + trailing < width) return false;
-  *r_whole = whole;
-  *r_length = length;
-  return true;
+  for (; magnitude >= 100; magnitude /= 100) length += 2;
+  return magnitude >= 10 ? length + 1 : length;
+}
+
+// snprintf's field: the digits (a "-" included), the point and the fraction
+// digits; the width pads it only when it is narrower.
+bool ZnFieldIsWideEnough(uint32_t length, uint16_t width, uint16_t trailing) {
+  return size_t{length} + 1 + trailing >= width;
 }
 
 // Writes the whole number's digits; the length, or 0 when the value needs
@@ -57,13 +60,14 @@ bool ZnPlainWholeNumber(double value, uint16_t width, uint16_t trailing, uint16_
 uint32_t ZnFormatWholeNumberInto(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
                                  uint16_t forced) {
   int64_t whole = 0;
-  uint32_t length = 0;
-  if (!ZnPlainWholeNumber(value, width, trailing, forced, &whole, &length) || length >= capacity) return 0;
+  if (!ZnWholeUnderFormat(value, trailing, forced, &whole)) return 0;
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
   uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
+  uint32_t length = ZnWholeNumberLength(whole);
+  if (!ZnFieldIsWideEnough(length, width, trailing) || length >= capacity) return 0;
   char* out = buffer + length;
   *out = '\0';
   // Two digits at a time from the right, then the last one or two.
@@ -88,6 +92,9 @@ uint32_t ZnFormatWholeNumberInto(char* buffer, size_t capacity, double value, ui
 // Tiny negative results print as 0 (see kZnNegativeZeroBand).
 double ZnWithoutNegativeZero(double value) { return value >= kZnNegativeZeroBand && value < 0 ? 0 : value; }
 
+// Formats into the buffer; returns the length the text needs. When that is
+// not below the capacity, the buffer holds no finished text and the caller
+// tries again with a capacity above it.
 uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
                           uint16_t forced) {
   value = ZnWithoutNegativeZero(value);
@@ -108,8 +115,10 @@ uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t 
 }  // namespace
 
 bool ZnUtilFormatsAsWholeNumber(double value, uint16_t width, uint16_t trailing, uint16_t forced, int64_t* r_whole) {
-  uint32_t length = 0;
-  return ZnPlainWholeNumber(ZnWithoutNegativeZero(value), width, trailing, forced, r_whole, &length);
+  if (!ZnWholeUnderFormat(ZnWithoutNegativeZero(value), trailing, forced, r_whole)) return false;
+  // One digit, the point and the fraction fill a width up to this at once.
+  if (width <= 2u + trailing) return true;
+  return ZnFieldIsWideEnough(ZnWholeNumberLength(*r_whole), width, trailing);
 }
 
 uint32_t ZnUtilFormatRealIntoBuffer(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
