@@ -323,6 +323,11 @@ ZnVariableRef::ElementForm ZnVariableRef::EvalElement(ZnExecContext& context, Zn
         ZnOpConcatNode::JoinPieces(context, pieces, evaluated);
         break;
     }
+  } else if (ZnVariable* plain = key_->EvalVariable(context);
+             plain != nullptr && plain->value.type == kZnExecTypeDouble) {
+    // A variable that holds a real (a[i]): the real its evaluation copies.
+    evaluated.double_value = plain->value.double_value;
+    evaluated.type = kZnExecTypeDouble;
   } else {
     key_->Eval(context, evaluated);
   }
