@@ -260,14 +260,51 @@ ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, const Zn
   return {false, first_deleted};
 }
 
+// Asks the processor to fetch the memory that is about to be read or
+// written; a hint only, which changes no result.
+inline void ZnArrayPrefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 // Places a live slot in a fresh table (no deleted slots, no equal keys), at
-// the first empty slot from its hash.
-void ZnArrayPlace(ZnArraySlot* slots, uint32_t capacity, const ZnArraySlot& slot) {
-  uint32_t index = ZnArrayHashOfWord(slot.key) % capacity;
+// the first empty slot from its start.
+void ZnArrayPlace(ZnArraySlot* slots, uint32_t capacity, const ZnArraySlot& slot, uint32_t start) {
+  uint32_t index = start;
   while (slots[index].value != nullptr) {
     if (++index == capacity) index = 0;
   }
   slots[index] = slot;
+}
+
+// Moves the live slots of a table into a fresh one, in table order. The
+// start slots of the next few are fetched ahead: a large table's slots are
+// met in no order of memory.
+void ZnArrayPlaceAll(const ZnArraySlot* old_slots, uint32_t old_capacity, ZnArraySlot* slots, uint32_t capacity) {
+  constexpr uint32_t kAhead = 8;
+  struct Pending {
+    const ZnArraySlot* slot;
+    uint32_t start;
+  };
+  Pending ring[kAhead];
+  uint32_t first = 0, count = 0;
+  for (uint32_t i = 0; i < old_capacity; ++i) {
+    if (!ZnArraySlotIsLive(old_slots[i])) continue;
+    uint32_t start = ZnArrayHashOfWord(old_slots[i].key) % capacity;
+    ZnArrayPrefetch(&slots[start]);
+    if (count == kAhead) {
+      ZnArrayPlace(slots, capacity, *ring[first].slot, ring[first].start);
+      first = (first + 1) % kAhead;
+      --count;
+    }
+    ring[(first + count) % kAhead] = {&old_slots[i], start};
+    ++count;
+  }
+  for (; count > 0; --count, first = (first + 1) % kAhead)
+    ZnArrayPlace(slots, capacity, *ring[first].slot, ring[first].start);
 }
 
 // Resizes a direct table to hold `more` keys beyond the count: the smallest
@@ -289,8 +326,7 @@ bool ZnArrayResize(ZnArrayCell* cell, uint32_t more) {
   }
   uint32_t old_capacity = ZnArrayCellCapacity(cell);
   if (cell->slots != nullptr) {
-    for (uint32_t i = 0; i < old_capacity; ++i)
-      if (ZnArraySlotIsLive(cell->slots[i])) ZnArrayPlace(slots, capacity, cell->slots[i]);
+    ZnArrayPlaceAll(cell->slots, old_capacity, slots, capacity);
     ZnMemoryDelete(cell->slots);
   }
   cell->slots = slots;
@@ -522,7 +558,17 @@ void ZnArrayDestroy(ZnValueRef value) {
   }
   if (cell->slots == nullptr) return;
   uint32_t capacity = ZnArrayCellCapacity(cell);
+  // The values (and names) of a large table lie in no order of memory: those
+  // a few slots on are fetched ahead.
+  constexpr uint32_t kAhead = 8;
   for (uint32_t i = 0; i < capacity; ++i) {
+    if (i + kAhead < capacity) {
+      const ZnArraySlot& ahead = cell->slots[i + kAhead];
+      if (ZnArraySlotIsLive(ahead)) {
+        ZnArrayPrefetch(ahead.value);
+        if (!ZnArrayWordIsIndex(ahead.key)) ZnArrayPrefetch(ZnArrayNameOfWord(ahead.key));
+      }
+    }
     ZnArraySlot& slot = cell->slots[i];
     if (!ZnArraySlotIsLive(slot)) continue;
     ZnArrayReleaseKey(slot.key);
