@@ -244,7 +244,7 @@ ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, const Zn
          (key.is_text && ZnArraySlotMatches(cell, hinted->key, key, case_sensitive, form_sensitive))))
       return {true, hinted};
   }
-  uint32_t index = key.hash % capacity;
+  uint32_t index = ZnHashTableSlotOf(key.hash, ZnArrayCapacityIndex(cell));
   ZnArraySlot* first_deleted = nullptr;
   for (uint32_t probe = 0; probe < capacity; ++probe) {
     ZnArraySlot* slot = &cell->slots[index];
@@ -283,7 +283,9 @@ void ZnArrayPlace(ZnArraySlot* slots, uint32_t capacity, const ZnArraySlot& slot
 // Moves the live slots of a table into a fresh one, in table order. The
 // start slots of the next few are fetched ahead: a large table's slots are
 // met in no order of memory.
-void ZnArrayPlaceAll(const ZnArraySlot* old_slots, uint32_t old_capacity, ZnArraySlot* slots, uint32_t capacity) {
+void ZnArrayPlaceAll(const ZnArraySlot* old_slots, uint32_t old_capacity, ZnArraySlot* slots,
+                     uint32_t capacity_index) {
+  const uint32_t capacity = kZnHashTableCapacities[capacity_index];
   constexpr uint32_t kAhead = 8;
   struct Pending {
     const ZnArraySlot* slot;
@@ -293,7 +295,7 @@ void ZnArrayPlaceAll(const ZnArraySlot* old_slots, uint32_t old_capacity, ZnArra
   uint32_t first = 0, count = 0;
   for (uint32_t i = 0; i < old_capacity; ++i) {
     if (!ZnArraySlotIsLive(old_slots[i])) continue;
-    uint32_t start = ZnArrayHashOfWord(old_slots[i].key) % capacity;
+    uint32_t start = ZnHashTableSlotOf(ZnArrayHashOfWord(old_slots[i].key), capacity_index);
     ZnArrayPrefetch(&slots[start]);
     if (count == kAhead) {
       ZnArrayPlace(slots, capacity, *ring[first].slot, ring[first].start);
@@ -326,7 +328,7 @@ bool ZnArrayResize(ZnArrayCell* cell, uint32_t more) {
   }
   uint32_t old_capacity = ZnArrayCellCapacity(cell);
   if (cell->slots != nullptr) {
-    ZnArrayPlaceAll(cell->slots, old_capacity, slots, capacity);
+    ZnArrayPlaceAll(cell->slots, old_capacity, slots, index);
     ZnMemoryDelete(cell->slots);
   }
   cell->slots = slots;
