@@ -200,6 +200,26 @@ TEST(EngineNumberFormatTest, WholeNumbersMatchTheGeneralFormatting) {
   }
 }
 
+// Whole numbers of every length up to 15 digits, either sign, come out as
+// their plain digits, and a width wider than the field pads them as
+// snprintf does.
+TEST(EngineNumberFormatTest, WholeNumbersOfEveryLength) {
+  int64_t power = 1;
+  for (int digits = 1; digits <= 15; ++digits, power *= 10) {
+    for (int64_t whole : {power, power - 1, power + 1, 9 * power, -power, 1 - 10 * power}) {
+      if (whole > 999999999999999 || whole < -999999999999999) continue;
+      SCOPED_TRACE(whole);
+      EXPECT_EQ(Format(static_cast<double>(whole), 8, 6, 0), std::to_string(whole));
+      for (uint16_t width : {uint16_t{5}, uint16_t{9}, uint16_t{17}, uint16_t{20}}) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%0*.*f", width, 2, static_cast<double>(whole));
+        ZnUtilTrimFraction(expected, 2, 0);
+        EXPECT_EQ(Format(static_cast<double>(whole), width, 2, 0), expected) << width;
+      }
+    }
+  }
+}
+
 // ZnUtilFormatsAsWholeNumber answers only for values whose text is the
 // plain decimal form of that whole number (it may leave a plain text to the
 // formatting), and does answer for whole numbers under the default format.

@@ -41,12 +41,12 @@ bool ZnWholeUnderFormat(double value, uint16_t trailing, uint16_t forced, int64_
   return true;
 }
 
-// The length of a whole number's text, a "-" included; two digits a step.
+// The length of a whole number's text, a "-" included.
 uint32_t ZnWholeNumberLength(int64_t whole) {
   uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
   uint32_t length = whole < 0 ? 2 : 1;
-  for (; magnitude >= 100; magnitude /= 100) length += 2;
-  return magnitude >= 10 ? length + 1 : length;
+  for (; magnitude >= 10000; magnitude /= 10000) length += 4;
+  return length + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000);
 }
 
 // snprintf's field: the digits (a "-" included), the point and the fraction
@@ -70,20 +70,29 @@ uint32_t ZnFormatWholeNumberInto(char* buffer, size_t capacity, double value, ui
   if (!ZnFieldIsWideEnough(length, width, trailing) || length >= capacity) return 0;
   char* out = buffer + length;
   *out = '\0';
-  // Two digits at a time from the right, then the last one or two.
-  while (magnitude >= 100) {
+  // Two digits at a time from the right (in 32 bits once they fit), then the
+  // last one or two.
+  while (magnitude > UINT32_MAX) {
     uint64_t pair = magnitude % 100;
     magnitude /= 100;
     out -= 2;
     out[0] = kPairs[pair * 2];
     out[1] = kPairs[pair * 2 + 1];
   }
-  if (magnitude >= 10) {
+  uint32_t low = static_cast<uint32_t>(magnitude);
+  while (low >= 100) {
+    uint32_t pair = low % 100;
+    low /= 100;
     out -= 2;
-    out[0] = kPairs[magnitude * 2];
-    out[1] = kPairs[magnitude * 2 + 1];
+    out[0] = kPairs[pair * 2];
+    out[1] = kPairs[pair * 2 + 1];
+  }
+  if (low >= 10) {
+    out -= 2;
+    out[0] = kPairs[low * 2];
+    out[1] = kPairs[low * 2 + 1];
   } else {
-    *--out = static_cast<char>('0' + magnitude);
+    *--out = static_cast<char>('0' + low);
   }
   if (whole < 0) *--out = '-';
   return length;
@@ -92,14 +101,10 @@ uint32_t ZnFormatWholeNumberInto(char* buffer, size_t capacity, double value, ui
 // Tiny negative results print as 0 (see kZnNegativeZeroBand).
 double ZnWithoutNegativeZero(double value) { return value >= kZnNegativeZeroBand && value < 0 ? 0 : value; }
 
-// Formats into the buffer; returns the length the text needs. When that is
-// not below the capacity, the buffer holds no finished text and the caller
-// tries again with a capacity above it.
-uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
-                          uint16_t forced) {
-  value = ZnWithoutNegativeZero(value);
-  uint32_t whole_length = ZnFormatWholeNumberInto(buffer, capacity, value, width, trailing, forced);
-  if (whole_length != 0) return whole_length;
+// The general form, through snprintf (kept out of line: the whole numbers
+// before it are the common case).
+[[gnu::noinline]] uint32_t ZnFormatRealByPrintf(char* buffer, size_t capacity, double value, uint16_t width,
+                                                uint16_t trailing, uint16_t forced) {
   int needed = std::snprintf(buffer, capacity, "%0*.*f", static_cast<int>(width), static_cast<int>(trailing), value);
   if (needed < 0) {
     // Not reachable for "%f"; an empty text is the safe answer.
@@ -110,6 +115,17 @@ uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t 
   ZnUtilTrimFraction(buffer, trailing, forced);
   ZnRemoveNegativeZeroSign(buffer);
   return static_cast<uint32_t>(std::strlen(buffer));
+}
+
+// Formats into the buffer; returns the length the text needs. When that is
+// not below the capacity, the buffer holds no finished text and the caller
+// tries again with a capacity above it.
+inline uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
+                                 uint16_t forced) {
+  value = ZnWithoutNegativeZero(value);
+  uint32_t whole_length = ZnFormatWholeNumberInto(buffer, capacity, value, width, trailing, forced);
+  if (whole_length != 0) return whole_length;
+  return ZnFormatRealByPrintf(buffer, capacity, value, width, trailing, forced);
 }
 
 }  // namespace
