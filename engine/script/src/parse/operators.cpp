@@ -301,24 +301,29 @@ ZnStringRef TypedAsString(ZnExecContext& context, ZnExecValue& x_value, uint16_t
   return text.stringref;
 }
 
-// The native characters of a piece of a join (a number or a string): the
-// number's text under the number format, written into the buffer. False
-// for UTF-16 text or a text too long for the buffer.
-bool NativePiece(ZnExecContext& context, const ZnExecValue& piece, char (&r_buffer)[64], const ZnNativeChar** r_chars,
-                 uint32_t* r_length) {
+// Appends a piece of a join (a number or a string) to the characters at
+// *x_length: the number's text under the number format, written in place.
+// False for UTF-16 text or a text that leaves no room (the characters are
+// then unfinished).
+bool AppendNativePiece(ZnExecContext& context, const ZnExecValue& piece, ZnNativeChar* x_chars, uint32_t capacity,
+                       uint32_t* x_length) {
+  uint32_t room = capacity - *x_length;
   if (piece.type == kZnExecTypeDouble) {
-    uint32_t length = ZnUtilFormatRealIntoBuffer(r_buffer, sizeof r_buffer, piece.double_value,
+    // The formatter ends the text with a zero, so it needs one more.
+    uint32_t length = ZnUtilFormatRealIntoBuffer(x_chars + *x_length, room, piece.double_value,
                                                  context.number_format_width, context.number_format_trailing,
                                                  context.number_format_forced);
-    if (length >= sizeof r_buffer) return false;
-    *r_chars = r_buffer;
-    *r_length = length;
+    if (length >= room) return false;
+    *x_length += length;
     return true;
   }
   if (piece.type != kZnExecTypeStringRef || !ZnStringIsNative(piece.stringref)) return false;
-  *r_chars = ZnStringGetNativeCharPtr(piece.stringref);
-  *r_length = ZnStringGetLength(piece.stringref);
-  return *r_chars != nullptr;
+  const ZnNativeChar* chars = ZnStringGetNativeCharPtr(piece.stringref);
+  uint32_t length = ZnStringGetLength(piece.stringref);
+  if (chars == nullptr || length > room) return false;
+  std::memcpy(x_chars + *x_length, chars, length);
+  *x_length += length;
+  return true;
 }
 
 }  // namespace
@@ -364,19 +369,11 @@ ZnOpConcatNode::Pieces ZnOpConcatNode::EvalPieces(ZnExecContext& context, ZnExec
 
 bool ZnOpConcatNode::JoinNativeInto(ZnExecContext& context, ZnExecValue (&x_pieces)[2], ZnNativeChar* r_chars,
                                     uint32_t capacity, uint32_t* r_length) {
-  char left_number[64];
-  char right_number[64];
-  const ZnNativeChar* left = nullptr;
-  const ZnNativeChar* right = nullptr;
-  uint32_t left_length = 0;
-  uint32_t right_length = 0;
-  if (!NativePiece(context, x_pieces[0], left_number, &left, &left_length) ||
-      !NativePiece(context, x_pieces[1], right_number, &right, &right_length) || left_length > capacity ||
-      right_length > capacity - left_length)
+  uint32_t length = 0;
+  if (!AppendNativePiece(context, x_pieces[0], r_chars, capacity, &length) ||
+      !AppendNativePiece(context, x_pieces[1], r_chars, capacity, &length))
     return false;
-  std::memcpy(r_chars, left, left_length);
-  std::memcpy(r_chars + left_length, right, right_length);
-  *r_length = left_length + right_length;
+  *r_length = length;
   ZnExecValueRelease(x_pieces[0]);
   ZnExecValueRelease(x_pieces[1]);
   return true;
