@@ -17,7 +17,6 @@
 //
 // Arguments: "--rounds=N" (5 by default), "--only=STEM"; others (such as
 // the ones scripts/run-benchmarks passes) are ignored.
-#include <sched.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -41,16 +40,13 @@
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/script_startup.h"
-
-extern char** environ;
+#include "tcl_peer.h"
 
 namespace {
 
 // The programs, in the order of the table.
-const char* const kPrograms[] = {
-    "fib",     "array_index", "string_keys", "append",      "sum_reals",  "command_calls",
-    "if_mod",  "loop_add",    "loop_append", "loop_nested",
-};
+const char* const kPrograms[] = {"fib",       "array_index",   "string_keys", "append",
+                                  "sum_reals", "command_calls", "if_mod"};
 
 constexpr const char* kElapsedTag = "elapsed-us ";
 constexpr const char* kPeakTag = "peak-kib ";
@@ -255,18 +251,6 @@ bool SameAnswer(const std::string& left, const std::string& right) {
 std::string Shown(const std::string& answer) {
   if (answer.size() <= 24) return answer;
   return "(" + std::to_string(answer.size()) + " characters)";
-}
-
-// The engine and the Tcl side run on the processor this program starts on
-// (children inherit the affinity), so that neither gets a faster or quieter
-// one.
-void PinToOneProcessor() {
-  int cpu = sched_getcpu();
-  if (cpu < 0) return;
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  sched_setaffinity(0, sizeof set, &set);
 }
 
 void KeepBest(const Run& run, int round, Run& x_best) {

@@ -3,13 +3,41 @@
 // A put without a destination shows its text on standard output. Parse and
 // execution failures are reported on standard error with their position,
 // and the exit status is 1; a handler that runs to its end gives 0.
+//
+// The script is the script of button 1003 on card 1002 of a stack whose
+// file is the script file (the card and the button played by the
+// message-path fixture until cards and controls exist); the handler runs as
+// the message of that name reaching the button, and calls between handlers
+// travel the message path from there.
+//
+// When the handler has run, the engine's main loop takes over as it would in
+// the program: messages sent in a time are delivered at their time, and when
+// nothing is left to do "shutDown" goes to the card and the run ends (a
+// handler that quits ends it at once).
+//
+// Options, before the script file: --error-list also prints every
+// line (code,line,column,hint) of the failing error list; --sections takes
+// the file as a table of scripts, each beginning at a line "-- section
+// TITLE", and runs each one by itself (its failures name the section, and
+// its line numbers are those of the file), so that one file can hold a
+// table of parse errors.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/constant_names.h"
+#include "engine/date_time.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/main_loop.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "message_path_fixture.h"
+#include "objects/deletion_pool.h"
+#include "objects/objects_startup.h"
 #include "runtime/runtime_startup.h"
 #include "script/error_list.h"
 #include "script/handler.h"
@@ -25,41 +53,186 @@ bool MakeString(const std::string& bytes, ZnStringRef* r_string) {
                                  kZnStringEncodingUTF8, false, r_string);
 }
 
+struct Options {
+  bool error_list = false;
+  bool sections = false;
+  bool buttons = false;
+};
+
+// A button that --buttons adds to the card.
+struct ExtraButton {
+  uint32_t id = 0;
+  std::string name;
+  std::string script;
+};
+
+struct Section {
+  std::string title;
+  // The section's lines, after as many empty lines as come before it.
+  std::string text;
+};
+
+// The sections of a table file; what comes before the first one is left
+// out.
+std::vector<Section> SplitSections(const std::string& bytes) {
+  static const std::string kMarker = "-- section ";
+  std::vector<Section> sections;
+  size_t line_count = 0;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    if (line.compare(0, kMarker.size(), kMarker) == 0) {
+      sections.push_back({line.substr(kMarker.size()), std::string(line_count + 1, '\n')});
+    } else if (!sections.empty()) {
+      sections.back().text += line + "\n";
+    }
+    ++line_count;
+    at = end + 1;
+  }
+  return sections;
+}
+
+// Cuts the "-- button" scripts out of the text (their lines become empty, so
+// that the line numbers stay).
+std::vector<ExtraButton> SplitButtons(std::string* x_bytes) {
+  static const std::string kMarker = "-- button ";
+  std::vector<ExtraButton> buttons;
+  std::string kept;
+  size_t line_count = 0;
+  for (size_t at = 0; at < x_bytes->size();) {
+    size_t end = x_bytes->find('\n', at);
+    if (end == std::string::npos) end = x_bytes->size();
+    std::string line = x_bytes->substr(at, end - at);
+    if (line.compare(0, kMarker.size(), kMarker) == 0) {
+      ExtraButton button;
+      std::string rest = line.substr(kMarker.size());
+      size_t space = rest.find(' ');
+      button.id = static_cast<uint32_t>(std::strtoul(rest.substr(0, space).c_str(), nullptr, 10));
+      if (space != std::string::npos) button.name = rest.substr(space + 1);
+      button.script = std::string(line_count + 1, '\n');
+      buttons.push_back(button);
+      kept += "\n";
+    } else if (!buttons.empty()) {
+      buttons.back().script += line + "\n";
+      kept += "\n";
+    } else {
+      kept += line + "\n";
+    }
+    ++line_count;
+    at = end + 1;
+  }
+  *x_bytes = kept;
+  return buttons;
+}
+
+void PrintErrorList(const Options& options, const ZnErrorList* list) {
+  if (!options.error_list) return;
+  ZnStringRef text = nullptr;
+  char* bytes = nullptr;
+  if (list->CopyText(&text) && ZnStringConvertToUTF8String(text, &bytes)) {
+    std::fputs(bytes, stderr);
+    if (bytes[0] != '\0' && bytes[std::strlen(bytes) - 1] != '\n') std::fputc('\n', stderr);
+    ZnMemoryDeallocate(bytes);
+  }
+  if (text != nullptr) ZnValueRelease(text);
+}
+
+// While a script runs, failures reported from the main loop name its file
+// where the program's path would stand.
+class EnginePathScope {
+ public:
+  EnginePathScope() = default;
+  ~EnginePathScope() {
+    ZnValueRelease(Znenginepath);
+    Znenginepath = nullptr;
+  }
+  EnginePathScope(const EnginePathScope&) = delete;
+  EnginePathScope& operator=(const EnginePathScope&) = delete;
+  void Set(ZnStringRef path) { Znenginepath = static_cast<ZnStringRef>(ZnValueRetain(path)); }
+};
+
+// The main loop until the run ends, with the fixture's stack as the default
+// stack (messages still pending go with their objects).
+void RunMainLoop(fixture::MessagePath& objects) {
+  Zndefaultstack.Set(objects.stack);
+  Znstaticdefaultstack.Set(objects.stack);
+  while (Znquit == 0) ZnEngineMainLoopStep();
+  Znquit = 0;
+  Znexittotop = false;
+}
+
 // Parses the script and runs the handler; the exit status of the program.
-int RunScript(const char* path, const char* handler_name, ZnStringRef text, ZnNameRef name) {
-  ZnHandlerList list;
-  if (!list.Parse(nullptr, text)) {
+int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text, ZnNameRef name,
+              const std::vector<ExtraButton>& extra_buttons) {
+  fixture::MessagePath objects;
+  ZnStringRef file = nullptr;
+  EnginePathScope engine_path;
+  if (MakeString(path, &file)) {
+    objects.stack->SetFileName(file);
+    engine_path.Set(file);
+    ZnValueRelease(file);
+  }
+  for (const ExtraButton& extra : extra_buttons) {
+    fixture::Control* added = objects.AddControl(objects.card, extra.id, extra.script);
+    if (!extra.name.empty()) added->SetNameFromCString(extra.name.c_str());
+  }
+  ZnObject* button = objects.button;
+  button->SetScriptText(text);
+  if (!button->ParseScript(false, false)) {
     uint16_t line = 0, column = 0;
     Znparseerrors->GetLineAndColumn(&line, &column);
     std::fprintf(stderr, "%s: Script parsing error at line %u, column %u\n", path, line, column);
+    PrintErrorList(options, Znparseerrors);
     return 1;
   }
-  ZnHandler* handler = nullptr;
-  if (list.FindHandler(kZnHandlerKindMessage, name, &handler) != 1 || handler == nullptr) {
+  ZnHandler* handler = button->FindHandler(kZnHandlerKindMessage, name);
+  if (handler == nullptr || handler->IsPrivate()) {
     std::fprintf(stderr, "%s: no command handler \"%s\"\n", path, handler_name);
     return 1;
   }
-  ZnExecContext context(nullptr, &list, handler);
-  int32_t status = handler->Execute(context, nullptr);
+  Zndefaultstack.Set(objects.stack);
+  Zntarget.Set(button, 0);
+  int32_t status = button->HandleMessage(kZnHandlerKindMessage, name, nullptr, button);
+  Zntarget.Clear();
   if (status == kZnExecStatusError) {
     uint16_t line = 0, column = 0;
     Znexecerrors->GetLineAndColumn(&line, &column);
     std::fprintf(stderr, "%s: Script execution error at line %u, column %u in %s\n", path, line, column,
                  handler_name);
-    return 1;
+    PrintErrorList(options, Znexecerrors);
+    Znexecerrors->Clear();
   }
-  return 0;
+  RunMainLoop(objects);
+  Zndefaultstack.Set(nullptr);
+  Znstaticdefaultstack.Set(nullptr);
+  return status == kZnExecStatusError ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: run-handler SCRIPT-FILE [HANDLER]  (UTF-8 text; the handler is \"main\" by default)\n");
+  Options options;
+  int next = 1;
+  for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next) {
+    if (std::strcmp(argv[next], "--error-list") == 0) {
+      options.error_list = true;
+    } else if (std::strcmp(argv[next], "--sections") == 0) {
+      options.sections = true;
+    } else if (std::strcmp(argv[next], "--buttons") == 0) {
+      options.buttons = true;
+    } else {
+      break;
+    }
+  }
+  if (argc - next < 1 || argc - next > 2) {
+    std::fprintf(stderr,
+                 "usage: run-handler [--error-list] [--sections] [--buttons] SCRIPT-FILE [HANDLER]  (UTF-8 text; the "
+                 "handler is \"main\" by default)\n");
     return 2;
   }
-  const char* path = argv[1];
-  const char* handler_name = argc == 3 ? argv[2] : "main";
+  const char* path = argv[next];
+  const char* handler_name = argc - next == 2 ? argv[next + 1] : "main";
   std::string bytes;
   std::string problem;
   if (!ReadScriptFile(path, &bytes, &problem)) {
@@ -77,27 +250,56 @@ int main(int argc, char** argv) {
     return 1;
   }
   ZnRuntimeInitialize();
+  ZnObjectsInitialize();
   int status = 1;
-  if (!ZnScriptInitialize()) {
+  // The base screen: its wait delivers the pending messages.
+  ZnScreen* screen = new ZnScreen();
+  Znscreen = screen;
+  // The date names, for the scripts that read dates.
+  if (!ZnDateInitialize()) {
+    std::fprintf(stderr, "run-handler: the date names failed to load\n");
+  } else if (!ZnEngineInitializeConstantNames() || !ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
-    ZnStringRef text = nullptr;
+    std::vector<ExtraButton> extra_buttons;
+    if (options.buttons) extra_buttons = SplitButtons(&bytes);
+    std::vector<Section> sections;
+    if (options.sections)
+      sections = SplitSections(bytes);
+    else
+      sections.push_back({std::string(), bytes});
     ZnStringRef name_string = nullptr;
     ZnNameRef name = nullptr;
-    if (!MakeString(bytes, &text)) {
-      std::fprintf(stderr, "run-handler: can't take %s as UTF-8 text\n", path);
-    } else if (!MakeString(handler_name, &name_string) || !ZnNameCreate(name_string, &name)) {
+    if (!MakeString(handler_name, &name_string) || !ZnNameCreate(name_string, &name)) {
       std::fprintf(stderr, "run-handler: can't take %s as a handler name\n", handler_name);
     } else {
-      status = RunScript(path, handler_name, text, name);
+      status = 0;
+      for (const Section& section : sections) {
+        std::string shown = options.sections ? std::string(path) + ": " + section.title : std::string(path);
+        ZnStringRef text = nullptr;
+        if (!MakeString(section.text, &text)) {
+          std::fprintf(stderr, "run-handler: can't take %s as UTF-8 text\n", shown.c_str());
+          status = 1;
+          continue;
+        }
+        if (RunScript(options, shown.c_str(), handler_name, text, name, extra_buttons) != 0) status = 1;
+        ZnValueRelease(text);
+        Znparseerrors->Clear();
+        Znexecerrors->Clear();
+      }
     }
     if (name != nullptr) ZnValueRelease(name);
     if (name_string != nullptr) ZnValueRelease(name_string);
-    if (text != nullptr) ZnValueRelease(text);
   }
-  // The handler list and the context are gone by now; the libraries stop in
+  // The objects and their contexts are gone by now; the libraries stop in
   // the reverse order of their start.
+  ZnDeletionPoolsDrainAll();
+  Znscreen = nullptr;
+  delete screen;
+  ZnObjectsFinalize();
   ZnScriptFinalize();
+  ZnEngineFinalizeConstantNames();
+  ZnDateFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();
   return status;

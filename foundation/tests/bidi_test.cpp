@@ -368,7 +368,7 @@ Outcome CheckCase(const ConformanceCase& c, std::string* r_got) {
 TEST(BidiTest, CharacterConformanceData) {
   bool is_pipe = false;
   FILE* file = OpenUnicodeData("BidiCharacterTest.txt", &is_pipe);
-  if (file == nullptr) GTEST_SKIP() << "BidiCharacterTest.txt not installed";
+  ASSERT_NE(file, nullptr) << "BidiCharacterTest.txt (unicode-data) is not installed";
   uint32_t checked = 0;
   uint32_t failed = 0;
   std::string line;
@@ -410,7 +410,7 @@ TEST(BidiTest, CharacterConformanceData) {
 TEST(BidiTest, ClassConformanceData) {
   bool is_pipe = false;
   FILE* file = OpenUnicodeData("BidiTest.txt", &is_pipe);
-  if (file == nullptr) GTEST_SKIP() << "BidiTest.txt not installed";
+  ASSERT_NE(file, nullptr) << "BidiTest.txt (unicode-data) is not installed";
   // In class order, so that the index is the class.
   const struct {
     std::string_view name;

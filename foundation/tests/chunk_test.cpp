@@ -319,6 +319,16 @@ TEST(TextChunkIterator, NativeTextWalksTheSame) {
   IteratorPtr words = MakeIterator(text.get(), 5, "\n");
   ASSERT_NE(words, nullptr);
   EXPECT_EQ(Walk(words.get()), (Ranges{{0, 3}, {4, 11}, {16, 4}}));
+  // Native blanks: tab to carriage return, space and the no-break space;
+  // 0x85 is a native character (an ellipsis), not a blank.
+  const ZnNativeChar blanks[] = {'a', '\t', static_cast<ZnNativeChar>(0xA0), 'b', static_cast<ZnNativeChar>(0x85), 'c',
+                                 '\r', '\n', ' '};
+  ZnStringRef native = nullptr;
+  ASSERT_TRUE(ZnStringCreateWithNativeChars(blanks, sizeof blanks, &native));
+  Held native_text(native);
+  IteratorPtr native_words = MakeIterator(native, 5, "\n");
+  ASSERT_NE(native_words, nullptr);
+  EXPECT_EQ(Walk(native_words.get()), (Ranges{{0, 1}, {3, 3}}));
   // Characters of trivial text are code units.
   IteratorPtr chars = MakeIterator(text.get(), 7);
   ASSERT_NE(chars, nullptr);

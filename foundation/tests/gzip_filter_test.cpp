@@ -293,7 +293,7 @@ TEST(GzipFilterTest, InteroperatesWithTheGzipTool) {
   const std::vector<std::string> runs[] = {{"-c", "-9", "-n"}, {"-c", "-N", plain}};
   for (const std::vector<std::string>& arguments : runs) {
     const int status = RunGzip(arguments, plain, packed);
-    if (status == -1) GTEST_SKIP() << "gzip is not available";
+    ASSERT_NE(status, -1) << "gzip is not installed";
     ASSERT_EQ(status, 0);
     Bytes member, output;
     ASSERT_TRUE(ReadFile(packed, &member));

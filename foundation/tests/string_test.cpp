@@ -547,6 +547,10 @@ TEST(StringCreate, Concatenation) {
   ASSERT_TRUE(ZnStringCreateWithStrings(&string, kZnEmptyString, kZnEmptyString));
   EXPECT_EQ(string, kZnEmptyString);
   ZnValueRelease(string);
+  // The same UTF-16 string on both sides gets one separator.
+  ASSERT_TRUE(ZnStringCreateWithStringsAndSeparator(&string, u' ', han, han));
+  EXPECT_EQ(Units(string), u"\u4E00 \u4E00");
+  ZnValueRelease(string);
   ZnValueRelease(a);
   ZnValueRelease(b);
   ZnValueRelease(han);

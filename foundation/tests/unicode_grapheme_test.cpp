@@ -45,7 +45,7 @@ TEST(UnicodeGrapheme, PairsFromTheRule) {
 TEST(UnicodeGraphemeConformance, PairwiseLinesOfTheFile) {
   std::string text = unicode_test::ReadDataFile({"/usr/share/unicode/auxiliary/GraphemeBreakTest.txt",
                                                  "/usr/share/unicode/auxiliary/GraphemeBreakTest.txt.bz2"});
-  if (text.empty()) GTEST_SKIP() << "GraphemeBreakTest.txt is not installed";
+  ASSERT_FALSE(text.empty()) << "GraphemeBreakTest.txt (unicode-data) is not installed";
   size_t checked = 0;
   size_t failures = 0;
   for (const std::string& raw : unicode_test::SplitLines(text)) {

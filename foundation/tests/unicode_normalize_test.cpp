@@ -129,7 +129,7 @@ const std::vector<NormalizationLine>& NormalizationLines() {
 
 TEST(UnicodeNormalizeConformance, FourFormsMatchTheFile) {
   const std::vector<NormalizationLine>& lines = NormalizationLines();
-  if (lines.empty()) GTEST_SKIP() << "NormalizationTest.txt is not installed";
+  ASSERT_FALSE(lines.empty()) << "NormalizationTest.txt (unicode-data) is not installed";
   ASSERT_GT(lines.size(), 10000u);
   size_t failures = 0;
   for (const NormalizationLine& line : lines) {
@@ -153,7 +153,7 @@ TEST(UnicodeNormalizeConformance, FourFormsMatchTheFile) {
 // are base characters too.
 TEST(UnicodeNormalizeConformance, NormalisedComparisonFindsEquivalents) {
   const std::vector<NormalizationLine>& lines = NormalizationLines();
-  if (lines.empty()) GTEST_SKIP() << "NormalizationTest.txt is not installed";
+  ASSERT_FALSE(lines.empty()) << "NormalizationTest.txt (unicode-data) is not installed";
   size_t failures = 0;
   size_t checked = 0;
   for (const NormalizationLine& line : lines) {

@@ -3,7 +3,8 @@
 # standard output with NAME.out, standard error with NAME.err (empty when
 # there is none) and the exit status with NAME.status (0 when there is none),
 # each exactly. NAME.handler, when present, names the handler to run instead
-# of "main".
+# of "main"; NAME.options, when present, holds run-handler options (its first
+# line, split at blanks), such as --sections --error-list.
 #
 #   cmake -DRUNNER=<run-handler> -DDIR=<tests/scripts> -DNAME=<stem> -P run_script_test.cmake
 foreach(required RUNNER DIR NAME)
@@ -21,7 +22,13 @@ if(EXISTS "${DIR}/${NAME}.handler")
   file(STRINGS "${DIR}/${NAME}.handler" handler_argument LIMIT_COUNT 1)
 endif()
 
-execute_process(COMMAND "${RUNNER}" "${NAME}.kscript" ${handler_argument}
+set(options "")
+if(EXISTS "${DIR}/${NAME}.options")
+  file(STRINGS "${DIR}/${NAME}.options" options_line LIMIT_COUNT 1)
+  separate_arguments(options UNIX_COMMAND "${options_line}")
+endif()
+
+execute_process(COMMAND "${RUNNER}" ${options} "${NAME}.kscript" ${handler_argument}
                 WORKING_DIRECTORY "${DIR}"
                 OUTPUT_VARIABLE actual_out
                 ERROR_VARIABLE actual_err

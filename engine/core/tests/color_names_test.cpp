@@ -267,7 +267,7 @@ TEST_F(ColorNamesTest, ParseColorNameTakesCharacters) {
 }
 
 TEST_F(ColorNamesTest, InitializeInstallsTheTable) {
-  ZnColorSetNameLookup(nullptr);
+  ZnColorSetNameLookup([](const ZnNativeChar*, uint32_t, ZnColor*) { return false; });
   ZnColor color;
   EXPECT_FALSE(ZnColorParseName("navy", 4, &color));
   ZnEngineInitializeColorNames();

@@ -1,5 +1,6 @@
 // Colour formatting, the colour text forms and the name lookup hook.
 #include "engine/color.h"
+#include "engine/color_names.h"
 
 #include <gtest/gtest.h>
 
@@ -120,12 +121,12 @@ TEST_F(ColorText, HexadecimalForms) {
   }
 }
 
-TEST_F(ColorText, StandInNames) {
+TEST_F(ColorText, NamesIgnoreCaseAndWhiteSpace) {
   EXPECT_EQ(Parse("black"), Bytes(0, 0, 0));
   EXPECT_EQ(Parse("White"), Bytes(255, 255, 255));
   EXPECT_EQ(Parse(" WH ite\t"), Bytes(255, 255, 255));
-  EXPECT_EQ(Parse("grey"), std::nullopt);
-  EXPECT_EQ(Parse("AliceBlue"), std::nullopt);
+  EXPECT_EQ(Parse("Alice Blue"), Bytes(239, 247, 255));
+  EXPECT_EQ(Parse("no such colour"), std::nullopt);
 }
 
 TEST_F(ColorText, BadTexts) {
@@ -148,7 +149,7 @@ TEST_F(ColorText, NamesGoThroughTheInstalledLookup) {
   EXPECT_EQ(Parse("Alice Blue"), Bytes(239, 247, 255));
   EXPECT_EQ(seen, "aliceblue");
   EXPECT_EQ(Parse("ALICEBLUE"), Bytes(239, 247, 255));
-  // The stand-in is replaced, not consulted as well.
+  // The table is replaced, not consulted as well.
   EXPECT_EQ(Parse("black"), std::nullopt);
   EXPECT_EQ(seen, "black");
   // Numeric and "#" forms never reach the lookup.
@@ -158,7 +159,7 @@ TEST_F(ColorText, NamesGoThroughTheInstalledLookup) {
   EXPECT_EQ(seen, "");
 
   ZnColorSetNameLookup(nullptr);
-  EXPECT_EQ(ZnColorGetNameLookup(), &ZnColorLookupStandInName);
+  EXPECT_EQ(ZnColorGetNameLookup(), &ZnColorLookupName);
   EXPECT_EQ(Parse("black"), Bytes(0, 0, 0));
 }
 

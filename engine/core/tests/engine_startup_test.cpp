@@ -13,6 +13,7 @@
 #include "foundation/foundation.h"
 #include "start/installer_mode_standin.h"
 #include "start/objects_standin.h"
+#include "engine/screen.h"
 #include "start/script_standin.h"
 #include "test_values.h"
 

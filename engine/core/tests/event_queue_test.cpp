@@ -326,9 +326,9 @@ TEST_F(ZnEventQueueTest, TheWheelBecomesKeyDownsOnTheFocusedControlCardOrStack) 
   for (int target_kind = 0; target_kind < 3; ++target_kind) {
     card.focused_control = target_kind == 0 ? &control : nullptr;
     stack.current_card = target_kind == 2 ? nullptr : &card;
-    ZnObject* expected_target = target_kind == 0 ? static_cast<ZnObject*>(&control)
-                                : target_kind == 1 ? static_cast<ZnObject*>(&card)
-                                                   : static_cast<ZnObject*>(&stack);
+    ZnObjectBase* expected_target = target_kind == 0 ? static_cast<ZnObjectBase*>(&control)
+                                : target_kind == 1 ? static_cast<ZnObjectBase*>(&card)
+                                                   : static_cast<ZnObjectBase*>(&stack);
     for (const Case& c : cases) {
       EnterStack();
       ASSERT_TRUE(ZnEventQueuePostMouseWheel(&stack, 77, 5, c.horizontal, c.vertical));

@@ -8,11 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/deletion_pool_hooks.h"
 #include "engine/notify_queue.h"
 #include "engine/pending_messages.h"
 #include "engine/run_loop.h"
 #include "foundation/value.h"
-#include "screen/screen_object_standin.h"
+#include "screen_test_support.h"
 #include "test_values.h"
 
 namespace {
@@ -31,25 +32,44 @@ bool FakeSystemWait(void* context, double seconds, int, bool* r_woken) {
   return false;
 }
 
+// The depth of the deletion pools that waits push, and whether each push
+// and pop was asked for a dispatching wait.
+int s_pool_depth = 0;
+std::vector<bool> s_pool_calls;
+void NoPoolWork() {}
+void PushPool(bool active) {
+  s_pool_depth += 1;
+  s_pool_calls.push_back(active);
+}
+void PopPool(bool active) {
+  s_pool_depth -= 1;
+  s_pool_calls.push_back(active);
+}
+const ZnDeletionPoolHooks kCountingPools = {NoPoolWork, NoPoolWork, NoPoolWork, PushPool, PopPool};
+
 class EventWaitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ZnNotifyInitialize());
-    ZnEngineGlobalsForScreenReset();
+    s_pool_depth = 0;
+    s_pool_calls.clear();
+    ZnEngineSetDeletionPoolHooks(&kCountingPools);
+    ResetScreenTestState();
     s_now = 100.0;
     ZnScreenSetClock(&FakeClock, nullptr);
     wait.SetSystemWait(&FakeSystemWait, &sleeper);
   }
   void TearDown() override {
+    ZnEngineSetDeletionPoolHooks(nullptr);
     ZnScreenSetClock(nullptr, nullptr);
-    ZnEngineGlobalsForScreenReset();
+    ResetScreenTestState();
     ZnNotifyFinalize();
   }
 
   uint32_t CountOperation(ZnScreenObjectOperation operation) {
     uint32_t count = 0;
-    for (uint32_t i = 0; i < ZnEngineGlobalsForScreen.call_count; i += 1) {
-      if (ZnEngineGlobalsForScreen.calls[i].operation == operation) count += 1;
+    for (uint32_t i = 0; i < Znscreenobjectlog.call_count; i += 1) {
+      if (Znscreenobjectlog.calls[i].operation == operation) count += 1;
     }
     return count;
   }
@@ -74,18 +94,25 @@ TEST_F(EventWaitTest, AZeroOrNegativeWaitRunsOneTurn) {
     EXPECT_EQ(turns, 1u) << duration;
     EXPECT_TRUE(sleeper.sleeps.empty());
     EXPECT_EQ(wait.LastOutcome(), ZnWaitOutcome::kDeadline);
-    EXPECT_EQ(ZnEngineGlobalsForScreen.wait_depth, 0u);
-    EXPECT_EQ(ZnEngineGlobalsForScreen.deletion_pool_depth, 0u);
+    EXPECT_EQ(Znwaitdepth, 0u);
+    EXPECT_EQ(s_pool_depth, 0);
     actions.Remove(action);
   }
 }
 
+TEST_F(EventWaitTest, AWaitPushesADeletionPoolAndPopsItWithItsDispatchFlag) {
+  EXPECT_FALSE(wait.Wait(0.0, true, false));
+  EXPECT_FALSE(wait.Wait(0.0, false, false));
+  EXPECT_EQ(s_pool_calls, (std::vector<bool>{true, true, false, false}));
+  EXPECT_EQ(s_pool_depth, 0);
+}
+
 TEST_F(EventWaitTest, MessagesAreDeliveredAtTheirTimesWithinOneWait) {
   std::vector<double> delivered_at;
-  ZnEngineGlobalsForScreen.after_delivery = [](void* context) {
+  Znscreenobjectlog.after_delivery = [](void* context) {
     static_cast<std::vector<double>*>(context)->push_back(s_now);
   };
-  ZnEngineGlobalsForScreen.after_delivery_context = &delivered_at;
+  Znscreenobjectlog.after_delivery_context = &delivered_at;
   Held late(MakeName("late"));
   Held early(MakeName("early"));
   ASSERT_TRUE(messages.AddMessageAt(&object, late.get(), 101.0, nullptr, nullptr));
@@ -127,7 +154,7 @@ TEST_F(EventWaitTest, WithoutDispatchScriptMessagesWaitForALaterWait) {
 
 TEST_F(EventWaitTest, QuitEndsTheWaitWithTrue) {
   ZnRunloopActionRef action = nullptr;
-  ASSERT_TRUE(actions.Add([](void*) { ZnEngineGlobalsForScreen.quit = true; }, nullptr, &action));
+  ASSERT_TRUE(actions.Add([](void*) { Znquit = 1; }, nullptr, &action));
   EXPECT_TRUE(wait.Wait(60.0, true, false));
   EXPECT_EQ(wait.LastOutcome(), ZnWaitOutcome::kQuit);
   EXPECT_TRUE(sleeper.sleeps.empty());
@@ -159,13 +186,13 @@ TEST_F(EventWaitTest, AMoveOfFourHundredPixelsEndsAfterTwoSeconds) {
 
   // The rest in one wait: the wait wakes at the sync rate and the object
   // only moves forward until it stops at the end.
-  uint32_t before = ZnEngineGlobalsForScreen.call_count;
+  uint32_t before = Znscreenobjectlog.call_count;
   EXPECT_FALSE(wait.Wait(1.0, true, false));
   EXPECT_TRUE(moves.IsEmpty());
   EXPECT_EQ(object.rect.x, 390);
   int32_t last_x = 290;
-  for (uint32_t i = before; i < ZnEngineGlobalsForScreen.call_count; i += 1) {
-    const ZnScreenObjectCallStandIn& call = ZnEngineGlobalsForScreen.calls[i];
+  for (uint32_t i = before; i < Znscreenobjectlog.call_count; i += 1) {
+    const ZnScreenObjectCallStandIn& call = Znscreenobjectlog.calls[i];
     if (call.operation != ZnScreenObjectOperation::kApplyNewRect) continue;
     EXPECT_GT(call.rect.x, last_x);
     last_x = call.rect.x;
@@ -207,7 +234,7 @@ TEST_F(EventWaitThreadTest, AWorkersPushWakesAWaitWhoseEndIsFarAway) {
 
 TEST_F(EventWaitThreadTest, AMessageAddedByAWorkerIsDeliveredAtItsTime) {
   // The delivery ends the otherwise hour-long wait by quitting.
-  ZnEngineGlobalsForScreen.after_delivery = [](void*) { ZnEngineGlobalsForScreen.quit = true; };
+  Znscreenobjectlog.after_delivery = [](void*) { Znquit = 1; };
   ZnNameRef name = ZnNAME("fromWorker");
   std::thread worker([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -8,7 +8,7 @@
 
 namespace {
 
-class ZnObject* const kSomeObject = reinterpret_cast<ZnObject*>(0x1000);
+class ZnObjectBase* const kSomeObject = reinterpret_cast<ZnObjectBase*>(0x1000);
 ZnHandlerList* const kSomeHandlerList = reinterpret_cast<ZnHandlerList*>(0x2000);
 ZnHandler* const kSomeHandler = reinterpret_cast<ZnHandler*>(0x3000);
 

@@ -1,6 +1,7 @@
 // Loading native libraries: the system's search, the second try in the
 // engine's folder, the dispatcher's name table, symbols and failures.
 #include "engine/library_loading.h"
+#include "start/library_loading_standin.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -2,20 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/constant_names.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
+#include "engine/notify_queue.h"
 #include "engine/process_entry.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "screen/screen_object_standin.h"
 #include "start/objects_standin.h"
-#include "start/screen_standin.h"
 #include "start/system_services_standin.h"
 #include "test_values.h"
 #include "winapi/fiber.h"
 
 namespace {
+
+// The screen's system wait, recorded: each call counts as one wait of the
+// main loop, ends it at once (as activity would) and may act as the events
+// would.
+struct WaitProbe {
+  uint32_t waits = 0;
+  double last_seconds = 0.0;
+  void (*hook)(void* context) = nullptr;
+  void* context = nullptr;
+};
+WaitProbe g_probe;
+
+bool ProbeWait(void*, double seconds, int, bool* r_woken) {
+  *r_woken = false;
+  g_probe.waits += 1;
+  g_probe.last_seconds = seconds;
+  if (g_probe.hook != nullptr) g_probe.hook(g_probe.context);
+  return true;
+}
+
+double FixedClock(void*) { return 1000.0; }
 
 // A headless engine started and shut down around each test.
 class MainLoopTest : public ::testing::Test {
@@ -28,11 +54,16 @@ class MainLoopTest : public ::testing::Test {
     ASSERT_TRUE(ZnEngineInitialize(2, argv, envp));
     ZnValueRelease(u);
     ZnSentMessagesStandInClear();
+    g_probe = WaitProbe();
+    ZnScreenSetClock(&FixedClock, nullptr);
+    ASSERT_NE(Znscreen, nullptr);
+    Znscreen->EventWait().SetSystemWait(&ProbeWait, nullptr);
   }
   void TearDown() override {
     Zndefaultstack.Set(nullptr);
     Znstaticdefaultstack.Set(nullptr);
     Znsocketcountstandin = 0;
+    ZnScreenSetClock(nullptr, nullptr);
     ZnEngineShutdown();
     ZnValueRelease(argv_);
     Znstacksize = Znpendingstacksize = kZnDefaultStackSize;
@@ -47,7 +78,7 @@ TEST_F(MainLoopTest, NothingLeftSendsShutDownAndQuits) {
   Zndefaultstack.Set(&stack);
   ZnEngineMainLoopStep();
   EXPECT_EQ(Znquit, 1u);
-  EXPECT_EQ(Znscreen->waits, 0u);
+  EXPECT_EQ(g_probe.waits, 0u);
   ASSERT_EQ(ZnSentMessagesStandInCount(), 1u);
   EXPECT_EQ(ZnSentMessageStandInAt(0).target, &card);
   EXPECT_STREQ(ZnSentMessageStandInAt(0).message, "shutDown");
@@ -75,17 +106,50 @@ TEST_F(MainLoopTest, AnOpenSocketOrStackKeepsTheEngineAlive) {
       ASSERT_TRUE(Znopenstacks->Add(&stack));
     }
     Zniconifiedstacks = c.iconified;
-    Znscreen->pending_messages = c.pending;
-    uint32_t waits = Znscreen->waits;
+    // A message long before it is due.
+    if (c.pending) {
+      ASSERT_TRUE(Znscreen->PendingMessages().AddMessageAt(&stack, ZnNAME("later"), 1e9, nullptr, nullptr));
+    }
+    uint32_t waits = g_probe.waits;
     ZnEngineMainLoopStep();
     EXPECT_EQ(Znquit, 0u);
-    EXPECT_EQ(Znscreen->waits, waits + 1);
-    EXPECT_DOUBLE_EQ(Znscreen->last_deadline, 60.0);
+    EXPECT_EQ(g_probe.waits, waits + 1);
+    EXPECT_DOUBLE_EQ(g_probe.last_seconds, 60.0);
     Znopenstacks->CloseAll();
     Znsocketcountstandin = 0;
     Zniconifiedstacks = 0;
-    Znscreen->pending_messages = false;
+    Znscreen->PendingMessages().CancelMessagesForObject(&stack, nullptr, nullptr);
   }
+}
+
+// The program's screen is the base screen: a step sleeps in its wait until
+// work arrives, and work from another thread (a notification, a message
+// added there) wakes it and is handled by the main loop.
+TEST_F(MainLoopTest, TheMainLoopWakesForWorkFromAnotherThread) {
+  ZnScreenSetClock(nullptr, nullptr);
+  Znscreen->EventWait().SetSystemWait(nullptr, nullptr);
+  Znsocketcountstandin = 1;
+  ZnScreenObjectStandIn target;
+  std::atomic<bool> notified{false};
+  std::thread worker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ZnNotifyPush([](void* context) { static_cast<std::atomic<bool>*>(context)->store(true); }, &notified, false,
+                 false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Znscreen->PendingMessages().AddMessageAt(&target, ZnNAME("fromThread"), ZnScreenGetCurrentTime(), nullptr,
+                                              nullptr);
+  });
+  // The first step is woken by the notification; the next by the message,
+  // which the step after delivers (or the same one, when it came first).
+  ZnEngineMainLoopStep();
+  EXPECT_TRUE(notified.load());
+  while (Znscreenobjectlog.call_count == 0) ZnEngineMainLoopStep();
+  worker.join();
+  ASSERT_EQ(Znscreenobjectlog.call_count, 1u);
+  EXPECT_EQ(Znscreenobjectlog.calls[0].operation, ZnScreenObjectOperation::kDeliverPendingMessage);
+  EXPECT_EQ(Znscreenobjectlog.calls[0].target, &target);
+  ZnScreenObjectLogReset();
+  EXPECT_EQ(Znquit, 0u);
 }
 
 TEST_F(MainLoopTest, AStepResetsLocksAndRestoresTheDefaultStack) {
@@ -100,6 +164,7 @@ TEST_F(MainLoopTest, AStepResetsLocksAndRestoresTheDefaultStack) {
   Znclipboardlocks = 3;
   Zndragspeed = 9;
   Znlockscreen = 2;
+  Znsignalcounts[0] = 1;
   ZnEngineMainLoopStep();
   EXPECT_FALSE(Znlockmessages || Znlockrecent || Znlockerrordialogs || Znexittotop || Zninterrupt || Znabort);
   EXPECT_EQ(Znclipboardlocks, 0u);
@@ -109,7 +174,7 @@ TEST_F(MainLoopTest, AStepResetsLocksAndRestoresTheDefaultStack) {
   EXPECT_EQ(Zntracetarget.GetHandle(), nullptr);
   ASSERT_EQ(ZnSentMessagesStandInCount(), 1u);
   EXPECT_STREQ(ZnSentMessageStandInAt(0).message, "traceDone");
-  EXPECT_EQ(Znscreen->signal_deliveries, 1u);
+  EXPECT_EQ(Znsignalcounts[0], 0u);
   Znstaticdefaultstack.Set(nullptr);
   Zndefaultstack.Set(nullptr);
 }
@@ -131,8 +196,8 @@ TEST_F(MainLoopTest, PendingStackDeletionsRunWithMessagesLocked) {
 
 TEST_F(MainLoopTest, MarkedScriptListEntriesAreDeleted) {
   for (int i = 0; i < 4; ++i) {
-    auto* entry = new ZnScriptListEntryStandIn;
-    entry->removable = i % 2 == 0;
+    auto* entry = new ZnScriptListEntry;
+    entry->disabled = i % 2 == 0;
     entry->AppendTo(i < 2 ? Znfrontscripts : Znbackscripts);
   }
   ZnEngineDeleteScriptListEntries();
@@ -140,7 +205,7 @@ TEST_F(MainLoopTest, MarkedScriptListEntriesAreDeleted) {
   ASSERT_NE(Znbackscripts, nullptr);
   EXPECT_EQ(Znfrontscripts->Next(), Znfrontscripts);
   EXPECT_EQ(Znbackscripts->Next(), Znbackscripts);
-  EXPECT_FALSE(static_cast<ZnScriptListEntryStandIn*>(Znfrontscripts)->removable);
+  EXPECT_FALSE(static_cast<ZnScriptListEntry*>(Znfrontscripts)->disabled);
   EXPECT_FALSE(ZnEngineDeleteScriptListEntry(Znfrontscripts));
 }
 
@@ -251,8 +316,8 @@ TEST_F(MainLoopFiberTest, AStackSizeChangeMakesExactlyOneNewFiber) {
     Znstacksize = Znpendingstacksize = kZnDefaultStackSize;
     Znrecursionlimit = kZnDefaultRecursionLimit;
     Znsocketcountstandin = 1;
-    Znscreen->wait_hook = DriveWait;
-    Znscreen->wait_context = &driver;
+    g_probe.hook = DriveWait;
+    g_probe.context = &driver;
     uint32_t fibers = 0;
     ASSERT_TRUE(ZnEngineRunMainLoopFibers(&fibers));
     EXPECT_EQ(fibers, 2u) << c.request;
@@ -266,7 +331,7 @@ TEST_F(MainLoopFiberTest, AStackSizeChangeMakesExactlyOneNewFiber) {
     EXPECT_EQ(driver.step_stacks[0], kZnDefaultStackSize);
     EXPECT_EQ(driver.step_stacks[1], (c.granted + 4095) / 4096 * 4096);
     EXPECT_EQ(driver.step_stacks[2], (c.granted + 4095) / 4096 * 4096);
-    Znscreen->wait_hook = nullptr;
+    g_probe.hook = nullptr;
   }
 }
 

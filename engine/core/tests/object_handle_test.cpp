@@ -7,11 +7,11 @@
 namespace {
 
 // Stacks and cards are objects of their own types.
-class TestStack : public ZnObject {};
-class TestCard : public ZnObject {};
+class TestStack : public ZnObjectBase {};
+class TestCard : public ZnObjectBase {};
 
 TEST(ZnObjectHandle, TheObjectOwnsOneCount) {
-  auto* object = new ZnObject;
+  auto* object = new ZnObjectBase;
   ZnObjectHandle* handle = object->GetHandle();
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(handle->count, 1u);
@@ -28,7 +28,7 @@ TEST(ZnObjectHandle, TheObjectOwnsOneCount) {
 }
 
 TEST(ZnObjectHandle, AnObjectIsAListNode) {
-  ZnObject a, b;
+  ZnObjectBase a, b;
   ZnListNode* list = nullptr;
   a.AppendTo(list);
   b.AppendTo(list);
@@ -44,7 +44,7 @@ TEST(ZnObjectRef, StartsEmpty) {
 }
 
 TEST(ZnObjectRef, InitFromObjectRetainsTheHandle) {
-  ZnObject object;
+  ZnObjectBase object;
   {
     ZnObjectRef ref;
     ref.InitFromObject(&object);
@@ -59,7 +59,7 @@ TEST(ZnObjectRef, InitFromObjectRetainsTheHandle) {
 }
 
 TEST(ZnObjectRef, SettingTheSameObjectKeepsTheCount) {
-  ZnObject object;
+  ZnObjectBase object;
   ZnObjectRef ref;
   ref.Set(&object);
   EXPECT_EQ(object.GetHandle()->count, 2u);
@@ -71,7 +71,7 @@ TEST(ZnObjectRef, SettingTheSameObjectKeepsTheCount) {
 }
 
 TEST(ZnObjectRef, SettingAnotherObjectMovesTheCount) {
-  ZnObject first, second;
+  ZnObjectBase first, second;
   ZnObjectRef ref;
   ref.Set(&first);
   ref.Set(&second);
@@ -97,7 +97,7 @@ TEST(ZnObjectRef, DeadReferences) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    auto* object = new ZnObject;
+    auto* object = new ZnObjectBase;
     ZnObjectHandle* handle = object->GetHandle();
     handle->Retain();  // the test's own count
     auto* ref = new ZnObjectRef;
@@ -107,7 +107,7 @@ TEST(ZnObjectRef, DeadReferences) {
     EXPECT_EQ(ref->Get(), nullptr);
     EXPECT_EQ(ref->GetHandle(), handle);
     EXPECT_EQ(handle->count, 2u);
-    ZnObject other;
+    ZnObjectBase other;
     switch (row.then) {
       case kDestroyReference:
         delete ref;

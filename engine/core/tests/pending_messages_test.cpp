@@ -1,6 +1,8 @@
 // Pending messages, moves in progress, run-loop actions and signals.
 #include "engine/pending_messages.h"
 
+#include "engine/message_parameters.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,12 +15,12 @@
 #include "engine/run_loop.h"
 #include "foundation/error.h"
 #include "foundation/value.h"
-#include "screen/screen_object_standin.h"
+#include "screen_test_support.h"
 #include "test_values.h"
 
 class ZnPendingMessagesTestAccess {
  public:
-  static std::timed_mutex& Mutex(ZnPendingMessages& messages) { return messages.m_lock; }
+  static std::timed_mutex& Mutex(ZnPendingMessages& messages) { return messages.lock_; }
 };
 
 namespace {
@@ -30,13 +32,13 @@ class PendingMessagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ZnNotifyInitialize());
-    ZnEngineGlobalsForScreenReset();
+    ResetScreenTestState();
     s_now = 100.0;
     ZnScreenSetClock(&FakeClock, nullptr);
   }
   void TearDown() override {
     ZnScreenSetClock(nullptr, nullptr);
-    ZnEngineGlobalsForScreenReset();
+    ResetScreenTestState();
     ZnNotifyFinalize();
   }
 
@@ -57,8 +59,8 @@ class PendingMessagesTest : public ::testing::Test {
   }
   std::vector<std::string> DeliveredNames() {
     std::vector<std::string> names;
-    for (uint32_t i = 0; i < ZnEngineGlobalsForScreen.call_count; i += 1) {
-      const ZnScreenObjectCallStandIn& call = ZnEngineGlobalsForScreen.calls[i];
+    for (uint32_t i = 0; i < Znscreenobjectlog.call_count; i += 1) {
+      const ZnScreenObjectCallStandIn& call = Znscreenobjectlog.calls[i];
       if (call.operation == ZnScreenObjectOperation::kDeliverPendingMessage) names.push_back(NameText(call.name));
     }
     return names;
@@ -124,10 +126,10 @@ TEST_F(PendingMessagesTest, ParametersReachTheTarget) {
   ASSERT_TRUE(messages.AddMessage(&object, name.get(), nullptr, two.get()));  // no first: none
   ASSERT_TRUE(Handle(true));
   ASSERT_TRUE(Handle(true));
-  ASSERT_EQ(ZnEngineGlobalsForScreen.call_count, 2u);
-  EXPECT_EQ(ZnEngineGlobalsForScreen.calls[0].parameter_count, 2u);
-  EXPECT_EQ(ZnEngineGlobalsForScreen.calls[0].first_value, one.get());
-  EXPECT_EQ(ZnEngineGlobalsForScreen.calls[1].parameter_count, 0u);
+  ASSERT_EQ(Znscreenobjectlog.call_count, 2u);
+  EXPECT_EQ(Znscreenobjectlog.calls[0].parameter_count, 2u);
+  EXPECT_EQ(Znscreenobjectlog.calls[0].first_value, one.get());
+  EXPECT_EQ(Znscreenobjectlog.calls[1].parameter_count, 0u);
 }
 
 TEST_F(PendingMessagesTest, WithoutDispatchScriptMessagesWaitAndIdleIsRescheduled) {
@@ -160,7 +162,7 @@ TEST_F(PendingMessagesTest, WithoutDispatchScriptMessagesWaitAndIdleIsReschedule
 }
 
 TEST_F(PendingMessagesTest, IdleWithNoIdleRateDoesNotLoop) {
-  ZnEngineGlobalsForScreen.idle_rate = 0;
+  Znidlerate = 0;
   Held idle(MakeName("idle"));
   ASSERT_TRUE(messages.InsertPendingMessage(&object, idle.get(), 100.0, 0, nullptr));
   ASSERT_TRUE(messages.InsertPendingMessage(&object, idle.get(), 100.0, 0, nullptr));
@@ -213,8 +215,8 @@ TEST_F(PendingMessagesTest, CancellingByObjectNameValueAndId) {
   Held value(MakeString("x"));
   uint32_t id_pong = 0, id_other = 0;
   ASSERT_TRUE(messages.AddMessageAt(&object, ping.get(), 1.0, nullptr, nullptr));
-  ZnParameterStandIn* parameters = nullptr;
-  ASSERT_TRUE(ZnParameterStandInAppend(&parameters, value.get()));
+  ZnMessageParameter* parameters = nullptr;
+  ASSERT_TRUE(ZnMessageParameterAppend(&parameters, value.get()));
   ASSERT_TRUE(messages.AddMessageAt(&object, ping.get(), 2.0, parameters, nullptr));
   ASSERT_TRUE(messages.AddMessageAt(&object, pong.get(), 3.0, nullptr, &id_pong));
   ASSERT_TRUE(messages.AddMessageAt(&other, ping.get(), 4.0, nullptr, &id_other));
@@ -253,28 +255,28 @@ TEST_F(PendingMessagesTest, ADeadTargetsMessageVanishesSilently) {
   doomed.reset();
   EXPECT_TRUE(Handle(true));
   EXPECT_EQ(messages.Count(), 0u);
-  EXPECT_EQ(ZnEngineGlobalsForScreen.call_count, 0u);
+  EXPECT_EQ(Znscreenobjectlog.call_count, 0u);
 }
 
 TEST_F(PendingMessagesTest, DeliveryRunsWithLocksResetAndMayQueueMore) {
-  ZnEngineGlobalsForScreen.lock_messages = true;
+  Znlockmessages = true;
   struct Context {
     ZnPendingMessages* messages;
-    ZnObject* object;
+    ZnObjectBase* object;
     bool lock_messages_seen;
   } context{&messages, &object, true};
-  ZnEngineGlobalsForScreen.after_delivery = [](void* raw) {
+  Znscreenobjectlog.after_delivery = [](void* raw) {
     auto* context = static_cast<Context*>(raw);
-    context->lock_messages_seen = ZnEngineGlobalsForScreen.lock_messages;
+    context->lock_messages_seen = Znlockmessages;
     // The array is not locked while a message is delivered.
     context->messages->AddMessage(context->object, ZnNAME("again"), nullptr, nullptr);
   };
-  ZnEngineGlobalsForScreen.after_delivery_context = &context;
+  Znscreenobjectlog.after_delivery_context = &context;
   Held name(MakeName("first"));
   ASSERT_TRUE(messages.AddMessage(&object, name.get(), nullptr, nullptr));
   EXPECT_TRUE(Handle(true));
   EXPECT_FALSE(context.lock_messages_seen);
-  EXPECT_TRUE(ZnEngineGlobalsForScreen.lock_messages);
+  EXPECT_TRUE(Znlockmessages);
   ASSERT_EQ(messages.Count(), 1u);
   EXPECT_EQ(NameAt(0), "again");
 }
@@ -354,8 +356,8 @@ TEST_F(PendingMessagesTest, AHandedOverMessageIsFreedWhenTheQueueCloses) {
   mutex.lock();
   bool added = false;
   std::thread worker([&] {
-    ZnParameterStandIn* parameters = nullptr;
-    ASSERT_TRUE(ZnParameterStandInAppend(&parameters, value.get()));
+    ZnMessageParameter* parameters = nullptr;
+    ASSERT_TRUE(ZnMessageParameterAppend(&parameters, value.get()));
     added = owner->AddMessageAt(&object, name.get(), 7.0, parameters, nullptr);
   });
   worker.join();
@@ -386,8 +388,8 @@ class ObjectMovesTest : public PendingMessagesTest {
   }
   uint32_t CountOperation(ZnScreenObjectOperation operation) {
     uint32_t count = 0;
-    for (uint32_t i = 0; i < ZnEngineGlobalsForScreen.call_count; i += 1) {
-      if (ZnEngineGlobalsForScreen.calls[i].operation == operation) count += 1;
+    for (uint32_t i = 0; i < Znscreenobjectlog.call_count; i += 1) {
+      if (Znscreenobjectlog.calls[i].operation == operation) count += 1;
     }
     return count;
   }
@@ -402,7 +404,7 @@ TEST_F(ObjectMovesTest, DurationFollowsFromMoveSpeed) {
   };
   const Case cases[] = {{200, 2.0}, {0, 400.0}, {400, 1.0}};
   for (const Case& c : cases) {
-    ZnEngineGlobalsForScreen.move_speed = c.move_speed;
+    Znmovespeed = c.move_speed;
     double duration = 0.0;
     ASSERT_TRUE(moves.Start(&object, Points({{0, 0}, {300, 0}, {300, 100}}), 3, &duration, false));
     EXPECT_DOUBLE_EQ(duration, c.expected) << c.move_speed;
@@ -438,7 +440,7 @@ TEST_F(ObjectMovesTest, FourHundredPixelsAtTwoHundredTakeTwoSeconds) {
   EXPECT_EQ(object.rect.x, 390);
   EXPECT_TRUE(moves.IsEmpty());
   ASSERT_EQ(CountOperation(ZnScreenObjectOperation::kSendMessage), 1u);
-  const ZnScreenObjectCallStandIn& last = ZnEngineGlobalsForScreen.calls[ZnEngineGlobalsForScreen.call_count - 1];
+  const ZnScreenObjectCallStandIn& last = Znscreenobjectlog.calls[Znscreenobjectlog.call_count - 1];
   EXPECT_EQ(NameText(last.name), "moveStopped");
   EXPECT_EQ(last.target, &object);
 }
@@ -501,7 +503,7 @@ TEST_F(ObjectMovesTest, AMoveWhoseObjectIsDeletedEndsWithoutAMessage) {
 }
 
 TEST_F(ObjectMovesTest, WithLockMessagesTheEndIsQueued) {
-  ZnEngineGlobalsForScreen.lock_messages = true;
+  Znlockmessages = true;
   double duration = 0.0;
   ASSERT_TRUE(moves.Start(&object, Points({{0, 0}, {40, 0}}), 2, &duration, false));
   StepAt(101.0);
@@ -571,21 +573,28 @@ TEST(RunloopActionsTest, SamePairCountsUsesAndCallbacksMayRemoveThemselves) {
 }
 
 TEST_F(PendingMessagesTest, SignalsGoToTheDefaultCard) {
-  ZnEngineGlobalsForScreen.default_card = &object;
-  ZnEngineGlobalsForScreen.signal_counts[0] = 2;
-  ZnEngineGlobalsForScreen.signal_counts[1] = 1;
+  // The default stack's current card is the recording object.
+  struct StackOfCard : ZnObjectBase {
+    ZnObjectBase* card = nullptr;
+    ZnObjectBase* GetCard(uint32_t id) override { return id == 0 ? card : nullptr; }
+  } stack;
+  stack.card = &object;
+  Zndefaultstack.Set(&stack);
+  Znsignalcounts[0] = 2;
+  Znsignalcounts[1] = 1;
   ZnScreenDeliverSignals();
-  ASSERT_EQ(ZnEngineGlobalsForScreen.call_count, 3u);
+  ASSERT_EQ(Znscreenobjectlog.call_count, 3u);
   const char* expected[] = {"1", "1", "2"};
   for (uint32_t i = 0; i < 3; i += 1) {
-    const ZnScreenObjectCallStandIn& call = ZnEngineGlobalsForScreen.calls[i];
+    const ZnScreenObjectCallStandIn& call = Znscreenobjectlog.calls[i];
     EXPECT_EQ(call.operation, ZnScreenObjectOperation::kSendMessageWithValue);
     EXPECT_EQ(NameText(call.name), "signal");
     Held text(MakeString(expected[i]));
     EXPECT_TRUE(ZnStringIsEqualTo(call.first_value, text.get(), 0)) << i;
   }
-  EXPECT_EQ(ZnEngineGlobalsForScreen.signal_counts[0], 0u);
-  EXPECT_EQ(ZnEngineGlobalsForScreen.signal_counts[1], 0u);
+  EXPECT_EQ(Znsignalcounts[0], 0u);
+  EXPECT_EQ(Znsignalcounts[1], 0u);
+  Zndefaultstack.Set(nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include "engine/color_names.h"
 #include "engine/notify_queue.h"
 #include "engine/screen.h"
-#include "screen/screen_object_standin.h"
+#include "screen/screen_globals_standin.h"
+#include "screen_test_support.h"
 #include "foundation/foundation.h"
 #include "test_values.h"
 
@@ -437,20 +438,20 @@ TEST_F(ScreenBaseTest, QueryPixelColorReadsTheSnapshot) {
 }
 
 // A menu bar object for the refresh.
-class MenuBar : public ZnObject {};
+class MenuBar : public ZnObjectBase {};
 
-std::vector<ZnObject*>* g_refreshed = nullptr;
+std::vector<ZnObjectBase*>* g_refreshed = nullptr;
 
-void RecordRefresh(ZnObject* menubar) { g_refreshed->push_back(menubar); }
+void RecordRefresh(ZnObjectBase* menubar) { g_refreshed->push_back(menubar); }
 
-ZnObjectHandle* HandleOf(ZnObject& object) {
+ZnObjectHandle* HandleOf(ZnObjectBase& object) {
   ZnObjectHandle* handle = object.GetHandle();
   handle->Retain();
   return handle;
 }
 
 TEST_F(ScreenBaseTest, UpdateMenuBar) {
-  std::vector<ZnObject*> refreshed;
+  std::vector<ZnObjectBase*> refreshed;
   g_refreshed = &refreshed;
   ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
   globals.refresh_menubar = RecordRefresh;
@@ -465,7 +466,7 @@ TEST_F(ScreenBaseTest, UpdateMenuBar) {
   globals.menubar = HandleOf(current);
   globals.default_menubar = HandleOf(*fallback);
   screen.UpdateMenuBar(true);
-  EXPECT_EQ(refreshed, std::vector<ZnObject*>{&current});
+  EXPECT_EQ(refreshed, std::vector<ZnObjectBase*>{&current});
   EXPECT_EQ(globals.default_menubar, fallback->GetHandle());
 
   // The default menu bar goes: it is replaced by the current one.
@@ -497,7 +498,7 @@ double ScreenTestClock(void*) { return s_screen_now; }
 // The screen's wait is the base wait over the screen's own pending messages:
 // a message queued through the screen is delivered by its Wait.
 TEST(ScreenBaseWait, DeliversPendingMessagesQueuedThroughTheScreen) {
-  ZnEngineGlobalsForScreenReset();
+  ResetScreenTestState();
   s_screen_now = 50.0;
   ZnScreenSetClock(&ScreenTestClock, nullptr);
   {
@@ -509,12 +510,12 @@ TEST(ScreenBaseWait, DeliversPendingMessagesQueuedThroughTheScreen) {
     EXPECT_EQ(screen.PendingMessages().Count(), 1u);
     screen.Wait(0.0, true, true);
     EXPECT_EQ(screen.PendingMessages().Count(), 0u);
-    ASSERT_GE(ZnEngineGlobalsForScreen.call_count, 1u);
-    EXPECT_EQ(ZnEngineGlobalsForScreen.calls[0].operation, ZnScreenObjectOperation::kDeliverPendingMessage);
-    EXPECT_EQ(ZnEngineGlobalsForScreen.calls[0].target, &object);
+    ASSERT_GE(Znscreenobjectlog.call_count, 1u);
+    EXPECT_EQ(Znscreenobjectlog.calls[0].operation, ZnScreenObjectOperation::kDeliverPendingMessage);
+    EXPECT_EQ(Znscreenobjectlog.calls[0].target, &object);
   }
   ZnScreenSetClock(nullptr, nullptr);
-  ZnEngineGlobalsForScreenReset();
+  ResetScreenTestState();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Putting values into URLs: the scheme test, the local file schemes written
 // into a temporary folder, and the "putURL" message for other schemes.
 #include "engine/url_put.h"
+#include "utilities/url_put_standin.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "engine/constant_names.h"
+#include "engine/engine_globals.h"
 #include "engine/object_handle.h"
 #include "test_values.h"
 
@@ -66,6 +68,7 @@ class ZnStoreUrl : public testing::Test {
   }
   void TearDown() override {
     ZnUrlGlobalsStandInReset();
+    Znlockmessages = false;
     ZnEngineFinalizeConstantNames();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -89,7 +92,7 @@ class ZnStoreUrl : public testing::Test {
   }
 
   std::string folder_;
-  ZnObject object_;
+  ZnUrlObjectStandIn object_;
   ZnExecContext ctx_{&object_, nullptr, nullptr};
 };
 
@@ -170,7 +173,7 @@ TEST_F(ZnStoreUrl, OtherSchemesSendPutUrlWithMessagesUnlocked) {
   const char* urls[] = {"http://example.com/x", "ftp://host/file", "mailto:someone", "abc"};
   for (const char* url : urls) {
     ZnUrlGlobalsStandInReset();
-    ZnEngineGlobalsForUrl.lock_messages = true;
+    Znlockmessages = true;
     Held value(MakeString("payload"));
     Store(url, value.get());
     const ZnUrlMessageStandIn& sent = ZnEngineGlobalsForUrl.last_message;
@@ -181,7 +184,7 @@ TEST_F(ZnStoreUrl, OtherSchemesSendPutUrlWithMessagesUnlocked) {
     EXPECT_TRUE(ZnStringIsEqualToCString(sent.second, url, kZnStringOptionExact)) << url;
     // Cleared while the message went, restored afterwards.
     EXPECT_FALSE(sent.lock_messages);
-    EXPECT_TRUE(ZnEngineGlobalsForUrl.lock_messages);
+    EXPECT_TRUE(Znlockmessages);
     // Nobody handled it: the built-in store was asked and did nothing, and
     // nothing is reported.
     EXPECT_EQ(ZnEngineGlobalsForUrl.builtin_store_count, 1u);
@@ -196,7 +199,7 @@ TEST_F(ZnStoreUrl, LockMessagesStaysClearWhenItWasClear) {
   Held value(MakeString("v"));
   Store("http://example.com/", value.get());
   EXPECT_FALSE(ZnEngineGlobalsForUrl.last_message.lock_messages);
-  EXPECT_FALSE(ZnEngineGlobalsForUrl.lock_messages);
+  EXPECT_FALSE(Znlockmessages);
 }
 
 TEST_F(ZnStoreUrl, TheHandlersStatusDecides) {

@@ -227,9 +227,10 @@ TEST(ExpressionConstructorsTest, OperatorRanksAndDefaults) {
   }
   EXPECT_EQ(there.form, 3u);
   EXPECT_EQ(there.object, nullptr);
+  EXPECT_EQ(there.kind, 0u);
   EXPECT_EQ(is.form, 3u);
-  EXPECT_EQ(is.first, nullptr);
-  EXPECT_EQ(is.second, nullptr);
+  EXPECT_EQ(is.type_test, 0u);
+  EXPECT_EQ(is.chunk_type, 0u);
 }
 
 TEST(ExpressionConstructorsTest, OperatorsDestroyTheirOwnFields) {
@@ -237,14 +238,12 @@ TEST(ExpressionConstructorsTest, OperatorsDestroyTheirOwnFields) {
   auto* is = new ZnOpIs;
   is->left = new CountedExpression;
   is->right = new CountedExpression;
-  is->first = new CountedExpression;
-  is->second = new CountedExpression;
   delete is;
-  EXPECT_EQ(g_expressions_destroyed, 4);
+  EXPECT_EQ(g_expressions_destroyed, 2);
   auto* there = new ZnOpThereIs;
   there->object = new CountedExpression;
   delete there;
-  EXPECT_EQ(g_expressions_destroyed, 5);
+  EXPECT_EQ(g_expressions_destroyed, 3);
 }
 
 template <typename T>

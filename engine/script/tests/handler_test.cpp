@@ -192,7 +192,7 @@ TEST_F(HandlerTest, UnhandledCommandAndUnassignedLocal) {
 TEST_F(HandlerTest, RecursionKeepsEachInvocationsParameters) {
   ASSERT_TRUE(Parse("on main\n  down 3\nend main\n"
                     "on down n\n  probe n\n  if n > 1 then down n - 1\n  probe n\nend down\n"));
-  if (Znparseerrors->Count() != 0) GTEST_SKIP() << "if is not available";
+  ASSERT_EQ(Znparseerrors->Count(), 0u);
   EXPECT_EQ(Run("main"), kZnExecStatusNormal);
   EXPECT_EQ(g_probed, (std::vector<std::string>{"3", "2", "1", "1", "2", "3"}));
 }

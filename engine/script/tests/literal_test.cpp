@@ -17,7 +17,7 @@ namespace {
 
 ZnHandler* const kSomeHandler = reinterpret_cast<ZnHandler*>(0x3000);
 ZnHandlerList* const kSomeHandlerList = reinterpret_cast<ZnHandlerList*>(0x2000);
-ZnObject* const kSomeObject = reinterpret_cast<ZnObject*>(0x1000);
+ZnObjectBase* const kSomeObject = reinterpret_cast<ZnObjectBase*>(0x1000);
 
 std::u16string Units(ZnStringRef string) {
   std::u16string units(ZnStringGetLength(string), u'\0');

@@ -19,9 +19,11 @@
 #include "script/exec_value.h"
 #include "script/expression_parser.h"
 #include "script/handler.h"
+#include "script/handler_call_path.h"
 #include "script/handler_list.h"
 #include "script/parameter.h"
 #include "script/script_startup.h"
+#include "script/statement_list.h"
 #include "script/variable.h"
 #include "test_values.h"
 
@@ -79,12 +81,44 @@ inline bool CallProbe(ZnNameRef, ZnParameter* parameters, int32_t* r_status) {
 
 inline const ZnExtensionHandlerCallbacks kProbe = {HandlesProbe, CallProbe};
 
+// The message path of a script without objects, for the script library's
+// own tests: the running script (the context's handler list) is the only
+// station; its private handlers are found for calls and its public ones
+// handle what reaches the path. Each handler runs on a fresh context of its
+// own script.
+class RunningScriptPath : public ZnHandlerCallPath {
+ public:
+  ZnHandler* FindRunningScriptHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name) override {
+    ZnHandler* handler = nullptr;
+    if (context.handler_list == nullptr || context.handler_list->FindHandler(kind, name, &handler) != 1)
+      return nullptr;
+    return handler;
+  }
+  int32_t RunHandler(ZnExecContext& context, ZnHandler* handler, ZnParameter* parameters) override {
+    if (ZnExecRecursionLimitReached()) {
+      Znexecerrors->AddAt(2, 0, 0);
+      return kZnExecStatusError;
+    }
+    ZnExecContext callee(context.object, handler->List(), handler);
+    return handler->Execute(callee, parameters);
+  }
+  int32_t SendToFrontScripts(uint8_t, ZnNameRef, ZnParameter*) override { return kZnExecStatusNotHandled; }
+  int32_t HandleMessage(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnParameter* parameters) override {
+    ZnHandler* handler = FindRunningScriptHandler(context, kind, name);
+    if (handler == nullptr || handler->IsPrivate()) return kZnExecStatusNotHandled;
+    return RunHandler(context, handler, parameters);
+  }
+};
+
+inline RunningScriptPath g_running_script_path;
+
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ZnRuntimeInitialize();
     ASSERT_TRUE(ZnScriptInitialize());
     ASSERT_TRUE(ZnEngineRegisterExtensionHook(kZnExtensionHookKindHandler, &kProbe));
+    ZnScriptSetHandlerCallPath(&g_running_script_path);
     Znparseerrors->Clear();
     Znexecerrors->Clear();
     g_probed.clear();
@@ -93,6 +127,7 @@ class ScriptTest : public ::testing::Test {
   void TearDown() override {
     list_.Clear();
     ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kProbe);
+    ZnScriptSetHandlerCallPath(nullptr);
     ZnExecContextStackReset();
     Znexplicitvariables = false;
     Znquit = 0;
@@ -120,6 +155,12 @@ class ScriptTest : public ::testing::Test {
   }
 
   static ZnVariable* Global(const char* name) { return ZnGlobalVariableFindByCString(name); }
+
+ public:
+  // Run, for code that runs outside the test's own frame (on a fiber).
+  int32_t RunHandler(const char* name) { return Run(name); }
+
+ protected:
   // The text of the global ("<none>" when there is no such global).
   static std::string GlobalText(const char* name) {
     ZnVariable* variable = Global(name);

@@ -10,15 +10,17 @@ using testing::ElementsAre;
 
 class StatementSetQuitTest : public ScriptFixture {};
 
-TEST_F(StatementSetQuitTest, SetFailsToParseWithoutPropertyReferences) {
+TEST_F(StatementSetQuitTest, SetFailsToParseWithoutAPropertyReference) {
   struct Case {
     const char* script;
     int error;
   };
   const Case cases[] = {
       {"on t\n  set\nend t\n", kZnParseErrorSetNothing},
-      {"on t\n  set the itemdelimiter to \";\"\nend t\n", kZnParseErrorSetBadProperty},
-      {"on t\n  set itemdelimiter to \";\"\nend t\n", kZnParseErrorSetBadProperty},
+      // A custom property needs "of"; the property adds no error of its own.
+      {"on t\n  set the myProp to \";\"\nend t\n", kZnParseErrorSetBadProperty},
+      // The property's own error comes first.
+      {"on t\n  set the internet time to 1\nend t\n", 122},
   };
   for (const Case& c : cases) {
     Znparseerrors->Clear();

@@ -7,6 +7,7 @@
 #include "foundation/chunk.h"
 #include "foundation/error.h"
 #include "foundation/locale.h"
+#include "foundation/native_charset.h"
 #include "foundation/string.h"
 #include "foundation/string_compare.h"
 #include "foundation/string_search.h"
@@ -200,11 +201,9 @@ class WordIterator final : public ZnTextChunkIterator {
     if (exhausted_) return false;
     uint32_t p = start_ + length_;
     if (p >= end_) return false;
-    while (p < end_) {
-      ZnCodepoint cp = ZnStringGetCodepointAtIndex(text_, p);
-      if (!ZnUnicodeIsWhitespace(cp)) break;
-      p += cp > 0xFFFF ? 2 : 1;
-    }
+    // Native text is read from its buffer, one byte per character.
+    const ZnNativeChar* native = ZnStringGetNativeCharPtr(text_);
+    p = native != nullptr ? SkipNativeBlanks(native, p) : SkipBlanks(p);
     if (p >= end_) {
       exhausted_ = true;
       return false;
@@ -221,12 +220,7 @@ class WordIterator final : public ZnTextChunkIterator {
       else if (quoted)
         word_end = quote + 1;
     } else {
-      word_end = p;
-      while (word_end < end_) {
-        ZnCodepoint cp = ZnStringGetCodepointAtIndex(text_, word_end);
-        if (ZnUnicodeIsWhitespace(cp)) break;
-        word_end += cp > 0xFFFF ? 2 : 1;
-      }
+      word_end = native != nullptr ? NativeWordEnd(native, p) : WordEnd(p);
     }
     // The walk ends where its range ends, also inside a quoted string.
     if (word_end >= end_) {
@@ -239,6 +233,36 @@ class WordIterator final : public ZnTextChunkIterator {
   }
 
  private:
+  static bool IsNativeBlank(ZnNativeChar nchar) {
+    const unsigned char c = static_cast<unsigned char>(nchar);
+    if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+    return ZnUnicodeIsWhitespace(ZnUnicodeNativeToUnit(nchar));
+  }
+  uint32_t SkipBlanks(uint32_t p) const {
+    while (p < end_) {
+      ZnCodepoint cp = ZnStringGetCodepointAtIndex(text_, p);
+      if (!ZnUnicodeIsWhitespace(cp)) break;
+      p += cp > 0xFFFF ? 2 : 1;
+    }
+    return p;
+  }
+  uint32_t WordEnd(uint32_t p) const {
+    while (p < end_) {
+      ZnCodepoint cp = ZnStringGetCodepointAtIndex(text_, p);
+      if (ZnUnicodeIsWhitespace(cp)) break;
+      p += cp > 0xFFFF ? 2 : 1;
+    }
+    return p;
+  }
+  uint32_t SkipNativeBlanks(const ZnNativeChar* chars, uint32_t p) const {
+    while (p < end_ && IsNativeBlank(chars[p])) ++p;
+    return p;
+  }
+  uint32_t NativeWordEnd(const ZnNativeChar* chars, uint32_t p) const {
+    while (p < end_ && !IsNativeBlank(chars[p])) ++p;
+    return p;
+  }
+
   ZnStringRef line_delimiter_;
 };
 

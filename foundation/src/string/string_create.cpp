@@ -194,14 +194,16 @@ bool Concatenate(ZnStringRef* r_string, bool has_separator, ZnChar separator, Zn
     out[b->length] = 0;
   } else {
     ZnChar* out = static_cast<ZnChar*>(block);
-    for (ZnStringCell* part : {a, b}) {
+    // By position, not by cell: both parts may be the same string.
+    for (int index = 0; index < 2; ++index) {
+      ZnStringCell* part = index == 0 ? a : b;
       if (ZnStringCellIsNative(part)) {
         ZnUnicodeNativeToUnits(part->native_chars, part->length, out);
       } else {
         std::memcpy(out, part->chars, size_t{part->length} * sizeof(ZnChar));
       }
       out += part->length;
-      if (part == a && has_separator) *out++ = separator;
+      if (index == 0 && has_separator) *out++ = separator;
     }
     *out = 0;
   }

@@ -6,6 +6,7 @@
 // by the Unicode finding step otherwise.
 #include <cstring>
 
+#include "foundation/native_charset.h"
 #include "foundation/unicode.h"
 #include "string_search_private.h"
 
@@ -110,8 +111,36 @@ struct Finder {
   Run pattern;
   uint32_t option;
   bool native_kernel;
+  // A one-byte native pattern is sought byte by byte: the byte and the one
+  // that matches it under a caseless option (or the byte again).
+  bool single_byte = false;
+  uint8_t byte = 0;
+  uint8_t partner = 0;
+
+  void PlanSingleByte() {
+    if (!native_kernel || pattern.length != 1) return;
+    single_byte = true;
+    byte = static_cast<uint8_t>(static_cast<const ZnNativeChar*>(pattern.chars)[0]);
+    partner = byte;
+    if (option > kZnStringOptionNormalized && ZnNativeIsCasedLetter(static_cast<ZnNativeChar>(byte))) {
+      uint8_t lower = ZnNativeToLower(static_cast<ZnNativeChar>(byte));
+      uint8_t upper = ZnNativeToUpper(static_cast<ZnNativeChar>(lower));
+      byte = lower;
+      partner = ZnNativeToLower(static_cast<ZnNativeChar>(upper)) == lower ? upper : lower;
+    }
+  }
 
   bool Next(uint32_t p, ZnRange* r_match) const {
+    if (single_byte) {
+      const auto* bytes = static_cast<const uint8_t*>(text.chars);
+      for (uint32_t i = p; i < text.length; ++i) {
+        if (bytes[i] == byte || bytes[i] == partner) {
+          *r_match = ZnRange{i, 1};
+          return true;
+        }
+      }
+      return false;
+    }
     if (native_kernel) {
       uint32_t offset;
       if (ZnNativeSearchForward(static_cast<const ZnNativeChar*>(text.chars) + p, text.length - p,
@@ -222,6 +251,7 @@ bool ZnStringFindAndReplace(ZnStringRef target, ZnStringRef pattern, ZnStringRef
   finder.option = finder.native_kernel
                       ? option
                       : ZnStringFindOption(pattern_cell->buffer, pattern_cell->length, pattern_native, option);
+  finder.PlanSingleByte();
 
   // The replacement as native text when every unit has a native character,
   // so that a native target can stay native.

@@ -30,33 +30,44 @@ inline uint8_t UpperPartner(uint8_t lower) {
 }
 
 // Finds, forwards, the next position at or after p that holds either of
-// two bytes, with one memchr run per byte: each byte's next position is
-// kept until the scan passes it.
+// two bytes. Both are sought with memchr in a window that doubles from a
+// small start, so a call costs about the distance to the hit, however
+// rarely the other byte occurs (callers that step from hit to hit, such as
+// find-and-replace, stay linear in the text).
 class ForwardPair {
  public:
   ForwardPair(const uint8_t* text, uint32_t length, uint8_t a, uint8_t b) : text_(text), length_(length), a_(a), b_(b) {}
   // The position, or the text length when there is none.
   uint32_t Next(uint32_t p) {
-    if (next_a_ < p) next_a_ = Find(a_, p);
-    if (a_ == b_) return static_cast<uint32_t>(next_a_);
-    if (next_b_ < p) next_b_ = Find(b_, p);
-    return static_cast<uint32_t>(next_a_ < next_b_ ? next_a_ : next_b_);
+    if (a_ == b_) return Find(a_, p, length_);
+    uint32_t window = kFirstWindow;
+    for (uint32_t from = p; from < length_;) {
+      uint32_t to = length_ - from > window ? from + window : length_;
+      uint32_t hit = Find(a_, from, to);
+      uint32_t other = Find(b_, from, hit);
+      if (other < hit) hit = other;
+      if (hit < to) return hit;
+      from = to;
+      if (window < kLargestWindow) window *= 2;
+    }
+    return length_;
   }
 
  private:
-  uint32_t Find(uint8_t byte, uint32_t p) const {
-    if (p >= length_) return length_;
-    const void* hit = std::memchr(text_ + p, byte, length_ - p);
-    return hit == nullptr ? length_ : static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - text_);
+  static constexpr uint32_t kFirstWindow = 64;
+  static constexpr uint32_t kLargestWindow = 1u << 20;
+
+  // The first position of the byte in [p, end), else end.
+  uint32_t Find(uint8_t byte, uint32_t p, uint32_t end) const {
+    if (p >= end) return end;
+    const void* hit = std::memchr(text_ + p, byte, end - p);
+    return hit == nullptr ? end : static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - text_);
   }
 
   const uint8_t* text_;
   uint32_t length_;
   uint8_t a_;
   uint8_t b_;
-  // Positions found so far; below every p until first asked for.
-  int64_t next_a_ = -1;
-  int64_t next_b_ = -1;
 };
 
 // The backward counterpart: the last position at or before hi that holds

@@ -6,9 +6,17 @@
 // recent "*" with one more code point given to it. The matcher is therefore
 // iterative: no recursion (a script-supplied pattern cannot exhaust the
 // stack) and at most text × pattern steps.
+//
+// Native text against a native pattern takes a shorter road with the same
+// answers: each byte is read as the code point the text filters would give
+// for it (its Unicode value, case-folded under the caseless options), from a
+// table, so no code point streams are made.
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/native_charset.h"
+#include "foundation/string_compare.h"
 #include "foundation/unicode.h"
 #include "text_filter.h"
 
@@ -60,11 +68,23 @@ bool CollectStream(const void* chars, uint32_t count, bool native, uint32_t opti
   return true;
 }
 
+// Code point streams: a collected buffer, or native bytes read through a
+// table of the code points the filters give them.
+struct CollectedStream {
+  const ZnCodepoint* codepoints;
+  ZnCodepoint operator[](size_t i) const { return codepoints[i]; }
+};
+struct NativeStream {
+  const uint8_t* bytes;
+  const ZnCodepoint* table;
+  ZnCodepoint operator[](size_t i) const { return table[bytes[i]]; }
+};
+
 // Matches t against the set starting at pattern[at] (just after "[").
 // Returns false when the pattern ends inside the set; otherwise sets
 // *r_matched and *r_next (the index after the closing "]").
-bool MatchSet(const ZnCodepoint* pattern, size_t count, size_t at, ZnCodepoint t, bool* r_matched,
-              size_t* r_next) {
+template <typename Stream>
+bool MatchSet(const Stream& pattern, size_t count, size_t at, ZnCodepoint t, bool* r_matched, size_t* r_next) {
   bool negated = false;
   if (at < count && pattern[at] == '!') {
     negated = true;
@@ -98,7 +118,8 @@ bool MatchSet(const ZnCodepoint* pattern, size_t count, size_t at, ZnCodepoint t
   return true;
 }
 
-bool MatchStreams(const ZnCodepoint* text, size_t text_count, const ZnCodepoint* pattern, size_t pattern_count) {
+template <typename Stream>
+bool MatchStreams(const Stream& text, size_t text_count, const Stream& pattern, size_t pattern_count) {
   size_t ti = 0;
   size_t pi = 0;
   // Where to resume after a failure: the pattern just after the last "*"
@@ -166,5 +187,41 @@ bool ZnUnicodeWildcardMatch(const void* text, uint32_t text_count, bool text_nat
   // Out of memory: report no match (nothing here can raise an error).
   if (!CollectStream(text, text_count, text_native, option, &text_stream)) return false;
   if (!CollectStream(pattern, pattern_count, pattern_native, option, &pattern_stream)) return false;
-  return MatchStreams(text_stream.data(), text_stream.size(), pattern_stream.data(), pattern_stream.size());
+  return MatchStreams(CollectedStream{text_stream.data()}, text_stream.size(), CollectedStream{pattern_stream.data()},
+                      pattern_stream.size());
+}
+
+namespace {
+
+// The code point of every native byte as the text filters give it: plain
+// (options 0 and 1; native text is never normalised) or folded (2 and 3).
+struct NativeCodepointTables {
+  std::array<ZnCodepoint, 256> plain;
+  std::array<ZnCodepoint, 256> folded;
+};
+
+const NativeCodepointTables& NativeTables() {
+  static const NativeCodepointTables tables = [] {
+    NativeCodepointTables made{};
+    for (uint32_t byte = 0; byte < 256; ++byte) {
+      ZnCodepoint cp = ZnUnicodeNativeToUnit(static_cast<ZnNativeChar>(byte));
+      made.plain[byte] = cp;
+      made.folded[byte] =
+          static_cast<ZnCodepoint>(ZnUnicodeGetCharacterProperty(cp, kZnUnicodePropertySimpleCaseFolding));
+    }
+    return made;
+  }();
+  return tables;
+}
+
+}  // namespace
+
+bool ZnNativeWildcardMatch(const ZnNativeChar* text, uint32_t text_count, const ZnNativeChar* pattern,
+                           uint32_t pattern_count, uint32_t option) {
+  const NativeCodepointTables& tables = NativeTables();
+  const ZnCodepoint* table =
+      option == kZnStringOptionCaseless || option == kZnStringOptionCaselessNormalized ? tables.folded.data()
+                                                                                       : tables.plain.data();
+  return MatchStreams(NativeStream{reinterpret_cast<const uint8_t*>(text), table}, text_count,
+                      NativeStream{reinterpret_cast<const uint8_t*>(pattern), table}, pattern_count);
 }

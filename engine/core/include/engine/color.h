@@ -33,11 +33,9 @@ bool ZnColorFormat(const ZnColor& color, ZnStringRef* r_string);
 using ZnColorNameLookup = bool (*)(const ZnNativeChar* name, uint32_t length, ZnColor* r_color);
 
 // Installs the lookup that ZnColorParseName uses for names; null puts the
-// stand-in back.
+// colour-name table (ZnColorLookupName) back.
 void ZnColorSetNameLookup(ZnColorNameLookup lookup);
 ZnColorNameLookup ZnColorGetNameLookup();
-// The stand-in lookup: "black" and "white" only.
-bool ZnColorLookupStandInName(const ZnNativeChar* name, uint32_t length, ZnColor* r_color);
 
 // The number palette of single-number colours: row n - 1 for the number n
 // (row 0 to 214 the colour cube of the levels 255, 204, 153, 102, 51, 0 with

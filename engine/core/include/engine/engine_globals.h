@@ -16,11 +16,6 @@
 #include "foundation/api.h"
 #include "foundation/locale.h"
 
-class ZnScreenStandIn;
-class ZnSystemStandIn;
-class ZnStackListStandIn;
-struct ZnVariableStandIn;
-
 // ---- Process and fibers -------------------------------------------------
 
 // The smallest stack a main-loop fiber gets and the step in which a request
@@ -108,12 +103,7 @@ extern double Znwaitdeadline;  // one main-loop step waits at most this long (se
 
 // ---- Global objects -----------------------------------------------------
 
-extern ZnVariableStandIn* Znresult;
-extern ZnVariableStandIn* Znurlresult;
-extern ZnVariableStandIn* Zndialogdata;
-extern ZnVariableStandIn* Znmsgvariable;
-extern ZnVariableStandIn* Zneachvariable;
-extern ZnObject* Zncolortable;
+extern ZnObjectBase* Zncolortable;
 extern ZnArrayRef Znenvironment;
 extern ZnStringRef Zncommandname;
 extern ZnArrayRef Zncommandarguments;
@@ -134,24 +124,20 @@ enum : uint32_t {
   kZnTemplateEps,
   kZnTemplateCount,
 };
-extern ZnObject* Zntemplates[kZnTemplateCount];
+extern ZnObjectBase* Zntemplates[kZnTemplateCount];
 extern ZnObjectRef Zntooltip;
-extern ZnObject* Znclipboard;
-extern ZnObject* Zndragboard;
-extern ZnObject* Znselectionclipboard;
-extern ZnObject* Znundolist;
-extern ZnObject* Znselected;
-extern ZnStackListStandIn* Znopenstacks;
-extern ZnStackListStandIn* Zndeletedstacks;
-extern ZnObject* Znrecentcards;
-extern ZnObject* Znpushedcards;
-extern ZnObject* Zndispatcher;
-extern ZnScreenStandIn* Znscreen;
-extern ZnSystemStandIn* Znsystem;
-extern ZnObject* Zntheme;
-extern ZnObject* Znprinter;
-extern ZnObject* Znsystemprinter;
-extern ZnObject* Znwidgeteventmanager;
+extern ZnObjectBase* Znclipboard;
+extern ZnObjectBase* Zndragboard;
+extern ZnObjectBase* Znselectionclipboard;
+extern ZnObjectBase* Znundolist;
+extern ZnObjectBase* Znselected;
+extern ZnObjectBase* Znrecentcards;
+extern ZnObjectBase* Znpushedcards;
+extern ZnObjectBase* Zndispatcher;
+extern ZnObjectBase* Zntheme;
+extern ZnObjectBase* Znprinter;
+extern ZnObjectBase* Znsystemprinter;
+extern ZnObjectBase* Znwidgeteventmanager;
 
 // ---- Main loop and lock state -------------------------------------------
 
@@ -168,6 +154,19 @@ extern ZnObjectRef Znmousestack;
 extern ZnObjectRef Znerrorobject;
 extern ZnObjectRef Znerrordialogtarget;
 extern ZnObjectRef Zndynamiccard;
+// The dynamic path: while set, a stack that receives a passed message hands
+// it to the dynamic-path card instead.
+extern bool Zndynamicpath;
+// The object that first received the current message ("the target") and
+// its part.
+extern ZnObjectPartRef Zntarget;
+// "messagemessages": handlers that start, and messages that nobody handles,
+// are reported to the message watcher.
+extern bool Znmessagemessages;
+// Set when a watched object's property changes, and when a behavior
+// reference changes.
+extern bool Znpropertieschanged;
+extern bool Znbehaviorschanged;
 extern ZnObjectRef Zneditingobject;
 extern bool Znabort;
 extern bool Zninterrupt;
@@ -186,9 +185,33 @@ extern bool Znexittotop;
 extern bool Znfrontscriptsbusy;
 extern uint32_t Znclipboardlocks;
 extern bool Znselectiondirty;
-// The front and back script lists: circular lists of entries, null when empty.
+// The modifier keys held, as the desktop layer keeps them (shift 1,
+// command 2, option 4).
+extern uint16_t Znmodifiers;
+// "emacskeybindings": command with C, V, X or Z is not turned into editing
+// messages.
+extern bool Znemacskeybindings;
+// Nested screen waits in progress.
+extern uint32_t Znwaitdepth;
+// The two signal counters that the screen turns into "signal" messages.
+extern uint16_t Znsignalcounts[2];
+// An entry of the front or back script list: the object whose script is
+// inserted, held by its handle. An entry whose object goes is marked
+// disabled: the message path skips it and the main loop deletes it at the
+// end of its step.
+class ZnScriptListEntry : public ZnListNode {
+ public:
+  ZnObjectRef object;
+  bool disabled = false;
+};
+// The front and back script lists: circular lists of ZnScriptListEntry, null
+// when empty.
 extern ZnListNode* Znfrontscripts;
 extern ZnListNode* Znbackscripts;
+// The library stacks ("start using"), in the order they were started (the
+// newest last): a circular list of ZnScriptListEntry, null when empty. The
+// dispatcher offers messages to them newest first.
+extern ZnListNode* Znlibrarystacks;
 constexpr uint32_t kZnCursorCount = 29;
 extern void* Zncursors[kZnCursorCount];
 

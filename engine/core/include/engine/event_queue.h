@@ -21,7 +21,7 @@
 
 #include "foundation/api.h"
 
-class ZnObject;
+class ZnObjectBase;
 struct ZnObjectHandle;
 
 // Event kinds (14 to 19 are not used).
@@ -146,17 +146,17 @@ struct ZnEvent {
 // screen and returns true; false (out of memory pending) only when the
 // record or what it must copy cannot be allocated. A stack is stored as its
 // object handle (a null stack as none: such an event does nothing).
-ZN_API bool ZnEventQueuePostMouseFocus(ZnObject* stack, uint32_t time, bool inside);
-ZN_API bool ZnEventQueuePostMousePress(ZnObject* stack, uint32_t time, uint32_t modifiers, uint32_t state,
+ZN_API bool ZnEventQueuePostMouseFocus(ZnObjectBase* stack, uint32_t time, bool inside);
+ZN_API bool ZnEventQueuePostMousePress(ZnObjectBase* stack, uint32_t time, uint32_t modifiers, uint32_t state,
                                        uint32_t button);
 // Replaces the most recent mouse event of the same stack when that one is a
 // position event as well; a focus, press or wheel event in between keeps it.
-ZN_API bool ZnEventQueuePostMousePosition(ZnObject* stack, uint32_t time, uint32_t modifiers, int32_t x,
+ZN_API bool ZnEventQueuePostMousePosition(ZnObjectBase* stack, uint32_t time, uint32_t modifiers, int32_t x,
                                           int32_t y);
-ZN_API bool ZnEventQueuePostKeyFocus(ZnObject* stack, bool gained);
-ZN_API bool ZnEventQueuePostKeyPress(ZnObject* stack, uint32_t modifiers, ZnChar character, uint32_t key_code);
+ZN_API bool ZnEventQueuePostKeyFocus(ZnObjectBase* stack, bool gained);
+ZN_API bool ZnEventQueuePostKeyPress(ZnObjectBase* stack, uint32_t modifiers, ZnChar character, uint32_t key_code);
 // Copies count UTF-16 units of the characters (none when they are null).
-ZN_API bool ZnEventQueuePostImeCompose(ZnObject* stack, bool enabled, uint32_t caret_offset,
+ZN_API bool ZnEventQueuePostImeCompose(ZnObjectBase* stack, bool enabled, uint32_t caret_offset,
                                        const ZnChar* characters, uint32_t count);
 
 // Posting for the engine, with the same results.
@@ -171,8 +171,8 @@ bool ZnEventQueuePostObjectMouseDown(ZnObjectHandle* object);
 // (null as the empty string).
 bool ZnEventQueuePostMenuPick(ZnObjectHandle* object, ZnStringRef string);
 // First removes the last pending scale event of the same stack.
-bool ZnEventQueuePostStackScale(ZnObject* stack, float scale);
-bool ZnEventQueuePostMouseWheel(ZnObject* stack, uint32_t time, uint32_t modifiers, int32_t horizontal,
+bool ZnEventQueuePostStackScale(ZnObjectBase* stack, float scale);
+bool ZnEventQueuePostMouseWheel(ZnObjectBase* stack, uint32_t time, uint32_t modifiers, int32_t horizontal,
                                 int32_t vertical);
 bool ZnEventQueuePostAction(ZnEventAction* action);
 // Places the action at the head of the queue.
@@ -193,7 +193,7 @@ bool ZnEventQueueDispatchNext();
 // removed. False, with the queue unchanged, when there is none.
 bool ZnEventQueueGetMouseClick(uint32_t button);
 // Removes the stack events whose stack is the given one or has gone.
-void ZnEventQueueFlushStack(ZnObject* stack);
+void ZnEventQueueFlushStack(ZnObjectBase* stack);
 // Keeps the events for which the predicate is true, in order; frees the
 // others.
 typedef bool (*ZnEventPredicate)(void* context, const ZnEvent* event);

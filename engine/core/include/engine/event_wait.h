@@ -38,7 +38,7 @@ class ZnBaseEventWait {
  public:
   // The parts the wait runs; none is owned and any may be null.
   ZnBaseEventWait(ZnPendingMessages* messages, ZnObjectMoves* moves, ZnRunloopActions* actions)
-      : m_messages(messages), m_moves(moves), m_actions(actions) {}
+      : messages_(messages), moves_(moves), actions_(actions) {}
 
   // Replaces the system wait (null puts the poll back).
   void SetSystemWait(ZnSystemWaitFunction function, void* context);
@@ -49,13 +49,13 @@ class ZnBaseEventWait {
   // Main thread; waits nest.
   bool Wait(double duration, bool dispatch, bool anyevent);
 
-  ZnWaitOutcome LastOutcome() const { return m_last_outcome; }
+  ZnWaitOutcome LastOutcome() const { return last_outcome_; }
 
  private:
-  ZnPendingMessages* m_messages;
-  ZnObjectMoves* m_moves;
-  ZnRunloopActions* m_actions;
-  ZnSystemWaitFunction m_system_wait = nullptr;
-  void* m_system_wait_context = nullptr;
-  ZnWaitOutcome m_last_outcome = ZnWaitOutcome::kNone;
+  ZnPendingMessages* messages_;
+  ZnObjectMoves* moves_;
+  ZnRunloopActions* actions_;
+  ZnSystemWaitFunction system_wait_ = nullptr;
+  void* system_wait_context_ = nullptr;
+  ZnWaitOutcome last_outcome_ = ZnWaitOutcome::kNone;
 };

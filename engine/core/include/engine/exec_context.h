@@ -13,7 +13,7 @@
 
 #include "foundation/api.h"
 
-class ZnObject;
+class ZnObjectBase;
 class ZnParentScriptUse;
 class ZnHandlerList;
 class ZnHandler;
@@ -68,7 +68,7 @@ class ZnExecContext {
   // delimiters (",", tab, line end, line end: constants that outlive every
   // context, taken over as its own when it stores one) and sets the number format,
   // century cutoff, string options and status to their defaults.
-  ZnExecContext(ZnObject* object, ZnHandlerList* handler_list, ZnHandler* handler);
+  ZnExecContext(ZnObjectBase* object, ZnHandlerList* handler_list, ZnHandler* handler);
   // The defaults without object, handler list or handler.
   ZnExecContext() : ZnExecContext(nullptr, nullptr, nullptr) {}
   // Releases the four delimiters (unless they are borrowed: the defaults,
@@ -100,23 +100,23 @@ class ZnExecContext {
   }
 
   // The delimiters (not retained).
-  ZnStringRef GetItemDelimiter() const { return m_item_delimiter; }
-  ZnStringRef GetColumnDelimiter() const { return m_column_delimiter; }
-  ZnStringRef GetLineDelimiter() const { return m_line_delimiter; }
-  ZnStringRef GetRowDelimiter() const { return m_row_delimiter; }
+  ZnStringRef GetItemDelimiter() const { return item_delimiter_; }
+  ZnStringRef GetColumnDelimiter() const { return column_delimiter_; }
+  ZnStringRef GetLineDelimiter() const { return line_delimiter_; }
+  ZnStringRef GetRowDelimiter() const { return row_delimiter_; }
   // Store a delimiter (retained; null stores the empty string) in place of
   // the current one. A context that borrowed its delimiters first takes a
   // reference of its own to each.
-  void SetItemDelimiter(ZnStringRef delimiter) { StoreDelimiter(m_item_delimiter, delimiter); }
-  void SetColumnDelimiter(ZnStringRef delimiter) { StoreDelimiter(m_column_delimiter, delimiter); }
-  void SetLineDelimiter(ZnStringRef delimiter) { StoreDelimiter(m_line_delimiter, delimiter); }
-  void SetRowDelimiter(ZnStringRef delimiter) { StoreDelimiter(m_row_delimiter, delimiter); }
+  void SetItemDelimiter(ZnStringRef delimiter) { StoreDelimiter(item_delimiter_, delimiter); }
+  void SetColumnDelimiter(ZnStringRef delimiter) { StoreDelimiter(column_delimiter_, delimiter); }
+  void SetLineDelimiter(ZnStringRef delimiter) { StoreDelimiter(line_delimiter_, delimiter); }
+  void SetRowDelimiter(ZnStringRef delimiter) { StoreDelimiter(row_delimiter_, delimiter); }
 
   // Fields, in the record's order.
   int32_t status;
   // The object whose script runs (null when none) and the part that goes with
   // it (for per-card data of the object).
-  ZnObject* object;
+  ZnObjectBase* object;
   uint32_t part;
   // Set while the running handler comes from a behavior's script.
   ZnParentScriptUse* behavior;
@@ -124,10 +124,10 @@ class ZnExecContext {
   ZnHandler* handler;
 
  private:
-  ZnStringRef m_item_delimiter;
-  ZnStringRef m_column_delimiter;
-  ZnStringRef m_line_delimiter;
-  ZnStringRef m_row_delimiter;
+  ZnStringRef item_delimiter_;
+  ZnStringRef column_delimiter_;
+  ZnStringRef line_delimiter_;
+  ZnStringRef row_delimiter_;
 
  public:
   // "numberformat": total width, digits after the point at most, and digits
@@ -147,6 +147,7 @@ class ZnExecContext {
   void SetDefaults();
   void ReleaseDelimiters();
   void StoreDelimiter(ZnStringRef& slot, ZnStringRef delimiter);
-  // True after CopyFrom: the delimiters belong to another context.
-  bool m_borrowed_delimiters;
+  // True while the delimiters are not the context's own: the defaults, or
+  // another context's after CopyFrom.
+  bool borrowed_delimiters_;
 };

@@ -13,7 +13,7 @@
 
 class ZnListNode {
  public:
-  ZnListNode() : m_next(this), m_prev(this) {}
+  ZnListNode() : next_(this), prev_(this) {}
   // Unlinks the node from its ring. A list's head pointer is not touched, so
   // a node that heads a list is taken off with RemoveFrom first.
   virtual ~ZnListNode();
@@ -21,8 +21,8 @@ class ZnListNode {
   ZnListNode(const ZnListNode&) = delete;
   ZnListNode& operator=(const ZnListNode&) = delete;
 
-  ZnListNode* Next() const { return m_next; }
-  ZnListNode* Prev() const { return m_prev; }
+  ZnListNode* Next() const { return next_; }
+  ZnListNode* Prev() const { return prev_; }
 
   // Appends the node (or the whole ring whose first node it is) at the end,
   // before the head; an empty list takes it as its head.
@@ -74,8 +74,8 @@ class ZnListNode {
   // Joins the neighbours and makes the node a ring of one.
   void Unlink();
 
-  ZnListNode* m_next;
-  ZnListNode* m_prev;
+  ZnListNode* next_;
+  ZnListNode* prev_;
 };
 
 // A node of a singly linked list: its first word links to the next node.

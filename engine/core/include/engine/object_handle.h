@@ -1,4 +1,5 @@
-// Object handles and weak object references.
+// Object handles, the engine core's view of an object, and weak object
+// references.
 //
 // Objects are deleted while scripts, events and other holders outside the
 // object tree still refer to them. Every object therefore owns a small shared
@@ -11,43 +12,103 @@
 #include <cstdint>
 
 #include "engine/list_node.h"
+#include "foundation/api.h"
 
-class ZnObject;
+class ZnObjectBase;
+struct ZnMessageParameter;
 
 struct ZnObjectHandle {
   uint32_t count;
-  ZnObject* object;
+  ZnObjectBase* object;
 
   // A new handle {1, object}: the object's own count.
-  static bool Create(ZnObject* object, ZnObjectHandle** r_handle);
+  static bool Create(ZnObjectBase* object, ZnObjectHandle** r_handle);
 
   // Adds a count.
   void Retain() { count += 1; }
   // Drops a count; the record is freed at zero.
   void Release();
   // The object, or null once it is gone.
-  ZnObject* Get() const { return object; }
+  ZnObjectBase* Get() const { return object; }
   // Whether the object still exists.
   bool IsValid() const { return object != nullptr; }
   // Called by the object as it goes: holders now see no object.
   void ClearObject() { object = nullptr; }
+
+  // Makes the holder hold the other holder's record: nothing when both hold
+  // the same one; otherwise the old record is released and the new one
+  // retained. Either may be empty.
+  static void Assign(ZnObjectHandle*& holder, ZnObjectHandle* other);
+  // Releases the record only while its object still exists, clearing the
+  // object word first.
+  static void ReleaseIfLive(ZnObjectHandle*& holder);
 };
 
-// The engine object's own handle, as far as the engine core needs it. This
-// stands in for the object model's base object until that library exists:
-// the constructor makes the handle {1, this} (when memory runs out the
-// object has no handle and the out-of-memory error is pending) and the
-// destructor clears the handle and drops its own count.
-class ZnObject : public ZnListNode {
+// Every engine object as the engine core sees it: a node of its container's
+// ring with its own handle, and the operations that the core calls on
+// objects (the object model's ZnObject derives from it and gives them their
+// real behaviour; the base answers as an object without a script would).
+//
+// The constructor makes the handle {1, this} (when memory runs out the
+// object has no handle and the out-of-memory error is pending); the
+// destructor clears the handle and drops its own count unless the object
+// has let go of it before (DropHandle).
+class ZnObjectBase : public ZnListNode {
  public:
-  ZnObject();
-  ~ZnObject() override;
+  ZnObjectBase();
+  ~ZnObjectBase() override;
 
-  // The object's own handle (not retained); null when it could not be made.
-  ZnObjectHandle* GetHandle() const { return m_handle; }
+  // The object's own handle (not retained); null when it could not be made
+  // or the object has let go of it.
+  ZnObjectHandle* GetHandle() const { return handle_; }
+
+  // The type number (41 stack, 46 card, 48 group, 50 and above controls).
+  virtual uint32_t GetType() const { return 0; }
+  // The card with that id in the object's stack, or its current card for
+  // id 0; none when there is no such card.
+  virtual ZnObjectBase* GetCard(uint32_t id) {
+    (void)id;
+    return nullptr;
+  }
+
+  // Engine-originated messages along the message path: the object becomes
+  // the target and its stack the default stack while the message travels,
+  // and the result is emptied afterwards. Each answers the status (10: not
+  // handled).
+  virtual int32_t SendMessage(ZnNameRef name) {
+    (void)name;
+    return 10;
+  }
+  virtual int32_t SendMessageWithValue(ZnNameRef name, ZnValueRef value) {
+    (void)name;
+    (void)value;
+    return 10;
+  }
+  virtual int32_t SendMessageWithValues(ZnNameRef name, ZnValueRef first, ZnValueRef second) {
+    (void)name;
+    (void)first;
+    (void)second;
+    return 10;
+  }
+  virtual int32_t SendMessageWithNumber(ZnNameRef name, int32_t number) {
+    (void)name;
+    (void)number;
+    return 10;
+  }
+  // A pending message that has come due for the object (the list is the
+  // caller's).
+  virtual void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) {
+    (void)name;
+    (void)parameters;
+  }
+
+ protected:
+  // Clears the handle's object word and drops the object's count of it:
+  // holders see the object as gone from now on.
+  void DropHandle();
 
  private:
-  ZnObjectHandle* m_handle;
+  ZnObjectHandle* handle_;
 };
 
 // A weak reference to an object: one pointer to the object's handle (null
@@ -55,7 +116,7 @@ class ZnObject : public ZnListNode {
 // count.
 class ZnObjectRef {
  public:
-  ZnObjectRef() : m_handle(nullptr) {}
+  ZnObjectRef() : handle_(nullptr) {}
   ~ZnObjectRef();
 
   ZnObjectRef(const ZnObjectRef&) = delete;
@@ -63,22 +124,67 @@ class ZnObjectRef {
 
   // Starts as a reference to the object's handle (retained); a null object
   // gives an empty reference. Any handle held before is released.
-  void InitFromObject(ZnObject* object);
+  void InitFromObject(ZnObjectBase* object);
   // Takes the object's handle; when it differs from the held one, releases
   // the held handle and keeps the new one retained. A null object empties
   // the reference.
-  void Set(ZnObject* object);
+  void Set(ZnObjectBase* object) { SetHandle(object == nullptr ? nullptr : object->GetHandle()); }
+  // The same with a handle (null empties the reference).
+  void SetHandle(ZnObjectHandle* handle);
   // The same for stack and card pointers (object types derived from
-  // ZnObject).
+  // ZnObjectBase).
   template <typename T>
   void SetFromStackOrCard(T* stack_or_card) {
-    Set(static_cast<ZnObject*>(stack_or_card));
+    Set(static_cast<ZnObjectBase*>(stack_or_card));
   }
   // The object while it exists, else null.
-  ZnObject* Get() const { return m_handle == nullptr ? nullptr : m_handle->Get(); }
+  ZnObjectBase* Get() const { return handle_ == nullptr ? nullptr : handle_->Get(); }
   // The handle held (not retained), or null.
-  ZnObjectHandle* GetHandle() const { return m_handle; }
+  ZnObjectHandle* GetHandle() const { return handle_; }
+  // Exchanges what two references hold (no count changes).
+  void Swap(ZnObjectRef& other) {
+    ZnObjectHandle* held = handle_;
+    handle_ = other.handle_;
+    other.handle_ = held;
+  }
 
  private:
-  ZnObjectHandle* m_handle;
+  ZnObjectHandle* handle_;
+};
+
+// A reference that names a message target: the object's handle and the part
+// (the card whose data of the object is meant; 0 for none). Get gives
+// {null, 0} once the object is gone.
+class ZnObjectPartRef {
+ public:
+  ZnObjectPartRef() = default;
+  ZnObjectPartRef(const ZnObjectPartRef&) = delete;
+  ZnObjectPartRef& operator=(const ZnObjectPartRef&) = delete;
+
+  ZnObjectBase* Get() const { return object_.Get(); }
+  uint32_t GetPart() const { return object_.Get() == nullptr ? 0 : part_; }
+  ZnObjectHandle* GetHandle() const { return object_.GetHandle(); }
+  void Set(ZnObjectBase* object, uint32_t part) {
+    object_.Set(object);
+    part_ = object == nullptr ? 0 : part;
+  }
+  // Copies the other reference (the new handle retained, the old released).
+  void Assign(const ZnObjectPartRef& other) {
+    object_.SetHandle(other.object_.GetHandle());
+    part_ = other.part_;
+  }
+  // Releases the handle and zeroes the part.
+  void Clear() { Set(nullptr, 0); }
+  // Exchanges the two references word by word (used to install and restore
+  // the target around a message).
+  void Swap(ZnObjectPartRef& other) {
+    object_.Swap(other.object_);
+    uint32_t part = part_;
+    part_ = other.part_;
+    other.part_ = part;
+  }
+
+ private:
+  ZnObjectRef object_;
+  uint32_t part_ = 0;
 };

@@ -32,22 +32,8 @@ typedef double (*ZnScreenClockFunction)(void* context);
 void ZnScreenSetClock(ZnScreenClockFunction function, void* context);
 double ZnScreenGetCurrentTime();
 
-// ---------------------------------------------------------------------------
-// Message parameters
-
-// Stands in for the script executor's parameter nodes until that library
-// exists: a singly linked list of retained values.
-struct ZnParameterStandIn {
-  ZnParameterStandIn* next;
-  ZnValueRef value;
-};
-
-// Appends a node holding the value (retained) at the end of the list. False
-// (out of memory pending) when the node cannot be made.
-bool ZnParameterStandInAppend(ZnParameterStandIn** x_list, ZnValueRef value);
-// Releases every node's value and frees the nodes; null is allowed.
-void ZnParameterStandInFreeList(ZnParameterStandIn* list);
-uint32_t ZnParameterStandInCount(const ZnParameterStandIn* list);
+// The parameters of a pending message (a list of retained values).
+struct ZnMessageParameter;
 
 // ---------------------------------------------------------------------------
 // The pending-message array
@@ -56,13 +42,13 @@ struct ZnPendingMessage {
   ZnObjectHandle* target;          // retained; null when there is no target
   ZnNameRef name;                  // retained
   double time;                     // due time, engine seconds
-  ZnParameterStandIn* parameters;  // owned; null for none
+  ZnMessageParameter* parameters;  // owned; null for none
   uint32_t id;                     // 0 for the engine's own timers
 };
 
 // What a query answers about one pending message (nothing retained).
 struct ZnPendingMessageInfo {
-  ZnObject* target;  // null when there is none or it has gone
+  ZnObjectBase* target;  // null when there is none or it has gone
   ZnNameRef name;
   double time;
   uint32_t id;
@@ -82,7 +68,7 @@ class ZnPendingMessages {
 
   // Queues the message for now with up to two values as its parameters
   // (none when first is null; second only when both are given). Main thread.
-  bool AddMessage(ZnObject* target, ZnNameRef name, ZnValueRef first, ZnValueRef second);
+  bool AddMessage(ZnObjectBase* target, ZnNameRef name, ZnValueRef first, ZnValueRef second);
   // Takes the next id and queues the message at the time; the list passes to
   // the record on success. Any thread: when called off the main thread the
   // main thread's wait is woken. When the mutex cannot be had within 1000 ms
@@ -90,29 +76,29 @@ class ZnPendingMessages {
   // inserted there. r_id (may be null) receives the id. False when the
   // message could not be queued (no memory, or the notify queue refused it):
   // the caller then keeps the parameters.
-  bool AddMessageAt(ZnObject* target, ZnNameRef name, double time, ZnParameterStandIn* parameters,
+  bool AddMessageAt(ZnObjectBase* target, ZnNameRef name, double time, ZnMessageParameter* parameters,
                     uint32_t* r_id);
   // Inserts after every message of the same or an earlier time. Takes over
   // the parameters on success; false (out of memory pending on the main
   // thread) when the array cannot grow.
-  bool InsertPendingMessage(ZnObject* target, ZnNameRef name, double time, uint32_t id,
-                            ZnParameterStandIn* parameters);
+  bool InsertPendingMessage(ZnObjectBase* target, ZnNameRef name, double time, uint32_t id,
+                            ZnMessageParameter* parameters);
   // Cancels every message of the target with the name, then queues it with
   // no parameters and id 0 at now + milliseconds / 1000.
-  bool DelayMessage(ZnObject* target, ZnNameRef name, uint32_t milliseconds);
+  bool DelayMessage(ZnObjectBase* target, ZnNameRef name, uint32_t milliseconds);
   // Cancels the target's messages of the name whose first parameter is that
   // very value, then queues it with the value as its one parameter.
-  bool DelayMessageWithParameter(ZnObject* target, ZnValueRef value, ZnNameRef name, uint32_t milliseconds);
+  bool DelayMessageWithParameter(ZnObjectBase* target, ZnValueRef value, ZnNameRef name, uint32_t milliseconds);
   // The send-in-time command: false without queuing once 65536 messages are
   // pending (the caller keeps the parameters); otherwise queues through
   // AddMessageAt and gives the new id.
-  bool SendMessageInTime(ZnObject* target, ZnNameRef name, double time, ZnParameterStandIn* parameters,
+  bool SendMessageInTime(ZnObjectBase* target, ZnNameRef name, double time, ZnMessageParameter* parameters,
                          uint32_t* r_id);
 
   // Removes every message of the target, with the name when one is given
   // (caseless) and with that very first parameter value when one is given.
-  void CancelMessagesForObject(ZnObject* target, ZnNameRef name, ZnValueRef value);
-  void CancelMessages(ZnObject* target, ZnNameRef name, ZnValueRef value) {
+  void CancelMessagesForObject(ZnObjectBase* target, ZnNameRef name, ZnValueRef value);
+  void CancelMessages(ZnObjectBase* target, ZnNameRef name, ZnValueRef value) {
     CancelMessagesForObject(target, name, value);
   }
   // Removes the first message with the id; nothing when there is none.
@@ -142,15 +128,15 @@ class ZnPendingMessages {
   friend class ZnPendingMessagesTestAccess;
 
   bool InsertLocked(ZnObjectHandle* target, ZnNameRef name, double time, uint32_t id,
-                    ZnParameterStandIn* parameters);
+                    ZnMessageParameter* parameters);
   void TakeOutLocked(uint32_t index, ZnPendingMessage* r_message);
   uint32_t RescheduleLocked(uint32_t index, double time);
   static void FreeParts(ZnPendingMessage* message);
   static void InsertHandedOver(void* context, bool cancelled);
 
-  std::timed_mutex m_lock;
-  ZnPendingMessage* m_messages = nullptr;  // malloc'd: other threads grow it
-  uint32_t m_count = 0;
-  uint32_t m_capacity = 0;
-  std::atomic<uint32_t> m_last_id{0};
+  std::timed_mutex lock_;
+  ZnPendingMessage* messages_ = nullptr;  // malloc'd: other threads grow it
+  uint32_t count_ = 0;
+  uint32_t capacity_ = 0;
+  std::atomic<uint32_t> last_id_{0};
 };

@@ -42,10 +42,10 @@ class ZnRunloopActions {
   // call, so a callback may remove its own node.
   void Run();
 
-  ZnRunloopAction* Head() const { return m_head; }
+  ZnRunloopAction* Head() const { return head_; }
 
  private:
-  ZnRunloopAction* m_head = nullptr;
+  ZnRunloopAction* head_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -89,30 +89,30 @@ class ZnObjectMoves {
   // path takes; otherwise the speed follows from it. The object is placed on
   // the first point at once. False (out of memory pending) when no record
   // can be made, or with count below 2 (nothing is then started).
-  bool Start(ZnObject* object, ZnMovePoint* points, uint32_t count, double* x_duration, bool quiet);
+  bool Start(ZnObjectBase* object, ZnMovePoint* points, uint32_t count, double* x_duration, bool quiet);
   // Advances every move to now; x_next_deadline is lowered to now + syncRate.
   // "moveStopped" for the moves that ended goes out after the walk: queued
   // on messages (when given) while lockMessages is on, else sent at once.
   void Step(double now, double* x_next_deadline, ZnPendingMessages* messages);
   // Ends the object's move without a message, placing it on the last point
   // when place_at_end is set.
-  void Stop(ZnObject* object, bool place_at_end);
+  void Stop(ZnObjectBase* object, bool place_at_end);
 
-  bool GetLocked() const { return m_locked; }
+  bool GetLocked() const { return locked_; }
   // Locking notes the time; unlocking shifts every move by the time spent
   // locked, so each continues from where it stood.
   void SetLocked(bool locked);
 
-  bool IsEmpty() const { return m_head == nullptr; }
+  bool IsEmpty() const { return head_ == nullptr; }
   // The move of the object, or null.
-  ZnMoveRecord* Find(ZnObject* object) const;
+  ZnMoveRecord* Find(ZnObjectBase* object) const;
 
  private:
   void Delete(ZnMoveRecord* record);
 
-  ZnMoveRecord* m_head = nullptr;
-  bool m_locked = false;
-  double m_lock_time = 0.0;
+  ZnMoveRecord* head_ = nullptr;
+  bool locked_ = false;
+  double lock_time_ = 0.0;
 };
 
 // ---------------------------------------------------------------------------

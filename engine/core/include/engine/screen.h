@@ -109,6 +109,13 @@ constexpr uint32_t kZnBeepLoudness = 37;
 constexpr uint32_t kZnBeepPitch = 38;
 constexpr uint32_t kZnBeepDuration = 39;
 
+class ZnScreen;
+// The program's screen: made by engine start-up (the base screen without a
+// user interface) and deleted by shutdown; tools and tests that run scripts
+// without the engine's start-up make their own. Null when there is none,
+// and then nothing is queued.
+extern ZnScreen* Znscreen;
+
 class ZnScreen {
  public:
   // Initialises the notify queue (a second initialisation does nothing),
@@ -207,7 +214,7 @@ class ZnScreen {
   }
   virtual void ShowBackdrop(ZnStringRef) {}
   virtual void HideBackdrop(ZnStringRef) {}
-  virtual void ConfigureBackdrop(const ZnColor*, uint32_t, ZnObject*) {}
+  virtual void ConfigureBackdrop(const ZnColor*, uint32_t, ZnObjectBase*) {}
   virtual void ApplyWindowMode(int32_t, ZnWindow) {}
   virtual void HideMenuBar() {}
   virtual void HideTaskBar() {}
@@ -224,7 +231,7 @@ class ZnScreen {
   virtual bool GetMouseClick(uint16_t button, bool* r_aborted);
   // Pending messages: queued for the time (any thread; the list passes to the
   // message on success, else it stays the caller's) or for now.
-  virtual bool AddMessageAt(ZnObjectHandle* target, ZnNameRef name, double time, ZnParameterStandIn* parameters);
+  virtual bool AddMessageAt(ZnObjectHandle* target, ZnNameRef name, double time, ZnMessageParameter* parameters);
   virtual bool AddMessage(ZnObjectHandle* target, ZnNameRef name, ZnValueRef first, ZnValueRef second);
   // The base event wait: runs the run-loop actions, due pending messages and
   // moves, and sleeps until the deadline or a notify push. True only when
@@ -233,7 +240,7 @@ class ZnScreen {
   // Wakes the wait: sets the notify queue's event.
   virtual void PingWait();
   virtual void FlushEvents(ZnNameRef) {}
-  // Refreshes the menus of the menu bar in use (see ZnScreenBaseGlobalsStandIn).
+  // Refreshes the menus of the menu bar in use (the engine globals hold it).
   virtual void UpdateMenuBar(bool);
   virtual bool IsTripleClick() { return false; }
   // The empty list; true.
@@ -256,14 +263,14 @@ class ZnScreen {
   virtual void ReservedF(uintptr_t) {}
   virtual void ReservedG(uintptr_t, uintptr_t, uintptr_t, uintptr_t) {}
   virtual void ReservedH() {}
-  virtual int32_t DoDragDrop(ZnWindow, uint32_t, ZnObject*, const ZnPoint*) { return 0; }
+  virtual int32_t DoDragDrop(ZnWindow, uint32_t, ZnObjectBase*, const ZnPoint*) { return 0; }
   virtual ZnScriptEnvironment* CreateScriptEnvironment(ZnStringRef) { return nullptr; }
   virtual uint32_t ReservedI(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) { return 0; }
   virtual bool ReservedJ(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) { return false; }
   virtual bool LoadFont(ZnStringRef, bool, uintptr_t) { return false; }
   virtual bool UnloadFont(ZnStringRef, bool, uintptr_t) { return false; }
-  virtual void ControlFocused(ZnStack*, ZnObject*) {}
-  virtual void ControlUnfocused(ZnStack*, ZnObject*) {}
+  virtual void ControlFocused(ZnStack*, ZnObjectBase*) {}
+  virtual void ControlUnfocused(ZnStack*, ZnObjectBase*) {}
   virtual void WillInsertText() {}
 
   // Forwarders to the virtual operations of the same role.
@@ -283,7 +290,7 @@ class ZnScreen {
   bool PushBreakCallback(ZnBreakCallback callback, uintptr_t user_data);
   void PopBreakCallback();
   void RunBreakCallbacks();
-  const ZnBreakCallbackNode* GetBreakCallbacks() const { return m_break_callbacks; }
+  const ZnBreakCallbackNode* GetBreakCallbacks() const { return break_callbacks_; }
 
   // Colours. ParseColor: three integers ("r,g,b", each × 257 kept in 16
   // bits), one integer (a row of the number palette, held to 1 .. 256), a
@@ -305,59 +312,33 @@ class ZnScreen {
   void QueryPixelColor(ZnWindow window, int16_t x, int16_t y, ZnColor* r_color);
 
   // The fallback colours.
-  const ZnColor& GetWhite() const { return m_white; }
-  const ZnColor& GetBlack() const { return m_black; }
-  const ZnColor& GetGray() const { return m_gray; }
-  const ZnColor& GetLightGray() const { return m_light_gray; }
+  const ZnColor& GetWhite() const { return white_; }
+  const ZnColor& GetBlack() const { return black_; }
+  const ZnColor& GetGray() const { return gray_; }
+  const ZnColor& GetLightGray() const { return light_gray_; }
 
-  ZnPendingMessages& PendingMessages() { return m_messages; }
-  ZnObjectMoves& ObjectMoves() { return m_object_moves; }
-  ZnRunloopActions& RunloopActions() { return m_runloop_actions; }
-  ZnBaseEventWait& EventWait() { return m_event_wait; }
+  ZnPendingMessages& PendingMessages() { return messages_; }
+  ZnObjectMoves& ObjectMoves() { return object_moves_; }
+  ZnRunloopActions& RunloopActions() { return runloop_actions_; }
+  ZnBaseEventWait& EventWait() { return event_wait_; }
 
   // Set while a script command simulates mouse or keyboard input.
-  bool GetInputSimulated() const { return m_input_simulated; }
-  void SetInputSimulated(bool simulated) { m_input_simulated = simulated; }
+  bool GetInputSimulated() const { return input_simulated_; }
+  void SetInputSimulated(bool simulated) { input_simulated_ = simulated; }
 
  protected:
   // Messages waiting for their time, the moves in progress, the run-loop
   // actions, and the wait that runs them.
-  ZnPendingMessages m_messages;
-  ZnObjectMoves m_object_moves;
-  ZnRunloopActions m_runloop_actions;
-  ZnBaseEventWait m_event_wait{&m_messages, &m_object_moves, &m_runloop_actions};
-  bool m_input_simulated;
+  ZnPendingMessages messages_;
+  ZnObjectMoves object_moves_;
+  ZnRunloopActions runloop_actions_;
+  ZnBaseEventWait event_wait_{&messages_, &object_moves_, &runloop_actions_};
+  bool input_simulated_;
   // kZnBeepSoundInternal, kZnBeepSoundSystem or null (reads as "system").
-  const char* m_beep_sound;
-  ZnBreakCallbackNode* m_break_callbacks;
-  ZnColor m_white;
-  ZnColor m_black;
-  ZnColor m_gray;
-  ZnColor m_light_gray;
+  const char* beep_sound_;
+  ZnBreakCallbackNode* break_callbacks_;
+  ZnColor white_;
+  ZnColor black_;
+  ZnColor gray_;
+  ZnColor light_gray_;
 };
-
-// Stands in for the engine globals that the screen reads and writes, until
-// the engine's global state exists: the paint and selection colours that the
-// constructor resets, and the two menu-bar handles with the refresh of one
-// menu bar that UpdateMenuBar uses.
-struct ZnScreenBaseGlobalsStandIn {
-  ZnColor pen_color = {0, 0, 0, 0};
-  ZnColor brush_color = {0, 0, 0, 0};
-  ZnColor hilite_color = {0, 0, 0, 0};
-  ZnColor accent_color = {0, 0, 0, 0};
-  ZnColor selection_color = {0, 0, 0, 0};
-  // The current and the default menu bar (each holding one count, or null).
-  ZnObjectHandle* menubar = nullptr;
-  ZnObjectHandle* default_menubar = nullptr;
-  // Resolves the menus of every pulldown button of the live menu bar; null
-  // until the object model provides it.
-  void (*refresh_menubar)(ZnObject* menubar) = nullptr;
-  // The engine modifier state (bit 1: control) that QueryPixelColor reads.
-  uint16_t modifier_state = 0;
-  // Reading the only pixel of a one-pixel snapshot (0xAARRGGBB) and freeing
-  // the snapshot; null until the image library provides them.
-  uint32_t (*read_snapshot_pixel)(ZnImageBitmap* snapshot) = nullptr;
-  void (*free_snapshot)(ZnImageBitmap* snapshot) = nullptr;
-};
-
-extern ZnScreenBaseGlobalsStandIn ZnEngineGlobalsForScreenBase;

@@ -93,12 +93,3 @@ uint32_t ZnUtilStringToCharset(ZnStringRef string);
 // The engine number of a platform font character set; 0 for one it does not
 // know.
 uint32_t ZnUtilCharsetFromPlatform(uint32_t font_charset);
-
-// ---------------------------------------------------------------------------
-// Stands in for the system services' character-set conversion until that
-// library exists. It converts between Unicode (17) and "ansi" (0, the
-// native Windows-1252 set; its aliases "english" and "*" share the number),
-// and from Unicode to Unicode; any other pair produces nothing. Sizes are in
-// bytes; a null destination measures.
-uint32_t ZnSystemConvertCharsetStandIn(const void* source, uint32_t length, void* r_destination,
-                                       uint32_t capacity, uint32_t from_charset, uint32_t to_charset);

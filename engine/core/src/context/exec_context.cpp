@@ -4,7 +4,7 @@
 #include "foundation/string.h"
 #include "foundation/value.h"
 
-ZnExecContext::ZnExecContext(ZnObject* object_, ZnHandlerList* handler_list_, ZnHandler* handler_) {
+ZnExecContext::ZnExecContext(ZnObjectBase* object_, ZnHandlerList* handler_list_, ZnHandler* handler_) {
   SetDefaults();
   object = object_;
   handler_list = handler_list_;
@@ -28,10 +28,10 @@ void ZnExecContext::SetDefaults() {
   // The default delimiters are the foundation's constants, which outlive
   // every context: they are borrowed (a context is made for every handler
   // call), and a context takes references of its own once it stores one.
-  m_item_delimiter = kZnCommaString;
-  m_column_delimiter = kZnTabString;
-  m_line_delimiter = kZnLineEndString;
-  m_row_delimiter = kZnLineEndString;
+  item_delimiter_ = kZnCommaString;
+  column_delimiter_ = kZnTabString;
+  line_delimiter_ = kZnLineEndString;
+  row_delimiter_ = kZnLineEndString;
   number_format_width = kZnExecDefaultNumberFormatWidth;
   number_format_trailing = kZnExecDefaultNumberFormatTrailing;
   number_format_forced = kZnExecDefaultNumberFormatForced;
@@ -40,20 +40,20 @@ void ZnExecContext::SetDefaults() {
   column = 0;
   string_options = kZnExecDefaultStringOptions;
   flags = 0;
-  m_borrowed_delimiters = true;
+  borrowed_delimiters_ = true;
 }
 
 void ZnExecContext::ReleaseDelimiters() {
-  if (!m_borrowed_delimiters) {
-    ZnValueRelease(m_item_delimiter);
-    ZnValueRelease(m_line_delimiter);
-    ZnValueRelease(m_row_delimiter);
-    ZnValueRelease(m_column_delimiter);
+  if (!borrowed_delimiters_) {
+    ZnValueRelease(item_delimiter_);
+    ZnValueRelease(line_delimiter_);
+    ZnValueRelease(row_delimiter_);
+    ZnValueRelease(column_delimiter_);
   }
-  m_item_delimiter = nullptr;
-  m_column_delimiter = nullptr;
-  m_line_delimiter = nullptr;
-  m_row_delimiter = nullptr;
+  item_delimiter_ = nullptr;
+  column_delimiter_ = nullptr;
+  line_delimiter_ = nullptr;
+  row_delimiter_ = nullptr;
 }
 
 void ZnExecContext::CopyFrom(const ZnExecContext& other) {
@@ -65,11 +65,11 @@ void ZnExecContext::CopyFrom(const ZnExecContext& other) {
   behavior = other.behavior;
   handler_list = other.handler_list;
   handler = other.handler;
-  m_item_delimiter = other.m_item_delimiter;
-  m_column_delimiter = other.m_column_delimiter;
-  m_line_delimiter = other.m_line_delimiter;
-  m_row_delimiter = other.m_row_delimiter;
-  m_borrowed_delimiters = true;
+  item_delimiter_ = other.item_delimiter_;
+  column_delimiter_ = other.column_delimiter_;
+  line_delimiter_ = other.line_delimiter_;
+  row_delimiter_ = other.row_delimiter_;
+  borrowed_delimiters_ = true;
   number_format_width = other.number_format_width;
   number_format_trailing = other.number_format_trailing;
   number_format_forced = other.number_format_forced;
@@ -83,13 +83,13 @@ void ZnExecContext::CopyFrom(const ZnExecContext& other) {
 void ZnExecContext::StoreDelimiter(ZnStringRef& slot, ZnStringRef delimiter) {
   if (delimiter == nullptr) delimiter = kZnEmptyString;
   ZnValueRetain(delimiter);
-  if (m_borrowed_delimiters) {
+  if (borrowed_delimiters_) {
     // Take a reference of our own to each before one of them is replaced.
-    ZnValueRetain(m_item_delimiter);
-    ZnValueRetain(m_column_delimiter);
-    ZnValueRetain(m_line_delimiter);
-    ZnValueRetain(m_row_delimiter);
-    m_borrowed_delimiters = false;
+    ZnValueRetain(item_delimiter_);
+    ZnValueRetain(column_delimiter_);
+    ZnValueRetain(line_delimiter_);
+    ZnValueRetain(row_delimiter_);
+    borrowed_delimiters_ = false;
   }
   ZnValueRelease(slot);
   slot = delimiter;

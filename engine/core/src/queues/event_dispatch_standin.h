@@ -1,13 +1,15 @@
+// Waits for stacks, cards, controls, fields and the engine globals.
 // A recording stand-in for what event dispatch calls outside the engine
-// core: the operations of stacks, cards, controls and fields, the
-// dispatcher's popup-menu stack, the input state of the engine globals, the
-// text-composition hook of the mode and the screen's wake. It stays until
-// the object model, the stacks and the engine globals exist; then these
-// calls become the real ones.
+// core besides messages: the operations of stacks, cards, controls and
+// fields, the dispatcher's popup-menu stack, the input state of the engine
+// globals, the text-composition hook of the mode and the screen's wake. It
+// stays until those exist; then these calls become the real ones. Messages
+// go to the objects' own operations (ZnObjectBase).
 //
-// Every object handed to the dispatcher must be a ZnDispatchObjectStandIn.
-// Each object operation appends one ZnDispatchCallStandIn to the log, which
-// tests read; messages answer the status the test chose.
+// Object operations on a ZnDispatchObjectStandIn append one
+// ZnDispatchCallStandIn to the log, which tests read, and so do the messages
+// it is sent, which answer the status the test chose; other objects take no
+// part in the stand-in's operations.
 #pragma once
 
 #include <cstdint>
@@ -30,14 +32,19 @@ struct ZnEventRectangle {
 
 // Stands in for a stack, card, control or field: the few fields that the
 // operations below read.
-class ZnDispatchObjectStandIn : public ZnObject {
+class ZnDispatchObjectStandIn : public ZnObjectBase {
  public:
+  ZnObjectBase* GetCard(uint32_t id) override { return id == 0 ? current_card : nullptr; }
+  int32_t SendMessage(ZnNameRef name) override;
+  int32_t SendMessageWithValue(ZnNameRef name, ZnValueRef value) override;
+  int32_t SendMessageWithNumber(ZnNameRef name, int32_t number) override;
+
   // A stack's current card (its card 0).
-  ZnObject* current_card = nullptr;
+  ZnObjectBase* current_card = nullptr;
   // A card's focused control.
-  ZnObject* focused_control = nullptr;
+  ZnObjectBase* focused_control = nullptr;
   // A field's stack.
-  ZnObject* stack = nullptr;
+  ZnObjectBase* stack = nullptr;
   // A stack's window origin: mapping a window point subtracts it.
   ZnEventPoint window_origin = {0, 0};
   // A field's composition caret rectangle.
@@ -72,7 +79,7 @@ constexpr uint32_t kZnDispatchLogCapacity = 64;
 
 struct ZnDispatchCallStandIn {
   ZnDispatchOperation operation;
-  ZnObject* target;
+  ZnObjectBase* target;
   ZnNameRef message;  // not retained
   int32_t first;
   int32_t second;
@@ -93,12 +100,12 @@ struct ZnDispatchCallStandIn {
 struct ZnEngineGlobalsStandIn {
   // The engine's default stack, the dispatcher's popup-menu stack and the
   // field that owns the keyboard.
-  ZnObject* default_stack = nullptr;
-  ZnObject* menu_stack = nullptr;
-  ZnObject* active_field = nullptr;
+  ZnObjectBase* default_stack = nullptr;
+  ZnObjectBase* menu_stack = nullptr;
+  ZnObjectBase* active_field = nullptr;
   // Mouse and keyboard state.
-  ZnObject* mouse_stack = nullptr;
-  ZnObject* click_stack = nullptr;
+  ZnObjectBase* mouse_stack = nullptr;
+  ZnObjectBase* click_stack = nullptr;
   ZnEventPoint mouse_location = {0, 0};
   ZnEventPoint click_location = {0, 0};
   uint32_t modifier_state = 0;
@@ -112,7 +119,7 @@ struct ZnEngineGlobalsStandIn {
   // Quitting and the debugger's state.
   bool quit = false;
   bool message_stop = false;
-  ZnObject* trace_stack = nullptr;
+  ZnObjectBase* trace_stack = nullptr;
   bool trace_abort = false;
   bool trace_return = false;
   bool lock_messages = false;
@@ -132,40 +139,41 @@ extern ZnEngineGlobalsStandIn ZnEngineGlobalsForDispatch;
 // messages answering 10, an empty log.
 void ZnEngineGlobalsStandInReset();
 
-// Messages (return the status; 10 at once while "lockmessages" or the
-// message-stop flag is set, without sending).
-int32_t ZnDispatchSendMessage(ZnObject* target, ZnNameRef message);
-int32_t ZnDispatchSendMessageWithValue(ZnObject* target, ZnNameRef message, ZnStringRef value);
-int32_t ZnDispatchSendMessageWithNumber(ZnObject* target, ZnNameRef message, int32_t number);
+// Messages through the target's own operations (return the status; 10 at
+// once while "lockmessages" or the message-stop flag is set, without
+// sending).
+int32_t ZnDispatchSendMessage(ZnObjectBase* target, ZnNameRef message);
+int32_t ZnDispatchSendMessageWithValue(ZnObjectBase* target, ZnNameRef message, ZnStringRef value);
+int32_t ZnDispatchSendMessageWithNumber(ZnObjectBase* target, ZnNameRef message, int32_t number);
 
 // Object operations.
-void ZnDispatchMouseMove(ZnObject* target, ZnEventPoint point);
-void ZnDispatchMouseDown(ZnObject* target, uint32_t button);
-void ZnDispatchMouseUp(ZnObject* target, uint32_t button, uint32_t flag);
-void ZnDispatchMouseDoubleDown(ZnObject* target, uint32_t button);
-void ZnDispatchMouseDoubleUp(ZnObject* target, uint32_t button);
-void ZnDispatchMouseRelease(ZnObject* target);
-void ZnDispatchKeyDown(ZnObject* target, ZnStringRef string, uint32_t key_code);
-void ZnDispatchKeyUp(ZnObject* target, ZnStringRef string, uint32_t key_code);
-void ZnDispatchKeyboardFocus(ZnObject* target);
-void ZnDispatchKeyboardUnfocus(ZnObject* target);
+void ZnDispatchMouseMove(ZnObjectBase* target, ZnEventPoint point);
+void ZnDispatchMouseDown(ZnObjectBase* target, uint32_t button);
+void ZnDispatchMouseUp(ZnObjectBase* target, uint32_t button, uint32_t flag);
+void ZnDispatchMouseDoubleDown(ZnObjectBase* target, uint32_t button);
+void ZnDispatchMouseDoubleUp(ZnObjectBase* target, uint32_t button);
+void ZnDispatchMouseRelease(ZnObjectBase* target);
+void ZnDispatchKeyDown(ZnObjectBase* target, ZnStringRef string, uint32_t key_code);
+void ZnDispatchKeyUp(ZnObjectBase* target, ZnStringRef string, uint32_t key_code);
+void ZnDispatchKeyboardFocus(ZnObjectBase* target);
+void ZnDispatchKeyboardUnfocus(ZnObjectBase* target);
 
 // Stacks and cards.
-ZnObject* ZnDispatchGetCurrentCard(ZnObject* stack);
-ZnObject* ZnDispatchGetFocusedControl(ZnObject* card);
-void ZnDispatchEnterWindow(ZnObject* stack);
-ZnEventPoint ZnDispatchMapPointFromWindow(ZnObject* stack, ZnEventPoint point);
-void ZnDispatchSetScaleFactor(ZnObject* stack, float scale);
-void ZnDispatchUpdateView(ZnObject* stack, int32_t argument);
+ZnObjectBase* ZnDispatchGetCurrentCard(ZnObjectBase* stack);
+ZnObjectBase* ZnDispatchGetFocusedControl(ZnObjectBase* card);
+void ZnDispatchEnterWindow(ZnObjectBase* stack);
+ZnEventPoint ZnDispatchMapPointFromWindow(ZnObjectBase* stack, ZnEventPoint point);
+void ZnDispatchSetScaleFactor(ZnObjectBase* stack, float scale);
+void ZnDispatchUpdateView(ZnObjectBase* stack, int32_t argument);
 
 // Fields and the mode's composition window.
-void ZnDispatchStartComposition(ZnObject* field);
-void ZnDispatchStopComposition(ZnObject* field);
-void ZnDispatchSetCompositionCursorOffset(ZnObject* field, uint32_t offset);
-void ZnDispatchInsertComposedText(ZnObject* field, ZnStringRef text);
-ZnEventRectangle ZnDispatchGetCompositionRect(ZnObject* field);
-ZnObject* ZnDispatchGetFieldStack(ZnObject* field);
-void ZnDispatchUpdateTextComposition(ZnObject* stack, bool flag, int32_t x, int32_t y);
+void ZnDispatchStartComposition(ZnObjectBase* field);
+void ZnDispatchStopComposition(ZnObjectBase* field);
+void ZnDispatchSetCompositionCursorOffset(ZnObjectBase* field, uint32_t offset);
+void ZnDispatchInsertComposedText(ZnObjectBase* field, ZnStringRef text);
+ZnEventRectangle ZnDispatchGetCompositionRect(ZnObjectBase* field);
+ZnObjectBase* ZnDispatchGetFieldStack(ZnObjectBase* field);
+void ZnDispatchUpdateTextComposition(ZnObjectBase* stack, bool flag, int32_t x, int32_t y);
 
 // The screen's wake operation: wakes the notify queue's wait.
 void ZnDispatchWakeScreen();

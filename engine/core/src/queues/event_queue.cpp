@@ -68,29 +68,29 @@ bool Queue(ZnEvent* event) {
 
 // The stack's handle, retained for an event (null for a null stack or a
 // stack that has none).
-ZnObjectHandle* RetainStackHandle(ZnObject* stack) {
+ZnObjectHandle* RetainStackHandle(ZnObjectBase* stack) {
   ZnObjectHandle* handle = stack == nullptr ? nullptr : stack->GetHandle();
   if (handle != nullptr) handle->Retain();
   return handle;
 }
 
-ZnObject* ObjectOf(ZnObjectHandle* handle) { return handle == nullptr ? nullptr : handle->Get(); }
+ZnObjectBase* ObjectOf(ZnObjectHandle* handle) { return handle == nullptr ? nullptr : handle->Get(); }
 
 // The current card of the stack the dispatcher shows as a popup menu.
-ZnObject* MenuTarget() {
-  ZnObject* menu_stack = Globals().menu_stack;
+ZnObjectBase* MenuTarget() {
+  ZnObjectBase* menu_stack = Globals().menu_stack;
   return menu_stack == nullptr ? nullptr : ZnDispatchGetCurrentCard(menu_stack);
 }
 
-ZnObject* DefaultCard() { return ZnDispatchGetCurrentCard(Globals().default_stack); }
+ZnObjectBase* DefaultCard() { return ZnDispatchGetCurrentCard(Globals().default_stack); }
 
-bool IsMouseStack(ZnObject* stack) { return stack != nullptr && stack == Globals().mouse_stack; }
+bool IsMouseStack(ZnObjectBase* stack) { return stack != nullptr && stack == Globals().mouse_stack; }
 
 // A window point (as 16-bit values) in the mouse stack's coordinates; taken
 // as it is when there is no mouse stack to convert it.
 ZnEventPoint MapFromMouseStack(int32_t x, int32_t y) {
   ZnEventPoint point = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
-  ZnObject* mouse_stack = Globals().mouse_stack;
+  ZnObjectBase* mouse_stack = Globals().mouse_stack;
   return mouse_stack == nullptr ? point : ZnDispatchMapPointFromWindow(mouse_stack, point);
 }
 
@@ -133,7 +133,7 @@ void DropPendingError() {
 
 void DispatchQuitRequest() {
   ZnEngineGlobalsStandIn& globals = Globals();
-  ZnObject* card = DefaultCard();
+  ZnObjectBase* card = DefaultCard();
   int32_t status =
       card == nullptr ? kZnExecStatusNotHandled : ZnDispatchSendMessage(card, Znshutdownrequestname);
   // A handler that handles "shutDownRequest" (or fails) cancels the quit.
@@ -147,14 +147,14 @@ void DispatchQuitRequest() {
   globals.trace_return = true;
 }
 
-void DispatchMouseFocus(const ZnEvent* event, ZnObject* stack) {
+void DispatchMouseFocus(const ZnEvent* event, ZnObjectBase* stack) {
   ZnEngineGlobalsStandIn& globals = Globals();
   if (event->words.mouse_focus.inside != 0) {
     if (stack != globals.mouse_stack) {
       globals.mouse_stack = stack;
       ZnDispatchEnterWindow(stack);
     }
-    ZnObject* target = MenuTarget();
+    ZnObjectBase* target = MenuTarget();
     if (target == nullptr) target = globals.mouse_stack;
     if (target != nullptr) ZnDispatchMouseMove(target, globals.mouse_location);
   } else if (stack == globals.mouse_stack) {
@@ -163,9 +163,9 @@ void DispatchMouseFocus(const ZnEvent* event, ZnObject* stack) {
   }
 }
 
-void DispatchMousePress(const ZnEvent* event, ZnObject* stack) {
+void DispatchMousePress(const ZnEvent* event, ZnObjectBase* stack) {
   ZnEngineGlobalsStandIn& globals = Globals();
-  ZnObject* menu_target = MenuTarget();
+  ZnObjectBase* menu_target = MenuTarget();
   if (!IsMouseStack(stack) && menu_target == nullptr) return;
 
   const auto& press = event->words.mouse_press;
@@ -189,7 +189,7 @@ void DispatchMousePress(const ZnEvent* event, ZnObject* stack) {
   globals.modifier_state = press.modifiers & 0xFFFF;
   globals.click_stack = globals.mouse_stack;
 
-  ZnObject* target = menu_target != nullptr ? menu_target : globals.click_stack;
+  ZnObjectBase* target = menu_target != nullptr ? menu_target : globals.click_stack;
   if (target == nullptr) return;
   const uint32_t button = press.button + 1;
   switch (press.state) {
@@ -225,50 +225,50 @@ void DispatchMousePress(const ZnEvent* event, ZnObject* stack) {
 
 // The focused control of the mouse stack's current card, else that card,
 // else the stack.
-ZnObject* WheelTarget() {
-  ZnObject* mouse_stack = Globals().mouse_stack;
-  ZnObject* card = ZnDispatchGetCurrentCard(mouse_stack);
-  ZnObject* control = ZnDispatchGetFocusedControl(card);
+ZnObjectBase* WheelTarget() {
+  ZnObjectBase* mouse_stack = Globals().mouse_stack;
+  ZnObjectBase* card = ZnDispatchGetCurrentCard(mouse_stack);
+  ZnObjectBase* control = ZnDispatchGetFocusedControl(card);
   if (control != nullptr) return control;
   return card != nullptr ? card : mouse_stack;
 }
 
-void DispatchMouseWheel(const ZnEvent* event, ZnObject* stack) {
+void DispatchMouseWheel(const ZnEvent* event, ZnObjectBase* stack) {
   ZnEngineGlobalsStandIn& globals = Globals();
   if (!IsMouseStack(stack)) return;
   const auto& wheel = event->words.mouse_wheel;
   globals.event_time = wheel.time;
   globals.modifier_state = wheel.modifiers;
   if (wheel.vertical != 0) {
-    ZnObject* target = WheelTarget();
+    ZnObjectBase* target = WheelTarget();
     if (target != nullptr) {
       ZnDispatchKeyDown(target, kZnEmptyString, wheel.vertical > 0 ? kZnKeyWheelUp : kZnKeyWheelDown);
     }
   }
   if (wheel.horizontal != 0) {
-    ZnObject* target = WheelTarget();
+    ZnObjectBase* target = WheelTarget();
     if (target != nullptr) {
       ZnDispatchKeyDown(target, kZnEmptyString, wheel.horizontal > 0 ? kZnKeyWheelRight : kZnKeyWheelLeft);
     }
   }
 }
 
-void DispatchMousePosition(const ZnEvent* event, ZnObject* stack) {
+void DispatchMousePosition(const ZnEvent* event, ZnObjectBase* stack) {
   ZnEngineGlobalsStandIn& globals = Globals();
-  ZnObject* menu_target = MenuTarget();
+  ZnObjectBase* menu_target = MenuTarget();
   if (!IsMouseStack(stack) && menu_target == nullptr) return;
   const auto& position = event->words.mouse_position;
   globals.event_time = position.time;
   globals.modifier_state = position.modifiers;
   globals.mouse_location = MapFromMouseStack(position.x, position.y);
-  ZnObject* target = menu_target != nullptr ? menu_target : globals.mouse_stack;
+  ZnObjectBase* target = menu_target != nullptr ? menu_target : globals.mouse_stack;
   if (target != nullptr) ZnDispatchMouseMove(target, globals.mouse_location);
 }
 
-void DispatchKeyPress(const ZnEvent* event, ZnObject* stack) {
+void DispatchKeyPress(const ZnEvent* event, ZnObjectBase* stack) {
   ZnEngineGlobalsStandIn& globals = Globals();
   const auto& key = event->words.key_press;
-  ZnObject* target = MenuTarget();
+  ZnObjectBase* target = MenuTarget();
   if (target == nullptr) target = stack;
   globals.modifier_state = key.modifiers;
   ZnStringRef string;
@@ -282,7 +282,7 @@ void DispatchKeyPress(const ZnEvent* event, ZnObject* stack) {
 }
 
 void DispatchImeCompose(const ZnEvent* event) {
-  ZnObject* field = Globals().active_field;
+  ZnObjectBase* field = Globals().active_field;
   if (field == nullptr) return;
   const auto& compose = event->words.ime_compose;
   if (compose.enabled != 0) {
@@ -318,19 +318,19 @@ void Dispatch(const ZnEvent* event) {
       return;
     case kZnEventSuspend:
     case kZnEventResume: {
-      ZnObject* card = DefaultCard();
+      ZnObjectBase* card = DefaultCard();
       if (card != nullptr) {
         ZnDispatchSendMessage(card, event->kind == kZnEventSuspend ? Znsuspendname : Znresumename);
       }
       return;
     }
     case kZnEventObjectMouseDown: {
-      ZnObject* object = ObjectOf(event->words.object_mouse_down.object);
+      ZnObjectBase* object = ObjectOf(event->words.object_mouse_down.object);
       if (object != nullptr) ZnDispatchSendMessageWithValue(object, Znmousedownname, kZnEmptyString);
       return;
     }
     case kZnEventMenuPick: {
-      ZnObject* object = ObjectOf(event->words.menu_pick.object);
+      ZnObjectBase* object = ObjectOf(event->words.menu_pick.object);
       if (object != nullptr) ZnDispatchSendMessageWithValue(object, Znmenupickname, event->words.menu_pick.string);
       return;
     }
@@ -342,7 +342,7 @@ void Dispatch(const ZnEvent* event) {
   }
 
   // The stack events: nothing happens once the stack has gone.
-  ZnObject* stack = ObjectOf(ZnEventGetStackHandle(event));
+  ZnObjectBase* stack = ObjectOf(ZnEventGetStackHandle(event));
   if (stack == nullptr) return;
   switch (event->kind) {
     case kZnEventStackScale:
@@ -454,7 +454,7 @@ bool ZnEventQueueRemove(ZnEvent* event) {
   return false;
 }
 
-bool ZnEventQueuePostMouseFocus(ZnObject* stack, uint32_t time, bool inside) {
+bool ZnEventQueuePostMouseFocus(ZnObjectBase* stack, uint32_t time, bool inside) {
   ZnEvent* event;
   if (!NewEvent(kZnEventMouseFocus, &event)) return false;
   event->words.mouse_focus.time = time;
@@ -463,7 +463,7 @@ bool ZnEventQueuePostMouseFocus(ZnObject* stack, uint32_t time, bool inside) {
   return Queue(event);
 }
 
-bool ZnEventQueuePostMousePress(ZnObject* stack, uint32_t time, uint32_t modifiers, uint32_t state,
+bool ZnEventQueuePostMousePress(ZnObjectBase* stack, uint32_t time, uint32_t modifiers, uint32_t state,
                                 uint32_t button) {
   ZnEvent* event;
   if (!NewEvent(kZnEventMousePress, &event)) return false;
@@ -475,7 +475,7 @@ bool ZnEventQueuePostMousePress(ZnObject* stack, uint32_t time, uint32_t modifie
   return Queue(event);
 }
 
-bool ZnEventQueuePostMousePosition(ZnObject* stack, uint32_t time, uint32_t modifiers, int32_t x, int32_t y) {
+bool ZnEventQueuePostMousePosition(ZnObjectBase* stack, uint32_t time, uint32_t modifiers, int32_t x, int32_t y) {
   ZnEvent* event;
   if (!NewEvent(kZnEventMousePosition, &event)) return false;
   ZnObjectHandle* handle = stack == nullptr ? nullptr : stack->GetHandle();
@@ -504,7 +504,7 @@ bool ZnEventQueuePostMousePosition(ZnObject* stack, uint32_t time, uint32_t modi
   return Queue(event);
 }
 
-bool ZnEventQueuePostKeyFocus(ZnObject* stack, bool gained) {
+bool ZnEventQueuePostKeyFocus(ZnObjectBase* stack, bool gained) {
   ZnEvent* event;
   if (!NewEvent(kZnEventKeyFocus, &event)) return false;
   event->words.key_focus.stack = RetainStackHandle(stack);
@@ -512,7 +512,7 @@ bool ZnEventQueuePostKeyFocus(ZnObject* stack, bool gained) {
   return Queue(event);
 }
 
-bool ZnEventQueuePostKeyPress(ZnObject* stack, uint32_t modifiers, ZnChar character, uint32_t key_code) {
+bool ZnEventQueuePostKeyPress(ZnObjectBase* stack, uint32_t modifiers, ZnChar character, uint32_t key_code) {
   ZnEvent* event;
   if (!NewEvent(kZnEventKeyPress, &event)) return false;
   event->words.key_press.stack = RetainStackHandle(stack);
@@ -522,7 +522,7 @@ bool ZnEventQueuePostKeyPress(ZnObject* stack, uint32_t modifiers, ZnChar charac
   return Queue(event);
 }
 
-bool ZnEventQueuePostImeCompose(ZnObject* stack, bool enabled, uint32_t caret_offset, const ZnChar* characters,
+bool ZnEventQueuePostImeCompose(ZnObjectBase* stack, bool enabled, uint32_t caret_offset, const ZnChar* characters,
                                 uint32_t count) {
   if (!OnMainThread()) return false;
   if (characters == nullptr) count = 0;
@@ -595,7 +595,7 @@ bool ZnEventQueuePostMenuPick(ZnObjectHandle* object, ZnStringRef string) {
   return Queue(event);
 }
 
-bool ZnEventQueuePostStackScale(ZnObject* stack, float scale) {
+bool ZnEventQueuePostStackScale(ZnObjectBase* stack, float scale) {
   ZnEvent* event;
   if (!NewEvent(kZnEventStackScale, &event)) return false;
   ZnObjectHandle* handle = stack == nullptr ? nullptr : stack->GetHandle();
@@ -617,7 +617,7 @@ bool ZnEventQueuePostStackScale(ZnObject* stack, float scale) {
   return Queue(event);
 }
 
-bool ZnEventQueuePostMouseWheel(ZnObject* stack, uint32_t time, uint32_t modifiers, int32_t horizontal,
+bool ZnEventQueuePostMouseWheel(ZnObjectBase* stack, uint32_t time, uint32_t modifiers, int32_t horizontal,
                                 int32_t vertical) {
   ZnEvent* event;
   if (!NewEvent(kZnEventMouseWheel, &event)) return false;
@@ -713,7 +713,7 @@ bool ZnEventQueueGetMouseClick(uint32_t button) {
   return true;
 }
 
-void ZnEventQueueFlushStack(ZnObject* stack) {
+void ZnEventQueueFlushStack(ZnObjectBase* stack) {
   if (!OnMainThread()) return;
   ZnEvent* previous = nullptr;
   ZnEvent* current = s_head;
@@ -721,7 +721,7 @@ void ZnEventQueueFlushStack(ZnObject* stack) {
     ZnEvent* next = current->next;
     bool remove = false;
     if (current->kind >= kZnEventStackScale && current->kind <= kZnEventImeCompose) {
-      ZnObject* object = ObjectOf(ZnEventGetStackHandle(current));
+      ZnObjectBase* object = ObjectOf(ZnEventGetStackHandle(current));
       remove = object == nullptr || object == stack;
     }
     if (remove) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/color_names.h"
 #include "engine/number_parse.h"
 #include "foundation/string.h"
 #include "foundation/string_convert.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // The lookup in use. The screen installs its own over the stand-in.
-ZnColorNameLookup s_name_lookup = ZnColorLookupStandInName;
+ZnColorNameLookup s_name_lookup = ZnColorLookupName;
 
 // No colour name comes near this length once white space is gone; longer
 // texts are no name, and parsing needs no allocation.
@@ -111,22 +112,10 @@ bool ZnColorFormat(const ZnColor& color, ZnStringRef* r_string) {
 }
 
 void ZnColorSetNameLookup(ZnColorNameLookup lookup) {
-  s_name_lookup = lookup != nullptr ? lookup : ZnColorLookupStandInName;
+  s_name_lookup = lookup != nullptr ? lookup : ZnColorLookupName;
 }
 
 ZnColorNameLookup ZnColorGetNameLookup() { return s_name_lookup; }
-
-bool ZnColorLookupStandInName(const ZnNativeChar* name, uint32_t length, ZnColor* r_color) {
-  if (length == 5 && std::memcmp(name, "black", 5) == 0) {
-    *r_color = ZnColorFromBytes(0, 0, 0);
-    return true;
-  }
-  if (length == 5 && std::memcmp(name, "white", 5) == 0) {
-    *r_color = ZnColorFromBytes(255, 255, 255);
-    return true;
-  }
-  return false;
-}
 
 ZnColor ZnColorGetNumberPaletteColor(uint32_t row) {
   if (row < 215) {

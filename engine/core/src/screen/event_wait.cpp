@@ -7,11 +7,12 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/deletion_pool_hooks.h"
 #include "engine/event_queue.h"
 #include "engine/notify_queue.h"
 #include "engine/pending_messages.h"
 #include "engine/run_loop.h"
-#include "screen_object_standin.h"
+#include "engine/engine_globals.h"
 
 bool ZnSystemWaitPoll(void* context, double seconds, int wake_descriptor, bool* r_woken) {
   (void)context;
@@ -32,27 +33,26 @@ bool ZnSystemWaitPoll(void* context, double seconds, int wake_descriptor, bool* 
 }
 
 void ZnBaseEventWait::SetSystemWait(ZnSystemWaitFunction function, void* context) {
-  m_system_wait = function;
-  m_system_wait_context = context;
+  system_wait_ = function;
+  system_wait_context_ = context;
 }
 
 bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
-  ZnEngineGlobalsForScreenStandIn& globals = ZnEngineGlobalsForScreen;
-  globals.wait_depth += 1;
-  ZnDeletionPoolPushStandIn();
+  Znwaitdepth += 1;
+  ZnEngineDeletionPoolPush(dispatch);
 
   double now = ZnScreenGetCurrentTime();
   double end = now + (duration > 0.0 ? duration : 0.0);
   ZnWaitOutcome outcome = ZnWaitOutcome::kDeadline;
   for (;;) {
-    if (m_actions != nullptr) m_actions->Run();
+    if (actions_ != nullptr) actions_->Run();
 
     double next_deadline = end;
     bool handled = false;
-    if (m_messages != nullptr) {
-      handled = m_messages->HandlePendingMessages(&now, &next_deadline, dispatch, m_moves);
-    } else if (m_moves != nullptr && !m_moves->IsEmpty()) {
-      m_moves->Step(now, &next_deadline, nullptr);
+    if (messages_ != nullptr) {
+      handled = messages_->HandlePendingMessages(&now, &next_deadline, dispatch, moves_);
+    } else if (moves_ != nullptr && !moves_->IsEmpty()) {
+      moves_->Step(now, &next_deadline, nullptr);
     }
     if (!handled && dispatch) handled = ZnEventQueueDispatchNext();
 
@@ -63,7 +63,7 @@ bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
       outcome = ZnWaitOutcome::kHandled;
       break;
     }
-    if (globals.quit) {
+    if (Znquit != 0) {
       outcome = ZnWaitOutcome::kQuit;
       break;
     }
@@ -71,8 +71,8 @@ bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
     bool activity = false;
     bool woken = false;
     if (now < next_deadline) {
-      ZnSystemWaitFunction system_wait = m_system_wait != nullptr ? m_system_wait : &ZnSystemWaitPoll;
-      activity = system_wait(m_system_wait_context, handled ? 0.0 : next_deadline - now,
+      ZnSystemWaitFunction system_wait = system_wait_ != nullptr ? system_wait_ : &ZnSystemWaitPoll;
+      activity = system_wait(system_wait_context_, handled ? 0.0 : next_deadline - now,
                              ZnNotifyGetWakeDescriptor(), &woken);
       // A push is served at once, not one turn later.
       if (woken && ZnNotifyDispatch(dispatch)) handled = true;
@@ -88,8 +88,8 @@ bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
     }
   }
 
-  ZnDeletionPoolPopStandIn();
-  globals.wait_depth -= 1;
-  m_last_outcome = outcome;
-  return globals.quit;
+  ZnEngineDeletionPoolPop(dispatch);
+  Znwaitdepth -= 1;
+  last_outcome_ = outcome;
+  return Znquit != 0;
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/engine_globals.h"
+#include "engine/main_loop.h"
 #include "engine/pending_messages.h"
 #include "foundation/error.h"
 #include "foundation/name.h"
@@ -25,18 +27,18 @@ double SegmentDuration(const ZnMovePoint* points, uint32_t segment, double speed
 }
 
 // The top-left corner at which the object stands on the point.
-ZnMovePoint CornerFor(ZnObject* object, ZnMovePoint point) {
+ZnMovePoint CornerFor(ZnObjectBase* object, ZnMovePoint point) {
   ZnRectangle32 rect = ZnObjectGetRectStandIn(object);
   return ZnMovePoint{point.x - (rect.width >> 1), point.y - (rect.height >> 1)};
 }
 
 // Moves the object's top-left to the corner; false when it stood there.
-bool PlaceAt(ZnObject* object, ZnMovePoint corner) {
+bool PlaceAt(ZnObjectBase* object, ZnMovePoint corner) {
   ZnRectangle32 rect = ZnObjectGetRectStandIn(object);
   if (rect.x == corner.x && rect.y == corner.y) return false;
   rect.x = corner.x;
   rect.y = corner.y;
-  if (ZnObjectGetTypeStandIn(object) >= 48) {
+  if (object->GetType() >= 48) {
     ZnControlApplyNewRectStandIn(object, rect, false);
   } else {
     ZnObjectSetRectStandIn(object, rect);
@@ -62,25 +64,25 @@ int32_t TruncateCoordinate(double value) {
 ZnMoveRecord::~ZnMoveRecord() { ZnMemoryDeallocate(points); }
 
 ZnObjectMoves::~ZnObjectMoves() {
-  while (m_head != nullptr) Delete(m_head);
+  while (head_ != nullptr) Delete(head_);
 }
 
 void ZnObjectMoves::Delete(ZnMoveRecord* record) {
-  record->RemoveFrom(m_head);
+  record->RemoveFrom(head_);
   delete record;
 }
 
-ZnMoveRecord* ZnObjectMoves::Find(ZnObject* object) const {
-  ZnMoveRecord* record = m_head;
+ZnMoveRecord* ZnObjectMoves::Find(ZnObjectBase* object) const {
+  ZnMoveRecord* record = head_;
   if (record == nullptr) return nullptr;
   do {
     if (record->object.GetHandle() != nullptr && record->object.Get() == object) return record;
     record = static_cast<ZnMoveRecord*>(record->Next());
-  } while (record != m_head);
+  } while (record != head_);
   return nullptr;
 }
 
-bool ZnObjectMoves::Start(ZnObject* object, ZnMovePoint* points, uint32_t count, double* x_duration, bool quiet) {
+bool ZnObjectMoves::Start(ZnObjectBase* object, ZnMovePoint* points, uint32_t count, double* x_duration, bool quiet) {
   if (object == nullptr || count < 2) {
     ZnMemoryDeallocate(points);
     return false;
@@ -101,25 +103,25 @@ bool ZnObjectMoves::Start(ZnObject* object, ZnMovePoint* points, uint32_t count,
   double length = 0.0;
   for (uint32_t segment = 0; segment < record->segments; segment += 1) length += SegmentLength(points, segment);
   if (*x_duration == 0.0) {
-    uint16_t move_speed = ZnEngineGlobalsForScreen.move_speed;
+    uint32_t move_speed = Znmovespeed;
     record->speed = move_speed == 0 ? 1.0 : move_speed;
     *x_duration = length / record->speed;
   } else {
     record->speed = length / *x_duration;
   }
   record->duration = SegmentDuration(points, 0, record->speed);
-  record->AppendTo(m_head);
+  record->AppendTo(head_);
 
   PlaceAt(object, CornerFor(object, points[0]));
-  record->start = m_locked ? m_lock_time : ZnScreenGetCurrentTime();
+  record->start = locked_ ? lock_time_ : ZnScreenGetCurrentTime();
   return true;
 }
 
 void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages* messages) {
-  if (m_locked) return;
+  if (locked_) return;
   // Lowered, never raised: a wait must not sleep past its own end because
   // something moves.
-  double step = now + ZnEngineGlobalsForScreen.sync_rate / 1000.0;
+  double step = now + Znsyncrate / 1000.0;
   if (step < *x_next_deadline) *x_next_deadline = step;
 
   // The objects whose moves ended, told after the walk so that what their
@@ -127,20 +129,20 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
   ZnObjectRef* stopped = nullptr;
   uint32_t stopped_count = 0;
   uint32_t records = 0;
-  if (m_head != nullptr) {
-    ZnListNode* node = m_head;
+  if (head_ != nullptr) {
+    ZnListNode* node = head_;
     do {
       records += 1;
       node = node->Next();
-    } while (node != m_head);
+    } while (node != head_);
     stopped = new (std::nothrow) ZnObjectRef[records];
   }
 
   bool moved = false;
-  ZnMoveRecord* record = m_head;
+  ZnMoveRecord* record = head_;
   for (uint32_t visit = 0; visit < records; visit += 1) {
     auto* next = static_cast<ZnMoveRecord*>(record->Next());
-    ZnObject* object = record->object.Get();
+    ZnObjectBase* object = record->object.Get();
     if (object == nullptr) {
       Delete(record);
       record = next;
@@ -179,40 +181,40 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
     record = next;
   }
 
-  if (moved && ZnEngineGlobalsForScreen.update_requested) ZnEngineRunPendingStandIn();
+  if (moved && (Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
 
   ZnNameRef move_stopped = ZnNAME("moveStopped");
   for (uint32_t i = 0; i < stopped_count; i += 1) {
-    ZnObject* object = stopped[i].Get();
+    ZnObjectBase* object = stopped[i].Get();
     if (object == nullptr) continue;
-    if (ZnEngineGlobalsForScreen.lock_messages && messages != nullptr) {
+    if (Znlockmessages && messages != nullptr) {
       messages->AddMessage(object, move_stopped, nullptr, nullptr);
     } else {
-      ZnObjectSendMessageStandIn(object, move_stopped);
+      object->SendMessage(move_stopped);
     }
   }
   delete[] stopped;
 }
 
-void ZnObjectMoves::Stop(ZnObject* object, bool place_at_end) {
+void ZnObjectMoves::Stop(ZnObjectBase* object, bool place_at_end) {
   ZnMoveRecord* record = Find(object);
   if (record == nullptr) return;
-  record->RemoveFrom(m_head);
+  record->RemoveFrom(head_);
   if (place_at_end) PlaceAt(object, CornerFor(object, record->points[record->segments]));
   delete record;
 }
 
 void ZnObjectMoves::SetLocked(bool locked) {
-  if (locked == m_locked) return;
+  if (locked == locked_) return;
   double now = ZnScreenGetCurrentTime();
   if (locked) {
-    m_lock_time = now;
-  } else if (m_head != nullptr) {
-    ZnMoveRecord* record = m_head;
+    lock_time_ = now;
+  } else if (head_ != nullptr) {
+    ZnMoveRecord* record = head_;
     do {
-      record->start += now - m_lock_time;
+      record->start += now - lock_time_;
       record = static_cast<ZnMoveRecord*>(record->Next());
-    } while (record != m_head);
+    } while (record != head_);
   }
-  m_locked = locked;
+  locked_ = locked;
 }

@@ -13,7 +13,9 @@
 #include "foundation/error.h"
 #include "foundation/name.h"
 #include "foundation/value.h"
-#include "screen_object_standin.h"
+#include "engine/message_parameters.h"
+#include "engine/engine_globals.h"
+#include "engine/main_loop.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ struct HandedOverMessage {
   ZnNameRef name;          // retained
   double time;
   uint32_t id;
-  ZnParameterStandIn* parameters;
+  ZnMessageParameter* parameters;
 };
 
 void RaiseOutOfMemoryOnMainThread() {
@@ -54,97 +56,68 @@ double ZnScreenGetCurrentTime() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-bool ZnParameterStandInAppend(ZnParameterStandIn** x_list, ZnValueRef value) {
-  // Plain allocation: other threads build parameter lists too.
-  auto* node = new (std::nothrow) ZnParameterStandIn{nullptr, nullptr};
-  if (node == nullptr) {
-    RaiseOutOfMemoryOnMainThread();
-    return false;
-  }
-  node->value = value == nullptr ? nullptr : ZnValueRetain(value);
-  ZnParameterStandIn** link = x_list;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = node;
-  return true;
-}
-
-void ZnParameterStandInFreeList(ZnParameterStandIn* list) {
-  while (list != nullptr) {
-    ZnParameterStandIn* next = list->next;
-    ZnValueRelease(list->value);
-    delete list;
-    list = next;
-  }
-}
-
-uint32_t ZnParameterStandInCount(const ZnParameterStandIn* list) {
-  uint32_t count = 0;
-  for (; list != nullptr; list = list->next) count += 1;
-  return count;
-}
-
 ZnPendingMessages::~ZnPendingMessages() {
-  std::lock_guard<std::timed_mutex> guard(m_lock);
-  for (uint32_t i = 0; i < m_count; i += 1) FreeParts(&m_messages[i]);
-  std::free(m_messages);
-  m_messages = nullptr;
-  m_count = 0;
-  m_capacity = 0;
+  std::lock_guard<std::timed_mutex> guard(lock_);
+  for (uint32_t i = 0; i < count_; i += 1) FreeParts(&messages_[i]);
+  std::free(messages_);
+  messages_ = nullptr;
+  count_ = 0;
+  capacity_ = 0;
 }
 
 void ZnPendingMessages::FreeParts(ZnPendingMessage* message) {
-  ZnParameterStandInFreeList(message->parameters);
+  ZnMessageParametersFree(message->parameters);
   ZnValueRelease(message->name);
   if (message->target != nullptr) message->target->Release();
   *message = ZnPendingMessage{};
 }
 
 bool ZnPendingMessages::InsertLocked(ZnObjectHandle* target, ZnNameRef name, double time, uint32_t id,
-                                     ZnParameterStandIn* parameters) {
-  if (m_count == m_capacity) {
+                                     ZnMessageParameter* parameters) {
+  if (count_ == capacity_) {
     // Doubling keeps a long queue of script messages linear to build.
-    uint64_t capacity = m_capacity == 0 ? 8 : static_cast<uint64_t>(m_capacity) * 2;
+    uint64_t capacity = capacity_ == 0 ? 8 : static_cast<uint64_t>(capacity_) * 2;
     if (capacity > UINT32_MAX) capacity = UINT32_MAX;
-    if (capacity == m_capacity) return false;
-    void* grown = std::realloc(m_messages, capacity * sizeof(ZnPendingMessage));
+    if (capacity == capacity_) return false;
+    void* grown = std::realloc(messages_, capacity * sizeof(ZnPendingMessage));
     if (grown == nullptr) return false;
-    m_messages = static_cast<ZnPendingMessage*>(grown);
-    m_capacity = static_cast<uint32_t>(capacity);
+    messages_ = static_cast<ZnPendingMessage*>(grown);
+    capacity_ = static_cast<uint32_t>(capacity);
   }
   // After every message of the same or an earlier time: equal times keep
   // the order in which they were added.
-  uint32_t index = m_count;
-  while (index > 0 && m_messages[index - 1].time > time) index -= 1;
-  std::memmove(&m_messages[index + 1], &m_messages[index], (m_count - index) * sizeof(ZnPendingMessage));
+  uint32_t index = count_;
+  while (index > 0 && messages_[index - 1].time > time) index -= 1;
+  std::memmove(&messages_[index + 1], &messages_[index], (count_ - index) * sizeof(ZnPendingMessage));
   if (target != nullptr) target->Retain();
-  m_messages[index] = ZnPendingMessage{target, static_cast<ZnNameRef>(ZnValueRetain(name)), time, parameters, id};
-  m_count += 1;
+  messages_[index] = ZnPendingMessage{target, static_cast<ZnNameRef>(ZnValueRetain(name)), time, parameters, id};
+  count_ += 1;
   return true;
 }
 
-bool ZnPendingMessages::InsertPendingMessage(ZnObject* target, ZnNameRef name, double time, uint32_t id,
-                                             ZnParameterStandIn* parameters) {
+bool ZnPendingMessages::InsertPendingMessage(ZnObjectBase* target, ZnNameRef name, double time, uint32_t id,
+                                             ZnMessageParameter* parameters) {
   ZnObjectHandle* handle = target == nullptr ? nullptr : target->GetHandle();
   bool inserted;
   {
-    std::lock_guard<std::timed_mutex> guard(m_lock);
+    std::lock_guard<std::timed_mutex> guard(lock_);
     inserted = InsertLocked(handle, name, time, id, parameters);
   }
   if (!inserted) RaiseOutOfMemoryOnMainThread();
   return inserted;
 }
 
-bool ZnPendingMessages::AddMessage(ZnObject* target, ZnNameRef name, ZnValueRef first, ZnValueRef second) {
-  ZnParameterStandIn* parameters = nullptr;
+bool ZnPendingMessages::AddMessage(ZnObjectBase* target, ZnNameRef name, ZnValueRef first, ZnValueRef second) {
+  ZnMessageParameter* parameters = nullptr;
   if (first != nullptr) {
-    if (!ZnParameterStandInAppend(&parameters, first) ||
-        (second != nullptr && !ZnParameterStandInAppend(&parameters, second))) {
-      ZnParameterStandInFreeList(parameters);
+    if (!ZnMessageParameterAppend(&parameters, first) ||
+        (second != nullptr && !ZnMessageParameterAppend(&parameters, second))) {
+      ZnMessageParametersFree(parameters);
       return false;
     }
   }
   if (!AddMessageAt(target, name, ZnScreenGetCurrentTime(), parameters, nullptr)) {
-    ZnParameterStandInFreeList(parameters);
+    ZnMessageParametersFree(parameters);
     return false;
   }
   return true;
@@ -155,25 +128,25 @@ void ZnPendingMessages::InsertHandedOver(void* context, bool cancelled) {
   // A message dropped as the notify queue closes may outlive its array (the
   // screen frees its messages first): the array is not touched then.
   std::unique_lock<std::timed_mutex> guard;
-  if (!cancelled) guard = std::unique_lock<std::timed_mutex>(message->owner->m_lock);
+  if (!cancelled) guard = std::unique_lock<std::timed_mutex>(message->owner->lock_);
   // Counts change under the mutex, as everywhere else.
   bool inserted = !cancelled && message->owner->InsertLocked(message->target, message->name, message->time,
                                                              message->id, message->parameters);
   // The insert took its own counts of the target and the name.
-  if (!inserted) ZnParameterStandInFreeList(message->parameters);
+  if (!inserted) ZnMessageParametersFree(message->parameters);
   if (message->target != nullptr) message->target->Release();
   ZnValueRelease(message->name);
   if (guard.owns_lock()) guard.unlock();
   delete message;
 }
 
-bool ZnPendingMessages::AddMessageAt(ZnObject* target, ZnNameRef name, double time,
-                                     ZnParameterStandIn* parameters, uint32_t* r_id) {
+bool ZnPendingMessages::AddMessageAt(ZnObjectBase* target, ZnNameRef name, double time,
+                                     ZnMessageParameter* parameters, uint32_t* r_id) {
   ZnObjectHandle* handle = target == nullptr ? nullptr : target->GetHandle();
   bool on_main_thread = ZnNotifyIsMainThread();
-  uint32_t id = m_last_id.fetch_add(1) + 1;
+  uint32_t id = last_id_.fetch_add(1) + 1;
   bool inserted = false;
-  std::unique_lock<std::timed_mutex> guard(m_lock, std::defer_lock);
+  std::unique_lock<std::timed_mutex> guard(lock_, std::defer_lock);
   if (on_main_thread) {
     guard.lock();
   } else {
@@ -205,34 +178,34 @@ bool ZnPendingMessages::AddMessageAt(ZnObject* target, ZnNameRef name, double ti
   return true;
 }
 
-bool ZnPendingMessages::DelayMessage(ZnObject* target, ZnNameRef name, uint32_t milliseconds) {
+bool ZnPendingMessages::DelayMessage(ZnObjectBase* target, ZnNameRef name, uint32_t milliseconds) {
   CancelMessagesForObject(target, name, nullptr);
   return InsertPendingMessage(target, name, ZnScreenGetCurrentTime() + milliseconds / 1000.0, 0, nullptr);
 }
 
-bool ZnPendingMessages::DelayMessageWithParameter(ZnObject* target, ZnValueRef value, ZnNameRef name,
+bool ZnPendingMessages::DelayMessageWithParameter(ZnObjectBase* target, ZnValueRef value, ZnNameRef name,
                                                   uint32_t milliseconds) {
   CancelMessagesForObject(target, name, value);
-  ZnParameterStandIn* parameters = nullptr;
-  if (!ZnParameterStandInAppend(&parameters, value)) return false;
+  ZnMessageParameter* parameters = nullptr;
+  if (!ZnMessageParameterAppend(&parameters, value)) return false;
   if (!InsertPendingMessage(target, name, ZnScreenGetCurrentTime() + milliseconds / 1000.0, 0, parameters)) {
-    ZnParameterStandInFreeList(parameters);
+    ZnMessageParametersFree(parameters);
     return false;
   }
   return true;
 }
 
-bool ZnPendingMessages::SendMessageInTime(ZnObject* target, ZnNameRef name, double time,
-                                          ZnParameterStandIn* parameters, uint32_t* r_id) {
+bool ZnPendingMessages::SendMessageInTime(ZnObjectBase* target, ZnNameRef name, double time,
+                                          ZnMessageParameter* parameters, uint32_t* r_id) {
   if (Count() >= kZnPendingMessageScriptLimit) return false;
   return AddMessageAt(target, name, time, parameters, r_id);
 }
 
-void ZnPendingMessages::CancelMessagesForObject(ZnObject* target, ZnNameRef name, ZnValueRef value) {
+void ZnPendingMessages::CancelMessagesForObject(ZnObjectBase* target, ZnNameRef name, ZnValueRef value) {
   ZnObjectHandle* handle = target == nullptr ? nullptr : target->GetHandle();
-  std::lock_guard<std::timed_mutex> guard(m_lock);
-  for (uint32_t i = m_count; i > 0; i -= 1) {
-    ZnPendingMessage& message = m_messages[i - 1];
+  std::lock_guard<std::timed_mutex> guard(lock_);
+  for (uint32_t i = count_; i > 0; i -= 1) {
+    ZnPendingMessage& message = messages_[i - 1];
     if (message.target != handle) continue;
     if (name != nullptr && !ZnNameIsEqualToCaseless(message.name, name)) continue;
     if (value != nullptr && (message.parameters == nullptr || message.parameters->value != value)) continue;
@@ -243,9 +216,9 @@ void ZnPendingMessages::CancelMessagesForObject(ZnObject* target, ZnNameRef name
 }
 
 void ZnPendingMessages::CancelMessageById(uint32_t id) {
-  std::lock_guard<std::timed_mutex> guard(m_lock);
-  for (uint32_t i = 0; i < m_count; i += 1) {
-    if (m_messages[i].id != id) continue;
+  std::lock_guard<std::timed_mutex> guard(lock_);
+  for (uint32_t i = 0; i < count_; i += 1) {
+    if (messages_[i].id != id) continue;
     ZnPendingMessage removed;
     TakeOutLocked(i, &removed);
     FreeParts(&removed);
@@ -254,15 +227,15 @@ void ZnPendingMessages::CancelMessageById(uint32_t id) {
 }
 
 void ZnPendingMessages::TakeOutLocked(uint32_t index, ZnPendingMessage* r_message) {
-  *r_message = m_messages[index];
-  std::memmove(&m_messages[index], &m_messages[index + 1], (m_count - index - 1) * sizeof(ZnPendingMessage));
-  m_count -= 1;
+  *r_message = messages_[index];
+  std::memmove(&messages_[index], &messages_[index + 1], (count_ - index - 1) * sizeof(ZnPendingMessage));
+  count_ -= 1;
 }
 
 bool ZnPendingMessages::RemovePendingMessageAt(uint32_t index, bool free, ZnPendingMessage* r_message) {
   ZnPendingMessage removed;
-  std::lock_guard<std::timed_mutex> guard(m_lock);
-  if (index >= m_count) return false;
+  std::lock_guard<std::timed_mutex> guard(lock_);
+  if (index >= count_) return false;
   TakeOutLocked(index, &removed);
   if (free) {
     FreeParts(&removed);
@@ -273,19 +246,19 @@ bool ZnPendingMessages::RemovePendingMessageAt(uint32_t index, bool free, ZnPend
 }
 
 uint32_t ZnPendingMessages::RescheduleLocked(uint32_t index, double time) {
-  ZnPendingMessage message = m_messages[index];
+  ZnPendingMessage message = messages_[index];
   message.time = time;
   // Only later: the search starts after the message's own position.
   uint32_t last = index;
-  while (last + 1 < m_count && m_messages[last + 1].time <= time) last += 1;
-  std::memmove(&m_messages[index], &m_messages[index + 1], (last - index) * sizeof(ZnPendingMessage));
-  m_messages[last] = message;
+  while (last + 1 < count_ && messages_[last + 1].time <= time) last += 1;
+  std::memmove(&messages_[index], &messages_[index + 1], (last - index) * sizeof(ZnPendingMessage));
+  messages_[last] = message;
   return last;
 }
 
 uint32_t ZnPendingMessages::ReschedulePendingMessage(uint32_t index, double time) {
-  std::lock_guard<std::timed_mutex> guard(m_lock);
-  if (index >= m_count) return index;
+  std::lock_guard<std::timed_mutex> guard(lock_);
+  if (index >= count_) return index;
   return RescheduleLocked(index, time);
 }
 
@@ -295,20 +268,20 @@ bool ZnPendingMessages::HandlePendingMessages(double* x_now, double* x_next_dead
   bool delivered = false;
   ZnPendingMessage message{};
   {
-    std::lock_guard<std::timed_mutex> guard(m_lock);
+    std::lock_guard<std::timed_mutex> guard(lock_);
     // Each message is looked at once, so idle timers rescheduled to a time
     // that is still due cannot keep the walk going.
     uint32_t index = 0;
-    for (uint32_t looked = m_count; looked > 0 && index < m_count && m_messages[index].time <= *x_now;
+    for (uint32_t looked = count_; looked > 0 && index < count_ && messages_[index].time <= *x_now;
          looked -= 1) {
-      ZnPendingMessage& due = m_messages[index];
+      ZnPendingMessage& due = messages_[index];
       if (!dispatch) {
         if (due.id != 0) {
           index += 1;
           continue;
         }
         if (ZnNameIsEqualToCaseless(due.name, idle)) {
-          double time = *x_now + ZnEngineGlobalsForScreen.idle_rate / 1000.0;
+          double time = *x_now + Znidlerate / 1000.0;
           // A message that moved leaves its successor at this index.
           if (RescheduleLocked(index, time) == index) index += 1;
           continue;
@@ -321,42 +294,42 @@ bool ZnPendingMessages::HandlePendingMessages(double* x_now, double* x_next_dead
   }
   if (delivered) {
     // Delivered without the lock: the handler may queue and cancel.
-    ZnObject* target = message.target == nullptr ? nullptr : message.target->Get();
+    ZnObjectBase* target = message.target == nullptr ? nullptr : message.target->Get();
     if (target != nullptr) {
-      ZnEngineLocksStandIn locks;
-      ZnEngineSaveLocksStandIn(&locks);
-      ZnEngineResetLocksStandIn();
-      ZnObjectDeliverPendingMessageStandIn(target, message.name, message.parameters);
-      ZnEngineRestoreLocksStandIn(&locks);
+      ZnEngineLockState locks;
+      ZnEngineSaveLocks(&locks);
+      ZnEngineResetLocks(false);
+      target->DeliverPendingMessage(message.name, message.parameters);
+      ZnEngineRestoreLocks(&locks);
     }
     {
       // Counts of names and handles change under the mutex only, as other
       // threads retain them while inserting.
-      std::lock_guard<std::timed_mutex> guard(m_lock);
+      std::lock_guard<std::timed_mutex> guard(lock_);
       FreeParts(&message);
     }
     *x_now = ZnScreenGetCurrentTime();
   }
   if (moves != nullptr && !moves->IsEmpty()) moves->Step(*x_now, x_next_deadline, this);
   {
-    std::lock_guard<std::timed_mutex> guard(m_lock);
-    if (m_count > 0 && (dispatch || m_messages[0].id == 0) && m_messages[0].time < *x_next_deadline) {
-      *x_next_deadline = m_messages[0].time;
+    std::lock_guard<std::timed_mutex> guard(lock_);
+    if (count_ > 0 && (dispatch || messages_[0].id == 0) && messages_[0].time < *x_next_deadline) {
+      *x_next_deadline = messages_[0].time;
     }
   }
   return delivered;
 }
 
 uint32_t ZnPendingMessages::Count() {
-  std::lock_guard<std::timed_mutex> guard(m_lock);
-  return m_count;
+  std::lock_guard<std::timed_mutex> guard(lock_);
+  return count_;
 }
 
 bool ZnPendingMessages::GetInfo(uint32_t index, ZnPendingMessageInfo* r_info) {
-  std::lock_guard<std::timed_mutex> guard(m_lock);
-  if (index >= m_count) return false;
-  const ZnPendingMessage& message = m_messages[index];
+  std::lock_guard<std::timed_mutex> guard(lock_);
+  if (index >= count_) return false;
+  const ZnPendingMessage& message = messages_[index];
   *r_info = ZnPendingMessageInfo{message.target == nullptr ? nullptr : message.target->Get(), message.name,
-                                 message.time, message.id, ZnParameterStandInCount(message.parameters)};
+                                 message.time, message.id, ZnMessageParametersCount(message.parameters)};
   return true;
 }

@@ -2,21 +2,21 @@
 // wait to run on every turn.
 #include "engine/run_loop.h"
 
+#include "engine/engine_globals.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 #include "foundation/value.h"
-#include "screen_object_standin.h"
 
 ZnRunloopActions::~ZnRunloopActions() {
-  while (m_head != nullptr) {
-    ZnRunloopAction* next = m_head->next;
-    ZnMemoryDelete(m_head);
-    m_head = next;
+  while (head_ != nullptr) {
+    ZnRunloopAction* next = head_->next;
+    ZnMemoryDelete(head_);
+    head_ = next;
   }
 }
 
 bool ZnRunloopActions::Add(ZnRunloopActionCallback callback, void* context, ZnRunloopActionRef* r_action) {
-  for (ZnRunloopAction* action = m_head; action != nullptr; action = action->next) {
+  for (ZnRunloopAction* action = head_; action != nullptr; action = action->next) {
     if (action->callback == callback && action->context == context) {
       action->use_count += 1;
       *r_action = action;
@@ -26,8 +26,8 @@ bool ZnRunloopActions::Add(ZnRunloopActionCallback callback, void* context, ZnRu
   void* block;
   if (!ZnMemoryNew(sizeof(ZnRunloopAction), &block)) return false;
   auto* action = static_cast<ZnRunloopAction*>(block);
-  *action = ZnRunloopAction{callback, context, 1, m_head};
-  m_head = action;
+  *action = ZnRunloopAction{callback, context, 1, head_};
+  head_ = action;
   *r_action = action;
   return true;
 }
@@ -38,7 +38,7 @@ void ZnRunloopActions::Remove(ZnRunloopActionRef action) {
     action->use_count -= 1;
     return;
   }
-  for (ZnRunloopAction** link = &m_head; *link != nullptr; link = &(*link)->next) {
+  for (ZnRunloopAction** link = &head_; *link != nullptr; link = &(*link)->next) {
     if (*link == action) {
       *link = action->next;
       ZnMemoryDelete(action);
@@ -48,7 +48,7 @@ void ZnRunloopActions::Remove(ZnRunloopActionRef action) {
 }
 
 void ZnRunloopActions::Run() {
-  ZnRunloopAction* action = m_head;
+  ZnRunloopAction* action = head_;
   while (action != nullptr) {
     ZnRunloopAction* next = action->next;
     action->callback(action->context);
@@ -59,10 +59,11 @@ void ZnRunloopActions::Run() {
 void ZnScreenDeliverSignals() {
   static constexpr const char* kNumbers[2] = {"1", "2"};
   for (uint32_t counter = 0; counter < 2; counter += 1) {
-    while (ZnEngineGlobalsForScreen.signal_counts[counter] != 0) {
-      ZnEngineGlobalsForScreen.signal_counts[counter] -= 1;
-      ZnObject* card = ZnEngineGlobalsForScreen.default_card;
-      if (card != nullptr) ZnObjectSendMessageWithValueStandIn(card, ZnNAME("signal"), ZnSTR(kNumbers[counter]));
+    while (Znsignalcounts[counter] != 0) {
+      Znsignalcounts[counter] -= 1;
+      ZnObjectBase* stack = Zndefaultstack.Get();
+      ZnObjectBase* card = stack == nullptr ? nullptr : stack->GetCard(0);
+      if (card != nullptr) card->SendMessageWithValue(ZnNAME("signal"), ZnSTR(kNumbers[counter]));
     }
   }
 }

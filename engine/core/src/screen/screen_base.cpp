@@ -11,6 +11,7 @@
 #include "foundation/string.h"
 #include "foundation/string_compare.h"
 #include "foundation/value.h"
+#include "screen_globals_standin.h"
 
 const char* const kZnBeepSoundInternal = "internal";
 const char* const kZnBeepSoundSystem = "system";
@@ -36,44 +37,44 @@ void ZnNullPrinter::QuerySettings(void** r_data, uint32_t* r_size) {
 }
 
 ZnScreen::ZnScreen()
-    : m_input_simulated(false),
-      m_beep_sound(nullptr),
-      m_break_callbacks(nullptr),
-      m_white(ZnGrayColor(65535)),
-      m_black(ZnGrayColor(0)),
-      m_gray(ZnGrayColor(0x8080)),
-      m_light_gray(ZnGrayColor(0xC0C0)) {
+    : input_simulated_(false),
+      beep_sound_(nullptr),
+      break_callbacks_(nullptr),
+      white_(ZnGrayColor(65535)),
+      black_(ZnGrayColor(0)),
+      gray_(ZnGrayColor(0x8080)),
+      light_gray_(ZnGrayColor(0xC0C0)) {
   // Only the wake event can fail here; the wait then works without it.
   ZnNotifyInitialize();
   ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
-  globals.pen_color = m_black;
-  globals.selection_color = m_black;
-  globals.brush_color = m_white;
+  globals.pen_color = black_;
+  globals.selection_color = black_;
+  globals.brush_color = white_;
   globals.hilite_color = ZnColor{0, 0, 0x8080, 0};
   globals.accent_color = ZnColor{0, 0, 0x8080, 0};
   ZnEngineInitializeColorNames();
 }
 
 ZnScreen::~ZnScreen() {
-  while (m_break_callbacks != nullptr) PopBreakCallback();
+  while (break_callbacks_ != nullptr) PopBreakCallback();
   ZnNotifyFinalize();
 }
 
 bool ZnScreen::SetBeepSound(ZnStringRef name) {
   if (ZnStringIsEqualToCString(name, kZnBeepSoundInternal, kZnStringOptionCaseless)) {
-    m_beep_sound = kZnBeepSoundInternal;
+    beep_sound_ = kZnBeepSoundInternal;
     return true;
   }
   if (ZnStringIsEqualToCString(name, kZnBeepSoundSystem, kZnStringOptionCaseless)) {
-    m_beep_sound = kZnBeepSoundSystem;
+    beep_sound_ = kZnBeepSoundSystem;
     return true;
   }
   return false;
 }
 
 bool ZnScreen::GetBeepSound(ZnStringRef* r_name) {
-  if (m_beep_sound == nullptr) m_beep_sound = kZnBeepSoundSystem;
-  return ZnStringCreateWithCString(m_beep_sound, r_name);
+  if (beep_sound_ == nullptr) beep_sound_ = kZnBeepSoundSystem;
+  return ZnStringCreateWithCString(beep_sound_, r_name);
 }
 
 ZnNameRef ZnScreen::GetDisplayName() { return kZnEmptyName; }
@@ -108,18 +109,18 @@ bool ZnScreen::GetMouseClick(uint16_t, bool* r_aborted) {
 
 void ZnScreen::PingWait() { ZnNotifyWake(); }
 
-bool ZnScreen::AddMessageAt(ZnObjectHandle* target, ZnNameRef name, double time, ZnParameterStandIn* parameters) {
-  ZnObject* object = target != nullptr ? target->Get() : nullptr;
-  return object != nullptr && m_messages.AddMessageAt(object, name, time, parameters, nullptr);
+bool ZnScreen::AddMessageAt(ZnObjectHandle* target, ZnNameRef name, double time, ZnMessageParameter* parameters) {
+  ZnObjectBase* object = target != nullptr ? target->Get() : nullptr;
+  return object != nullptr && messages_.AddMessageAt(object, name, time, parameters, nullptr);
 }
 
 bool ZnScreen::AddMessage(ZnObjectHandle* target, ZnNameRef name, ZnValueRef first, ZnValueRef second) {
-  ZnObject* object = target != nullptr ? target->Get() : nullptr;
-  return object != nullptr && m_messages.AddMessage(object, name, first, second);
+  ZnObjectBase* object = target != nullptr ? target->Get() : nullptr;
+  return object != nullptr && messages_.AddMessage(object, name, first, second);
 }
 
 bool ZnScreen::Wait(double duration, bool dispatch, bool anyevent) {
-  return m_event_wait.Wait(duration, dispatch, anyevent);
+  return event_wait_.Wait(duration, dispatch, anyevent);
 }
 
 void ZnScreen::UpdateMenuBar(bool) {
@@ -132,7 +133,7 @@ void ZnScreen::UpdateMenuBar(bool) {
     if (fallback != nullptr) fallback->Release();
     fallback = current;
   }
-  ZnObject* menubar = current != nullptr && current->IsValid() ? current->Get() : nullptr;
+  ZnObjectBase* menubar = current != nullptr && current->IsValid() ? current->Get() : nullptr;
   if (menubar == nullptr && fallback != nullptr) menubar = fallback->Get();
   if (menubar == nullptr || globals.refresh_menubar == nullptr) return;
   globals.refresh_menubar(menubar);
@@ -152,21 +153,21 @@ bool ZnScreen::ListPrinters(ZnStringRef* r_printers) {
 }
 
 bool ZnScreen::PushBreakCallback(ZnBreakCallback callback, uintptr_t user_data) {
-  auto* node = new (std::nothrow) ZnBreakCallbackNode{callback, user_data, m_break_callbacks, false};
+  auto* node = new (std::nothrow) ZnBreakCallbackNode{callback, user_data, break_callbacks_, false};
   if (node == nullptr) return ZnErrorThrowOutOfMemory();
-  m_break_callbacks = node;
+  break_callbacks_ = node;
   return true;
 }
 
 void ZnScreen::PopBreakCallback() {
-  ZnBreakCallbackNode* node = m_break_callbacks;
+  ZnBreakCallbackNode* node = break_callbacks_;
   if (node == nullptr) return;
-  m_break_callbacks = node->next;
+  break_callbacks_ = node->next;
   delete node;
 }
 
 void ZnScreen::RunBreakCallbacks() {
-  for (ZnBreakCallbackNode* node = m_break_callbacks; node != nullptr; node = node->next) {
+  for (ZnBreakCallbackNode* node = break_callbacks_; node != nullptr; node = node->next) {
     node->callback(node->user_data);
     node->fired = true;
   }
@@ -195,7 +196,7 @@ void ZnScreen::QueryPixelColor(ZnWindow window, int16_t x, int16_t y, ZnColor* r
   }
   ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
   ZnImageBitmap* snapshot = Snapshot(area, 0, nullptr, nullptr);
-  ZnColor color = m_black;
+  ZnColor color = black_;
   bool have_pixel = snapshot != nullptr && globals.read_snapshot_pixel != nullptr;
   if (have_pixel) {
     uint32_t pixel = globals.read_snapshot_pixel(snapshot);

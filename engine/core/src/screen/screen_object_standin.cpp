@@ -1,17 +1,18 @@
-// The recording stand-in for the object model, the message path and the
-// engine globals that the screen's timed work calls.
+// Waits for the controls.
 #include "screen_object_standin.h"
 
+#include "engine/engine_globals.h"
 #include "engine/pending_messages.h"
 #include "foundation/value.h"
+#include "engine/message_parameters.h"
 
-ZnEngineGlobalsForScreenStandIn ZnEngineGlobalsForScreen;
+ZnScreenObjectLogStandIn Znscreenobjectlog;
 
 namespace {
 
-void Log(ZnScreenObjectOperation operation, ZnObject* target, ZnNameRef name, ZnValueRef value,
+void Log(ZnScreenObjectOperation operation, ZnObjectBase* target, ZnNameRef name, ZnValueRef value,
          uint32_t parameter_count, ZnRectangle32 rect) {
-  ZnEngineGlobalsForScreenStandIn& globals = ZnEngineGlobalsForScreen;
+  ZnScreenObjectLogStandIn& globals = Znscreenobjectlog;
   if (globals.call_count < kZnScreenObjectLogCapacity) {
     ZnScreenObjectCallStandIn& call = globals.calls[globals.call_count];
     call.operation = operation;
@@ -20,71 +21,59 @@ void Log(ZnScreenObjectOperation operation, ZnObject* target, ZnNameRef name, Zn
     call.first_value = value == nullptr ? nullptr : ZnValueRetain(value);
     call.parameter_count = parameter_count;
     call.rect = rect;
-    call.lock_messages = globals.lock_messages;
+    call.lock_messages = Znlockmessages;
   }
   globals.call_count += 1;
 }
 
-ZnScreenObjectStandIn* AsStandIn(ZnObject* object) { return static_cast<ZnScreenObjectStandIn*>(object); }
+ZnScreenObjectStandIn* AsStandIn(ZnObjectBase* object) { return dynamic_cast<ZnScreenObjectStandIn*>(object); }
 
 }  // namespace
 
-void ZnEngineGlobalsForScreenReset() {
-  ZnEngineGlobalsForScreenStandIn& globals = ZnEngineGlobalsForScreen;
-  uint32_t kept = globals.call_count < kZnScreenObjectLogCapacity ? globals.call_count : kZnScreenObjectLogCapacity;
+void ZnScreenObjectLogReset() {
+  ZnScreenObjectLogStandIn& log = Znscreenobjectlog;
+  uint32_t kept = log.call_count < kZnScreenObjectLogCapacity ? log.call_count : kZnScreenObjectLogCapacity;
   for (uint32_t i = 0; i < kept; i += 1) {
-    ZnValueRelease(globals.calls[i].name);
-    ZnValueRelease(globals.calls[i].first_value);
+    ZnValueRelease(log.calls[i].name);
+    ZnValueRelease(log.calls[i].first_value);
   }
-  globals = ZnEngineGlobalsForScreenStandIn();
+  log = ZnScreenObjectLogStandIn();
 }
 
-void ZnEngineSaveLocksStandIn(ZnEngineLocksStandIn* r_locks) {
-  r_locks->lock_messages = ZnEngineGlobalsForScreen.lock_messages;
-}
-
-void ZnEngineResetLocksStandIn() { ZnEngineGlobalsForScreen.lock_messages = false; }
-
-void ZnEngineRestoreLocksStandIn(const ZnEngineLocksStandIn* locks) {
-  ZnEngineGlobalsForScreen.lock_messages = locks->lock_messages;
-}
-
-void ZnEngineRunPendingStandIn() {
-  ZnEngineGlobalsForScreen.update_requested = false;
-  ZnEngineGlobalsForScreen.run_pending_count += 1;
-}
-
-void ZnDeletionPoolPushStandIn() { ZnEngineGlobalsForScreen.deletion_pool_depth += 1; }
-
-void ZnDeletionPoolPopStandIn() { ZnEngineGlobalsForScreen.deletion_pool_depth -= 1; }
-
-void ZnObjectDeliverPendingMessageStandIn(ZnObject* target, ZnNameRef name, ZnParameterStandIn* parameters) {
-  Log(ZnScreenObjectOperation::kDeliverPendingMessage, target, name,
-      parameters == nullptr ? nullptr : parameters->value, ZnParameterStandInCount(parameters), {0, 0, 0, 0});
-  if (ZnEngineGlobalsForScreen.after_delivery != nullptr) {
-    ZnEngineGlobalsForScreen.after_delivery(ZnEngineGlobalsForScreen.after_delivery_context);
+void ZnScreenObjectStandIn::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) {
+  Log(ZnScreenObjectOperation::kDeliverPendingMessage, this, name,
+      parameters == nullptr ? nullptr : parameters->value, ZnMessageParametersCount(parameters), {0, 0, 0, 0});
+  if (Znscreenobjectlog.after_delivery != nullptr) {
+    Znscreenobjectlog.after_delivery(Znscreenobjectlog.after_delivery_context);
   }
 }
 
-void ZnObjectSendMessageStandIn(ZnObject* target, ZnNameRef name) {
-  Log(ZnScreenObjectOperation::kSendMessage, target, name, nullptr, 0, {0, 0, 0, 0});
+int32_t ZnScreenObjectStandIn::SendMessage(ZnNameRef name) {
+  Log(ZnScreenObjectOperation::kSendMessage, this, name, nullptr, 0, {0, 0, 0, 0});
+  return 1;
 }
 
-void ZnObjectSendMessageWithValueStandIn(ZnObject* target, ZnNameRef name, ZnStringRef value) {
-  Log(ZnScreenObjectOperation::kSendMessageWithValue, target, name, value, 1, {0, 0, 0, 0});
+int32_t ZnScreenObjectStandIn::SendMessageWithValue(ZnNameRef name, ZnValueRef value) {
+  Log(ZnScreenObjectOperation::kSendMessageWithValue, this, name, value, 1, {0, 0, 0, 0});
+  return 1;
 }
 
-ZnRectangle32 ZnObjectGetRectStandIn(ZnObject* object) { return AsStandIn(object)->rect; }
+ZnRectangle32 ZnObjectGetRectStandIn(ZnObjectBase* object) {
+  ZnScreenObjectStandIn* stand_in = AsStandIn(object);
+  return stand_in == nullptr ? ZnRectangle32{0, 0, 0, 0} : stand_in->rect;
+}
 
-uint32_t ZnObjectGetTypeStandIn(ZnObject* object) { return AsStandIn(object)->type; }
-
-void ZnObjectSetRectStandIn(ZnObject* object, ZnRectangle32 rect) {
-  AsStandIn(object)->rect = rect;
+void ZnObjectSetRectStandIn(ZnObjectBase* object, ZnRectangle32 rect) {
+  ZnScreenObjectStandIn* stand_in = AsStandIn(object);
+  if (stand_in == nullptr) return;
+  stand_in->rect = rect;
   Log(ZnScreenObjectOperation::kSetRect, object, nullptr, nullptr, 0, rect);
 }
 
-void ZnControlApplyNewRectStandIn(ZnObject* control, ZnRectangle32 rect, bool redraw_all) {
+void ZnControlApplyNewRectStandIn(ZnObjectBase* control, ZnRectangle32 rect, bool redraw_all) {
   (void)redraw_all;
-  AsStandIn(control)->rect = rect;
+  ZnScreenObjectStandIn* stand_in = AsStandIn(control);
+  if (stand_in == nullptr) return;
+  stand_in->rect = rect;
   Log(ZnScreenObjectOperation::kApplyNewRect, control, nullptr, nullptr, 0, rect);
 }

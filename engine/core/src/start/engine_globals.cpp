@@ -6,9 +6,9 @@
 #include "engine/geometry.h"
 #include "engine/random_math.h"
 #include "engine/regex.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "objects_standin.h"
-#include "screen_standin.h"
 #include "script_standin.h"
 #include "system_services_standin.h"
 
@@ -79,28 +79,28 @@ ZnVariableStandIn* Znurlresult = nullptr;
 ZnVariableStandIn* Zndialogdata = nullptr;
 ZnVariableStandIn* Znmsgvariable = nullptr;
 ZnVariableStandIn* Zneachvariable = nullptr;
-ZnObject* Zncolortable = nullptr;
+ZnObjectBase* Zncolortable = nullptr;
 ZnArrayRef Znenvironment = nullptr;
 ZnStringRef Zncommandname = nullptr;
 ZnArrayRef Zncommandarguments = nullptr;
-ZnObject* Zntemplates[kZnTemplateCount] = {};
+ZnObjectBase* Zntemplates[kZnTemplateCount] = {};
 ZnObjectRef Zntooltip;
-ZnObject* Znclipboard = nullptr;
-ZnObject* Zndragboard = nullptr;
-ZnObject* Znselectionclipboard = nullptr;
-ZnObject* Znundolist = nullptr;
-ZnObject* Znselected = nullptr;
+ZnObjectBase* Znclipboard = nullptr;
+ZnObjectBase* Zndragboard = nullptr;
+ZnObjectBase* Znselectionclipboard = nullptr;
+ZnObjectBase* Znundolist = nullptr;
+ZnObjectBase* Znselected = nullptr;
 ZnStackListStandIn* Znopenstacks = nullptr;
 ZnStackListStandIn* Zndeletedstacks = nullptr;
-ZnObject* Znrecentcards = nullptr;
-ZnObject* Znpushedcards = nullptr;
-ZnObject* Zndispatcher = nullptr;
-ZnScreenStandIn* Znscreen = nullptr;
+ZnObjectBase* Znrecentcards = nullptr;
+ZnObjectBase* Znpushedcards = nullptr;
+ZnObjectBase* Zndispatcher = nullptr;
+ZnScreen* Znscreen = nullptr;
 ZnSystemStandIn* Znsystem = nullptr;
-ZnObject* Zntheme = nullptr;
-ZnObject* Znprinter = nullptr;
-ZnObject* Znsystemprinter = nullptr;
-ZnObject* Znwidgeteventmanager = nullptr;
+ZnObjectBase* Zntheme = nullptr;
+ZnObjectBase* Znprinter = nullptr;
+ZnObjectBase* Znsystemprinter = nullptr;
+ZnObjectBase* Znwidgeteventmanager = nullptr;
 
 // Main loop and lock state.
 uint32_t Zndeferredwork = 0;
@@ -112,6 +112,11 @@ ZnObjectRef Znmousestack;
 ZnObjectRef Znerrorobject;
 ZnObjectRef Znerrordialogtarget;
 ZnObjectRef Zndynamiccard;
+bool Zndynamicpath = false;
+ZnObjectPartRef Zntarget;
+bool Znmessagemessages = false;
+bool Znpropertieschanged = false;
+bool Znbehaviorschanged = false;
 ZnObjectRef Zneditingobject;
 bool Znabort = false;
 bool Zninterrupt = false;
@@ -132,6 +137,11 @@ uint32_t Znclipboardlocks = 0;
 bool Znselectiondirty = false;
 ZnListNode* Znfrontscripts = nullptr;
 ZnListNode* Znbackscripts = nullptr;
+ZnListNode* Znlibrarystacks = nullptr;
+uint32_t Znwaitdepth = 0;
+uint16_t Znmodifiers = 0;
+bool Znemacskeybindings = false;
+uint16_t Znsignalcounts[2] = {0, 0};
 void* Zncursors[kZnCursorCount] = {};
 
 namespace {
@@ -200,10 +210,10 @@ void ReleaseEverything() {
   ZnGlobalVariablesStandInDeleteAll();
   ZnErrorListsStandInDestroy();
 
-  ZnObject* tooltip = Zntooltip.Get();
+  ZnObjectBase* tooltip = Zntooltip.Get();
   Zntooltip.Set(nullptr);
   delete tooltip;
-  for (ZnObject*& object : Zntemplates) DeleteObject(object);
+  for (ZnObjectBase*& object : Zntemplates) DeleteObject(object);
   DeleteObject(Zncolortable);
   DeleteObject(Znclipboard);
   DeleteObject(Zndragboard);
@@ -225,6 +235,7 @@ void ReleaseEverything() {
   DeleteObject(Znwidgeteventmanager);
   FreeScriptList(Znfrontscripts);
   FreeScriptList(Znbackscripts);
+  FreeScriptList(Znlibrarystacks);
 }
 
 }  // namespace
@@ -321,6 +332,10 @@ void ZnEngineClearGlobals() {
   Znerrorobject.Set(nullptr);
   Znerrordialogtarget.Set(nullptr);
   Zndynamiccard.Set(nullptr);
+  Zndynamicpath = false;
+  Zntarget.Clear();
+  Znmessagemessages = false;
+  Znpropertieschanged = Znbehaviorschanged = false;
   Zneditingobject.Set(nullptr);
   Znabort = Zninterrupt = Znbusycursor = false;
   Znscriptcursor = 0;
@@ -332,6 +347,10 @@ void ZnEngineClearGlobals() {
   Znfrontscriptsbusy = false;
   Znclipboardlocks = 0;
   Znselectiondirty = false;
+  Znwaitdepth = 0;
+  Znmodifiers = 0;
+  Znemacskeybindings = false;
+  Znsignalcounts[0] = Znsignalcounts[1] = 0;
   for (void*& cursor : Zncursors) cursor = nullptr;
 
   ZnRegexClearCache();
@@ -358,5 +377,6 @@ void ZnEngineReleaseGlobalsForShutdown() {
   Znerrorobject.Set(nullptr);
   Znerrordialogtarget.Set(nullptr);
   Zndynamiccard.Set(nullptr);
+  Zntarget.Clear();
   Zneditingobject.Set(nullptr);
 }

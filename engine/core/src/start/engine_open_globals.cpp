@@ -2,14 +2,15 @@
 // and the import of the environment.
 #include <new>
 
+#include "engine/deletion_pool_hooks.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/exec_context.h"
 #include "engine/random_math.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "installer_mode_standin.h"
 #include "objects_standin.h"
-#include "screen_standin.h"
 #include "script_standin.h"
 
 namespace {
@@ -187,7 +188,7 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
     Zncommandarguments = static_cast<ZnArrayRef>(ZnValueRetain(kZnEmptyArray));
   }
 
-  ZnDeletionPoolsInitializeStandIn();
+  ZnEngineDeletionPoolsInitialize();
 
   // Templates, in order, the EPS one after the screen; then the tooltip.
   for (uint32_t i = kZnTemplateStack; i < kZnTemplateEps; ++i) {
@@ -218,9 +219,9 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
 
   ZnExecContext context;
   if (!Make(&Zntemplates[kZnTemplateEps])) return false;
-  Znsystemfileselector = Znscreen->HasSystemDialog(1);
-  Znsystemcolorselector = Znscreen->HasSystemDialog(2);
-  Znsystemprintselector = Znscreen->HasSystemDialog(3);
+  Znsystemfileselector = Znscreen->HasFeature(1);
+  Znsystemcolorselector = Znscreen->HasFeature(2);
+  Znsystemprintselector = Znscreen->HasFeature(3);
 
   // No native theme on this host: the look and feel stays as it is.
   if (!Make(&Znprinter)) return false;

@@ -3,15 +3,17 @@
 // code.
 #include "engine/constant_names.h"
 #include "engine/date_time.h"
+#include "engine/deletion_pool_hooks.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/event_queue.h"
+#include "engine/library_hooks.h"
 #include "engine/exec_context.h"
 #include "engine/regex.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "installer_mode_standin.h"
 #include "objects_standin.h"
-#include "screen_standin.h"
 #include "script_standin.h"
 #include "system_services_standin.h"
 
@@ -38,13 +40,15 @@ int32_t ZnEngineShutdown() {
   Znlockmessages = true;
   if (Znsystem != nullptr) Znsystem->ShutdownProcesses();
 
-  ZnObject* tooltip = Zntooltip.Get();
+  ZnObjectBase* tooltip = Zntooltip.Get();
   Zntooltip.Set(nullptr);
   delete tooltip;
   ReleaseString(Znhttpproxy);
   Znsocketcountstandin = 0;
 
   Delete(Zndispatcher);
+  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
+  if (libraries != nullptr && libraries->stop_project != nullptr) libraries->stop_project();
   // Templates, in their order of deletion; the screen closes before the
   // image and field templates go.
   static constexpr uint32_t kFirstDeleted[] = {kZnTemplateStack,   kZnTemplateAudioClip, kZnTemplateVideoClip,
@@ -52,7 +56,7 @@ int32_t ZnEngineShutdown() {
                                                kZnTemplateGraphic, kZnTemplateEps,       kZnTemplateScrollbar,
                                                kZnTemplatePlayer};
   for (uint32_t index : kFirstDeleted) Delete(Zntemplates[index]);
-  if (Znscreen != nullptr) Znscreen->Close();
+  if (Znscreen != nullptr) Znscreen->Close(false);
   Delete(Zntemplates[kZnTemplateImage]);
   Delete(Zntemplates[kZnTemplateField]);
 
@@ -60,7 +64,7 @@ int32_t ZnEngineShutdown() {
   Delete(Zndeletedstacks);
   Delete(Znopenstacks);
   ZnModeShutdownHookStandIn();
-  ZnDeletionPoolsDrainAllStandIn();
+  ZnEngineDeletionPoolsDrainAll();
   Delete(Znpushedcards);
   Delete(Znrecentcards);
   Delete(Zncolortable);

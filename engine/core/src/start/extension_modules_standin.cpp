@@ -1,4 +1,4 @@
-// Stand-in for the extension-language VM; see standins_extension.h.
+// Waits for the extension-language VM and its standard modules.
 #include "extension_modules_standin.h"
 
 bool ZnModulesInitializeStandIn() { return true; }

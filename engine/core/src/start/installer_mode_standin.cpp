@@ -1,7 +1,8 @@
-// Stand-in for installer mode; see standins_mode.h.
+// Waits for the installer mode.
 #include "installer_mode_standin.h"
 
 #include "engine/engine_globals.h"
+#include "engine/library_hooks.h"
 #include "foundation/foundation.h"
 #include "script_standin.h"
 
@@ -25,4 +26,8 @@ bool ZnModeGetStartupErrorStandIn(ZnStringRef* r_title, ZnStringRef* r_message) 
   return true;
 }
 
-int32_t ZnDispatchStartupStandIn() { return Znmodestartupstatusstandin; }
+int32_t ZnDispatchStartupStandIn() {
+  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
+  if (libraries != nullptr && libraries->start_project != nullptr) return libraries->start_project();
+  return Znmodestartupstatusstandin;
+}

@@ -1,3 +1,4 @@
+// Waits for the installer mode.
 // Stands in for installer mode until it exists: the questions start-up asks
 // of the mode, the start-up failure texts and the mode's start-up, which
 // opens the embedded project (here nothing: the status tests choose).

@@ -1,23 +1,27 @@
 // The main-loop step, deferred work and the lock state.
 #include "engine/main_loop.h"
 
+#include "engine/run_loop.h"
+#include "engine/screen.h"
 #include "engine/constant_names.h"
+#include "engine/deletion_pool_hooks.h"
 #include "engine/engine_globals.h"
 #include "objects_standin.h"
-#include "screen_standin.h"
 #include "system_services_standin.h"
 
 namespace {
 
-ZnStackStandIn* AsStack(ZnObject* object) { return static_cast<ZnStackStandIn*>(object); }
+// Only stand-in stacks have a cursor to reset.
+ZnStackStandIn* AsStack(ZnObjectBase* object) { return dynamic_cast<ZnStackStandIn*>(object); }
 
 // The stack whose cursor is reset: the given one, else the one under the
 // mouse, else the default stack.
-void ResetCursorOf(ZnObject* stack, bool flag) {
-  ZnObject* target = stack != nullptr ? stack : Znmousestack.Get();
+void ResetCursorOf(ZnObjectBase* stack, bool flag) {
+  ZnObjectBase* target = stack != nullptr ? stack : Znmousestack.Get();
   if (target == nullptr) target = Zndefaultstack.Get();
   (void)flag;
-  if (target != nullptr) AsStack(target)->cursor_resets += 1;
+  ZnStackStandIn* stack_stand_in = AsStack(target);
+  if (stack_stand_in != nullptr) stack_stand_in->cursor_resets += 1;
 }
 
 ZnObjectHandle* RetainHandleOf(const ZnObjectRef& ref) {
@@ -36,7 +40,7 @@ void RestoreFromHandle(ZnObjectRef& ref, ZnObjectHandle*& handle) {
 }
 
 bool NothingLeft() {
-  return Zniconifiedstacks == 0 && (Znscreen == nullptr || !Znscreen->HasPendingMessages()) &&
+  return Zniconifiedstacks == 0 && (Znscreen == nullptr || Znscreen->PendingMessages().Count() == 0) &&
          (Znopenstacks == nullptr || Znopenstacks->IsEmpty()) && Znsocketcountstandin == 0;
 }
 
@@ -54,22 +58,22 @@ void ZnEngineMainLoopStep() {
 
   if (NothingLeft()) {
     // Without a default stack there is no card to tell; quitting goes ahead.
-    ZnStackStandIn* stack = AsStack(Zndefaultstack.Get());
-    if (stack != nullptr && stack->current_card != nullptr && Znshutdownname != nullptr) {
-      ZnObjectSendMessageStandIn(stack->current_card, Znshutdownname, nullptr);
-    }
+    ZnObjectBase* stack = Zndefaultstack.Get();
+    ZnObjectBase* card = stack == nullptr ? nullptr : stack->GetCard(0);
+    if (card != nullptr && Znshutdownname != nullptr) card->SendMessage(Znshutdownname);
     Znquit = 1;
     return;
   }
 
-  Znscreen->Wait(Znwaitdeadline);
+  // Returns as soon as something was handled, or at the deadline.
+  Znscreen->Wait(Znwaitdeadline, true, true);
   ZnEngineResetLocks(true);
   if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
   Znabort = false;
 
-  ZnObject* trace_target = Zntracetarget.Get();
+  ZnObjectBase* trace_target = Zntracetarget.Get();
   if (trace_target != nullptr) {
-    ZnObjectSendMessageStandIn(trace_target, Zntracedonename, nullptr);
+    trace_target->SendMessage(Zntracedonename);
     Zntracetarget.Set(nullptr);
   }
 
@@ -83,7 +87,7 @@ void ZnEngineMainLoopStep() {
   }
 
   ZnEngineDeleteScriptListEntries();
-  Znscreen->DeliverSignals();
+  ZnScreenDeliverSignals();
   if (Zndefaultstack.Get() != Znstaticdefaultstack.Get()) Zndefaultstack.Set(Znstaticdefaultstack.Get());
   ZnSAlarmSetStandIn(0);
 }
@@ -91,7 +95,7 @@ void ZnEngineMainLoopStep() {
 void ZnEngineRunPending(uint32_t mask) {
   if ((mask & kZnDeferredDrainPool) != 0 && (Zndeferredwork & kZnDeferredDrainPool) != 0) {
     Zndeferredwork &= ~kZnDeferredDrainPool;
-    ZnDeletionPoolDrainStandIn();
+    ZnEngineDeletionPoolDrain();
   }
   if ((mask & kZnDeferredStackUpdates) != 0 && (Zndeferredwork & kZnDeferredStackUpdates) != 0) {
     Zndeferredwork &= ~kZnDeferredStackUpdates;
@@ -111,9 +115,9 @@ void ZnEngineResetLocks(bool full) {
       Znbusycursor = false;
       ResetCursorOf(nullptr, true);
     }
-    ZnScreenResetLockStandIn();
+    Znlockscreen = 0;
     if (Znlockmenus) {
-      if (Znscreen != nullptr) Znscreen->UpdateMenubar();
+      if (Znscreen != nullptr) Znscreen->UpdateMenuBar(true);
       Znlockmenus = false;
     }
     Znselectiondirty = false;
@@ -123,7 +127,7 @@ void ZnEngineResetLocks(bool full) {
   Znlockmessages = false;
   Znlockerrordialogs = false;
   Znlockmoves = false;
-  if (Znscreen != nullptr) Znscreen->SetMovesLocked(false);
+  if (Znscreen != nullptr) Znscreen->ObjectMoves().SetLocked(false);
   Znerrordialogtarget.Set(nullptr);
   Zninterrupt = false;
   Zndragspeed = 0;
@@ -136,7 +140,7 @@ void ZnEngineResetLocks(bool full) {
 }
 
 void ZnEngineSaveLocks(ZnEngineLockState* r_state) {
-  r_state->screen_lock_count = ZnScreenGetLockCountStandIn();
+  r_state->screen_lock_count = Znlockscreen;
   r_state->error_suppress_depth = Znerrorsuppressdepth;
   r_state->busy_cursor = Znbusycursor;
   r_state->lock_error_dialogs = Znlockerrordialogs;
@@ -154,13 +158,13 @@ void ZnEngineSaveLocks(ZnEngineLockState* r_state) {
 
 void ZnEngineRestoreLocks(ZnEngineLockState* x_state) {
   Znbusycursor = x_state->busy_cursor;
-  ZnScreenSetLockCountStandIn(x_state->screen_lock_count);
+  Znlockscreen = x_state->screen_lock_count;
   Znerrorsuppressdepth = x_state->error_suppress_depth;
   RestoreFromHandle(Znerrordialogtarget, x_state->error_dialog_target);
   Znlockerrordialogs = x_state->lock_error_dialogs;
   Znlockmessages = x_state->lock_messages;
   Znlockmoves = x_state->lock_moves;
-  if (Znscreen != nullptr) Znscreen->SetMovesLocked(x_state->lock_moves);
+  if (Znscreen != nullptr) Znscreen->ObjectMoves().SetLocked(x_state->lock_moves);
   Znlockrecent = x_state->lock_recent;
   Zninterrupt = x_state->interrupt;
   Zndragspeed = x_state->drag_speed;
@@ -169,13 +173,13 @@ void ZnEngineRestoreLocks(ZnEngineLockState* x_state) {
   Znexittotop = x_state->exit_to_top;
 }
 
-void ZnEngineShowBusyCursor(ZnObject* stack, bool flag) {
+void ZnEngineShowBusyCursor(ZnObjectBase* stack, bool flag) {
   if (Znlockcursor) return;
   Znbusycursor = true;
   ResetCursorOf(stack, flag);
 }
 
-void ZnEngineHideBusyCursor(ZnObject* stack, bool flag) {
+void ZnEngineHideBusyCursor(ZnObjectBase* stack, bool flag) {
   if (Znlockcursor) return;
   Znbusycursor = false;
   ResetCursorOf(stack, flag);
@@ -185,7 +189,7 @@ bool ZnEngineDeleteScriptListEntry(ZnListNode*& list) {
   ZnListNode* entry = list;
   if (entry == nullptr) return false;
   do {
-    if (static_cast<ZnScriptListEntryStandIn*>(entry)->removable) {
+    if (static_cast<ZnScriptListEntry*>(entry)->disabled) {
       entry->RemoveFrom(list);
       delete entry;
       return true;
@@ -199,5 +203,7 @@ void ZnEngineDeleteScriptListEntries() {
   while (ZnEngineDeleteScriptListEntry(Znbackscripts)) {
   }
   while (ZnEngineDeleteScriptListEntry(Znfrontscripts)) {
+  }
+  while (ZnEngineDeleteScriptListEntry(Znlibrarystacks)) {
   }
 }

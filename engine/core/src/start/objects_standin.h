@@ -1,7 +1,9 @@
+// Waits for stacks, cards, groups and stack files, the selection list and the undo list.
 // Stands in for what start-up, the main loop, shutdown and tool selection use
-// of the object model and of stacks until those libraries exist: a stack
-// with a current card, the stack lists, message sending (recorded for tests),
-// the deletion pools and the script-list entries.
+// of stacks until they exist: a stack with a current card, its cursor and
+// tool, and the stack lists; and for the clearing of the selection and the
+// undo list (counted). The messages a stand-in stack or card is sent are
+// recorded for tests.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +13,16 @@
 #include "foundation/api.h"
 
 // A stack (or card): what the engine core reads and calls.
-class ZnStackStandIn : public ZnObject {
+class ZnStackStandIn : public ZnObjectBase {
  public:
-  ZnObject* current_card = nullptr;
+  // A stack's current card for id 0.
+  ZnObjectBase* GetCard(uint32_t id) override { return id == 0 ? current_card : nullptr; }
+  // Record the message (no parameters, or one string): 10 while
+  // "lockmessages" is set, else 1.
+  int32_t SendMessage(ZnNameRef name) override;
+  int32_t SendMessageWithValue(ZnNameRef name, ZnValueRef value) override;
+
+  ZnObjectBase* current_card = nullptr;
   // Stack flag bit 23: to be reopened in its own rectangle.
   bool reopen = false;
   uint32_t effective_tool = 1;
@@ -28,14 +37,14 @@ class ZnStackStandIn : public ZnObject {
 // A list of stacks (the open stacks, the stacks whose deletion is pending).
 class ZnStackListStandIn {
  public:
-  explicit ZnStackListStandIn(bool ordering) : m_ordering(ordering) {}
+  explicit ZnStackListStandIn(bool ordering) : ordering_(ordering) {}
   ~ZnStackListStandIn();
   ZnStackListStandIn(const ZnStackListStandIn&) = delete;
   ZnStackListStandIn& operator=(const ZnStackListStandIn&) = delete;
 
-  bool IsEmpty() const { return m_count == 0; }
-  uint32_t Count() const { return m_count; }
-  ZnStackStandIn* At(uint32_t index) const { return m_stacks[index]; }
+  bool IsEmpty() const { return count_ == 0; }
+  uint32_t Count() const { return count_; }
+  ZnStackStandIn* At(uint32_t index) const { return stacks_[index]; }
   bool Add(ZnStackStandIn* stack);
   // Closes each stack and drops it until the list is empty.
   void CloseAll();
@@ -44,18 +53,16 @@ class ZnStackListStandIn {
   void ProcessDeletions();
 
  private:
-  bool m_ordering;
-  ZnStackStandIn** m_stacks = nullptr;
-  uint32_t m_count = 0;
-  uint32_t m_capacity = 0;
+  bool ordering_;
+  ZnStackStandIn** stacks_ = nullptr;
+  uint32_t count_ = 0;
+  uint32_t capacity_ = 0;
 };
 
-// Sends a message (no parameters, or one string) to the object: returns 10
-// while "lockmessages" is set, else 1, and records the message.
-int32_t ZnObjectSendMessageStandIn(ZnObject* object, ZnNameRef message, ZnStringRef parameter);
-// The messages recorded since the last clear: target and message text.
+// The messages stand-in stacks recorded since the last clear: target and
+// message text.
 struct ZnSentMessageStandIn {
-  ZnObject* target;
+  ZnObjectBase* target;
   char message[32];
   char parameter[32];
 };
@@ -63,19 +70,10 @@ uint32_t ZnSentMessagesStandInCount();
 const ZnSentMessageStandIn& ZnSentMessageStandInAt(uint32_t index);
 void ZnSentMessagesStandInClear();
 
-// The deletion pools: initialised at start-up, drained by the main loop and
-// at shutdown. The counts are for tests.
-void ZnDeletionPoolsInitializeStandIn();
-void ZnDeletionPoolDrainStandIn();
-void ZnDeletionPoolsDrainAllStandIn();
-uint32_t ZnDeletionPoolDrainsStandIn();
-
 // How often the selection and the undo list were cleared (tests).
 extern uint32_t Znselectionclearsstandin;
 extern uint32_t Znundoclearsstandin;
 
-// An entry of the front or back script list.
-class ZnScriptListEntryStandIn : public ZnListNode {
- public:
-  bool removable = false;
-};
+// The engine globals of this kind (made at start-up; null before and after).
+extern ZnStackListStandIn* Znopenstacks;
+extern ZnStackListStandIn* Zndeletedstacks;

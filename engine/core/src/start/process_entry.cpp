@@ -8,6 +8,7 @@
 
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
+#include "engine/library_hooks.h"
 #include "engine/main_loop.h"
 #include "foundation/foundation.h"
 #include "extension_modules_standin.h"
@@ -231,6 +232,14 @@ int ZnEngineMain(int argc, const char* const* argv, const char* const* envp) {
     ZnFinalize();
     return ZnEngineExitStatus(-1);
   }
+  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
+  if (libraries != nullptr && !libraries->initialize()) {
+    ZnScriptFinalizeStandIn();
+    ZnModulesFinalizeStandIn();
+    ZnSFinalize();
+    ZnFinalize();
+    return ZnEngineExitStatus(-1);
+  }
 
   ZnStringRef* arguments = nullptr;
   ZnStringRef* environment = nullptr;
@@ -251,6 +260,7 @@ int ZnEngineMain(int argc, const char* const* argv, const char* const* envp) {
   Zncommandline = nullptr;
   FreeStrings(arguments, static_cast<size_t>(argument_count));
   FreeStrings(environment, environment_count);
+  if (libraries != nullptr) libraries->finalize();
   ZnScriptFinalizeStandIn();
   ZnModulesFinalizeStandIn();
   ZnSFinalize();

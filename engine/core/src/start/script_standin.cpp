@@ -1,4 +1,4 @@
-// Stand-in for the script execution services; see standins_script.h.
+// Waits for script execution to serve start-up, the main loop and shutdown.
 #include "script_standin.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// Waits for script execution to serve start-up, the main loop and shutdown.
 // Stands in for what start-up, the main loop and shutdown use of script
 // execution until that library exists: script variables and the chain of
 // global variables, the two error lists, raising an execution error and the
@@ -52,3 +53,10 @@ uint16_t ZnExecErrorStandInLast();
 // knows identifiers only: a letter, "_" or a byte above 127, then letters,
 // digits, "_" or such bytes.
 bool ZnScriptLexerStandInIsOneToken(ZnStringRef text);
+
+// The engine globals of this kind (made at start-up; null before and after).
+extern ZnVariableStandIn* Znresult;
+extern ZnVariableStandIn* Znurlresult;
+extern ZnVariableStandIn* Zndialogdata;
+extern ZnVariableStandIn* Znmsgvariable;
+extern ZnVariableStandIn* Zneachvariable;

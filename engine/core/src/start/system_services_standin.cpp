@@ -1,4 +1,4 @@
-// Stand-in for the system services; see standins_system.h.
+// Waits for the system services.
 #include "system_services_standin.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Waits for the system services.
 // Stands in for the system-services object and the socket and file tables
 // until those exist: the engine's own path, the processes it started, the
 // sockets that keep the engine alive and the interrupt alarm.
@@ -24,3 +25,6 @@ void ZnSAlarmSetStandIn(double seconds);
 // The elevated slave's entry (a helper process started with raised rights).
 // It does not exist yet: it answers -1 at once.
 int32_t ZnElevatedSlaveMainStandIn(const char* command_line);
+
+// The engine globals of this kind (made at start-up; null before and after).
+extern ZnSystemStandIn* Znsystem;

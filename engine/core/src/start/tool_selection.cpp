@@ -58,10 +58,8 @@ void ZnEngineChooseTool(ZnExecContext& context, ZnStringRef name, uint32_t tool)
   if (tool != kZnToolPointer) Znselectionclearsstandin += 1;
   Zneditingobject.Set(nullptr);
 
-  ZnObject* mouse = Znmousestack.Get();
-  if (mouse != nullptr && static_cast<ZnStackStandIn*>(mouse)->effective_tool != kZnToolBrowse) {
-    static_cast<ZnStackStandIn*>(mouse)->cursor_resets += 1;
-  }
+  auto* mouse = dynamic_cast<ZnStackStandIn*>(Znmousestack.Get());
+  if (mouse != nullptr && mouse->effective_tool != kZnToolBrowse) mouse->cursor_resets += 1;
   if (Znopenstacks != nullptr) {
     for (uint32_t i = 0; i < Znopenstacks->Count(); ++i) Znopenstacks->At(i)->tool_changes += 1;
   }
@@ -73,7 +71,7 @@ void ZnEngineChooseTool(ZnExecContext& context, ZnStringRef name, uint32_t tool)
     return;
   }
   if (context.object != nullptr && Znnewtoolname != nullptr) {
-    ZnObjectSendMessageStandIn(context.object, Znnewtoolname, tool_name);
+    context.object->SendMessageWithValue(Znnewtoolname, tool_name);
   }
   ZnValueRelease(tool_name);
 }

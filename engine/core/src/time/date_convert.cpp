@@ -17,12 +17,12 @@ class HeldString {
   HeldString() = default;
   HeldString(const HeldString&) = delete;
   HeldString& operator=(const HeldString&) = delete;
-  ~HeldString() { ZnValueRelease(m_string); }
-  ZnStringRef* out() { return &m_string; }
-  ZnStringRef get() const { return m_string; }
+  ~HeldString() { ZnValueRelease(string_); }
+  ZnStringRef* out() { return &string_; }
+  ZnStringRef get() const { return string_; }
 
  private:
-  ZnStringRef m_string = nullptr;
+  ZnStringRef string_ = nullptr;
 };
 
 // The value as a real number; false when it is not one.

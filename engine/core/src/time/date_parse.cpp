@@ -9,18 +9,18 @@
 #include "foundation/string.h"
 #include "foundation/value.h"
 
-ZnDateText::~ZnDateText() { ZnMemoryDeallocate(m_chars); }
+ZnDateText::~ZnDateText() { ZnMemoryDeallocate(chars_); }
 
 bool ZnDateText::Load(ZnStringRef string) {
-  ZnMemoryDeallocate(m_chars);
-  m_chars = nullptr;
-  m_count = 0;
+  ZnMemoryDeallocate(chars_);
+  chars_ = nullptr;
+  count_ = 0;
   const uint32_t count = string != nullptr ? ZnStringGetLength(string) : 0;
   void* block = nullptr;
   if (!ZnMemoryAllocate(static_cast<size_t>(count) + 1, &block)) return false;
-  m_chars = static_cast<char*>(block);
-  m_count = count > 0 ? ZnStringGetNativeChars(string, 0, count, m_chars) : 0;
-  m_chars[m_count] = '\0';
+  chars_ = static_cast<char*>(block);
+  count_ = count > 0 ? ZnStringGetNativeChars(string, 0, count, chars_) : 0;
+  chars_[count_] = '\0';
   return true;
 }
 
@@ -35,36 +35,36 @@ class DateParser {
  public:
   DateParser(const ZnDateLocale* locale, uint16_t century_cutoff, const char* format, uint32_t format_count,
              const char* text, uint32_t text_count, uint32_t position)
-      : m_locale(locale),
-        m_cutoff(century_cutoff),
-        m_format(format),
-        m_format_count(format_count),
-        m_text(text),
-        m_text_count(text_count),
-        m_pos(position) {}
+      : locale_(locale),
+        cutoff_(century_cutoff),
+        format_(format),
+        format_count_(format_count),
+        text_(text),
+        text_count_(text_count),
+        pos_(position) {}
 
   bool Run(bool permissive);
 
   ZnDateTime fields = {};
   uint32_t found = 0;
-  uint32_t position() const { return m_pos; }
+  uint32_t position() const { return pos_; }
 
  private:
   void SkipTextWhiteSpace() {
-    while (m_pos < m_text_count && IsSpace(m_text[m_pos])) ++m_pos;
+    while (pos_ < text_count_ && IsSpace(text_[pos_])) ++pos_;
   }
   // The index of the next "%" of the format from fi, or its end.
   uint32_t NextConversion(uint32_t fi) const {
-    while (fi < m_format_count && m_format[fi] != '%') ++fi;
+    while (fi < format_count_ && format_[fi] != '%') ++fi;
     return fi;
   }
   // The allowance for a conversion that found nothing in partial mode: the
   // text moves past the character looked at (two with a sign), the format
   // to its next "%", and white space is skipped.
   void SkipConversion(uint32_t* x_fi) {
-    if (m_pos < m_text_count) {
-      const uint32_t step = (m_text[m_pos] == '+' || m_text[m_pos] == '-') ? 2 : 1;
-      m_pos = m_pos + step > m_text_count ? m_text_count : m_pos + step;
+    if (pos_ < text_count_) {
+      const uint32_t step = (text_[pos_] == '+' || text_[pos_] == '-') ? 2 : 1;
+      pos_ = pos_ + step > text_count_ ? text_count_ : pos_ + step;
     }
     *x_fi = NextConversion(*x_fi);
     SkipTextWhiteSpace();
@@ -77,29 +77,29 @@ class DateParser {
   bool MatchName(uint32_t first, uint32_t count, int32_t* r_index);
   bool Conversion(char letter, uint32_t* x_fi);
 
-  const ZnDateLocale* m_locale;
-  uint16_t m_cutoff;
-  const char* m_format;
-  uint32_t m_format_count;
-  const char* m_text;
-  uint32_t m_text_count;
-  uint32_t m_pos;
-  bool m_partial = false;
-  bool m_lenient = false;
-  bool m_pm = false;
+  const ZnDateLocale* locale_;
+  uint16_t cutoff_;
+  const char* format_;
+  uint32_t format_count_;
+  const char* text_;
+  uint32_t text_count_;
+  uint32_t pos_;
+  bool partial_ = false;
+  bool lenient_ = false;
+  bool pm_ = false;
 };
 
 bool DateParser::ReadNumber(int32_t* r_value) {
-  uint32_t p = m_pos;
+  uint32_t p = pos_;
   bool negative = false;
-  if (p < m_text_count && (m_text[p] == '+' || m_text[p] == '-')) {
-    negative = m_text[p] == '-';
+  if (p < text_count_ && (text_[p] == '+' || text_[p] == '-')) {
+    negative = text_[p] == '-';
     ++p;
   }
-  if (p >= m_text_count || !IsDigit(m_text[p])) return false;
+  if (p >= text_count_ || !IsDigit(text_[p])) return false;
   int64_t value = 0;
-  while (p < m_text_count && IsDigit(m_text[p])) {
-    value = value * 10 + (m_text[p] - '0');
+  while (p < text_count_ && IsDigit(text_[p])) {
+    value = value * 10 + (text_[p] - '0');
     // Fields are 32-bit: a longer number is no number.
     if (value > static_cast<int64_t>(INT32_MAX) + 1) return false;
     ++p;
@@ -107,16 +107,16 @@ bool DateParser::ReadNumber(int32_t* r_value) {
   if (negative) value = -value;
   if (value < INT32_MIN || value > INT32_MAX) return false;
   *r_value = static_cast<int32_t>(value);
-  m_pos = p;
+  pos_ = p;
   return true;
 }
 
 bool DateParser::Matches(ZnStringRef name, uint32_t* r_length) const {
   const uint32_t length = name != nullptr ? ZnStringGetLength(name) : 0;
-  if (length == 0 || length > m_text_count - m_pos) return false;
+  if (length == 0 || length > text_count_ - pos_) return false;
   for (uint32_t i = 0; i < length; ++i) {
     const unsigned char a = static_cast<unsigned char>(ZnStringGetNativeCharAtIndex(name, i));
-    const unsigned char b = static_cast<unsigned char>(m_text[m_pos + i]);
+    const unsigned char b = static_cast<unsigned char>(text_[pos_ + i]);
     if (tolower(a) != tolower(b)) return false;
   }
   *r_length = length;
@@ -126,8 +126,8 @@ bool DateParser::Matches(ZnStringRef name, uint32_t* r_length) const {
 bool DateParser::MatchName(uint32_t first, uint32_t count, int32_t* r_index) {
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t length;
-    if (Matches(m_locale->strings[first + i], &length)) {
-      m_pos += length;
+    if (Matches(locale_->strings[first + i], &length)) {
+      pos_ += length;
       *r_index = static_cast<int32_t>(i);
       return true;
     }
@@ -136,8 +136,8 @@ bool DateParser::MatchName(uint32_t first, uint32_t count, int32_t* r_index) {
 }
 
 bool DateParser::Conversion(char letter, uint32_t* x_fi) {
-  const uint32_t start = m_pos;
-  while (m_pos < m_text_count && m_text[m_pos] == ' ') ++m_pos;
+  const uint32_t start = pos_;
+  while (pos_ < text_count_ && text_[pos_] == ' ') ++pos_;
   int32_t value = 0;
   switch (letter) {
     case 'd':
@@ -182,12 +182,12 @@ bool DateParser::Conversion(char letter, uint32_t* x_fi) {
     case 'Y':
     case 'y':
       if (!ReadNumber(&value)) {
-        if (!m_partial) return false;
+        if (!partial_) return false;
         SkipConversion(x_fi);
         return true;
       }
       // Two characters at most, spaces included: a two-digit year.
-      if (value < 100 && m_pos - start <= 2) value += value < m_cutoff ? 2000 : 1900;
+      if (value < 100 && pos_ - start <= 2) value += value < cutoff_ ? 2000 : 1900;
       fields.year = value;
       found |= kZnDateFoundYear;
       return true;
@@ -196,7 +196,7 @@ bool DateParser::Conversion(char letter, uint32_t* x_fi) {
       const uint32_t own = letter == 'B' ? kZnDateLocaleMonthNames : kZnDateLocaleMonthAbbreviations;
       const uint32_t other = letter == 'B' ? kZnDateLocaleMonthAbbreviations : kZnDateLocaleMonthNames;
       int32_t index;
-      if (!MatchName(own, 12, &index) && !(m_partial && MatchName(other, 12, &index))) return false;
+      if (!MatchName(own, 12, &index) && !(partial_ && MatchName(other, 12, &index))) return false;
       fields.month = index + 1;
       found |= kZnDateFoundMonth;
       return true;
@@ -207,20 +207,20 @@ bool DateParser::Conversion(char letter, uint32_t* x_fi) {
       const uint32_t other = letter == 'A' ? kZnDateLocaleWeekdayAbbreviations : kZnDateLocaleWeekdayNames;
       int32_t index;
       if (MatchName(own, 7, &index)) return true;
-      if (!m_partial) return false;
+      if (!partial_) return false;
       if (!MatchName(other, 7, &index)) SkipConversion(x_fi);
       return true;
     }
     case 'p': {
       uint32_t length;
-      ZnStringRef pm = m_locale->strings[kZnDateLocalePmDesignator];
-      ZnStringRef am = m_locale->strings[kZnDateLocaleAmDesignator];
+      ZnStringRef pm = locale_->strings[kZnDateLocalePmDesignator];
+      ZnStringRef am = locale_->strings[kZnDateLocaleAmDesignator];
       if (Matches(pm, &length)) {
-        m_pos += length;
-        m_pm = true;
+        pos_ += length;
+        pm_ = true;
       } else if (ZnStringGetLength(am) != 0) {
         if (!Matches(am, &length)) return false;
-        m_pos += length;
+        pos_ += length;
       }
       return true;
     }
@@ -238,35 +238,35 @@ bool DateParser::Conversion(char letter, uint32_t* x_fi) {
 
 bool DateParser::Run(bool permissive) {
   uint32_t fi = 0;
-  if (m_format_count > 0 && m_format[0] == '!') {
+  if (format_count_ > 0 && format_[0] == '!') {
     fi = 1;
-  } else if (m_format_count > 0 && m_format[0] == '^') {
+  } else if (format_count_ > 0 && format_[0] == '^') {
     // Partial without lenient; the prefix is never a literal to match.
     fi = 1;
-    m_partial = permissive;
+    partial_ = permissive;
   } else {
-    m_partial = permissive;
-    m_lenient = permissive;
+    partial_ = permissive;
+    lenient_ = permissive;
   }
 
-  while (fi < m_format_count) {
-    const char c = m_format[fi];
+  while (fi < format_count_) {
+    const char c = format_[fi];
     if (IsSpace(c)) {
       SkipTextWhiteSpace();
-      while (fi < m_format_count && IsSpace(m_format[fi])) ++fi;
+      while (fi < format_count_ && IsSpace(format_[fi])) ++fi;
       continue;
     }
     if (c != '%') {
-      if (m_pos < m_text_count && m_text[m_pos] == c) {
-        ++m_pos;
+      if (pos_ < text_count_ && text_[pos_] == c) {
+        ++pos_;
         ++fi;
         continue;
       }
       const uint32_t next = NextConversion(fi);
-      const uint32_t rest = m_format_count - next;
+      const uint32_t rest = format_count_ - next;
       // Partial mode allows the mismatch only when at most one conversion
       // ("%", an optional "#" and a letter) is left.
-      if (m_lenient || (m_partial && (rest == 0 || rest == 2 || rest == 3))) {
+      if (lenient_ || (partial_ && (rest == 0 || rest == 2 || rest == 3))) {
         fi = next;
         SkipTextWhiteSpace();
         continue;
@@ -274,9 +274,9 @@ bool DateParser::Run(bool permissive) {
       return false;
     }
     ++fi;
-    if (fi < m_format_count && m_format[fi] == '#') ++fi;
-    if (fi >= m_format_count) return false;
-    const char letter = m_format[fi++];
+    if (fi < format_count_ && format_[fi] == '#') ++fi;
+    if (fi >= format_count_) return false;
+    const char letter = format_[fi++];
     if (!Conversion(letter, &fi)) return false;
   }
 
@@ -290,7 +290,7 @@ bool DateParser::Run(bool permissive) {
   if (month != day) return false;
   if (second && !minute) return false;
   if (hour != minute) return false;
-  if (m_pm && hour) fields.hour += 12;
+  if (pm_ && hour) fields.hour += 12;
   return true;
 }
 

@@ -25,10 +25,10 @@ class ZnDateText {
   ~ZnDateText();
   // False when memory runs out (error pending).
   bool Load(ZnStringRef string);
-  const char* chars() const { return m_chars != nullptr ? m_chars : ""; }
-  uint32_t count() const { return m_count; }
+  const char* chars() const { return chars_ != nullptr ? chars_ : ""; }
+  uint32_t count() const { return count_; }
 
  private:
-  char* m_chars = nullptr;
-  uint32_t m_count = 0;
+  char* chars_ = nullptr;
+  uint32_t count_ = 0;
 };

@@ -4,10 +4,10 @@
 ZnListNode::~ZnListNode() { Unlink(); }
 
 void ZnListNode::Unlink() {
-  m_next->m_prev = m_prev;
-  m_prev->m_next = m_next;
-  m_next = this;
-  m_prev = this;
+  next_->prev_ = prev_;
+  prev_->next_ = next_;
+  next_ = this;
+  prev_ = this;
 }
 
 void ZnListNode::AppendTo(ZnListNode*& list) {
@@ -25,24 +25,24 @@ void ZnListNode::PushFront(ZnListNode*& list) {
 }
 
 void ZnListNode::InsertBefore(ZnListNode* other) {
-  ZnListNode* first = m_next;
-  ZnListNode* before = other->m_prev;
-  before->m_next = first;
-  first->m_prev = before;
-  m_next = other;
-  other->m_prev = this;
+  ZnListNode* first = next_;
+  ZnListNode* before = other->prev_;
+  before->next_ = first;
+  first->prev_ = before;
+  next_ = other;
+  other->prev_ = this;
 }
 
 void ZnListNode::Splice(ZnListNode* other) {
-  m_prev->m_next = other;
-  other->m_prev->m_next = this;
-  ZnListNode* prev = m_prev;
-  m_prev = other->m_prev;
-  other->m_prev = prev;
+  prev_->next_ = other;
+  other->prev_->next_ = this;
+  ZnListNode* prev = prev_;
+  prev_ = other->prev_;
+  other->prev_ = prev;
 }
 
 ZnListNode* ZnListNode::RemoveFrom(ZnListNode*& list) {
-  if (list == this) list = m_next == this ? nullptr : m_next;
+  if (list == this) list = next_ == this ? nullptr : next_;
   Unlink();
   return this;
 }

@@ -3,7 +3,7 @@
 
 #include "foundation/value.h"
 
-bool ZnObjectHandle::Create(ZnObject* object, ZnObjectHandle** r_handle) {
+bool ZnObjectHandle::Create(ZnObjectBase* object, ZnObjectHandle** r_handle) {
   void* block;
   if (!ZnMemoryNew(sizeof(ZnObjectHandle), &block)) return false;
   auto* handle = static_cast<ZnObjectHandle*>(block);
@@ -18,33 +18,46 @@ void ZnObjectHandle::Release() {
   if (count == 0) ZnMemoryDelete(this);
 }
 
-ZnObject::ZnObject() : m_handle(nullptr) {
-  ZnObjectHandle* handle;
-  if (ZnObjectHandle::Create(this, &handle)) m_handle = handle;
+void ZnObjectHandle::Assign(ZnObjectHandle*& holder, ZnObjectHandle* other) {
+  if (holder == other) return;
+  if (other != nullptr) other->Retain();
+  if (holder != nullptr) holder->Release();
+  holder = other;
 }
 
-ZnObject::~ZnObject() {
-  if (m_handle == nullptr) return;
-  m_handle->ClearObject();
-  m_handle->Release();
+void ZnObjectHandle::ReleaseIfLive(ZnObjectHandle*& holder) {
+  if (holder == nullptr || holder->object == nullptr) return;
+  holder->object = nullptr;
+  holder->Release();
+  holder = nullptr;
+}
+
+ZnObjectBase::ZnObjectBase() : handle_(nullptr) {
+  ZnObjectHandle* handle;
+  if (ZnObjectHandle::Create(this, &handle)) handle_ = handle;
+}
+
+ZnObjectBase::~ZnObjectBase() { DropHandle(); }
+
+void ZnObjectBase::DropHandle() {
+  if (handle_ == nullptr) return;
+  handle_->ClearObject();
+  handle_->Release();
+  handle_ = nullptr;
 }
 
 ZnObjectRef::~ZnObjectRef() {
-  if (m_handle != nullptr) m_handle->Release();
+  if (handle_ != nullptr) handle_->Release();
 }
 
-void ZnObjectRef::InitFromObject(ZnObject* object) {
-  if (m_handle != nullptr) m_handle->Release();
-  m_handle = object == nullptr ? nullptr : object->GetHandle();
-  if (m_handle != nullptr) m_handle->Retain();
+void ZnObjectRef::InitFromObject(ZnObjectBase* object) {
+  if (handle_ != nullptr) handle_->Release();
+  handle_ = object == nullptr ? nullptr : object->GetHandle();
+  if (handle_ != nullptr) handle_->Retain();
 }
 
-void ZnObjectRef::Set(ZnObject* object) {
-  ZnObjectHandle* handle = object == nullptr ? nullptr : object->GetHandle();
-  if (handle == m_handle) return;
+void ZnObjectRef::SetHandle(ZnObjectHandle* handle) {
   // Retain the new handle before the old one goes, so that setting a
   // reference to what it already holds through another path stays safe.
-  if (handle != nullptr) handle->Retain();
-  if (m_handle != nullptr) m_handle->Release();
-  m_handle = handle;
+  ZnObjectHandle::Assign(handle_, handle);
 }

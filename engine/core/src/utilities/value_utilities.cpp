@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "engine/array_keys.h"
 #include "engine/number_format.h"
-#include "engine/number_parse.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/list.h"
@@ -109,23 +109,14 @@ bool ZnArrayJoinElements(ZnArrayRef array, char delimiter, ZnStringRef* r_string
 }
 
 bool ZnArrayIsSequence(ZnArrayRef array) {
+  int32_t lowest;
+  if (!ZnArrayIsContiguousRange(array, &lowest) || lowest != 1) return false;
+  // A key whose string carries a cached number counts as that number
+  // whatever its text; a sequence is written element by element from 1 to
+  // the count, so each index must be there exactly or an element would be
+  // lost.
   uint32_t count = ZnArrayGetCount(array);
-  if (count == 0) return false;
-  int64_t smallest = INT64_MAX;
-  int64_t largest = INT64_MIN;
-  uint32_t position = 0;
-  ZnNameRef key;
   ZnValueRef value;
-  while (ZnArrayIterate(array, &position, &key, &value)) {
-    int32_t index;
-    if (!ZnUtilStringToInt32(ZnNameGetString(key), &index)) return false;
-    if (index < smallest) smallest = index;
-    if (index > largest) largest = index;
-  }
-  if (smallest != 1 || largest - smallest + 1 != int64_t{count}) return false;
-  // Keys such as ‘01’ or ‘ 2’ read as integers too; a sequence is written
-  // element by element from 1 to the count, so each of those keys must be
-  // there exactly or an element would be lost.
   for (uint32_t index = 1; index <= count; ++index) {
     if (!ZnArrayFetchValueAtIndex(array, static_cast<int32_t>(index), &value)) return false;
   }

@@ -44,3 +44,5 @@ void ZnLogicEvalNegation(ZnExecContext& context, bool operand, bool* r_result);
 // True for a boolean, for a name or string equal to "true" or "false"
 // without regard to case, and for data whose native text is one of those.
 void ZnLogicEvalIsABoolean(ZnExecContext& context, ZnValueRef value, bool* r_result);
+// The opposite ("is not a boolean").
+void ZnLogicEvalIsNotABoolean(ZnExecContext& context, ZnValueRef value, bool* r_result);

@@ -1,45 +1,65 @@
-// Start-up of the runtime library.
+// Start-up of the runtime library: binds its modules for the syntax nodes,
+// then hands the operations that the operator nodes and the arithmetic
+// statements call on every evaluation over to the script library, looked up
+// once through the same binding.
 #include "runtime/runtime_startup.h"
 
 #include "runtime/logic_ops.h"
 #include "runtime/math_array_ops.h"
-#include "runtime/math_ops.h"
+#include "runtime/runtime_frame.h"
 #include "script/arithmetic_runtime.h"
 #include "script/operator_runtime.h"
 
 namespace {
 
-constexpr ZnOperatorRuntime kZnOperatorOperations = {
-    ZnMathEvalMultiplyNumberByNumber,
-    ZnMathEvalDivideNumberByNumber,
-    ZnMathEvalDiv,
-    ZnMathEvalMod,
-    ZnMathEvalAddNumberToNumber,
-    ZnMathEvalSubtractNumberFromNumber,
-    ZnMathEvalWrap,
-    ZnMathEvalPower,
-    ZnLogicCompareValues,
-    ZnLogicCompareNumbers,
-    ZnMathEvalArrayByNumber,
-    ZnMathEvalArrayByArray,
-};
+using NumberOperation = void (*)(ZnExecContext&, double, double, double*);
+using ArrayNumberOperation = void (*)(ZnExecContext&, ZnArrayRef, double, ZnArrayRef*);
+using ArrayArrayOperation = void (*)(ZnExecContext&, ZnArrayRef, ZnArrayRef, ZnArrayRef*);
 
-// What add, subtract, multiply and divide compute with.
-constexpr ZnArithmeticRuntime kZnArithmeticOperations = {
-    {ZnMathEvalAddNumberToNumber, ZnMathEvalAddNumberToArray, ZnMathEvalAddArrayToArray},
-    {ZnMathEvalSubtractNumberFromNumber, ZnMathEvalSubtractNumberFromArray, ZnMathEvalSubtractArrayFromArray},
-    {ZnMathEvalMultiplyNumberByNumber, ZnMathEvalMultiplyArrayByNumber, ZnMathEvalMultiplyArrayByArray},
-    {ZnMathEvalDivideNumberByNumber, ZnMathEvalDivideArrayByNumber, ZnMathEvalDivideArrayByArray},
-};
+ZnOperatorRuntime s_operator_operations;
+ZnArithmeticRuntime s_arithmetic_operations;
+
+ZnArithmeticOperations StatementOperations(const char* number_number, const char* array_number,
+                                           const char* array_array) {
+  return {ZnRuntimeMethodCode<NumberOperation>(number_number), ZnRuntimeMethodCode<ArrayNumberOperation>(array_number),
+          ZnRuntimeMethodCode<ArrayArrayOperation>(array_array)};
+}
 
 }  // namespace
 
 void ZnRuntimeInitialize() {
-  ZnOperatorRuntimeSet(&kZnOperatorOperations);
-  ZnArithmeticRuntimeSet(&kZnArithmeticOperations);
+  ZnRuntimeModulesBind(kZnRuntimeModules, kZnRuntimeModuleCount);
+
+  s_operator_operations = {
+      ZnRuntimeMethodCode<NumberOperation>("Math.Multiply"),
+      ZnRuntimeMethodCode<NumberOperation>("Math.Over"),
+      ZnRuntimeMethodCode<NumberOperation>("Math.Div"),
+      ZnRuntimeMethodCode<NumberOperation>("Math.Mod"),
+      ZnRuntimeMethodCode<NumberOperation>("Math.Add"),
+      ZnRuntimeMethodCode<NumberOperation>("Math.Subtract"),
+      ZnRuntimeMethodCode<NumberOperation>("Math.Wrap"),
+      ZnRuntimeMethodCode<NumberOperation>("Math.Power"),
+      // The comparison and array workers of the Logic and Math modules.
+      ZnLogicCompareValues,
+      ZnLogicCompareNumbers,
+      ZnMathEvalArrayByNumber,
+      ZnMathEvalArrayByArray,
+      ZnLogicValuesEqual,
+  };
+  ZnOperatorRuntimeSet(&s_operator_operations);
+
+  s_arithmetic_operations = {
+      StatementOperations("Math.AddNumberToNumber", "Math.AddNumberToArray", "Math.AddArrayToArray"),
+      StatementOperations("Math.SubtractNumberFromNumber", "Math.SubtractNumberFromArray",
+                          "Math.SubtractArrayFromArray"),
+      StatementOperations("Math.MultiplyNumberByNumber", "Math.MultiplyArrayByNumber", "Math.MultiplyArrayByArray"),
+      StatementOperations("Math.DivideNumberByNumber", "Math.DivideArrayByNumber", "Math.DivideArrayByArray"),
+  };
+  ZnArithmeticRuntimeSet(&s_arithmetic_operations);
 }
 
 void ZnRuntimeFinalize() {
   ZnOperatorRuntimeSet(nullptr);
   ZnArithmeticRuntimeSet(nullptr);
+  ZnRuntimeModulesBind(nullptr, 0);
 }

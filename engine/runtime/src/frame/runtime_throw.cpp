@@ -9,3 +9,5 @@ void ZnRuntimeThrow(ZnExecContext& context, uint16_t error) {
   if (Znexecerrors != nullptr) Znexecerrors->AddAt(error, context.line, context.column);
   context.status = kZnExecStatusError;
 }
+
+void ZnRuntimeFail(ZnExecContext& context) { context.status = kZnExecStatusError; }

@@ -8,3 +8,7 @@
 class ZnExecContext;
 
 void ZnRuntimeThrow(ZnExecContext& context, uint16_t error);
+// A failure that only a foundation call caused (memory, a conversion): the
+// status becomes "error" with no number of its own, the foundation's error
+// left pending for whoever reports it.
+void ZnRuntimeFail(ZnExecContext& context);

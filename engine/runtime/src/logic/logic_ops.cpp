@@ -222,3 +222,9 @@ void ZnLogicEvalIsABoolean(ZnExecContext& context, ZnValueRef value, bool* r_res
   }
   *r_result = false;
 }
+
+void ZnLogicEvalIsNotABoolean(ZnExecContext& context, ZnValueRef value, bool* r_result) {
+  bool result = false;
+  ZnLogicEvalIsABoolean(context, value, &result);
+  if (!context.IsFailedStatus()) *r_result = !result;
+}

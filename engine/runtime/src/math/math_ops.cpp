@@ -1,34 +1,38 @@
-// Scalar arithmetic and bitwise operations. Every library function runs
-// between a clear and a test of errno (the processor's own +, -, * and /
-// cannot set it), and a result that is not a number counts as failure too;
-// a failure leaves errno clear. Build without -ffast-math and with the
-// default -fmath-errno: the library functions must set errno, and the
-// infinity and not-a-number tests must not be folded away.
+// Scalar arithmetic, bitwise operations and the numeric functions. Every
+// library function runs between a clear and a test of errno (the
+// processor's own +, -, * and / cannot set it), and a result that is not a
+// number counts as failure too; a failure leaves errno clear. Build without
+// -ffast-math and with the default -fmath-errno: the library functions must
+// set errno, and the infinity and not-a-number tests must not be folded
+// away.
 #include "runtime/math_ops.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "engine/exec_context.h"
+#include "engine/random_math.h"
+#include "foundation/foundation.h"
 #include "frame/runtime_throw.h"
+#include "script/exec_context_ops.h"
+#include "script/exec_value.h"
+
+#if defined(__FAST_MATH__) || defined(__NO_MATH_ERRNO__)
+#error "The math module needs errno from the math library and exact IEEE tests: no -ffast-math, no -fno-math-errno"
+#endif
 
 namespace {
 
-constexpr double kPositiveInfinity = std::numeric_limits<double>::infinity();
-
-// Whether the last computation failed: errno set, or a result that is not a
-// number; positive infinity counts only where the operation says so.
+// Whether the last computation failed: errno set, a result that is not a
+// number, or (for the arithmetic operations) an infinite one.
 bool ComputationFailed(double result, bool infinity_fails) {
-  return errno != 0 || std::isnan(result) || (infinity_fails && result == kPositiveInfinity);
+  return errno != 0 || std::isnan(result) || (infinity_fails && std::isinf(result));
 }
 
-// For an operation of the processor alone (+, -, *, /), which cannot set
-// errno: stores the result unless it is not a number (or is a failing
-// infinity), else raises the error.
-void FinishPlain(ZnExecContext& context, double result, bool infinity_fails, uint16_t error, double* r_result) {
-  if (std::isnan(result) || (infinity_fails && result == kPositiveInfinity)) {
+// Stores the result, or raises the error and clears errno again.
+void Finish(ZnExecContext& context, double result, bool infinity_fails, uint16_t error, double* r_result) {
+  if (ComputationFailed(result, infinity_fails)) {
     errno = 0;
     ZnRuntimeThrow(context, error);
     return;
@@ -36,10 +40,16 @@ void FinishPlain(ZnExecContext& context, double result, bool infinity_fails, uin
   *r_result = result;
 }
 
-// Stores the result, or raises the error and clears errno again.
-void Finish(ZnExecContext& context, double result, bool infinity_fails, uint16_t error, double* r_result) {
-  if (ComputationFailed(result, infinity_fails)) {
-    errno = 0;
+// The arithmetic operations: an overflow of either sign is an error.
+void FinishArithmetic(ZnExecContext& context, double result, uint16_t error, double* r_result) {
+  Finish(context, result, true, error, r_result);
+}
+
+// The arithmetic operations of the processor alone (+, -, *, /), which
+// cannot set errno: an overflow of either sign or a result that is not a
+// number is an error.
+void FinishPlainArithmetic(ZnExecContext& context, double result, uint16_t error, double* r_result) {
+  if (!std::isfinite(result)) {
     ZnRuntimeThrow(context, error);
     return;
   }
@@ -65,21 +75,62 @@ bool WholeRemainder(double left, double right, double* r_result) {
   return true;
 }
 
+// The functions: checked through errno (cleared by the caller before the
+// computation) and not-a-number only.
+void FinishFunction(ZnExecContext& context, double result, uint16_t error, double* r_result) {
+  Finish(context, result, false, error, r_result);
+}
+
+// The scale of rounding to a precision: the double just above 10 (bit
+// pattern 4024000000000001), raised to the precision.
+double RoundingScale(double precision) { return std::pow(10.000000000000002, precision); }
+
+// Without a precision the scale is exactly 1: that is what the power of 0
+// gives, without calling pow.
+double RoundHalfAwayFromZero(double value, double scale) {
+  double scaled = value * scale;
+  scaled = scaled < 0 ? std::ceil(scaled - 0.5) : std::floor(scaled + 0.5);
+  return scaled / scale;
+}
+
+double RoundHalfToEven(double value, double scale) {
+  double scaled = value * scale;
+  double edge;
+  if (scaled < 0) {
+    edge = scaled - 0.5;
+    scaled = std::fmod(edge, 2.0) == -1.0 ? edge + 1 : std::ceil(edge);
+  } else {
+    edge = scaled + 0.5;
+    scaled = std::fmod(edge, 2.0) == 1.0 ? edge - 1 : std::floor(edge);
+  }
+  return scaled / scale;
+}
+
+// The value of a digit in bases up to 36, or 36 for anything else.
+uint32_t DigitValue(ZnChar unit) {
+  if (unit >= '0' && unit <= '9') return unit - '0';
+  if (unit >= 'a' && unit <= 'z') return unit - 'a' + 10;
+  if (unit >= 'A' && unit <= 'Z') return unit - 'A' + 10;
+  return 36;
+}
+
+bool IsBase(uint32_t base) { return base >= 2 && base <= 36; }
+
 }  // namespace
 
 void ZnMathEvalAddNumberToNumber(ZnExecContext& context, double left, double right, double* r_result) {
   double result = left + right;
-  FinishPlain(context, result, false, 396, r_result);
+  FinishPlainArithmetic(context, result, 396, r_result);
 }
 
 void ZnMathEvalSubtractNumberFromNumber(ZnExecContext& context, double left, double right, double* r_result) {
   double result = left - right;
-  FinishPlain(context, result, false, 315, r_result);
+  FinishPlainArithmetic(context, result, 315, r_result);
 }
 
 void ZnMathEvalMultiplyNumberByNumber(ZnExecContext& context, double left, double right, double* r_result) {
   double result = left * right;
-  FinishPlain(context, result, true, 396, r_result);
+  FinishPlainArithmetic(context, result, 396, r_result);
 }
 
 void ZnMathEvalDivideNumberByNumber(ZnExecContext& context, double left, double right, double* r_result) {
@@ -88,7 +139,7 @@ void ZnMathEvalDivideNumberByNumber(ZnExecContext& context, double left, double 
     return;
   }
   double result = left / right;
-  FinishPlain(context, result, false, 378, r_result);
+  FinishPlainArithmetic(context, result, 378, r_result);
 }
 
 void ZnMathEvalDiv(ZnExecContext& context, double left, double right, double* r_result) {
@@ -98,7 +149,7 @@ void ZnMathEvalDiv(ZnExecContext& context, double left, double right, double* r_
   }
   errno = 0;
   double result = std::trunc(left / right);
-  Finish(context, result, true, 158, r_result);
+  FinishArithmetic(context, result, 158, r_result);
 }
 
 void ZnMathEvalMod(ZnExecContext& context, double left, double right, double* r_result) {
@@ -110,7 +161,7 @@ void ZnMathEvalMod(ZnExecContext& context, double left, double right, double* r_
   if (WholeRemainder(left, right, r_result)) return;
   errno = 0;
   double result = std::fmod(left, right);
-  Finish(context, result, false, 321, r_result);
+  FinishArithmetic(context, result, 321, r_result);
 }
 
 void ZnMathEvalWrap(ZnExecContext& context, double left, double right, double* r_result) {
@@ -122,13 +173,13 @@ void ZnMathEvalWrap(ZnExecContext& context, double left, double right, double* r
   double modulus = std::fabs(right);
   // 1..modulus for 0 and above (0 itself gives 0), the mirror image below.
   double result = left >= 0 ? std::fmod(left - 1, modulus) + 1 : -(std::fmod(-left - 1, modulus) + 1);
-  Finish(context, result, false, 646, r_result);
+  FinishArithmetic(context, result, 646, r_result);
 }
 
 void ZnMathEvalPower(ZnExecContext& context, double left, double right, double* r_result) {
   errno = 0;
   double result = std::pow(left, right);
-  Finish(context, result, true, 402, r_result);
+  FinishArithmetic(context, result, 402, r_result);
 }
 
 void ZnMathEvalBitwiseAnd(ZnExecContext&, uint32_t left, uint32_t right, uint32_t* r_result) {
@@ -145,4 +196,204 @@ void ZnMathEvalBitwiseXor(ZnExecContext&, uint32_t left, uint32_t right, uint32_
 
 void ZnMathEvalBitwiseNot(ZnExecContext&, uint32_t operand, uint32_t* r_result) {
   *r_result = ~operand;
+}
+
+// ---- Functions of one number ------------------------------------------------
+
+void ZnMathEvalAbs(ZnExecContext&, double value, double* r_result) { *r_result = std::fabs(value); }
+
+void ZnMathEvalTrunc(ZnExecContext&, double value, double* r_result) {
+  *r_result = value < 0 ? std::ceil(value) : std::floor(value);
+}
+
+void ZnMathEvalFloor(ZnExecContext&, double value, double* r_result) { *r_result = std::floor(value); }
+
+void ZnMathEvalCeil(ZnExecContext&, double value, double* r_result) { *r_result = std::ceil(value); }
+
+void ZnMathEvalAcos(ZnExecContext& context, double value, double* r_result) {
+  errno = 0;
+  double result = std::acos(value);
+  FinishFunction(context, result, 7, r_result);
+}
+
+void ZnMathEvalAsin(ZnExecContext& context, double value, double* r_result) {
+  errno = 0;
+  double result = std::asin(value);
+  FinishFunction(context, result, 27, r_result);
+}
+
+void ZnMathEvalAtan(ZnExecContext&, double value, double* r_result) { *r_result = std::atan(value); }
+
+void ZnMathEvalAtan2(ZnExecContext&, double y, double x, double* r_result) { *r_result = std::atan2(y, x); }
+
+void ZnMathEvalCos(ZnExecContext&, double value, double* r_result) { *r_result = std::cos(value); }
+
+void ZnMathEvalSin(ZnExecContext&, double value, double* r_result) { *r_result = std::sin(value); }
+
+void ZnMathEvalTan(ZnExecContext&, double value, double* r_result) { *r_result = std::tan(value); }
+
+void ZnMathEvalExp(ZnExecContext& context, double value, double* r_result) {
+  errno = 0;
+  double result = std::exp(value);
+  FinishFunction(context, result, 196, r_result);
+}
+
+void ZnMathEvalExp1(ZnExecContext& context, double value, double* r_result) {
+  errno = 0;
+  double result = std::expm1(value);
+  FinishFunction(context, result, 185, r_result);
+}
+
+void ZnMathEvalExp2(ZnExecContext& context, double value, double* r_result) {
+  errno = 0;
+  double result = std::exp2(value);
+  FinishFunction(context, result, 187, r_result);
+}
+
+void ZnMathEvalExp10(ZnExecContext& context, double value, double* r_result) {
+  errno = 0;
+  double result = std::pow(10.0, value);
+  FinishFunction(context, result, 183, r_result);
+}
+
+void ZnMathEvalLn(ZnExecContext& context, double value, double* r_result) {
+  errno = 0;
+  double result = std::log(value);
+  FinishFunction(context, result, 287, r_result);
+}
+
+void ZnMathEvalLn1(ZnExecContext& context, double value, double* r_result) {
+  errno = 0;
+  double result = std::log1p(value);
+  FinishFunction(context, result, 285, r_result);
+}
+
+void ZnMathEvalLog2(ZnExecContext& context, double value, double* r_result) {
+  errno = 0;
+  double result = std::log(value) / std::log(2.0);
+  FinishFunction(context, result, 294, r_result);
+}
+
+void ZnMathEvalLog10(ZnExecContext& context, double value, double* r_result) {
+  errno = 0;
+  double result = std::log10(value);
+  FinishFunction(context, result, 292, r_result);
+}
+
+void ZnMathEvalSqrt(ZnExecContext& context, double value, double* r_result) {
+  errno = 0;
+  double result = std::sqrt(value);
+  FinishFunction(context, result, 555, r_result);
+}
+
+// ---- Rounding -------------------------------------------------------------------
+
+void ZnMathEvalRound(ZnExecContext&, double value, double* r_result) {
+  *r_result = RoundHalfAwayFromZero(value, 1);
+}
+
+void ZnMathEvalRoundToPrecision(ZnExecContext&, double value, double precision, double* r_result) {
+  *r_result = RoundHalfAwayFromZero(value, RoundingScale(precision));
+}
+
+void ZnMathEvalStatRound(ZnExecContext&, double value, double* r_result) { *r_result = RoundHalfToEven(value, 1); }
+
+void ZnMathEvalStatRoundToPrecision(ZnExecContext&, double value, double precision, double* r_result) {
+  *r_result = RoundHalfToEven(value, RoundingScale(precision));
+}
+
+// ---- Financial formulas -------------------------------------------------------
+
+void ZnMathEvalAnnuity(ZnExecContext&, double rate, double periods, double* r_result) {
+  *r_result = (1 - std::pow(1 + rate, -periods)) / rate;
+}
+
+void ZnMathEvalCompound(ZnExecContext&, double rate, double periods, double* r_result) {
+  *r_result = std::pow(1 + rate, periods);
+}
+
+// ---- Random numbers -------------------------------------------------------------
+
+void ZnMathEvalRandom(ZnExecContext& context, double limit, double* r_result) {
+  double rounded = std::floor(limit + 0.5);
+  // Also refuses a limit that is not a number.
+  if (!(rounded >= 1 && rounded < 4294967296.0)) {
+    ZnRuntimeThrow(context, 469);
+    return;
+  }
+  *r_result = std::floor(ZnUtilRandomReal() * rounded) + 1;
+}
+
+void ZnMathGetRandomSeed(ZnExecContext&, int32_t* r_seed) { *r_seed = Znrandomseed; }
+
+void ZnMathSetRandomSeed(ZnExecContext&, int32_t seed) {
+  Znrandomseed = seed;
+  ZnUtilRandomReseed();
+}
+
+// ---- Number tests -----------------------------------------------------------------
+
+void ZnMathEvalIsANumber(ZnExecContext& context, ZnValueRef value, bool* r_result) {
+  double number;
+  *r_result = value != nullptr && !ZnValueIsEmpty(value) && ZnExecConvertToReal(context, value, &number);
+  ZnExecDropPendingError();
+}
+
+void ZnMathEvalIsNotANumber(ZnExecContext& context, ZnValueRef value, bool* r_result) {
+  bool result = false;
+  ZnMathEvalIsANumber(context, value, &result);
+  *r_result = !result;
+}
+
+void ZnMathEvalIsAnInteger(ZnExecContext& context, ZnValueRef value, bool* r_result) {
+  double number = 0;
+  *r_result = value != nullptr && !ZnValueIsEmpty(value) && ZnExecConvertToReal(context, value, &number) &&
+              std::floor(number) == number;
+  ZnExecDropPendingError();
+}
+
+void ZnMathEvalIsNotAnInteger(ZnExecContext& context, ZnValueRef value, bool* r_result) {
+  bool result = false;
+  ZnMathEvalIsAnInteger(context, value, &result);
+  *r_result = !result;
+}
+
+// ---- Base conversion ------------------------------------------------------------
+
+void ZnMathEvalBaseConvert(ZnExecContext& context, ZnStringRef value, uint32_t source_base, uint32_t target_base,
+                           ZnStringRef* r_result) {
+  if (!IsBase(source_base)) {
+    ZnRuntimeThrow(context, 41);
+    return;
+  }
+  if (!IsBase(target_base)) {
+    ZnRuntimeThrow(context, 39);
+    return;
+  }
+  uint32_t length = ZnStringGetLength(value);
+  uint64_t number = 0;
+  bool ok = length != 0;
+  for (uint32_t i = 0; i < length && ok; ++i) {
+    uint32_t digit = DigitValue(ZnStringGetCharAtIndex(value, i));
+    number = number * source_base + digit;
+    ok = digit < source_base && number <= UINT32_MAX;
+  }
+  if (!ok) {
+    ZnExecContextThrow(context, 42, value);
+    return;
+  }
+  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  char written[33];
+  uint32_t start = sizeof written - 1;
+  written[start] = '\0';
+  do {
+    written[--start] = kDigits[number % target_base];
+    number /= target_base;
+  } while (number != 0);
+  ZnStringRef result = nullptr;
+  if (!ZnStringCreateWithCString(written + start, &result)) {
+    context.status = kZnExecStatusError;
+    return;
+  }
+  *r_result = result;
 }

@@ -29,12 +29,26 @@ void ZnStringsEvalConcatenateData(ZnExecContext& context, ZnDataRef left, ZnData
   *r_result = result;
 }
 
-void ZnStringsEvalConcatenateWithSpace(ZnExecContext& context, ZnStringRef left, ZnStringRef right,
-                                       ZnStringRef* r_result) {
+namespace {
+
+void JoinWithSeparator(ZnExecContext& context, ZnChar separator, ZnStringRef left, ZnStringRef right,
+                       ZnStringRef* r_result) {
   ZnStringRef result;
-  if (!ZnStringCreateWithStringsAndSeparator(&result, u' ', left, right)) {
+  if (!ZnStringCreateWithStringsAndSeparator(&result, separator, left, right)) {
     ZnRuntimeThrow(context, kConcatenationFailed);
     return;
   }
   *r_result = result;
+}
+
+}  // namespace
+
+void ZnStringsEvalConcatenateWithSpace(ZnExecContext& context, ZnStringRef left, ZnStringRef right,
+                                       ZnStringRef* r_result) {
+  JoinWithSeparator(context, u' ', left, right, r_result);
+}
+
+void ZnStringsEvalConcatenateWithComma(ZnExecContext& context, ZnStringRef left, ZnStringRef right,
+                                       ZnStringRef* r_result) {
+  JoinWithSeparator(context, u',', left, right, r_result);
 }

@@ -1,13 +1,23 @@
-// The chunk node: a reference to an object or to a piece of text. This form
-// holds only the destination that names a variable (a whole variable or an
-// element of one, through the variable's key path), the target of put and
-// of the arithmetic commands.
+// The chunk node: every reference to an object or to a piece of text, such
+// as "field 3", "word 2 to 4 of line 3 of tNotes", "char 1 of tVar", "the
+// last item of it", "url tPath" or "owner of me". The expression parser
+// builds one whenever a factor begins with a chunk or ordinal word, and the
+// statements build one for their destinations.
+//
+// The text side evaluates, counts, puts into and deletes chunks of
+// variables, elements, "it" and values. Objects resolve through the object
+// model (chunk_resolve.cpp) and their properties are read and written
+// through it; the text of objects and url sources wait for the fields and
+// the url services.
 #pragma once
 
 #include <cstdint>
 
 #include "script/expression.h"
+#include "script/text_chunks.h"
 
+class ZnObjectAccess;
+class ZnObjectBase;
 class ZnVariableRef;
 
 // Source kinds of a chunk.
@@ -15,50 +25,284 @@ enum : int32_t {
   kZnChunkSourcePlain = 0,
   kZnChunkSourceDestination = 1,
   kZnChunkSourceVariable = 2,
+  // An expression whose value is the text (or may name an object).
+  kZnChunkSourceExpression = 3,
+  kZnChunkSourceMe = 4,
+  kZnChunkSourceMenuObject = 5,
+  kZnChunkSourceTarget = 6,
+  // 7 to 18: the template objects, kind = function id - 214.
+  kZnChunkSourceFirstTemplate = 7,
+  kZnChunkSourceLastTemplate = 18,
+  kZnChunkSourceSelectedObject = 20,
+  kZnChunkSourceTopStack = 22,
+  kZnChunkSourceClickStack = 23,
+  kZnChunkSourceMouseStack = 24,
+  // A chunk function; its id is in `function`.
+  kZnChunkSourceFunction = 25,
+  kZnChunkSourceOwner = 26,
+  kZnChunkSourceThisMe = 27,
 };
 
-// Prepositions of a put into a chunk (their ids in the factor table).
+// Selectors of a part besides the ordinals (9 to 25).
 enum : uint32_t {
-  kZnChunkPrepositionAfter = 1,
-  kZnChunkPrepositionBefore = 4,
-  kZnChunkPrepositionInto = 7,
+  kZnChunkSelectorById = 27,
+  kZnChunkSelectorExpression = 28,
+  kZnChunkSelectorRange = 29,
+};
+
+// Object part types the node keeps apart (the others are controls).
+enum : uint32_t {
+  kZnChunkTypeUrl = 30,
+  kZnChunkTypeUrlHeader = 31,
+  kZnChunkTypeStack = 41,
+  kZnChunkTypeBackground = 45,
+  kZnChunkTypeCard = 46,
+  kZnChunkTypeMarkedCards = 47,
+  kZnChunkTypeGroup = 48,
+  kZnChunkTypeControl = 49,
 };
 
 // Parse errors of a chunk.
 enum : uint16_t {
+  kZnParseErrorChunkNotAType = 34,
   kZnParseErrorChunkSecondSource = 35,
+  kZnParseErrorChunkSource = 36,
+  kZnParseErrorChunkOrder = 37,
+  kZnParseErrorChunkPreposition = 38,
+  kZnParseErrorChunkRangeAfterOrdinal = 39,
   kZnParseErrorChunkIncomplete = 41,
+  kZnParseErrorChunkRangeEnd = 42,
+  kZnParseErrorChunkPosition = 43,
   kZnParseErrorChunkNotAVariable = 44,
+  kZnParseErrorChunkOwner = 290,
+  kZnParseErrorChunkOwnerOf = 297,
 };
 
 // Execution errors of a chunk.
 enum : uint16_t {
+  kZnExecErrorChunkCount = 66,
+  kZnExecErrorChunkOwner = 69,
+  kZnExecErrorChunkRangeEnd = 70,
+  kZnExecErrorChunkRangeStart = 71,
+  kZnExecErrorChunkNoObject = 77,
   kZnExecErrorChunkVariableSource = 79,
+  kZnExecErrorChunkSource = 81,
+  kZnExecErrorChunkMark = 83,
+  kZnExecErrorChunkElements = 94,
+  kZnExecErrorChunkPutElements = 97,
+};
+
+// One part of a chunk: which chunks of one type (an ordinal, an id, a
+// position or a range of positions).
+struct ZnChunkPart {
+  ZnChunkPart() = default;
+  ZnChunkPart(const ZnChunkPart&) = delete;
+  ZnChunkPart& operator=(const ZnChunkPart&) = delete;
+  // Deletes the two expressions, not the next part.
+  ~ZnChunkPart();
+
+  // 9 to 25 an ordinal, or kZnChunkSelector....
+  uint32_t selector = 0;
+  uint32_t type = 0;
+  // 45 or 46 when "background" or "card" qualified a control type.
+  uint32_t layer = 0;
+  ZnExpression* start = nullptr;
+  // Only for ranges.
+  ZnExpression* end = nullptr;
+  ZnChunkPart* next = nullptr;
+};
+
+// A variable with the marked range of its text.
+struct ZnVariableTextMark {
+  ZnVariableRef* variable = nullptr;
+  uint32_t chunk_type = 0;
+  ZnTextMark mark;
 };
 
 class ZnChunk : public ZnExpression {
  public:
   // Source kind 1 when the chunk is the destination of a put or set.
   explicit ZnChunk(bool destination);
-  // Deletes the variable reference.
+  // Deletes the parts, the child and the variable reference.
   ~ZnChunk() override;
 
-  // A destination reads a word that names a variable (found, or added with
-  // an empty value unless variables must be declared) and its key path.
-  // Every other form fails; the words of the forms this node does not hold
-  // yet fail without an error of their own, so the caller's error stands.
+  // Reads the chunk grammar: parts from the finest to the coarsest joined
+  // by "of", then the source (a variable for destinations, else a factor).
+  // 1 on success, 0 after adding a parse error (destinations that name a
+  // function fail without one, so that the caller's error stands).
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
-  // The variable's typed value (error 79).
+  // The text of the chunk (data for byte chunks), or the source's value
+  // when there is no text part.
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
-  ZnVariableRef* GetRootVariableRef() override { return variable; }
+  // The variable when set, else the root variable of the child.
+  ZnVariableRef* GetRootVariableRef() override;
 
-  // A variable and no text part.
-  bool IsPlainVariable() const { return variable != nullptr; }
+  // ---- What the chunk holds --------------------------------------------------
+  bool HasNoTextParts() const;
+  // No stack, background, card, group or control part.
+  bool HasNoObjectParts() const;
+  // Any text part except byte.
+  bool HasTextParts() const;
+  // A line part and no finer part, or a line-valued chunk function.
+  bool IsLineOnly() const;
+  // Denotes text rather than an object.
+  bool DenotesText() const;
+  // A variable, no child and no text part.
+  bool IsPlainVariable() const;
+  // A variable with a text or byte part of its own.
+  bool IsVariableWithText() const;
+  // The finest text part present (0 when none).
+  uint32_t GetTextChunkType() const;
 
-  // Puts the typed value into, after or before what the chunk names
+  // ---- Marking ------------------------------------------------------------------
+  // Narrows the mark level by level for evaluation.
+  bool MarkForEval(ZnExecContext& context, ZnTextMark& x_mark);
+  // Narrows the mark for a change: pad fills missing lines and items,
+  // include takes the chunk's delimiter in (delete).
+  bool MarkText(ZnExecContext& context, bool pad, bool include, ZnTextMark& x_mark);
+  // The variable's text marked; error 83 when marking fails.
+  bool MarkVariable(ZnExecContext& context, bool include, bool pad, ZnVariableTextMark& r_mark);
+
+  // ---- Changes --------------------------------------------------------------------
+  // Puts the value into, after or before what the chunk names
   // (kZnChunkPreposition...). True unless the status is failed.
+  bool Put(ZnExecContext& context, uint32_t preposition, ZnValueRef value, bool unicode);
   bool PutTyped(ZnExecContext& context, uint32_t preposition, const ZnExecValue& value, bool unicode);
+
+  // "The number of" chunks of the type in this chunk (text types and
+  // elements; objects have no model yet). False after raising the error.
+  bool Count(ZnExecContext& context, uint32_t type, uint32_t layer, uint32_t* r_count);
+
+  // ---- Objects (chunk_resolve.cpp) ------------------------------------------------
+  // The object and part the chunk names: (none, 0) without error when it
+  // names no object; false after raising the error of the step that failed.
+  // The reparse flag lets a value source name an object by its text.
+  bool ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase** r_object, uint32_t* r_part);
+  // As ResolveObject; no object sets status 0 and answers false.
+  bool GetObject(ZnExecContext& context, ZnObjectBase** r_object, bool reparse);
+  bool GetObjectAndPart(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part, bool reparse);
+  // Moves the other chunk's text parts into this one (in place of its own of
+  // the same types).
+  void TakeTextParts(ZnChunk& other);
+  // The chunk that a text describes ("button id 1003 of stack "x""), parsed
+  // whole and resolved quietly (a value source in it is not read again):
+  // the chunk, which the caller deletes, with its object and part; null
+  // when the text is no object description or names no object. Nothing is
+  // raised and the context's status is kept.
+  static ZnChunk* ParseObjectText(ZnExecContext& context, ZnStringRef text, ZnObjectBase** r_object,
+                                  uint32_t* r_part);
+
+  // ---- Properties of the chunk's object (chunk_properties.cpp) --------------------
+  // The object as the target of a property: error 77 without one, 90 for a
+  // text range; errors at the node's position.
+  bool GetObjectForProperty(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part);
+  // A custom property: with a key the name is the set and the key the
+  // property; without one, the current set's property of that name.
+  bool GetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRef key, ZnExecValue& r_value);
+  bool SetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRef key, const ZnExecValue& value);
+  // A built-in property of the object (text ranges of fields and buttons
+  // wait for fields).
+  bool GetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
+                       ZnExecValue& r_value);
+  bool SetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
+                       const ZnExecValue& value);
+
+  // What names an object, for the object model to resolve: the object parts
+  // (each list from the coarsest part on), the source's expression and the
+  // object whose script holds the chunk.
+  struct ObjectParts {
+    const ZnChunkPart* stacks;
+    const ZnChunkPart* background;
+    const ZnChunkPart* card;
+    const ZnChunkPart* groups;
+    const ZnChunkPart* controls;
+    ZnExpression* child;
+    ZnObjectBase* script_object;
+  };
+  ObjectParts GetObjectParts() const { return {stacks_, background_, card_, groups_, controls_, child_, object_}; }
 
   ZnVariableRef* variable = nullptr;
   int32_t source = kZnChunkSourcePlain;
+  // The next chunk of a statement's list ("delete word 1 of x and line 2 of
+  // y"); not owned by the chunk.
+  ZnChunk* next = nullptr;
+
+ private:
+  // Steps of the resolution (chunk_resolve.cpp).
+  bool ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess& access, ZnObjectBase** r_object,
+                    uint32_t* r_part, bool* r_done);
+  bool ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part);
+
+  // Steps of the grammar (chunk_parse.cpp).
+  ZnParseStatus ParseFunctionWord(ZnScriptCursor& cursor, uint32_t id, const ZnScriptCursor& before,
+                                  bool the_seen);
+  ZnParseStatus ParseDestinationWord(ZnScriptCursor& cursor);
+  ZnParseStatus ParseChild(ZnScriptCursor& cursor, const ZnScriptCursor& from, int32_t kind);
+  bool StorePart(ZnChunkPart* part);
+
+  // The source's typed value (chunk_eval.cpp).
+  bool EvalSource(ZnExecContext& context, ZnExecValue& r_value);
+  // The source's text as a string or as data (a new reference): a plain
+  // variable's text is shared rather than copied, so that reading or
+  // marking it never freezes a text that the script edits in place.
+  bool FetchText(ZnExecContext& context, bool as_data, ZnValueRef* r_text);
+  bool MarkLevel(ZnExecContext& context, const ZnChunkPart& part, bool for_eval, bool pad, bool include,
+                 bool finer, ZnTextMark& x_mark);
+  bool ChunkFails(ZnExecContext& context, uint16_t code);
+
+  ZnChunkPart* TextPart(uint32_t type) const { return text_parts_[type - kZnChunkTypeLine]; }
+
+  ZnChunkPart* url_ = nullptr;
+  ZnChunkPart* stacks_ = nullptr;
+  ZnChunkPart* background_ = nullptr;
+  ZnChunkPart* card_ = nullptr;
+  ZnChunkPart* groups_ = nullptr;
+  ZnChunkPart* controls_ = nullptr;
+  ZnChunkPart* elements_ = nullptr;
+  // One part at most of each text type, by type - 61.
+  ZnChunkPart* text_parts_[kZnChunkTypeByte - kZnChunkTypeLine + 1] = {};
+  ZnExpression* child_ = nullptr;
+  // The object whose script holds the chunk ("me").
+  ZnObjectBase* object_ = nullptr;
+  uint32_t function_ = 0;
+  // Bit 0: "marked" (as in "next marked card"); bit 1: the text parts came
+  // from the chunk that a value named.
+  uint8_t marked_ = 0;
 };
+
+// "The number of" chunks of a text type (or elements) in a chunk: "the
+// number of words of line 2 of x". Counts of objects belong to the
+// property reference.
+class ZnChunkCount : public ZnExpression {
+ public:
+  ~ZnChunkCount() override;
+  // After "number": "of", a plural text word, "of" or "in" and the chunk.
+  // 4 with the cursor left as it was when the plural names no text (an
+  // object count), 0 after an error.
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  // An unsigned count (exec type 8).
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+
+  uint32_t count_type = 0;
+  ZnChunk* target = nullptr;
+};
+
+// Parse errors of "the number of".
+enum : uint16_t {
+  kZnParseErrorCountTarget = 290,
+  kZnParseErrorCountAtEnd = 293,
+  kZnParseErrorCountWithoutOf = 298,
+};
+
+// The owner property, which the owner form reads.
+constexpr uint32_t kZnChunkOwnerProperty = 356;
+
+// The text of an object: the objects that hold text (clips, buttons,
+// images and fields) wait for their classes and raise the clear error that
+// says so; any other object raises the code given. False in both cases.
+bool ZnChunkRefuseObjectText(ZnExecContext& context, ZnObjectBase* object, uint16_t code);
+
+// The expression parser's hook for the property word "number": a new
+// count node after a successful parse (1), 4 when the words are no text
+// count (nothing consumed), 0 after an error.
+ZnParseStatus ZnChunkCountParse(ZnScriptCursor& cursor, ZnExpression** r_node);

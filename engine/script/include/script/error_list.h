@@ -35,6 +35,18 @@ class ZnErrorList {
   uint16_t Count() const { return count_; }
   void Clear();
 
+  // What the list holds at one moment, for Restore.
+  struct Snapshot {
+    uint32_t length = 0;
+    uint16_t count = 0;
+    uint16_t first_line = 0;
+    uint16_t first_column = 0;
+  };
+  Snapshot Save() const;
+  // Drops the lines added since the snapshot (a trial evaluation whose
+  // failure nobody reports, such as a block that merge leaves unchanged).
+  void Restore(const Snapshot& snapshot);
+
  private:
   bool AppendLine(ZnStringRef line);
 

@@ -61,6 +61,9 @@ extern uint8_t Znresultmode;
 
 // The result variable.
 ZnVariable* ZnResultGetVariable();
+// Puts another variable in the result's place (null puts the engine's own
+// back) and answers the one it replaces.
+ZnVariable* ZnResultExchangeVariable(ZnVariable* replacement);
 // The result's value (the empty string when empty; not retained).
 ZnValueRef ZnResultGetValue();
 

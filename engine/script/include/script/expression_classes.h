@@ -10,6 +10,9 @@
 
 #include "script/expression.h"
 
+class ZnParameter;
+struct ZnFunctionRow;
+
 // ---- Operators ----
 
 class ZnOpGroup : public ZnExpression {
@@ -17,10 +20,12 @@ class ZnOpGroup : public ZnExpression {
   ZnOpGroup() { rank = kZnExpressionRankGroup; }
 };
 
-// The list comma that the expression parser makes itself.
+// The list comma that the expression parser makes itself: its operands
+// joined with a comma.
 class ZnOpComma : public ZnExpression {
  public:
   ZnOpComma() { rank = kZnExpressionRankComma; }
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 
 class ZnOpConcat : public ZnExpression {
@@ -38,33 +43,44 @@ class ZnOpOr : public ZnExpression {
   ZnOpOr() { rank = 2; }
 };
 
-// "there is": its form (3 until parsed) and the object it asks about.
+// "there is": its polarity (3 "is", 5 "is not"), the object it asks about
+// and, for files, folders, processes and urls, the kind of the word that
+// names them (1 directory or folder, 2 file, 3 process, 4 url).
 class ZnOpThereIs : public ZnExpression {
  public:
   ZnOpThereIs() { rank = kZnExpressionRankUnary; }
   ~ZnOpThereIs() override { delete object; }
   uint32_t form = 3;
   ZnExpression* object = nullptr;
+  uint32_t kind = 0;
 };
 
-// "is": its form (3 until parsed) and two further operands of its longer
-// forms.
+// "is": its form (3 until parsed), the type word of the "is a" and
+// "strictly" forms, and the plural chunk word of "among".
 class ZnOpIs : public ZnExpression {
  public:
   ZnOpIs() { rank = 7; }
-  ~ZnOpIs() override {
-    delete first;
-    delete second;
-  }
   uint32_t form = 3;
-  ZnExpression* first = nullptr;
-  ZnExpression* second = nullptr;
+  uint32_t type_test = 0;
+  uint32_t chunk_type = 0;
 };
 
 // ---- Functions ----
 
-// Built-in function nodes add no field of their own to the expression.
-class ZnFunction : public ZnExpression {};
+// Built-in function nodes add the row of their id (function_table.h) to
+// the expression: the factory sets it, and messages name the function by it.
+class ZnFunction : public ZnExpression {
+ public:
+  const ZnFunctionRow* row = nullptr;
+};
+
+// What a function class does until its own forms are built: parse the
+// forms that most functions share ("the f", "the f of factor", "f(...)"
+// with at most `count` parameters) into the fields, and fail evaluation
+// with the error that names the function.
+ZnParseStatus ZnFunctionParseGeneric(ZnFunction& node, ZnScriptCursor& cursor, bool after_the,
+                                     ZnExpression** r_parameters, uint32_t count);
+void ZnFunctionEvalNotAvailable(ZnExecContext& context, const ZnFunction& node);
 
 // A function node with a fixed number of parameter fields.
 template <uint32_t kCount>
@@ -74,6 +90,10 @@ class ZnFunctionWithParameters : public ZnFunction {
   ~ZnFunctionWithParameters() override {
     for (ZnExpression* parameter : parameters) delete parameter;
   }
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override {
+    return ZnFunctionParseGeneric(*this, cursor, after_the, parameters.data(), kCount);
+  }
+  void Eval(ZnExecContext& context, ZnExecValue&) override { ZnFunctionEvalNotAvailable(context, *this); }
   static constexpr uint32_t kParameterCount = kCount;
   std::array<ZnExpression*, kCount> parameters;
 };
@@ -103,9 +123,12 @@ extern const ZnChunkOffsetWord kZnChunkOffsetWords[kZnChunkOffsetWordCount];
 // The chunk type of an offset function word (lower case), or 0.
 uint8_t ZnChunkOffsetTypeForWord(const char* word);
 
+// The offset functions: needle, haystack and an optional skip.
 class ZnFuncChunkOffset : public ZnFunctionWithParameters<3> {
  public:
   explicit ZnFuncChunkOffset(uint8_t type) : chunk_type(type) {}
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   uint8_t chunk_type;
 };
 
@@ -113,14 +136,57 @@ class ZnFuncChunkOffset : public ZnFunctionWithParameters<3> {
 class ZnFuncScripts : public ZnFunctionWithParameters<0> {
  public:
   explicit ZnFuncScripts(bool front_flag) : front(front_flag) {}
+  // The list's objects by long id, one a line.
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool front;
 };
 
-// "matchchunk" sets the flag, "matchtext" leaves it clear.
-class ZnFuncMatch : public ZnFunctionWithParameters<1> {
+// "matchchunk" sets the flag, "matchtext" leaves it clear. The text, the
+// pattern and the variables that receive the captures, as a parameter list.
+class ZnFuncMatch : public ZnFunction {
  public:
   explicit ZnFuncMatch(bool chunk_flag) : chunk(chunk_flag) {}
+  ~ZnFuncMatch() override;
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool chunk;
+  ZnParameter* parameters = nullptr;
+};
+
+// "format(f, v1, v2, ...)": the format and its values as a parameter list.
+class ZnFuncFormat : public ZnFunction {
+ public:
+  ~ZnFuncFormat() override;
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  ZnParameter* parameters = nullptr;
+};
+
+// The text functions of two or three fixed parameters.
+class ZnFuncReplaceText : public ZnFunctionWithParameters<3> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncTextDecode : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncTextEncode : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncNormalizeText : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncCodepointProperty : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 
 class ZnFuncSelectedButton : public ZnFunctionWithParameters<2> {
@@ -149,28 +215,34 @@ class ZnFuncMeasureText : public ZnFunctionWithParameters<3> {
   bool unicode;
 };
 
-class ZnFuncBaseConvert : public ZnFunctionWithParameters<3> {};
+class ZnFuncBaseConvert : public ZnFunctionWithParameters<3> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncBinaryEncode : public ZnFunctionWithParameters<1> {};
 class ZnFuncBinaryDecode : public ZnFunctionWithParameters<1> {};
 class ZnFuncFolders : public ZnFunctionWithParameters<1> {};
 class ZnFuncExists : public ZnFunctionWithParameters<1> {};
 class ZnFuncFiles : public ZnFunctionWithParameters<1> {};
 class ZnFuncFontStyles : public ZnFunctionWithParameters<2> {};
-class ZnFuncFormat : public ZnFunctionWithParameters<1> {};
 class ZnFuncHostNameToAddress : public ZnFunctionWithParameters<2> {};
 class ZnFuncIntersect : public ZnFunctionWithParameters<3> {};
-class ZnFuncKeys : public ZnFunctionWithParameters<2> {};
+// "keys(x)" or "the keys of x", or the keys of a clipboard or drag-data
+// property ("the keys of the clipboardData").
+class ZnFuncKeys : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // The property id of the data property, 0 for an array expression.
+  uint32_t property = 0;
+};
 class ZnFuncMouse : public ZnFunctionWithParameters<1> {};
-class ZnFuncReplaceText : public ZnFunctionWithParameters<3> {};
 class ZnFuncSelectedChunk : public ZnFunctionWithParameters<1> {};
 class ZnFuncSelectedLine : public ZnFunctionWithParameters<1> {};
 class ZnFuncSelectedLoc : public ZnFunctionWithParameters<1> {};
 class ZnFuncSelectedText : public ZnFunctionWithParameters<1> {};
 class ZnFuncOwner : public ZnFunctionWithParameters<1> {};
-class ZnFuncTextDecode : public ZnFunctionWithParameters<2> {};
-class ZnFuncTextEncode : public ZnFunctionWithParameters<2> {};
-class ZnFuncNormalizeText : public ZnFunctionWithParameters<2> {};
-class ZnFuncCodepointProperty : public ZnFunctionWithParameters<2> {};
 class ZnFuncTopStack : public ZnFunctionWithParameters<1> {};
 class ZnFuncUniDecode : public ZnFunctionWithParameters<2> {};
 class ZnFuncUniEncode : public ZnFunctionWithParameters<2> {};
@@ -184,13 +256,59 @@ class ZnFuncDeleteResource : public ZnFunctionWithParameters<3> {};
 class ZnFuncGetResource : public ZnFunctionWithParameters<3> {};
 class ZnFuncGetResources : public ZnFunctionWithParameters<2> {};
 class ZnFuncSetResource : public ZnFunctionWithParameters<6> {};
-class ZnFuncAnnuity : public ZnFunctionWithParameters<2> {};
-class ZnFuncAtan2 : public ZnFunctionWithParameters<2> {};
-class ZnFuncCompound : public ZnFunctionWithParameters<2> {};
-class ZnFuncMatrixMultiply : public ZnFunctionWithParameters<2> {};
-class ZnFuncVectorDotProduct : public ZnFunctionWithParameters<2> {};
-class ZnFuncRound : public ZnFunctionWithParameters<2> {};
-class ZnFuncStatRound : public ZnFunctionWithParameters<2> {};
+
+// The math and array functions have forms of their own.
+class ZnFuncAnnuity : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncAtan2 : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncCompound : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncMatrixMultiply : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncVectorDotProduct : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncRound : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncStatRound : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncTextHeightSum : public ZnFunctionWithParameters<1> {};
 class ZnFuncHttpProxyForUrl : public ZnFunctionWithParameters<3> {};
 class ZnFuncUuid : public ZnFunctionWithParameters<3> {};
+class ZnFuncArrayEncode : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncCommandArguments : public ZnFunctionWithParameters<1> {};
+class ZnFuncCommandName : public ZnFunctionWithParameters<0> {};
+class ZnFuncFontNames : public ZnFunctionWithParameters<1> {};
+
+// "target" alone (the contents form) or "the target" and "target()".
+class ZnFuncTarget : public ZnFunctionWithParameters<0> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  bool contents = false;
+};
+

@@ -53,6 +53,11 @@ struct ZnExpressionParserServices {
   ZnExpression* (*new_chunk)();
   // A new property reference node.
   ZnExpression* (*new_property)();
+  // After the property word "number": a count of text chunks ("the number
+  // of words of x"), read before any property form is tried. 1 with the
+  // node, 4 when the words count no text (nothing consumed), 0 after an
+  // error.
+  ZnParseStatus (*parse_chunk_count)(ZnScriptCursor& cursor, ZnExpression** r_node);
   // A new call node of the script function of that name.
   ZnExpression* (*new_script_call)(ZnNameRef name);
   // A variable reference for the word from the cursor's handler or handler

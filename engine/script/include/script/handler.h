@@ -90,6 +90,10 @@ class ZnHandler {
   // A local, a parameter or a constant of that name is declared here.
   bool IsDeclared(ZnNameRef name) const;
 
+  // The names of the parameters, the locals and the declared globals, in
+  // that order, as a new proper list.
+  bool CopyVariableNames(ZnProperListRef* r_list) const;
+
   // The running variables of the current invocation (null outside one, or
   // when memory runs out as the local is made on first use).
   ZnVariable* GetRunningLocal(uint16_t index) {

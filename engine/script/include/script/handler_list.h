@@ -11,7 +11,7 @@
 
 class ZnExpression;
 class ZnHandler;
-class ZnObject;
+class ZnObjectBase;
 class ZnVariable;
 class ZnVariableRef;
 
@@ -41,7 +41,7 @@ class ZnHandlerList {
   void Clear();
   // Parses the whole text; false after an error (the errors are in the parse
   // error list and the handlers parsed before it stay).
-  bool Parse(ZnObject* object, ZnStringRef text);
+  bool Parse(ZnObjectBase* object, ZnStringRef text);
 
   // 1 when found, 11 when not (binary search of the sorted table).
   int32_t FindHandler(uint8_t kind, ZnNameRef name, ZnHandler** r_handler) const;
@@ -61,15 +61,22 @@ class ZnHandlerList {
 
   // The script local at the index (chain order), or null.
   ZnVariable* GetScriptLocal(uint16_t index) const;
-  ZnObject* Object() const { return object_; }
+  uint16_t GetScriptLocalCount() const { return script_locals_count_; }
+  // The value its declaration gives it (not retained), or null for none.
+  ZnValueRef GetScriptLocalInitialValue(uint16_t index) const {
+    return index < script_locals_count_ ? initial_values_[index] : nullptr;
+  }
+  ZnObjectBase* Object() const { return object_; }
 
   // A list of the script locals' names; of the declared globals' names.
   bool CopyVariableNames(ZnProperListRef* r_list) const;
   bool CopyGlobalNames(ZnProperListRef* r_list) const;
+  // The script constants' names.
+  bool CopyConstantNames(ZnProperListRef* r_list) const { return constants_.CopyNames(r_list); }
   // One line per handler ("%s%s %@ %d %d"), the six tables in kind order;
   // private handlers only when asked for. The caller frees the array and
   // releases its strings.
-  bool EnumerateHandlers(ZnObject* object, bool include_private, bool identify_object, ZnStringRef** r_lines,
+  bool EnumerateHandlers(ZnObjectBase* object, bool include_private, bool identify_object, ZnStringRef** r_lines,
                          uint32_t* r_count) const;
 
   uint32_t HandlerCount(uint8_t kind) const;
@@ -86,7 +93,7 @@ class ZnHandlerList {
   void SortTables();
 
   Table tables_[kKindCount];
-  ZnObject* object_ = nullptr;
+  ZnObjectBase* object_ = nullptr;
   ZnVariable* script_locals_ = nullptr;
   ZnGlobalDeclarations globals_;
   ZnConstantTable constants_;

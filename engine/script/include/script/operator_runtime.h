@@ -35,6 +35,10 @@ struct ZnOperatorRuntime {
                           ZnArrayRef* r_result);
   void (*array_by_array)(ZnExecContext& context, uint32_t id, ZnArrayRef left, ZnArrayRef right,
                          ZnArrayRef* r_result);
+  // Equality by the comparison rules, where arrays compare by their counts
+  // and elements and an empty value is never a number; false (status 0)
+  // when a value has no text form.
+  bool (*values_equal)(ZnExecContext& context, ZnValueRef left, ZnValueRef right, bool* r_equal);
 };
 
 // Hands the operations over (null takes them back).

@@ -110,9 +110,63 @@ class ZnOpOrNode : public ZnOpOr {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 
-// "is", "is not", "is in" and "is not in" (the forms 3, 5, 4 and 6); the
-// "in" forms take the rank of "contains".
+// The forms of "is".
+enum : uint32_t {
+  kZnIsFormAmong = 1,
+  kZnIsFormNotAmong = 2,
+  kZnIsFormIs = 3,
+  kZnIsFormIn = 4,
+  kZnIsFormIsNot = 5,
+  kZnIsFormNotIn = 6,
+  kZnIsFormWithin = 7,
+  kZnIsFormNotWithin = 8,
+  // Among the keys of the drag data (9, not 10), the clipboard data (11,
+  // 12), the raw clipboard data (13, 14), the raw drag data (15, 16), the
+  // full clipboard data (17, 18) and the full drag data (19, 20).
+  kZnIsFormAmongPasteboardFirst = 9,
+  kZnIsFormAmongPasteboardLast = 20,
+  kZnIsFormStrictly = 21,
+  kZnIsFormNotStrictly = 22,
+};
+
+// The chunk type of "is among the keys of".
+constexpr uint32_t kZnIsChunkTypeKeys = 74;
+
+// Parse errors of "is" and "there is".
+enum : uint16_t {
+  kZnParseErrorIsChunkWord = 203,
+  kZnParseErrorIsTypeWord = 204,
+  kZnParseErrorIsNothing = 205,
+  kZnParseErrorIsWord = 206,
+  kZnParseErrorThereIsOperand = 416,
+  kZnParseErrorThereIsNoIs = 417,
+  kZnParseErrorThereIsObject = 418,
+  kZnParseErrorStrictlyNoType = 562,
+  kZnParseErrorStrictlyBinary = 563,
+  kZnParseErrorStrictlyKind = 564,
+};
+
+// "is" in all its forms. Parse reads the words after "is" (operator_is.cpp);
+// the forms that read their own subject ("x is a number") return
+// kZnParseNodeComplete, and the parser moves the subject to the right. The
+// comparisons ("is", "is not") and "is in" evaluate with the comparison and
+// text operations of the operators; every other form calls its runtime
+// operation by name (operator_is.cpp).
 class ZnOpIsNode : public ZnOpIs {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+
+ private:
+  ZnParseStatus ParseStrictly(ZnScriptCursor& cursor, bool negated);
+  ZnParseStatus ParseTypeWord(ZnScriptCursor& cursor);
+  ZnParseStatus ParseAmong(ZnScriptCursor& cursor, bool negated);
+  void EvalTest(ZnExecContext& context, ZnExecValue& r_value);
+  void EvalAmong(ZnExecContext& context, ZnExecValue& r_value);
+};
+
+// "there is" (and "there is not") a file, folder, process, url or object.
+class ZnOpThereIsNode : public ZnOpThereIs {
  public:
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;

@@ -98,6 +98,11 @@ class ZnParameter {
 // Execution error of a parameter evaluated on demand.
 constexpr uint16_t kZnExecErrorParameter = 380;
 
+// Binds the parameter for a call: to the container its expression names
+// (so the callee can write into it), else to its value evaluated once
+// (error `code` when that fails, status 0). An empty parameter holds "".
+bool ZnParameterBind(ZnExecContext& context, ZnParameter& parameter, uint16_t code);
+
 // Destroys a chain from its first parameter.
 void ZnParameterChainDelete(ZnParameter* first);
 // Destroys the expressions of an array, the last first.
@@ -134,6 +139,10 @@ ZnParseStatus ZnExpressionParseSixParameters(ZnScriptCursor& cursor, ZnExpressio
 // separator; ")" right after a "," appends one empty parameter.
 ZnParseStatus ZnExpressionParseParameterChain(ZnScriptCursor& cursor, ZnParameter** r_first);
 
+// Whether the cursor's current word is "else" of the statement table, which
+// ends a command's parameters and a put without destination.
+bool ZnTokenIsElse(ZnScriptCursor& cursor);
+
 // Command parameters up to the line end or "else" (left unread): 394 for a
 // parameter that fails (also after a final ","), 396 for another separator,
 // 399 when the lexer fails. A line that ends at once gives no parameters.
@@ -155,6 +164,10 @@ enum : uint16_t {
   kZnTimeUnitSeconds = 191,
   kZnTimeUnitTicks = 236,
 };
+// A unit word ("milliseconds", "seconds", "second", "ticks" and their short
+// forms) into *x_unit: 1 when one was read, 4 (nothing read, the unit left
+// alone) when the next token is no unit.
+ZnParseStatus ZnParseTimeUnit(ZnScriptCursor& cursor, uint16_t* x_unit);
 // "in" expression [unit]; without "in" nothing is read and the expression
 // is none. 392 when the expression fails. The unit defaults to ticks.
 ZnParseStatus ZnParseTimeClause(ZnScriptCursor& cursor, ZnExpression** r_expression, uint16_t* r_unit);

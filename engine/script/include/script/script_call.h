@@ -11,7 +11,7 @@
 #include "script/statement.h"
 
 class ZnHandler;
-class ZnObject;
+class ZnObjectBase;
 class ZnParameter;
 
 // Parse and execution errors of calls.
@@ -33,10 +33,10 @@ enum : uint8_t {
 };
 
 // Evaluates the parameters, finds the handler and runs it; the outcome is
-// left in the context's status. Until objects and the message path exist,
-// the handler is looked up in the running script only: a private handler
-// first (unless skipped), then a public one; a command that it does not
-// have is not handled (573), a function leaves status 10.
+// left in the context's status. A private handler of the running script
+// comes first (unless skipped); otherwise the call travels the message path
+// (handler_call_path.h). A command that nobody handles fails with 573; a
+// function leaves status 10 (its caller raises 219).
 void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* handler, ZnParameter* parameters,
                        ZnNameRef name, uint16_t line, uint16_t column, bool allow_hooks, bool is_function);
 
@@ -66,7 +66,7 @@ class ZnScriptFunctionCall : public ZnExpression {
  private:
   ZnNameRef name_;
   ZnHandler* handler_ = nullptr;
-  ZnObject* object_ = nullptr;
+  ZnObjectBase* object_ = nullptr;
   ZnParameter* parameters_ = nullptr;
   uint8_t flags_ = 0;
 };

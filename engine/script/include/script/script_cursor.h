@@ -8,7 +8,7 @@
 #include "foundation/foundation.h"
 #include "script/keyword_tables.h"
 
-class ZnObject;
+class ZnObjectBase;
 class ZnHandlerList;
 class ZnHandler;
 class ZnExecContext;
@@ -84,7 +84,7 @@ constexpr uint16_t kZnParseErrorUnterminatedString = 268;
 class ZnScriptCursor {
  public:
   // For the handler-list parser: positions start at line 1, column 1.
-  ZnScriptCursor(ZnObject* object, ZnHandlerList* handler_list, ZnStringRef text);
+  ZnScriptCursor(ZnObjectBase* object, ZnHandlerList* handler_list, ZnStringRef text);
   // Object, handler list and handler from the context; line 0, column 0
   // (callers position it when needed). For run-time parsing.
   ZnScriptCursor(const ZnExecContext& context, ZnStringRef text);
@@ -131,7 +131,7 @@ class ZnScriptCursor {
 
   static uint32_t ClassifyChar(ZnCodepoint codepoint);
 
-  ZnObject* Object() const { return object_; }
+  ZnObjectBase* Object() const { return object_; }
   ZnHandlerList* HandlerList() const { return handler_list_; }
   ZnHandler* Handler() const { return handler_; }
   void SetHandler(ZnHandler* handler) { handler_ = handler; }
@@ -164,7 +164,7 @@ class ZnScriptCursor {
   void ClearToken();
   bool NativeToken(char* buffer, uint32_t capacity, uint32_t* r_length);
 
-  ZnObject* object_ = nullptr;
+  ZnObjectBase* object_ = nullptr;
   ZnHandlerList* handler_list_ = nullptr;
   ZnHandler* handler_ = nullptr;
   uint32_t position_ = 0;

@@ -47,6 +47,8 @@ class ZnConstantTable {
   // 1 with a new literal node of the value, 4 when there is no such constant.
   ZnParseStatus FindLiteral(ZnNameRef name, ZnExpression** r_expression) const;
   uint16_t Count() const { return count_; }
+  // The names in declaration order, as a new proper list.
+  bool CopyNames(ZnProperListRef* r_list) const;
   // Drops the constants declared after the first `count`.
   void Truncate(uint16_t count);
   void Clear();

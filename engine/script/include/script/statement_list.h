@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "script/debugger.h"
+
 class ZnExecContext;
 class ZnStatement;
 
@@ -25,12 +27,6 @@ int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint1
 // first offered to the debugger with that code, when the debugger is active.
 int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t debugger_code);
 
-// The debugger's side of statement execution. Without a debugger nothing is
-// traced and no breakpoint exists, so these do nothing.
-bool ZnDebugIsActive();
-void ZnDebugOnStatement(ZnExecContext& context, uint16_t line, uint16_t column);
-// True when the debugger asks for the statement to be run again.
-bool ZnDebugOnError(ZnExecContext& context, uint16_t code);
 // Whether the user pressed the interrupt key; asked at every handler call,
 // every repeat iteration and every "do". Headless there is no keyboard: the
 // answer is that of the interrupt check a harness installed (null for none),

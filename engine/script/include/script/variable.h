@@ -7,6 +7,7 @@
 
 #include "foundation/api.h"
 #include "foundation/value.h"
+#include "script/debugger.h"
 #include "script/exec_value.h"
 
 class ZnExecContext;
@@ -176,11 +177,11 @@ class ZnVariable {
                          uint32_t key_count);
   // The after-change step: an environment variable is copied to the process
   // environment (not the argument globals "$0", "$1", ... and "$#"); else
-  // the message variable's text is shown in the message box.
+  // the message variable's text is shown in the message box. Then, when
+  // asked and a watch is set, the debugger's watches see the change.
   void Synchronize(ZnExecContext& context, bool notify_watches) {
     if ((flags & (kZnVariableFlagEnvironment | kZnVariableFlagMessage)) != 0) SynchronizeOutside(context);
-    // Watches belong to the debugger, which this engine does not have yet.
-    (void)notify_watches;
+    if (notify_watches && Zndebugwatching) ZnDebugCheckWatches(context, *this);
   }
 
   // Compared caselessly; may be null.

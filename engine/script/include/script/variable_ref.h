@@ -64,11 +64,11 @@ class ZnVariableRef : public ZnExpression {
   bool AppendKey(ZnExpression* key);
 
   // A handler local is the common case, resolved inline.
-  [[gnu::always_inline]] ZnVariable* ResolveVariable(ZnExecContext&) {
+  [[gnu::always_inline]] ZnVariable* ResolveVariable(ZnExecContext& context) {
     if (variable != nullptr) return variable;
     if (kind == kZnVariableRefKindHandlerLocal && handler != nullptr)
       return static_cast<ZnHandler*>(handler)->GetRunningLocal(index);
-    return ResolveOther();
+    return ResolveOther(context);
   }
   // The container for a reference with keys or a parameter: the target
   // variable and the evaluated keys as names. False (status 0) on failure.
@@ -119,7 +119,7 @@ class ZnVariableRef : public ZnExpression {
  private:
   bool HasPlainTarget() const { return key_count_ == 0 && (flags & kZnVariableRefFlagParameter) == 0; }
   // ResolveVariable for parameters, script locals and a local outside a run.
-  ZnVariable* ResolveOther();
+  ZnVariable* ResolveOther(ZnExecContext& context);
   // The variable when the reference names it whole: no keys, and for a
   // parameter no key path of the caller's; else null (also when it cannot
   // be resolved, which the general path then reports).

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/array_keys.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/chunk.h"
+#include "script/text_chunks.h"
 #include "script/control_statements.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -164,11 +166,10 @@ class ArrayWalk : public EachWalk {
     if (keys) return;
     // Integer keys forming one range are visited in increasing order.
     int32_t lowest = 0;
-    int32_t highest = 0;
-    if (!ZnArrayGetIndexRange(array, &lowest, &highest)) return;
+    if (!ZnArrayIsContiguousRange(array, &lowest)) return;
     by_index_ = true;
     next_index_ = lowest;
-    last_index_ = highest;
+    last_index_ = int64_t{lowest} + ZnArrayGetCount(array) - 1;
   }
   ~ArrayWalk() override { ZnValueRelease(array_); }
   bool Next(ZnValueRef* r_chunk, bool* r_last, bool*) override {
@@ -197,6 +198,24 @@ class ArrayWalk : public EachWalk {
   uint32_t position_ = 0;
 };
 
+// The chunk type that a text walk of "for each" steps through; characters
+// also for the words of fixed-size numbers.
+uint32_t ChunkTypeOf(uint8_t each) {
+  switch (each) {
+    case kZnRepeatEachLine: return kZnChunkTypeLine;
+    case kZnRepeatEachParagraph: return kZnChunkTypeParagraph;
+    case kZnRepeatEachSentence: return kZnChunkTypeSentence;
+    case kZnRepeatEachItem: return kZnChunkTypeItem;
+    case kZnRepeatEachWord: return kZnChunkTypeWord;
+    case kZnRepeatEachTrueWord: return kZnChunkTypeTrueWord;
+    case kZnRepeatEachToken: return kZnChunkTypeToken;
+    case kZnRepeatEachCodepoint: return kZnChunkTypeCodepoint;
+    case kZnRepeatEachCodeunit: return kZnChunkTypeCodeunit;
+    default: return kZnChunkTypeChar;
+  }
+}
+
+// Texts walk with the chunk iterator of their type, in one pass.
 class TextWalk : public EachWalk {
  public:
   explicit TextWalk(ZnTextChunkIterator* iterator) : iterator_(iterator) {}
@@ -216,45 +235,6 @@ class TextWalk : public EachWalk {
 
  private:
   ZnTextChunkIterator* iterator_;
-};
-
-// Tokens, read with the script lexer; parse errors of the text are
-// suppressed and end the walk. One token is read ahead so that the last one
-// is known.
-class TokenWalk : public EachWalk {
- public:
-  explicit TokenWalk(ZnStringRef text) : cursor_(text) { ReadAhead(); }
-  ~TokenWalk() override { ZnValueRelease(ahead_); }
-  bool Next(ZnValueRef* r_chunk, bool* r_last, bool* r_failed) override {
-    if (ahead_ == nullptr) {
-      *r_failed = failed_;
-      return false;
-    }
-    *r_chunk = ahead_;
-    ahead_ = nullptr;
-    ReadAhead();
-    *r_last = ahead_ == nullptr && !failed_;
-    return true;
-  }
-
- private:
-  void ReadAhead() {
-    uint32_t type = 0;
-    // Only the lexer's errors are suppressed, never the body's.
-    ++Znerrorsuppression;
-    ZnParseStatus status = cursor_.NextTokenAcrossLines(&type);
-    --Znerrorsuppression;
-    if (status != kZnParseNormal) return;
-    if (!ZnStringCopySubstring(cursor_.GetTokenString(), 0, ZnStringGetLength(cursor_.GetTokenString()), &ahead_)) {
-      ZnExecDropPendingError();
-      ahead_ = nullptr;
-      failed_ = true;
-    }
-  }
-
-  ZnScriptCursor cursor_;
-  ZnStringRef ahead_ = nullptr;
-  bool failed_ = false;
 };
 
 }  // namespace
@@ -558,47 +538,10 @@ int32_t ZnRepeatStatement::ExecForEach(ZnExecContext& context) {
       if (walk == nullptr) ZnValueRelease(array);
       break;
     }
-    case kZnRepeatEachToken: {
-      ZnStringRef text = nullptr;
-      if (ZnExecConvertToString(context, container, &text)) walk = new (std::nothrow) TokenWalk(text);
-      ZnValueRelease(text);
-      break;
-    }
     default: {
-      uint32_t kind = kZnTextChunkTypeCharacter;
-      switch (each) {
-        case kZnRepeatEachLine:
-          kind = kZnTextChunkTypeDelimiter;
-          break;
-        case kZnRepeatEachParagraph:
-          kind = kZnTextChunkTypeLine;
-          break;
-        case kZnRepeatEachSentence:
-          kind = kZnTextChunkTypeSentence;
-          break;
-        case kZnRepeatEachItem:
-          kind = kZnTextChunkTypeItem;
-          break;
-        case kZnRepeatEachWord:
-          kind = kZnTextChunkTypeWord;
-          break;
-        case kZnRepeatEachTrueWord:
-          kind = kZnTextChunkTypeTrueWord;
-          break;
-        case kZnRepeatEachCodepoint:
-          kind = kZnTextChunkTypeCodepoint;
-          break;
-        case kZnRepeatEachCodeunit:
-          kind = kZnTextChunkTypeCodeunit;
-          break;
-        default:
-          break;
-      }
       ZnStringRef text = nullptr;
       if (ZnExecConvertToString(context, container, &text)) {
-        ZnTextChunkIterator* iterator =
-            ZnChunkCreateTextChunkIterator(text, nullptr, kind, context.GetLineDelimiter(),
-                                           context.GetItemDelimiter(), context.string_options);
+        ZnTextChunkIterator* iterator = ZnTextChunkIteratorCreate(context, text, ChunkTypeOf(each));
         if (iterator != nullptr) walk = new (std::nothrow) TextWalk(iterator);
         if (walk == nullptr) delete iterator;
       }

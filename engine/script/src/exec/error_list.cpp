@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "engine/engine_globals.h"
 #include "script/script_cursor.h"
 
 ZnErrorList* Znparseerrors = nullptr;
@@ -12,7 +13,7 @@ int32_t Znerrorsuppression = 0;
 ZnErrorList::~ZnErrorList() { ZnValueRelease(text_); }
 
 void ZnErrorList::Add(uint16_t number, uint16_t line, uint16_t column, ZnStringRef hint) {
-  if (Znerrorsuppression > 0 || locked_) return;
+  if (Znerrorsuppression > 0 || Znerrorsuppressdepth > 0 || locked_) return;
   // The first position is kept even when the list is full.
   if (line != 0 && first_line_ == 0) {
     first_line_ = line;
@@ -94,6 +95,30 @@ void ZnErrorList::Clear() {
   text_ = nullptr;
   first_line_ = first_column_ = count_ = 0;
   locked_ = false;
+}
+
+ZnErrorList::Snapshot ZnErrorList::Save() const {
+  Snapshot snapshot;
+  snapshot.length = text_ != nullptr ? ZnStringGetLength(text_) : 0;
+  snapshot.count = count_;
+  snapshot.first_line = first_line_;
+  snapshot.first_column = first_column_;
+  return snapshot;
+}
+
+void ZnErrorList::Restore(const Snapshot& snapshot) {
+  uint32_t length = text_ != nullptr ? ZnStringGetLength(text_) : 0;
+  // A list cleared or replaced in the meantime has nothing of the trial
+  // left to drop.
+  if (length <= snapshot.length || count_ < snapshot.count) return;
+  if (!ZnStringRemove(text_, ZnRange{snapshot.length, length - snapshot.length})) {
+    ZnErrorRef error;
+    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    return;
+  }
+  count_ = snapshot.count;
+  first_line_ = snapshot.first_line;
+  first_column_ = snapshot.first_column;
 }
 
 bool ZnErrorListsInitialize() {

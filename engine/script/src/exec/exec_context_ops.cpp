@@ -15,8 +15,11 @@ uint8_t Znresultmode = kZnResultModePlain;
 
 namespace {
 
-// The result variable; "it" belongs to each running handler.
-ZnVariable s_result;
+// The result variable; "it" belongs to each running handler. While the
+// debugger delivers its messages another variable stands in its place.
+ZnVariable s_result_variable;
+ZnVariable* s_result_slot = &s_result_variable;
+ZnVariable& Result() { return *s_result_slot; }
 
 // Takes over the reference (null is empty).
 void StoreTaken(ZnVariable& variable, ZnValueRef value) {
@@ -83,25 +86,31 @@ void ZnExecContextThrowUserError(ZnExecContext& context, ZnStringRef text) {
 // ---- Resetting -----------------------------------------------------------------
 
 void ZnResultReset() {
-  StoreTaken(s_result, nullptr);
+  StoreTaken(Result(), nullptr);
   Znresultmode = kZnResultModePlain;
 }
 
 // ---- The result ------------------------------------------------------------
 
-ZnVariable* ZnResultGetVariable() { return &s_result; }
+ZnVariable* ZnResultGetVariable() { return s_result_slot; }
 
-ZnValueRef ZnResultGetValue() { return s_result.GetValue(); }
+ZnVariable* ZnResultExchangeVariable(ZnVariable* replacement) {
+  ZnVariable* previous = s_result_slot;
+  s_result_slot = replacement != nullptr ? replacement : &s_result_variable;
+  return previous;
+}
+
+ZnValueRef ZnResultGetValue() { return Result().GetValue(); }
 
 void ZnResultClear() {
-  StoreTaken(s_result, nullptr);
+  StoreTaken(Result(), nullptr);
   Znresultmode = kZnResultModePlain;
 }
 
 void ZnResultSetToValue(ZnValueRef value) {
-  if (!StoreCopy(s_result, value)) {
+  if (!StoreCopy(Result(), value)) {
     ZnExecDropPendingError();
-    StoreTaken(s_result, nullptr);
+    StoreTaken(Result(), nullptr);
   }
   Znresultmode = kZnResultModePlain;
 }
@@ -109,7 +118,7 @@ void ZnResultSetToValue(ZnValueRef value) {
 void ZnResultSetToCString(const char* text) {
   if (!ZnResultSetToCStringChecked(text)) {
     ZnExecDropPendingError();
-    StoreTaken(s_result, nullptr);
+    StoreTaken(Result(), nullptr);
   }
 }
 
@@ -117,7 +126,7 @@ bool ZnResultSetToCStringChecked(const char* text) {
   Znresultmode = kZnResultModePlain;
   ZnStringRef string;
   if (!ZnStringCreateWithCString(text != nullptr ? text : "", &string)) return false;
-  StoreTaken(s_result, string);
+  StoreTaken(Result(), string);
   return true;
 }
 
@@ -128,7 +137,7 @@ void ZnResultSetToNumber(double number) {
     ZnExecDropPendingError();
     value = nullptr;
   }
-  StoreTaken(s_result, value);
+  StoreTaken(Result(), value);
 }
 
 void ZnResultSetReturnValue(ZnValueRef value) {

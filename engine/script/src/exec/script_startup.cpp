@@ -4,13 +4,18 @@
 #include <new>
 
 #include "foundation/foundation.h"
+#include "script/chunk.h"
 #include "script/context_stack.h"
+#include "script/declaration_statements.h"
+#include "script/debugger.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
+#include "script/function_table.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/operators.h"
+#include "script/property.h"
 #include "script/script_call.h"
 #include "script/statement_factory.h"
 #include "script/variable.h"
@@ -24,6 +29,15 @@ bool LookupHandlerConstant(ZnHandler* handler, ZnNameRef name, ZnValueRef* r_val
 }
 
 ZnExpression* NewScriptCall(ZnNameRef name) { return new (std::nothrow) ZnScriptFunctionCall(name); }
+
+ZnExpression* NewChunk() { return new (std::nothrow) ZnChunk(false); }
+
+ZnExpression* NewProperty() { return new (std::nothrow) ZnProperty(); }
+
+// The set statement writes through the property node it parsed.
+void StoreProperty(ZnExecContext& context, ZnExpression* property, const ZnExecValue& value) {
+  static_cast<ZnProperty*>(property)->Set(context, value);
+}
 
 ZnParseStatus FindVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnExpression** r_expression) {
   if (cursor.Handler() != nullptr) return cursor.Handler()->FindVariable(name, r_expression);
@@ -49,7 +63,7 @@ ZnParseStatus FindOrAddVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnValueR
 }
 
 const ZnExpressionParserServices kServices = {
-    nullptr, nullptr, nullptr, NewScriptCall, FindVariable, FindOrAddVariable,
+    ZnNewFunction, NewChunk, NewProperty, ZnChunkCountParse, NewScriptCall, FindVariable, FindOrAddVariable,
 };
 
 }  // namespace
@@ -59,6 +73,7 @@ bool ZnScriptInitialize() {
   ZnOperatorFactoryInitialize();
   ZnStatementFactoryInitialize();
   ZnExpressionParserSetServices(&kServices);
+  ZnSetStatementSetPropertyStore(StoreProperty);
   ZnScriptCursorSetConstantLookup(LookupHandlerConstant);
   ZnVariable* message = nullptr;
   ZnVariable* each = nullptr;
@@ -70,8 +85,10 @@ bool ZnScriptInitialize() {
 
 void ZnScriptFinalize() {
   ZnExpressionParserSetServices(nullptr);
+  ZnSetStatementSetPropertyStore(nullptr);
   ZnScriptCursorSetConstantLookup(nullptr);
   ZnExecContextStackReset();
+  ZnDebugReset();
   ZnResultReset();
   ZnGlobalVariablesFinalize();
   ZnErrorListsFinalize();

@@ -39,10 +39,17 @@ struct ZnHandler::Binding {
 // The storage of one invocation: its bindings, the containers and variables
 // of the parameters it takes by value, and its locals. The first few of each
 // live in the frame itself, on the native stack of Execute, so that most
-// calls make no heap allocation; any more go to the heap.
+// calls make no heap allocation; any more go to the heap. Sanitizer builds
+// keep one of each in the frame: their unoptimised native frames are twice
+// as deep already, and the recursion limit must still leave room for as
+// many nested calls.
 class ZnHandler::Frame {
  public:
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr uint16_t kInline = 1;
+#else
   static constexpr uint16_t kInline = 4;
+#endif
 
   Frame() = default;
   Frame(const Frame&) = delete;
@@ -256,6 +263,22 @@ bool ZnHandler::FindParameterName(ZnNameRef name, std::unordered_set<uintptr_t>&
 
 // ---- Running state -----------------------------------------------------------
 
+bool ZnHandler::CopyVariableNames(ZnProperListRef* r_list) const {
+  ZnProperListRef list = nullptr;
+  if (!ZnProperListCreateMutable(&list)) return false;
+  bool ok = true;
+  for (uint16_t i = 0; ok && i < parameter_count_; ++i) ok = ZnProperListPushElementOntoBack(list, parameters_[i].name);
+  for (uint16_t i = 0; ok && i < locals_count_; ++i) ok = ZnProperListPushElementOntoBack(list, locals_[i].name);
+  for (uint16_t i = 0; ok && i < globals_.Count(); ++i)
+    ok = ZnProperListPushElementOntoBack(list, globals_.Variables()[i]->name);
+  if (!ok) {
+    ZnValueRelease(list);
+    return false;
+  }
+  *r_list = list;
+  return true;
+}
+
 ZnVariable* ZnHandler::MakeRunningLocal(uint16_t index) {
   // Made when first used: most invocations never touch some of their
   // locals ("it" above all).
@@ -300,7 +323,10 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
   }
 
   if (property_handler) {
-    if (cursor.NextToken(&type) == kZnParseNormal && type == kZnTokenOpenBracket) {
+    // A header that ends after the name has no key parameter; the end of
+    // the line is not a token to give back.
+    ZnParseStatus after_name = cursor.NextToken(&type);
+    if (after_name == kZnParseNormal && type == kZnTokenOpenBracket) {
       if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord ||
           !AddParameter(cursor.GetTokenName(), 0) || cursor.NextToken(&type) != kZnParseNormal ||
           type != kZnTokenCloseBracket) {
@@ -308,7 +334,7 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
         return kZnParseError;
       }
       has_index_parameter_ = true;
-    } else {
+    } else if (after_name == kZnParseNormal) {
       cursor.StepBack();
     }
   }
@@ -558,15 +584,19 @@ int32_t ZnHandler::RunStatements(ZnExecContext& context) {
       bool offered = false;
       if (ZnDebugIsActive() && Zntrydepth == 0 && !Znlockerrordialogs) {
         // The debugger may run the statement again until it succeeds.
-        while (ZnDebugOnError(context, kZnExecErrorHandlerStatement)) {
+        // While tracing the statement runs again until it succeeds or the
+        // debugger lets go; with only breakpoints it runs once more and the
+        // error stands.
+        while (ZnDebugOnError(context, kZnExecErrorHandlerStatement) && !Znexittotop) {
           offered = true;
+          bool tracing = ZnDebugIsTracing();
           context.status = kZnExecStatusNormal;
           statement->Exec(context);
-          status = context.status;
-          if (status == kZnExecStatusNormal || !ZnDebugIsActive()) break;
+          status = tracing ? context.status : kZnExecStatusError;
+          if (status == kZnExecStatusNormal || !tracing) break;
         }
       }
-      if (offered && status == kZnExecStatusNormal && ZnDebugIsActive()) continue;
+      if (offered && status == kZnExecStatusNormal) continue;
       Znexecerrors->Add(kZnExecErrorHandlerStatement, statement->line, statement->column, ZnNameGetString(name_));
       return Znexittotop ? kZnExecStatusNormal : kZnExecStatusError;
     }

@@ -96,7 +96,7 @@ void ZnHandlerList::SortTables() {
   }
 }
 
-bool ZnHandlerList::Parse(ZnObject* object, ZnStringRef text) {
+bool ZnHandlerList::Parse(ZnObjectBase* object, ZnStringRef text) {
   if (Znparseerrors->Count() != 0) Znparseerrors->Clear();
   ZnScriptCursor cursor(object, this, text);
 
@@ -356,7 +356,7 @@ bool ZnHandlerList::CopyGlobalNames(ZnProperListRef* r_list) const {
   return NamesAsList(globals_.Variables(), globals_.Count(), r_list);
 }
 
-bool ZnHandlerList::EnumerateHandlers(ZnObject*, bool include_private, bool identify_object, ZnStringRef** r_lines,
+bool ZnHandlerList::EnumerateHandlers(ZnObjectBase*, bool include_private, bool identify_object, ZnStringRef** r_lines,
                                       uint32_t* r_count) const {
   static const char* const kLetters[kKindCount] = {"M", "F", "G", "S", "B", "A"};
   uint32_t total = 0;

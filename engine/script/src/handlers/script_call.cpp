@@ -11,6 +11,7 @@
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
+#include "script/handler_call_path.h"
 #include "script/handler_list.h"
 #include "script/parameter.h"
 #include "script/statement_list.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr uint16_t kZnExecErrorRecursionLimit = 2;
+ZnHandlerCallPath* g_path = nullptr;
 
 // Binds each parameter to the container its expression names, or stores its
 // value; false (status 0) at the first that cannot be evaluated.
@@ -26,27 +27,7 @@ bool BindParameters(ZnExecContext& context, ZnParameter* parameters, uint16_t co
   for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) {
     context.line = parameter->line;
     context.column = parameter->column;
-    ZnContainer* container = nullptr;
-    if (parameter->EvalContainer(context, container)) {
-      parameter->BindContainer(container);
-      parameter->variable = nullptr;
-      ZnExecValueRelease(parameter->value);
-      continue;
-    }
-    if (context.IsFailedStatus()) return false;
-    parameter->BindContainer(nullptr);
-    if (parameter->expression == nullptr) {
-      parameter->SetValueAndUnbind(kZnEmptyString);
-      continue;
-    }
-    ZnExecValue value = ZnExecValueMakeNone();
-    if (!ZnExecContextEvalExprAsExecValue(context, parameter->expression, code, value)) return false;
-    bool stored = parameter->SetTypedAndUnbind(value);
-    ZnExecValueRelease(value);
-    if (!stored) {
-      context.status = kZnExecStatusError;
-      return false;
-    }
+    if (!ZnParameterBind(context, *parameter, code)) return false;
   }
   return true;
 }
@@ -55,23 +36,56 @@ void ReleaseParameters(ZnParameter* parameters) {
   for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) parameter->Clear();
 }
 
-// Runs the handler on a fresh context of its own script.
-int32_t RunHandler(ZnExecContext& caller, ZnHandler* handler, ZnParameter* parameters) {
-  if (ZnExecRecursionLimitReached()) {
-    Znexecerrors->AddAt(kZnExecErrorRecursionLimit, 0, 0);
-    return kZnExecStatusError;
-  }
-  ZnExecContext callee(caller.object, handler->List(), handler);
-  return handler->Execute(callee, parameters);
-}
-
 void ThrowAt(ZnExecContext& context, uint16_t line, uint16_t column, uint16_t code, ZnNameRef hint) {
   context.line = line;
   context.column = column;
   ZnExecContextThrow(context, code, hint);
 }
 
+bool IsNotHandled(int32_t status) {
+  return status == kZnExecStatusNotHandled || status == kZnExecStatusNotHandledOther;
+}
+
+// The call offered along the message path: the front scripts, then the
+// context's object and everything after it.
+int32_t SendAlongThePath(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnParameter* parameters) {
+  if (g_path == nullptr) return kZnExecStatusNotHandled;
+  int32_t status = g_path->SendToFrontScripts(kind, name, parameters);
+  if (status != kZnExecStatusPass && status != kZnExecStatusNotHandled) return status;
+  // A function that the front scripts passed and nobody else handled is not
+  // handled (the caller raises 219): taking the pass as success would give
+  // the caller whatever the result happened to hold. A command fails either
+  // way.
+  return g_path->HandleMessage(context, kind, name, parameters);
+}
+
 }  // namespace
+
+bool ZnParameterBind(ZnExecContext& context, ZnParameter& parameter, uint16_t code) {
+  ZnContainer* container = nullptr;
+  if (parameter.EvalContainer(context, container)) {
+    parameter.BindContainer(container);
+    parameter.variable = nullptr;
+    ZnExecValueRelease(parameter.value);
+    return true;
+  }
+  if (context.IsFailedStatus()) return false;
+  parameter.BindContainer(nullptr);
+  if (parameter.expression == nullptr) {
+    parameter.SetValueAndUnbind(kZnEmptyString);
+    return true;
+  }
+  ZnExecValue value = ZnExecValueMakeNone();
+  if (!ZnExecContextEvalExprAsExecValue(context, parameter.expression, code, value)) return false;
+  bool stored = parameter.SetTypedAndUnbind(value);
+  ZnExecValueRelease(value);
+  if (!stored) context.status = kZnExecStatusError;
+  return stored;
+}
+
+void ZnScriptSetHandlerCallPath(ZnHandlerCallPath* path) { g_path = path; }
+
+ZnHandlerCallPath* ZnScriptGetHandlerCallPath() { return g_path; }
 
 void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* handler, ZnParameter* parameters,
                        ZnNameRef name, uint16_t line, uint16_t column, bool allow_hooks, bool is_function) {
@@ -80,10 +94,10 @@ void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* han
     return;
   }
   uint8_t kind = is_function ? kZnHandlerKindFunction : kZnHandlerKindMessage;
-  ZnHandlerList* script = context.handler_list;
-  if (!skip_private && script != nullptr) {
-    ZnHandler* own = nullptr;
-    if (script->FindHandler(kind, name, &own) == kZnExecStatusNormal && own->IsPrivate()) handler = own;
+  // A private handler of the running script comes before the message path.
+  if (!skip_private && g_path != nullptr) {
+    ZnHandler* own = g_path->FindRunningScriptHandler(context, kind, name);
+    if (own != nullptr && own->IsPrivate()) handler = own;
   }
   if (is_function) Znexittotop = false;
   uint16_t code = is_function ? kZnExecErrorFunctionParameter : kZnExecErrorCommandParameter;
@@ -100,30 +114,23 @@ void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* han
   ZnExecContextStackEntry listed(context);
   int32_t result;
   if (handler != nullptr) {
-    result = RunHandler(context, handler, parameters);
+    result = g_path != nullptr ? g_path->RunHandler(context, handler, parameters) : kZnExecStatusNotHandled;
     if (result == kZnExecStatusError || result == kZnExecStatusPass) {
       ThrowAt(context, line, column, is_function ? kZnExecErrorFunctionCall : kZnExecErrorCommandCall,
               handler->Name());
+      if (Znerrorobject.Get() == nullptr) Znerrorobject.Set(context.object);
       result = kZnExecStatusError;
     } else if (result == kZnExecStatusExitHandler) {
       result = kZnExecStatusNormal;
     }
   } else {
-    // The object's own script is the only stop of the message path so far.
-    ZnHandler* found = nullptr;
-    if (script != nullptr && script->FindHandler(kind, name, &found) == kZnExecStatusNormal &&
-        !found->IsPrivate()) {
-      result = RunHandler(context, found, parameters);
-    } else {
-      result = kZnExecStatusNotHandled;
-    }
-    if (allow_hooks && (result == kZnExecStatusNotHandled || result == kZnExecStatusNotHandledOther)) {
+    result = SendAlongThePath(context, kind, name, parameters);
+    if (allow_hooks && IsNotHandled(result)) {
       int32_t hook_status = kZnExecStatusNotHandled;
       result = ZnEngineCallExtensionHandler(name, parameters, &hook_status) ? hook_status : kZnExecStatusNotHandled;
     }
     if (!is_function) {
-      if (result == kZnExecStatusError || result == kZnExecStatusPass ||
-          (!allow_hooks && (result == kZnExecStatusNotHandled || result == kZnExecStatusNotHandledOther))) {
+      if (result == kZnExecStatusError || result == kZnExecStatusPass || (!allow_hooks && IsNotHandled(result))) {
         ThrowAt(context, line, column, kZnExecErrorCommandCall, name);
         result = kZnExecStatusError;
       } else if (result == kZnExecStatusExitHandler) {

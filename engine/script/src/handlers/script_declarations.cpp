@@ -38,6 +38,19 @@ ZnParseStatus ZnConstantTable::FindLiteral(ZnNameRef name, ZnExpression** r_expr
   return kZnParseNormal;
 }
 
+bool ZnConstantTable::CopyNames(ZnProperListRef* r_list) const {
+  ZnProperListRef list = nullptr;
+  if (!ZnProperListCreateMutable(&list)) return false;
+  for (uint16_t i = 0; i < count_; ++i) {
+    if (!ZnProperListPushElementOntoBack(list, entries_[i].name)) {
+      ZnValueRelease(list);
+      return false;
+    }
+  }
+  *r_list = list;
+  return true;
+}
+
 void ZnConstantTable::Truncate(uint16_t count) {
   for (uint16_t i = count; i < count_; ++i) {
     ZnValueRelease(entries_[i].name);

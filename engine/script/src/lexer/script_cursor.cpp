@@ -36,7 +36,7 @@ ZnScriptCursor::ZnScriptCursor(const ZnExecContext& context, ZnStringRef text)
 
 ZnScriptCursor::ZnScriptCursor(const ZnExecContext& context) : ZnScriptCursor(context, nullptr) {}
 
-ZnScriptCursor::ZnScriptCursor(ZnObject* object, ZnHandlerList* handler_list, ZnStringRef text)
+ZnScriptCursor::ZnScriptCursor(ZnObjectBase* object, ZnHandlerList* handler_list, ZnStringRef text)
     : object_(object), handler_list_(handler_list), line_(1), column_(1) {
   Load(text);
 }

@@ -30,6 +30,9 @@ bool IsPropertyEntry(const ZnKeywordEntry* entry) {
   return entry->type == kZnKeywordTypeChunk && entry->id == 30;
 }
 
+// The property word "number" ("the number of ...").
+constexpr int16_t kZnPropertyIdNumber = 225;
+
 // Keeps one reference for the length of a scope.
 class HeldName {
  public:
@@ -82,6 +85,8 @@ class ExpressionParser {
   Step Fail(uint16_t number, ZnExpression* node = nullptr);
   Step TryProperty(bool as_literal);
   Step WordNode(ZnExpression* node);
+  // Whether the next token is "(", without taking it.
+  bool NextIsOpenParenthesis();
 
   ZnScriptCursor& cursor_;
   bool factor_only_;
@@ -243,7 +248,13 @@ ExpressionParser::Step ExpressionParser::Keyword() {
       ZnExpression* function = s_services.new_function != nullptr ? s_services.new_function(id) : nullptr;
       if (function == nullptr) return Fail(kZnParseErrorBadFunction);
       ZnScriptCursor saved(cursor_);
-      if (function->Parse(cursor_, after_the_) == kZnParseNormal) return InsertOperand(function);
+      // Without "the" or a "(" after it the word may well be a variable
+      // ("put date into x"): the trial leaves no errors behind then.
+      bool trial = !after_the_ && !NextIsOpenParenthesis();
+      if (trial) ++Znerrorsuppression;
+      ZnParseStatus parsed = function->Parse(cursor_, after_the_);
+      if (trial) --Znerrorsuppression;
+      if (parsed == kZnParseNormal) return InsertOperand(function);
       delete function;
       if (after_the_) return Fail(kZnParseErrorBadFunction);
       // Not a call after all: the word stands for itself.
@@ -346,8 +357,15 @@ ExpressionParser::Step ExpressionParser::Keyword() {
       return Fail(kZnParseErrorMissingOperand);
     }
 
-    case kZnKeywordTypeProperty:
+    case kZnKeywordTypeProperty: {
+      if (id == kZnPropertyIdNumber && s_services.parse_chunk_count != nullptr) {
+        ZnExpression* count = nullptr;
+        ZnParseStatus counted = s_services.parse_chunk_count(cursor_, &count);
+        if (counted == kZnParseNormal) return InsertOperand(count);
+        if (counted == kZnParseError) return Step::kReturnError;
+      }
       return TryProperty(!after_the_ && !Znexplicitvariables);
+    }
 
     default:
       cursor_.StepBack();
@@ -374,6 +392,16 @@ ExpressionParser::Step ExpressionParser::TryProperty(bool as_literal) {
   ZnExpression* literal = new (std::nothrow) ZnValueLiteral(name.get());
   if (literal == nullptr) return Fail(kZnParseErrorBadFactor);
   return InsertOperand(literal);
+}
+
+bool ExpressionParser::NextIsOpenParenthesis() {
+  // A copy looks ahead, so that the cursor keeps its current token.
+  ZnScriptCursor probe(cursor_);
+  uint32_t type = 0;
+  ++Znerrorsuppression;
+  ZnParseStatus status = probe.NextToken(&type);
+  --Znerrorsuppression;
+  return status == kZnParseNormal && type == kZnTokenOpenParenthesis;
 }
 
 ExpressionParser::Step ExpressionParser::WordNode(ZnExpression* node) {

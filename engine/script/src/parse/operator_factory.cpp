@@ -23,7 +23,7 @@ void ZnOperatorFactoryInitialize() {
   s_constructors[kZnOperatorBitwiseNot] = Construct<ZnOpBitwiseNot>;
   s_constructors[kZnOperatorPower] = Construct<ZnOpPower>;
   // The grammar and evaluation of "there is" belong to its own class.
-  s_constructors[kZnOperatorThere] = Construct<ZnOpThereIs>;
+  s_constructors[kZnOperatorThere] = Construct<ZnOpThereIsNode>;
   s_constructors[kZnOperatorMultiply] = Construct<ZnOpMultiply>;
   s_constructors[kZnOperatorOver] = Construct<ZnOpOver>;
   s_constructors[kZnOperatorDiv] = Construct<ZnOpDiv>;

@@ -12,8 +12,10 @@
 #include "foundation/foundation.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
+#include "script/expression_classes.h"
 #include "script/keyword_tables.h"
 #include "script/operator_runtime.h"
+#include "script/runtime_binding.h"
 
 namespace {
 
@@ -122,9 +124,19 @@ bool CompareValues(ZnExecContext& context, ZnValueRef left, ZnValueRef right, in
   return s_runtime->compare_values(context, left, right, r_order);
 }
 
+// Equality by the runtime's rules; false (status 0) as for CompareValues.
+bool ValuesEqual(ZnExecContext& context, ZnValueRef left, ZnValueRef right, bool* r_equal) {
+  if (s_runtime == nullptr || s_runtime->values_equal == nullptr) {
+    ZnExecContextThrow(context, 1, nullptr);
+    return false;
+  }
+  return s_runtime->values_equal(context, left, right, r_equal);
+}
+
 // A plain number, or a value that converts to one (the conversion the
-// runtime's comparison makes); false for anything else.
-bool AsComparableNumber(ZnExecContext& context, const ZnExecValue& value, double* r_number) {
+// runtime's comparison makes); false for anything else. For equality an
+// empty value is never a number.
+bool AsComparableNumber(ZnExecContext& context, const ZnExecValue& value, bool equality, double* r_number) {
   switch (value.type) {
     case kZnExecTypeDouble:
       *r_number = value.double_value;
@@ -142,6 +154,7 @@ bool AsComparableNumber(ZnExecContext& context, const ZnExecValue& value, double
     case kZnExecTypeStringRef:
     case kZnExecTypeNumberRef:
     case kZnExecTypeNameRef:
+      if (equality && ZnValueIsEmpty(value.valueref)) return false;
       return ZnExecConvertToReal(context, value.valueref, r_number);
     default:
       return false;
@@ -236,6 +249,27 @@ bool EvalBinaryStrings(ZnExecContext& context, ZnExpression* left, uint16_t left
     *r_left = nullptr;
     return false;
   }
+  return true;
+}
+
+// The text tests of the Strings module: "contains" (and "is in" with its
+// operands the other way round), "begins with" and "ends with".
+using TextTest = void (*)(ZnExecContext& context, ZnStringRef text, ZnStringRef other, bool* r_result);
+ZnMethodLookup s_contains, s_does_not_contain, s_begins_with, s_ends_with, s_concatenate_with_comma;
+
+// The operation's answer; false after the error that names it, or when
+// the operation failed.
+bool RunTextTest(ZnExecContext& context, ZnMethodLookup& x_lookup, const char* name, const char* word,
+                 ZnStringRef text, ZnStringRef other, bool* r_result) {
+  TextTest code = x_lookup.Code<TextTest>(name);
+  if (code == nullptr) {
+    ZnExecContextThrowNotAvailable(context, word, name);
+    return false;
+  }
+  bool result = false;
+  code(context, text, other, &result);
+  if (context.IsFailedStatus()) return false;
+  *r_result = result;
   return true;
 }
 
@@ -445,42 +479,22 @@ void ZnOpOrNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 // ---- "is" ------------------------------------------------------------------------
 
-namespace {
-constexpr uint32_t kIsFormIn = 4;
-constexpr uint32_t kIsFormIs = 3;
-constexpr uint32_t kIsFormIsNot = 5;
-constexpr uint32_t kIsFormNotIn = 6;
-}  // namespace
-
-ZnParseStatus ZnOpIsNode::Parse(ZnScriptCursor& cursor, bool after_the) {
-  ZnExpression::Parse(cursor, after_the);
-  bool negated = false;
-  uint32_t type;
-  if (cursor.SkipKeyword(kZnKeywordTableFactor, kZnKeywordTypeUnaryOperator, kZnOperatorNot) == kZnParseNormal)
-    negated = true;
-  form = negated ? kIsFormIsNot : kIsFormIs;
-  ZnParseStatus status = cursor.NextToken(&type);
-  if (status == kZnParseError) return kZnParseError;
-  if (status != kZnParseNormal) return kZnParseNormal;
-  const ZnKeywordEntry* entry = nullptr;
-  if (cursor.LookupKeyword(kZnKeywordTableFactor, &entry) == kZnParseNormal && entry->type == kZnKeywordTypeIn) {
-    // "is in" and "is not in" bind like "contains".
-    rank = 8;
-    form = negated ? kIsFormNotIn : kIsFormIn;
-    return kZnParseNormal;
-  }
-  cursor.StepBack();
-  return kZnParseNormal;
-}
-
 void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  if (form == kIsFormIn || form == kIsFormNotIn) {
+  if (form == kZnIsFormIn || form == kZnIsFormNotIn) {
     ZnStringRef needle = nullptr, text = nullptr;
     if (!EvalBinaryStrings(context, left, 268, right, 269, &needle, &text)) return;
-    bool found = ZnStringContains(text, needle, context.string_options);
-    StoreBool(r_value, form == kIsFormIn ? found : !found);
+    bool answer = false;
+    bool in = form == kZnIsFormIn;
+    if (RunTextTest(context, in ? s_contains : s_does_not_contain, in ? "Strings.Contains" : "Strings.DoesNotContain",
+                    "is in", text, needle, &answer))
+      StoreBool(r_value, answer);
     ZnValueRelease(needle);
     ZnValueRelease(text);
+    return;
+  }
+  // A type test reads its subject itself (it has no left operand).
+  if ((form != kZnIsFormIs && form != kZnIsFormIsNot) || type_test != 0 || left == nullptr) {
+    EvalTest(context, r_value);
     return;
   }
   ZnValueRef left_value = nullptr, right_value = nullptr;
@@ -489,9 +503,8 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnValueRelease(left_value);
     return;
   }
-  int32_t order;
-  if (CompareValues(context, left_value, right_value, &order))
-    StoreBool(r_value, form == kIsFormIsNot ? order != 0 : order == 0);
+  bool equal;
+  if (ValuesEqual(context, left_value, right_value, &equal)) StoreBool(r_value, form == kZnIsFormIsNot ? !equal : equal);
   ZnValueRelease(left_value);
   ZnValueRelease(right_value);
 }
@@ -576,18 +589,38 @@ void ZnOpTextTest::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (!EvalBinaryStrings(context, left, contains ? 120 : 649, right, contains ? 121 : 648, &left_string,
                          &right_string))
     return;
-  // Starts from false so that no path leaves the answer undefined; it is
-  // stored only while the status is good.
   bool result = false;
-  uint32_t matched = 0;
+  bool answered;
   if (contains) {
-    result = ZnStringContains(left_string, right_string, context.string_options);
+    answered = RunTextTest(context, s_contains, "Strings.Contains", "contains", left_string, right_string, &result);
   } else if (operator_id == kZnOperatorBeginsWith) {
-    result = ZnStringBeginsWith(left_string, right_string, context.string_options, &matched);
+    answered = RunTextTest(context, s_begins_with, "Strings.BeginsWith", "begins with", left_string, right_string,
+                           &result);
   } else {
-    result = ZnStringEndsWith(left_string, right_string, context.string_options, &matched);
+    answered =
+        RunTextTest(context, s_ends_with, "Strings.EndsWith", "ends with", left_string, right_string, &result);
   }
-  if (!context.IsFailedStatus()) StoreBool(r_value, result);
+  if (answered) StoreBool(r_value, result);
+  ZnValueRelease(left_string);
+  ZnValueRelease(right_string);
+}
+
+void ZnOpComma::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  using Join = void (*)(ZnExecContext&, ZnStringRef, ZnStringRef, ZnStringRef*);
+  ZnStringRef left_string = nullptr, right_string = nullptr;
+  if (!EvalBinaryStrings(context, left, 118, right, 119, &left_string, &right_string)) return;
+  Join code = s_concatenate_with_comma.Code<Join>("Strings.ConcatenateWithComma");
+  if (code == nullptr) {
+    ZnExecContextThrowNotAvailable(context, ",", "Strings.ConcatenateWithComma");
+  } else {
+    ZnStringRef joined = nullptr;
+    code(context, left_string, right_string, &joined);
+    if (context.IsFailedStatus()) {
+      ZnValueRelease(joined);
+    } else {
+      StoreReference(r_value, joined, kZnExecTypeStringRef);
+    }
+  }
   ZnValueRelease(left_string);
   ZnValueRelease(right_string);
 }
@@ -622,6 +655,7 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(left_ready, right_ready)));
     return;
   }
+  bool equality = operator_id == kZnOperatorEqual || operator_id == kZnOperatorNotEqual;
   ZnExecValue left_typed = ZnExecValueMakeNone();
   ZnExecValue right_typed = ZnExecValueMakeNone();
   if (!ZnExecContextEvalExprAsExecValue(context, left, 198, left_typed)) return;
@@ -630,7 +664,7 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (ZnExecValueTypeIsNumber(left_typed.type) && s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
       right != nullptr && right->EvalAsReadyNumber(context, &literal)) {
     double number = 0;
-    AsComparableNumber(context, left_typed, &number);
+    AsComparableNumber(context, left_typed, equality, &number);
     StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(number, literal)));
     return;
   }
@@ -643,8 +677,8 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   double left_number = 0;
   double right_number = 0;
   if (s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
-      AsComparableNumber(context, left_typed, &left_number) &&
-      AsComparableNumber(context, right_typed, &right_number)) {
+      AsComparableNumber(context, left_typed, equality, &left_number) &&
+      AsComparableNumber(context, right_typed, equality, &right_number)) {
     ZnExecValueRelease(left_typed);
     ZnExecValueRelease(right_typed);
     StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(left_number, right_number)));
@@ -659,8 +693,15 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnValueRelease(left_value);
     return;
   }
-  int32_t order;
-  if (CompareValues(context, left_value, right_value, &order)) StoreBool(r_value, OrderMatches(operator_id, order));
+  if (equality) {
+    bool equal;
+    if (ValuesEqual(context, left_value, right_value, &equal))
+      StoreBool(r_value, operator_id == kZnOperatorEqual ? equal : !equal);
+  } else {
+    int32_t order;
+    if (CompareValues(context, left_value, right_value, &order))
+      StoreBool(r_value, OrderMatches(operator_id, order));
+  }
   ZnValueRelease(left_value);
   ZnValueRelease(right_value);
 }

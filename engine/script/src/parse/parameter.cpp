@@ -28,13 +28,6 @@ ZnParseStatus ReadTokenOfType(ZnScriptCursor& cursor, uint32_t wanted, bool* r_m
   return kZnParseNormal;
 }
 
-// "else" of the statement table ends a command's list.
-bool TokenIsElse(ZnScriptCursor& cursor) {
-  const ZnKeywordEntry* entry = nullptr;
-  return cursor.LookupKeyword(kZnKeywordTableStatement, &entry) == kZnParseNormal &&
-         entry->type == kZnKeywordTypeElse;
-}
-
 // The list with a count in [minimum, maximum], copied into the outputs.
 ZnParseStatus ParseCounted(ZnScriptCursor& cursor, uint16_t minimum, uint16_t maximum, ZnExpression** outputs[],
                            uint16_t* r_count = nullptr) {
@@ -276,7 +269,10 @@ ZnParseStatus ZnParseCommandParameters(ZnScriptCursor& cursor, ZnParameter** r_f
     return kZnParseError;
   }
   if (status != kZnParseNormal) return kZnParseNormal;
+  // "if c then foo else bar": no parameters before the "else".
+  bool at_else = type == kZnTokenWord && ZnTokenIsElse(cursor);
   cursor.StepBack();
+  if (at_else) return kZnParseNormal;
 
   ZnParameter* first = nullptr;
   ZnParameter** tail = &first;
@@ -301,7 +297,7 @@ ZnParseStatus ZnParseCommandParameters(ZnScriptCursor& cursor, ZnParameter** r_f
       *r_first = first;
       return kZnParseNormal;
     }
-    if (type == kZnTokenWord && TokenIsElse(cursor)) {
+    if (type == kZnTokenWord && ZnTokenIsElse(cursor)) {
       cursor.StepBack();
       *r_first = first;
       return kZnParseNormal;
@@ -363,7 +359,7 @@ ZnParseStatus ZnParseModifierKeys(ZnScriptCursor& cursor, uint16_t* r_flags) {
     status = cursor.NextToken(&type);
     if (status == kZnParseError) return kZnParseError;
     if (status != kZnParseNormal) break;
-    if (type == kZnTokenWord && TokenIsElse(cursor)) {
+    if (type == kZnTokenWord && ZnTokenIsElse(cursor)) {
       cursor.StepBack();
       break;
     }
@@ -374,6 +370,28 @@ ZnParseStatus ZnParseModifierKeys(ZnScriptCursor& cursor, uint16_t* r_flags) {
   }
   *r_flags = flags;
   return kZnParseNormal;
+}
+
+ZnParseStatus ZnParseTimeUnit(ZnScriptCursor& cursor, uint16_t* x_unit) {
+  uint32_t type = 0;
+  ZnParseStatus status = cursor.NextToken(&type);
+  if (status == kZnParseError) return kZnParseError;
+  if (status != kZnParseNormal) return kZnParseNoMatch;
+  const ZnKeywordEntry* entry = nullptr;
+  if (cursor.LookupKeyword(kZnKeywordTableFactor, &entry) == kZnParseNormal) {
+    if (entry->type == kZnKeywordTypeFunction &&
+        (entry->id == kZnTimeUnitMilliseconds || entry->id == kZnTimeUnitSeconds || entry->id == kZnTimeUnitTicks)) {
+      *x_unit = static_cast<uint16_t>(entry->id);
+      return kZnParseNormal;
+    }
+    if (entry->type == kZnKeywordTypeChunk && entry->id == 12) {
+      // "second" is the ordinal word.
+      *x_unit = kZnTimeUnitSeconds;
+      return kZnParseNormal;
+    }
+  }
+  cursor.StepBack();
+  return kZnParseNoMatch;
 }
 
 ZnParseStatus ZnParseTimeClause(ZnScriptCursor& cursor, ZnExpression** r_expression, uint16_t* r_unit) {
@@ -388,30 +406,17 @@ ZnParseStatus ZnParseTimeClause(ZnScriptCursor& cursor, ZnExpression** r_express
     return kZnParseError;
   }
   uint16_t unit = kZnTimeUnitTicks;
-  uint32_t type = 0;
-  status = cursor.NextToken(&type);
-  if (status == kZnParseError) {
+  if (ZnParseTimeUnit(cursor, &unit) == kZnParseError) {
     delete root;
     return kZnParseError;
-  }
-  if (status == kZnParseNormal) {
-    const ZnKeywordEntry* entry = nullptr;
-    bool taken = false;
-    if (cursor.LookupKeyword(kZnKeywordTableFactor, &entry) == kZnParseNormal) {
-      if (entry->type == kZnKeywordTypeFunction &&
-          (entry->id == kZnTimeUnitMilliseconds || entry->id == kZnTimeUnitSeconds ||
-           entry->id == kZnTimeUnitTicks)) {
-        unit = static_cast<uint16_t>(entry->id);
-        taken = true;
-      } else if (entry->type == kZnKeywordTypeChunk && entry->id == 12) {
-        // "second" is the ordinal word.
-        unit = kZnTimeUnitSeconds;
-        taken = true;
-      }
-    }
-    if (!taken) cursor.StepBack();
   }
   *r_expression = root;
   *r_unit = unit;
   return kZnParseNormal;
+}
+
+bool ZnTokenIsElse(ZnScriptCursor& cursor) {
+  const ZnKeywordEntry* entry = nullptr;
+  return cursor.LookupKeyword(kZnKeywordTableStatement, &entry) == kZnParseNormal &&
+         entry->type == kZnKeywordTypeElse;
 }

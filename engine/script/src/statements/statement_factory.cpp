@@ -7,8 +7,12 @@
 #include "script/control_statements.h"
 #include "script/core_statements.h"
 #include "script/declaration_statements.h"
+#include "script/delete_statement.h"
+#include "script/engine_statements.h"
+#include "script/message_statements.h"
 #include "script/script_call.h"
 #include "script/statement.h"
+#include "script/text_statements.h"
 
 namespace {
 
@@ -57,6 +61,11 @@ void ZnStatementFactoryInitialize() {
   ZnPutStatementsRegister();
   ZnArithmeticStatementsRegister();
   ZnCoreStatementsRegister();
+  ZnDeleteStatementRegister();
+  ZnFilterStatementRegister();
+  ZnReplaceStatementRegister();
+  ZnMessageStatementsRegister();
+  ZnEngineStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {

@@ -11,12 +11,6 @@
 uint32_t Zntrydepth = 0;
 bool Znmessagepassed = false;
 
-bool ZnDebugIsActive() { return false; }
-
-void ZnDebugOnStatement(ZnExecContext&, uint16_t, uint16_t) {}
-
-bool ZnDebugOnError(ZnExecContext&, uint16_t) { return false; }
-
 namespace {
 
 ZnExecInterruptCheck s_interrupt_check = nullptr;
@@ -39,6 +33,20 @@ void ZnExecRunPendingWork() {
   if (Zndeferredwork != 0) ZnEngineRunPending(UINT32_MAX);
 }
 
+namespace {
+
+int32_t RunOne(ZnStatement* statement, ZnExecContext& context) {
+  context.line = statement->line;
+  context.column = statement->column;
+  statement->Exec(context);
+  int32_t status = context.status;
+  context.status = kZnExecStatusNormal;
+  ZnExecRunPendingWork();
+  return status;
+}
+
+}  // namespace
+
 int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t debugger_code) {
   int32_t status = kZnExecStatusNormal;
   for (ZnStatement* statement = first; statement != nullptr; statement = statement->next) {
@@ -47,16 +55,18 @@ int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t 
       if (Znexittotop) return status;
     }
     for (;;) {
-      context.line = statement->line;
-      context.column = statement->column;
-      statement->Exec(context);
-      status = context.status;
-      context.status = kZnExecStatusNormal;
-      ZnExecRunPendingWork();
+      status = RunOne(statement, context);
       if (status != kZnExecStatusError || debugger_code == 0 || !ZnDebugIsActive() || Znlockerrordialogs)
         break;
-      // The debugger may ask for the statement to be run again.
-      if (!ZnDebugOnError(context, debugger_code)) break;
+      // The debugger has shown the error: the statement runs again. While
+      // tracing, its new status decides (another failure is shown again);
+      // with only breakpoints it runs once more and the error stands.
+      if (!ZnDebugOnError(context, debugger_code) || Znexittotop) break;
+      if (!ZnDebugIsTracing()) {
+        RunOne(statement, context);
+        status = kZnExecStatusError;
+        break;
+      }
     }
     if (status == kZnExecStatusNormal) {
       if (Znexittotop) return kZnExecStatusNormal;

@@ -12,6 +12,7 @@
 #include "script/keyword_tables.h"
 #include "script/mode_hooks.h"
 #include "script/operators.h"
+#include "script/parameter.h"
 #include "script/statement_factory.h"
 #include "script/variable_ref.h"
 
@@ -170,6 +171,11 @@ ZnParseStatus ZnPutStatement::Parse(ZnScriptCursor& cursor) {
 
   uint32_t type = 0;
   if (cursor.NextToken(&type) != kZnParseNormal) return kZnParseNormal;
+  if (type == kZnTokenWord && ZnTokenIsElse(cursor)) {
+    // "if c then put x else ...": the put shows x; "else" is the if's.
+    cursor.StepBack();
+    return kZnParseNormal;
+  }
   const ZnKeywordEntry* preposition = nullptr;
   if (type != kZnTokenWord || cursor.LookupKeyword(kZnKeywordTableFactor, &preposition) != kZnParseNormal ||
       preposition->type != kZnKeywordTypePreposition ||
@@ -204,7 +210,7 @@ void ZnPutStatement::Exec(ZnExecContext& context) {
   ZnExecValue value = ZnExecValueMakeNone();
   ZnVariable* appended = nullptr;
   if (concatenation != nullptr && kind == kZnPutKindAfter && destination != nullptr &&
-      destination->variable != nullptr)
+      destination->IsPlainVariable())
     appended = destination->variable->EvalVariable(context);
   if (appended != nullptr) {
     // "put a & b after v": the two pieces go onto the end of v one after

@@ -1,22 +1,15 @@
 // quit: ends the run with an exit code.
-#include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "script/declaration_statements.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
+#include "script/runtime_binding.h"
 
 namespace {
 
-// Without objects there is no default stack to ask with "shutDownRequest"
-// or to tell with "shutDown": quitting goes ahead at once. The debugger's
-// trace settings do not exist yet either.
-void ExecQuit(int32_t exit_code) {
-  Znexitcode = exit_code;
-  Znquit = 1;
-  Znexittotop = true;
-}
+using QuitCode = void (*)(ZnExecContext&, int32_t);
 
 }  // namespace
 
@@ -61,5 +54,8 @@ void ZnQuitStatement::Exec(ZnExecContext& context) {
       return;
     }
   }
-  ExecQuit(exit_code);
+  // The default stack's card is asked first; the runtime ends the run.
+  static ZnMethodLookup lookup;
+  QuitCode code = ZnRuntimeOperation<QuitCode>(context, lookup, "quit", "Engine.Quit");
+  if (code != nullptr) code(context, exit_code);
 }

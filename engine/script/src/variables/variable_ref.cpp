@@ -12,6 +12,7 @@
 #include "script/expression_parser.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
+#include "script/object_access.h"
 #include "script/operators.h"
 
 namespace {
@@ -162,7 +163,7 @@ ZnParseStatus ZnVariableRef::ParsePath(ZnScriptCursor& cursor) {
   }
 }
 
-ZnVariable* ZnVariableRef::ResolveOther() {
+ZnVariable* ZnVariableRef::ResolveOther(ZnExecContext& context) {
   if (handler == nullptr) return nullptr;
   switch (kind) {
     case kZnVariableRefKindHandlerLocal:
@@ -171,8 +172,17 @@ ZnVariable* ZnVariableRef::ResolveOther() {
       const ZnContainer* binding = static_cast<ZnHandler*>(handler)->GetRunningParameter(index);
       return binding != nullptr ? binding->variable : nullptr;
     }
-    case kZnVariableRefKindScriptLocal:
-      return static_cast<ZnHandlerList*>(handler)->GetScriptLocal(index);
+    case kZnVariableRefKindScriptLocal: {
+      auto* list = static_cast<ZnHandlerList*>(handler);
+      // A handler that runs through a behavior uses the copy of the
+      // behavior's script locals that the receiving object holds.
+      if (context.behavior != nullptr) {
+        ZnObjectAccess* access = ZnScriptGetObjectAccess();
+        ZnVariable* own = access != nullptr ? access->GetBehaviorScriptLocal(context.behavior, list, index) : nullptr;
+        if (own != nullptr) return own;
+      }
+      return list->GetScriptLocal(index);
+    }
     default:
       return nullptr;
   }

@@ -1,0 +1,96 @@
+// bench-script-chunks: text chunks run by the engine and the same jobs in
+// Tcl 8.6, side by side in one run (see script_side_by_side.h):
+// - every line of a 2*10^5-line text, against foreach over split;
+// - "put x into item i of s" for a growing s, against setting element i
+//   of the split text and joining it again (both are linear in s per put);
+// - "word i of s" for i up to 2,000, against lindex. Reaching word i walks
+//   the i words before it, by design (the engine keeps no index of a
+//   text's words), while Tcl keeps the text's list form once parsed: this
+//   ratio shows that cost, it does not hide it.
+//
+// This program has its own main: arguments are ignored.
+#include "script_side_by_side.h"
+
+namespace {
+
+const ZnBenchScriptLoop kLoops[] = {
+    {"repeat for each line of 2*10^5 lines", "eachLine",
+     "global gCheck, gLines\n"
+     "on makeLines\n"
+     "  put empty into gLines\n"
+     "  repeat with i = 1 to 200000\n"
+     "    put \"line number \" & i & lf after gLines\n"
+     "  end repeat\n"
+     "end makeLines\n"
+     "on eachLine\n"
+     "  put 0 into n\n"
+     "  repeat for each line l in gLines\n"
+     "    add the number of chars of l to n\n"
+     "  end repeat\n"
+     "  put n into gCheck\n"
+     "end eachLine\n",
+     "proc makeLines {} {\n"
+     "  global gLines\n"
+     "  set gLines \"\"\n"
+     "  for {set i 1} {$i <= 200000} {incr i} {append gLines \"line number $i\\n\"}\n"
+     "}\n"
+     "proc eachLine {} {\n"
+     "  global gLines\n"
+     "  set n 0\n"
+     "  foreach l [split $gLines \"\\n\"] {incr n [string length $l]}\n"
+     "  return $n\n"
+     "}\n",
+     "makeLines"},
+    {"put \"x\" into item i of s, i to 10^4", "putItems",
+     "global gCheck\n"
+     "on putItems\n"
+     "  put empty into s\n"
+     "  repeat with i = 1 to 10000\n"
+     "    put \"x\" into item i of s\n"
+     "  end repeat\n"
+     "  put the number of chars of s into gCheck\n"
+     "end putItems\n",
+     "proc putItems {} {\n"
+     "  set s \"\"\n"
+     "  for {set i 1} {$i <= 10000} {incr i} {\n"
+     "    set l [split $s \",\"]\n"
+     "    while {[llength $l] < $i} {lappend l \"\"}\n"
+     "    lset l [expr {$i - 1}] x\n"
+     "    set s [join $l \",\"]\n"
+     "  }\n"
+     "  return [string length $s]\n"
+     "}\n"},
+    {"word i of s, i to 2,000 (O(i) per access)", "wordAt",
+     "global gCheck, gWords\n"
+     "on makeWords\n"
+     "  put empty into gWords\n"
+     "  repeat with i = 1 to 2000\n"
+     "    put \"w\" & i & space after gWords\n"
+     "  end repeat\n"
+     "end makeWords\n"
+     "on wordAt\n"
+     "  put 0 into n\n"
+     "  repeat with i = 1 to 2000\n"
+     "    add the number of chars of word i of gWords to n\n"
+     "  end repeat\n"
+     "  put n into gCheck\n"
+     "end wordAt\n",
+     "proc makeWords {} {\n"
+     "  global gWords\n"
+     "  set gWords \"\"\n"
+     "  for {set i 1} {$i <= 2000} {incr i} {append gWords \"w$i \"}\n"
+     "}\n"
+     "proc wordAt {} {\n"
+     "  global gWords\n"
+     "  set n 0\n"
+     "  for {set i 0} {$i < 2000} {incr i} {incr n [string length [lindex $gWords $i]]}\n"
+     "  return $n\n"
+     "}\n",
+     "makeWords"},
+};
+
+}  // namespace
+
+int main() {
+  return ZnBenchRunScriptLoops("bench-script-chunks", kLoops, sizeof kLoops / sizeof kLoops[0], 5);
+}

@@ -1,0 +1,18 @@
+// What the screen tests share: the engine globals that the screen's timed
+// work reads, back at their start-up values, and an empty call log.
+#pragma once
+
+#include "engine/engine_globals.h"
+#include "screen/screen_object_standin.h"
+
+inline void ResetScreenTestState() {
+  ZnScreenObjectLogReset();
+  Znidlerate = 200;
+  Znsyncrate = 20;
+  Znmovespeed = 200;
+  Znlockmessages = false;
+  Znquit = 0;
+  Znwaitdepth = 0;
+  Znsignalcounts[0] = Znsignalcounts[1] = 0;
+  Zndeferredwork = 0;
+}

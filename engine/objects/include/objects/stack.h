@@ -1,0 +1,403 @@
+// The stack: the engine object of type 41, a window that holds an ordered
+// ring of cards, the controls those cards show, audio and video clips and,
+// for a main stack, its substacks. A main stack belongs to the dispatcher's
+// list of loaded stacks; a substack belongs to its main stack, which saves,
+// loads and deletes it with itself.
+//
+// The stack's id is the last object id issued within it: a new stack starts
+// at 1001 and every card, control and clip added takes the next number, so
+// ids are unique within a stack and never reused. Lookups by id go through
+// the stack's id cache.
+//
+// The stack owns its cards, controls and clips (each ring's objects are
+// deleted with it). Windows, menus, views and fonts belong to the desktop
+// and drawing code and are not kept here.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/color.h"
+#include "engine/geometry.h"
+#include "foundation/api.h"
+#include "objects/object.h"
+
+class ZnExternalListStandIn;
+class ZnObjectIdCache;
+
+// Bits of the stack's flags word.
+enum : uint32_t {
+  kZnStackFlagStyle = 0x7,
+  kZnStackFlagLogicalFont = 0x8,
+  kZnStackFlagHasLinkColors = 0x20,
+  // Set at construction; kept for files before 2700 (see the record).
+  kZnStackFlagLegacy = 0x40,
+  kZnStackFlagCantDelete = 0x4000,
+  kZnStackFlagAlwaysBuffer = 0x8000,
+  kZnStackFlagCantAbort = 0x10000,
+  kZnStackFlagHasMenuBar = 0x20000,
+  kZnStackFlagCantModify = 0x40000,
+  kZnStackFlagDynamicPaths = 0x80000,
+  kZnStackFlagWindowManagerPlace = 0x100000,
+  kZnStackFlagHasDecorations = 0x200000,
+  kZnStackFlagHcAddressing = 0x400000,
+  kZnStackFlagHcStack = 0x800000,
+  // "resizable": the four size limits are saved.
+  kZnStackFlagResizable = 0x1000000,
+  kZnStackFlagHasLabel = 0x2000000,
+  kZnStackFlagStartUpIconic = 0x4000000,
+  kZnStackFlagFormatForPrinting = 0x8000000,
+  kZnStackFlagDestroyWindow = 0x10000000,
+  kZnStackFlagDestroyStack = 0x20000000,
+  kZnStackFlagClearedBySave = 0x40000000,
+  kZnStackFlagHasStackFiles = 0x80000000,
+  // Resizable, decorations present, visible and the legacy bit.
+  kZnStackDefaultFlags = 0x1200840,
+};
+
+// Bits of the stack's state word.
+enum : uint32_t {
+  kZnStackStateFocused = 0x10,
+  kZnStackStatePositionSet = 0x2000,
+  kZnStackStateOpening = 0x8000,
+  kZnStackStateSuspended = 0x10000,
+  kZnStackStateMarkedCardsOnly = 0x20000,
+  kZnStackStateIconic = 0x40000,
+  kZnStackStateClosing = 0x400000,
+  kZnStackStateReshow = 0x800000,
+  kZnStackStateBeingDeleted = 0x1000000,
+  kZnStackStateIgnoreMoves = 0x2000000,
+  kZnStackStateTitleChanged = 0x4000000,
+  kZnStackStateEditMenus = 0x8000000,
+  // The stack was read from a file in the Macintosh character set.
+  kZnStackStateMacCharset = 0x10000000,
+  kZnStackStateUpdatingRect = 0x40000000,
+};
+
+// Bits of the stack's extra flags word.
+enum : uint32_t {
+  kZnStackExtraIgnoreMouseEvents = 0x20000,
+  kZnStackExtraBlocked = 0x100000,
+  kZnStackExtraModifiedMark = 0x200000,
+  // Open at object level because it has substacks.
+  kZnStackExtraSubstackHold = 0x400000,
+  kZnStackExtraBehaviorHolder = 0x800000,
+  kZnStackExtraFullScreen = 0x1000000,
+};
+
+// The defaults of a new stack.
+constexpr uint32_t kZnStackFirstId = 1001;
+constexpr uint16_t kZnStackDefaultSize = 256;
+constexpr uint16_t kZnStackDefaultMinimum = 32;
+constexpr uint16_t kZnStackDefaultMaximum = 65535;
+constexpr uint16_t kZnStackDefaultDecorations = 543;
+
+// The link colours of a stack that sets them (without a record the
+// engine's defaults apply). Colour names are null for none.
+struct ZnStackLinkColors {
+  ZnColor link;
+  ZnStringRef link_name;
+  ZnColor hilite;
+  ZnStringRef hilite_name;
+  ZnColor visited;
+  ZnStringRef visited_name;
+  bool underline;
+};
+
+class ZnStack : public ZnObject {
+ public:
+  // Id 1001, flags 0x1200840, 256 by 256, limits 32 by 32 to 65535 by
+  // 65535, decorations 543, applied opacity 100; no cards, controls, clips
+  // or substacks.
+  ZnStack();
+  // The copy continues the source's id sequence; an unnamed copy is named
+  // after the current second ("Stack T", "Stack T.2", ...). Its controls,
+  // cards and clips are copies keeping their ids; it has no window, no
+  // substacks and no file.
+  ZnStack(const ZnStack& source);
+  ZnStack& operator=(const ZnStack&) = delete;
+  // Closes the stack, then deletes its substacks, controls, clips and
+  // cards, in that order.
+  ~ZnStack() override;
+
+  // The object as a stack, or null when it is none.
+  static ZnStack* From(ZnObjectBase* object);
+
+  // ---- Operations of the object classes ----------------------------------------
+
+  uint32_t GetType() const override { return kZnObjectTypeStack; }
+  const char* GetTypeName() const override { return "stack"; }
+  bool VisitSelf(ZnObjectVisitor& visitor) override;
+  // With kZnVisitForSaving every card, the controls whose parent is the
+  // stack and the substacks are walked; without it each card is visited on
+  // its own, then every control.
+  bool VisitChildren(uint32_t flags, uint32_t extra, ZnObjectVisitor& visitor) override;
+  // The stack's record and all it holds, then its substacks (stack_record.cpp).
+  int32_t Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) override;
+  int32_t SaveExtensions(ZnObjectOutputStream& stream, const ZnObjectRecord& record, bool without_id,
+                         uint32_t version) override;
+  // Always 2: a stack is read through LoadFromTag.
+  int32_t Load(ZnIOHandle* handle, uint32_t version) override;
+  int32_t LoadExtensions(ZnObjectInputStream& stream, ZnObjectRecord& record, uint32_t version,
+                         uint32_t length) override;
+  // Deletion (stack_deletion.cpp).
+  bool Delete() override;
+  void Paste() override;
+  void RemoveReferences() override;
+  bool CheckDeletable(ZnExecContext& context) override;
+  // A stack is its own stack.
+  ZnObjectHandle* GetStack() override;
+  // The message path through the stack (stack_messages.cpp).
+  int32_t HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) override;
+  // Forwarded to the current card.
+  void Recompute() override;
+  // The stack's own theme class, else the window's (21).
+  uint32_t GetTheme() const override;
+
+  // ---- The stack record in stack files (stack_record.cpp) --------------------------
+
+  // After the file reader read a tag byte announcing a stack: the record of
+  // a stack (tag 3) and all it holds; 2 for any other tag.
+  int32_t LoadFromTag(ZnIOHandle* handle, uint32_t version, uint8_t tag);
+  // After a main stack's record: the substacks that follow it (tag 3 each).
+  int32_t LoadSubstacks(ZnIOHandle* handle, uint32_t version);
+
+  // ---- Ids and the id cache --------------------------------------------------------
+
+  // Raises the stack's id counter and answers the new id.
+  uint32_t NewObjectId();
+  // The cache is made on first use and deleted with the stack.
+  void CacheObject(ZnObject* object);
+  void UncacheObject(ZnObject* object);
+  ZnObject* FindCachedObject(uint32_t id);
+  void DestroyIdCache();
+  const ZnObjectIdCache* GetIdCache() const { return id_cache_; }
+
+  // ---- Cards, controls, clips and substacks -------------------------------------------
+
+  // The first of each ring (its members follow through Next), null when
+  // empty.
+  ZnObject* GetCards() const { return cards_; }
+  ZnObject* GetControls() const { return controls_; }
+  ZnObject* GetAudioClips() const { return audio_clips_; }
+  ZnObject* GetVideoClips() const { return video_clips_; }
+  ZnStack* GetSubstacks() const { return substacks_; }
+  // The card shown; none without cards.
+  ZnObject* GetCurrentCard() const { return current_card_; }
+  void SetCurrentCard(ZnObject* card) { current_card_ = card; }
+  // Each appends the object (which must be in no ring) and makes the stack
+  // its owner; the first card becomes current.
+  void AppendCard(ZnObject* card);
+  void AddControl(ZnObject* control);
+  void AppendAudioClip(ZnObject* clip);
+  void AppendVideoClip(ZnObject* clip);
+  void AddSubstack(ZnStack* substack);
+  // Each takes the object out of its ring (nothing when it is not there).
+  void RemoveCard(ZnObject* card);
+  void RemoveControl(ZnObject* control);
+  void RemoveSubstack(ZnStack* substack);
+  // A substack is held in its main stack's ring; every other stack is a
+  // main stack.
+  bool IsSubstack() const;
+  ZnStack* GetMainStack();
+  // A main stack with substacks stays open at object level (fonts and ids
+  // ready) without counting as open; releasing undoes it.
+  void HoldForSubstacks(bool force);
+  void ReleaseSubstackHold(bool force);
+
+  // ---- Lookups (stack_lookups.cpp) -------------------------------------------------------
+
+  // The current card when it has that id (or alternate id), else the first
+  // card with that id.
+  ZnObject* FindCardById(uint32_t id);
+  // A control of that type (49: any) and id: the id cache first, then the
+  // controls (and the members of groups with search_groups); a hit of the
+  // walk is cached.
+  ZnObject* FindControlById(uint32_t type, uint32_t id, bool search_groups);
+  ZnObject* FindControlByName(uint32_t type, ZnNameRef name);
+  // In this stack, its main stack and the main stack's substacks, then every
+  // loaded stack; an id of 0 finds nothing, a name that reads as a number is
+  // tried as an id first.
+  ZnObject* FindObjectById(uint32_t type, uint32_t id);
+  ZnObject* FindObjectByName(uint32_t type, ZnNameRef name);
+  // This stack when the name matches its name or its file name.
+  bool MatchesStackName(ZnNameRef name);
+  // This stack or another of its main stack's family, by name (or, for a
+  // number N, the main stack's N-th substack).
+  ZnStack* FindSubstackByName(ZnNameRef name);
+  // The substack family first, then the loaded stacks.
+  ZnStack* FindStackByName(ZnNameRef name);
+  // This stack when its alternate id is the id, else the substack of its
+  // main stack with that alternate id; an id of 0 finds nothing.
+  ZnStack* FindSubstackById(uint32_t id);
+  // The substack family first, then each loaded stack's family.
+  ZnStack* FindStackById(uint32_t id);
+  // The objects of a type up to and including the given one: substacks
+  // (41), cards (46) and groups (45 backgrounds, among the controls) count
+  // to the object, clips (43, 44) all; other types count on the current
+  // card.
+  uint32_t CountObjects(uint32_t type, ZnObject* object);
+
+  // ---- The tool and the window mode -------------------------------------------------------
+
+  // Help whenever it is the engine's tool; browse unless the stack is open
+  // in mode 1; the engine's tool, the pointer only while the stack allows
+  // editing.
+  uint32_t GetEffectiveTool(ZnObject* object) const;
+  // The mode the stack was last opened in, 0 while it is not open.
+  uint32_t GetMode() const { return IsOpen() ? mode_ : 0; }
+  // The opener records the mode.
+  void SetMode(uint32_t mode) { mode_ = mode; }
+
+  // ---- Flags -------------------------------------------------------------------------------
+
+  uint32_t GetStyle() const { return GetFlags() & kZnStackFlagStyle; }
+  bool IsHcAddressing() const { return (GetFlags() & kZnStackFlagHcAddressing) != 0; }
+  bool IsHcStack() const { return (GetFlags() & kZnStackFlagHcStack) != 0; }
+  bool IsCantModify() const { return (GetFlags() & kZnStackFlagCantModify) != 0; }
+  bool IsIconic() const { return (GetState() & kZnStackStateIconic) != 0; }
+  // Keeps the engine's count of iconified stacks.
+  void SetIconic(bool iconic);
+  uint32_t GetStackExtraFlags() const { return extra_stack_flags_; }
+  // The stack's own extra flags word (not the object's extra flags byte).
+  bool ChangeStackExtraFlags(bool set, uint32_t bits);
+  bool IsFullScreen() const { return (extra_stack_flags_ & kZnStackExtraFullScreen) != 0; }
+  // An object of the stack is the resolved object of a behavior (the
+  // behavior table sets it).
+  bool HoldsBehaviors() const { return (extra_stack_flags_ & kZnStackExtraBehaviorHolder) != 0; }
+
+  // ---- Fields ----------------------------------------------------------------------------------
+
+  // Strings are retained by the setters; null stands for empty.
+  ZnStringRef GetLabel() const { return label_; }
+  void SetLabel(ZnStringRef label);
+  ZnStringRef GetExternals() const { return externals_; }
+  void SetExternals(ZnStringRef externals);
+  // The stack file (not retained), or empty.
+  ZnStringRef GetFileName() const { return file_name_; }
+  void SetFileName(ZnStringRef file_name);
+  ZnNameRef GetMenuBar() const { return menu_bar_; }
+  void SetMenuBar(ZnNameRef name);
+  ZnStringRef GetDocumentFileName() const { return document_file_name_; }
+  uint32_t GetIcon() const { return icon_; }
+  void SetIcon(uint32_t id) { icon_ = id; }
+  uint32_t GetWindowShape() const { return window_shape_; }
+  void SetWindowShape(uint32_t id) { window_shape_ = id; }
+  uint16_t GetDecorations() const { return decorations_; }
+  void SetDecorations(uint16_t decorations) { decorations_ = decorations; }
+  void GetSizeLimits(uint16_t* r_min_width, uint16_t* r_min_height, uint16_t* r_max_width,
+                     uint16_t* r_max_height) const;
+  void SetSizeLimits(uint16_t min_width, uint16_t min_height, uint16_t max_width, uint16_t max_height);
+  int32_t GetVerticalScroll() const { return vertical_scroll_; }
+  void SetVerticalScroll(int32_t scroll) { vertical_scroll_ = scroll; }
+  // The rect before the stack went full screen; also the rect as loaded.
+  const ZnRectangle& GetSavedRect() const { return saved_rect_; }
+  void SetSavedRect(const ZnRectangle& rect) { saved_rect_ = rect; }
+  uint8_t GetAppliedOpacity() const { return applied_opacity_; }
+  uint32_t GetShowInvisibles() const { return show_invisibles_; }
+  int16_t GetCurrentItemCentre() const { return current_item_centre_; }
+  bool IsScriptOnly() const { return script_only_; }
+  void SetScriptOnly(bool script_only) { script_only_ = script_only; }
+  uint8_t GetThemedBackground() const { return themed_background_; }
+  void SetThemedBackground(uint8_t on) { themed_background_ = on; }
+  // The link colours (null: the engine's defaults). Setting copies the
+  // record (its names retained); null removes it.
+  const ZnStackLinkColors* GetLinkColors() const { return link_colors_; }
+  bool SetLinkColors(const ZnStackLinkColors* colors);
+
+  // ---- Script-only stacks and settings -------------------------------------------------
+
+  // A stack loaded or created from a script alone: the script set from the
+  // text, the script-only bit, and a first card when it has none (a new
+  // card of the card class, there being no template card yet).
+  bool InitScriptOnly(ZnStringRef script);
+  // 0 the engine's "showinvisibles", 1 true, 2 false.
+  void SetShowInvisibles(uint32_t setting) { show_invisibles_ = setting; }
+
+  // ---- Stack files (stack_record.cpp) -------------------------------------------------
+
+  // The "stackfiles" pairs as lines of "name,path".
+  bool GetStackFilesText(ZnStringRef* r_text) const;
+  // Replaces the pairs with the lines of the text, each divided at its
+  // first comma; lines without a path are dropped, and the flag for stack
+  // files ends set exactly when a pair remains.
+  bool SetStackFiles(ZnStringRef text);
+  uint32_t GetStackFileCount() const { return stack_file_count_; }
+
+  // ---- Externals ------------------------------------------------------------------------
+
+  // When the externals text is not empty and none are loaded: loads each of
+  // its lines as a library for the stack's scripts; a set that loaded
+  // nothing is not kept. Detaching unloads them.
+  void AttachExternals();
+  void DetachExternals();
+  bool HasLoadedExternals() const { return loaded_externals_ != nullptr; }
+
+ private:
+  struct StackFile {
+    ZnStringRef name;
+    ZnStringRef path;
+  };
+
+  void ClearStackFiles();
+  bool CopyStackFiles(const ZnStack& source);
+  bool AddStackFile(ZnStringRef name, ZnStringRef path);
+  void ClearLinkColors();
+  void DeleteRing(ZnObject*& ring);
+  // The record's items after the common record, and the children.
+  int32_t SaveStackFields(ZnIOHandle* handle, uint32_t version);
+  int32_t LoadStackFields(ZnIOHandle* handle, uint32_t version, const ZnObjectRecord& record);
+  int32_t SaveChildren(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version);
+  int32_t LoadChildren(ZnIOHandle* handle, uint32_t version);
+  int32_t WriteLinkColors(ZnIOHandle* handle, bool unicode) const;
+  int32_t ReadLinkColors(ZnIOHandle* handle, bool unicode);
+  // The station after this stack on the message path.
+  ZnObject* NextOnMessagePath();
+  bool CheckDeletable(ZnExecContext& context, bool cant_delete_test);
+  // The engine's stack references that name this stack move on.
+  void ForgetEngineReferences();
+
+  ZnStack* substacks_ = nullptr;
+  ZnObject* cards_ = nullptr;
+  ZnObject* current_card_ = nullptr;
+  ZnObject* controls_ = nullptr;
+  // While a background is edited: the group and the real card and control
+  // lists (background editing is not built yet, so these stay empty).
+  ZnObject* edited_group_ = nullptr;
+  ZnObject* audio_clips_ = nullptr;
+  ZnObject* video_clips_ = nullptr;
+  uint32_t background_filter_ = 0;
+  uint32_t mode_ = 0;
+  ZnStringRef label_ = nullptr;
+  ZnStringRef window_title_ = nullptr;
+  uint32_t icon_ = 0;
+  uint32_t window_shape_ = 0;
+  uint16_t min_width_ = kZnStackDefaultMinimum;
+  uint16_t min_height_ = kZnStackDefaultMinimum;
+  uint16_t max_width_ = kZnStackDefaultMaximum;
+  uint16_t max_height_ = kZnStackDefaultMaximum;
+  uint16_t decorations_ = kZnStackDefaultDecorations;
+  int16_t current_item_centre_ = 0;
+  int16_t menu_scroll_offset_ = 0;
+  uint8_t applied_opacity_ = 100;
+  StackFile* stack_files_ = nullptr;
+  uint32_t stack_file_count_ = 0;
+  ZnStackLinkColors* link_colors_ = nullptr;
+  ZnStringRef externals_ = nullptr;
+  ZnStringRef file_name_ = nullptr;
+  ZnNameRef menu_bar_ = nullptr;
+  uint32_t extra_stack_flags_ = 0;
+  ZnObjectRef attached_to_;
+  ZnExternalListStandIn* loaded_externals_ = nullptr;
+  int32_t vertical_scroll_ = 0;
+  ZnRectangle saved_rect_ = {0, 0, 0, 0};
+  bool script_only_ = false;
+  ZnStringRef document_file_name_ = nullptr;
+  uint32_t show_invisibles_ = 0;
+  uint8_t themed_background_ = 0;
+  ZnObjectIdCache* id_cache_ = nullptr;
+};
+
+// Marks the groups among the stack's controls that no card or more than one
+// card holds as shared ("sharedbehavior"); run on every stack read from a
+// file. Nothing is marked in a stack without cards or without controls.
+void ZnStackMarkSharedGroups(ZnStack* stack);

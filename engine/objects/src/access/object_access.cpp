@@ -1,0 +1,114 @@
+// The object model's side of the script library: the finds behind chunk
+// resolution, the property road, the script locals of behaviors, and the
+// sends, scripts and names that statements and the runtime use.
+#include "access/object_access.h"
+
+#include "access/object_finds.h"
+#include "behaviors/behavior_table.h"
+#include "objects/object.h"
+#include "objects/stack.h"
+#include "script/exec_value.h"
+#include "script/handler.h"
+
+namespace {
+
+ZnObject* Of(ZnObjectBase* object) { return ZnObject::From(object); }
+
+}  // namespace
+
+uint32_t ZnObjectsAccess::IdOfObject(ZnObjectBase* object) { return Of(object)->GetId(); }
+
+ZnObjectBase* ZnObjectsAccess::StackOfObject(ZnObjectBase* object) { return Of(object)->GetStackObject(); }
+
+ZnObjectBase* ZnObjectsAccess::OwnerOfObject(ZnObjectBase* object) {
+  // A main stack belongs to the dispatcher, which no reference names (its
+  // parent, the home stack, is not its owner).
+  ZnStack* stack = ZnStack::From(object);
+  if (stack != nullptr) return stack->IsSubstack() ? stack->GetMainStack() : nullptr;
+  return Of(object)->GetParent();
+}
+
+ZnObjectBase* ZnObjectsAccess::FindStack(ZnObjectBase* stack, const ZnObjectKey& key, bool substack_only) {
+  return ZnFindStack(Of(stack), key, substack_only);
+}
+
+ZnObjectBase* ZnObjectsAccess::FindCard(ZnObjectBase* stack, const ZnObjectKey* key) {
+  return ZnFindCard(Of(stack), key);
+}
+
+ZnObjectBase* ZnObjectsAccess::FindBackground(ZnObjectBase*, const ZnObjectKey&) {
+  // No stack keeps background groups yet.
+  return nullptr;
+}
+
+ZnObjectBase* ZnObjectsAccess::FindControl(ZnObjectBase* container, uint32_t type, uint32_t layer,
+                                           const ZnObjectKey& key, bool whole_stack) {
+  return ZnFindControl(Of(container), type, layer, key, whole_stack);
+}
+
+bool ZnObjectsAccess::GetProperty(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t property,
+                                  ZnNameRef index, bool effective, ZnExecValue& r_value) {
+  return Of(object)->GetProperty(context, part, property, index, effective, r_value);
+}
+
+bool ZnObjectsAccess::SetProperty(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t property,
+                                  ZnNameRef index, bool effective, const ZnExecValue& value) {
+  return Of(object)->SetProperty(context, part, property, index, effective, value);
+}
+
+bool ZnObjectsAccess::GetCustomProperty(ZnExecContext& context, ZnObjectBase* object, ZnNameRef set_name, ZnNameRef key,
+                                        ZnExecValue& r_value) {
+  return Of(object)->GetPropertyOrCustom(context, set_name, key, nullptr, r_value);
+}
+
+bool ZnObjectsAccess::SetCustomProperty(ZnExecContext& context, ZnObjectBase* object, ZnNameRef set_name, ZnNameRef key,
+                                        const ZnExecValue& value) {
+  return Of(object)->SetPropertyOrCustom(context, set_name, key, nullptr, value);
+}
+
+ZnNameRef ZnObjectsAccess::GetCurrentPropertySetName(ZnObjectBase* object) {
+  return Of(object)->GetCurrentPropertySetName();
+}
+
+void ZnObjectsAccess::NotePropertyChanged(ZnObjectBase* object, uint32_t property) {
+  Of(object)->NotePropertyChanged(property);
+}
+
+ZnVariable* ZnObjectsAccess::GetBehaviorScriptLocal(ZnParentScriptUse* use, ZnHandlerList* list, uint16_t index) {
+  ZnObject* behavior = use->GetParentScript()->GetObject();
+  if (behavior == nullptr || behavior->GetHandlerList() != list) return nullptr;
+  return use->GetVariable(index);
+}
+
+ZnObjectBase* ZnObjectsAccess::GetScriptObject(const ZnExecContext& context) {
+  if (context.behavior != nullptr) {
+    ZnObject* behavior = context.behavior->GetParentScript()->GetObject();
+    if (behavior != nullptr) return behavior;
+  }
+  return context.object;
+}
+
+int32_t ZnObjectsAccess::SendMessage(ZnObjectBase* object, ZnNameRef name, ZnParameter* parameters,
+                                     bool change_target, bool send) {
+  return Of(object)->SendMessage(name, parameters, change_target, send, false);
+}
+
+int32_t ZnObjectsAccess::SendMessageAsTarget(ZnObjectBase* object, uint8_t kind, ZnNameRef name,
+                                             ZnParameter* parameters) {
+  return Of(object)->SendMessageAsTarget(kind, name, parameters);
+}
+
+bool ZnObjectsAccess::HasPrivateHandler(ZnObjectBase* object, uint8_t kind, ZnNameRef name) {
+  ZnHandler* handler = Of(object)->FindHandler(kind, name);
+  return handler != nullptr && handler->IsPrivate();
+}
+
+bool ZnObjectsAccess::ExecuteMessageText(ZnObjectBase* object, ZnStringRef text, bool clear_errors) {
+  return Of(object)->ExecuteMessageText(text, clear_errors);
+}
+
+bool ZnObjectsAccess::ParseScript(ZnObjectBase* object) { return Of(object)->ParseScript(false, false); }
+
+bool ZnObjectsAccess::FormatName(ZnObjectBase* object, uint32_t form, ZnStringRef* r_text) {
+  return Of(object)->FormatName(form, r_text);
+}

@@ -1,0 +1,163 @@
+// The handling of a message inside objects: the base handling that passes
+// a message on to the parent, the handling inside one object (its own
+// handler and its behaviors' before, own and after handlers), running one
+// handler, and the message watcher.
+#include "behaviors/behavior_table.h"
+#include "engine/engine_globals.h"
+#include "engine/exec_context.h"
+#include "foundation/foundation.h"
+#include "objects/object.h"
+#include "script/debugger.h"
+#include "script/error_list.h"
+#include "script/exec_context_ops.h"
+#include "script/handler.h"
+#include "script/handler_list.h"
+#include "script/statement_list.h"
+
+namespace {
+
+// A chain that comes back to itself is cut off here.
+constexpr uint32_t kMaximumBehaviorDepth = 1024;
+
+// The handler of that kind and name in the list, when a message may reach
+// it (private handlers are only called from their own script).
+ZnHandler* MessageHandler(ZnHandlerList* list, uint8_t kind, ZnNameRef name) {
+  ZnHandler* handler = nullptr;
+  if (list == nullptr || list->FindHandler(kind, name, &handler) != 1 || handler->IsPrivate()) return nullptr;
+  return handler;
+}
+
+// The text of the object's long id for an error hint (none when it cannot
+// be made).
+ZnStringRef LongIdHint(ZnObject* object) {
+  ZnStringRef text = nullptr;
+  if (object == nullptr || !object->FormatName(kZnPropertyLongId, &text)) {
+    ZnExecDropPendingError();
+    return nullptr;
+  }
+  return text;
+}
+
+}  // namespace
+
+int32_t ZnObject::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) {
+  int32_t status = HandleInScript(kind, name, parameters);
+  ZnObject* parent = GetParent();
+  if (passing_from != nullptr && parent != nullptr && ZnMessageGoesOn(status)) {
+    status = ZnMessageCombine(status, parent->HandleMessage(kind, name, parameters, this));
+  }
+  // The innermost object that failed is the one recorded.
+  if (status == kZnExecStatusError && Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
+  return status;
+}
+
+int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* parameters) {
+  bool had_target = Zntarget.Get() != nullptr;
+  ZnRunningHandlerGuard running(this);
+  ParseForMessage();
+  // A behavior that was not found yet (loaded before its stack, or deleted
+  // and made again) is looked for when a message needs it.
+  if (behavior_use_ != nullptr && !EnsureBehaviorChain()) ZnExecDropPendingError();
+
+  int32_t around = kZnExecStatusNotHandled;
+  bool behaviors = kind == kZnHandlerKindMessage && behavior_use_ != nullptr;
+  if (behaviors) {
+    around = HandleInBehaviors(kZnHandlerKindBefore, name, parameters);
+    if (around == kZnExecStatusError || around == kZnExecStatusExitToTop) return around;
+  }
+  int32_t status = kZnExecStatusNotHandled;
+  ZnHandler* handler = MessageHandler(handlers_, kind, name);
+  if (handler != nullptr) {
+    status = RunOwnHandler(handler, parameters);
+    if (status == kZnExecStatusError) return status;
+  }
+  // A handler may have deleted the object: its behaviors are not asked.
+  if (running.Get() != nullptr && behavior_use_ != nullptr && ZnMessageGoesOn(status)) {
+    status = HandleInBehaviors(kind, name, parameters);
+    if (status == kZnExecStatusError) return status;
+  }
+  if (running.Get() != nullptr && behaviors) {
+    around = HandleInBehaviors(kZnHandlerKindAfter, name, parameters);
+    if (around == kZnExecStatusError || around == kZnExecStatusExitToTop) return around;
+  }
+  // A target deleted meanwhile stops the message here.
+  if (had_target && Zntarget.Get() == nullptr && ZnMessageGoesOn(around)) status = kZnExecStatusNormal;
+  return status;
+}
+
+int32_t ZnObject::HandleInBehaviors(uint8_t kind, ZnNameRef name, ZnParameter* parameters) {
+  int32_t status = kZnExecStatusNotHandled;
+  ZnParentScriptUse* use = behavior_use_;
+  for (uint32_t depth = 0; use != nullptr && depth < kMaximumBehaviorDepth; ++depth) {
+    ZnObject* behavior = use->GetParentScript()->GetObject();
+    if (behavior == nullptr) break;
+    behavior->ParseForMessage();
+    ZnHandler* handler = MessageHandler(behavior->handlers_, kind, name);
+    if (handler != nullptr) {
+      status = RunBehaviorHandler(handler, parameters, use);
+      if (!ZnMessageGoesOn(status)) return status;
+    }
+    // The next link belongs to this object too: it holds this object's copy
+    // of the next behavior's script locals.
+    use = use->GetParentUse();
+  }
+  return status;
+}
+
+int32_t ZnObject::RunOwnHandler(ZnHandler* handler, ZnParameter* parameters) {
+  return RunHandler(this, handler, parameters, nullptr);
+}
+
+int32_t ZnObject::RunBehaviorHandler(ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use) {
+  ZnObject* behavior = use->GetParentScript()->GetObject();
+  return RunHandler(behavior != nullptr ? behavior : this, handler, parameters, use);
+}
+
+int32_t ZnObject::RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use) {
+  if (ZnExecRecursionLimitReached()) {
+    Znexecerrors->AddAt(kZnExecErrorRecursion, 0, 0);
+    Znerrorobject.Set(this);
+    return kZnExecStatusError;
+  }
+  if (Znmessagemessages) NotifyMessageWatcher(handler->Kind(), handler->Name(), true);
+  int32_t status;
+  {
+    ZnRunningHandlerGuard running(holder);
+    ZnExecContext context(this, handler->List(), handler);
+    context.behavior = use;
+    ZnObject* trace_stack = From(Zntracestack.Get());
+    if (trace_stack != nullptr && Zntracereturn) {
+      // The handlers of the traced stack run with tracing on; when the
+      // outermost of them ends the debugger hears "traceDone".
+      bool was_tracing = ZnDebugIsTracing();
+      if (GetStackObject() == trace_stack) ZnDebugSetTracing(true);
+      status = handler->Execute(context, parameters);
+      if (ZnDebugIsTracing() && !was_tracing) {
+        ZnDebugDone(context);
+        ZnDebugSetTracing(false);
+      }
+    } else {
+      status = handler->Execute(context, parameters);
+    }
+  }
+  if (status == kZnExecStatusError) {
+    // Where the failure happened: the handlers made here have no line
+    // offset, so the object whose script holds the handler is named.
+    ZnStringRef hint = LongIdHint(use == nullptr ? this : holder);
+    Znexecerrors->Add(kZnExecErrorHandlerFailedIn, 0, 0, hint);
+    ZnValueRelease(hint);
+  }
+  return status;
+}
+
+void ZnObject::NotifyMessageWatcher(uint8_t kind, ZnNameRef name, bool handled) {
+  static const char* const kKindNames[] = {"undefined", "message", "function", "getprop",
+                                           "setprop",   "before",  "after",    "private"};
+  Znmessagemessages = false;
+  ZnValueRef saved_result = ZnValueRetain(ZnResultGetValue());
+  ZnStringRef kind_name = ZnSTR(kKindNames[kind < 8 ? kind : 0]);
+  SendMessageWithValues(ZnNAME(handled ? "messageHandled" : "messageNotHandled"), kind_name, name);
+  ZnResultSetToValue(saved_result);
+  ZnValueRelease(saved_result);
+  Znmessagemessages = true;
+}

@@ -1,0 +1,392 @@
+// The property road: every object property that a script or the engine
+// reads or writes goes through the four virtual operations here. Built-in
+// properties are found in the class's property table and converted by the
+// row's value kind; custom properties are first offered to "getProp" and
+// "setProp" handlers along the message path and otherwise kept in the
+// object's custom property sets.
+#include "engine/engine_globals.h"
+#include "engine/exec_context.h"
+#include "foundation/foundation.h"
+#include "objects/object.h"
+#include "objects/property_sets.h"
+#include "properties/property_table.h"
+#include "script/context_stack.h"
+#include "script/error_list.h"
+#include "script/exec_context_ops.h"
+#include "script/handler.h"
+#include "script/parameter.h"
+#include "script/variable.h"
+
+namespace {
+
+// Errors of the road: no row (or no getter) for a get, no row or setter for
+// a set.
+constexpr uint16_t kExecErrorNoGetter = 348;
+constexpr uint16_t kExecErrorNoSetter = 361;
+
+const ZnObjectPropertyInfo* FindInChain(const ZnPropertyTable* table, uint32_t property, bool effective,
+                                        bool has_index) {
+  for (; table != nullptr; table = table->parent) {
+    for (uint32_t i = 0; i < table->row_count; ++i) {
+      const ZnObjectPropertyInfo& row = table->rows[i];
+      if (row.property == property && (row.has_effective == 0 || (row.effective != 0) == effective) &&
+          (row.indexed != 0) == has_index && row.target_kind == 0)
+        return &row;
+    }
+  }
+  return nullptr;
+}
+
+bool HasIndex(ZnNameRef index) { return index != nullptr && !ZnNameIsEmpty(index); }
+
+// The road's answer: the getter or setter ran and left no failed status.
+bool Succeeded(const ZnExecContext& context) { return !context.IsFailedStatus(); }
+
+// The status of a getProp or setProp message while the message runs: the
+// default stack is the object's and the object is the target, and both are
+// put back afterwards (the default stack only when it still exists).
+class PropertyMessageScope {
+ public:
+  explicit PropertyMessageScope(ZnObject* object) {
+    ZnObjectHandle* saved = Zndefaultstack.GetHandle();
+    if (saved != nullptr) saved->Retain();
+    saved_default_stack_ = saved;
+    ZnObjectHandle* stack = object->GetStack();
+    Zndefaultstack.SetHandle(stack);
+    if (stack != nullptr) stack->Release();
+    saved_target_.Assign(Zntarget);
+    Zntarget.Set(object, 0);
+  }
+  ~PropertyMessageScope() {
+    if (saved_default_stack_ != nullptr) {
+      if (saved_default_stack_->IsValid()) Zndefaultstack.SetHandle(saved_default_stack_);
+      saved_default_stack_->Release();
+    }
+    Zntarget.Swap(saved_target_);
+  }
+  PropertyMessageScope(const PropertyMessageScope&) = delete;
+  PropertyMessageScope& operator=(const PropertyMessageScope&) = delete;
+
+ private:
+  ZnObjectHandle* saved_default_stack_ = nullptr;
+  ZnObjectPartRef saved_target_;
+};
+
+}  // namespace
+
+const ZnPropertyTable kZnEmptyPropertyTable = {nullptr, 0, nullptr};
+
+const ZnObjectPropertyInfo* ZnPropertyTableFind(const ZnPropertyTable* table, uint32_t property, bool effective,
+                                                bool has_index) {
+  return FindInChain(table, property, effective, has_index);
+}
+
+const ZnPropertyTable* ZnObject::GetPropertyTable() const { return &kZnRootPropertyTable; }
+
+const ZnPropertyTable* ZnObject::GetModePropertyTable() const { return &kZnEmptyPropertyTable; }
+
+const ZnObjectPropertyInfo* ZnObject::FindPropertyRow(uint32_t property, bool effective, bool has_index) const {
+  const ZnObjectPropertyInfo* row = FindInChain(GetPropertyTable(), property, effective, has_index);
+  return row != nullptr ? row : FindInChain(GetModePropertyTable(), property, effective, has_index);
+}
+
+// ---- Built-in properties ---------------------------------------------------------------
+
+bool ZnObject::GetProperty(ZnExecContext& context, uint32_t part, uint32_t property, ZnNameRef index, bool effective,
+                           ZnExecValue& r_value) {
+  const bool has_index = HasIndex(index);
+  const ZnObjectPropertyInfo* row = FindPropertyRow(property, effective, has_index);
+  if (row == nullptr) {
+    // The error is only listed: the caller sees the false answer.
+    Znexecerrors->AddAt(kExecErrorNoGetter, 0, 0);
+    return false;
+  }
+  const ZnPropertyTarget target = {this, part, has_index ? index : nullptr};
+  ZnExecFetchObjectProperty(context, *row, target, r_value);
+  return Succeeded(context);
+}
+
+bool ZnObject::SetProperty(ZnExecContext& context, uint32_t part, uint32_t property, ZnNameRef index, bool effective,
+                           const ZnExecValue& value) {
+  const bool has_index = HasIndex(index);
+  const ZnObjectPropertyInfo* row = FindPropertyRow(property, effective, has_index);
+  if (row == nullptr || ZnPropertyRowIsReadOnly(*row)) {
+    Znexecerrors->AddAt(kExecErrorNoSetter, 0, 0);
+    return false;
+  }
+  ZnExecValue copy = ZnExecValueMakeNone();
+  if (!ZnExecValueCopy(value, copy)) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusError;
+    return false;
+  }
+  const ZnPropertyTarget target = {this, part, has_index ? index : nullptr};
+  ZnExecStoreObjectProperty(context, *row, target, copy);
+  return Succeeded(context);
+}
+
+// ---- Custom properties -------------------------------------------------------------------
+
+int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNameRef set_name, ZnNameRef property_name,
+                                      ZnValueRef value) {
+  const bool in_set = !ZnNameIsEmpty(set_name);
+  ZnNameRef message = in_set ? set_name : property_name;
+  ZnNameRef key = in_set ? property_name : kZnEmptyName;
+  if (Znlockmessages) return kZnExecStatusNotHandled;
+  // A getProp or setProp handler that touches its own property reaches the
+  // stored value, not itself again.
+  if (ZnObject::From(context.object) == this && context.handler != nullptr &&
+      ZnNameIsEqualToCaseless(context.handler->Name(), message))
+    return kZnExecStatusNotHandled;
+
+  ZnParameter parameters[2];
+  if (!parameters[0].SetValue(key) || (value != nullptr && !parameters[1].SetValue(value))) {
+    ZnExecDropPendingError();
+    return kZnExecStatusError;
+  }
+  if (value != nullptr) parameters[0].next = &parameters[1];
+
+  int32_t status;
+  {
+    PropertyMessageScope scope(this);
+    ZnExecContextStackEntry entry(context);
+    ZnObjectRef self;
+    self.Set(this);
+    status = ZnEngineSendToFrontScripts(kind, message, parameters);
+    if (ZnMessageGoesOn(status)) {
+      if (Zntarget.Get() == nullptr || self.Get() == nullptr) {
+        status = kZnExecStatusNormal;
+      } else {
+        status = ZnMessageCombine(status, HandleMessage(kind, message, parameters, this));
+      }
+    }
+  }
+  parameters[0].next = nullptr;
+  return status;
+}
+
+int32_t ZnObject::SendGetPropMessage(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
+                                     ZnExecValue& r_value) {
+  int32_t status = SendPropertyMessage(context, kZnHandlerKindGetProp, set_name, property_name, nullptr);
+  if (status != kZnExecStatusNormal) return status;
+  ZnValueRef result = nullptr;
+  if (!ZnResultGetVariable()->EvalValue(context, &result)) {
+    ZnExecDropPendingError();
+    return kZnExecStatusError;
+  }
+  ZnExecValueRelease(r_value);
+  ZnExecValueSetValue(r_value, result);
+  return status;
+}
+
+int32_t ZnObject::SendSetPropMessage(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
+                                     ZnValueRef value) {
+  return SendPropertyMessage(context, kZnHandlerKindSetProp, set_name, property_name,
+                             value != nullptr ? value : kZnEmptyString);
+}
+
+bool ZnObject::GetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
+                                   ZnValueRef index, ZnExecValue& r_value) {
+  if (index != nullptr) return false;
+  if (set_name == nullptr) set_name = kZnEmptyName;
+  int32_t status = SendGetPropMessage(context, set_name, property_name, r_value);
+  if (status == kZnExecStatusNormal) {
+    // The handler's value is already there, as any value.
+    if (r_value.type != kZnExecTypeNone) r_value.type = kZnExecTypeValueRef;
+    return true;
+  }
+  if (status != kZnExecStatusNotHandled && status != kZnExecStatusPass) return false;
+  // A set that does not exist reads as empty and is not made.
+  ZnPropertySet* set = ZnPropertySetsFind(property_sets_, set_name, false);
+  ZnValueRef value = nullptr;
+  ZnExecValueRelease(r_value);
+  if (set != nullptr && set->Fetch(context, property_name, &value)) {
+    r_value.bits = 0;
+    r_value.valueref = ZnValueRetain(value);
+    r_value.type = kZnExecTypeValueRef;
+  } else {
+    r_value.bits = 0;
+    r_value.stringref = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+    r_value.type = kZnExecTypeStringRef;
+  }
+  return true;
+}
+
+bool ZnObject::SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
+                                   ZnValueRef index, const ZnExecValue& value) {
+  if (index != nullptr) return false;
+  if (set_name == nullptr) set_name = kZnEmptyName;
+  ZnExecValue copy = ZnExecValueMakeNone();
+  if (!ZnExecValueCopy(value, copy)) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  ZnExecValue plain = ZnExecValueMakeNone();
+  ZnExecValueCopyAsType(context, copy, kZnExecTypeValueRef, plain);
+  if (context.IsFailedStatus()) return false;
+  ZnValueRef stored = plain.valueref != nullptr ? plain.valueref : ZnValueRetain(kZnEmptyString);
+  int32_t status = SendSetPropMessage(context, set_name, property_name, stored);
+  bool done = status == kZnExecStatusNormal;
+  if (status == kZnExecStatusPass || status == kZnExecStatusNotHandled) {
+    ZnPropertySet* set = nullptr;
+    done = ZnPropertySetsEnsure(property_sets_, set_name, false, &set) && set->Store(context, property_name, stored);
+    if (!done) ZnExecDropPendingError();
+  }
+  ZnValueRelease(stored);
+  return done;
+}
+
+// ---- Typed access -------------------------------------------------------------------------
+
+bool ZnObject::GetPropertyAsType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                 uint32_t type, ZnExecValue& r_value) {
+  ZnExecValue fetched = ZnExecValueMakeNone();
+  if (!GetProperty(context, part, property, nullptr, effective, fetched)) {
+    ZnExecValueRelease(fetched);
+    return false;
+  }
+  r_value = ZnExecValueMakeNone();
+  ZnExecValueCopyAsType(context, fetched, type, r_value);
+  return !context.IsFailedStatus();
+}
+
+bool ZnObject::SetPropertyFromType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                   const ZnExecValue& value) {
+  if (SetProperty(context, part, property, nullptr, effective, value)) return true;
+  context.status = kZnExecStatusError;
+  return false;
+}
+
+bool ZnObject::GetPropertyAsBool(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                 bool* r_value) {
+  ZnExecValue value;
+  if (!GetPropertyAsType(context, part, property, effective, kZnExecTypeBool, value)) return false;
+  *r_value = value.bool_value != 0;
+  return true;
+}
+
+bool ZnObject::SetPropertyFromBool(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                   bool value) {
+  ZnExecValue typed = ZnExecValueMakeNone();
+  typed.bool_value = value ? 1 : 0;
+  typed.type = kZnExecTypeBool;
+  return SetPropertyFromType(context, part, property, effective, typed);
+}
+
+bool ZnObject::GetPropertyAsInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                int32_t* r_value) {
+  ZnExecValue value;
+  if (!GetPropertyAsType(context, part, property, effective, kZnExecTypeInt, value)) return false;
+  *r_value = value.int_value;
+  return true;
+}
+
+bool ZnObject::SetPropertyFromInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                  int32_t value) {
+  ZnExecValue typed = ZnExecValueMakeNone();
+  typed.int_value = value;
+  typed.type = kZnExecTypeInt;
+  return SetPropertyFromType(context, part, property, effective, typed);
+}
+
+bool ZnObject::GetPropertyAsUInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                 uint32_t* r_value) {
+  ZnExecValue value;
+  if (!GetPropertyAsType(context, part, property, effective, kZnExecTypeUInt, value)) return false;
+  *r_value = value.uint_value;
+  return true;
+}
+
+bool ZnObject::SetPropertyFromUInt(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                   uint32_t value) {
+  ZnExecValue typed = ZnExecValueMakeNone();
+  typed.uint_value = value;
+  typed.type = kZnExecTypeUInt;
+  return SetPropertyFromType(context, part, property, effective, typed);
+}
+
+bool ZnObject::GetPropertyAsReal(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                 double* r_value) {
+  ZnExecValue value;
+  if (!GetPropertyAsType(context, part, property, effective, kZnExecTypeDouble, value)) return false;
+  *r_value = value.double_value;
+  return true;
+}
+
+bool ZnObject::GetPropertyAsNumber(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                   ZnNumberRef* r_value) {
+  ZnExecValue value;
+  if (!GetPropertyAsType(context, part, property, effective, kZnExecTypeNumberRef, value)) return false;
+  *r_value = value.numberref;
+  return true;
+}
+
+bool ZnObject::GetPropertyAsString(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                   ZnStringRef* r_value) {
+  ZnExecValue value;
+  if (!GetPropertyAsType(context, part, property, effective, kZnExecTypeStringRef, value)) return false;
+  *r_value = value.stringref;
+  return true;
+}
+
+bool ZnObject::SetPropertyFromValue(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                    ZnStringRef value) {
+  ZnExecValue typed = ZnExecValueMakeNone();
+  typed.stringref = value != nullptr ? value : kZnEmptyString;
+  typed.type = kZnExecTypeStringRef;
+  return SetPropertyFromType(context, part, property, effective, typed);
+}
+
+bool ZnObject::GetPropertyAsArray(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                  ZnArrayRef* r_value) {
+  ZnExecValue value;
+  if (!GetPropertyAsType(context, part, property, effective, kZnExecTypeArrayRef, value)) return false;
+  *r_value = value.arrayref;
+  return true;
+}
+
+bool ZnObject::GetPropertyAsValue(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                  ZnValueRef* r_value) {
+  ZnExecValue value;
+  if (!GetPropertyAsType(context, part, property, effective, kZnExecTypeValueRef, value)) return false;
+  *r_value = value.valueref;
+  return true;
+}
+
+bool ZnObject::SetPropertyFromAny(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                  ZnValueRef value) {
+  ZnExecValue typed = ZnExecValueMakeNone();
+  typed.valueref = value != nullptr ? value : kZnEmptyString;
+  typed.type = kZnExecTypeValueRef;
+  return SetPropertyFromType(context, part, property, effective, typed);
+}
+
+bool ZnObject::SetPropertyFromData(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                   ZnDataRef value) {
+  ZnExecValue typed = ZnExecValueMakeNone();
+  typed.dataref = value != nullptr ? value : kZnEmptyData;
+  typed.type = kZnExecTypeDataRef;
+  return SetPropertyFromType(context, part, property, effective, typed);
+}
+
+bool ZnObject::GetPropertyAsPoint(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                  ZnPoint* r_value) {
+  ZnExecValue value;
+  if (!GetPropertyAsType(context, part, property, effective, kZnExecTypePoint, value)) return false;
+  *r_value = value.point;
+  return true;
+}
+
+bool ZnObject::SetPropertyFromPoint(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
+                                    ZnPoint value) {
+  ZnExecValue typed = ZnExecValueMakeNone();
+  typed.point = value;
+  typed.type = kZnExecTypePoint;
+  return SetPropertyFromType(context, part, property, effective, typed);
+}
+
+bool ZnObject::TrySetProperty(uint32_t property, ZnValueRef value) {
+  ZnExecContext context(this, nullptr, nullptr);
+  SetPropertyFromAny(context, 0, property, false, value);
+  return !context.IsFailedStatus();
+}

@@ -1,0 +1,178 @@
+// The name forms of objects, behavior references, and the handlers of a
+// behavior chain on the message path.
+#include <string>
+
+#include "objects_test_support.h"
+
+namespace {
+
+using objects_test::Logged;
+using objects_test::NameText;
+using objects_test::ObjectsTest;
+
+class ObjectNamesTest : public ObjectsTest {};
+
+TEST_F(ObjectNamesTest, TheNameForms) {
+  ZnStack* sub = path().AddStack("sub", "", path().stack);
+  ZnStack* unnamed_sub = path().AddStack("", "", path().stack);
+  fixture::Card* sub_card = path().AddCard(sub, 2002, "");
+  fixture::Control* ok = path().AddControl(path().card, 1005, "");
+  ok->SetNameFromCString("OK");
+  fixture::Control* group = path().AddControl(path().card, 1006, "", kZnObjectTypeGroup);
+  fixture::Control* grouped = path().AddControl(group, 1007, "");
+  fixture::Control template_button;
+  struct Row {
+    ZnObject* object;
+    uint32_t form;
+    const char* text;
+  };
+  const Row rows[] = {
+      {path().stack, kZnPropertyLongId, "stack \"x\""},
+      {path().stack, kZnPropertyLongName, "stack \"x\""},
+      {path().card, kZnPropertyLongId, "card id 1002 of stack \"x\""},
+      {path().button, kZnPropertyLongId, "button id 1003 of card id 1002 of stack \"x\""},
+      // Unnamed: the long name falls back to the long id, the name and the
+      // short name to the abbreviated id.
+      {path().button, kZnPropertyLongName, "button id 1003 of card id 1002 of stack \"x\""},
+      {path().button, kZnPropertyName, "button id 1003"},
+      {path().button, kZnPropertyShortName, "button id 1003"},
+      {path().button, kZnPropertyId, "1003"},
+      {path().button, kZnPropertyShortId, "1003"},
+      {path().button, kZnPropertyAbbreviatedId, "button id 1003"},
+      {ok, kZnPropertyName, "button \"OK\""},
+      {ok, kZnPropertyAbbreviatedName, "button \"OK\""},
+      {ok, kZnPropertyShortName, "OK"},
+      {ok, kZnPropertyLongName, "button \"OK\" of card id 1002 of stack \"x\""},
+      {grouped, kZnPropertyLongId, "button id 1007 of group id 1006 of card id 1002 of stack \"x\""},
+      {sub, kZnPropertyLongId, "stack \"sub\" of stack \"x\""},
+      {sub_card, kZnPropertyLongId, "card id 2002 of stack \"sub\" of stack \"x\""},
+      {unnamed_sub, kZnPropertyLongId, ""},
+      {&template_button, kZnPropertyLongId, "the templateButton"},
+      {&template_button, kZnPropertyLongName, "the templateButton"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(NameText(row.object, row.form), row.text);
+  }
+  ZnStringRef text = nullptr;
+  EXPECT_FALSE(path().button->FormatName(224, &text));
+}
+
+TEST_F(ObjectNamesTest, AStackSavedToAFileIsNamedByItsFile) {
+  Held file(MakeString("/home/me/x.stack"));
+  path().stack->SetFileName(file.get());
+  EXPECT_EQ(NameText(path().stack, kZnPropertyLongId), "stack \"/home/me/x.stack\"");
+  EXPECT_EQ(NameText(path().button, kZnPropertyLongId), "button id 1003 of card id 1002 of stack \"/home/me/x.stack\"");
+  EXPECT_EQ(NameText(path().stack, kZnPropertyName), "stack \"x\"");
+}
+
+TEST_F(ObjectNamesTest, HcAddressingNamesCardAndBackgroundControls) {
+  path().stack->SetFlagBits(true, kZnStackFlagHcAddressing);
+  fixture::Control* background = path().AddBackground(path().card, 1010, "");
+  fixture::Control* bkgnd_button = path().AddControl(background, 1011, "");
+  EXPECT_EQ(NameText(path().button, kZnPropertyAbbreviatedId), "card button id 1003");
+  EXPECT_EQ(NameText(bkgnd_button, kZnPropertyAbbreviatedId), "bkgnd button id 1011");
+  // Groups and cards keep their own words.
+  EXPECT_EQ(NameText(background, kZnPropertyAbbreviatedId), "group id 1010");
+}
+
+TEST_F(ObjectNamesTest, NamesCompareWithoutCase) {
+  path().button->SetNameFromCString("Next");
+  Held next(MakeName("NEXT"));
+  EXPECT_TRUE(path().button->HasName(static_cast<ZnNameRef>(next.get())));
+  char* text = nullptr;
+  ASSERT_TRUE(path().button->GetNameAsCString(&text));
+  EXPECT_STREQ(text, "Next");
+  ZnMemoryDeallocate(text);
+}
+
+// ---- Behaviors -----------------------------------------------------------------
+
+class BehaviorTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    behavior_ = path().AddControl(path().card, 1020, "");
+    Held stack_name(MakeName("x"));
+    ASSERT_TRUE(path().button->SetBehaviorReference(1020, static_cast<ZnNameRef>(stack_name.get())));
+    ASSERT_TRUE(path().button->ResolveBehavior());
+  }
+  fixture::Control* behavior_ = nullptr;
+};
+
+TEST_F(BehaviorTest, ABehaviorIsResolvedOnceAndNotToItself) {
+  ASSERT_NE(path().button->GetParentScript(), nullptr);
+  EXPECT_EQ(path().button->GetParentScript()->GetObject(), behavior_);
+  EXPECT_NE(behavior_->GetInternalBits() & kZnObjectInternalIsBehavior, 0);
+  // A button that cannot be found is marked and not looked for again.
+  fixture::Control* other = path().AddControl(path().card, 1021, "");
+  Held stack_name(MakeName("x"));
+  ASSERT_TRUE(other->SetBehaviorReference(4242, static_cast<ZnNameRef>(stack_name.get())));
+  EXPECT_TRUE(other->ResolveBehavior());
+  EXPECT_TRUE(other->GetParentScript()->IsUnresolvable());
+  EXPECT_EQ(other->GetParentScript()->GetObject(), nullptr);
+  // An object is not its own behavior.
+  ASSERT_TRUE(other->SetBehaviorReference(1021, static_cast<ZnNameRef>(stack_name.get())));
+  EXPECT_TRUE(other->ResolveBehavior());
+  EXPECT_EQ(other->GetParentScript()->GetObject(), nullptr);
+}
+
+TEST_F(BehaviorTest, BeforeOwnBehaviorAndAfterHandlers) {
+  struct Row {
+    const char* own;
+    const char* behavior;
+    const char* log;
+    int32_t status;
+  };
+  const char* const kAround =
+      "before mouseUp\n  put \"before \" after gLog\nend mouseUp\n"
+      "after mouseUp\n  put \"after \" after gLog\nend mouseUp\n";
+  const Row rows[] = {
+      {"on mouseUp\n  put \"own \" after gLog\nend mouseUp\n", "", "before own after ", kZnExecStatusNormal},
+      {"on mouseUp\n  put \"own \" after gLog\n  pass mouseUp\nend mouseUp\n",
+       "on mouseUp\n  put \"behavior \" after gLog\nend mouseUp\n", "before own behavior after ", kZnExecStatusNormal},
+      {"", "on mouseUp\n  put \"behavior \" after gLog\nend mouseUp\n", "before behavior after ", kZnExecStatusNormal},
+      {"", "", "before after ", kZnExecStatusNotHandled},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.log);
+    fixture::SetScript(path().button, Logged(row.own));
+    fixture::SetScript(behavior_, Logged(std::string(kAround) + row.behavior));
+    path().button->ParseScript(false, true);
+    behavior_->ParseScript(false, true);
+    ClearLog();
+    EXPECT_EQ(Send(path().button, "mouseUp"), row.status);
+    EXPECT_EQ(Log(), row.log);
+  }
+}
+
+TEST_F(BehaviorTest, AFailingBeforeHandlerStopsEverything) {
+  Znnoui = false;
+  fixture::SetScript(path().button, Logged("on mouseUp\n  put \"own \" after gLog\nend mouseUp\n"));
+  fixture::SetScript(behavior_, "before mouseUp\n  nosuchcommand\nend mouseUp\n");
+  Held name(MakeName("mouseUp"));
+  EXPECT_EQ(path().button->SendMessage(static_cast<ZnNameRef>(name.get()), nullptr, true, true, false),
+            kZnExecStatusError);
+  EXPECT_EQ(Log(), "");
+  // The failure is placed in the behavior's script.
+  std::string errors = objects_test::ErrorText(Znexecerrors);
+  EXPECT_NE(errors.find("353,0,0,button id 1020 of card id 1002 of stack \"x\""), std::string::npos) << errors;
+}
+
+TEST_F(BehaviorTest, ABehaviorHandlerRunsForTheObjectAndFindsItsOwnPrivateHandlers) {
+  fixture::SetScript(behavior_, Logged("on mouseUp\n  helper\nend mouseUp\n"
+                                       "private command helper\n  put \"helped\" into gLog\nend helper\n"));
+  EXPECT_EQ(Send(path().button, "mouseUp"), kZnExecStatusNormal);
+  EXPECT_EQ(Log(), "helped");
+}
+
+TEST_F(BehaviorTest, TheChainCountsForFrequentMessages) {
+  fixture::SetScript(behavior_, Logged("on mouseWithin\n  put \"within\" into gLog\nend mouseWithin\n"));
+  Held name(MakeName("mouseWithin"));
+  EXPECT_EQ(path().button->SendMessageIfHandled(kZnHandlerBitMouseWithin, static_cast<ZnNameRef>(name.get())),
+            kZnExecStatusNormal);
+  EXPECT_EQ(Log(), "within");
+  EXPECT_TRUE(ZnObjectHasHandlerInChain(path().button, static_cast<ZnNameRef>(name.get())));
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The property road: the root table's rows and their order, what the road
+// answers for a missing or read-only row, every row reaching its operation,
+// setting a script, custom properties while messages are locked, and the
+// changes that watchers hear about.
+#include <set>
+#include <string>
+
+#include "objects_test_support.h"
+#include "properties/property_table.h"
+#include "script/error_list.h"
+#include "script/exec_value.h"
+
+namespace {
+
+using objects_test::ErrorText;
+using objects_test::ObjectsTest;
+using objects_test::ValueText;
+
+class PropertyRoadTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    Zndefaultstack.Set(path().stack);
+  }
+  void TearDown() override {
+    Zndefaultstack.Set(nullptr);
+    ObjectsTest::TearDown();
+  }
+
+  // The property as text, or "<failed>".
+  std::string Read(ZnObject* object, uint32_t property, bool effective = false, const char* index = nullptr) {
+    ZnExecContext context(object, nullptr, nullptr);
+    Held index_name(index != nullptr ? MakeName(index) : nullptr);
+    ZnExecValue value = ZnExecValueMakeNone();
+    if (!object->GetProperty(context, 0, property, static_cast<ZnNameRef>(index_name.get()), effective, value))
+      return "<failed>";
+    ZnExecValue text = ZnExecValueMakeNone();
+    ZnExecValueCopyAsType(context, value, kZnExecTypeStringRef, text);
+    std::string result = text.type == kZnExecTypeStringRef ? AsciiText(text.stringref) : "<no text>";
+    ZnExecValueRelease(text);
+    return result;
+  }
+  bool Write(ZnObject* object, uint32_t property, const char* text, ZnExecContext* r_context = nullptr) {
+    ZnExecContext own(object, nullptr, nullptr);
+    ZnExecContext& context = r_context != nullptr ? *r_context : own;
+    Held string(MakeString(text));
+    ZnExecValue value = ZnExecValueMakeNone();
+    value.stringref = static_cast<ZnStringRef>(string.get());
+    value.type = kZnExecTypeStringRef;
+    return object->SetProperty(context, 0, property, nullptr, false, value);
+  }
+};
+
+TEST_F(PropertyRoadTest, TheRootTableHoldsItsRowsInTheirOrder) {
+  const ZnPropertyTable& table = kZnRootPropertyTable;
+  ASSERT_EQ(table.row_count, 154u);
+  EXPECT_EQ(table.parent, nullptr);
+  struct Spot {
+    uint32_t row;
+    uint32_t property;
+    uint8_t effective;
+    uint8_t has_effective;
+    uint8_t indexed;
+    bool settable;
+  };
+  const Spot spots[] = {
+      {0, 220, 0, 0, 0, true},     {1, 221, 0, 0, 0, true},    {4, 216, 0, 0, 0, true},
+      {9, 455, 0, 0, 0, true},     {12, 225, 0, 0, 0, false},  {13, 230, 0, 1, 0, true},
+      {14, 230, 1, 1, 0, false},   {33, 288, 0, 1, 0, true},   {53, 247, 0, 1, 0, true},
+      {54, 247, 1, 1, 0, false},   {103, 356, 0, 0, 0, false}, {107, 364, 0, 1, 0, true},
+      {108, 364, 1, 1, 0, false},  {123, 257, 0, 1, 0, true},  {131, 257, 1, 1, 0, true},
+      {139, 607, 0, 0, 0, false},  {140, 658, 0, 0, 1, true},  {142, 649, 0, 0, 1, true},
+      {144, 648, 0, 0, 0, true},   {152, 650, 0, 0, 1, false}, {153, 650, 0, 0, 0, false},
+  };
+  for (const Spot& spot : spots) {
+    const ZnObjectPropertyInfo& row = table.rows[spot.row];
+    EXPECT_EQ(row.property, spot.property) << spot.row;
+    EXPECT_EQ(row.effective, spot.effective) << spot.row;
+    EXPECT_EQ(row.has_effective, spot.has_effective) << spot.row;
+    EXPECT_EQ(row.indexed, spot.indexed) << spot.row;
+    EXPECT_EQ(!ZnPropertyRowIsReadOnly(row), spot.settable) << spot.row;
+    EXPECT_EQ(row.target_kind, 0u) << spot.row;
+  }
+  // The first matching row answers: the indexed textStyle row for an index,
+  // the plain id row for the effective form of id.
+  EXPECT_EQ(ZnPropertyTableFind(&table, 658, false, true), &table.rows[140]);
+  EXPECT_EQ(ZnPropertyTableFind(&table, 658, true, false), &table.rows[83]);
+  EXPECT_EQ(ZnPropertyTableFind(&table, 220, true, false), &table.rows[0]);
+  EXPECT_EQ(ZnPropertyTableFind(&table, 568, false, false), nullptr);
+}
+
+TEST_F(PropertyRoadTest, EveryRowReachesItsOperation) {
+  ZnObject* button = path().button;
+  std::set<uint32_t> not_built;
+  for (uint32_t i = 0; i < kZnRootPropertyTable.row_count; ++i) {
+    const ZnObjectPropertyInfo& row = kZnRootPropertyTable.rows[i];
+    const char* index = nullptr;
+    if (row.indexed != 0) index = row.property == 658 ? "bold" : row.property == 650 ? "M,main" : "aSet";
+    Znexecerrors->Clear();
+    EXPECT_NE(Read(button, row.property, row.effective != 0, index), "<failed>") << row.name << " row " << i;
+    EXPECT_EQ(ErrorText(Znexecerrors), "") << row.name << " row " << i;
+  }
+}
+
+TEST_F(PropertyRoadTest, AMissingOrReadOnlyRowIsListedAndLeavesTheStatus) {
+  ZnExecContext context(path().button, nullptr, nullptr);
+  ZnExecValue value = ZnExecValueMakeNone();
+  // 568 ("text") belongs to the tables of buttons and fields.
+  EXPECT_FALSE(path().button->GetProperty(context, 0, 568, nullptr, false, value));
+  EXPECT_EQ(context.status, kZnExecStatusNormal);
+  EXPECT_EQ(ErrorText(Znexecerrors), "348,0,0");
+  Znexecerrors->Clear();
+  for (uint32_t read_only : {223u, 225u, 607u, 738u}) {
+    EXPECT_FALSE(Write(path().button, read_only, "1", &context));
+    EXPECT_EQ(context.status, kZnExecStatusNormal);
+  }
+  EXPECT_EQ(ErrorText(Znexecerrors), "361,0,0\n361,0,0\n361,0,0\n361,0,0");
+  Znexecerrors->Clear();
+  // The effective rows of a property that has both forms have no setter.
+  Held size(MakeString("12"));
+  value.stringref = static_cast<ZnStringRef>(size.get());
+  value.type = kZnExecTypeStringRef;
+  EXPECT_FALSE(path().button->SetProperty(context, 0, 299, nullptr, true, value));
+  EXPECT_EQ(ErrorText(Znexecerrors), "361,0,0");
+  // An empty index is no index.
+  Held empty(MakeName(""));
+  ZnExecValue read = ZnExecValueMakeNone();
+  EXPECT_TRUE(path().button->GetProperty(context, 0, 648, static_cast<ZnNameRef>(empty.get()), false, read));
+  ZnExecValueRelease(read);
+}
+
+TEST_F(PropertyRoadTest, SettingTheScriptParsesItAndLeavesItsErrorsInTheResult) {
+  fixture::Control* other = path().AddControl(path().card, 1010, "");
+  ZnExecContext context;
+  Held bad(MakeString("on ping\n  put (\nend ping"));
+  other->SetScript(context, static_cast<ZnStringRef>(bad.get()));
+  EXPECT_EQ(context.status, kZnExecStatusNormal);
+  std::string result = ValueText(ZnResultGetValue());
+  EXPECT_FALSE(result.empty());
+  EXPECT_EQ(Read(other, 738), "error");
+  EXPECT_EQ(Znparseerrors->Count(), 0u);
+  Held good(MakeString("on ping\nend ping"));
+  other->SetScript(context, static_cast<ZnStringRef>(good.get()));
+  EXPECT_EQ(ValueText(ZnResultGetValue()), "");
+  EXPECT_EQ(Read(other, 318), "on ping\nend ping\n");
+  EXPECT_EQ(Read(other, 738), "compiled");
+  // An object without an id keeps its script unparsed.
+  fixture::Control* fresh = path().AddControl(path().card, 0, "");
+  fresh->SetScript(context, static_cast<ZnStringRef>(good.get()));
+  EXPECT_EQ(Read(fresh, 738), "uncompiled");
+}
+
+TEST_F(PropertyRoadTest, WithMessagesLockedCustomPropertiesGoStraightToTheSets) {
+  fixture::SetScript(path().button, objects_test::Logged("setProp colour pValue\n  put \"handler \" after gLog\nend colour\n"));
+  ZnExecContext context(path().button, nullptr, nullptr);
+  Held name(MakeName("colour"));
+  Held text(MakeString("blue"));
+  ZnExecValue value = ZnExecValueMakeNone();
+  value.stringref = static_cast<ZnStringRef>(text.get());
+  value.type = kZnExecTypeStringRef;
+  // The handler takes the value and stores nothing.
+  EXPECT_TRUE(path().button->SetPropertyOrCustom(context, kZnEmptyName, static_cast<ZnNameRef>(name.get()), nullptr,
+                                                 value));
+  EXPECT_EQ(Log(), "handler ");
+  EXPECT_EQ(path().button->GetPropertySets(), nullptr);
+  Znlockmessages = true;
+  EXPECT_TRUE(path().button->SetPropertyOrCustom(context, kZnEmptyName, static_cast<ZnNameRef>(name.get()), nullptr,
+                                                 value));
+  Znlockmessages = false;
+  EXPECT_EQ(Log(), "handler ");
+  ZnExecValue read = ZnExecValueMakeNone();
+  EXPECT_TRUE(
+      path().button->GetPropertyOrCustom(context, kZnEmptyName, static_cast<ZnNameRef>(name.get()), nullptr, read));
+  ZnValueRef stored = nullptr;
+  ASSERT_TRUE(ZnExecValueToValueRef(context, read, &stored));
+  EXPECT_EQ(ValueText(stored), "blue");
+  ZnValueRelease(stored);
+  // A key path is refused at once.
+  EXPECT_FALSE(path().button->GetPropertyOrCustom(context, kZnEmptyName, static_cast<ZnNameRef>(name.get()),
+                                                  kZnEmptyString, read));
+}
+
+TEST_F(PropertyRoadTest, WatchersHearOfCustomPropertiesButNotOfTheCurrentSet) {
+  fixture::SetScript(path().button,
+                     "on main\n  set the colour of me to 1\nend main\non other\n  set the customPropertySet of me to "
+                     "\"s\"\nend other\n");
+  path().button->SetWatchBits(kZnObjectWatched);
+  Send(path().button, "other");
+  EXPECT_EQ(path().button->GetWatchBits(), kZnObjectWatched);
+  Send(path().button, "main");
+  EXPECT_EQ(path().button->GetWatchBits(), kZnObjectWatched | 0x02);
+}
+
+TEST_F(PropertyRoadTest, TheTypedAccessConvertsWhatTheRowDelivers) {
+  ZnExecContext context(path().button, nullptr, nullptr);
+  uint32_t id = 0;
+  ASSERT_TRUE(path().button->GetPropertyAsUInt(context, 0, 220, false, &id));
+  EXPECT_EQ(id, 1003u);
+  bool visible = false;
+  ASSERT_TRUE(path().button->GetPropertyAsBool(context, 0, 272, false, &visible));
+  EXPECT_TRUE(visible);
+  ASSERT_TRUE(path().button->SetPropertyFromPoint(context, 0, 258, false, {50, 60}));
+  ZnStringRef rect = nullptr;
+  ASSERT_TRUE(path().button->GetPropertyAsString(context, 0, 263, false, &rect));
+  EXPECT_EQ(AsciiText(rect), "50,60,50,60");
+  ZnValueRelease(rect);
+  Held name(MakeString("Go"));
+  EXPECT_TRUE(path().button->TrySetProperty(216, static_cast<ZnValueRef>(name.get())));
+  EXPECT_EQ(Read(path().button, 217), "Go");
+  // A failed set leaves status 0.
+  EXPECT_FALSE(path().button->SetPropertyFromInt(context, 0, 225, false, 3));
+  EXPECT_EQ(context.status, kZnExecStatusError);
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// The modules this build of the runtime library holds.
+#include "runtime/runtime_frame.h"
+
+const ZnRuntimeModule* const kZnRuntimeModules[] = {
+    &kZnArraysModule,
+    &kZnDateTimeModule,
+    &kZnDebuggingModule,
+    &kZnEngineModule,
+    &kZnFilesModule,
+    &kZnGraphicsModule,
+    &kZnLogicModule,
+    &kZnMathModule,
+    &kZnScriptingModule,
+    &kZnStringsModule,
+};
+const uint32_t kZnRuntimeModuleCount = sizeof kZnRuntimeModules / sizeof kZnRuntimeModules[0];

@@ -1,0 +1,24 @@
+// The Graphics module's method table: the colour, point and rectangle tests
+// and "is within".
+#include "runtime/runtime_frame.h"
+#include "runtime/type_tests.h"
+
+namespace {
+
+constexpr ZnMethod kGraphicsMethods[] = {
+    ZnMethodRow<ZnGraphicsEvalIsAColor>("Graphics.IsAColor"),
+    ZnMethodRow<ZnGraphicsEvalIsAPoint>("Graphics.IsAPoint"),
+    ZnMethodRow<ZnGraphicsEvalIsARectangle>("Graphics.IsARectangle"),
+    ZnMethodRow<ZnGraphicsEvalIsNotAColor>("Graphics.IsNotAColor"),
+    ZnMethodRow<ZnGraphicsEvalIsNotAPoint>("Graphics.IsNotAPoint"),
+    ZnMethodRow<ZnGraphicsEvalIsNotARectangle>("Graphics.IsNotARectangle"),
+    ZnMethodRow<ZnGraphicsEvalIsNotWithin>("Graphics.IsNotWithin"),
+    ZnMethodRow<ZnGraphicsEvalIsWithin>("Graphics.IsWithin"),
+};
+
+}  // namespace
+
+const ZnRuntimeModule kZnGraphicsModule = {
+    "Graphics", kGraphicsMethods, sizeof kGraphicsMethods / sizeof kGraphicsMethods[0], nullptr, 0, nullptr, 0,
+    nullptr, 0,
+};

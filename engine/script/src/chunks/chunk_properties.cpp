@@ -1,0 +1,131 @@
+// Properties of the object a chunk names: custom properties through the
+// object's custom property road, built-in ones through its property table.
+#include "engine/exec_context.h"
+#include "engine/object_handle.h"
+#include "foundation/foundation.h"
+#include "script/chunk.h"
+#include "script/exec_context_ops.h"
+#include "script/object_access.h"
+#include "script/runtime_binding.h"
+
+namespace {
+
+constexpr uint16_t kErrorNoObject = 77;
+constexpr uint16_t kErrorTextRange = 90;
+
+// A custom property changed.
+constexpr uint32_t kPropertyCustom = 360;
+
+}  // namespace
+
+bool ZnChunkRefuseObjectText(ZnExecContext& context, ZnObjectBase* object, uint16_t code) {
+  switch (object->GetType()) {
+    case 43:
+    case 44:
+    case 50:
+    case 54:
+    case 60:
+      ZnExecContextThrowNotAvailable(context, "the text of an object", nullptr);
+      break;
+    default:
+      ZnExecContextThrow(context, code, nullptr);
+      break;
+  }
+  context.status = kZnExecStatusError;
+  return false;
+}
+
+bool ZnChunk::GetObjectForProperty(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part) {
+  const uint16_t saved_line = context.line;
+  const uint16_t saved_column = context.column;
+  context.line = line;
+  context.column = column;
+  bool found = false;
+  if (!ResolveObject(context, true, r_object, r_part) || *r_object == nullptr) {
+    context.status = kZnExecStatusError;
+    ZnExecContextThrow(context, kErrorNoObject, nullptr);
+  } else if (DenotesText()) {
+    context.status = kZnExecStatusError;
+    ZnExecContextThrow(context, kErrorTextRange, nullptr);
+  } else {
+    found = true;
+  }
+  context.line = saved_line;
+  context.column = saved_column;
+  if (!found) {
+    *r_object = nullptr;
+    *r_part = 0;
+  }
+  return found;
+}
+
+bool ZnChunk::GetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRef key, ZnExecValue& r_value) {
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  if (!GetObjectForProperty(context, &object, &part)) return false;
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  const bool keyed = key != nullptr && !ZnNameIsEmpty(key);
+  ZnNameRef set_name = keyed ? name : access->GetCurrentPropertySetName(object);
+  return access->GetCustomProperty(context, object, set_name, keyed ? key : name, r_value);
+}
+
+bool ZnChunk::SetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRef key, const ZnExecValue& value) {
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  if (!GetObjectForProperty(context, &object, &part)) return false;
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  const bool keyed = key != nullptr && !ZnNameIsEmpty(key);
+  ZnNameRef set_name = keyed ? name : access->GetCurrentPropertySetName(object);
+  if (!access->SetCustomProperty(context, object, set_name, keyed ? key : name, value)) return false;
+  access->NotePropertyChanged(object, kPropertyCustom);
+  return true;
+}
+
+namespace {
+
+// The object of a property that is not custom; text ranges are the fields'
+// and buttons', which this engine does not hold yet.
+bool ObjectOfTextProperty(ZnExecContext& context, ZnChunk& chunk, ZnObjectBase** r_object, uint32_t* r_part) {
+  const uint16_t saved_line = context.line;
+  const uint16_t saved_column = context.column;
+  context.line = chunk.line;
+  context.column = chunk.column;
+  bool found = chunk.ResolveObject(context, true, r_object, r_part) && *r_object != nullptr;
+  if (found && chunk.DenotesText()) {
+    ZnExecContextThrowNotAvailable(context, "properties of a text range", nullptr);
+    found = false;
+  } else if (!found) {
+    context.status = kZnExecStatusError;
+    ZnExecContextThrow(context, kErrorNoObject, nullptr);
+  }
+  context.line = saved_line;
+  context.column = saved_column;
+  if (!found) context.status = kZnExecStatusError;
+  return found;
+}
+
+}  // namespace
+
+bool ZnChunk::GetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
+                              ZnExecValue& r_value) {
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  if (!ObjectOfTextProperty(context, *this, &object, &part)) return false;
+  if (ZnScriptGetObjectAccess()->GetProperty(context, object, part, property, index, effective, r_value)) return true;
+  context.status = kZnExecStatusError;
+  return false;
+}
+
+bool ZnChunk::SetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
+                              const ZnExecValue& value) {
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  if (!ObjectOfTextProperty(context, *this, &object, &part)) return false;
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  if (!access->SetProperty(context, object, part, property, index, effective, value)) {
+    context.status = kZnExecStatusError;
+    return false;
+  }
+  access->NotePropertyChanged(object, property);
+  return true;
+}

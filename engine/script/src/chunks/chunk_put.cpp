@@ -1,0 +1,171 @@
+// Putting into chunks: marking a variable's text (padded with the missing
+// lines or items), then replacing the marked range, inserting after it or
+// before it. An unpadded mark is edited in the variable's own text in
+// place; a padded one replaces the variable's value.
+#include "engine/exec_context.h"
+#include "foundation/foundation.h"
+#include "script/chunk.h"
+#include "script/exec_context_ops.h"
+#include "script/variable.h"
+#include "script/variable_ref.h"
+
+namespace {
+
+bool IsDataRecord(const ZnExecValue& value) {
+  return value.type == kZnExecTypeDataRef ||
+         (ZnExecValueTypeIsValueRef(value.type) && ZnValueGetTypeCode(value.valueref) == kZnValueTypeCodeData);
+}
+
+// The variable's mode for a preposition; false for any other word.
+bool ModeOf(uint32_t preposition, uint8_t* r_mode) {
+  switch (preposition) {
+    case kZnChunkPrepositionInto:
+      *r_mode = kZnVariableSetInto;
+      return true;
+    case kZnChunkPrepositionAfter:
+      *r_mode = kZnVariableSetAfter;
+      return true;
+    case kZnChunkPrepositionBefore:
+      *r_mode = kZnVariableSetBefore;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Refused(ZnExecContext& context) {
+  ZnExecDropPendingError();
+  context.status = kZnExecStatusError;
+  return false;
+}
+
+// A copy of the typed value as a string (a new reference).
+bool TypedAsString(ZnExecContext& context, const ZnExecValue& value, ZnStringRef* r_string) {
+  ZnExecValue copy = ZnExecValueMakeNone();
+  if (!ZnExecValueCopy(value, copy)) return false;
+  ZnExecValue converted = ZnExecValueMakeNone();
+  ZnExecValueCopyAsType(context, copy, kZnExecTypeStringRef, converted);
+  if (converted.type != kZnExecTypeStringRef) return false;
+  *r_string = converted.stringref;
+  return true;
+}
+
+// The padded text with the range replaced by the value: bytes when both
+// are data, else text (a new reference; the mark's text is consumed).
+bool ReplaceInPadded(ZnExecContext& context, ZnTextMark& x_mark, ZnRange range, const ZnExecValue& value,
+                     ZnValueRef* r_text) {
+  if (x_mark.HoldsData() && IsDataRecord(value)) {
+    ZnDataRef data = static_cast<ZnDataRef>(x_mark.Take());
+    ZnDataRef changed = nullptr;
+    bool done = ZnDataMutableCopyAndRelease(data, &changed);
+    if (!done) changed = data;
+    done = done && ZnDataReplace(changed, range.start, range.count, value.dataref);
+    if (!done) {
+      ZnValueRelease(changed);
+      return false;
+    }
+    *r_text = changed;
+    return true;
+  }
+  ZnStringRef text = nullptr;
+  if (x_mark.HoldsData()) {
+    if (!ZnExecConvertToString(context, x_mark.text, &text)) return false;
+  } else {
+    text = static_cast<ZnStringRef>(x_mark.Take());
+  }
+  ZnStringRef changed = nullptr;
+  bool done = ZnStringMutableCopyAndRelease(text, &changed);
+  if (!done) changed = text;
+  ZnStringRef replacement = nullptr;
+  done = done && TypedAsString(context, value, &replacement) && ZnStringReplace(changed, range, replacement);
+  if (replacement != nullptr) ZnValueRelease(replacement);
+  if (!done) {
+    ZnValueRelease(changed);
+    return false;
+  }
+  *r_text = changed;
+  return true;
+}
+
+// Stores the typed value into, after or before the marked range of the
+// variable (or element).
+bool PutTypedIntoMarkedVariable(ZnExecContext& context, const ZnExecValue& value, uint32_t preposition,
+                                ZnVariableTextMark& x_mark) {
+  ZnTextMark& mark = x_mark.mark;
+  uint32_t start = mark.start;
+  uint32_t end = mark.end > mark.start ? mark.end : mark.start;
+  if (preposition == kZnChunkPrepositionAfter)
+    start = end;
+  else if (preposition == kZnChunkPrepositionBefore)
+    end = start;
+  else if (preposition != kZnChunkPrepositionInto)
+    return Refused(context);
+  const ZnRange range{start, end - start};
+
+  if (mark.growth != 0) {
+    ZnValueRef text = nullptr;
+    if (!ReplaceInPadded(context, mark, range, value, &text)) return Refused(context);
+    bool stored = x_mark.variable->SetValue(context, text, kZnVariableSetInto);
+    ZnValueRelease(text);
+    return stored || Refused(context);
+  }
+  ZnContainer* container = nullptr;
+  if (!x_mark.variable->EvalContainer(context, container)) return Refused(context);
+  ZnVariable* target = container->variable;
+  bool done = false;
+  if (mark.HoldsData() && IsDataRecord(value)) {
+    done = target->ReplaceDataRange(context, value.dataref, range.start, range.count, container->keys,
+                                    container->key_count);
+  } else {
+    ZnStringRef text = nullptr;
+    done = TypedAsString(context, value, &text) &&
+           target->ReplaceStringRange(context, text, range.start, range.count, container->keys,
+                                      container->key_count);
+    if (text != nullptr) ZnValueRelease(text);
+  }
+  ZnContainer::Delete(container);
+  return done || Refused(context);
+}
+
+}  // namespace
+
+bool ZnChunk::MarkVariable(ZnExecContext& context, bool include, bool pad, ZnVariableTextMark& r_mark) {
+  r_mark.variable = variable;
+  r_mark.chunk_type = GetTextChunkType();
+  if (HasNoTextParts()) return true;
+  ZnValueRef text = nullptr;
+  if (!FetchText(context, r_mark.chunk_type == kZnChunkTypeByte && !HasTextParts(), &text))
+    return ChunkFails(context, kZnExecErrorChunkMark);
+  r_mark.mark.Reset(text);
+  if (!MarkText(context, pad, include, r_mark.mark)) return ChunkFails(context, kZnExecErrorChunkMark);
+  return true;
+}
+
+bool ZnChunk::PutTyped(ZnExecContext& context, uint32_t preposition, const ZnExecValue& value, bool) {
+  if (elements_ != nullptr) return ChunkFails(context, kZnExecErrorChunkPutElements);
+  if (variable != nullptr) {
+    if (HasNoTextParts()) {
+      uint8_t mode = 0;
+      if (!ModeOf(preposition, &mode)) return Refused(context);
+      return variable->Set(context, value, mode) || Refused(context);
+    }
+    ZnVariableTextMark mark;
+    if (!MarkVariable(context, false, true, mark)) return false;
+    return PutTypedIntoMarkedVariable(context, value, preposition, mark);
+  }
+  // Urls are written by the url services, which are not there yet.
+  if (url_ != nullptr) return ChunkFails(context, kZnExecErrorChunkVariableSource);
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  if (!ResolveObject(context, true, &object, &part) || object == nullptr)
+    return ChunkFails(context, kZnExecErrorChunkNoObject);
+  return ZnChunkRefuseObjectText(context, object, kZnExecErrorChunkPutElements);
+}
+
+bool ZnChunk::Put(ZnExecContext& context, uint32_t preposition, ZnValueRef value, bool unicode) {
+  ZnExecValue typed = ZnExecValueMakeNone();
+  ZnExecValueSetValue(typed, ZnValueRetain(value != nullptr ? value : kZnEmptyString));
+  bool put = PutTyped(context, preposition, typed, unicode);
+  ZnExecValueRelease(typed);
+  return put;
+}

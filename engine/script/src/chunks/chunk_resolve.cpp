@@ -1,0 +1,316 @@
+// Resolving the object a chunk names: the start object that the source
+// gives ("me", "the target", the default stack, a value that names an
+// object), then the stack, background, card, group and control parts from
+// the outside in, each step through the object model's lookups.
+#include <new>
+
+#include "engine/engine_globals.h"
+#include "foundation/foundation.h"
+#include "script/chunk.h"
+#include "script/error_list.h"
+#include "script/exec_context_ops.h"
+#include "script/object_access.h"
+#include "script/script_cursor.h"
+#include "script/variable_ref.h"
+
+namespace {
+
+// Errors of the steps.
+enum : uint16_t {
+  kErrorBackground = 62,
+  kErrorCard = 63,
+  kErrorNoSuchGroup = 87,
+  kErrorNoSuchCard = 88,
+  kErrorNoSuchControl = 89,
+  kErrorNoSuchStack = 91,
+  kErrorObjectGone = 92,
+  kErrorNotAContainer = 94,
+  kErrorStack = 72,
+};
+
+constexpr uint32_t kTypeAudioClip = 43;
+constexpr uint32_t kTypeVideoClip = 44;
+constexpr uint32_t kTypeMenu = 51;
+constexpr uint32_t kTypeFirstControl = 49;
+constexpr uint32_t kTypeLastControl = 60;
+
+// Bit of the chunk's flags: text parts were taken from a chunk that a value
+// named.
+constexpr uint8_t kFlagTookTextParts = 0x02;
+
+bool Fail(ZnExecContext& context, uint16_t code) {
+  ZnExecContextThrow(context, code, nullptr);
+  return false;
+}
+
+bool IsOrdinal(uint32_t selector) { return selector >= kZnChunkOrdinalRecent && selector <= kZnChunkOrdinalAny; }
+
+// The key of a part: an ordinal as it is, an id or a name evaluated (the
+// error given when it does not evaluate). The name is a new reference.
+class PartKey {
+ public:
+  ~PartKey() {
+    if (key_.name != nullptr) ZnValueRelease(key_.name);
+  }
+  bool Evaluate(ZnExecContext& context, const ZnChunkPart& part, uint16_t error) {
+    key_ = {part.selector, 0, nullptr};
+    if (IsOrdinal(part.selector)) return true;
+    if (part.selector == kZnChunkSelectorById)
+      return ZnExecContextEvalExprAsNonEmptyUnsignedInteger(context, part.start, error, &key_.id);
+    if (part.selector == kZnChunkSelectorExpression)
+      return ZnExecContextEvalExprAsName(context, part.start, error, &key_.name);
+    return Fail(context, error);
+  }
+  const ZnObjectKey& Get() const { return key_; }
+
+ private:
+  ZnObjectKey key_ = {0, 0, nullptr};
+};
+
+}  // namespace
+
+void ZnChunk::TakeTextParts(ZnChunk& other) {
+  for (uint32_t type = kZnChunkTypeLine; type <= kZnChunkTypeByte; ++type) {
+    ZnChunkPart*& theirs = other.text_parts_[type - kZnChunkTypeLine];
+    if (theirs == nullptr) continue;
+    ZnChunkPart*& ours = text_parts_[type - kZnChunkTypeLine];
+    delete ours;
+    ours = theirs;
+    theirs = nullptr;
+  }
+  marked_ |= kFlagTookTextParts;
+}
+
+ZnChunk* ZnChunk::ParseObjectText(ZnExecContext& context, ZnStringRef text, ZnObjectBase** r_object,
+                                  uint32_t* r_part) {
+  *r_object = nullptr;
+  *r_part = 0;
+  if (text == nullptr || ZnStringIsEmpty(text)) return nullptr;
+  ZnChunk* named = new (std::nothrow) ZnChunk(false);
+  if (named == nullptr) {
+    ZnExecDropPendingError();
+    return nullptr;
+  }
+  const int32_t saved_status = context.status;
+  Znerrorsuppressdepth += 1;
+  Znerrorsuppression += 1;
+  ZnScriptCursor cursor(context, text);
+  uint32_t type = 0;
+  bool resolved = named->Parse(cursor, false) == kZnParseNormal && cursor.NextToken(&type) == kZnParseEndOfScript &&
+                  named->ResolveObject(context, false, r_object, r_part) && *r_object != nullptr;
+  Znerrorsuppression -= 1;
+  Znerrorsuppressdepth -= 1;
+  context.status = saved_status;
+  if (resolved) return named;
+  delete named;
+  *r_object = nullptr;
+  *r_part = 0;
+  return nullptr;
+}
+
+bool ZnChunk::ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part) {
+  ZnExpression* source_expression = variable != nullptr ? static_cast<ZnExpression*>(variable) : child_;
+  ZnStringRef text = nullptr;
+  if (!ZnExecContextEvalExprAsString(context, source_expression, kZnExecErrorChunkOwner, &text)) return false;
+  // The text is tried quietly: only the one error below is reported.
+  ZnChunk* named = ParseObjectText(context, text, r_object, r_part);
+  if (named == nullptr) {
+    context.status = kZnExecStatusError;
+    ZnExecContextThrow(context, kZnExecErrorChunkOwner, text);
+    ZnValueRelease(text);
+    return false;
+  }
+  TakeTextParts(*named);
+  delete named;
+  ZnValueRelease(text);
+  return true;
+}
+
+bool ZnChunk::ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess& access, ZnObjectBase** r_object,
+                           uint32_t* r_part, bool* r_done) {
+  *r_done = false;
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  switch (source) {
+    case kZnChunkSourcePlain:
+    case kZnChunkSourceDestination:
+      if (HasNoObjectParts()) {
+        *r_done = true;
+        return true;
+      }
+      // Stacks held in urls wait for the url services.
+      if (url_ != nullptr) return Fail(context, kErrorObjectGone);
+      object = Zndefaultstack.Get();
+      if (object == nullptr) return Fail(context, kErrorNoSuchStack);
+      *r_object = object;
+      *r_part = 0;
+      return true;
+    case kZnChunkSourceVariable:
+    case kZnChunkSourceExpression:
+      if (!reparse) {
+        *r_done = true;
+        return true;
+      }
+      if (!ResolveValueSource(context, &object, &part)) return false;
+      break;
+    case kZnChunkSourceOwner: {
+      auto* owned = static_cast<ZnChunk*>(child_);
+      ZnObjectBase* child = nullptr;
+      uint32_t child_part = 0;
+      if (owned == nullptr || !owned->ResolveObject(context, true, &child, &child_part)) return false;
+      if (child == nullptr) {
+        context.status = kZnExecStatusError;
+        return Fail(context, kZnExecErrorChunkOwner);
+      }
+      object = access.OwnerOfObject(child);
+      part = child_part;
+      break;
+    }
+    case kZnChunkSourceMe:
+      object = context.behavior != nullptr ? context.object : object_;
+      part = context.behavior != nullptr ? context.part : 0;
+      break;
+    case kZnChunkSourceThisMe:
+      object = object_;
+      break;
+    case kZnChunkSourceTarget:
+      object = Zntarget.Get();
+      part = Zntarget.GetPart();
+      break;
+    default:
+      // The menu object, the templates, the selected object, the top, click
+      // and mouse stacks and the chunk functions name objects that this
+      // engine does not keep yet.
+      break;
+  }
+  if (object == nullptr) return Fail(context, kErrorObjectGone);
+  const uint32_t type = object->GetType();
+  if (type >= kTypeFirstControl && type <= kTypeLastControl) {
+    // A control is taken with the card it is seen on.
+    ZnObjectBase* card = object->GetCard(part);
+    if (card != nullptr) {
+      *r_object = object;
+      *r_part = access.IdOfObject(card);
+    }
+    *r_done = true;
+    return true;
+  }
+  *r_object = object;
+  *r_part = part;
+  return true;
+}
+
+bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase** r_object, uint32_t* r_part) {
+  *r_object = nullptr;
+  *r_part = 0;
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  if (access == nullptr)
+    return source == kZnChunkSourcePlain || source == kZnChunkSourceDestination
+               ? HasNoObjectParts() || Fail(context, kErrorNoSuchStack)
+               : Fail(context, kErrorObjectGone);
+  ZnObjectBase* current = nullptr;
+  uint32_t part = 0;
+  bool done = false;
+  if (!ResolveStart(context, reparse, *access, &current, &part, &done)) return false;
+  if (done) {
+    *r_object = current;
+    *r_part = part;
+    return true;
+  }
+
+  // Stacks: the outermost part, then a substack of it.
+  if (stacks_ != nullptr) {
+    current = access->StackOfObject(current);
+    if (current == nullptr) return Fail(context, kErrorNoSuchStack);
+    part = 0;
+    const ZnChunkPart* stack_part = stacks_;
+    for (int level = 0; level < 2 && stack_part != nullptr; ++level, stack_part = stack_part->next) {
+      if (stack_part->selector == kZnChunkOrdinalThis) continue;
+      if (stack_part->selector != kZnChunkSelectorById && stack_part->selector != kZnChunkSelectorExpression)
+        return Fail(context, kErrorStack);
+      PartKey key;
+      if (!key.Evaluate(context, *stack_part, kErrorStack)) return false;
+      current = access->FindStack(current, key.Get(), level == 1);
+      if (current == nullptr) return Fail(context, kErrorNoSuchStack);
+    }
+  }
+
+  // Audio and video clips end the walk.
+  if (controls_ != nullptr && (controls_->type == kTypeAudioClip || controls_->type == kTypeVideoClip)) {
+    PartKey key;
+    if (!IsOrdinal(controls_->selector) && controls_->selector != kZnChunkSelectorById &&
+        controls_->selector != kZnChunkSelectorExpression)
+      return Fail(context, kZnExecErrorChunkOwner);
+    if (!key.Evaluate(context, *controls_, kZnExecErrorChunkOwner)) return false;
+    // The stacks keep no clips yet.
+    return Fail(context, kErrorNoSuchControl);
+  }
+
+  if (background_ != nullptr) {
+    current = access->StackOfObject(current);
+    if (current == nullptr) return Fail(context, kErrorNoSuchStack);
+    PartKey key;
+    if (!key.Evaluate(context, *background_, kErrorBackground)) return false;
+    ZnObjectBase* background = access->FindBackground(current, key.Get());
+    // With a card part the background only narrows the cards, and a missing
+    // one narrows nothing.
+    if (card_ == nullptr) {
+      if (background == nullptr) return Fail(context, kErrorNoSuchGroup);
+      current = background;
+      part = 0;
+    }
+  }
+
+  if (card_ != nullptr) {
+    const uint32_t type = current->GetType();
+    if (type == kZnChunkTypeGroup || type == kZnChunkTypeCard) current = access->StackOfObject(current);
+    if (current == nullptr) return Fail(context, kErrorNoSuchCard);
+    PartKey key;
+    if (!key.Evaluate(context, *card_, kErrorCard)) return false;
+    current = access->FindCard(current, &key.Get());
+    if (current == nullptr) return Fail(context, kErrorNoSuchCard);
+  } else if (groups_ != nullptr || controls_ != nullptr) {
+    current = access->FindCard(current, nullptr);
+    if (current == nullptr) return Fail(context, kErrorNoSuchCard);
+  }
+  const bool groups_widened = stacks_ != nullptr && card_ == nullptr;
+  const bool controls_widened = card_ == nullptr;
+  // Whatever is found on a card is seen on that card.
+  if (current->GetType() == kZnChunkTypeCard) part = access->IdOfObject(current);
+
+  for (const ZnChunkPart* group = groups_; group != nullptr; group = group->next) {
+    PartKey key;
+    if (!key.Evaluate(context, *group, kErrorBackground)) return false;
+    current = access->FindControl(current, kZnChunkTypeGroup, group->layer, key.Get(), groups_widened);
+    if (current == nullptr) return Fail(context, kErrorNoSuchGroup);
+  }
+
+  for (const ZnChunkPart* control = controls_; control != nullptr; control = control->next) {
+    // The menu bar's menus wait for menu bars.
+    if (control->type == kTypeMenu) return Fail(context, kErrorNoSuchGroup);
+    const uint32_t type = current->GetType();
+    if (type != kZnChunkTypeCard && type != kZnChunkTypeGroup) return Fail(context, kErrorNotAContainer);
+    PartKey key;
+    if (!key.Evaluate(context, *control, kZnExecErrorChunkOwner)) return false;
+    current = access->FindControl(current, control->type, control->layer, key.Get(), controls_widened);
+    if (current == nullptr) return Fail(context, kErrorNoSuchControl);
+  }
+
+  if (context.IsFailedStatus()) return false;
+  *r_object = current;
+  *r_part = part;
+  return true;
+}
+
+bool ZnChunk::GetObject(ZnExecContext& context, ZnObjectBase** r_object, bool reparse) {
+  uint32_t part = 0;
+  return GetObjectAndPart(context, r_object, &part, reparse);
+}
+
+bool ZnChunk::GetObjectAndPart(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part, bool reparse) {
+  if (ResolveObject(context, reparse, r_object, r_part) && *r_object != nullptr) return true;
+  *r_object = nullptr;
+  *r_part = 0;
+  context.status = kZnExecStatusError;
+  return false;
+}

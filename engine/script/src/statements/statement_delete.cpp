@@ -1,0 +1,233 @@
+// The delete statement ("delete" and "clear"): a variable or element, a
+// file, folder or url, the session, chunks of variables or objects, or the
+// selection.
+#include <new>
+
+#include "engine/exec_context.h"
+#include "foundation/foundation.h"
+#include "script/chunk.h"
+#include "script/delete_statement.h"
+#include "script/error_list.h"
+#include "script/exec_context_ops.h"
+#include "script/expression_parser.h"
+#include "script/keyword_tables.h"
+#include "script/runtime_binding.h"
+#include "script/statement_factory.h"
+#include "script/variable.h"
+#include "script/variable_ref.h"
+
+namespace {
+
+constexpr uint32_t kStartWordSession = 7;
+constexpr uint32_t kFileSystemFolder = 1;
+constexpr uint32_t kFileSystemFile = 2;
+constexpr uint32_t kFileSystemUrl = 4;
+
+// The next token as a row of the table (consumed), else null with the
+// cursor as it was.
+const ZnKeywordEntry* NextKeywordOf(ZnScriptCursor& cursor, uint32_t table) {
+  ZnScriptCursor before(cursor);
+  uint32_t type = 0;
+  const ZnKeywordEntry* entry = nullptr;
+  if (cursor.NextToken(&type) == kZnParseNormal && type == kZnTokenWord &&
+      cursor.LookupKeyword(table, &entry) == kZnParseNormal)
+    return entry;
+  cursor = before;
+  return nullptr;
+}
+
+void DeleteChunkList(ZnChunk* chunk) {
+  while (chunk != nullptr) {
+    ZnChunk* next = chunk->next;
+    delete chunk;
+    chunk = next;
+  }
+}
+
+// One chunk to delete: its variable's container and its range.
+struct DeletedRange {
+  ZnContainer* container = nullptr;
+  uint32_t start = 0;
+  uint32_t end = 0;
+};
+
+bool SameContainer(const ZnContainer& left, const ZnContainer& right) {
+  if (left.variable != right.variable || left.key_count != right.key_count) return false;
+  for (uint32_t i = 0; i < left.key_count; ++i)
+    if (!ZnNameIsEqualToWithSensitivity(left.keys[i], right.keys[i], left.case_sensitive != 0, false)) return false;
+  return true;
+}
+
+// Where an offset lies once [start, end) is gone.
+uint32_t AfterDeletion(uint32_t offset, uint32_t start, uint32_t end) {
+  if (offset <= start) return offset;
+  return offset < end ? start : offset - (end - start);
+}
+
+ZnStatement* NewDelete(uint32_t) { return new (std::nothrow) ZnDeleteStatement(); }
+
+}  // namespace
+
+ZnDeleteStatement::~ZnDeleteStatement() {
+  delete path;
+  DeleteChunkList(objects);
+  delete variable;
+}
+
+// Chunks joined by "and", read as destinations so that their words name
+// variables. Tried with parse errors suppressed; false when it fails.
+bool ZnDeleteStatement::ParseObjects(ZnScriptCursor& cursor) {
+  ZnChunk** tail = &objects;
+  ++Znerrorsuppression;
+  bool parsed = true;
+  for (;;) {
+    ZnChunk* chunk = new (std::nothrow) ZnChunk(true);
+    if (chunk == nullptr || chunk->Parse(cursor, false) != kZnParseNormal) {
+      delete chunk;
+      parsed = false;
+      break;
+    }
+    *tail = chunk;
+    tail = &chunk->next;
+    ZnScriptCursor before(cursor);
+    uint32_t type = 0;
+    if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord || !cursor.TokenIs("and")) {
+      cursor = before;
+      break;
+    }
+  }
+  --Znerrorsuppression;
+  return parsed;
+}
+
+ZnParseStatus ZnDeleteStatement::Parse(ZnScriptCursor& cursor) {
+  SetPosition(cursor);
+  ZnScriptCursor start(cursor);
+  const ZnKeywordEntry* entry = NextKeywordOf(cursor, kZnKeywordTableHandler);
+  if (entry != nullptr && entry->type == kZnKeywordTypeVariableDeclaration) {
+    uint32_t type = 0;
+    ZnExpression* node = nullptr;
+    if (cursor.NextToken(&type) == kZnParseNormal && type == kZnTokenWord &&
+        ZnScriptCursorFindVariable(cursor, cursor.GetTokenName(), &node) == kZnParseNormal && node != nullptr &&
+        node->GetRootVariableRef() == node) {
+      variable = node->GetRootVariableRef();
+      variable->SetPosition(cursor);
+      if (variable->ParsePath(cursor) == kZnParseNormal) return kZnParseNormal;
+    } else {
+      delete node;
+    }
+    Znparseerrors->AddAtScriptCursor(kZnParseErrorDeleteVariable, cursor);
+    return kZnParseError;
+  }
+  cursor = start;
+  entry = NextKeywordOf(cursor, kZnKeywordTableStartStop);
+  if (entry != nullptr && (entry->id & 0xFFFF) == kStartWordSession) {
+    session = true;
+    return kZnParseNormal;
+  }
+  cursor = start;
+  entry = NextKeywordOf(cursor, kZnKeywordTableFileSystem);
+  uint32_t target = entry != nullptr ? entry->id & 0xFFFF : 0;
+  if (target == kFileSystemFolder || target == kFileSystemFile || target == kFileSystemUrl) {
+    folder = target == kFileSystemFolder;
+    url = target == kFileSystemUrl;
+    if (!ZnScriptCursorParseExpressionOrNothing(cursor, false, true, &path)) {
+      Znparseerrors->AddAtScriptCursor(kZnParseErrorDeletePath, cursor);
+      return kZnParseError;
+    }
+    return kZnParseNormal;
+  }
+  cursor = start;
+  if (cursor.AtLineEnd()) return kZnParseNormal;
+  if (!ParseObjects(cursor)) {
+    DeleteChunkList(objects);
+    objects = nullptr;
+    cursor = start;
+  }
+  return kZnParseNormal;
+}
+
+void ZnDeleteStatement::DeleteVariableChunks(ZnExecContext& context) {
+  uint32_t count = 0;
+  for (ZnChunk* chunk = objects; chunk != nullptr; chunk = chunk->next) ++count;
+  DeletedRange* ranges = new (std::nothrow) DeletedRange[count];
+  if (ranges == nullptr) {
+    ZnExecContextThrow(context, kZnExecErrorDeleteOutOfMemory, nullptr);
+    return;
+  }
+  // Every range is found before anything is deleted.
+  uint32_t found = 0;
+  bool ok = true;
+  for (ZnChunk* chunk = objects; ok && chunk != nullptr; chunk = chunk->next, ++found) {
+    if (!chunk->IsVariableWithText()) {
+      ZnExecContextThrow(context, kZnExecErrorDeleteMixedChunks, nullptr);
+      ok = false;
+      break;
+    }
+    ZnVariableTextMark mark;
+    ok = chunk->MarkVariable(context, true, false, mark) && mark.variable->EvalContainer(context, ranges[found].container);
+    ranges[found].start = mark.mark.start;
+    ranges[found].end = mark.mark.end > mark.mark.start ? mark.mark.end : mark.mark.start;
+  }
+  for (uint32_t i = 0; ok && i < found; ++i) {
+    DeletedRange& range = ranges[i];
+    ZnContainer& container = *range.container;
+    ok = container.variable->DeleteRangeOnPath(context, range.start, range.end - range.start, container.keys,
+                                               container.key_count);
+    // The later ranges of the same text move with the deletion.
+    for (uint32_t j = i + 1; ok && j < found; ++j) {
+      if (!SameContainer(container, *ranges[j].container)) continue;
+      ranges[j].start = AfterDeletion(ranges[j].start, range.start, range.end);
+      ranges[j].end = AfterDeletion(ranges[j].end, range.start, range.end);
+    }
+    if (!ok) {
+      ZnExecDropPendingError();
+      context.status = kZnExecStatusError;
+    }
+  }
+  for (uint32_t i = 0; i < count; ++i)
+    if (ranges[i].container != nullptr) ZnContainer::Delete(ranges[i].container);
+  delete[] ranges;
+  if (!ok && !context.IsFailedStatus()) context.status = kZnExecStatusError;
+}
+
+void ZnDeleteStatement::Exec(ZnExecContext& context) {
+  if (variable != nullptr) {
+    if (!variable->Clear(context)) {
+      ZnExecDropPendingError();
+      context.status = kZnExecStatusError;
+    }
+    return;
+  }
+  if (path != nullptr) {
+    ZnStringRef name = nullptr;
+    if (!ZnExecContextEvalExprAsString(context, path, kZnExecErrorDeletePath, &name)) return;
+    ZnValueRelease(name);
+    // Files and urls are deleted by the file and url services, which are
+    // not there yet.
+    ZnExecContextThrow(context, kZnExecErrorDeletePath,
+                       url ? ZnSTR("delete url: no url services") : ZnSTR("delete file: no file services"));
+    return;
+  }
+  if (objects == nullptr) {
+    // Without objects nothing can be selected: the selection's delete has
+    // nothing to do.
+    if (session) ZnExecContextThrow(context, kZnExecErrorDeleteSession, nullptr);
+    return;
+  }
+  if (objects->IsVariableWithText()) {
+    DeleteVariableChunks(context);
+    return;
+  }
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  if (!objects->ResolveObject(context, true, &object, &part) || object == nullptr) {
+    ZnExecContextThrow(context, kZnExecErrorChunkNoObject, nullptr);
+    return;
+  }
+  // Deleting objects belongs to the object commands, which are not there
+  // yet.
+  ZnExecContextThrowNotAvailable(context, "delete", "an object");
+}
+
+void ZnDeleteStatementRegister() { ZnStatementFactoryRegister(26, NewDelete); }

@@ -1,0 +1,153 @@
+#include "paint/blitter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kit {
+
+namespace {
+
+uint32_t Round255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+uint32_t Scale(uint32_t p, uint32_t a) {
+  uint32_t rb = (p & 0x00ff00ff) * a + 0x00800080;
+  rb = ((rb + ((rb >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+  uint32_t ag = ((p >> 8) & 0x00ff00ff) * a + 0x00800080;
+  ag = ((ag + ((ag >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+  return rb | (ag << 8);
+}
+
+uint32_t Premultiply(uint32_t c) { return (Scale(c, c >> 24) & 0x00ffffffu) | (c & 0xff000000u); }
+
+uint32_t Over(uint32_t s, uint32_t d) { return s + Scale(d, 255 - (s >> 24)); }
+
+}  // namespace
+
+PaintBlitter::PaintBlitter(const DeviceTarget& target, const Paint& paint, Shader* coverage_shader)
+    : target_(target), paint_(paint), coverage_shader_(coverage_shader), premultiplied_(Premultiply(paint.color)) {
+  plain_ = !paint.shader && !paint.mask_filter && !paint.xfermode && coverage_shader == nullptr;
+  image_over_ = paint.shader && !paint.shader->IsAlphaOnly() && paint.Alpha() == 255 && !paint.mask_filter &&
+                !paint.xfermode && coverage_shader == nullptr;
+}
+
+bool PaintBlitter::Prepare(const Matrix& total) {
+  if (target_.bitmap.Pixels() == nullptr || target_.bitmap.Info().color_type != ColorType::kN32) return false;
+  if (paint_.shader && !paint_.shader->SetContext(total, paint_.filter)) return false;
+  if (coverage_shader_ != nullptr && !coverage_shader_->SetContext(total, paint_.filter)) return false;
+  return true;
+}
+
+uint32_t* PaintBlitter::Row(int32_t* x, int32_t y, int32_t* count, int32_t* skipped) {
+  // A span never runs past the bitmap, whatever the clip said.
+  int64_t row = int64_t(y) - target_.y;
+  if (row < 0 || row >= int64_t(target_.bitmap.Height())) return nullptr;
+  int64_t left = int64_t(*x) - target_.x, right = left + *count;
+  int64_t clipped_left = std::max<int64_t>(left, 0);
+  int64_t clipped_right = std::min<int64_t>(right, target_.bitmap.Width());
+  if (clipped_left >= clipped_right) return nullptr;
+  *skipped = int32_t(clipped_left - left);
+  *x += *skipped;
+  *count = int32_t(clipped_right - clipped_left);
+  auto* base = static_cast<uint8_t*>(target_.bitmap.Pixels()) + size_t(row) * target_.bitmap.RowBytes();
+  return reinterpret_cast<uint32_t*>(base) + clipped_left;
+}
+
+void PaintBlitter::BlitSolid(int32_t x, int32_t y, int32_t count) {
+  int32_t skipped = 0;
+  uint32_t* dst = Row(&x, y, &count, &skipped);
+  if (dst == nullptr) return;
+  if (image_over_) {
+    // A colour shader at full strength laid over: no coverage to apply.
+    Scratch& scratch = ThreadScratch();
+    if (scratch.source.size() < size_t(count)) scratch.source.resize(size_t(count));
+    uint32_t* src = scratch.source.data();
+    paint_.shader->ShadeSpan(x, y, src, count);
+    for (int32_t i = 0; i < count; ++i) {
+      uint32_t s = src[i];
+      if (s >> 24 == 255) {
+        dst[i] = s;
+      } else if (s != 0) {
+        dst[i] = Over(s, dst[i]);
+      }
+    }
+    return;
+  }
+  if (plain_) {
+    uint32_t s = premultiplied_;
+    if ((s >> 24) == 255) {
+      std::fill(dst, dst + count, s);
+    } else if (s != 0) {
+      for (int32_t i = 0; i < count; ++i) dst[i] = Over(s, dst[i]);
+    }
+    return;
+  }
+  Blend(dst, x, y, count, nullptr);
+}
+
+PaintBlitter::Scratch& PaintBlitter::ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
+void PaintBlitter::BlitCoverage(int32_t x, int32_t y, int32_t count, const uint8_t* coverage) {
+  int32_t skipped = 0;
+  uint32_t* dst = Row(&x, y, &count, &skipped);
+  if (dst == nullptr) return;
+  coverage += skipped;
+  if (plain_) {
+    uint32_t s = premultiplied_;
+    for (int32_t i = 0; i < count; ++i) {
+      uint32_t c = coverage[i];
+      if (c != 0) dst[i] = Over(c == 255 ? s : Scale(s, c), dst[i]);
+    }
+    return;
+  }
+  Blend(dst, x, y, count, coverage);
+}
+
+void PaintBlitter::Blend(uint32_t* dst, int32_t x, int32_t y, int32_t count, const uint8_t* coverage) {
+  size_t n = size_t(count);
+  Scratch& scratch = ThreadScratch();
+  if (scratch.coverage.size() < n) {
+    scratch.coverage.resize(n);
+    scratch.source.resize(n);
+    scratch.samples.resize(n);
+  }
+  uint8_t* cov = scratch.coverage.data();
+  if (coverage != nullptr) {
+    std::memcpy(cov, coverage, n);
+  } else {
+    std::memset(cov, 255, n);
+  }
+  if (paint_.mask_filter) paint_.mask_filter->FilterSpan(x, y, cov, count);
+  if (coverage_shader_ != nullptr) {
+    uint32_t* samples = scratch.samples.data();
+    coverage_shader_->ShadeSpan(x, y, samples, count);
+    for (size_t i = 0; i < n; ++i) cov[i] = uint8_t(Round255(uint32_t(cov[i]) * (samples[i] >> 24)));
+  }
+  uint32_t* src = scratch.source.data();
+  if (paint_.shader) {
+    paint_.shader->ShadeSpan(x, y, src, count);
+    uint32_t alpha = paint_.Alpha();
+    if (paint_.shader->IsAlphaOnly()) {
+      // An alpha-only pattern tints the paint's colour.
+      for (size_t i = 0; i < n; ++i) src[i] = Scale(premultiplied_, src[i] >> 24);
+    } else if (alpha != 255) {
+      for (size_t i = 0; i < n; ++i) src[i] = Scale(src[i], alpha);
+    }
+  } else {
+    std::fill(src, src + n, premultiplied_);
+  }
+  if (paint_.xfermode) {
+    paint_.xfermode->CombineSpan(dst, src, count, cov);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t c = cov[i];
+    if (c == 0) continue;
+    uint32_t s = c == 255 ? src[i] : Scale(src[i], c);
+    dst[i] = Over(s, dst[i]);
+  }
+}
+
+}  // namespace kit
