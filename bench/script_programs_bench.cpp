@@ -6,14 +6,15 @@
 //
 // Every run is a process of its own, so that its peak memory belongs to
 // that program alone: the engine side is this program started again with
-// "--engine FILE", the Tcl side tclsh with the program sourced from its
-// standard input. Each side times only its main handler or proc (the
-// engine's time includes parsing the script) and reports the time and its
-// peak resident set ("VmHWM" of /proc/self/status; the rusage of a child
-// would count the resident set of the parent it was spawned from) on
-// standard error. The two sides take turns, round after
-// round, on the one processor this program starts on, and the fastest run
-// of each counts. Nothing is asserted about the times.
+// "--engine FILE" (the script run as run-handler runs it: the script of
+// the message-path fixture's button), the Tcl side tclsh with the program
+// sourced from its standard input. Each side times only its main handler
+// or proc (the engine's time includes parsing the script) and reports the
+// time and its peak resident set ("VmHWM" of /proc/self/status; the rusage
+// of a child would count the resident set of the parent it was spawned
+// from) on standard error. The two sides take turns, round after round, on
+// the one processor this program starts on, and the fastest run of each
+// counts. Nothing is asserted about the times.
 //
 // Arguments: "--rounds=N" (5 by default), "--only=STEM"; others (such as
 // the ones scripts/run-benchmarks passes) are ignored.
@@ -37,8 +38,10 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "runtime/runtime_startup.h"
+#include "message_path_fixture.h"
+#include "objects/deletion_pool.h"
+#include "objects/objects_startup.h"
 #include "script/handler.h"
-#include "script/handler_list.h"
 #include "script/script_startup.h"
 #include "tcl_peer.h"
 
@@ -188,8 +191,39 @@ long PeakResidentKib() {
   return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
 }
 
-// The child's work: parses the script file, runs its handler "main" and
-// reports the time of both on standard error.
+// The child's work: the script file as the script of the message-path
+// fixture's button, parsed, and its handler "main" run as the message of
+// that name reaching the button (as run-handler runs it); reports the time
+// of both on standard error.
+int RunMain(ZnStringRef text) {
+  fixture::MessagePath objects;
+  ZnObject* button = objects.button;
+  Zndefaultstack.Set(objects.stack);
+  ZnNameRef name = ZnNAME("main");
+  int status = 1;
+  auto start = std::chrono::steady_clock::now();
+  button->SetScriptText(text);
+  if (!button->ParseScript(false, false)) {
+    std::fprintf(stderr, "parse error\n");
+  } else if (button->FindHandler(kZnHandlerKindMessage, name) == nullptr) {
+    std::fprintf(stderr, "no handler main\n");
+  } else {
+    Zntarget.Set(button, 0);
+    if (button->HandleMessage(kZnHandlerKindMessage, name, nullptr, button) == kZnExecStatusError)
+      std::fprintf(stderr, "execution error\n");
+    else
+      status = 0;
+    Zntarget.Clear();
+  }
+  std::fflush(stdout);
+  auto stop = std::chrono::steady_clock::now();
+  if (status == 0)
+    std::fprintf(stderr, "%s%.0f\n%s%ld\n", kElapsedTag,
+                 std::chrono::duration<double, std::micro>(stop - start).count(), kPeakTag, PeakResidentKib());
+  Zndefaultstack.Set(nullptr);
+  return status;
+}
+
 int EngineChild(const char* path) {
   std::string bytes;
   if (!ReadWholeFile(path, &bytes) || bytes.size() > UINT32_MAX / 2) {
@@ -201,35 +235,16 @@ int EngineChild(const char* path) {
   Znstackbottom = reinterpret_cast<uintptr_t>(&stack_base);
   if (!ZnInitialize()) return 1;
   ZnRuntimeInitialize();
+  ZnObjectsInitialize();
   int status = 1;
   ZnStringRef text = nullptr;
-  if (ZnScriptInitialize() &&
+  if (ZnScriptInitialize() && ZnDeletionPoolsInitialize() &&
       ZnStringCreateWithBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
-                              kZnStringEncodingUTF8, false, &text)) {
-    ZnNameRef name = ZnNAME("main");
-    auto start = std::chrono::steady_clock::now();
-    {
-      ZnHandlerList list;
-      ZnHandler* handler = nullptr;
-      if (!list.Parse(nullptr, text)) {
-        std::fprintf(stderr, "parse error\n");
-      } else if (list.FindHandler(kZnHandlerKindMessage, name, &handler) != 1 || handler == nullptr) {
-        std::fprintf(stderr, "no handler main\n");
-      } else {
-        ZnExecContext context(nullptr, &list, handler);
-        if (handler->Execute(context, nullptr) == kZnExecStatusError)
-          std::fprintf(stderr, "execution error\n");
-        else
-          status = 0;
-      }
-    }
-    std::fflush(stdout);
-    auto stop = std::chrono::steady_clock::now();
-    if (status == 0)
-      std::fprintf(stderr, "%s%.0f\n%s%ld\n", kElapsedTag,
-                   std::chrono::duration<double, std::micro>(stop - start).count(), kPeakTag, PeakResidentKib());
-  }
+                              kZnStringEncodingUTF8, false, &text))
+    status = RunMain(text);
   if (text != nullptr) ZnValueRelease(text);
+  ZnDeletionPoolsDrainAll();
+  ZnObjectsFinalize();
   ZnScriptFinalize();
   ZnRuntimeFinalize();
   ZnFinalize();
