@@ -67,7 +67,7 @@ class ZnHandler::Frame {
   }
   // An empty container for binding slot i.
   ZnContainer* NewContainer(uint16_t i) {
-    return i < kInline ? &containers_[i] : new (std::nothrow) ZnContainer();
+    return i < kInline ? new (containers_[i].bytes) ZnContainer() : new (std::nothrow) ZnContainer();
   }
   // An empty variable (no name) for binding slot i or local i.
   ZnVariable* NewParameterVariable(uint16_t i) { return NewVariable(i, parameter_variables_); }
@@ -81,7 +81,10 @@ class ZnHandler::Frame {
   }
   bool HoldsLocals(ZnVariable** locals) const { return locals == locals_; }
   void DeleteContainer(ZnContainer* container) {
-    if (container < containers_ || container >= containers_ + kInline) ZnContainer::Delete(container);
+    if (Holds(container, containers_))
+      container->~ZnContainer();
+    else
+      ZnContainer::Delete(container);
   }
   void DeleteVariable(ZnVariable* variable) {
     if (Holds(variable, parameter_variables_) || Holds(variable, local_variables_))
@@ -91,23 +94,27 @@ class ZnHandler::Frame {
   }
 
  private:
-  struct alignas(ZnVariable) VariableRoom {
-    unsigned char bytes[sizeof(ZnVariable)];
+  // Room for an object made only when a slot is used: a frame clears
+  // nothing that the call does not use.
+  template <typename T>
+  struct alignas(T) Room {
+    unsigned char bytes[sizeof(T)];
   };
 
-  static ZnVariable* NewVariable(uint16_t i, VariableRoom* room) {
+  static ZnVariable* NewVariable(uint16_t i, Room<ZnVariable>* room) {
     return i < kInline ? new (room[i].bytes) ZnVariable() : new (std::nothrow) ZnVariable();
   }
-  static bool Holds(const ZnVariable* variable, const VariableRoom* room) {
-    const void* at = variable;
+  template <typename T>
+  static bool Holds(const T* object, const Room<T>* room) {
+    const void* at = object;
     return at >= static_cast<const void*>(room) && at < static_cast<const void*>(room + kInline);
   }
 
   Binding bindings_[kInline];
-  ZnContainer containers_[kInline];
-  VariableRoom parameter_variables_[kInline];
+  Room<ZnContainer> containers_[kInline];
+  Room<ZnVariable> parameter_variables_[kInline];
   ZnVariable* locals_[kInline];
-  VariableRoom local_variables_[kInline];
+  Room<ZnVariable> local_variables_[kInline];
 };
 
 namespace {
