@@ -61,16 +61,22 @@ void FinishPlainArithmetic(ZnExecContext& context, double result, uint16_t error
 // fmod is exact too, and its sign is the dividend's (a zero remainder
 // included). False for other numbers.
 bool WholeRemainder(double left, double right, double* r_result) {
-  constexpr double kExactLimit = 9007199254740992.0;
-  if (!(std::fabs(left) < kExactLimit && std::fabs(right) < kExactLimit)) return false;
-  int64_t dividend = static_cast<int64_t>(left);
-  int64_t divisor = static_cast<int64_t>(right);
-  if (static_cast<double>(dividend) != left || static_cast<double>(divisor) != right) return false;
-  // The 32-bit division is the quicker one where both fit.
-  constexpr int64_t kLimit32 = int64_t{1} << 31;
-  int64_t remainder = dividend > -kLimit32 && dividend < kLimit32 && divisor > -kLimit32 && divisor < kLimit32
-                          ? static_cast<int32_t>(dividend) % static_cast<int32_t>(divisor)
-                          : dividend % divisor;
+  int64_t remainder;
+  // Both within 32 bits (the common case) take the quicker 32-bit division.
+  constexpr double kLimit32 = 2147483648.0;
+  if (left > -kLimit32 && left < kLimit32 && right > -kLimit32 && right < kLimit32) {
+    int32_t dividend = static_cast<int32_t>(left);
+    int32_t divisor = static_cast<int32_t>(right);
+    if (static_cast<double>(dividend) != left || static_cast<double>(divisor) != right) return false;
+    remainder = dividend % divisor;
+  } else {
+    constexpr double kExactLimit = 9007199254740992.0;
+    if (!(std::fabs(left) < kExactLimit && std::fabs(right) < kExactLimit)) return false;
+    int64_t dividend = static_cast<int64_t>(left);
+    int64_t divisor = static_cast<int64_t>(right);
+    if (static_cast<double>(dividend) != left || static_cast<double>(divisor) != right) return false;
+    remainder = dividend % divisor;
+  }
   *r_result = remainder == 0 ? std::copysign(0.0, left) : static_cast<double>(remainder);
   return true;
 }

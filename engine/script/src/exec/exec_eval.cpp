@@ -228,8 +228,24 @@ bool ZnExecContextEvalOptionalExprAsInteger(ZnExecContext& context, ZnExpression
 }
 
 bool ZnExecContextEvalExprAsBool(ZnExecContext& context, ZnExpression* expression, uint16_t code, bool* r_bool) {
-  ZnExecValue value;
-  if (!EvalAs(context, expression, kZnExecTypeBool, code, value)) return false;
+  if (expression == nullptr) return Report(context, code);
+  // EvalAs without its conversion for the common condition, a comparison's
+  // bool.
+  ZnExecValue value = ZnExecValueMakeNone();
+  expression->Eval(context, value);
+  if (context.IsFailedStatus()) {
+    ZnExecValueRelease(value);
+    return Report(context, code);
+  }
+  if (value.type != kZnExecTypeBool) {
+    ZnExecValue converted = ZnExecValueMakeNone();
+    ZnExecValueCopyAsType(context, value, kZnExecTypeBool, converted);
+    if (context.IsFailedStatus()) {
+      ZnExecValueRelease(converted);
+      return Report(context, code);
+    }
+    value = converted;
+  }
   *r_bool = value.bool_value != 0;
   return true;
 }
