@@ -62,6 +62,34 @@ bool ZnExecContextEvalExprAsValue(ZnExecContext& context, ZnExpression* expressi
   return EvalReference(context, expression, kZnExecTypeValueRef, code, r_value);
 }
 
+bool ZnExecContextEvalExprAsValueOrNumber(ZnExecContext& context, ZnExpression* expression, uint16_t code,
+                                         ZnValueRef* r_value, double* r_number, bool* r_is_number) {
+  if (expression == nullptr) return Report(context, code);
+  ZnExecValue value = ZnExecValueMakeNone();
+  expression->Eval(context, value);
+  if (context.IsFailedStatus()) {
+    ZnExecValueRelease(value);
+    return Report(context, code);
+  }
+  *r_is_number = value.type == kZnExecTypeDouble;
+  if (*r_is_number) {
+    *r_number = value.double_value;
+    return true;
+  }
+  // Then as EvalAs takes it to a value.
+  if (value.type != kZnExecTypeValueRef) {
+    ZnExecValue converted = ZnExecValueMakeNone();
+    ZnExecValueCopyAsType(context, value, kZnExecTypeValueRef, converted);
+    if (context.IsFailedStatus()) {
+      ZnExecValueRelease(converted);
+      return Report(context, code);
+    }
+    value = converted;
+  }
+  *r_value = TakeReference(value);
+  return true;
+}
+
 bool ZnExecContextEvalOptionalExprAsValue(ZnExecContext& context, ZnExpression* expression,
                                           ZnValueRef default_value, uint16_t code, ZnValueRef* r_value) {
   if (expression == nullptr) {
