@@ -812,15 +812,33 @@ bool ZnArrayStoreValueWithNativeChars(ZnArrayRef array, bool case_sensitive, con
 
 // The index forms make no name: the key of an index is the same under every
 // sensitivity.
+namespace {
+
+// Elements by index are mostly visited in order: a table too large for the
+// nearer caches fetches the start slot of the next index ahead, so that its
+// lookup does not wait for memory.
+void ZnArrayPrefetchNextIndex(const ZnArrayCell* cell, int32_t index) {
+  constexpr uint32_t kLargeCapacity = 1u << 15;
+  uint32_t capacity_index = ZnArrayCapacityIndex(cell);
+  if (cell->slots == nullptr || kZnHashTableCapacities[capacity_index] < kLargeCapacity || index == INT32_MAX) return;
+  ZnArrayPrefetch(&cell->slots[ZnHashTableSlotOf(ZnArrayIndexHash(index + 1), capacity_index)]);
+}
+
+}  // namespace
+
 bool ZnArrayFetchValueAtIndex(ZnArrayRef array, int32_t index, ZnValueRef* r_value) {
-  ZnArrayLookup lookup = ZnArrayFind(ZnArrayResolved(array), true, ZnArrayKeyOfIndex(index));
+  const ZnArrayCell* cell = ZnArrayResolved(array);
+  ZnArrayLookup lookup = ZnArrayFind(cell, true, ZnArrayKeyOfIndex(index));
+  ZnArrayPrefetchNextIndex(cell, index);
   if (!lookup.found) return false;
   *r_value = lookup.slot->value;
   return true;
 }
 
 bool ZnArrayStoreValueAtIndex(ZnArrayRef array, int32_t index, ZnValueRef value) {
-  return ZnArrayStoreAt(ZnArrayCellOf(array), true, ZnArrayKeyOfIndex(index), nullptr, 0, value);
+  bool stored = ZnArrayStoreAt(ZnArrayCellOf(array), true, ZnArrayKeyOfIndex(index), nullptr, 0, value);
+  if (stored) ZnArrayPrefetchNextIndex(ZnArrayResolved(array), index);
+  return stored;
 }
 
 bool ZnArrayRemoveValueAtIndex(ZnArrayRef array, int32_t index) {
