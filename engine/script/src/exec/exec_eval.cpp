@@ -12,17 +12,34 @@ bool Report(ZnExecContext& context, uint16_t code) {
   return false;
 }
 
-// Evaluates and converts into r_value (type `type` on success).
-bool EvalAs(ZnExecContext& context, ZnExpression* expression, uint32_t type, uint16_t code, ZnExecValue& r_value) {
+// Evaluates into r_value, of whatever type the expression gives. On failure
+// (a not-handled status too) the code is raised and r_value is type 0.
+bool EvalPlain(ZnExecContext& context, ZnExpression* expression, uint16_t code, ZnExecValue& r_value) {
   r_value = ZnExecValueMakeNone();
   if (expression == nullptr) return Report(context, code);
-  expression->EvalAsType(context, type, r_value);
+  expression->Eval(context, r_value);
   if (context.IsFailedStatus()) {
-    // A not-handled status ends as an error too.
     ZnExecValueRelease(r_value);
     return Report(context, code);
   }
   return true;
+}
+
+// Takes an evaluated value to the type (as EvalAsType does); on failure the
+// code is raised and the value is type 0.
+bool ConvertTo(ZnExecContext& context, ZnExecValue& x_value, uint32_t type, uint16_t code) {
+  if (x_value.type == type) return true;
+  ZnExecValue converted = ZnExecValueMakeNone();
+  ZnExecValueCopyAsType(context, x_value, type, converted);
+  x_value = converted;
+  if (!context.IsFailedStatus()) return true;
+  ZnExecValueRelease(x_value);
+  return Report(context, code);
+}
+
+// Evaluates and converts into r_value (type `type` on success).
+bool EvalAs(ZnExecContext& context, ZnExpression* expression, uint32_t type, uint16_t code, ZnExecValue& r_value) {
+  return EvalPlain(context, expression, code, r_value) && ConvertTo(context, r_value, type, code);
 }
 
 // The reference of a reference-type result, or the retained null value for
@@ -47,14 +64,7 @@ ZnValueRef RetainOrNull(ZnValueRef value) { return value != nullptr ? ZnValueRet
 
 bool ZnExecContextEvalExprAsExecValue(ZnExecContext& context, ZnExpression* expression, uint16_t code,
                                       ZnExecValue& r_value) {
-  r_value = ZnExecValueMakeNone();
-  if (expression == nullptr) return Report(context, code);
-  expression->Eval(context, r_value);
-  if (context.IsFailedStatus()) {
-    ZnExecValueRelease(r_value);
-    return Report(context, code);
-  }
-  return true;
+  return EvalPlain(context, expression, code, r_value);
 }
 
 bool ZnExecContextEvalExprAsValue(ZnExecContext& context, ZnExpression* expression, uint16_t code,
@@ -64,28 +74,14 @@ bool ZnExecContextEvalExprAsValue(ZnExecContext& context, ZnExpression* expressi
 
 bool ZnExecContextEvalExprAsValueOrNumber(ZnExecContext& context, ZnExpression* expression, uint16_t code,
                                          ZnValueRef* r_value, double* r_number, bool* r_is_number) {
-  if (expression == nullptr) return Report(context, code);
-  ZnExecValue value = ZnExecValueMakeNone();
-  expression->Eval(context, value);
-  if (context.IsFailedStatus()) {
-    ZnExecValueRelease(value);
-    return Report(context, code);
-  }
+  ZnExecValue value;
+  if (!EvalPlain(context, expression, code, value)) return false;
   *r_is_number = value.type == kZnExecTypeDouble;
   if (*r_is_number) {
     *r_number = value.double_value;
     return true;
   }
-  // Then as EvalAs takes it to a value.
-  if (value.type != kZnExecTypeValueRef) {
-    ZnExecValue converted = ZnExecValueMakeNone();
-    ZnExecValueCopyAsType(context, value, kZnExecTypeValueRef, converted);
-    if (context.IsFailedStatus()) {
-      ZnExecValueRelease(converted);
-      return Report(context, code);
-    }
-    value = converted;
-  }
+  if (!ConvertTo(context, value, kZnExecTypeValueRef, code)) return false;
   *r_value = TakeReference(value);
   return true;
 }
@@ -256,24 +252,8 @@ bool ZnExecContextEvalOptionalExprAsInteger(ZnExecContext& context, ZnExpression
 }
 
 bool ZnExecContextEvalExprAsBool(ZnExecContext& context, ZnExpression* expression, uint16_t code, bool* r_bool) {
-  if (expression == nullptr) return Report(context, code);
-  // EvalAs without its conversion for the common condition, a comparison's
-  // bool.
-  ZnExecValue value = ZnExecValueMakeNone();
-  expression->Eval(context, value);
-  if (context.IsFailedStatus()) {
-    ZnExecValueRelease(value);
-    return Report(context, code);
-  }
-  if (value.type != kZnExecTypeBool) {
-    ZnExecValue converted = ZnExecValueMakeNone();
-    ZnExecValueCopyAsType(context, value, kZnExecTypeBool, converted);
-    if (context.IsFailedStatus()) {
-      ZnExecValueRelease(converted);
-      return Report(context, code);
-    }
-    value = converted;
-  }
+  ZnExecValue value;
+  if (!EvalAs(context, expression, kZnExecTypeBool, code, value)) return false;
   *r_bool = value.bool_value != 0;
   return true;
 }
