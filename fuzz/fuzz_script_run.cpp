@@ -62,27 +62,13 @@ bool BudgetSpent() {
   return MemoryInUse() > g_memory_at_start + kMemoryAllowance;
 }
 
-void StartScript() {
-  static const bool started = [] {
-    FuzzStartFoundation();
-    ZnRuntimeInitialize();
-    return ZnScriptInitialize();
-  }();
-  FuzzCheck(started, "the script library starts");
-}
-
-void DropPendingError() {
-  ZnErrorRef error = nullptr;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
-}
-
 // Parses the text as a script and runs the named command handler, or the
 // first command handler when no name is given, on the budget.
 void ParseAndRun(const std::string& bytes, const char* handler_name) {
   ZnStringRef text = nullptr;
   if (!ZnStringCreateWithBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
                                kZnStringEncodingUTF8, false, &text)) {
-    DropPendingError();
+    FuzzDropPendingError();
     return;
   }
   {
@@ -106,14 +92,14 @@ void ParseAndRun(const std::string& bytes, const char* handler_name) {
   ZnValueRelease(text);
   Znparseerrors->Clear();
   Znexecerrors->Clear();
-  DropPendingError();
+  FuzzDropPendingError();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaximumInput) return 0;
-  StartScript();
+  FuzzStartScript();
   // What a put without a destination shows goes nowhere; handler calls
   // measure their native stack from here.
   Znnoui = false;

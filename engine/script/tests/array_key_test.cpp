@@ -65,30 +65,27 @@ TEST_F(ArrayKeyTest, KeysFollowCaseSensitivityAndTheNumberFormat) {
 // Keys computed as text (not written as literals) reach the same elements,
 // under the same sensitivity, as the literal names of the same texts.
 TEST_F(ArrayKeyTest, ComputedTextKeysMatchLiteralKeys) {
-  ASSERT_TRUE(Load("global g\n"
-                   "on t\n"
-                   "  put \"lit\" into a[\"Key1\"]\n"
-                   "  put \"made\" into a[\"key\" & 2]\n"
-                   "  add 3 to a[\"N\" & \"um\"]\n"
-                   "  add 4 to a[\"num\"]\n"
-                   "  put a[\"KEY\" & 1] & \",\" & a[\"Key\" & 1] & \",\" & a[\"Key2\"] & \",\" & a[\"key2\"] & \",\" & "
-                   "a[\"Num\"] & \",\" & a[\"num\"] & \",\" & a[\"0\" & 7] & \",\" & a[\"\"] into g\n"
-                   "end t\n"));
-  EXPECT_EQ(RunWith(false, "0.######"), kZnExecStatusNormal);
-  EXPECT_EQ(Global("g"), "lit,lit,made,made,7,7,,");
-  list_.Clear();
-  ZnGlobalVariablesFinalize();
-  ASSERT_TRUE(Load("global g\n"
-                   "on t\n"
-                   "  put \"lit\" into a[\"Key1\"]\n"
-                   "  put \"made\" into a[\"key\" & 2]\n"
-                   "  add 3 to a[\"N\" & \"um\"]\n"
-                   "  add 4 to a[\"num\"]\n"
-                   "  put a[\"KEY\" & 1] & \",\" & a[\"Key\" & 1] & \",\" & a[\"Key2\"] & \",\" & a[\"key2\"] & \",\" & "
-                   "a[\"Num\"] & \",\" & a[\"num\"] into g\n"
-                   "end t\n"));
-  EXPECT_EQ(RunWith(true, "0.######"), kZnExecStatusNormal);
-  EXPECT_EQ(Global("g"), ",lit,,made,3,4");
+  const char* script =
+      "global g\n"
+      "on t\n"
+      "  put \"lit\" into a[\"Key1\"]\n"
+      "  put \"made\" into a[\"key\" & 2]\n"
+      "  add 3 to a[\"N\" & \"um\"]\n"
+      "  add 4 to a[\"num\"]\n"
+      "  put a[\"KEY\" & 1] & \",\" & a[\"Key\" & 1] & \",\" & a[\"Key2\"] & \",\" & a[\"key2\"] & \",\" & "
+      "a[\"Num\"] & \",\" & a[\"num\"] & \",\" & a[\"0\" & 7] & \",\" & a[\"\"] into g\n"
+      "end t\n";
+  struct Case {
+    bool case_sensitive;
+    const char* expected;
+  };
+  const Case cases[] = {{false, "lit,lit,made,made,7,7,,"}, {true, ",lit,,made,3,4,,"}};
+  for (const Case& c : cases) {
+    ZnGlobalVariablesFinalize();
+    ASSERT_TRUE(Load(script));
+    EXPECT_EQ(RunWith(c.case_sensitive, "0.######"), kZnExecStatusNormal);
+    EXPECT_EQ(Global("g"), c.expected) << c.case_sensitive;
+  }
 }
 
 // Joined keys too long for the characters of a key take the string; keys

@@ -127,6 +127,10 @@ class ZnVariableRef : public ZnExpression {
   // EvalPath on the resolved target, the first key already evaluated (type
   // 1, consumed) when given.
   bool EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnExecValue* first_key, ZnContainer& r_container);
+  // SetValue and Set: into the whole variable, at an element's key or on a
+  // key path, through the stores given (see variable_ref_edit.cpp).
+  template <typename Stores>
+  bool StoreThrough(ZnExecContext& context, uint8_t mode, const Stores& stores);
 
   // One key is held directly, more in an owned array.
   union {
