@@ -9,7 +9,7 @@
 #include "script/script_cursor.h"
 
 class ZnExecContext;
-class ZnContainer;
+struct ZnContainer;
 class ZnVariable;
 class ZnVariableRef;
 
