@@ -40,11 +40,6 @@ bool AsksForTooMuch(ZnStringRef format) {
   return false;
 }
 
-void DropPendingError() {
-  ZnErrorRef error = nullptr;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -79,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheckNoPendingError("a 218 leaves nothing pending");
       } else {
         FuzzCheck(ZnErrorIsPending(), "a failure without 218 leaves the out-of-memory error");
-        DropPendingError();
+        FuzzDropPendingError();
       }
     } else {
       FuzzCheck(result != nullptr, "a format that succeeds gives a string");

@@ -76,15 +76,6 @@ std::string Mapped(const uint8_t* data, size_t size) {
   return text;
 }
 
-void StartScript() {
-  static const bool started = [] {
-    FuzzStartFoundation();
-    ZnRuntimeInitialize();
-    return ZnScriptInitialize();
-  }();
-  FuzzCheck(started, "the script library starts");
-}
-
 ZnStringRef MakeText(const std::string& bytes) {
   ZnStringRef string = nullptr;
   FuzzCheck(ZnStringCreateWithNativeChars(bytes.data(), static_cast<uint32_t>(bytes.size()), &string),
@@ -127,7 +118,7 @@ void RunMerge(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  StartScript();
+  FuzzStartScript();
   if (size > kMaximumInput) return 0;
   ZnStringRef utf8 = nullptr;
   FuzzCheck(ZnStringCreateWithBytes(data, static_cast<uint32_t>(size), kZnStringEncodingUTF8, false, &utf8),

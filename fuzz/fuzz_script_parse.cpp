@@ -17,28 +17,14 @@ namespace {
 // Long inputs only slow the run down: parsing is linear in the text.
 constexpr size_t kMaximumInput = 64 * 1024;
 
-void StartScript() {
-  static const bool started = [] {
-    FuzzStartFoundation();
-    ZnRuntimeInitialize();
-    return ZnScriptInitialize();
-  }();
-  FuzzCheck(started, "the script library starts");
-}
-
-void DropPendingError() {
-  ZnErrorRef error = nullptr;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaximumInput) return 0;
-  StartScript();
+  FuzzStartScript();
   ZnStringRef text = nullptr;
   if (!ZnStringCreateWithBytes(data, static_cast<uint32_t>(size), kZnStringEncodingUTF8, false, &text)) {
-    DropPendingError();
+    FuzzDropPendingError();
     return 0;
   }
   {
@@ -49,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Znparseerrors->Clear();
   Znexecerrors->Clear();
-  DropPendingError();
+  FuzzDropPendingError();
   ZnValueRelease(text);
   return 0;
 }

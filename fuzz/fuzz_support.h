@@ -1,4 +1,5 @@
-// What every fuzz target shares: starting the foundation once, and checks
+// What every fuzz target shares: starting the foundation once (and the
+// script library with the runtime, for the targets that run scripts), and checks
 // that end the run with a message when a property of the code under test
 // does not hold.
 #pragma once
@@ -10,6 +11,8 @@
 #include "foundation/error.h"
 #include "foundation/string.h"
 #include "foundation/value.h"
+#include "runtime/runtime_startup.h"
+#include "script/script_startup.h"
 
 // Starts the foundation on the first input; the flag lives in the function
 // so that nothing runs before the fuzzer calls in.
@@ -26,6 +29,23 @@ inline void FuzzCheck(bool holds, const char* what) {
     std::fprintf(stderr, "fuzz: check failed: %s\n", what);
     std::abort();
   }
+}
+
+// Starts the foundation, the runtime and the script library on the first
+// input, for the targets that run scripts.
+inline void FuzzStartScript() {
+  static const bool started = [] {
+    FuzzStartFoundation();
+    ZnRuntimeInitialize();
+    return ZnScriptInitialize();
+  }();
+  FuzzCheck(started, "the script library starts");
+}
+
+// Drops the pending error, if any.
+inline void FuzzDropPendingError() {
+  ZnErrorRef error = nullptr;
+  if (ZnErrorCatch(&error)) ZnValueRelease(error);
 }
 
 // For functions that fail "without error": nothing may be pending after them.

@@ -35,20 +35,6 @@ const uint32_t kOrdinals[] = {11, 13, 20, 21, 24, 25, 22, 10};
 // Delimiters, as UTF-8: the empty one, one and two units, native and not.
 const char* const kDelimiters[] = {",", ";", "ab", "", "\n", "\xc3\xa9", "\xce\xa9", "||"};
 
-void StartScript() {
-  static const bool started = [] {
-    FuzzStartFoundation();
-    ZnRuntimeInitialize();
-    return ZnScriptInitialize();
-  }();
-  FuzzCheck(started, "the script library starts");
-}
-
-void DropPendingError() {
-  ZnErrorRef error = nullptr;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
-}
-
 ZnStringRef MakeUtf8(const char* text) {
   ZnStringRef string = nullptr;
   ZnStringCreateWithBytes(reinterpret_cast<const uint8_t*>(text), static_cast<uint32_t>(std::strlen(text)),
@@ -91,7 +77,7 @@ void RunMarks(ZnExecContext& context, ZnStringRef text, uint32_t type, uint32_t 
       marked = ZnChunkMarkRange(context, type, first, form == 1 ? last : first, pad, include, false, mark);
     }
     context.status = kZnExecStatusNormal;
-    DropPendingError();
+    FuzzDropPendingError();
     if (!marked) continue;
     FuzzCheck(mark.start <= mark.end && mark.end <= mark.Length(), "a mark stays inside its text");
     if (mark.HoldsData()) {
@@ -115,7 +101,7 @@ void RunMarks(ZnExecContext& context, ZnStringRef text, uint32_t type, uint32_t 
   if (ZnChunkTypeIsText(type) && type != kZnChunkTypeByte && ZnChunkCountInString(context, type, text, &count))
     FuzzCheck(count <= ZnStringGetLength(text), "no more chunks than units");
   context.status = kZnExecStatusNormal;
-  DropPendingError();
+  FuzzDropPendingError();
 }
 
 // The same chunk through a script over the variable gText: evaluated, put
@@ -171,7 +157,7 @@ void RunScript(ZnExecContext& context_template, ZnStringRef text, const std::str
   for (ZnVariable* variable : variables) variable->Clear();
   Znparseerrors->Clear();
   Znexecerrors->Clear();
-  DropPendingError();
+  FuzzDropPendingError();
   ZnValueRelease(name);
   ZnValueRelease(name_text);
   ZnValueRelease(source);
@@ -181,13 +167,13 @@ void RunScript(ZnExecContext& context_template, ZnStringRef text, const std::str
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeader || size - kHeader > kMaximumText) return 0;
-  StartScript();
+  FuzzStartScript();
   const uint8_t* body = data + kHeader;
   const uint32_t body_size = static_cast<uint32_t>(size - kHeader);
   ZnStringRef text = nullptr;
   uint32_t encoding = (data[0] & 1) != 0 ? kZnStringEncodingUTF16LE : kZnStringEncodingUTF8;
   if (!ZnStringCreateWithBytes(body, body_size & ((data[0] & 1) != 0 ? ~1u : ~0u), encoding, false, &text)) {
-    DropPendingError();
+    FuzzDropPendingError();
     return 0;
   }
   ZnExecContext context;
@@ -221,6 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZnValueRelease(item);
   ZnValueRelease(line);
   ZnValueRelease(text);
-  DropPendingError();
+  FuzzDropPendingError();
   return 0;
 }

@@ -293,8 +293,9 @@ int main(int argc, char** argv) {
   const char* handler_name = argc - next >= 2 ? argv[next + 1] : "main";
   for (int i = next + 2; i < argc; ++i) options.arguments.emplace_back(argv[i]);
   std::string bytes;
-  if (!ReadScriptFile(path, &bytes)) {
-    std::fprintf(stderr, "run-handler: can't read %s\n", path);
+  std::string problem;
+  if (!ReadScriptFile(path, &bytes, &problem)) {
+    std::fprintf(stderr, "run-handler: can't read %s: %s\n", path, problem.c_str());
     return 1;
   }
 

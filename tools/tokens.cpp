@@ -8,17 +8,31 @@
 #include "script/script_cursor.h"
 #include "script_file.h"
 
+namespace {
+
+// The text as UTF-8, whole: a NUL inside a string token is written too.
+void PrintText(ZnStringRef text) {
+  char* utf8 = nullptr;
+  uint32_t length = 0;
+  if (text == nullptr || !ZnStringConvertToUTF8(text, &utf8, &length)) return;
+  std::fwrite(utf8, 1, length, stdout);
+  ZnMemoryDeallocate(utf8);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: kestrova-tokens SCRIPT-FILE (UTF-8 text)\n");
     return 2;
   }
   std::string bytes;
-  if (!ReadScriptFile(argv[1], &bytes)) {
-    std::fprintf(stderr, "kestrova-tokens: can't read %s\n", argv[1]);
+  std::string problem;
+  if (!ReadScriptFile(argv[1], &bytes, &problem)) {
+    std::fprintf(stderr, "kestrova-tokens: can't read %s: %s\n", argv[1], problem.c_str());
     return 1;
   }
-  if (bytes.size() > UINT32_MAX / 2 || !ZnInitialize() || !ZnErrorListsInitialize()) {
+  if (!ZnInitialize() || !ZnErrorListsInitialize()) {
     std::fprintf(stderr, "kestrova-tokens: can't start\n");
     return 1;
   }
@@ -37,7 +51,9 @@ int main(int argc, char** argv) {
         }
         uint32_t length = cursor.TokenLength();
         uint32_t column = cursor.Column() - length - (type == kZnTokenQuoted ? 2 : 0);
-        std::printf("%2u %5u %4u  %s\n", type, cursor.Line(), column, ZnStringGetCString(cursor.GetTokenString()));
+        std::printf("%2u %5u %4u  ", type, cursor.Line(), column);
+        PrintText(cursor.GetTokenString());
+        std::printf("\n");
       }
     }
     ZnStringRef errors;

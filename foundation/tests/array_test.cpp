@@ -229,6 +229,197 @@ TEST(ArrayIndex, KeysAreDecimalNames) {
   EXPECT_EQ(found, x.get());
 }
 
+// An index's text and hash are those of the name of its decimal text, at
+// every length and sign, the extremes included.
+TEST(ArrayIndex, TextAndHashAreTheDecimalNames) {
+  std::vector<int32_t> indexes = {0, 1, -1, 9, 10, 11, 99, 100, 101, 999, 1000, 12345, -12345, 65535, 99999,
+                                  100000, 999999999, 1000000000, 2147483647, -2147483647 - 1, -1000000000};
+  for (int32_t power = 1; power <= 1000000000; power *= 10) {
+    indexes.push_back(power - 1);
+    indexes.push_back(power);
+    indexes.push_back(-power);
+    if (power == 1000000000) break;
+  }
+  for (int32_t index : indexes) {
+    std::string expected = std::to_string(index);
+    SCOPED_TRACE(expected);
+    ZnNativeChar text[kZnArrayIndexTextMaximum];
+    uint32_t length = ZnArrayIndexFormat(index, text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), length), expected);
+    Held name(MakeName(expected));
+    EXPECT_EQ(ZnArrayIndexHash(index), ZnNameGetHash(name.get()));
+  }
+}
+
+TEST(ArrayIndex, TextsThatAreIndexes) {
+  struct Case {
+    const char* text;
+    bool is_index;
+    int32_t index;
+  };
+  const Case cases[] = {
+      {"0", true, 0},           {"7", true, 7},           {"-1", true, -1},
+      {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0},
+      {"-2147483649", false, 0}, {"01", false, 0},         {"-0", false, 0},
+      {"+1", false, 0},         {" 1", false, 0},         {"1 ", false, 0},
+      {"1.0", false, 0},        {"1e0", false, 0},        {"-", false, 0},
+      {"", false, 0},           {"0x1", false, 0},        {"12345678901", false, 0},
+  };
+  for (const Case& c : cases) {
+    Held text(MakeString(c.text));
+    int32_t index = 0;
+    EXPECT_EQ(ZnArrayIndexOfText(static_cast<ZnStringRef>(text.get()), &index), c.is_index) << c.text;
+    if (c.is_index) {
+      EXPECT_EQ(index, c.index) << c.text;
+    }
+  }
+  // UTF-16 digits of the same text count; other digits do not.
+  Held wide(MakeUnicodeString(u"42"));
+  Held fullwidth(MakeUnicodeString(u"\uFF14\uFF12"));
+  int32_t index = 0;
+  EXPECT_TRUE(ZnArrayIndexOfText(static_cast<ZnStringRef>(wide.get()), &index));
+  EXPECT_EQ(index, 42);
+  EXPECT_FALSE(ZnArrayIndexOfText(static_cast<ZnStringRef>(fullwidth.get()), &index));
+}
+
+// Keys stored by index and by the names of the same texts are one element
+// under every sensitivity, and texts that only look like the number are
+// keys of their own.
+TEST(ArrayIndex, IndexAndNameReachOneElement) {
+  for (int options = 0; options < 4; ++options) {
+    bool case_sensitive = (options & 1) != 0;
+    bool form_sensitive = (options & 2) != 0;
+    Held array;
+    ASSERT_TRUE(ZnArrayCreateMutableWithOptions(array.out(), case_sensitive, form_sensitive));
+    Held x(MakeString("x")), y(MakeString("y")), z(MakeString("z"));
+    Held name_12(MakeName("12")), name_012(MakeName("012")), name_minus(MakeName("-12"));
+    ASSERT_TRUE(ZnArrayStoreValueAtIndex(array.get(), 12, x.get()));
+    ZnValueRef found = nullptr;
+    ASSERT_TRUE(ZnArrayFetchValue(array.get(), case_sensitive, name_12.get(), &found));
+    EXPECT_EQ(found, x.get());
+    EXPECT_FALSE(ZnArrayFetchValue(array.get(), case_sensitive, name_012.get(), &found));
+    ASSERT_TRUE(ZnArrayStoreValue(array.get(), case_sensitive, name_12.get(), y.get()));
+    EXPECT_EQ(ZnArrayGetCount(array.get()), 1u);
+    ASSERT_TRUE(ZnArrayStoreValue(array.get(), case_sensitive, name_minus.get(), z.get()));
+    ASSERT_TRUE(ZnArrayFetchValueAtIndex(array.get(), 12, &found));
+    EXPECT_EQ(found, y.get());
+    ASSERT_TRUE(ZnArrayFetchValueAtIndex(array.get(), -12, &found));
+    EXPECT_EQ(found, z.get());
+    ASSERT_TRUE(ZnArrayRemoveValue(array.get(), case_sensitive, name_12.get()));
+    EXPECT_FALSE(ZnArrayFetchValueAtIndex(array.get(), 12, &found));
+    EXPECT_EQ(ZnArrayGetCount(array.get()), 1u);
+  }
+}
+
+// Index keys hash as their names do: an array filled by index and one filled
+// by name hold their keys in the same order, and are equal.
+TEST(ArrayIndex, TableOrderAndEqualityMatchNameKeys) {
+  Held by_index(MakeMutable()), by_name(MakeMutable());
+  std::vector<Held> names;
+  for (int32_t i = -300; i <= 700; i += 7) {
+    names.emplace_back(MakeName(std::to_string(i)));
+    ASSERT_TRUE(ZnArrayStoreValueAtIndex(by_index.get(), i, kZnTrue));
+    ASSERT_TRUE(ZnArrayStoreValue(by_name.get(), false, names.back().get(), kZnTrue));
+  }
+  ASSERT_EQ(ZnArrayGetCapacity(by_index.get()), ZnArrayGetCapacity(by_name.get()));
+  EXPECT_TRUE(ZnValueIsEqualTo(by_index.get(), by_name.get()));
+  uint32_t a = 0, b = 0;
+  ZnNameRef key_a, key_b;
+  ZnValueRef value;
+  while (ZnArrayIterate(by_name.get(), &a, &key_a, &value)) {
+    ASSERT_TRUE(ZnArrayIterate(by_index.get(), &b, &key_b, &value));
+    EXPECT_EQ(a, b);
+    // The key handed out is the very name of its text.
+    EXPECT_EQ(key_a, key_b);
+  }
+  EXPECT_FALSE(ZnArrayIterate(by_index.get(), &b, &key_b, &value));
+}
+
+// Iteration names the index keys; lookups by index and by name still find
+// them afterwards, in the array and in copies that share or copy its table.
+TEST(ArrayIndex, NamedByIterationAndStillFound) {
+  Held array(MakeMutable());
+  for (int32_t i = 1; i <= 30; ++i) ASSERT_TRUE(ZnArrayStoreValueAtIndex(array.get(), i, kZnTrue));
+  Held frozen;
+  ASSERT_TRUE(ZnArrayCopy(array.get(), frozen.out()));
+  uint32_t position = 0;
+  ZnNameRef key;
+  ZnValueRef value;
+  std::set<std::string> texts;
+  while (ZnArrayIterate(frozen.get(), &position, &key, &value)) texts.insert(AsciiText(ZnNameGetString(key)));
+  EXPECT_EQ(texts.size(), 30u);
+  EXPECT_EQ(texts.count("17"), 1u);
+  // The mutable array shares the named table; its first write copies it.
+  ASSERT_TRUE(ZnArrayStoreValueAtIndex(array.get(), 31, kZnFalse));
+  Held name_5(MakeName("5"));
+  for (ZnArrayRef each : {static_cast<ZnArrayRef>(frozen.get()), static_cast<ZnArrayRef>(array.get())}) {
+    ASSERT_TRUE(ZnArrayFetchValueAtIndex(each, 30, &value));
+    EXPECT_EQ(value, kZnTrue);
+    ASSERT_TRUE(ZnArrayFetchValue(each, true, name_5.get(), &value));
+    EXPECT_EQ(value, kZnTrue);
+  }
+  ASSERT_TRUE(ZnArrayStoreValueAtIndex(array.get(), 5, kZnFalse));
+  EXPECT_EQ(ZnArrayGetCount(array.get()), 31u);
+  ASSERT_TRUE(ZnArrayRemoveValueAtIndex(array.get(), 6));
+  EXPECT_FALSE(ZnArrayFetchValueAtIndex(array.get(), 6, &value));
+  ASSERT_TRUE(ZnArrayFetchValueAtIndex(frozen.get(), 6, &value));
+  ASSERT_TRUE(ZnArrayFetchValueAtIndex(frozen.get(), 5, &value));
+  EXPECT_EQ(value, kZnTrue);
+}
+
+// A text reaches the element of its name under every sensitivity, without
+// making the name while the key exists.
+TEST(ArrayText, TextKeysReachTheElementsOfTheirNames) {
+  for (int options = 0; options < 4; ++options) {
+    bool case_sensitive = (options & 1) != 0;
+    bool form_sensitive = (options & 2) != 0;
+    SCOPED_TRACE(options);
+    Held array;
+    ASSERT_TRUE(ZnArrayCreateMutableWithOptions(array.out(), case_sensitive, form_sensitive));
+    Held name(MakeName("Colour")), x(MakeString("x")), y(MakeString("y"));
+    ASSERT_TRUE(ZnArrayStoreValue(array.get(), case_sensitive, name.get(), x.get()));
+    Held same(MakeString("Colour")), upper(MakeString("COLOUR"));
+    // "é" composed and decomposed, as UTF-16.
+    Held composed(MakeUnicodeString(u"caf\u00E9")), decomposed(MakeUnicodeString(u"cafe\u0301"));
+    ZnValueRef found = nullptr;
+    ASSERT_TRUE(ZnArrayFetchValueWithText(array.get(), case_sensitive, static_cast<ZnStringRef>(same.get()), &found));
+    EXPECT_EQ(found, x.get());
+    EXPECT_EQ(ZnArrayFetchValueWithText(array.get(), case_sensitive, static_cast<ZnStringRef>(upper.get()), &found),
+              !case_sensitive);
+    // A store of another spelling replaces the value when the spelling
+    // matches, else adds a key, exactly as a store under its name would.
+    ASSERT_TRUE(ZnArrayStoreValueWithText(array.get(), case_sensitive, static_cast<ZnStringRef>(upper.get()), y.get()));
+    EXPECT_EQ(ZnArrayGetCount(array.get()), case_sensitive ? 2u : 1u);
+    Held upper_name(MakeName("COLOUR"));
+    ASSERT_TRUE(ZnArrayFetchValue(array.get(), true, upper_name.get(), &found) || !case_sensitive);
+    ASSERT_TRUE(ZnArrayStoreValueWithText(array.get(), case_sensitive, static_cast<ZnStringRef>(composed.get()), x.get()));
+    EXPECT_EQ(ZnArrayFetchValueWithText(array.get(), case_sensitive, static_cast<ZnStringRef>(decomposed.get()), &found),
+              !form_sensitive);
+    // An index text is its index.
+    Held seven(MakeString("7"));
+    ASSERT_TRUE(ZnArrayStoreValueWithText(array.get(), case_sensitive, static_cast<ZnStringRef>(seven.get()), y.get()));
+    ASSERT_TRUE(ZnArrayFetchValueAtIndex(array.get(), 7, &found));
+    EXPECT_EQ(found, y.get());
+  }
+}
+
+TEST(ArrayIndex, RangeOfIndexKeys) {
+  Held array(MakeMutable());
+  int32_t lowest = 0, highest = 0;
+  EXPECT_FALSE(ZnArrayGetIndexRange(array.get(), &lowest, &highest));
+  for (int32_t i = -2; i <= 3; ++i) ASSERT_TRUE(ZnArrayStoreValueAtIndex(array.get(), i, kZnTrue));
+  ASSERT_TRUE(ZnArrayGetIndexRange(array.get(), &lowest, &highest));
+  EXPECT_EQ(lowest, -2);
+  EXPECT_EQ(highest, 3);
+  ASSERT_TRUE(ZnArrayRemoveValueAtIndex(array.get(), 0));
+  EXPECT_FALSE(ZnArrayGetIndexRange(array.get(), &lowest, &highest));
+  Held zero(MakeName("0")), padded(MakeName("00"));
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, zero.get(), kZnTrue));
+  EXPECT_TRUE(ZnArrayGetIndexRange(array.get(), &lowest, &highest));
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, padded.get(), kZnTrue));
+  EXPECT_FALSE(ZnArrayGetIndexRange(array.get(), &lowest, &highest));
+}
+
 TEST(ArrayIteration, EveryKeyOnceInTableOrder) {
   std::vector<Held> keys = MakeKeys(20, "iter");
   Held array(MakeMutable());
@@ -388,6 +579,50 @@ TEST(ArrayCopies, ImmutableCopiesFreezeTheirValues) {
   EXPECT_FALSE(ZnArrayIsMutable(found));
 }
 
+// A number changes in place only where nothing else can see it: the
+// array mutable, direct and held once, the number held by it alone.
+TEST(ArrayCopies, NumbersChangeInPlaceOnlyWhenUnshared) {
+  Held a(MakeName("a")), b(MakeName("b"));
+  Held array(MakeMutable());
+  Held number;
+  ASSERT_TRUE(ZnNumberCreateWithInteger(4, number.out()));
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, a.get(), number.get()));
+  ZnValueRef found = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValue(array.get(), false, a.get(), &found));
+  // The test still holds the number.
+  EXPECT_FALSE(ZnArrayChangeNumberInPlace(array.get(), found, 1.5));
+  EXPECT_EQ(ZnNumberFetchAsReal(found), 4);
+  number.reset();
+  ASSERT_TRUE(ZnArrayChangeNumberInPlace(array.get(), found, 1.5));
+  ASSERT_TRUE(ZnArrayFetchValue(array.get(), false, a.get(), &found));
+  EXPECT_TRUE(ZnNumberIsReal(found));
+  EXPECT_EQ(ZnNumberFetchAsReal(found), 1.5);
+
+  // Not a number.
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, b.get(), kZnTrue));
+  EXPECT_FALSE(ZnArrayChangeNumberInPlace(array.get(), kZnTrue, 2));
+
+  // A second holder of the array.
+  ZnValueRef again = ZnValueRetain(array.get());
+  EXPECT_FALSE(ZnArrayChangeNumberInPlace(array.get(), found, 2));
+  ZnValueRelease(again);
+
+  // A copy shares the table: neither side changes in place any more.
+  Held copy;
+  ASSERT_TRUE(ZnArrayCopy(array.get(), copy.out()));
+  ASSERT_TRUE(ZnArrayFetchValue(array.get(), false, a.get(), &found));
+  EXPECT_FALSE(ZnArrayChangeNumberInPlace(array.get(), found, 2));
+  EXPECT_FALSE(ZnArrayChangeNumberInPlace(copy.get(), found, 2));
+  // Once the mutable side has its own table, the number is still shared.
+  ASSERT_TRUE(ZnArrayStoreValue(array.get(), false, b.get(), kZnFalse));
+  ASSERT_TRUE(ZnArrayFetchValue(array.get(), false, a.get(), &found));
+  EXPECT_FALSE(ZnArrayChangeNumberInPlace(array.get(), found, 2));
+  ZnValueRef copied = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValue(copy.get(), false, a.get(), &copied));
+  EXPECT_EQ(ZnNumberFetchAsReal(copied), 1.5);
+  EXPECT_EQ(ZnNumberFetchAsReal(found), 1.5);
+}
+
 TEST(ArrayEquality, SameKeysBoundToTheSameValues) {
   Held a(MakeName("a")), upper(MakeName("A"));
   Held first(MakeString("same")), second(MakeString("same"));
@@ -446,6 +681,11 @@ TEST(ArrayDescription, BracesAndEntries) {
   ASSERT_TRUE(ZnValueCopyDescription(array.get(), one_text.out()));
   EXPECT_TRUE(ZnStringIsEqualToCString(one_text.get(), "{k: \"v\"}", kZnStringOptionExact))
       << ZnStringGetCString(one_text.get());
+  // A key held as its index reads as its text.
+  Held indexed(MakeMutable()), indexed_text;
+  ASSERT_TRUE(ZnArrayStoreValueAtIndex(indexed.get(), -3, value.get()));
+  ASSERT_TRUE(ZnValueCopyDescription(indexed.get(), indexed_text.out()));
+  EXPECT_EQ(AsciiText(static_cast<ZnStringRef>(indexed_text.get())), "{-3: \"v\"}");
 }
 
 }  // namespace

@@ -180,9 +180,9 @@ TEST(StringConvertEncodingTest, DecodesTheEdgeCases) {
       {"utf32 beyond the last code point", {0x00, 0x00, 0x11, 0x00}, 7, u"\uFFFD", false},
       {"utf32be largest value", {0xFF, 0xFF, 0xFF, 0xFF}, 8, u"\uFFFD", false},
       {"utf32 last code point", {0xFF, 0xFF, 0x10, 0x00}, 7, u"\U0010FFFF", false},
-      {"malformed utf8 dropped", {0x61, 0xFF, 0x62, 0xC3}, 4, u"ab", true},
+      {"malformed utf8 as U+FFFD", {0x61, 0xFF, 0x62, 0xC3}, 4, u"a\uFFFDb\uFFFD", false},
       {"utf8 to native", {0xC3, 0xA9}, 4, u"\u00E9", true},
-      {"only malformed utf8", {0xFF, 0xFE}, 4, u"", true},
+      {"only malformed utf8", {0xFF, 0xFE}, 4, u"\uFFFD\uFFFD", false},
       {"ascii keeps high bytes", {0x80, 0x41}, 0, u"\u20ACA", true},
       {"native", {0xE9}, 1, u"\u00E9", true},
   };

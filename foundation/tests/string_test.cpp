@@ -68,6 +68,30 @@ TEST(StringStorage, MutableGrowsInSteps) {
   ZnValueRelease(string);
 }
 
+// Past 4096 elements a text grows by half again each time, so that long
+// runs of appends reallocate a few dozen times, not once per 64 elements.
+TEST(StringStorage, LongTextsGrowGeometrically) {
+  for (bool wide : {false, true}) {
+    ZnStringRef string;
+    ASSERT_TRUE(ZnStringCreateMutable(0, &string));
+    if (wide) {
+      ASSERT_TRUE(ZnStringAppendChar(string, 0x4E00));
+    }
+    uint32_t reallocations = 0;
+    uint32_t capacity = ZnStringGetCapacity(string);
+    for (int i = 0; i < 100000; ++i) {
+      ASSERT_TRUE(ZnStringAppendNativeChars(string, "abcdefghij", 10));
+      if (ZnStringGetCapacity(string) != capacity) ++reallocations;
+      capacity = ZnStringGetCapacity(string);
+      ASSERT_GE(capacity, ZnStringGetLength(string));
+    }
+    EXPECT_LT(reallocations, 64u + 20u) << wide;
+    EXPECT_LE(capacity, ZnStringGetLength(string) / 2 * 3 + 64) << wide;
+    EXPECT_EQ((capacity + 1) % 64, 0u);
+    ZnValueRelease(string);
+  }
+}
+
 TEST(StringStorage, FreezeAndCopyOnWrite) {
   ZnStringRef mutable_string = MakeMutable("ab");
   ZnStringRef copy;
@@ -644,6 +668,18 @@ TEST(StringEdit, EditTable) {
       {"replace by foreign", "abc", [&](ZnStringRef s) { return ZnStringReplace(s, ZnRange{0, 2}, han); },
        u"\u4E00c"},
       {"append self", "ab", [](ZnStringRef s) { return ZnStringAppend(s, s); }, u"abab"},
+      {"append native", "ab", [&](ZnStringRef s) { return ZnStringAppend(s, xyz); }, u"abxyz"},
+      {"append empty", "ab", [](ZnStringRef s) { return ZnStringAppend(s, kZnEmptyString); }, u"ab"},
+      {"append foreign", "ab", [&](ZnStringRef s) { return ZnStringAppend(s, han); }, u"ab\u4E00"},
+      {"append to a frozen copy's text", "ab",
+       [](ZnStringRef s) {
+         ZnStringRef frozen = nullptr;
+         bool ok = ZnStringCopy(s, &frozen) && ZnStringAppend(s, frozen) && ZnStringAppend(s, frozen);
+         ok = ok && Units(frozen) == u"ab";
+         ZnValueRelease(frozen);
+         return ok;
+       },
+       u"ababab"},
       {"insert self", "ab", [](ZnStringRef s) { return ZnStringInsert(s, 1, s); }, u"aabb"},
       {"replace by self", "ab", [](ZnStringRef s) { return ZnStringReplace(s, ZnRange{1, 1}, s); }, u"aab"},
       {"prepend substring", "abc",

@@ -127,6 +127,22 @@ TEST(ValueCore, CopyOfImmutableValuesIsTheValueItself) {
   EXPECT_FALSE(ZnErrorIsPending());
 }
 
+// The remainder by multiplication is the remainder, for every capacity.
+TEST(UniquingTable, SlotOfAHashIsItsRemainder) {
+  const uint32_t hashes[] = {0u, 1u, 2u, 3u, 7u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu, 0x811C9DC5u,
+                             123456789u, 2166136261u, 4294967291u};
+  for (uint32_t index = 1; index < 40; ++index) {
+    uint32_t capacity = kZnHashTableCapacities[index];
+    for (uint32_t hash : hashes) EXPECT_EQ(ZnHashTableSlotOf(hash, index), hash % capacity) << hash << " " << capacity;
+    uint32_t hash = 0x9E3779B9u;
+    for (int i = 0; i < 2000; ++i) {
+      hash = hash * 1664525u + 1013904223u;
+      ASSERT_EQ(ZnHashTableSlotOf(hash, index), hash % capacity) << hash << " " << capacity;
+      ASSERT_EQ(ZnHashTableSlotOf(capacity * (hash % 7) + (hash % capacity), index), hash % capacity);
+    }
+  }
+}
+
 TEST(UniquingTable, CapacityIndexForCounts) {
   struct Case {
     uint32_t count;

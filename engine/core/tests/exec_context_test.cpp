@@ -36,21 +36,26 @@ TEST(ZnExecContext, ConstructorStoresArgumentsAndDefaults) {
   EXPECT_EQ(context.handler_list, kSomeHandlerList);
   EXPECT_EQ(context.handler, kSomeHandler);
   ExpectDefaults(context);
-  // The defaults are the shared constant strings, retained.
+  // The defaults are the shared constant strings.
   EXPECT_EQ(context.GetItemDelimiter(), kZnCommaString);
   EXPECT_EQ(context.GetColumnDelimiter(), kZnTabString);
   EXPECT_EQ(context.GetLineDelimiter(), kZnLineEndString);
   EXPECT_EQ(context.GetRowDelimiter(), kZnLineEndString);
 }
 
+// The default delimiters are borrowed constants: a context leaves their
+// counts alone until it stores a delimiter, and then owns all four.
 TEST(ZnExecContext, DelimitersAreRetainedAndReleasedOnce) {
   uint32_t comma = ZnValueGetRetainCount(kZnCommaString);
   uint32_t tab = ZnValueGetRetainCount(kZnTabString);
   uint32_t line_end = ZnValueGetRetainCount(kZnLineEndString);
   {
     ZnExecContext context;
-    EXPECT_EQ(ZnValueGetRetainCount(kZnCommaString), comma + 1);
-    EXPECT_EQ(ZnValueGetRetainCount(kZnTabString), tab + 1);
+    EXPECT_EQ(ZnValueGetRetainCount(kZnCommaString), comma);
+    EXPECT_EQ(ZnValueGetRetainCount(kZnLineEndString), line_end);
+    context.SetItemDelimiter(kZnTabString);
+    EXPECT_EQ(ZnValueGetRetainCount(kZnCommaString), comma);
+    EXPECT_EQ(ZnValueGetRetainCount(kZnTabString), tab + 2);
     EXPECT_EQ(ZnValueGetRetainCount(kZnLineEndString), line_end + 2);
   }
   EXPECT_EQ(ZnValueGetRetainCount(kZnCommaString), comma);

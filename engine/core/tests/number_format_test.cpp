@@ -199,3 +199,57 @@ TEST(EngineNumberFormatTest, WholeNumbersMatchTheGeneralFormatting) {
     }
   }
 }
+
+// Whole numbers of every length up to 15 digits, either sign, come out as
+// their plain digits, and a width wider than the field pads them as
+// snprintf does.
+TEST(EngineNumberFormatTest, WholeNumbersOfEveryLength) {
+  int64_t power = 1;
+  for (int digits = 1; digits <= 15; ++digits, power *= 10) {
+    for (int64_t whole : {power, power - 1, power + 1, 9 * power, -power, 1 - 10 * power}) {
+      if (whole > 999999999999999 || whole < -999999999999999) continue;
+      SCOPED_TRACE(whole);
+      EXPECT_EQ(Format(static_cast<double>(whole), 8, 6, 0), std::to_string(whole));
+      for (uint16_t width : {uint16_t{5}, uint16_t{9}, uint16_t{17}, uint16_t{20}}) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%0*.*f", width, 2, static_cast<double>(whole));
+        ZnUtilTrimFraction(expected, 2, 0);
+        EXPECT_EQ(Format(static_cast<double>(whole), width, 2, 0), expected) << width;
+      }
+    }
+  }
+}
+
+// ZnUtilFormatsAsWholeNumber answers only for values whose text is the
+// plain decimal form of that whole number (it may leave a plain text to the
+// formatting), and does answer for whole numbers under the default format.
+TEST(EngineNumberFormatTest, FormatsAsWholeNumberAgreesWithTheText) {
+  const double values[] = {0, -0.0, 1, -1, 7, 10, -10, 12345, 2147483647.0, -2147483648.0, 2147483648.0,
+                           1e15, -1e15, 0.5, -1e-16, 2.0000000001, 1e300};
+  const uint16_t formats[][3] = {{8, 6, 0}, {1, 1, 0}, {8, 2, 0}, {12, 3, 0}, {0, 6, 0}, {8, 6, 2}, {8, 0, 0}};
+  for (double value : values) {
+    for (const auto& f : formats) {
+      int64_t whole = 0;
+      if (ZnUtilFormatsAsWholeNumber(value, f[0], f[1], f[2], &whole)) {
+        EXPECT_EQ(Format(value, f[0], f[1], f[2]), std::to_string(whole))
+            << value << " " << f[0] << "." << f[1] << "." << f[2];
+      }
+    }
+  }
+  int64_t whole = 0;
+  EXPECT_TRUE(ZnUtilFormatsAsWholeNumber(-12345, 8, 6, 0, &whole));
+  EXPECT_EQ(whole, -12345);
+  EXPECT_TRUE(ZnUtilFormatsAsWholeNumber(-1e-16, 8, 6, 0, &whole));
+  EXPECT_EQ(whole, 0);
+  EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(0.5, 8, 6, 0, &whole));
+  EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(5, 8, 2, 2, &whole));
+  // A field narrower than the width is padded with zeros: no plain text.
+  EXPECT_TRUE(ZnUtilFormatsAsWholeNumber(7, 4, 2, 0, &whole));
+  EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(7, 5, 2, 0, &whole));
+  EXPECT_TRUE(ZnUtilFormatsAsWholeNumber(12345, 8, 2, 0, &whole));
+  EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(1234, 8, 2, 0, &whole));
+  EXPECT_TRUE(ZnUtilFormatsAsWholeNumber(-12, 6, 2, 0, &whole));
+  EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(-12, 7, 2, 0, &whole));
+  EXPECT_TRUE(ZnUtilFormatsAsWholeNumber(123456789012345, 17, 1, 0, &whole));
+  EXPECT_FALSE(ZnUtilFormatsAsWholeNumber(123456789012345, 18, 1, 0, &whole));
+}

@@ -43,20 +43,22 @@ struct DecodeCase {
   std::u16string units;
 };
 
+// Each byte that does not belong to a well-formed sequence stands for
+// U+FFFD, so that no text is lost without a trace.
 TEST(ZnUtf8Decode, LenientTable) {
   const DecodeCase cases[] = {
       {"four-byte sequence", {0xF0, 0x9F, 0x98, 0x80}, u"\xD83D\xDE00"},
-      {"lone lead byte", {0xC3}, u""},
-      {"stray continuation", {0x80, 0x41}, u"A"},
+      {"lone lead byte", {0xC3}, u"\xFFFD"},
+      {"stray continuation", {0x80, 0x41}, u"\xFFFD" u"A"},
       {"encoded surrogate kept", {0xED, 0xA0, 0x80}, u"\xD800"},
       {"overlong form kept", {0xC1, 0x81}, u"A"},
       {"three-byte sequence", {0xE2, 0x82, 0xAC}, u"\x20AC"},
       {"two-byte sequence", {0x63, 0x61, 0x66, 0xC3, 0xA9}, u"caf\xE9"},
-      {"lead without its continuation", {0xC3, 0x41}, u"A"},
-      {"truncated at the end", {0x41, 0xE2, 0x82}, u"A"},
-      {"five-byte lead", {0xF8, 0x88, 0x80, 0x80, 0x80, 0x42}, u"B"},
+      {"lead without its continuation", {0xC3, 0x41}, u"\xFFFD" u"A"},
+      {"truncated at the end", {0x41, 0xE2, 0x82}, u"A\xFFFD\xFFFD"},
+      {"five-byte lead", {0xF8, 0x88, 0x80, 0x80, 0x80, 0x42}, u"\xFFFD\xFFFD\xFFFD\xFFFD\xFFFD" u"B"},
       {"last code point", {0xF4, 0x8F, 0xBF, 0xBF}, u"\xDBFF\xDFFF"},
-      {"above U+10FFFF", {0xF4, 0x90, 0x80, 0x80, 0x43}, u"C"},
+      {"above U+10FFFF", {0xF4, 0x90, 0x80, 0x80, 0x43}, u"\xFFFD\xFFFD\xFFFD\xFFFD" u"C"},
       {"empty", {}, u""},
   };
   for (const DecodeCase& c : cases) {
@@ -220,13 +222,14 @@ TEST(ZnCharsetPlatform, FontCharsetsToEngineNumbers) {
 
 TEST(ZnCharsetConvert, Utf8GoesThroughTheLenientDecoder) {
   const uint8_t bytes[] = {0x80, 0x41, 0xC3, 0xA9};
-  ZnChar units[2] = {};
-  EXPECT_EQ(ZnUtilCharsetToWide(bytes, 4, nullptr, 0, kZnCharsetUtf8), 4u);
-  EXPECT_EQ(ZnUtilCharsetToWide(bytes, 4, units, 4, kZnCharsetUtf8), 4u);
-  EXPECT_EQ(units[0], u'A');
-  EXPECT_EQ(units[1], 0xE9);
+  ZnChar units[3] = {};
+  EXPECT_EQ(ZnUtilCharsetToWide(bytes, 4, nullptr, 0, kZnCharsetUtf8), 6u);
+  EXPECT_EQ(ZnUtilCharsetToWide(bytes, 4, units, 6, kZnCharsetUtf8), 6u);
+  EXPECT_EQ(units[0], 0xFFFD);
+  EXPECT_EQ(units[1], u'A');
+  EXPECT_EQ(units[2], 0xE9);
   uint8_t out[3] = {};
-  EXPECT_EQ(ZnUtilWideToCharset(units, 4, out, 3, kZnCharsetUtf8), 3u);
+  EXPECT_EQ(ZnUtilWideToCharset(units + 1, 4, out, 3, kZnCharsetUtf8), 3u);
   EXPECT_EQ(out[1], 0xC3);
   EXPECT_EQ(out[2], 0xA9);
 }
@@ -271,13 +274,14 @@ TEST(ZnCharsetConvert, DataValues) {
   Held empty;
   ASSERT_TRUE(ZnUtilDataToWide(kZnEmptyData, kZnCharsetUtf8, reinterpret_cast<ZnDataRef*>(empty.out())));
   EXPECT_EQ(ZnDataGetLength(empty.get()), 0u);
-  // Nothing but an invalid byte: nothing to convert.
+  // Nothing but an invalid byte: it stands for U+FFFD.
   const uint8_t stray[] = {0x80};
   Held stray_data;
   ASSERT_TRUE(ZnDataCreateWithBytes(stray, 1, reinterpret_cast<ZnDataRef*>(stray_data.out())));
   Held stray_wide;
   ASSERT_TRUE(ZnUtilDataToWide(stray_data.get(), kZnCharsetUtf8, reinterpret_cast<ZnDataRef*>(stray_wide.out())));
-  EXPECT_EQ(ZnDataGetLength(stray_wide.get()), 0u);
+  ASSERT_EQ(ZnDataGetLength(stray_wide.get()), 2u);
+  EXPECT_EQ(ZnDataGetByteAtIndex(stray_wide.get(), 0) | ZnDataGetByteAtIndex(stray_wide.get(), 1) << 8, 0xFFFD);
 }
 
 TEST(ZnCharsetConvert, SetsTheStandInDoesNotConvertGiveNothing) {

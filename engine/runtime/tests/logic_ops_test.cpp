@@ -1,5 +1,6 @@
 #include "runtime/logic_ops.h"
 
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -146,6 +147,26 @@ TEST_F(LogicOpsTest, OrderingTable) {
     EXPECT_EQ(greater_equal, c.order >= 0);
     EXPECT_EQ(context.status, kZnExecStatusNormal);
   }
+}
+
+// The tolerance is relative to the smaller magnitude (absolute below the
+// tolerance itself); a NaN is close to nothing and orders after.
+TEST_F(LogicOpsTest, NumbersCompareWithinTheTolerance) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(ZnLogicCompareNumbers(0.1 + 0.2, 0.3), 0);
+  EXPECT_EQ(ZnLogicCompareNumbers(-0.0, 0.0), 0);
+  EXPECT_EQ(ZnLogicCompareNumbers(1e-20, -1e-20), 0);
+  EXPECT_EQ(ZnLogicCompareNumbers(1e300, 1.0000000000001e300), -1);
+  EXPECT_EQ(ZnLogicCompareNumbers(1e300, 1.00000000000000001e300), 0);
+  EXPECT_EQ(ZnLogicCompareNumbers(2, 1), 1);
+  EXPECT_EQ(ZnLogicCompareNumbers(infinity, infinity), 0);
+  EXPECT_EQ(ZnLogicCompareNumbers(infinity, 1e308), 1);
+  EXPECT_EQ(ZnLogicCompareNumbers(-infinity, 0), -1);
+  EXPECT_EQ(ZnLogicCompareNumbers(nan, 1), 1);
+  EXPECT_EQ(ZnLogicCompareNumbers(1, nan), 1);
+  EXPECT_EQ(ZnLogicCompareNumbers(nan, nan), 1);
+  EXPECT_EQ(ZnLogicCompareNumbers(nan, 0), 1);
 }
 
 TEST_F(LogicOpsTest, BooleanOperators) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "runtime_test_support.h"
 
@@ -93,6 +94,26 @@ TEST_F(MathOpsTest, ScalarResultTable) {
       // A failed operation delivers nothing and leaves errno clear.
       EXPECT_EQ(result, -12345);
       EXPECT_EQ(errno, 0);
+    }
+  }
+}
+
+// Whole numbers take a shortcut past fmod: every result, its sign and the
+// sign of a zero remainder stay fmod's.
+TEST_F(MathOpsTest, ModOfWholeNumbersIsFmod) {
+  const double values[] = {0,   -0.0, 1,      -1,      2,       3,      -3,     7,        -7,         12,
+                           -12, 50000, 49999, 1e15, -1e15, 9007199254740991.0, -9007199254740991.0,
+                           9007199254740992.0, 1e300, 0.5,  -2.5,   4294967296.0, -2147483648.0};
+  for (double left : values) {
+    for (double right : values) {
+      if (right == 0) continue;
+      SCOPED_TRACE(std::to_string(left) + " mod " + std::to_string(right));
+      Reset();
+      double result = 0;
+      ZnMathEvalMod(context, left, right, &result);
+      double expected = std::fmod(left, right);
+      EXPECT_EQ(result, expected);
+      EXPECT_EQ(std::signbit(result), std::signbit(expected));
     }
   }
 }

@@ -61,6 +61,10 @@ TEST_F(HandlerTest, ParseErrorsNameTheirCause) {
       {"on\n", "175"},
       {"on f\n  else\nend f\n", "176,2,3"},
       {"on f a, a\nend f\n", "493,1,9"},
+      // Past the first sixteen parameters names are kept in a set: letter
+      // case still does not make a name new.
+      {"on f p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15, p16, p17, P3\nend f\n",
+       "493,1,82"},
       {"on f\n  on g\nend f\n", "166,2,3"},
       // A statement the engine does not have yet is refused, not skipped.
       {"on f\n  beep\nend f\n", "166,2,"},
@@ -73,6 +77,19 @@ TEST_F(HandlerTest, ParseErrorsNameTheirCause) {
     // The script reports that its handler did not parse.
     EXPECT_NE(errors.find("165,"), std::string::npos) << c.script << errors;
   }
+}
+
+// Long headers and long scripts: every parameter is bound, and the first of
+// many definitions of a name is the one that counts.
+TEST_F(HandlerTest, ManyParametersAndHandlers) {
+  std::string script = "on many";
+  for (int i = 0; i < 300; ++i) script += (i == 0 ? " p" : ", p") + std::to_string(i);
+  script += "\n  probe p0, p17, p299\nend many\n";
+  for (int i = 0; i < 3; ++i) script += "on many\n  probe \"again\"\nend many\n";
+  script += "on t\n  many 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22\nend t\n";
+  ASSERT_TRUE(Parse(script.c_str())) << ErrorText(Znparseerrors);
+  EXPECT_EQ(Run("t"), kZnExecStatusNormal);
+  EXPECT_EQ(g_probed, (std::vector<std::string>{"5", "22", ""}));
 }
 
 TEST_F(HandlerTest, TablesKeepTheFirstDefinitionPerKind) {

@@ -146,6 +146,35 @@ TEST_F(ScriptCursorTest, UnclosedCommentAndStringRaiseTheirErrors) {
   EXPECT_EQ(ParseErrors(), "268,1,6,abc");
 }
 
+// A NUL is a character like any other inside a quoted string or a comment;
+// anywhere else it is the lexical error at its own position, not the end
+// of the text.
+TEST_F(ScriptCursorTest, NulOutsideAStringIsALexicalError) {
+  const std::u16string with_nuls = std::u16string(u"put \"a") + u'\0' + u"b\" -- c" + u'\0' + u"d\nnext";
+  EXPECT_EQ(Tokens(with_nuls), (std::vector<std::string>{"15:put@1:1", std::string("17:a\0b@1:5", 10),
+                                                          "15:next@2:1", "end"}));
+  {
+    Cursor quoted(with_nuls);
+    uint32_t type;
+    ASSERT_EQ(quoted->NextToken(&type), kZnParseNormal);
+    ASSERT_EQ(quoted->NextToken(&type), kZnParseNormal);
+    EXPECT_EQ(TokenText(*quoted), (std::u16string(u"a") + u'\0' + u"b"));
+  }
+  EXPECT_EQ(ParseErrors(), "");
+  {
+    Cursor cursor(std::u16string(u"put x\n  ab") + u'\0' + u"cd");
+    uint32_t type;
+    ASSERT_EQ(cursor->NextTokenAcrossLines(&type), kZnParseNormal);
+    ASSERT_EQ(cursor->NextTokenAcrossLines(&type), kZnParseNormal);
+    ASSERT_EQ(cursor->NextTokenAcrossLines(&type), kZnParseNormal);
+    EXPECT_EQ(TokenText(*cursor), u"ab");
+    EXPECT_EQ(cursor->NextToken(&type), kZnParseError);
+    EXPECT_EQ(cursor->Line(), 2);
+    EXPECT_EQ(cursor->Column(), 5);
+  }
+  EXPECT_EQ(ParseErrors().rfind("267,2,5", 0), 0u) << ParseErrors();
+}
+
 TEST_F(ScriptCursorTest, StepBackTwiceReachesThePreviousToken) {
   Cursor cursor(u"one two three");
   uint32_t type;

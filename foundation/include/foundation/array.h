@@ -44,8 +44,37 @@ ZN_API bool ZnArrayFetchValueAtIndex(ZnArrayRef array, int32_t index, ZnValueRef
 ZN_API bool ZnArrayStoreValueAtIndex(ZnArrayRef array, int32_t index, ZnValueRef value);
 ZN_API bool ZnArrayRemoveValueAtIndex(ZnArrayRef array, int32_t index);
 
+// Internal: the index that a key text stands for, when the text is the
+// plain decimal form of a signed 32-bit number ("0", "42", "-7"; no "+", no
+// leading zeros, no "-0"). Such a text is the only one that equals itself
+// under every case and form option, so the index fetches, stores and
+// removals reach exactly the element of that name.
+bool ZnArrayIndexOfText(ZnStringRef text, int32_t* r_index);
+bool ZnArrayIndexOfNativeChars(const ZnNativeChar* chars, uint32_t count, int32_t* r_index);
+// Internal: the fetch and store under the name of the text (a string key),
+// reaching the same element as ZnArrayFetchValue and ZnArrayStoreValue with
+// that name but without making the name: the store makes it only for a key
+// that is new.
+bool ZnArrayFetchValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef* r_value);
+bool ZnArrayStoreValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef value);
+// Internal: the same for a text given as native characters.
+bool ZnArrayFetchValueWithNativeChars(ZnArrayRef array, bool case_sensitive, const ZnNativeChar* chars,
+                                      uint32_t count, ZnValueRef* r_value);
+bool ZnArrayStoreValueWithNativeChars(ZnArrayRef array, bool case_sensitive, const ZnNativeChar* chars,
+                                      uint32_t count, ZnValueRef value);
+// Internal: when the array is mutable, holds its own table and is not
+// shared, and the element, a value just fetched from it, is a number that
+// nothing else holds, the number becomes the real in place (true); false,
+// changing nothing, otherwise. Storing a new number would give the same.
+bool ZnArrayChangeNumberInPlace(ZnArrayRef array, ZnValueRef element, double real);
+// Internal: true when every key is such a text and the indexes form one
+// range from *r_lowest to *r_highest (false for an empty array).
+bool ZnArrayGetIndexRange(ZnArrayRef array, int32_t* r_lowest, int32_t* r_highest);
+
 // The next live entry at or after *x_position (start at 0); the position moves
-// past it. Key and value are borrowed. False at the end.
+// past it. Key and value are borrowed. False at the end, and also (with the
+// out-of-memory error pending, the position left on the entry) when the name
+// of a key held as its index cannot be made.
 ZN_API bool ZnArrayIterate(ZnArrayRef array, uint32_t* x_position, ZnNameRef* r_key,
                            ZnValueRef* r_value);
 typedef bool (*ZnArrayApplyCallback)(void* context, ZnArrayRef array, ZnNameRef key,

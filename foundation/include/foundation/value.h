@@ -52,6 +52,11 @@ ZN_API bool ZnMemoryReallocate(void* block, size_t size, void** r_block);
 ZN_API void ZnMemoryDeallocate(void* block);
 ZN_API bool ZnMemoryNew(size_t size, void** r_block);
 ZN_API void ZnMemoryDelete(void* block);
+// Internal: ZnMemoryNew for a large table read at random (array slots).
+// From 2 MiB on the block is aligned to 2 MiB and the system is asked to
+// back it with huge pages, which spares most page faults and address
+// translation misses. Freed with ZnMemoryDelete.
+bool ZnMemoryNewTable(size_t size, void** r_block);
 
 ZN_API uint32_t ZnHashBytes(const void* bytes, size_t length);
 ZN_API uint32_t ZnHashBytesStream(uint32_t seed, const void* bytes, size_t length);

@@ -1,12 +1,21 @@
 // Arrays: name keys to values in an open-addressing table with linear
 // probing. A mutable array either owns its table or, after a copy, shares the
 // table of an immutable array (indirect) until its first write.
-#include <cstdio>
+//
+// A key whose text is the decimal form of a signed 32-bit number (an index
+// key, ZnArrayIndexOfText) is kept in its slot as the number, tagged, with
+// no name: loops over numbered elements make no names. It hashes as its name
+// would, so the table order is the same either way; iteration makes the name
+// when it hands the key out and keeps it in the slot.
+#include <cstring>
 
 #include "array_private.h"
 #include "foundation/error.h"
 #include "foundation/string.h"
+#include "foundation/string_compare.h"
+#include "string/string_private.h"
 #include "value/name_private.h"
+#include "value/number_private.h"
 #include "value/value_private.h"
 
 ZnArrayRef kZnEmptyArray = nullptr;
@@ -21,9 +30,24 @@ constexpr uint32_t kZnArrayFlagCaseSensitive = 1u << 8;
 constexpr uint32_t kZnArrayFlagFormSensitive = 1u << 9;
 constexpr uint32_t kZnArraySensitivityFlags = kZnArrayFlagCaseSensitive | kZnArrayFlagFormSensitive;
 constexpr uint32_t kZnHashTableSizeCount = 40;
+// Set on the cell that holds a table with names of index keys in it (made
+// by iteration): index lookups then look at name slots too. It travels with
+// the table.
+constexpr uint32_t kZnArrayFlagIndexNames = 1u << 10;
+constexpr uint32_t kZnArrayTableFlags = kZnArrayCapacityIndexMask | kZnArrayFlagIndexNames;
+
+// A slot's key: a name, or an index key tagged in the low bit (names are
+// aligned cells, so their low bit is clear). A name's word also carries 15
+// bits of its hash above the 48 bits of the address, with bit 63 set, so
+// that a probe passes a slot of another name without reading that name:
+// names that can match share their hash. An address that needs more than
+// 48 bits goes untagged and is always read.
+using ZnArrayKeyWord = uintptr_t;
+constexpr unsigned kZnArrayTagShift = 48;
+constexpr ZnArrayKeyWord kZnArrayAddressMask = (ZnArrayKeyWord{1} << kZnArrayTagShift) - 1;
 
 struct ZnArraySlot {
-  ZnNameRef key;
+  ZnArrayKeyWord key;
   // Null: empty slot. All ones (with a null key): deleted slot.
   ZnValueRef value;
 };
@@ -32,6 +56,105 @@ const ZnValueRef kZnArrayDeletedValue = reinterpret_cast<ZnValueRef>(~static_cas
 
 inline bool ZnArraySlotIsLive(const ZnArraySlot& slot) {
   return slot.value != nullptr && slot.value != kZnArrayDeletedValue;
+}
+
+inline bool ZnArrayWordIsIndex(ZnArrayKeyWord word) { return (word & 1) != 0; }
+inline ZnArrayKeyWord ZnArrayWordOfIndex(int32_t index) {
+  return (static_cast<ZnArrayKeyWord>(static_cast<uint32_t>(index)) << 1) | 1;
+}
+inline int32_t ZnArrayIndexOfWord(ZnArrayKeyWord word) { return static_cast<int32_t>(static_cast<uint32_t>(word >> 1)); }
+inline ZnNameRef ZnArrayNameOfWord(ZnArrayKeyWord word) {
+  return reinterpret_cast<ZnNameRef>(word & kZnArrayAddressMask);
+}
+inline ZnArrayKeyWord ZnArrayWordOfName(ZnNameRef name) {
+  ZnArrayKeyWord address = reinterpret_cast<ZnArrayKeyWord>(name);
+  if ((address & ~kZnArrayAddressMask) != 0) return address;
+  ZnArrayKeyWord tag = 0x8000 | (ZnNameGetHash(name) >> 17);
+  return address | (tag << kZnArrayTagShift);
+}
+// Whether two name words may belong to one group (untagged words may).
+inline bool ZnArrayTagsMayMatch(ZnArrayKeyWord left, ZnArrayKeyWord right) {
+  ZnArrayKeyWord both = left & right;
+  return (both >> 63) == 0 || (left >> kZnArrayTagShift) == (right >> kZnArrayTagShift);
+}
+
+inline void ZnArrayReleaseKey(ZnArrayKeyWord word) {
+  if (!ZnArrayWordIsIndex(word)) ZnValueRelease(ZnArrayNameOfWord(word));
+}
+inline void ZnArrayRetainKey(ZnArrayKeyWord word) {
+  if (!ZnArrayWordIsIndex(word)) ZnValueRetain(ZnArrayNameOfWord(word));
+}
+
+// A key being looked up: an index key (from a number or from a name of an
+// index text) or any other name.
+struct ZnArrayKey {
+  // The form a slot holds it in (for a text key, its hash tag alone).
+  ZnArrayKeyWord word;
+  uint32_t hash;
+  bool is_index;
+  int32_t index;
+  // A text key: the text whose name is the key, looked up without making
+  // the name. A string (text), or native characters (text_chars alone);
+  // text_chars are also those of a native string.
+  bool is_text = false;
+  ZnStringRef text = nullptr;
+  const ZnNativeChar* text_chars = nullptr;
+  uint32_t text_length = 0;
+};
+
+inline ZnArrayKey ZnArrayKeyOfIndex(int32_t index) {
+  return {ZnArrayWordOfIndex(index), ZnArrayIndexHash(index), true, index};
+}
+
+inline ZnArrayKey ZnArrayKeyOfName(ZnNameRef name) {
+  if (ZnNameIsIndex(name))
+    return {ZnArrayWordOfIndex(ZnNameGetIndex(name)), ZnNameGetHash(name), true, ZnNameGetIndex(name)};
+  return {ZnArrayWordOfName(name), ZnNameGetHash(name), false, 0};
+}
+
+// The text of a text key, without its hash yet.
+inline ZnArrayKey ZnArrayTextOnly(ZnStringRef text) {
+  ZnArrayKey key = {0, 0, false, 0};
+  key.is_text = true;
+  key.text = text;
+  const ZnStringCell* cell = ZnStringResolved(text);
+  key.text_length = ZnStringCellLength(cell);
+  if (ZnStringCellIsNative(cell)) key.text_chars = cell->native_chars;
+  return key;
+}
+
+inline ZnArrayKey ZnArrayCharsOnly(const ZnNativeChar* chars, uint32_t count) {
+  ZnArrayKey key = {0, 0, false, 0};
+  key.is_text = true;
+  key.text_chars = chars;
+  key.text_length = count;
+  return key;
+}
+
+// A text key with its hash: the key of the text's name, the name unmade. An
+// index text is its index.
+inline ZnArrayKey ZnArrayHashedText(const ZnArrayKey& text) {
+  int32_t index = 0;
+  bool is_index = text.text_chars != nullptr ? ZnArrayIndexOfNativeChars(text.text_chars, text.text_length, &index)
+                                             : ZnArrayIndexOfText(text.text, &index);
+  if (is_index) return ZnArrayKeyOfIndex(index);
+  ZnArrayKey key = text;
+  key.hash = text.text_chars != nullptr
+                 ? ZnStringHashNativeChars(text.text_chars, text.text_length, kZnStringOptionCaselessNormalized)
+                 : ZnStringHash(text.text, kZnStringOptionCaselessNormalized);
+  key.word = ZnArrayKeyWord{0x8000 | (key.hash >> 17)} << kZnArrayTagShift;
+  return key;
+}
+
+// The key of a live slot as a lookup key.
+inline ZnArrayKey ZnArrayKeyOfWord(ZnArrayKeyWord word) {
+  return ZnArrayWordIsIndex(word) ? ZnArrayKeyOfIndex(ZnArrayIndexOfWord(word))
+                                  : ZnArrayKeyOfName(ZnArrayNameOfWord(word));
+}
+
+inline uint32_t ZnArrayHashOfWord(ZnArrayKeyWord word) {
+  return ZnArrayWordIsIndex(word) ? ZnArrayIndexHash(ZnArrayIndexOfWord(word))
+                                  : ZnNameGetHash(ZnArrayNameOfWord(word));
 }
 
 struct ZnArrayCell : ZnValue {
@@ -43,6 +166,11 @@ struct ZnArrayCell : ZnValue {
   };
   // Direct array: the number of live keys.
   uint32_t count;
+  // One more than the slot the last lookup found (0: none). A statement
+  // that reads an element and then stores it ("add 1 to a[k]") finds the
+  // slot at once the second time. It is only a hint: a slot counts only
+  // while it still holds the very same key.
+  mutable uint32_t last_found;
 };
 
 inline ZnArrayCell* ZnArrayCellOf(ZnArrayRef array) { return static_cast<ZnArrayCell*>(array); }
@@ -67,22 +195,64 @@ struct ZnArrayLookup {
   ZnArraySlot* slot;
 };
 
-// Lookup in a direct table. The key hash is the name's stored caseless hash,
-// so every spelling of a key starts at the same slot. The insertion slot is
-// the empty slot that ends the probe even when a deleted slot came before it;
-// a deleted slot is used only when the whole table was probed.
-ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, ZnNameRef key) {
+// Whether the name is the text's name or matches it under the
+// sensitivities, as ZnNameIsEqualToWithSensitivity compares names: the
+// same text, or texts equal under the option that the sensitivities leave.
+inline bool ZnArrayNameMatchesText(ZnNameRef name, const ZnArrayKey& key, bool case_sensitive, bool form_sensitive) {
+  const ZnNameCell* cell = ZnNameCellOf(name);
+  if (key.text_chars != nullptr && key.text_length <= kZnNameShortTextMaximum && cell->short_length != 0) {
+    if (cell->short_length == key.text_length + 1 &&
+        std::memcmp(cell->short_text, key.text_chars, key.text_length) == 0)
+      return true;
+    // Different native spellings differ unless case is ignored.
+    if (case_sensitive) return false;
+  }
+  uint32_t option = case_sensitive ? (form_sensitive ? kZnStringOptionExact : kZnStringOptionNormalized)
+                                   : (form_sensitive ? kZnStringOptionCaseless : kZnStringOptionCaselessNormalized);
+  if (key.text != nullptr) return ZnStringIsEqualTo(cell->string, key.text, option);
+  return ZnStringIsEqualToNativeChars(cell->string, key.text_chars, key.text_length, option);
+}
+
+// Whether a live slot holds the key. An index key is the same key as the
+// name of its text, and equals no other key; other names compare under the
+// sensitivities.
+inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key, const ZnArrayKey& key,
+                               bool case_sensitive, bool form_sensitive) {
+  if (slot_key == key.word) return true;
+  if (ZnArrayWordIsIndex(slot_key)) return false;
+  ZnNameRef name = ZnArrayNameOfWord(slot_key);
+  if (key.is_index)
+    return (cell->flags & kZnArrayFlagIndexNames) != 0 && ZnNameIsIndex(name) && ZnNameGetIndex(name) == key.index;
+  if (!ZnArrayTagsMayMatch(slot_key, key.word)) return false;
+  if (key.is_text) return ZnArrayNameMatchesText(name, key, case_sensitive, form_sensitive);
+  return ZnNameIsEqualToWithSensitivity(name, ZnArrayNameOfWord(key.word), case_sensitive, form_sensitive);
+}
+
+// Lookup in a direct table. The key hash is the name's stored caseless hash
+// (for an index key, the hash its name would have), so every spelling of a
+// key starts at the same slot. The insertion slot is the empty slot that
+// ends the probe even when a deleted slot came before it; a deleted slot is
+// used only when the whole table was probed.
+ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key) {
   uint32_t capacity = ZnArrayCellCapacity(cell);
   if (capacity == 0 || cell->slots == nullptr) return {false, nullptr};
   bool form_sensitive = (cell->flags & kZnArrayFlagFormSensitive) != 0;
-  uint32_t index = ZnNameGetHash(key) % capacity;
+  if (cell->last_found != 0 && cell->last_found <= capacity) {
+    ZnArraySlot* hinted = &cell->slots[cell->last_found - 1];
+    if (ZnArraySlotIsLive(*hinted) &&
+        (hinted->key == key.word ||
+         (key.is_text && ZnArraySlotMatches(cell, hinted->key, key, case_sensitive, form_sensitive))))
+      return {true, hinted};
+  }
+  uint32_t index = ZnHashTableSlotOf(key.hash, ZnArrayCapacityIndex(cell));
   ZnArraySlot* first_deleted = nullptr;
   for (uint32_t probe = 0; probe < capacity; ++probe) {
     ZnArraySlot* slot = &cell->slots[index];
     if (slot->value == nullptr) return {false, slot};
     if (slot->value == kZnArrayDeletedValue) {
       if (first_deleted == nullptr) first_deleted = slot;
-    } else if (ZnNameIsEqualToWithSensitivity(slot->key, key, case_sensitive, form_sensitive)) {
+    } else if (ZnArraySlotMatches(cell, slot->key, key, case_sensitive, form_sensitive)) {
+      cell->last_found = index + 1;
       return {true, slot};
     }
     if (++index == capacity) index = 0;
@@ -90,14 +260,53 @@ ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, ZnNameRe
   return {false, first_deleted};
 }
 
+// Asks the processor to fetch the memory that is about to be read or
+// written; a hint only, which changes no result.
+inline void ZnArrayPrefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 // Places a live slot in a fresh table (no deleted slots, no equal keys), at
-// the first empty slot from its hash.
-void ZnArrayPlace(ZnArraySlot* slots, uint32_t capacity, const ZnArraySlot& slot) {
-  uint32_t index = ZnNameGetHash(slot.key) % capacity;
+// the first empty slot from its start.
+void ZnArrayPlace(ZnArraySlot* slots, uint32_t capacity, const ZnArraySlot& slot, uint32_t start) {
+  uint32_t index = start;
   while (slots[index].value != nullptr) {
     if (++index == capacity) index = 0;
   }
   slots[index] = slot;
+}
+
+// Moves the live slots of a table into a fresh one, in table order. The
+// start slots of the next few are fetched ahead: a large table's slots are
+// met in no order of memory.
+void ZnArrayPlaceAll(const ZnArraySlot* old_slots, uint32_t old_capacity, ZnArraySlot* slots,
+                     uint32_t capacity_index) {
+  const uint32_t capacity = kZnHashTableCapacities[capacity_index];
+  constexpr uint32_t kAhead = 8;
+  struct Pending {
+    const ZnArraySlot* slot;
+    uint32_t start;
+  };
+  Pending ring[kAhead];
+  uint32_t first = 0, count = 0;
+  for (uint32_t i = 0; i < old_capacity; ++i) {
+    if (!ZnArraySlotIsLive(old_slots[i])) continue;
+    uint32_t start = ZnHashTableSlotOf(ZnArrayHashOfWord(old_slots[i].key), capacity_index);
+    ZnArrayPrefetch(&slots[start]);
+    if (count == kAhead) {
+      ZnArrayPlace(slots, capacity, *ring[first].slot, ring[first].start);
+      first = (first + 1) % kAhead;
+      --count;
+    }
+    ring[(first + count) % kAhead] = {&old_slots[i], start};
+    ++count;
+  }
+  for (; count > 0; --count, first = (first + 1) % kAhead)
+    ZnArrayPlace(slots, capacity, *ring[first].slot, ring[first].start);
 }
 
 // Resizes a direct table to hold `more` keys beyond the count: the smallest
@@ -114,13 +323,12 @@ bool ZnArrayResize(ZnArrayCell* cell, uint32_t more) {
   ZnArraySlot* slots = nullptr;
   if (capacity != 0) {
     void* block;
-    if (!ZnMemoryNew(sizeof(ZnArraySlot) * capacity, &block)) return false;
+    if (!ZnMemoryNewTable(sizeof(ZnArraySlot) * capacity, &block)) return false;
     slots = static_cast<ZnArraySlot*>(block);
   }
   uint32_t old_capacity = ZnArrayCellCapacity(cell);
   if (cell->slots != nullptr) {
-    for (uint32_t i = 0; i < old_capacity; ++i)
-      if (ZnArraySlotIsLive(cell->slots[i])) ZnArrayPlace(slots, capacity, cell->slots[i]);
+    ZnArrayPlaceAll(cell->slots, old_capacity, slots, index);
     ZnMemoryDelete(cell->slots);
   }
   cell->slots = slots;
@@ -134,30 +342,29 @@ bool ZnArrayResize(ZnArrayCell* cell, uint32_t more) {
 bool ZnArrayMakeDirect(ZnArrayCell* cell) {
   if (!ZnArrayCellIsIndirect(cell)) return true;
   ZnArrayCell* target = cell->target;
-  uint32_t index = ZnArrayCapacityIndex(target);
+  uint32_t table_flags = target->flags & kZnArrayTableFlags;
   uint32_t count = target->count;
   ZnArraySlot* slots = nullptr;
   if (target->references == 1 && (target->flags & kZnValueFlagInterned) == 0) {
     slots = target->slots;
     target->slots = nullptr;
     target->count = 0;
-    ZnArraySetCapacityIndex(target, 0);
+    target->flags &= ~kZnArrayTableFlags;
   } else if (target->slots != nullptr) {
-    uint32_t capacity = kZnHashTableCapacities[index];
+    uint32_t capacity = ZnArrayCellCapacity(target);
     void* block;
     if (!ZnMemoryAllocateCopy(target->slots, sizeof(ZnArraySlot) * capacity, &block)) return false;
     slots = static_cast<ZnArraySlot*>(block);
     for (uint32_t i = 0; i < capacity; ++i) {
       if (!ZnArraySlotIsLive(slots[i])) continue;
-      ZnValueRetain(slots[i].key);
+      ZnArrayRetainKey(slots[i].key);
       ZnValueRetain(slots[i].value);
     }
   }
-  if (slots == nullptr) index = 0;
+  if (slots == nullptr) table_flags = 0;
   cell->slots = slots;
   cell->count = count;
-  cell->flags &= ~kZnArrayFlagIndirect;
-  ZnArraySetCapacityIndex(cell, index);
+  cell->flags = (cell->flags & ~(kZnArrayFlagIndirect | kZnArrayTableFlags)) | table_flags;
   ZnValueRelease(target);
   return true;
 }
@@ -174,36 +381,38 @@ bool ZnArrayCreateCell(uint32_t flags, ZnArrayCell** r_cell) {
 bool ZnArrayCreateNested(bool case_sensitive, const ZnNameRef* path, uint32_t length, ZnValueRef value,
                          ZnArrayRef* r_array);
 
-bool ZnArrayStoreOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef* path, uint32_t length,
-                        ZnValueRef value) {
+// Stores the value under the key followed by the rest of the path.
+bool ZnArrayStoreAt(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key, const ZnNameRef* rest,
+                    uint32_t rest_length, ZnValueRef value) {
   if (!ZnArrayMakeDirect(cell)) return false;
-  ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, path[0]);
+  ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
   if (!lookup.found) {
     if (lookup.slot == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) {
       if (!ZnArrayResize(cell, 1)) return false;
-      lookup = ZnArrayFind(cell, case_sensitive, path[0]);
+      lookup = ZnArrayFind(cell, case_sensitive, key);
     }
     ZnValueRef stored;
-    if (length == 1) {
+    if (rest_length == 0) {
       stored = ZnValueRetain(value);
-    } else if (!ZnArrayCreateNested(case_sensitive, path + 1, length - 1, value, &stored)) {
+    } else if (!ZnArrayCreateNested(case_sensitive, rest, rest_length, value, &stored)) {
       return false;
     }
-    lookup.slot->key = ZnValueRetain(path[0]);
+    lookup.slot->key = key.word;
+    ZnArrayRetainKey(key.word);
     lookup.slot->value = stored;
     cell->count += 1;
     return true;
   }
 
   ZnValueRef current = lookup.slot->value;
-  if (length == 1) {
+  if (rest_length == 0) {
     lookup.slot->value = ZnValueRetain(value);
     ZnValueRelease(current);
     return true;
   }
   if (!ZnValueIsArray(current)) {
     ZnArrayRef nested;
-    if (!ZnArrayCreateNested(case_sensitive, path + 1, length - 1, value, &nested)) return false;
+    if (!ZnArrayCreateNested(case_sensitive, rest, rest_length, value, &nested)) return false;
     lookup.slot->value = nested;
     ZnValueRelease(current);
     return true;
@@ -213,7 +422,13 @@ bool ZnArrayStoreOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef*
     if (!ZnArrayMutableCopyAndRelease(current, &copy)) return false;
     lookup.slot->value = current = copy;
   }
-  return ZnArrayStoreOnPath(ZnArrayCellOf(current), case_sensitive, path + 1, length - 1, value);
+  return ZnArrayStoreAt(ZnArrayCellOf(current), case_sensitive, ZnArrayKeyOfName(rest[0]), rest + 1,
+                        rest_length - 1, value);
+}
+
+bool ZnArrayStoreOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef* path, uint32_t length,
+                        ZnValueRef value) {
+  return ZnArrayStoreAt(cell, case_sensitive, ZnArrayKeyOfName(path[0]), path + 1, length - 1, value);
 }
 
 bool ZnArrayCreateNested(bool case_sensitive, const ZnNameRef* path, uint32_t length, ZnValueRef value,
@@ -228,14 +443,16 @@ bool ZnArrayCreateNested(bool case_sensitive, const ZnNameRef* path, uint32_t le
   return true;
 }
 
-bool ZnArrayRemoveOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef* path, uint32_t length) {
+// Removes the element under the key followed by the rest of the path.
+bool ZnArrayRemoveAt(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key, const ZnNameRef* rest,
+                     uint32_t rest_length) {
   if (!ZnArrayMakeDirect(cell)) return false;
-  ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, path[0]);
+  ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
   if (!lookup.found) return true;
-  if (length == 1) {
-    ZnValueRelease(lookup.slot->key);
+  if (rest_length == 0) {
+    ZnArrayReleaseKey(lookup.slot->key);
     ZnValueRelease(lookup.slot->value);
-    lookup.slot->key = nullptr;
+    lookup.slot->key = 0;
     lookup.slot->value = kZnArrayDeletedValue;
     cell->count -= 1;
     uint32_t index = ZnArrayCapacityIndex(cell);
@@ -249,7 +466,25 @@ bool ZnArrayRemoveOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef
     if (!ZnArrayMutableCopyAndRelease(current, &copy)) return false;
     lookup.slot->value = current = copy;
   }
-  return ZnArrayRemoveOnPath(ZnArrayCellOf(current), case_sensitive, path + 1, length - 1);
+  return ZnArrayRemoveAt(ZnArrayCellOf(current), case_sensitive, ZnArrayKeyOfName(rest[0]), rest + 1,
+                         rest_length - 1);
+}
+
+bool ZnArrayRemoveOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef* path, uint32_t length) {
+  return ZnArrayRemoveAt(cell, case_sensitive, ZnArrayKeyOfName(path[0]), path + 1, length - 1);
+}
+
+// Iteration hands keys out as names: an index key gets its name here, kept
+// in the slot from then on (the table's order and content stay as they
+// were). False (out of memory pending) when the name cannot be made.
+bool ZnArrayNameIndexKey(ZnArrayCell* cell, ZnArraySlot& slot) {
+  ZnNativeChar text[kZnArrayIndexTextMaximum];
+  uint32_t length = ZnArrayIndexFormat(ZnArrayIndexOfWord(slot.key), text);
+  ZnNameRef name;
+  if (!ZnNameCreateWithNativeChars(text, length, &name)) return false;
+  slot.key = ZnArrayWordOfName(name);
+  cell->flags |= kZnArrayFlagIndexNames;
+  return true;
 }
 
 // Replaces every live value of a direct table by its immutable copy.
@@ -285,13 +520,12 @@ bool ZnArrayCopyWith(ZnArrayRef array, bool release, ZnArrayRef* r_copy) {
   }
   // The new immutable array takes the table; the mutable one refers to it.
   ZnArrayCell* frozen;
-  if (!ZnArrayCreateCell((cell->flags & (kZnArraySensitivityFlags | kZnArrayCapacityIndexMask)), &frozen))
-    return false;
+  if (!ZnArrayCreateCell((cell->flags & (kZnArraySensitivityFlags | kZnArrayTableFlags)), &frozen)) return false;
   frozen->slots = cell->slots;
   frozen->count = cell->count;
   cell->target = frozen;
   cell->count = 0;
-  cell->flags = (cell->flags & ~kZnArrayCapacityIndexMask) | kZnArrayFlagIndirect;
+  cell->flags = (cell->flags & ~kZnArrayTableFlags) | kZnArrayFlagIndirect;
   *r_copy = ZnValueRetain(frozen);
   if (release) ZnValueRelease(array);
   return true;
@@ -318,12 +552,6 @@ bool ZnArrayMutableCopyWith(ZnArrayRef array, bool release, ZnArrayRef* r_copy) 
   return true;
 }
 
-bool ZnArrayKeyForIndex(int32_t index, ZnNameRef* r_key) {
-  char text[16];
-  int length = std::snprintf(text, sizeof(text), "%d", index);
-  return ZnNameCreateWithNativeChars(text, static_cast<uint32_t>(length), r_key);
-}
-
 void ZnArrayDestroy(ZnValueRef value) {
   ZnArrayCell* cell = ZnArrayCellOf(value);
   if (ZnArrayCellIsIndirect(cell)) {
@@ -332,10 +560,20 @@ void ZnArrayDestroy(ZnValueRef value) {
   }
   if (cell->slots == nullptr) return;
   uint32_t capacity = ZnArrayCellCapacity(cell);
+  // The values (and names) of a large table lie in no order of memory: those
+  // a few slots on are fetched ahead.
+  constexpr uint32_t kAhead = 8;
   for (uint32_t i = 0; i < capacity; ++i) {
+    if (i + kAhead < capacity) {
+      const ZnArraySlot& ahead = cell->slots[i + kAhead];
+      if (ZnArraySlotIsLive(ahead)) {
+        ZnArrayPrefetch(ahead.value);
+        if (!ZnArrayWordIsIndex(ahead.key)) ZnArrayPrefetch(ZnArrayNameOfWord(ahead.key));
+      }
+    }
     ZnArraySlot& slot = cell->slots[i];
     if (!ZnArraySlotIsLive(slot)) continue;
-    ZnValueRelease(slot.key);
+    ZnArrayReleaseKey(slot.key);
     ZnValueRelease(slot.value);
   }
   ZnMemoryDelete(cell->slots);
@@ -353,7 +591,7 @@ bool ZnArrayEqualOp(ZnValueRef left, ZnValueRef right) {
   for (uint32_t i = 0; i < capacity; ++i) {
     const ZnArraySlot& slot = a->slots[i];
     if (!ZnArraySlotIsLive(slot)) continue;
-    ZnArrayLookup lookup = ZnArrayFind(b, true, slot.key);
+    ZnArrayLookup lookup = ZnArrayFind(b, true, ZnArrayKeyOfWord(slot.key));
     if (!lookup.found || lookup.slot->value != slot.value) return false;
   }
   return true;
@@ -374,8 +612,11 @@ bool ZnArrayDescribeOp(ZnValueRef value, ZnStringRef* r_description) {
     first = false;
     // A string value is shown by its description (in quotes), not as is.
     ZnStringRef value_text = nullptr;
-    ok = ok && ZnValueCopyDescription(slot.value, &value_text) &&
-         ZnStringAppendFormat(text, "%@: %@", slot.key, value_text);
+    ok = ok && ZnValueCopyDescription(slot.value, &value_text);
+    if (ZnArrayWordIsIndex(slot.key))
+      ok = ok && ZnStringAppendFormat(text, "%d: %@", ZnArrayIndexOfWord(slot.key), value_text);
+    else
+      ok = ok && ZnStringAppendFormat(text, "%@: %@", ZnArrayNameOfWord(slot.key), value_text);
     ZnValueRelease(value_text);
   }
   ok = ok && ZnStringAppendNativeChar(text, '}') && ZnStringCopyAndRelease(text, r_description);
@@ -446,6 +687,13 @@ bool ZnArrayCreateMutableWithOptions(ZnArrayRef* r_array, bool case_sensitive, b
 
 bool ZnArrayIsMutable(ZnArrayRef array) { return ZnArrayCellIsMutable(ZnArrayCellOf(array)); }
 
+bool ZnArrayChangeNumberInPlace(ZnArrayRef array, ZnValueRef element, double real) {
+  const ZnArrayCell* cell = ZnArrayCellOf(array);
+  if (!ZnArrayCellIsMutable(cell) || ZnArrayCellIsIndirect(cell) || cell->references != 1) return false;
+  if (element == nullptr || ZnValueTypeCodeOf(element) != kZnValueTypeCodeNumber) return false;
+  return ZnNumberChangeToReal(static_cast<ZnNumberRef>(element), real);
+}
+
 bool ZnArrayIsCaseSensitive(ZnArrayRef array) { return (array->flags & kZnArrayFlagCaseSensitive) != 0; }
 
 bool ZnArrayIsFormSensitive(ZnArrayRef array) { return (array->flags & kZnArrayFlagFormSensitive) != 0; }
@@ -463,7 +711,7 @@ bool ZnArrayFetchValueOnPath(ZnArrayRef array, bool case_sensitive, const ZnName
   if (path_length == 0) return false;
   const ZnArrayCell* cell = ZnArrayResolved(array);
   for (uint32_t level = 0;; ++level) {
-    ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, path[level]);
+    ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, ZnArrayKeyOfName(path[level]));
     if (!lookup.found) return false;
     ZnValueRef value = lookup.slot->value;
     if (level + 1 == path_length) {
@@ -494,39 +742,142 @@ bool ZnArrayRemoveValueOnPath(ZnArrayRef array, bool case_sensitive, const ZnNam
   return ZnArrayRemoveOnPath(ZnArrayCellOf(array), case_sensitive, path, path_length);
 }
 
+// The slot that the array's last lookup found, when it holds the text's
+// key: a statement that reads an element and then stores it hashes the text
+// once. Null otherwise.
+ZnArraySlot* ZnArrayHintedSlotForText(const ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& text) {
+  if (cell->last_found == 0 || cell->last_found > ZnArrayCellCapacity(cell) || cell->slots == nullptr)
+    return nullptr;
+  ZnArraySlot* hinted = &cell->slots[cell->last_found - 1];
+  if (!ZnArraySlotIsLive(*hinted) || ZnArrayWordIsIndex(hinted->key)) return nullptr;
+  bool form_sensitive = (cell->flags & kZnArrayFlagFormSensitive) != 0;
+  ZnNameRef name = ZnArrayNameOfWord(hinted->key);
+  // An index text is never the key of a name slot that is not an index name.
+  if (ZnNameIsIndex(name)) return nullptr;
+  return ZnArrayNameMatchesText(name, text, case_sensitive, form_sensitive) ? hinted : nullptr;
+}
+
+// The fetch and the store of a text key (without its hash).
+bool ZnArrayFetchText(ZnArrayRef array, bool case_sensitive, const ZnArrayKey& text, ZnValueRef* r_value) {
+  ZnArrayLookup lookup = ZnArrayFind(ZnArrayResolved(array), case_sensitive, ZnArrayHashedText(text));
+  if (!lookup.found) return false;
+  *r_value = lookup.slot->value;
+  return true;
+}
+
+bool ZnArrayStoreText(ZnArrayRef array, bool case_sensitive, const ZnArrayKey& text, ZnValueRef value) {
+  ZnArrayCell* cell = ZnArrayCellOf(array);
+  if (!ZnArrayMakeDirect(cell)) return false;
+  ZnArrayLookup lookup = {false, ZnArrayHintedSlotForText(cell, case_sensitive, text)};
+  if (lookup.slot != nullptr) {
+    lookup.found = true;
+  } else {
+    ZnArrayKey key = ZnArrayHashedText(text);
+    if (key.is_index) return ZnArrayStoreAt(cell, true, key, nullptr, 0, value);
+    lookup = ZnArrayFind(cell, case_sensitive, key);
+  }
+  if (lookup.found) {
+    ZnValueRef old = lookup.slot->value;
+    lookup.slot->value = ZnValueRetain(value);
+    ZnValueRelease(old);
+    return true;
+  }
+  // A new key: only now is the name made.
+  ZnNameRef name = nullptr;
+  bool made = text.text != nullptr ? ZnNameCreate(text.text, &name)
+                                   : ZnNameCreateWithNativeChars(text.text_chars, text.text_length, &name);
+  if (!made) return false;
+  bool stored = ZnArrayStoreAt(cell, case_sensitive, ZnArrayKeyOfName(name), nullptr, 0, value);
+  ZnValueRelease(name);
+  return stored;
+}
+
+bool ZnArrayFetchValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef* r_value) {
+  return ZnArrayFetchText(array, case_sensitive, ZnArrayTextOnly(text), r_value);
+}
+
+bool ZnArrayStoreValueWithText(ZnArrayRef array, bool case_sensitive, ZnStringRef text, ZnValueRef value) {
+  return ZnArrayStoreText(array, case_sensitive, ZnArrayTextOnly(text), value);
+}
+
+bool ZnArrayFetchValueWithNativeChars(ZnArrayRef array, bool case_sensitive, const ZnNativeChar* chars,
+                                      uint32_t count, ZnValueRef* r_value) {
+  return ZnArrayFetchText(array, case_sensitive, ZnArrayCharsOnly(chars, count), r_value);
+}
+
+bool ZnArrayStoreValueWithNativeChars(ZnArrayRef array, bool case_sensitive, const ZnNativeChar* chars,
+                                      uint32_t count, ZnValueRef value) {
+  return ZnArrayStoreText(array, case_sensitive, ZnArrayCharsOnly(chars, count), value);
+}
+
+// The index forms make no name: the key of an index is the same under every
+// sensitivity.
+namespace {
+
+// Elements by index are mostly visited in order: a table too large for the
+// nearer caches fetches the start slot of the next index ahead, so that its
+// lookup does not wait for memory.
+void ZnArrayPrefetchNextIndex(const ZnArrayCell* cell, int32_t index) {
+  constexpr uint32_t kLargeCapacity = 1u << 15;
+  uint32_t capacity_index = ZnArrayCapacityIndex(cell);
+  if (cell->slots == nullptr || kZnHashTableCapacities[capacity_index] < kLargeCapacity || index == INT32_MAX) return;
+  ZnArrayPrefetch(&cell->slots[ZnHashTableSlotOf(ZnArrayIndexHash(index + 1), capacity_index)]);
+}
+
+}  // namespace
+
 bool ZnArrayFetchValueAtIndex(ZnArrayRef array, int32_t index, ZnValueRef* r_value) {
-  ZnNameRef key;
-  if (!ZnArrayKeyForIndex(index, &key)) return false;
-  bool found = ZnArrayFetchValue(array, true, key, r_value);
-  ZnValueRelease(key);
-  return found;
+  const ZnArrayCell* cell = ZnArrayResolved(array);
+  ZnArrayLookup lookup = ZnArrayFind(cell, true, ZnArrayKeyOfIndex(index));
+  ZnArrayPrefetchNextIndex(cell, index);
+  if (!lookup.found) return false;
+  *r_value = lookup.slot->value;
+  return true;
 }
 
 bool ZnArrayStoreValueAtIndex(ZnArrayRef array, int32_t index, ZnValueRef value) {
-  ZnNameRef key;
-  if (!ZnArrayKeyForIndex(index, &key)) return false;
-  bool stored = ZnArrayStoreValue(array, true, key, value);
-  ZnValueRelease(key);
+  bool stored = ZnArrayStoreAt(ZnArrayCellOf(array), true, ZnArrayKeyOfIndex(index), nullptr, 0, value);
+  if (stored) ZnArrayPrefetchNextIndex(ZnArrayResolved(array), index);
   return stored;
 }
 
 bool ZnArrayRemoveValueAtIndex(ZnArrayRef array, int32_t index) {
-  ZnNameRef key;
-  if (!ZnArrayKeyForIndex(index, &key)) return false;
-  bool removed = ZnArrayRemoveValue(array, true, key);
-  ZnValueRelease(key);
-  return removed;
+  return ZnArrayRemoveAt(ZnArrayCellOf(array), true, ZnArrayKeyOfIndex(index), nullptr, 0);
+}
+
+bool ZnArrayGetIndexRange(ZnArrayRef array, int32_t* r_lowest, int32_t* r_highest) {
+  const ZnArrayCell* cell = ZnArrayResolved(array);
+  if (cell->count == 0 || cell->slots == nullptr) return false;
+  int64_t lowest = INT64_MAX;
+  int64_t highest = INT64_MIN;
+  uint32_t capacity = ZnArrayCellCapacity(cell);
+  for (uint32_t i = 0; i < capacity; ++i) {
+    const ZnArraySlot& slot = cell->slots[i];
+    if (!ZnArraySlotIsLive(slot)) continue;
+    ZnArrayKey key = ZnArrayKeyOfWord(slot.key);
+    if (!key.is_index) return false;
+    if (key.index < lowest) lowest = key.index;
+    if (key.index > highest) highest = key.index;
+  }
+  if (highest - lowest + 1 != static_cast<int64_t>(cell->count)) return false;
+  *r_lowest = static_cast<int32_t>(lowest);
+  *r_highest = static_cast<int32_t>(highest);
+  return true;
 }
 
 bool ZnArrayIterate(ZnArrayRef array, uint32_t* x_position, ZnNameRef* r_key, ZnValueRef* r_value) {
-  const ZnArrayCell* cell = ZnArrayResolved(array);
+  ZnArrayCell* cell = ZnArrayResolved(array);
   uint32_t capacity = ZnArrayCellCapacity(cell);
   uint32_t position = *x_position;
   if (cell->slots != nullptr) {
     while (position < capacity) {
-      const ZnArraySlot& slot = cell->slots[position++];
+      ZnArraySlot& slot = cell->slots[position++];
       if (!ZnArraySlotIsLive(slot)) continue;
-      *r_key = slot.key;
+      if (ZnArrayWordIsIndex(slot.key) && !ZnArrayNameIndexKey(cell, slot)) {
+        *x_position = position - 1;
+        return false;
+      }
+      *r_key = ZnArrayNameOfWord(slot.key);
       *r_value = slot.value;
       *x_position = position;
       return true;

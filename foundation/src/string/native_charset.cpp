@@ -192,9 +192,10 @@ uint32_t ZnUnicodeUTF8ToUnits(const char* bytes, uint32_t byte_count, ZnChar* r_
       value = (lead & 0x07u) << 18 | (in[i + 1] & 0x3Fu) << 12 | (in[i + 2] & 0x3Fu) << 6 | (in[i + 3] & 0x3Fu);
       size = 4;
     } else {
-      // Malformed: drop this one byte and go on.
-      ++i;
-      continue;
+      // Malformed: this one byte stands for U+FFFD, and decoding goes on
+      // at the next (text is never lost without a trace).
+      value = 0xFFFD;
+      size = 1;
     }
     uint32_t units = value < 0x10000 ? 1 : 2;
     if (capacity != 0) {

@@ -1,6 +1,7 @@
 // String values: the cell, its storage forms, copy on write, growth,
 // widening and nativizing, the property scan, hashing, the value-core entries
 // and the shared constants.
+#include <array>
 #include <cstring>
 
 #include "foundation/string_compare.h"
@@ -22,6 +23,8 @@ constexpr uint32_t kFnvOffsetBasis = 0x811C9DC5u;
 constexpr uint32_t kFnvPrime = 16777619u;
 // The longest text either storage form may hold.
 constexpr uint32_t kMaximumLength = 0x7FFFFFFEu;
+// The length from which a mutable text grows geometrically.
+constexpr size_t kGeometricGrowthFrom = 4096;
 
 size_t ElementSize(const ZnStringCell* cell) { return ZnStringCellIsNative(cell) ? 1 : sizeof(ZnChar); }
 
@@ -201,7 +204,14 @@ bool ZnStringMakeRoom(ZnStringCell* cell, uint32_t index, uint32_t n) {
   size_t element = ElementSize(cell);
   uint32_t length = cell->length;
   if (cell->capacity == 0 || length + n > cell->capacity) {
-    size_t elements = (size_t{length} + n + 64) & ~size_t{63};
+    size_t needed = size_t{length} + n;
+    // Small texts grow in steps of 64 elements. Past that a long text grows
+    // by half again, so that appending to it costs amortised constant time
+    // instead of a reallocation, and a copy, every few appends.
+    if (needed > kGeometricGrowthFrom) needed += needed / 2;
+    size_t elements = (needed + 64) & ~size_t{63};
+    // Never beyond what the length may become (plus the terminator).
+    if (elements > size_t{kMaximumLength} + 1) elements = size_t{length} + n + 1;
     void* buffer;
     if (!ZnMemoryReallocate(cell->buffer, elements * element, &buffer)) return false;
     cell->buffer = buffer;
@@ -429,23 +439,52 @@ bool ZnStringCantBeEqualToNative(ZnStringRef string, uint32_t option) {
   return (cell->flags & kZnStringFlagScanned) != 0 && (cell->flags & kZnStringFlagTrivial) != 0;
 }
 
-uint32_t ZnStringHash(ZnStringRef string, uint32_t option) {
-  ZnStringCell* cell = ZnStringResolved(string);
-  if (!ZnStringCellIsNative(cell)) return ZnUnicodeHash(cell->chars, cell->length, option);
+namespace {
+
+// The UTF-16 unit that each native character hashes as: as it is, or
+// folded. Names hash every text caselessly, so this runs for every name
+// looked up; the tables spare the conversions per character.
+struct NativeHashUnits {
+  std::array<ZnChar, 256> exact;
+  std::array<ZnChar, 256> folded;
+};
+
+const NativeHashUnits& HashUnits() {
+  static const NativeHashUnits units = [] {
+    NativeHashUnits made{};
+    for (int c = 0; c < 256; ++c) {
+      ZnNativeChar nchar = static_cast<ZnNativeChar>(c);
+      made.exact[c] = ZnUnicodeNativeToUnit(nchar);
+      ZnChar unit = ZnUnicodeNativeToUnit(static_cast<ZnNativeChar>(ZnNativeToLower(nchar)));
+      // The one native character whose Unicode case fold is not its native
+      // lower case: MICRO SIGN folds to GREEK SMALL LETTER MU, as UTF-16
+      // text that compares equal to it hashes.
+      if (unit == 0x00B5) unit = 0x03BC;
+      made.folded[c] = unit;
+    }
+    return made;
+  }();
+  return units;
+}
+
+}  // namespace
+
+uint32_t ZnStringHashNativeChars(const ZnNativeChar* chars, uint32_t count, uint32_t option) {
   bool fold = option == kZnStringOptionCaseless || option == kZnStringOptionCaselessNormalized;
+  const std::array<ZnChar, 256>& table = fold ? HashUnits().folded : HashUnits().exact;
   uint32_t hash = kFnvOffsetBasis;
-  for (uint32_t i = 0; i < cell->length; ++i) {
-    ZnNativeChar nchar = cell->native_chars[i];
-    if (fold) nchar = static_cast<ZnNativeChar>(ZnNativeToLower(nchar));
-    ZnChar unit = ZnUnicodeNativeToUnit(nchar);
-    // The one native character whose Unicode case fold is not its native
-    // lower case: MICRO SIGN folds to GREEK SMALL LETTER MU, as UTF-16 text
-    // that compares equal to it hashes.
-    if (fold && unit == 0x00B5) unit = 0x03BC;
+  for (uint32_t i = 0; i < count; ++i) {
+    ZnChar unit = table[static_cast<uint8_t>(chars[i])];
     hash = (hash ^ (unit & 0xFFu)) * kFnvPrime;
     hash = (hash ^ (unit >> 8)) * kFnvPrime;
   }
   return hash;
+}
+
+uint32_t ZnStringHash(ZnStringRef string, uint32_t option) {
+  ZnStringCell* cell = ZnStringResolved(string);
+  if (!ZnStringCellIsNative(cell)) return ZnUnicodeHash(cell->chars, cell->length, option);
+  return ZnStringHashNativeChars(cell->native_chars, cell->length, option);
 }
 
 bool ZnStringSetNumericValue(ZnStringRef string, double number) {

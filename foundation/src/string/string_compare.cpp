@@ -141,6 +141,13 @@ bool ZnStringIsEqualTo(ZnStringRef string, ZnStringRef other, uint32_t option) {
   ZnStringCell* b = ZnStringResolved(other);
   if (a == b) return true;
   if ((a->length == 0) != (b->length == 0)) return false;
+  if (ZnStringCellIsNative(a) && ZnStringCellIsNative(b)) {
+    // The same bytes are equal under every option. Native characters are
+    // all precomposed or spacing, so different bytes differ unless case is
+    // ignored.
+    if (a->length == b->length && std::memcmp(a->native_chars, b->native_chars, a->length) == 0) return true;
+    if (option == kZnStringOptionExact || option == kZnStringOptionNormalized) return false;
+  }
   return SidesEqual(WholeSide(a), string, WholeSide(b), other, option);
 }
 

@@ -237,6 +237,20 @@ bool ZnStringInsert(ZnStringRef target, uint32_t index, ZnStringRef source) {
 }
 
 bool ZnStringAppend(ZnStringRef target, ZnStringRef source) {
+  // The common case of a loop of appends, done at once: native text onto the
+  // end of another native text that owns its buffer and has no side form.
+  ZnStringCell* cell = ZnStringCellOf(target);
+  const ZnStringCell* from = ZnStringResolved(source);
+  if ((cell->flags & (kZnStringFlagIndirect | kZnStringFlagUnicode | kZnStringFlagMutable)) == kZnStringFlagMutable &&
+      cell->side == nullptr && from != cell && ZnStringCellIsNative(from)) {
+    uint32_t count = from->length;
+    if (count == 0) return true;
+    uint32_t length = cell->length;
+    if (!ZnStringMakeRoom(cell, length, count)) return false;
+    std::memcpy(cell->native_chars + length, from->native_chars, count);
+    ZnStringCellMarkEditedNative(cell);
+    return true;
+  }
   return ZnStringInsertSubstring(target, UINT32_MAX, source, 0, UINT32_MAX);
 }
 

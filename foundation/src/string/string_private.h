@@ -85,6 +85,9 @@ inline void ZnStringClampRange(uint32_t length, uint32_t start, uint32_t count, 
   *r_count = end - start;
 }
 
+// ZnStringHash of native characters, as a native string of them hashes.
+uint32_t ZnStringHashNativeChars(const ZnNativeChar* chars, uint32_t count, uint32_t option);
+
 // Allocates a direct string cell with the given flags (type bits added).
 bool ZnStringAllocateCell(uint32_t string_flags, ZnStringCell** r_cell);
 // Frees a cell that was never handed out, with whatever buffer it holds.

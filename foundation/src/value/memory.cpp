@@ -1,5 +1,7 @@
 // Memory blocks for every value type. A request for zero bytes gets a small
 // usable block so that callers never see a null block on success.
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -53,6 +55,18 @@ bool ZnMemoryNew(size_t size, void** r_block) {
 }
 
 void ZnMemoryDelete(void* block) { std::free(block); }
+
+bool ZnMemoryNewTable(size_t size, void** r_block) {
+  constexpr size_t kHugePage = size_t{1} << 21;
+  if (size < kHugePage) return ZnMemoryNew(size, r_block);
+  void* block = nullptr;
+  if (posix_memalign(&block, kHugePage, size) != 0) return ZnErrorThrowOutOfMemory();
+  // Only advice: where huge pages are not to be had the block still works.
+  madvise(block, size, MADV_HUGEPAGE);
+  std::memset(block, 0, size);
+  *r_block = block;
+  return true;
+}
 
 bool ZnMemoryNewArray(size_t count, size_t element_size, void** r_block) {
   size_t size;

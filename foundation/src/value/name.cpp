@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "foundation/array.h"
 #include "foundation/error.h"
 #include "foundation/string.h"
 #include "foundation/string_compare.h"
@@ -146,6 +147,20 @@ bool ZnNameCreate(ZnStringRef string, ZnNameRef* r_name) {
     return true;
   }
   uint32_t hash = ZnStringHash(string, kZnStringOptionCaselessNormalized);
+  // A short native text finds a name of exactly its spelling by the copy in
+  // the name: no two names have the same text, so that is its name.
+  const ZnNativeChar* chars = nullptr;
+  uint32_t length = ZnStringGetLength(string);
+  if (length <= kZnNameShortTextMaximum && ZnStringIsNative(string) && !ZnStringIsMutable(string))
+    chars = ZnStringGetNativeCharPtr(string);
+  if (chars != nullptr) {
+    for (ZnNameCell* name = *ZnNameBucketFor(hash); name != nullptr; name = name->next) {
+      if (name->hash == hash && name->short_length == length + 1 && std::memcmp(name->short_text, chars, length) == 0) {
+        *r_name = ZnValueRetain(name);
+        return true;
+      }
+    }
+  }
   ZnNameCell* key = ZnNameFindGroup(string, hash);
   if (key != nullptr) {
     for (ZnNameCell* name = key; name != nullptr && name->key == key; name = name->next) {
@@ -164,6 +179,11 @@ bool ZnNameCreate(ZnStringRef string, ZnNameRef* r_name) {
     return false;
   }
   name->hash = hash;
+  if (chars != nullptr) {
+    name->short_length = static_cast<uint8_t>(length + 1);
+    std::memcpy(name->short_text, chars, length);
+  }
+  if (ZnArrayIndexOfText(string, &name->index)) name->flags |= kZnNameFlagIndex;
   if (key != nullptr) {
     name->key = static_cast<ZnNameCell*>(ZnValueRetain(key));
     name->next = key->next;

@@ -73,6 +73,14 @@ bool ZnNumberCreateWithUnsignedInteger(uint32_t value, ZnNumberRef* r_number) {
   return ZnNumberCreateWithReal(static_cast<double>(value), r_number);
 }
 
+bool ZnNumberChangeToReal(ZnNumberRef number, double real) {
+  ZnNumberCell* cell = ZnNumberCellOf(number);
+  if (cell->references != 1 || (cell->flags & kZnValueFlagInterned) != 0) return false;
+  cell->flags |= kZnNumberFlagReal;
+  cell->real = real;
+  return true;
+}
+
 bool ZnNumberIsInteger(ZnNumberRef number) { return !ZnNumberCellIsReal(ZnNumberCellOf(number)); }
 
 bool ZnNumberIsReal(ZnNumberRef number) { return ZnNumberCellIsReal(ZnNumberCellOf(number)); }

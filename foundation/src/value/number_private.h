@@ -16,6 +16,10 @@ struct ZnNumberCell : ZnValue {
 
 inline ZnNumberCell* ZnNumberCellOf(ZnNumberRef number) { return static_cast<ZnNumberCell*>(number); }
 
+// A number that nothing else holds (one reference, not interned) becomes
+// the real (true); false, unchanged, for any other.
+bool ZnNumberChangeToReal(ZnNumberRef number, double real);
+
 // -1, 0 or 1; an integer and a real of the same value are equal, and a NaN
 // equals everything.
 int ZnNumberCompareTo(ZnNumberRef left, ZnNumberRef right);

@@ -1,6 +1,7 @@
 // The value core: cells with per-type free lists, reference counting, the
 // generic operations that dispatch on the type code, custom values, null
 // and the booleans.
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/error.h"
@@ -29,6 +30,51 @@ struct ZnFreeList {
 };
 
 ZnFreeList* s_free_lists = nullptr;
+
+// Cells of the free-list codes are carved in turn from slabs, zero-filled
+// blocks of many cells, and a destroyed one always goes back to its list:
+// no allocator call per cell, and cells made together lie together. The
+// slabs last for the whole process (a release after the library stopped
+// touches memory that is still there) and serve a restart too. Sanitizer
+// builds keep one block per cell, freed as the lists overflow, so that the
+// sanitizer watches every cell.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kZnCellSlabs = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kZnCellSlabs = false;
+#else
+constexpr bool kZnCellSlabs = true;
+#endif
+#else
+constexpr bool kZnCellSlabs = true;
+#endif
+constexpr size_t kZnSlabBytes = 16 * 1024;
+
+struct ZnCellSlab {
+  char* next = nullptr;
+  char* end = nullptr;
+  // The cell size of the code, set by its first cell.
+  size_t cell_size = 0;
+};
+ZnCellSlab s_slabs[kZnFreeListTypeCount];
+
+// A zero-filled cell from the code's slab, or null (nothing pending) when
+// the size is not the code's or no slab can be had.
+ZnValueRef ZnCarveCell(uint32_t type_code, size_t size) {
+  ZnCellSlab& slab = s_slabs[type_code];
+  if (slab.cell_size == 0) slab.cell_size = (size + 15) & ~size_t{15};
+  if (size > slab.cell_size) return nullptr;
+  if (slab.end - slab.next < static_cast<ptrdiff_t>(slab.cell_size)) {
+    void* block = std::calloc(1, kZnSlabBytes);
+    if (block == nullptr) return nullptr;
+    slab.next = static_cast<char*>(block);
+    slab.end = slab.next + kZnSlabBytes;
+  }
+  ZnValueRef cell = reinterpret_cast<ZnValueRef>(slab.next);
+  slab.next += slab.cell_size;
+  return cell;
+}
 const ZnValueTypeOps* s_type_ops[16] = {};
 
 struct ZnCustomCell : ZnTypedCell {
@@ -88,9 +134,13 @@ bool ZnValueAllocateCell(uint32_t type_code, size_t size, ZnValueRef* r_cell) {
     std::memset(static_cast<void*>(recycled), 0, size < kZnMinimumCellSize ? kZnMinimumCellSize : size);
     cell = recycled;
   } else {
-    void* block;
-    if (!ZnMemoryNew(size < kZnMinimumCellSize ? kZnMinimumCellSize : size, &block)) return false;
-    cell = static_cast<ZnValueRef>(block);
+    size_t bytes = size < kZnMinimumCellSize ? kZnMinimumCellSize : size;
+    cell = kZnCellSlabs && type_code < kZnFreeListTypeCount ? ZnCarveCell(type_code, bytes) : nullptr;
+    if (cell == nullptr) {
+      void* block;
+      if (!ZnMemoryNew(bytes, &block)) return false;
+      cell = static_cast<ZnValueRef>(block);
+    }
   }
   cell->references = 1;
   cell->flags = type_code << kZnValueTypeCodeShift;
@@ -109,13 +159,17 @@ void ZnValueDestroy(ZnValueRef value) {
   } else if (const ZnValueTypeOps* ops = s_type_ops[code]; ops != nullptr && ops->destroy != nullptr) {
     ops->destroy(value);
   }
-  if (code < kZnFreeListTypeCount && s_free_lists != nullptr && s_free_lists[code].count < kZnFreeListLimit) {
+  if (code < kZnFreeListTypeCount && s_free_lists != nullptr &&
+      (kZnCellSlabs || s_free_lists[code].count < kZnFreeListLimit)) {
     ZnFreeCell* cell = static_cast<ZnFreeCell*>(value);
     cell->next = s_free_lists[code].head;
     s_free_lists[code].head = cell;
     s_free_lists[code].count += 1;
     return;
   }
+  // A cell that may lie in a slab is never handed to the allocator (once
+  // the library has stopped there is no list to take it back).
+  if (kZnCellSlabs && code < kZnFreeListTypeCount) return;
   ZnMemoryDelete(value);
 }
 
@@ -306,7 +360,8 @@ void ZnValueCoreFinalize() {
   if (s_free_lists == nullptr) return;
   for (uint32_t code = 0; code < kZnFreeListTypeCount; ++code) {
     ZnFreeCell* cell = s_free_lists[code].head;
-    while (cell != nullptr) {
+    // Cells from slabs stay in their slab.
+    while (!kZnCellSlabs && cell != nullptr) {
       ZnFreeCell* next = cell->next;
       ZnMemoryDelete(cell);
       cell = next;

@@ -2,6 +2,9 @@
 // per-type operations that the value core dispatches to.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "foundation/value.h"
 
 struct ZnValue {
@@ -45,6 +48,22 @@ struct ZnValueTypeOps {
   // third word (records, handlers, errors, foreign values).
   ZnTypeInfoRef (*type_info)(ZnValueRef value);
 };
+
+// For each capacity of kZnHashTableCapacities, 2^64 / capacity rounded up
+// (0 for capacity 0): the multiplier that gives a hash's remainder by the
+// capacity without a division.
+extern const std::array<uint64_t, 40> kZnHashTableReciprocals;
+
+// hash % kZnHashTableCapacities[index] for an index from 1: two multiplies
+// in place of the division that every table lookup would wait for.
+inline uint32_t ZnHashTableSlotOf(uint32_t hash, uint32_t index) {
+#if defined(__SIZEOF_INT128__)
+  uint64_t fraction = kZnHashTableReciprocals[index] * hash;
+  return static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * kZnHashTableCapacities[index]) >> 64);
+#else
+  return hash % kZnHashTableCapacities[index];
+#endif
+}
 
 // The smallest capacity index of kZnHashTableCapacities (at least 1) whose
 // load limit admits the count; 0 for a count of 0.

@@ -64,14 +64,15 @@ constexpr uint32_t kZnExecDefaultStringOptions = kZnStringOptionCaselessNormaliz
 
 class ZnExecContext {
  public:
-  // Zero-fills the record, stores the three arguments, retains the default
-  // delimiters (",", tab, line end, line end) and sets the number format,
+  // Zero-fills the record, stores the three arguments, borrows the default
+  // delimiters (",", tab, line end, line end: constants that outlive every
+  // context, taken over as its own when it stores one) and sets the number format,
   // century cutoff, string options and status to their defaults.
   ZnExecContext(ZnObjectBase* object, ZnHandlerList* handler_list, ZnHandler* handler);
   // The defaults without object, handler list or handler.
   ZnExecContext() : ZnExecContext(nullptr, nullptr, nullptr) {}
-  // Releases the four delimiters (unless they are borrowed, see CopyFrom)
-  // and nothing else.
+  // Releases the four delimiters (unless they are borrowed: the defaults,
+  // and those of CopyFrom) and nothing else.
   ~ZnExecContext();
 
   ZnExecContext(const ZnExecContext&) = delete;
@@ -146,6 +147,7 @@ class ZnExecContext {
   void SetDefaults();
   void ReleaseDelimiters();
   void StoreDelimiter(ZnStringRef& slot, ZnStringRef delimiter);
-  // True after CopyFrom: the delimiters belong to another context.
+  // True while the delimiters are not the context's own: the defaults, or
+  // another context's after CopyFrom.
   bool borrowed_delimiters_;
 };

@@ -22,6 +22,11 @@ constexpr uint16_t kZnNumberFormatDefaultForced = 0;
 uint32_t ZnUtilFormatRealIntoBuffer(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
                                     uint16_t forced);
 
+// True, with the number, when the value's text under the format is the
+// plain decimal form of a whole number ("-" and digits), so that callers
+// that want that number need not format and read the text.
+bool ZnUtilFormatsAsWholeNumber(double value, uint16_t width, uint16_t trailing, uint16_t forced, int64_t* r_whole);
+
 // The smallest buffer that ZnUtilFormatRealToBuffer works in.
 constexpr uint32_t kZnNumberFormatMinimumBuffer = 384;
 

@@ -25,10 +25,13 @@ void ZnExecContext::SetDefaults() {
   behavior = nullptr;
   handler_list = nullptr;
   handler = nullptr;
-  item_delimiter_ = ZnValueRetain(kZnCommaString);
-  column_delimiter_ = ZnValueRetain(kZnTabString);
-  line_delimiter_ = ZnValueRetain(kZnLineEndString);
-  row_delimiter_ = ZnValueRetain(kZnLineEndString);
+  // The default delimiters are the foundation's constants, which outlive
+  // every context: they are borrowed (a context is made for every handler
+  // call), and a context takes references of its own once it stores one.
+  item_delimiter_ = kZnCommaString;
+  column_delimiter_ = kZnTabString;
+  line_delimiter_ = kZnLineEndString;
+  row_delimiter_ = kZnLineEndString;
   number_format_width = kZnExecDefaultNumberFormatWidth;
   number_format_trailing = kZnExecDefaultNumberFormatTrailing;
   number_format_forced = kZnExecDefaultNumberFormatForced;
@@ -37,7 +40,7 @@ void ZnExecContext::SetDefaults() {
   column = 0;
   string_options = kZnExecDefaultStringOptions;
   flags = 0;
-  borrowed_delimiters_ = false;
+  borrowed_delimiters_ = true;
 }
 
 void ZnExecContext::ReleaseDelimiters() {

@@ -1,12 +1,26 @@
 // Waits for script execution to serve start-up, the main loop and shutdown.
 #include "script_standin.h"
 
+#include <new>
+#include <unordered_map>
+
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 
 namespace {
 
 ZnVariableStandIn* g_globals = nullptr;
+// The globals by the caseless search key of their names, so that start-up
+// with many arguments ("$0", "$1", ...) finds each in constant time. Names
+// of one key may still differ in form, which the caseless comparison keeps
+// apart.
+std::unordered_multimap<uintptr_t, ZnVariableStandIn*>* g_globals_by_key = nullptr;
+
+uintptr_t SearchKey(ZnNameRef name) { return reinterpret_cast<uintptr_t>(ZnNameGetCaselessSearchKey(name)); }
+
+bool SameGlobalName(ZnNameRef left, ZnNameRef right) {
+  return ZnStringIsEqualTo(ZnNameGetString(left), ZnNameGetString(right), kZnStringOptionCaseless);
+}
 bool g_error_lists = false;
 uint16_t g_last_error = 0;
 
@@ -48,18 +62,30 @@ bool ZnVariableStandInSetNumber(ZnVariableStandIn* variable, double number) {
 void ZnVariableStandInClear(ZnVariableStandIn* variable) { ZnVariableStandInSetValue(variable, nullptr); }
 
 bool ZnGlobalVariableFindOrCreateStandIn(ZnNameRef name, ZnVariableStandIn** r_variable) {
-  for (ZnVariableStandIn* variable = g_globals; variable != nullptr; variable = variable->next) {
-    if (ZnStringIsEqualTo(ZnNameGetString(variable->name), ZnNameGetString(name), kZnStringOptionCaseless)) {
-      *r_variable = variable;
-      return true;
+  try {
+    if (g_globals_by_key == nullptr) g_globals_by_key = new std::unordered_multimap<uintptr_t, ZnVariableStandIn*>();
+    auto found = g_globals_by_key->equal_range(SearchKey(name));
+    for (auto each = found.first; each != found.second; ++each) {
+      if (SameGlobalName(each->second->name, name)) {
+        *r_variable = each->second;
+        return true;
+      }
     }
+    ZnVariableStandIn* variable;
+    if (!ZnVariableStandInCreate(name, &variable)) return false;
+    try {
+      g_globals_by_key->emplace(SearchKey(name), variable);
+    } catch (const std::bad_alloc&) {
+      ZnVariableStandInDestroy(variable);
+      throw;
+    }
+    variable->next = g_globals;
+    g_globals = variable;
+    *r_variable = variable;
+    return true;
+  } catch (const std::bad_alloc&) {
+    return ZnErrorThrowOutOfMemory();
   }
-  ZnVariableStandIn* variable;
-  if (!ZnVariableStandInCreate(name, &variable)) return false;
-  variable->next = g_globals;
-  g_globals = variable;
-  *r_variable = variable;
-  return true;
 }
 
 ZnVariableStandIn* ZnGlobalVariableFindStandIn(const char* name) {
@@ -74,6 +100,8 @@ ZnVariableStandIn* ZnGlobalVariableFindStandIn(const char* name) {
 bool ZnGlobalVariablesStandInExist() { return g_globals != nullptr; }
 
 void ZnGlobalVariablesStandInDeleteAll() {
+  delete g_globals_by_key;
+  g_globals_by_key = nullptr;
   while (g_globals != nullptr) {
     ZnVariableStandIn* variable = g_globals;
     g_globals = variable->next;

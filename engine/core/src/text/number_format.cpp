@@ -27,42 +27,84 @@ void ZnRemoveNegativeZeroSign(char* text) {
   std::memmove(text, text + 1, std::strlen(text));
 }
 
-// Formats into the buffer; returns the length the text needs. When that is
-// not below the capacity, the buffer holds no finished text and the caller
-// tries again with a capacity above it.
 // Whole numbers under a format that forces no fraction digits come out as
 // their plain digits whenever the field, fraction included, is at least as
 // wide as the width (no zero padding). Loops that build text from counters
-// format these all the time, so they skip snprintf. Returns the length, or 0
-// when the value needs the general path.
+// format these all the time, so they skip snprintf. The first test: a whole
+// number below 10^15 under such a format (the width is asked apart).
+bool ZnWholeUnderFormat(double value, uint16_t trailing, uint16_t forced, int64_t* r_whole) {
+  constexpr double kLimit = 1e15;
+  if (forced != 0 || trailing == 0 || !(value > -kLimit && value < kLimit)) return false;
+  int64_t whole = static_cast<int64_t>(value);
+  if (static_cast<double>(whole) != value) return false;
+  *r_whole = whole;
+  return true;
+}
+
+// The length of a whole number's text, a "-" included.
+uint32_t ZnWholeNumberLength(int64_t whole) {
+  uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
+  uint32_t length = whole < 0 ? 2 : 1;
+  for (; magnitude >= 10000; magnitude /= 10000) length += 4;
+  return length + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000);
+}
+
+// snprintf's field: the digits (a "-" included), the point and the fraction
+// digits; the width pads it only when it is narrower.
+bool ZnFieldIsWideEnough(uint32_t length, uint16_t width, uint16_t trailing) {
+  return size_t{length} + 1 + trailing >= width;
+}
+
+// Writes the whole number's digits; the length, or 0 when the value needs
+// the general path or the buffer is too small.
 uint32_t ZnFormatWholeNumberInto(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
                                  uint16_t forced) {
-  constexpr double kLimit = 1e15;
-  if (forced != 0 || trailing == 0 || !(value > -kLimit && value < kLimit)) return 0;
-  int64_t whole = static_cast<int64_t>(value);
-  if (static_cast<double>(whole) != value) return 0;
-  char digits[20];
-  uint32_t count = 0;
+  int64_t whole = 0;
+  if (!ZnWholeUnderFormat(value, trailing, forced, &whole)) return 0;
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  uint32_t length = count + (whole < 0 ? 1u : 0u);
-  // snprintf's field: the digits, the point and the fraction digits.
-  if (size_t{length} + 1 + trailing < width || length >= capacity) return 0;
-  char* out = buffer;
-  if (whole < 0) *out++ = '-';
-  while (count > 0) *out++ = digits[--count];
+  uint32_t length = ZnWholeNumberLength(whole);
+  if (!ZnFieldIsWideEnough(length, width, trailing) || length >= capacity) return 0;
+  char* out = buffer + length;
   *out = '\0';
+  // Two digits at a time from the right (in 32 bits once they fit), then the
+  // last one or two.
+  while (magnitude > UINT32_MAX) {
+    uint64_t pair = magnitude % 100;
+    magnitude /= 100;
+    out -= 2;
+    out[0] = kPairs[pair * 2];
+    out[1] = kPairs[pair * 2 + 1];
+  }
+  uint32_t low = static_cast<uint32_t>(magnitude);
+  while (low >= 100) {
+    uint32_t pair = low % 100;
+    low /= 100;
+    out -= 2;
+    out[0] = kPairs[pair * 2];
+    out[1] = kPairs[pair * 2 + 1];
+  }
+  if (low >= 10) {
+    out -= 2;
+    out[0] = kPairs[low * 2];
+    out[1] = kPairs[low * 2 + 1];
+  } else {
+    *--out = static_cast<char>('0' + low);
+  }
+  if (whole < 0) *--out = '-';
   return length;
 }
 
-uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
-                          uint16_t forced) {
-  if (value >= kZnNegativeZeroBand && value < 0) value = 0;
-  uint32_t whole_length = ZnFormatWholeNumberInto(buffer, capacity, value, width, trailing, forced);
-  if (whole_length != 0) return whole_length;
+// Tiny negative results print as 0 (see kZnNegativeZeroBand).
+double ZnWithoutNegativeZero(double value) { return value >= kZnNegativeZeroBand && value < 0 ? 0 : value; }
+
+// The general form, through snprintf (kept out of line: the whole numbers
+// before it are the common case).
+[[gnu::noinline]] uint32_t ZnFormatRealByPrintf(char* buffer, size_t capacity, double value, uint16_t width,
+                                                uint16_t trailing, uint16_t forced) {
   int needed = std::snprintf(buffer, capacity, "%0*.*f", static_cast<int>(width), static_cast<int>(trailing), value);
   if (needed < 0) {
     // Not reachable for "%f"; an empty text is the safe answer.
@@ -75,7 +117,25 @@ uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t 
   return static_cast<uint32_t>(std::strlen(buffer));
 }
 
+// Formats into the buffer; returns the length the text needs. When that is
+// not below the capacity, the buffer holds no finished text and the caller
+// tries again with a capacity above it.
+inline uint32_t ZnFormatRealInto(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
+                                 uint16_t forced) {
+  value = ZnWithoutNegativeZero(value);
+  uint32_t whole_length = ZnFormatWholeNumberInto(buffer, capacity, value, width, trailing, forced);
+  if (whole_length != 0) return whole_length;
+  return ZnFormatRealByPrintf(buffer, capacity, value, width, trailing, forced);
+}
+
 }  // namespace
+
+bool ZnUtilFormatsAsWholeNumber(double value, uint16_t width, uint16_t trailing, uint16_t forced, int64_t* r_whole) {
+  if (!ZnWholeUnderFormat(ZnWithoutNegativeZero(value), trailing, forced, r_whole)) return false;
+  // One digit, the point and the fraction fill a width up to this at once.
+  if (width <= 2u + trailing) return true;
+  return ZnFieldIsWideEnough(ZnWholeNumberLength(*r_whole), width, trailing);
+}
 
 uint32_t ZnUtilFormatRealIntoBuffer(char* buffer, size_t capacity, double value, uint16_t width, uint16_t trailing,
                                     uint16_t forced) {

@@ -95,11 +95,12 @@ uint32_t ZnUtilUtf8Decode(const uint8_t* bytes, uint32_t length, ZnChar* r_units
       }
     }
     // Four bytes can carry up to 0x1FFFFF; what UTF-16 cannot hold is
-    // skipped like any other unusable byte rather than written as a
-    // malformed pair.
+    // treated like any other unusable byte rather than written as a
+    // malformed pair: the one byte stands for U+FFFD, as in the
+    // foundation's decoding.
     if (!complete || codepoint > 0x10FFFF) {
-      index += 1;
-      continue;
+      codepoint = 0xFFFD;
+      size = 1;
     }
     uint32_t needed = codepoint > 0xFFFF ? 4 : 2;
     if (needed > limit - produced) break;

@@ -7,34 +7,6 @@
 #include "foundation/name.h"
 #include "foundation/string.h"
 
-namespace {
-
-// "-2147483648" is the longest integer key.
-constexpr uint32_t kLongestIntegerKey = 11;
-
-// Reads the text as a canonical decimal integer within 32 bits.
-bool ReadCanonicalInteger(ZnStringRef text, int32_t* r_integer) {
-  uint32_t length = ZnStringGetLength(text);
-  if (length == 0 || length > kLongestIntegerKey) return false;
-  ZnChar units[kLongestIntegerKey];
-  ZnStringGetChars(text, 0, length, units);
-  uint32_t at = units[0] == '-' ? 1 : 0;
-  if (at == length) return false;
-  // Zero stands alone and is never negative.
-  if (units[at] == '0' && (length - at > 1 || at == 1)) return false;
-  int64_t value = 0;
-  for (; at < length; ++at) {
-    if (units[at] < '0' || units[at] > '9') return false;
-    value = value * 10 + (units[at] - '0');
-  }
-  if (units[0] == '-') value = -value;
-  if (value < INT32_MIN || value > INT32_MAX) return false;
-  *r_integer = static_cast<int32_t>(value);
-  return true;
-}
-
-}  // namespace
-
 bool ZnArrayKeyToInteger(ZnNameRef key, int32_t* r_integer) {
   ZnStringRef text = ZnNameGetString(key);
   if (ZnStringGetLength(text) >= 2 && ZnStringGetCharAtIndex(text, 0) == '0') return false;
@@ -44,8 +16,9 @@ bool ZnArrayKeyToInteger(ZnNameRef key, int32_t* r_integer) {
     *r_integer = static_cast<int32_t>(cached);
     return true;
   }
+  // The canonical form is the one that arrays hold as an index.
   int32_t integer;
-  if (!ReadCanonicalInteger(text, &integer)) return false;
+  if (!ZnArrayIndexOfText(text, &integer)) return false;
   ZnStringSetNumericValue(text, integer);
   *r_integer = integer;
   return true;
@@ -61,6 +34,10 @@ bool ZnArrayKeyRangeCallback(void* context, ZnArrayRef, ZnNameRef key, ZnValueRe
 }
 
 bool ZnArrayIsContiguousRange(ZnArrayRef array, int32_t* r_lowest) {
+  // An array whose keys are all held as their indexes answers without
+  // making the keys' names.
+  int32_t highest = 0;
+  if (ZnArrayGetIndexRange(array, r_lowest, &highest)) return true;
   ZnArrayKeyRange range;
   if (!ZnArrayApply(array, ZnArrayKeyRangeCallback, &range)) return false;
   // The span in 32-bit arithmetic, as stored counts are 32-bit.

@@ -23,7 +23,9 @@ bool KeysAreCaseSensitive(const ZnExecContext& context) {
 
 bool NumbersAreClose(double x, double y) {
   if (x == y) return true;
-  double smaller = std::fmin(std::fabs(x), std::fabs(y));
+  // fmin of the magnitudes, without the library call: a NaN gives the other.
+  double x_size = std::fabs(x), y_size = std::fabs(y);
+  double smaller = x_size < y_size || std::isnan(y_size) ? x_size : y_size;
   double difference = std::fabs(x - y);
   if (smaller < kZnLogicTolerance) return difference < kZnLogicTolerance;
   return difference / smaller < kZnLogicTolerance;

@@ -1,6 +1,7 @@
 // Scalar arithmetic, bitwise operations and the numeric functions. Every
-// floating-point operation runs between a clear and a test of errno, and a
-// result that is not a number counts as failure too. Build without
+// library function runs between a clear and a test of errno (the
+// processor's own +, -, * and / cannot set it), and a result that is not a
+// number counts as failure too; a failure leaves errno clear. Build without
 // -ffast-math and with the default -fmath-errno: the library functions must
 // set errno, and the infinity and not-a-number tests must not be folded
 // away.
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/exec_context.h"
 #include "engine/random_math.h"
@@ -41,6 +43,42 @@ void Finish(ZnExecContext& context, double result, bool infinity_fails, uint16_t
 // The arithmetic operations: an overflow of either sign is an error.
 void FinishArithmetic(ZnExecContext& context, double result, uint16_t error, double* r_result) {
   Finish(context, result, true, error, r_result);
+}
+
+// The arithmetic operations of the processor alone (+, -, *, /), which
+// cannot set errno: an overflow of either sign or a result that is not a
+// number is an error.
+void FinishPlainArithmetic(ZnExecContext& context, double result, uint16_t error, double* r_result) {
+  if (!std::isfinite(result)) {
+    ZnRuntimeThrow(context, error);
+    return;
+  }
+  *r_result = result;
+}
+
+// The remainder of two whole numbers below 2^53 for a divisor that is not
+// zero, divided as integers, much faster than fmod, and to the same result:
+// fmod is exact too, and its sign is the dividend's (a zero remainder
+// included). False for other numbers.
+bool WholeRemainder(double left, double right, double* r_result) {
+  int64_t remainder;
+  // Both within 32 bits (the common case) take the quicker 32-bit division.
+  constexpr double kLimit32 = 2147483648.0;
+  if (left > -kLimit32 && left < kLimit32 && right > -kLimit32 && right < kLimit32) {
+    int32_t dividend = static_cast<int32_t>(left);
+    int32_t divisor = static_cast<int32_t>(right);
+    if (static_cast<double>(dividend) != left || static_cast<double>(divisor) != right) return false;
+    remainder = dividend % divisor;
+  } else {
+    constexpr double kExactLimit = 9007199254740992.0;
+    if (!(std::fabs(left) < kExactLimit && std::fabs(right) < kExactLimit)) return false;
+    int64_t dividend = static_cast<int64_t>(left);
+    int64_t divisor = static_cast<int64_t>(right);
+    if (static_cast<double>(dividend) != left || static_cast<double>(divisor) != right) return false;
+    remainder = dividend % divisor;
+  }
+  *r_result = remainder == 0 ? std::copysign(0.0, left) : static_cast<double>(remainder);
+  return true;
 }
 
 // The functions: checked through errno (cleared by the caller before the
@@ -87,21 +125,18 @@ bool IsBase(uint32_t base) { return base >= 2 && base <= 36; }
 }  // namespace
 
 void ZnMathEvalAddNumberToNumber(ZnExecContext& context, double left, double right, double* r_result) {
-  errno = 0;
   double result = left + right;
-  FinishArithmetic(context, result, 396, r_result);
+  FinishPlainArithmetic(context, result, 396, r_result);
 }
 
 void ZnMathEvalSubtractNumberFromNumber(ZnExecContext& context, double left, double right, double* r_result) {
-  errno = 0;
   double result = left - right;
-  FinishArithmetic(context, result, 315, r_result);
+  FinishPlainArithmetic(context, result, 315, r_result);
 }
 
 void ZnMathEvalMultiplyNumberByNumber(ZnExecContext& context, double left, double right, double* r_result) {
-  errno = 0;
   double result = left * right;
-  FinishArithmetic(context, result, 396, r_result);
+  FinishPlainArithmetic(context, result, 396, r_result);
 }
 
 void ZnMathEvalDivideNumberByNumber(ZnExecContext& context, double left, double right, double* r_result) {
@@ -109,9 +144,8 @@ void ZnMathEvalDivideNumberByNumber(ZnExecContext& context, double left, double 
     ZnRuntimeThrow(context, 379);
     return;
   }
-  errno = 0;
   double result = left / right;
-  FinishArithmetic(context, result, 378, r_result);
+  FinishPlainArithmetic(context, result, 378, r_result);
 }
 
 void ZnMathEvalDiv(ZnExecContext& context, double left, double right, double* r_result) {
@@ -129,6 +163,8 @@ void ZnMathEvalMod(ZnExecContext& context, double left, double right, double* r_
     ZnRuntimeThrow(context, 322);
     return;
   }
+  // An exact integer remainder cannot fail.
+  if (WholeRemainder(left, right, r_result)) return;
   errno = 0;
   double result = std::fmod(left, right);
   FinishArithmetic(context, result, 321, r_result);

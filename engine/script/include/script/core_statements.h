@@ -110,9 +110,12 @@ class ZnArithmeticStatement : public ZnStatement {
  private:
   ZnParseStatus ParseDestination(ZnScriptCursor& cursor);
   ZnParseStatus SkipPreposition(ZnScriptCursor& cursor);
-  // Reads the destination into r_value (and its container when it has a key
-  // path); false after raising the error.
-  bool EvalDestination(ZnExecContext& context, ZnContainer*& r_container, ZnExecValue& r_value);
+  // Where an element destination is stored back: its container, or the
+  // variable and key of an element named by one key.
+  struct Element;
+  // Reads the destination into r_value (and the element it names when it
+  // has a key path); false after raising the error.
+  bool EvalDestination(ZnExecContext& context, Element& r_element, ZnExecValue& r_value);
   void Raise(ZnExecContext& context, uint16_t code);
 
   uint8_t operation_;

@@ -75,9 +75,13 @@ void ZnResultSetToValue(ZnValueRef value);
 void ZnResultSetToCString(const char* text);
 // The same, but false (error pending) when the string cannot be made.
 bool ZnResultSetToCStringChecked(const char* text);
+// Mode 0; the number is held as it is (a value is made for it when it is
+// read as one).
 void ZnResultSetToNumber(double number);
 // Mode 1 and mode 2.
 void ZnResultSetReturnValue(ZnValueRef value);
+// Mode 1 with a number held as it is.
+void ZnResultSetReturnNumber(double number);
 void ZnResultSetReturnError(ZnValueRef value);
 
 // After a command handler call: mode 1 moves the result into "it" and
@@ -89,6 +93,9 @@ void ZnExecContextTakeCommandResult(ZnExecContext& context);
 // resets the mode, keeping the result; mode 0 gives the result's value and
 // keeps it.
 void ZnExecTakeFunctionResult(ZnValueRef* r_value);
+// The same for a result of mode 0 or 1 that holds a number as it is: true
+// with the number, and no value made. False, changing nothing, otherwise.
+bool ZnExecTakeFunctionNumber(double* r_number);
 
 // ---- "it" and variable lookup --------------------------------------------
 
@@ -172,6 +179,10 @@ bool ZnExecContextEvalExprAsExecValue(ZnExecContext& context, ZnExpression* expr
                                       ZnExecValue& r_value);
 bool ZnExecContextEvalExprAsValue(ZnExecContext& context, ZnExpression* expression, uint16_t code,
                                   ZnValueRef* r_value);
+// ZnExecContextEvalExprAsValue, except that a plain number comes back as
+// it is (*r_is_number true, the number in *r_number): no value is made.
+bool ZnExecContextEvalExprAsValueOrNumber(ZnExecContext& context, ZnExpression* expression, uint16_t code,
+                                         ZnValueRef* r_value, double* r_number, bool* r_is_number);
 bool ZnExecContextEvalOptionalExprAsValue(ZnExecContext& context, ZnExpression* expression,
                                           ZnValueRef default_value, uint16_t code, ZnValueRef* r_value);
 bool ZnExecContextEvalExprAsBoolean(ZnExecContext& context, ZnExpression* expression, uint16_t code,

@@ -52,6 +52,18 @@ struct ZnExecValue {
     uint64_t bits;
   };
   uint32_t type;
+
+  ZnExecValue() = default;
+  // Copied as its two fields: a record is mostly written field by field
+  // just before it is copied, and a copy of its 16 bytes at once would wait
+  // for those writes to reach memory instead of taking them from the
+  // processor's store buffer.
+  ZnExecValue(const ZnExecValue& other) : bits(other.bits), type(other.type) {}
+  ZnExecValue& operator=(const ZnExecValue& other) {
+    bits = other.bits;
+    type = other.type;
+    return *this;
+  }
 };
 
 static_assert(sizeof(ZnColor) <= 8 && sizeof(ZnRectangle) <= 8, "exec payload is 8 bytes");

@@ -39,10 +39,11 @@ class ZnExpression {
   virtual ZnVariable* EvalVariable(ZnExecContext& context);
   // None.
   virtual ZnVariableRef* GetRootVariableRef();
-  // For literals that stand for a number: the number the node's value
-  // converts to, without evaluating it (true). False for every other node:
-  // the caller evaluates as usual.
-  virtual bool EvalAsLiteralNumber(ZnExecContext& context, double* r_number);
+  // For a node whose number is at hand (a literal that stands for a number,
+  // a variable that holds a real): that number, without an evaluation and
+  // without side effects (true). False for every other node: the caller
+  // evaluates as usual.
+  virtual bool EvalAsReadyNumber(ZnExecContext& context, double* r_number);
 
   // Line of the cursor; column of the previous token's start, or 1 when that
   // start lies on an earlier line.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "foundation/api.h"
 #include "script/script_cursor.h"
@@ -93,8 +94,13 @@ class ZnHandler {
   // that order, as a new proper list.
   bool CopyVariableNames(ZnProperListRef* r_list) const;
 
-  // The running variables of the current invocation (null outside one).
-  ZnVariable* GetRunningLocal(uint16_t index) const;
+  // The running variables of the current invocation (null outside one, or
+  // when memory runs out as the local is made on first use).
+  ZnVariable* GetRunningLocal(uint16_t index) {
+    if (running_locals_ == nullptr || index >= locals_count_) return nullptr;
+    ZnVariable* local = running_locals_[index];
+    return local != nullptr ? local : MakeRunningLocal(index);
+  }
   // A parameter's binding: the variable and, for a by-reference parameter,
   // the caller's key path.
   const ZnContainer* GetRunningParameter(uint16_t index) const;
@@ -128,16 +134,26 @@ class ZnHandler {
   struct LocalDeclaration;
   struct ParameterDeclaration;
   struct Binding;
+  class Frame;
 
   bool AddParameter(ZnNameRef name, uint8_t flags);
+  // Makes the running local on its first use (null when memory runs out).
+  [[gnu::noinline]] ZnVariable* MakeRunningLocal(uint16_t index);
+  // Whether a parameter of that name is declared already (*r_found);
+  // false when memory runs out. The set is the header's, filled on demand.
+  bool FindParameterName(ZnNameRef name, std::unordered_set<uintptr_t>& x_declared, bool* r_found);
   ZnParseStatus ParseBody(ZnScriptCursor& cursor);
   int32_t RunStatements(ZnExecContext& context);
-  void DestroyBindings(Binding* bindings, uint16_t count);
-  void DestroyLocals(ZnVariable** locals, uint16_t count);
+  void DestroyBindings(Frame& frame, Binding* bindings, uint16_t count);
+  void DestroyLocals(Frame& frame, ZnVariable** locals, uint16_t count);
 
   ZnHandlerList* handler_list_ = nullptr;
   ZnStatement* statements_ = nullptr;
   ZnVariable** running_locals_ = nullptr;
+  // The running locals' array lies in the invocation's frame.
+  bool running_locals_in_frame_ = false;
+  // The running invocation's frame, where its locals are made.
+  Frame* running_frame_ = nullptr;
   Binding* running_parameters_ = nullptr;
   LocalDeclaration* locals_ = nullptr;
   ParameterDeclaration* parameters_ = nullptr;

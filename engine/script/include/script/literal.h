@@ -16,7 +16,7 @@ class ZnValueLiteral : public ZnExpression {
   // The value, retained, as exec type 1.
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   // A number, or a string that carries its number (number tokens do).
-  bool EvalAsLiteralNumber(ZnExecContext& context, double* r_number) override;
+  bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
 
   ZnValueRef Value() const { return value_; }
 
@@ -38,7 +38,7 @@ class ZnConstantLiteral : public ZnExpression {
   // The number as exec type 11 when there is one, else the text, retained,
   // as exec type 1.
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
-  bool EvalAsLiteralNumber(ZnExecContext& context, double* r_number) override;
+  bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
 
   ZnStringRef Text() const { return text_; }
   double Number() const { return number_; }

@@ -88,6 +88,14 @@ class ZnOpConcatNode : public ZnOpConcat {
   // one after the other); kData with both joined into r_joined; kFailed
   // with the operand's error raised.
   Pieces EvalPieces(ZnExecContext& context, ZnExecValue (&r_pieces)[2], ZnExecValue& r_joined);
+  // Joins the text pieces of EvalPieces into the buffer when both are
+  // native and fit (numbers are written under the number format): true
+  // with the length and the pieces consumed; false, nothing consumed,
+  // otherwise.
+  static bool JoinNativeInto(ZnExecContext& context, ZnExecValue (&x_pieces)[2], ZnNativeChar* r_chars,
+                             uint32_t capacity, uint32_t* r_length);
+  // Joins the text pieces as Eval does (consumed) into r_value.
+  static void JoinPieces(ZnExecContext& context, ZnExecValue (&x_pieces)[2], ZnExecValue& r_value);
 };
 
 // Evaluates the right operand only when the left one is true.

@@ -74,8 +74,11 @@ enum ZnScriptTokenType : uint32_t {
   kZnTokenCloseBrace = kZnCharCloseBrace,
 };
 
-// Lexical parse errors.
-constexpr uint16_t kZnParseErrorUnterminatedComment = 267;
+// Lexical parse errors: the lexer's error where the scanner cannot read on
+// (a block comment left open, at its "/"; a NUL outside a quoted string, at
+// the NUL), and a quoted string not closed on its line.
+constexpr uint16_t kZnParseErrorLexical = 267;
+constexpr uint16_t kZnParseErrorUnterminatedComment = kZnParseErrorLexical;
 constexpr uint16_t kZnParseErrorUnterminatedString = 268;
 
 class ZnScriptCursor {

@@ -11,11 +11,17 @@
 class ZnExpression;
 class ZnVariable;
 
-// Grows an array of plain records by one slot, keeping the first `count`;
-// false (out of memory pending) when it cannot.
+// Makes room in an array of plain records for one more after the first
+// `count`, keeping them; false (out of memory pending) when it cannot. The
+// arrays double: their room is a power of two of at least the count, so a
+// new block is needed only when the count is 0 or a power of two, and a
+// long run of additions stays linear. Every array handed here must have
+// been made by it (or be null with a count of 0); counts may go down.
 template <typename T>
 bool ZnGrowArrayByOne(T*& x_array, uint32_t count) {
-  T* grown = new (std::nothrow) T[count + 1];
+  if (count != 0 && (count & (count - 1)) != 0) return true;
+  uint64_t room = count == 0 ? 1 : uint64_t{count} * 2;
+  T* grown = new (std::nothrow) T[room];
   if (grown == nullptr) {
     ZnErrorThrowOutOfMemory();
     return false;

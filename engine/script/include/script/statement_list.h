@@ -27,8 +27,13 @@ int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint1
 // first offered to the debugger with that code, when the debugger is active.
 int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t debugger_code);
 
-// Whether the user pressed the interrupt key. Headless there is no keyboard.
+// Whether the user pressed the interrupt key; asked at every handler call,
+// every repeat iteration and every "do". Headless there is no keyboard: the
+// answer is that of the interrupt check a harness installed (null for none),
+// such as the fuzz target's budget of steps and memory.
 bool ZnExecAbortKeyPressed();
+using ZnExecInterruptCheck = bool (*)();
+void ZnExecSetInterruptCheck(ZnExecInterruptCheck check);
 // The native stack used since the engine's entry (Znstackbottom) is beyond
 // the recursion limit; never while no entry has been recorded.
 bool ZnExecRecursionLimitReached();

@@ -6,10 +6,35 @@
 #include <cstdint>
 
 #include "foundation/api.h"
+#include "foundation/value.h"
+#include "script/debugger.h"
 #include "script/exec_value.h"
 
 class ZnExecContext;
 class ZnVariableRef;
+
+// One key of an element in a form that reaches the element without a key
+// path: an index key (a whole number, see ZnArrayIndexOfText), a name, or
+// a text whose name is the key, as a string or as native characters (the
+// name is made only when a store adds the key). Owns its name or text.
+struct ZnElementKey {
+  // kChars: a short native text in chars (a key joined by "&").
+  enum Kind : uint8_t { kIndex, kName, kText, kChars };
+  static constexpr uint32_t kCharsMaximum = 64;
+  ZnElementKey() = default;
+  ZnElementKey(const ZnElementKey&) = delete;
+  ZnElementKey& operator=(const ZnElementKey&) = delete;
+  ~ZnElementKey() {
+    if (ref != nullptr) ZnValueRelease(ref);
+  }
+
+  Kind kind = kIndex;
+  int32_t index = 0;
+  // The name (kName) or the text (kText).
+  ZnValueRef ref = nullptr;
+  uint32_t length = 0;
+  ZnNativeChar chars[kCharsMaximum];
+};
 
 // Flag bits of a variable.
 enum : uint8_t {
@@ -61,6 +86,12 @@ class ZnVariable {
   // element as type 1. The case flag comes from the context.
   bool EvalOnPath(ZnExecContext& context, const ZnNameRef* keys, uint32_t count, ZnExecValue& r_value);
 
+  // The element under one key, as the one-key path of the key's name gives
+  // it: GetValueOnPath, EvalOnPath and StoreOnPath.
+  ZnValueRef GetValueAtKey(const ZnElementKey& key, bool case_sensitive);
+  bool EvalAtKey(ZnExecContext& context, const ZnElementKey& key, ZnExecValue& r_value);
+  bool StoreAtKey(const ZnElementKey& key, bool case_sensitive, ZnValueRef new_value);
+
   // Stores a retained copy (null stores nothing: type 0). No synchronising.
   bool SetValue(ZnValueRef new_value);
   // Type 3. Succeeds also when the string cannot be made (the old value stays).
@@ -102,6 +133,13 @@ class ZnVariable {
   bool SetTyped(ZnExecContext& context, const ZnExecValue& value, uint8_t mode);
   bool SetTypedOnPath(ZnExecContext& context, const ZnExecValue& value, const ZnNameRef* keys, uint32_t count,
                       uint8_t mode);
+  // SetOnPath and SetTypedOnPath into the element under one key.
+  bool SetAtKey(ZnExecContext& context, ZnValueRef value, const ZnElementKey& key);
+  bool SetTypedAtKey(ZnExecContext& context, const ZnExecValue& value, const ZnElementKey& key);
+  // A real into the element under one key that GetValueAtKey has just given
+  // as a number: the number changes in place when the variable's array and
+  // the number are its own, else SetTypedAtKey stores a new one.
+  bool SetRealAtKey(ZnExecContext& context, double real, const ZnElementKey& key, ZnValueRef number);
   // Data goes in as bytes when the target can hold them, anything else as
   // text.
   bool Modify(ZnExecContext& context, ZnValueRef value, const ZnNameRef* keys, uint32_t count, uint8_t mode);
@@ -139,14 +177,22 @@ class ZnVariable {
                          uint32_t key_count);
   // The after-change step: an environment variable is copied to the process
   // environment (not the argument globals "$0", "$1", ... and "$#"); else
-  // the message variable's text is shown in the message box.
-  void Synchronize(ZnExecContext& context, bool notify_watches);
+  // the message variable's text is shown in the message box. Then, when
+  // asked and a watch is set, the debugger's watches see the change.
+  void Synchronize(ZnExecContext& context, bool notify_watches) {
+    if ((flags & (kZnVariableFlagEnvironment | kZnVariableFlagMessage)) != 0) SynchronizeOutside(context);
+    if (notify_watches && Zndebugwatching) ZnDebugCheckWatches(context, *this);
+  }
 
   // Compared caselessly; may be null.
   ZnNameRef name = nullptr;
   ZnExecValue value;
   ZnVariable* next = nullptr;
   uint8_t flags = 0;
+
+ private:
+  // The after-change step of an environment or message variable.
+  void SynchronizeOutside(ZnExecContext& context);
 };
 
 // Names a variable or one element of it. Owns its keys.
@@ -154,14 +200,24 @@ struct ZnContainer {
   ZnContainer() = default;
   ZnContainer(const ZnContainer&) = delete;
   ZnContainer& operator=(const ZnContainer&) = delete;
-  ~ZnContainer();
+  ~ZnContainer() {
+    if (keys != nullptr) ReleaseKeys();
+  }
   // Releases the keys and frees the record.
   static void Delete(ZnContainer* container) { delete container; }
 
+  // Appends a key (the container takes over the reference); false when
+  // memory runs out (the key is then released).
+  bool AppendKey(ZnNameRef key);
+  // Releases the keys; the path is empty again.
+  void ReleaseKeys();
+
   ZnVariable* variable = nullptr;
+  // The path: the one key of a one-key path is held in single_key.
   ZnNameRef* keys = nullptr;
   uint32_t key_count = 0;
   uint8_t case_sensitive = 0;
+  ZnNameRef single_key = nullptr;
 };
 
 // Releases count values and frees the array (null is fine).

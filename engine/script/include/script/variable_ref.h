@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "script/expression.h"
+#include "script/handler.h"
 #include "script/variable.h"
 
 // Where a reference finds its variable.
@@ -33,6 +34,8 @@ constexpr uint16_t kZnExecErrorBadArrayKey = 620;
 // The most keys one reference holds.
 constexpr uint32_t kZnVariableRefMaxKeys = 255;
 
+class ZnOpConcatNode;
+
 class ZnVariableRef : public ZnExpression {
  public:
   // Bound to the variable (no handler, no keys, index 0, no flags).
@@ -47,6 +50,9 @@ class ZnVariableRef : public ZnExpression {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool EvalContainer(ZnExecContext& context, ZnContainer*& r_container) override;
   ZnVariable* EvalVariable(ZnExecContext& context) override;
+  // The real held by the whole variable (not an element, nor a parameter
+  // bound to one).
+  bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
   ZnVariableRef* GetRootVariableRef() override { return this; }
 
   // Reads "[" expression "]" groups after the name until another token
@@ -57,10 +63,28 @@ class ZnVariableRef : public ZnExpression {
   // reference holds 255 keys already or memory runs out).
   bool AppendKey(ZnExpression* key);
 
-  ZnVariable* ResolveVariable(ZnExecContext& context);
+  // A handler local is the common case, resolved inline.
+  [[gnu::always_inline]] ZnVariable* ResolveVariable(ZnExecContext& context) {
+    if (variable != nullptr) return variable;
+    if (kind == kZnVariableRefKindHandlerLocal && handler != nullptr)
+      return static_cast<ZnHandler*>(handler)->GetRunningLocal(index);
+    return ResolveOther(context);
+  }
   // The container for a reference with keys or a parameter: the target
   // variable and the evaluated keys as names. False (status 0) on failure.
   bool EvalPath(ZnExecContext& context, ZnContainer*& r_container);
+
+  // How EvalElement names the element of a reference with keys.
+  enum class ElementForm : uint8_t { kFailed, kKey, kPath };
+  // Evaluates the keys of a reference with keys or a parameter path. One
+  // key of a reference that is no parameter, which is a whole number or
+  // text (a number, a string or a name), gives kKey with the variable and
+  // the key in the form that reaches the element directly (an index text
+  // as its index, see ZnArrayIndexOfText; a string as its text, so that no
+  // name is made). Otherwise kPath with the path in the caller's (empty)
+  // container, as EvalPath makes it, or kFailed (status 0).
+  ElementForm EvalElement(ZnExecContext& context, ZnVariable** r_variable, ZnElementKey& r_key,
+                          ZnContainer& r_container);
 
   // Stores a copy into the variable or the element (put into).
   bool SetValue(ZnExecContext& context, ZnValueRef value);
@@ -94,6 +118,19 @@ class ZnVariableRef : public ZnExpression {
 
  private:
   bool HasPlainTarget() const { return key_count_ == 0 && (flags & kZnVariableRefFlagParameter) == 0; }
+  // ResolveVariable for parameters, script locals and a local outside a run.
+  ZnVariable* ResolveOther(ZnExecContext& context);
+  // The variable when the reference names it whole: no keys, and for a
+  // parameter no key path of the caller's; else null (also when it cannot
+  // be resolved, which the general path then reports).
+  ZnVariable* WholeVariable(ZnExecContext& context);
+  // EvalPath on the resolved target, the first key already evaluated (type
+  // 1, consumed) when given.
+  bool EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnExecValue* first_key, ZnContainer& r_container);
+  // SetValue and Set: into the whole variable, at an element's key or on a
+  // key path, through the stores given (see variable_ref_edit.cpp).
+  template <typename Stores>
+  bool StoreThrough(ZnExecContext& context, uint8_t mode, const Stores& stores);
 
   // One key is held directly, more in an owned array.
   union {
@@ -101,4 +138,6 @@ class ZnVariableRef : public ZnExpression {
     ZnExpression** keys_;
   };
   uint8_t key_count_ = 0;
+  // The one key when it is a join ("&"), or null.
+  ZnOpConcatNode* joined_key_ = nullptr;
 };

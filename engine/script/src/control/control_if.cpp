@@ -186,5 +186,10 @@ void ZnIfStatement::Exec(ZnExecContext& context) {
     context.status = kZnExecStatusError;
     return;
   }
-  context.status = ZnStatementListExecute(value ? then_list : else_list, context, kZnExecErrorIfList);
+  // Two calls rather than a choice of list, so that the processor follows
+  // its guess of the branch instead of waiting for the condition.
+  if (value)
+    context.status = ZnStatementListExecute(then_list, context, kZnExecErrorIfList);
+  else
+    context.status = ZnStatementListExecute(else_list, context, kZnExecErrorIfList);
 }

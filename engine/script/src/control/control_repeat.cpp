@@ -492,6 +492,17 @@ int32_t ZnRepeatStatement::ExecWith(ZnExecContext& context) {
     context.line = line;
     context.column = column;
     double value = 0.0;
+    // The common case: the loop's own variable still holds its number; it
+    // is stepped in place (and reaches the environment, as any store).
+    ZnVariable* target = variable->EvalVariable(context);
+    if (target != nullptr && target->value.type == kZnExecTypeDouble) {
+      value = target->value.double_value;
+      if (increment >= 0.0 ? value >= last : value <= last) return kZnExecStatusNormal;
+      target->SetNumber(value + increment);
+      target->Synchronize(context, true);
+      if (!RunBody(context, &status)) return status;
+      continue;
+    }
     if (!GetLoopNumber(context, variable, &value)) {
       ZnExecContextThrow(context, kZnExecErrorRepeatVariable, nullptr);
       return kZnExecStatusError;

@@ -132,16 +132,16 @@ bool ZnResultSetToCStringChecked(const char* text) {
 
 void ZnResultSetToNumber(double number) {
   Znresultmode = kZnResultModePlain;
-  ZnNumberRef value;
-  if (!ZnNumberCreateWithReal(number, &value)) {
-    ZnExecDropPendingError();
-    value = nullptr;
-  }
-  StoreTaken(Result(), value);
+  Result().SetNumber(number);
 }
 
 void ZnResultSetReturnValue(ZnValueRef value) {
   ZnResultSetToValue(value);
+  Znresultmode = kZnResultModeReturnedValue;
+}
+
+void ZnResultSetReturnNumber(double number) {
+  ZnResultSetToNumber(number);
   Znresultmode = kZnResultModeReturnedValue;
 }
 
@@ -163,6 +163,16 @@ void ZnExecContextTakeCommandResult(ZnExecContext& context) {
     default:
       break;
   }
+}
+
+bool ZnExecTakeFunctionNumber(double* r_number) {
+  const ZnVariable& result = Result();
+  if (Znresultmode == kZnResultModeReturnedError || result.value.type != kZnExecTypeDouble ||
+      (result.flags & kZnVariableFlagUnquotedLiteral) != 0)
+    return false;
+  *r_number = result.value.double_value;
+  if (Znresultmode == kZnResultModeReturnedValue) ZnResultClear();
+  return true;
 }
 
 void ZnExecTakeFunctionResult(ZnValueRef* r_value) {

@@ -12,17 +12,34 @@ bool Report(ZnExecContext& context, uint16_t code) {
   return false;
 }
 
-// Evaluates and converts into r_value (type `type` on success).
-bool EvalAs(ZnExecContext& context, ZnExpression* expression, uint32_t type, uint16_t code, ZnExecValue& r_value) {
+// Evaluates into r_value, of whatever type the expression gives. On failure
+// (a not-handled status too) the code is raised and r_value is type 0.
+bool EvalPlain(ZnExecContext& context, ZnExpression* expression, uint16_t code, ZnExecValue& r_value) {
   r_value = ZnExecValueMakeNone();
   if (expression == nullptr) return Report(context, code);
-  expression->EvalAsType(context, type, r_value);
+  expression->Eval(context, r_value);
   if (context.IsFailedStatus()) {
-    // A not-handled status ends as an error too.
     ZnExecValueRelease(r_value);
     return Report(context, code);
   }
   return true;
+}
+
+// Takes an evaluated value to the type (as EvalAsType does); on failure the
+// code is raised and the value is type 0.
+bool ConvertTo(ZnExecContext& context, ZnExecValue& x_value, uint32_t type, uint16_t code) {
+  if (x_value.type == type) return true;
+  ZnExecValue converted = ZnExecValueMakeNone();
+  ZnExecValueCopyAsType(context, x_value, type, converted);
+  x_value = converted;
+  if (!context.IsFailedStatus()) return true;
+  ZnExecValueRelease(x_value);
+  return Report(context, code);
+}
+
+// Evaluates and converts into r_value (type `type` on success).
+bool EvalAs(ZnExecContext& context, ZnExpression* expression, uint32_t type, uint16_t code, ZnExecValue& r_value) {
+  return EvalPlain(context, expression, code, r_value) && ConvertTo(context, r_value, type, code);
 }
 
 // The reference of a reference-type result, or the retained null value for
@@ -47,19 +64,26 @@ ZnValueRef RetainOrNull(ZnValueRef value) { return value != nullptr ? ZnValueRet
 
 bool ZnExecContextEvalExprAsExecValue(ZnExecContext& context, ZnExpression* expression, uint16_t code,
                                       ZnExecValue& r_value) {
-  r_value = ZnExecValueMakeNone();
-  if (expression == nullptr) return Report(context, code);
-  expression->Eval(context, r_value);
-  if (context.IsFailedStatus()) {
-    ZnExecValueRelease(r_value);
-    return Report(context, code);
-  }
-  return true;
+  return EvalPlain(context, expression, code, r_value);
 }
 
 bool ZnExecContextEvalExprAsValue(ZnExecContext& context, ZnExpression* expression, uint16_t code,
                                   ZnValueRef* r_value) {
   return EvalReference(context, expression, kZnExecTypeValueRef, code, r_value);
+}
+
+bool ZnExecContextEvalExprAsValueOrNumber(ZnExecContext& context, ZnExpression* expression, uint16_t code,
+                                         ZnValueRef* r_value, double* r_number, bool* r_is_number) {
+  ZnExecValue value;
+  if (!EvalPlain(context, expression, code, value)) return false;
+  *r_is_number = value.type == kZnExecTypeDouble;
+  if (*r_is_number) {
+    *r_number = value.double_value;
+    return true;
+  }
+  if (!ConvertTo(context, value, kZnExecTypeValueRef, code)) return false;
+  *r_value = TakeReference(value);
+  return true;
 }
 
 bool ZnExecContextEvalOptionalExprAsValue(ZnExecContext& context, ZnExpression* expression,

@@ -3,6 +3,7 @@
 #include "script/handler.h"
 
 #include <new>
+#include <unordered_set>
 
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
@@ -35,6 +36,87 @@ struct ZnHandler::Binding {
   bool owned;
 };
 
+// The storage of one invocation: its bindings, the containers and variables
+// of the parameters it takes by value, and its locals. The first few of each
+// live in the frame itself, on the native stack of Execute, so that most
+// calls make no heap allocation; any more go to the heap. Sanitizer builds
+// keep one of each in the frame: their unoptimised native frames are twice
+// as deep already, and the recursion limit must still leave room for as
+// many nested calls.
+class ZnHandler::Frame {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr uint16_t kInline = 1;
+#else
+  static constexpr uint16_t kInline = 4;
+#endif
+
+  Frame() = default;
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+
+  // Room for the bindings (null when memory runs out).
+  Binding* NewBindings(uint16_t count) {
+    return count <= kInline ? bindings_ : new (std::nothrow) Binding[count];
+  }
+  // Room for the local pointers, each cleared (null when memory runs out).
+  ZnVariable** NewLocals(uint16_t count) {
+    if (count > kInline) return new (std::nothrow) ZnVariable*[count]();
+    for (uint16_t i = 0; i < count; ++i) locals_[i] = nullptr;
+    return locals_;
+  }
+  // An empty container for binding slot i.
+  ZnContainer* NewContainer(uint16_t i) {
+    return i < kInline ? new (containers_[i].bytes) ZnContainer() : new (std::nothrow) ZnContainer();
+  }
+  // An empty variable (no name) for binding slot i or local i.
+  ZnVariable* NewParameterVariable(uint16_t i) { return NewVariable(i, parameter_variables_); }
+  ZnVariable* NewLocalVariable(uint16_t i) { return NewVariable(i, local_variables_); }
+
+  void DeleteBindings(Binding* bindings) {
+    if (bindings != bindings_) delete[] bindings;
+  }
+  void DeleteLocals(ZnVariable** locals) {
+    if (locals != locals_) delete[] locals;
+  }
+  bool HoldsLocals(ZnVariable** locals) const { return locals == locals_; }
+  void DeleteContainer(ZnContainer* container) {
+    if (Holds(container, containers_))
+      container->~ZnContainer();
+    else
+      ZnContainer::Delete(container);
+  }
+  void DeleteVariable(ZnVariable* variable) {
+    if (Holds(variable, parameter_variables_) || Holds(variable, local_variables_))
+      variable->~ZnVariable();
+    else
+      delete variable;
+  }
+
+ private:
+  // Room for an object made only when a slot is used: a frame clears
+  // nothing that the call does not use.
+  template <typename T>
+  struct alignas(T) Room {
+    unsigned char bytes[sizeof(T)];
+  };
+
+  static ZnVariable* NewVariable(uint16_t i, Room<ZnVariable>* room) {
+    return i < kInline ? new (room[i].bytes) ZnVariable() : new (std::nothrow) ZnVariable();
+  }
+  template <typename T>
+  static bool Holds(const T* object, const Room<T>* room) {
+    const void* at = object;
+    return at >= static_cast<const void*>(room) && at < static_cast<const void*>(room + kInline);
+  }
+
+  Binding bindings_[kInline];
+  Room<ZnContainer> containers_[kInline];
+  Room<ZnVariable> parameter_variables_[kInline];
+  ZnVariable* locals_[kInline];
+  Room<ZnVariable> local_variables_[kInline];
+};
+
 namespace {
 
 bool SameName(ZnNameRef left, ZnNameRef right) { return ZnNameIsEqualToCaseless(left, right); }
@@ -48,11 +130,14 @@ bool BeginsWith(ZnNameRef name, ZnChar unit) {
   return ZnStringGetLength(text) > 0 && ZnStringGetCharAtIndex(text, 0) == unit;
 }
 
-// A variable holding the initial value, or its own name marked as an
-// unquoted literal.
-ZnVariable* NewLocal(ZnNameRef name, ZnValueRef initial_value) {
-  ZnVariable* variable = nullptr;
-  if (!ZnVariable::CreateWithName(name, &variable)) return nullptr;
+// Gives the new variable its name and its initial value, or its own name
+// marked as an unquoted literal.
+ZnVariable* InitializeLocal(ZnVariable* variable, ZnNameRef name, ZnValueRef initial_value) {
+  if (variable == nullptr) {
+    ZnErrorThrowOutOfMemory();
+    return nullptr;
+  }
+  if (name != nullptr) variable->name = static_cast<ZnNameRef>(ZnValueRetain(name));
   if (initial_value != nullptr) {
     variable->SetValue(initial_value);
   } else {
@@ -122,11 +207,20 @@ ZnParseStatus ZnHandler::FindVariable(ZnNameRef name, ZnExpression** r_expressio
 ZnParseStatus ZnHandler::AddVariable(ZnNameRef name, ZnValueRef initial_value, ZnVariableRef** r_reference) {
   if (locals_count_ == UINT16_MAX || !ZnGrowArrayByOne(locals_, locals_count_)) return kZnParseError;
   if (depth_ > 0) {
-    ZnVariable* live = NewLocal(name, initial_value);
-    if (live == nullptr || !ZnGrowArrayByOne(running_locals_, locals_count_)) {
+    ZnVariable* live = InitializeLocal(new (std::nothrow) ZnVariable(), name, initial_value);
+    if (live == nullptr) return kZnParseError;
+    // The running invocation's locals may lie in its frame: they move to
+    // the heap when a local is added while it runs.
+    ZnVariable** grown = new (std::nothrow) ZnVariable*[locals_count_ + 1u];
+    if (grown == nullptr) {
       delete live;
+      ZnErrorThrowOutOfMemory();
       return kZnParseError;
     }
+    for (uint16_t i = 0; i < locals_count_; ++i) grown[i] = running_locals_[i];
+    if (!running_locals_in_frame_) delete[] running_locals_;
+    running_locals_ = grown;
+    running_locals_in_frame_ = false;
     running_locals_[locals_count_] = live;
   }
   locals_[locals_count_].name = ZnValueRetain(name);
@@ -153,6 +247,27 @@ bool ZnHandler::AddConstant(ZnNameRef name, ZnValueRef value) { return constants
 
 bool ZnHandler::AddGlobal(ZnNameRef name) { return globals_.Add(name); }
 
+bool ZnHandler::FindParameterName(ZnNameRef name, std::unordered_set<uintptr_t>& x_declared, bool* r_found) {
+  // A few parameters are looked through; past that a set of their caseless
+  // names keeps a long header linear.
+  constexpr uint16_t kLookedThrough = 16;
+  if (parameter_count_ < kLookedThrough) {
+    for (uint16_t i = 0; i < parameter_count_ && !*r_found; ++i)
+      *r_found = SameName(parameters_[i].name, name);
+    return true;
+  }
+  auto key_of = [](ZnNameRef each) { return reinterpret_cast<uintptr_t>(ZnNameGetCaselessSearchKey(each)); };
+  try {
+    if (x_declared.empty())
+      for (uint16_t i = 0; i < parameter_count_; ++i) x_declared.insert(key_of(parameters_[i].name));
+    *r_found = !x_declared.insert(key_of(name)).second;
+  } catch (const std::bad_alloc&) {
+    ZnErrorThrowOutOfMemory();
+    return false;
+  }
+  return true;
+}
+
 // ---- Running state -----------------------------------------------------------
 
 bool ZnHandler::CopyVariableNames(ZnProperListRef* r_list) const {
@@ -171,8 +286,13 @@ bool ZnHandler::CopyVariableNames(ZnProperListRef* r_list) const {
   return true;
 }
 
-ZnVariable* ZnHandler::GetRunningLocal(uint16_t index) const {
-  return running_locals_ != nullptr && index < locals_count_ ? running_locals_[index] : nullptr;
+ZnVariable* ZnHandler::MakeRunningLocal(uint16_t index) {
+  // Made when first used: most invocations never touch some of their
+  // locals ("it" above all).
+  ZnVariable* local =
+      InitializeLocal(running_frame_->NewLocalVariable(index), locals_[index].name, locals_[index].initial_value);
+  running_locals_[index] = local;
+  return local;
 }
 
 const ZnContainer* ZnHandler::GetRunningParameter(uint16_t index) const {
@@ -232,6 +352,8 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
     }
   }
 
+  // The caseless names of the parameters, once there are many of them.
+  std::unordered_set<uintptr_t> declared_names;
   for (;;) {
     ZnParseStatus status = cursor.NextToken(&type);
     if (status == kZnParseEndOfLine || status == kZnParseEndOfScript) break;
@@ -261,7 +383,10 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
       name = stripped;
     }
     bool duplicate = false;
-    for (uint16_t i = 0; i < parameter_count_; ++i) duplicate = duplicate || SameName(parameters_[i].name, name);
+    if (!FindParameterName(name, declared_names, &duplicate)) {
+      ZnValueRelease(stripped);
+      return kZnParseError;
+    }
     bool added = !duplicate && AddParameter(name, flags);
     ZnValueRelease(stripped);
     if (duplicate) {
@@ -319,18 +444,21 @@ ZnParseStatus ZnHandler::ParseBody(ZnScriptCursor& cursor) {
 
 // ---- Running -------------------------------------------------------------------
 
-void ZnHandler::DestroyBindings(Binding* bindings, uint16_t count) {
+void ZnHandler::DestroyBindings(Frame& frame, Binding* bindings, uint16_t count) {
   for (uint16_t i = 0; i < count; ++i) {
     if (!bindings[i].owned) continue;
-    delete bindings[i].container->variable;
-    ZnContainer::Delete(bindings[i].container);
+    frame.DeleteVariable(bindings[i].container->variable);
+    bindings[i].container->variable = nullptr;
+    frame.DeleteContainer(bindings[i].container);
   }
-  delete[] bindings;
+  frame.DeleteBindings(bindings);
 }
 
-void ZnHandler::DestroyLocals(ZnVariable** locals, uint16_t count) {
-  for (uint16_t i = 0; locals != nullptr && i < count; ++i) delete locals[i];
-  delete[] locals;
+void ZnHandler::DestroyLocals(Frame& frame, ZnVariable** locals, uint16_t count) {
+  if (locals == nullptr) return;
+  for (uint16_t i = 0; i < count; ++i)
+    if (locals[i] != nullptr) frame.DeleteVariable(locals[i]);
+  frame.DeleteLocals(locals);
 }
 
 int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter) {
@@ -340,8 +468,9 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
   ZnParameter* actual = first_parameter;
   if (property_handler_ && !has_index_parameter_ && actual != nullptr) actual = actual->next;
 
+  Frame frame;
   uint16_t slots = actual_count > parameter_count_ ? static_cast<uint16_t>(actual_count) : parameter_count_;
-  Binding* bindings = slots > 0 ? new (std::nothrow) Binding[slots] : nullptr;
+  Binding* bindings = slots > 0 ? frame.NewBindings(slots) : nullptr;
   bool bound = slots == 0 || bindings != nullptr;
   uint16_t made = 0;
   for (; bound && made < slots; ++made) {
@@ -355,11 +484,15 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
       }
       bindings[made] = {caller, false};
     } else {
-      ZnVariable* variable = nullptr;
-      ZnContainer* container = new (std::nothrow) ZnContainer();
-      bool made_variable = container != nullptr &&
-                           ZnVariable::CreateWithName(declared != nullptr ? declared->name : kZnEmptyName, &variable);
-      bool copied = made_variable;
+      ZnContainer* container = frame.NewContainer(made);
+      ZnVariable* variable = container != nullptr ? frame.NewParameterVariable(made) : nullptr;
+      bool copied = variable != nullptr;
+      if (copied) {
+        ZnNameRef name = declared != nullptr ? declared->name : kZnEmptyName;
+        if (name != nullptr) variable->name = static_cast<ZnNameRef>(ZnValueRetain(name));
+      } else {
+        ZnErrorThrowOutOfMemory();
+      }
       if (copied && actual != nullptr) {
         if (actual->GetVariable() == nullptr && actual->GetContainer() == nullptr) {
           // A value the call evaluated: plain numbers stay plain.
@@ -371,8 +504,8 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
         }
       }
       if (!copied) {
-        delete variable;
-        delete container;
+        if (variable != nullptr) frame.DeleteVariable(variable);
+        if (container != nullptr) frame.DeleteContainer(container);
         bound = false;
         break;
       }
@@ -382,7 +515,7 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
     if (actual != nullptr) actual = actual->next;
   }
   if (!bound) {
-    if (bindings != nullptr) DestroyBindings(bindings, made);
+    if (bindings != nullptr) DestroyBindings(frame, bindings, made);
     ZnExecDropPendingError();
     Znexecerrors->Add(kZnExecErrorHandlerParameter, static_cast<uint16_t>(first_line_ - 1), 1,
                       ZnNameGetString(name_));
@@ -393,18 +526,20 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
   uint16_t saved_parameter_count = running_parameter_count_;
   uint16_t saved_actual_count = actual_parameter_count_;
   ZnVariable** saved_locals = running_locals_;
+  bool saved_locals_in_frame = running_locals_in_frame_;
+  Frame* saved_frame = running_frame_;
   uint16_t saved_locals_count = locals_count_;
   uint16_t saved_constants_count = constants_.Count();
   running_parameters_ = bindings;
   running_parameter_count_ = slots;
   actual_parameter_count_ = static_cast<uint16_t>(actual_count);
 
-  running_locals_ = locals_count_ > 0 ? new (std::nothrow) ZnVariable*[locals_count_]() : nullptr;
+  // The locals themselves are made when first used (GetRunningLocal).
+  running_locals_ = locals_count_ > 0 ? frame.NewLocals(locals_count_) : nullptr;
+  running_locals_in_frame_ = running_locals_ != nullptr && frame.HoldsLocals(running_locals_);
+  running_frame_ = &frame;
   bool locals_made = locals_count_ == 0 || running_locals_ != nullptr;
-  for (int32_t i = static_cast<int32_t>(locals_count_) - 1; locals_made && i >= 0; --i) {
-    running_locals_[i] = NewLocal(locals_[i].name, locals_[i].initial_value);
-    locals_made = running_locals_[i] != nullptr;
-  }
+  if (!locals_made) ZnErrorThrowOutOfMemory();
 
   ++depth_;
   int32_t status = kZnExecStatusError;
@@ -414,8 +549,8 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
   }
   --depth_;
 
-  DestroyBindings(bindings, slots);
-  DestroyLocals(running_locals_, locals_count_);
+  DestroyBindings(frame, bindings, slots);
+  DestroyLocals(frame, running_locals_, locals_count_);
   // Locals and constants declared while this invocation ran (by "do") go.
   for (uint16_t i = saved_locals_count; i < locals_count_; ++i) {
     ZnValueRelease(locals_[i].name);
@@ -424,6 +559,8 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
   locals_count_ = saved_locals_count;
   constants_.Truncate(saved_constants_count);
   running_locals_ = saved_locals;
+  running_locals_in_frame_ = saved_locals_in_frame;
+  running_frame_ = saved_frame;
   running_parameters_ = saved_parameters;
   running_parameter_count_ = saved_parameter_count;
   actual_parameter_count_ = saved_actual_count;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <unordered_set>
 
 #include "foundation/foundation.h"
 #include "script/error_list.h"
@@ -117,6 +118,9 @@ bool ZnHandlerList::Parse(ZnObjectBase* object, ZnStringRef text) {
   object_ = object;
 
   bool ok = true;
+  // The handlers parsed so far, by kind and caseless name: a later handler
+  // of the same kind and name is dropped (the first definition counts).
+  std::unordered_set<uintptr_t> defined;
   for (;;) {
     uint32_t type = 0;
     ZnParseStatus status = cursor.NextToken(&type);
@@ -155,7 +159,17 @@ bool ZnHandlerList::Parse(ZnObjectBase* object, ZnStringRef text) {
         ok = false;
         break;
       }
-      if (HasHandler(kind, handler->Name())) {
+      bool first_definition = false;
+      try {
+        // Names are aligned cells, so the kind fits in the low bits.
+        first_definition = defined.insert(SearchKey(handler->Name()) | kind).second;
+      } catch (const std::bad_alloc&) {
+        delete handler;
+        ZnErrorThrowOutOfMemory();
+        ok = false;
+        break;
+      }
+      if (!first_definition) {
         delete handler;
       } else if (!AppendHandler(handler)) {
         delete handler;

@@ -199,6 +199,14 @@ void ZnScriptFunctionCall::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ThrowAt(context, line, column, kZnExecErrorFunctionCall, name_);
     return;
   }
+  // A number returned as it is stays one.
+  double number = 0;
+  if (ZnExecTakeFunctionNumber(&number)) {
+    r_value.bits = 0;
+    r_value.double_value = number;
+    r_value.type = kZnExecTypeDouble;
+    return;
+  }
   ZnValueRef value = nullptr;
   ZnExecTakeFunctionResult(&value);
   if (value == nullptr) {

@@ -175,7 +175,9 @@ ZnParseStatus ZnScriptCursor::SkipBlanks() {
         Advance(1);
         continue;
       case kZnCharEndOfText:
-        return kZnParseEndOfScript;
+        // The zero unit after the text ends it; a NUL within the text is a
+        // character no token can hold, reported where it stands.
+        return position_ >= end_ ? kZnParseEndOfScript : kZnParseError;
       case kZnCharLineEnd:
       case kZnCharSeparator:
         return kZnParseEndOfLine;
@@ -228,8 +230,9 @@ ZnParseStatus ZnScriptCursor::NextToken(uint32_t* r_type) {
   ClearToken();
   ZnParseStatus status = SkipBlanks();
   if (status == kZnParseError) {
+    // An unclosed block comment (the cursor back at its "/") or a NUL.
     token_text_ = position_;
-    if (Znparseerrors != nullptr) Znparseerrors->AddAtScriptCursor(kZnParseErrorUnterminatedComment, *this);
+    if (Znparseerrors != nullptr) Znparseerrors->AddAtScriptCursor(kZnParseErrorLexical, *this);
     return kZnParseError;
   }
   if (status != kZnParseNormal) {

@@ -34,7 +34,7 @@ bool ZnExpression::EvalContainer(ZnExecContext&, ZnContainer*&) { return false; 
 
 ZnVariable* ZnExpression::EvalVariable(ZnExecContext&) { return nullptr; }
 
-bool ZnExpression::EvalAsLiteralNumber(ZnExecContext&, double*) { return false; }
+bool ZnExpression::EvalAsReadyNumber(ZnExecContext&, double*) { return false; }
 
 ZnVariableRef* ZnExpression::GetRootVariableRef() { return nullptr; }
 
@@ -49,6 +49,11 @@ void ZnExpression::EvalAsType(ZnExecContext& context, uint32_t type, ZnExecValue
   if (context.IsFailedStatus()) {
     // A failed evaluation stores nothing; drop whatever it may have left.
     ZnExecValueRelease(temporary);
+    return;
+  }
+  // Already of the type (a comparison's bool, a variable's number): moved.
+  if (temporary.type == type) {
+    r_value = temporary;
     return;
   }
   ZnExecValueCopyAsType(context, temporary, type, r_value);

@@ -17,7 +17,7 @@ ZnValueLiteral::ZnValueLiteral(ZnValueRef value) : value_(ZnValueRetain(value)) 
   }
 }
 
-bool ZnValueLiteral::EvalAsLiteralNumber(ZnExecContext&, double* r_number) {
+bool ZnValueLiteral::EvalAsReadyNumber(ZnExecContext&, double* r_number) {
   if (!numeric_) return false;
   *r_number = number_;
   return true;
@@ -41,7 +41,7 @@ ZnConstantLiteral::ZnConstantLiteral(ZnStringRef text, double number)
 
 ZnConstantLiteral::~ZnConstantLiteral() { ZnValueRelease(text_); }
 
-bool ZnConstantLiteral::EvalAsLiteralNumber(ZnExecContext&, double* r_number) {
+bool ZnConstantLiteral::EvalAsReadyNumber(ZnExecContext&, double* r_number) {
   if (!HasNumber()) return false;
   *r_number = number_;
   return true;

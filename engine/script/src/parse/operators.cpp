@@ -5,8 +5,10 @@
 #include "script/operators.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/exec_context.h"
+#include "engine/number_format.h"
 #include "foundation/foundation.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -46,6 +48,21 @@ constexpr ArithmeticRow kArithmeticRows[] = {
 };
 
 const ArithmeticRow* FindArithmeticRow(int16_t id) {
+  // Asked at every evaluation: the common operators are found at once.
+  switch (id) {
+    case kZnOperatorMultiply:
+      return &kArithmeticRows[0];
+    case kZnOperatorOver:
+      return &kArithmeticRows[1];
+    case kZnOperatorMod:
+      return &kArithmeticRows[3];
+    case kZnOperatorAdd:
+      return &kArithmeticRows[4];
+    case kZnOperatorSubtract:
+      return &kArithmeticRows[5];
+    default:
+      break;
+  }
   for (const ArithmeticRow& row : kArithmeticRows)
     if (row.id == id) return &row;
   return nullptr;
@@ -210,7 +227,7 @@ bool EvalArithmeticOperand(ZnExecContext& context, ZnExpression* operand, uint16
     return false;
   }
   // A literal number needs no evaluation: it is converted as it stands.
-  if (operand->EvalAsLiteralNumber(context, &r_value.double_value)) {
+  if (operand->EvalAsReadyNumber(context, &r_value.double_value)) {
     r_value.type = kZnExecTypeDouble;
     return true;
   }
@@ -295,6 +312,18 @@ bool IsData(const ZnExecValue& value) {
 // null with the code raised.
 ZnStringRef TypedAsString(ZnExecContext& context, ZnExecValue& x_value, uint16_t code) {
   if (x_value.type == kZnExecTypeNone) return ZnValueRetain(kZnEmptyString);
+  // Strings and names (quoted literals are names) are already text.
+  if (ZnExecValueTypeIsValueRef(x_value.type)) {
+    uint32_t type_code = ZnValueGetTypeCode(x_value.valueref);
+    if (type_code == kZnValueTypeCodeString || type_code == kZnValueTypeCodeName) {
+      ZnValueRef value = x_value.valueref;
+      x_value = ZnExecValueMakeNone();
+      if (type_code == kZnValueTypeCodeString) return static_cast<ZnStringRef>(value);
+      ZnStringRef text = static_cast<ZnStringRef>(ZnValueRetain(ZnNameGetString(static_cast<ZnNameRef>(value))));
+      ZnValueRelease(value);
+      return text;
+    }
+  }
   ZnExecValue text = ZnExecValueMakeNone();
   ZnExecValueCopyAsType(context, x_value, kZnExecTypeStringRef, text);
   if (context.IsFailedStatus() || text.type != kZnExecTypeStringRef) {
@@ -304,6 +333,31 @@ ZnStringRef TypedAsString(ZnExecContext& context, ZnExecValue& x_value, uint16_t
     return nullptr;
   }
   return text.stringref;
+}
+
+// Appends a piece of a join (a number or a string) to the characters at
+// *x_length: the number's text under the number format, written in place.
+// False for UTF-16 text or a text that leaves no room (the characters are
+// then unfinished).
+bool AppendNativePiece(ZnExecContext& context, const ZnExecValue& piece, ZnNativeChar* x_chars, uint32_t capacity,
+                       uint32_t* x_length) {
+  uint32_t room = capacity - *x_length;
+  if (piece.type == kZnExecTypeDouble) {
+    // The formatter ends the text with a zero, so it needs one more.
+    uint32_t length = ZnUtilFormatRealIntoBuffer(x_chars + *x_length, room, piece.double_value,
+                                                 context.number_format_width, context.number_format_trailing,
+                                                 context.number_format_forced);
+    if (length >= room) return false;
+    *x_length += length;
+    return true;
+  }
+  if (piece.type != kZnExecTypeStringRef || !ZnStringIsNative(piece.stringref)) return false;
+  const ZnNativeChar* chars = ZnStringGetNativeCharPtr(piece.stringref);
+  uint32_t length = ZnStringGetLength(piece.stringref);
+  if (chars == nullptr || length > room) return false;
+  std::memcpy(x_chars + *x_length, chars, length);
+  *x_length += length;
+  return true;
 }
 
 }  // namespace
@@ -347,15 +401,33 @@ ZnOpConcatNode::Pieces ZnOpConcatNode::EvalPieces(ZnExecContext& context, ZnExec
   return Pieces::kText;
 }
 
-void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  ZnExecValue pieces[2];
-  ZnExecValue joined;
-  Pieces outcome = EvalPieces(context, pieces, joined);
-  if (outcome == Pieces::kData) {
-    r_value = joined;
+bool ZnOpConcatNode::JoinNativeInto(ZnExecContext& context, ZnExecValue (&x_pieces)[2], ZnNativeChar* r_chars,
+                                    uint32_t capacity, uint32_t* r_length) {
+  uint32_t length = 0;
+  if (!AppendNativePiece(context, x_pieces[0], r_chars, capacity, &length) ||
+      !AppendNativePiece(context, x_pieces[1], r_chars, capacity, &length))
+    return false;
+  *r_length = length;
+  ZnExecValueRelease(x_pieces[0]);
+  ZnExecValueRelease(x_pieces[1]);
+  return true;
+}
+
+void ZnOpConcatNode::JoinPieces(ZnExecContext& context, ZnExecValue (&x_pieces)[2], ZnExecValue& r_value) {
+  // Short native pieces are joined in one buffer, the same text that
+  // joining their strings gives.
+  ZnNativeChar joined[512];
+  uint32_t length = 0;
+  if (JoinNativeInto(context, x_pieces, joined, sizeof joined, &length)) {
+    ZnStringRef text = nullptr;
+    if (!ZnStringCreateWithNativeChars(joined, length, &text)) {
+      ThrowOutOfMemory(context);
+    } else {
+      StoreReference(r_value, text, kZnExecTypeStringRef);
+    }
     return;
   }
-  if (outcome == Pieces::kFailed) return;
+  ZnExecValue (&pieces)[2] = x_pieces;
   ZnStringRef left_string = TypedAsString(context, pieces[0], 118);
   ZnStringRef right_string = left_string != nullptr ? TypedAsString(context, pieces[1], 119) : nullptr;
   ZnExecValueRelease(pieces[1]);
@@ -369,6 +441,18 @@ void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   }
   if (left_string != nullptr) ZnValueRelease(left_string);
   if (right_string != nullptr) ZnValueRelease(right_string);
+}
+
+void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  ZnExecValue pieces[2];
+  ZnExecValue joined;
+  Pieces outcome = EvalPieces(context, pieces, joined);
+  if (outcome == Pieces::kData) {
+    r_value = joined;
+    return;
+  }
+  if (outcome == Pieces::kFailed) return;
+  JoinPieces(context, pieces, r_value);
 }
 
 void ZnOpAndNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -431,6 +515,14 @@ void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   const ArithmeticRow* row = FindArithmeticRow(operator_id);
   if (row == nullptr) {
     ZnExpression::Eval(context, r_value);
+    return;
+  }
+  // Two numbers at hand (i mod 3 for a variable i) need no operand values.
+  double left_ready = 0, right_ready = 0;
+  if ((left == nullptr || left->EvalAsReadyNumber(context, &left_ready)) && right != nullptr &&
+      right->EvalAsReadyNumber(context, &right_ready)) {
+    double result;
+    if (RunNumberOperation(context, row->operation, left_ready, right_ready, &result)) StoreReal(r_value, result);
     return;
   }
   ZnExecValue left_value = ZnExecValueMakeNone();
@@ -556,6 +648,13 @@ ZnParseStatus ZnOpEndsWith::Parse(ZnScriptCursor& cursor, bool after_the) {
 // ---- Comparisons and bitwise operators -----------------------------------------------
 
 void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  // Two numbers at hand (n < 2 for a variable n) compare at once.
+  double left_ready = 0, right_ready = 0;
+  if (left != nullptr && right != nullptr && s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
+      left->EvalAsReadyNumber(context, &left_ready) && right->EvalAsReadyNumber(context, &right_ready)) {
+    StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(left_ready, right_ready)));
+    return;
+  }
   bool equality = operator_id == kZnOperatorEqual || operator_id == kZnOperatorNotEqual;
   ZnExecValue left_typed = ZnExecValueMakeNone();
   ZnExecValue right_typed = ZnExecValueMakeNone();
@@ -563,7 +662,7 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   // A number against a literal number (x > 100) compares at once.
   double literal = 0;
   if (ZnExecValueTypeIsNumber(left_typed.type) && s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
-      right != nullptr && right->EvalAsLiteralNumber(context, &literal)) {
+      right != nullptr && right->EvalAsReadyNumber(context, &literal)) {
     double number = 0;
     AsComparableNumber(context, left_typed, equality, &number);
     StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(number, literal)));

@@ -149,23 +149,50 @@ void ZnArithmeticStatement::Raise(ZnExecContext& context, uint16_t code) {
   ZnExecContextThrow(context, code, nullptr);
 }
 
-bool ZnArithmeticStatement::EvalDestination(ZnExecContext& context, ZnContainer*& r_container,
-                                            ZnExecValue& r_value) {
+struct ZnArithmeticStatement::Element {
+  ZnContainer container;
+  ZnElementKey key;
+  // The variable of an element named by one key.
+  ZnVariable* keyed = nullptr;
+  // That element when it is a number (not retained).
+  ZnValueRef number = nullptr;
+  bool has_path = false;
+};
+
+bool ZnArithmeticStatement::EvalDestination(ZnExecContext& context, Element& r_element, ZnExecValue& r_value) {
   const uint16_t code = kRows[operation_].exec_destination;
   if (destination_variable == nullptr)
     return ZnExecContextEvalExprAsExecValue(context, destination_chunk, code, r_value);
   if (destination_variable->KeyCount() > 0) {
-    ZnContainer* container = nullptr;
-    if (!destination_variable->EvalContainer(context, container)) {
+    bool read = false;
+    switch (destination_variable->EvalElement(context, &r_element.keyed, r_element.key, r_element.container)) {
+      case ZnVariableRef::ElementForm::kFailed:
+        break;
+      case ZnVariableRef::ElementForm::kKey: {
+        // A number is read as its real, the conversion that follows would
+        // make; it is kept to be changed in place.
+        ZnValueRef current =
+            r_element.keyed->GetValueAtKey(r_element.key, ZnExecContextIsCaseSensitive(context));
+        if (ZnValueGetTypeCode(current) == kZnValueTypeCodeNumber) {
+          r_element.number = current;
+          r_value.double_value = ZnNumberFetchAsReal(static_cast<ZnNumberRef>(current));
+          r_value.type = kZnExecTypeDouble;
+          read = true;
+        } else {
+          read = r_element.keyed->EvalAtKey(context, r_element.key, r_value);
+        }
+        break;
+      }
+      case ZnVariableRef::ElementForm::kPath:
+        r_element.has_path = true;
+        read = r_element.container.variable->EvalOnPath(context, r_element.container.keys,
+                                                        r_element.container.key_count, r_value);
+        break;
+    }
+    if (!read) {
       Raise(context, code);
       return false;
     }
-    if (!container->variable->EvalOnPath(context, container->keys, container->key_count, r_value)) {
-      ZnContainer::Delete(container);
-      Raise(context, code);
-      return false;
-    }
-    r_container = container;
     return true;
   }
   destination_variable->Eval(context, r_value);
@@ -183,7 +210,7 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
   // The source: a number or an array. A failed evaluation has added the code
   // already; it is raised once more for the statement.
   ZnExecValue operand = ZnExecValueMakeNone();
-  if (source != nullptr && source->EvalAsLiteralNumber(context, &operand.double_value)) {
+  if (source != nullptr && source->EvalAsReadyNumber(context, &operand.double_value)) {
     operand.type = kZnExecTypeDouble;
   } else if (!ZnExecContextEvalExprAsExecValue(context, source, row.exec_source, operand) ||
              !ZnExecConvertToRealOrArray(context, operand)) {
@@ -192,9 +219,28 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
     return;
   }
 
-  ZnContainer* container = nullptr;
+  // The common case at once: a number and a variable that holds a number.
+  if (operand.type == kZnExecTypeDouble && destination_variable != nullptr && destination_variable->KeyCount() == 0) {
+    ZnVariable* whole = destination_variable->EvalVariable(context);
+    const ZnArithmeticRuntime* runtime = ZnArithmeticRuntimeGet();
+    if (whole != nullptr && whole->value.type == kZnExecTypeDouble && runtime != nullptr) {
+      const ZnArithmeticOperations& operations = *OperationsOf(*runtime, operation_);
+      double number = 0;
+      if (operation_ == kZnArithmeticAdd)
+        operations.number_number(context, operand.double_value, whole->value.double_value, &number);
+      else
+        operations.number_number(context, whole->value.double_value, operand.double_value, &number);
+      if (!context.IsFailedStatus()) {
+        whole->SetNumber(number);
+        whole->Synchronize(context, true);
+      }
+      return;
+    }
+  }
+
+  Element element;
   ZnExecValue target = ZnExecValueMakeNone();
-  if (!EvalDestination(context, container, target)) {
+  if (!EvalDestination(context, element, target)) {
     ZnExecValueRelease(operand);
     return;
   }
@@ -244,9 +290,13 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
 
   if (result.type != kZnExecTypeNone) {
     bool stored = false;
-    if (container != nullptr) {
-      stored = container->variable->SetTypedOnPath(context, result, container->keys, container->key_count,
-                                                   kZnVariableSetInto);
+    if (element.keyed != nullptr && element.number != nullptr && result.type == kZnExecTypeDouble) {
+      stored = element.keyed->SetRealAtKey(context, result.double_value, element.key, element.number);
+    } else if (element.keyed != nullptr) {
+      stored = element.keyed->SetTypedAtKey(context, result, element.key);
+    } else if (element.has_path) {
+      stored = element.container.variable->SetTypedOnPath(context, result, element.container.keys,
+                                                          element.container.key_count, kZnVariableSetInto);
     } else if (destination_variable != nullptr) {
       stored = destination_variable->Set(context, result, kZnVariableSetInto);
     } else if (destination_chunk->PutTyped(context, kZnChunkPrepositionInto, result, false)) {
@@ -262,7 +312,6 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
   ZnExecValueRelease(result);
   ZnExecValueRelease(target);
   ZnExecValueRelease(operand);
-  if (container != nullptr) ZnContainer::Delete(container);
 }
 
 void ZnArithmeticStatementsRegister() {

@@ -11,7 +11,15 @@
 uint32_t Zntrydepth = 0;
 bool Znmessagepassed = false;
 
-bool ZnExecAbortKeyPressed() { return false; }
+namespace {
+
+ZnExecInterruptCheck s_interrupt_check = nullptr;
+
+}  // namespace
+
+bool ZnExecAbortKeyPressed() { return s_interrupt_check != nullptr && s_interrupt_check(); }
+
+void ZnExecSetInterruptCheck(ZnExecInterruptCheck check) { s_interrupt_check = check; }
 
 bool ZnExecRecursionLimitReached() {
   if (Znstackbottom == 0) return false;

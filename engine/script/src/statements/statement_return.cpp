@@ -79,7 +79,24 @@ ZnParseStatus ZnReturnStatement::Parse(ZnScriptCursor& cursor) {
 
 void ZnReturnStatement::Exec(ZnExecContext& context) {
   ZnValueRef value = nullptr;
-  if (!ZnExecContextEvalExprAsValue(context, value_, kZnExecErrorReturnBadValue, &value)) return;
+  if (mode_ == kZnReturnModePlain || mode_ == kZnReturnModeForValue) {
+    // A number goes to the result as it is.
+    double number = 0;
+    bool is_number = false;
+    if (!ZnExecContextEvalExprAsValueOrNumber(context, value_, kZnExecErrorReturnBadValue, &value, &number,
+                                              &is_number))
+      return;
+    if (is_number) {
+      if (mode_ == kZnReturnModeForValue)
+        ZnResultSetReturnNumber(number);
+      else
+        ZnResultSetToNumber(number);
+      context.status = kZnExecStatusReturn;
+      return;
+    }
+  } else if (!ZnExecContextEvalExprAsValue(context, value_, kZnExecErrorReturnBadValue, &value)) {
+    return;
+  }
   switch (mode_) {
     case kZnReturnModeForValue:
       ZnResultSetReturnValue(value);

@@ -109,6 +109,64 @@ bool ZnVariable::EvalOnPath(ZnExecContext& context, const ZnNameRef* keys, uint3
   return true;
 }
 
+ZnValueRef ZnVariable::GetValueAtKey(const ZnElementKey& key, bool case_sensitive) {
+  ZnValueRef whole = GetValue();
+  if (ZnValueGetTypeCode(whole) != kZnValueTypeCodeArray) return kZnEmptyString;
+  ZnArrayRef array = static_cast<ZnArrayRef>(whole);
+  ZnValueRef element = nullptr;
+  bool found = false;
+  switch (key.kind) {
+    case ZnElementKey::kIndex:
+      found = ZnArrayFetchValueAtIndex(array, key.index, &element);
+      break;
+    case ZnElementKey::kName:
+      found = ZnArrayFetchValue(array, case_sensitive, static_cast<ZnNameRef>(key.ref), &element);
+      break;
+    case ZnElementKey::kText:
+      found = ZnArrayFetchValueWithText(array, case_sensitive, static_cast<ZnStringRef>(key.ref), &element);
+      break;
+    case ZnElementKey::kChars:
+      found = ZnArrayFetchValueWithNativeChars(array, case_sensitive, key.chars, key.length, &element);
+      break;
+  }
+  return found ? element : kZnEmptyString;
+}
+
+bool ZnVariable::EvalAtKey(ZnExecContext& context, const ZnElementKey& key, ZnExecValue& r_value) {
+  ZnValueRef element = nullptr;
+  if (!ZnValueCopy(GetValueAtKey(key, ZnExecContextIsCaseSensitive(context)), &element)) {
+    context.status = kZnExecStatusError;
+    return false;
+  }
+  r_value.valueref = element;
+  r_value.type = kZnExecTypeValueRef;
+  return true;
+}
+
+bool ZnVariable::StoreAtKey(const ZnElementKey& key, bool case_sensitive, ZnValueRef new_value) {
+  ZnValueRef copy = nullptr;
+  if (!ZnValueCopy(new_value != nullptr ? new_value : kZnEmptyString, &copy)) return false;
+  bool stored = ConvertToMutableArray();
+  if (stored) {
+    switch (key.kind) {
+      case ZnElementKey::kIndex:
+        stored = ZnArrayStoreValueAtIndex(value.arrayref, key.index, copy);
+        break;
+      case ZnElementKey::kName:
+        stored = ZnArrayStoreValue(value.arrayref, case_sensitive, static_cast<ZnNameRef>(key.ref), copy);
+        break;
+      case ZnElementKey::kText:
+        stored = ZnArrayStoreValueWithText(value.arrayref, case_sensitive, static_cast<ZnStringRef>(key.ref), copy);
+        break;
+      case ZnElementKey::kChars:
+        stored = ZnArrayStoreValueWithNativeChars(value.arrayref, case_sensitive, key.chars, key.length, copy);
+        break;
+    }
+  }
+  ZnValueRelease(copy);
+  return stored;
+}
+
 bool ZnVariable::SetValue(ZnValueRef new_value) {
   ZnValueRef copy = nullptr;
   if (new_value != nullptr && !ZnValueCopy(new_value, &copy)) return false;
@@ -223,7 +281,42 @@ void ZnValueArrayFree(ZnNameRef* keys, uint32_t count) {
   delete[] keys;
 }
 
-ZnContainer::~ZnContainer() { ZnValueArrayFree(keys, key_count); }
+bool ZnContainer::AppendKey(ZnNameRef key) {
+  if (key_count == 0) {
+    single_key = key;
+    keys = &single_key;
+    key_count = 1;
+    return true;
+  }
+  // Arrays of a power-of-two size from 4 on: a count that is one, or a
+  // power of two of 4 or more, is full.
+  bool full = key_count == 1 || (key_count >= 4 && (key_count & (key_count - 1)) == 0);
+  if (full) {
+    uint32_t capacity = key_count == 1 ? 4 : key_count * 2;
+    ZnNameRef* grown = new (std::nothrow) ZnNameRef[capacity];
+    if (grown == nullptr) {
+      ZnValueRelease(key);
+      ZnErrorThrowOutOfMemory();
+      return false;
+    }
+    for (uint32_t i = 0; i < key_count; ++i) grown[i] = keys[i];
+    if (keys != &single_key) delete[] keys;
+    keys = grown;
+  }
+  keys[key_count++] = key;
+  return true;
+}
+
+void ZnContainer::ReleaseKeys() {
+  if (keys == &single_key) {
+    ZnValueRelease(single_key);
+  } else {
+    ZnValueArrayFree(keys, key_count);
+  }
+  keys = nullptr;
+  key_count = 0;
+  single_key = nullptr;
+}
 
 // ---- The global chain ------------------------------------------------------------
 

@@ -9,7 +9,6 @@
 #include "engine/exec_context.h"
 #include "engine/number_format.h"
 #include "foundation/foundation.h"
-#include "script/debugger.h"
 #include "script/exec_context_ops.h"
 #include "script/message_box.h"
 #include "script/variable.h"
@@ -35,6 +34,11 @@ bool IsData(ZnValueRef value) { return value != nullptr && ZnValueGetTypeCode(va
 bool TypedToString(ZnExecContext& context, const ZnExecValue& value, ZnStringRef* r_string) {
   if (ZnExecValueTypeIsValueRef(value.type) && ZnValueGetTypeCode(value.valueref) == kZnValueTypeCodeString) {
     *r_string = static_cast<ZnStringRef>(ZnValueRetain(value.valueref));
+    return true;
+  }
+  // A name (quoted literals are names) gives its own text.
+  if (ZnExecValueTypeIsValueRef(value.type) && ZnValueGetTypeCode(value.valueref) == kZnValueTypeCodeName) {
+    *r_string = static_cast<ZnStringRef>(ZnValueRetain(ZnNameGetString(static_cast<ZnNameRef>(value.valueref))));
     return true;
   }
   if (value.type == kZnExecTypeNone) {
@@ -153,9 +157,38 @@ bool ZnVariable::SetOnPath(ZnExecContext& context, ZnValueRef new_value, const Z
   return true;
 }
 
+bool ZnVariable::SetAtKey(ZnExecContext& context, ZnValueRef new_value, const ZnElementKey& key) {
+  if (!StoreAtKey(key, ZnExecContextIsCaseSensitive(context), new_value)) return false;
+  Synchronize(context, true);
+  return true;
+}
+
 bool ZnVariable::SetTyped(ZnExecContext& context, const ZnExecValue& new_value, uint8_t mode) {
   return SetTypedOnPath(context, new_value, nullptr, 0, mode);
 }
+
+namespace {
+
+// Stores a typed value into an element: as a foundation value (plain types
+// become one), through the store given, then the after-change step.
+template <typename Store>
+bool SetTypedElement(ZnExecContext& context, ZnVariable& variable, const ZnExecValue& new_value, Store store) {
+  ZnExecValue copy = ZnExecValueMakeNone();
+  if (!ZnExecValueCopy(new_value, copy)) return false;
+  int32_t status = context.status;
+  ZnValueRef element = nullptr;
+  if (!ZnExecValueToValueRef(context, copy, &element)) {
+    context.status = status;
+    return false;
+  }
+  bool stored = store(element);
+  ZnValueRelease(element);
+  if (!stored) return false;
+  variable.Synchronize(context, true);
+  return true;
+}
+
+}  // namespace
 
 bool ZnVariable::SetTypedOnPath(ZnExecContext& context, const ZnExecValue& new_value, const ZnNameRef* keys,
                                 uint32_t count, uint8_t mode) {
@@ -166,19 +199,26 @@ bool ZnVariable::SetTypedOnPath(ZnExecContext& context, const ZnExecValue& new_v
     Synchronize(context, true);
     return true;
   }
-  ZnExecValue copy = ZnExecValueMakeNone();
-  if (!ZnExecValueCopy(new_value, copy)) return false;
-  int32_t status = context.status;
-  ZnValueRef element = nullptr;
-  if (!ZnExecValueToValueRef(context, copy, &element)) {
-    context.status = status;
-    return false;
+  bool case_sensitive = ZnExecContextIsCaseSensitive(context);
+  return SetTypedElement(context, *this, new_value,
+                         [&](ZnValueRef element) { return StoreOnPath(keys, count, case_sensitive, element); });
+}
+
+bool ZnVariable::SetTypedAtKey(ZnExecContext& context, const ZnExecValue& new_value, const ZnElementKey& key) {
+  bool case_sensitive = ZnExecContextIsCaseSensitive(context);
+  return SetTypedElement(context, *this, new_value,
+                         [&](ZnValueRef element) { return StoreAtKey(key, case_sensitive, element); });
+}
+
+bool ZnVariable::SetRealAtKey(ZnExecContext& context, double real, const ZnElementKey& key, ZnValueRef number) {
+  if (value.type == kZnExecTypeArrayRef && ZnArrayChangeNumberInPlace(value.arrayref, number, real)) {
+    Synchronize(context, true);
+    return true;
   }
-  bool stored = StoreOnPath(keys, count, ZnExecContextIsCaseSensitive(context), element);
-  ZnValueRelease(element);
-  if (!stored) return false;
-  Synchronize(context, true);
-  return true;
+  ZnExecValue typed = ZnExecValueMakeNone();
+  typed.double_value = real;
+  typed.type = kZnExecTypeDouble;
+  return SetTypedAtKey(context, typed, key);
 }
 
 // ---- Appending and prepending ------------------------------------------------
@@ -342,7 +382,7 @@ bool ZnVariable::DeleteRangeOnPath(ZnExecContext& context, uint32_t start, uint3
 
 // ---- After a change ------------------------------------------------------------------
 
-void ZnVariable::Synchronize(ZnExecContext& context, bool notify_watches) {
+void ZnVariable::SynchronizeOutside(ZnExecContext& context) {
   if ((flags & kZnVariableFlagEnvironment) != 0) {
     char* variable_name = EnvironmentName(name);
     if (variable_name != nullptr) {
@@ -366,7 +406,6 @@ void ZnVariable::Synchronize(ZnExecContext& context, bool notify_watches) {
       ZnExecDropPendingError();
     }
   }
-  if (notify_watches && Zndebugwatching) ZnDebugCheckWatches(context, *this);
 }
 
 bool ZnVariable::AppendTextPieces(ZnExecContext& context, ZnExecValue* pieces, uint32_t count) {

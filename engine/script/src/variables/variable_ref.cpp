@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/exec_context.h"
+#include "engine/number_format.h"
 #include "foundation/foundation.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -12,12 +13,12 @@
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/object_access.h"
+#include "script/operators.h"
 
 namespace {
 
 // Appends the key converted to a name; false when it cannot be.
-bool AppendName(ZnExecContext& context, ZnValueRef value, ZnNameRef*& x_keys, uint32_t& x_count,
-                uint32_t& x_capacity) {
+bool AppendName(ZnExecContext& context, ZnValueRef value, ZnContainer& x_container) {
   ZnNameRef name = nullptr;
   if (ZnValueGetTypeCode(value) == kZnValueTypeCodeName) {
     name = static_cast<ZnNameRef>(ZnValueRetain(value));
@@ -26,21 +27,45 @@ bool AppendName(ZnExecContext& context, ZnValueRef value, ZnNameRef*& x_keys, ui
     if (!ZnExecConvertToString(context, value, &string)) return false;
     if (!ZnNameCreateAndRelease(string, &name)) return false;
   }
-  if (x_count == x_capacity) {
-    uint32_t capacity = x_capacity == 0 ? 4 : x_capacity * 2;
-    ZnNameRef* grown = new (std::nothrow) ZnNameRef[capacity];
-    if (grown == nullptr) {
-      ZnValueRelease(name);
-      ZnErrorThrowOutOfMemory();
-      return false;
+  return x_container.AppendKey(name);
+}
+
+// The index that an evaluated key names when the text it stands for (the
+// text EvalPath would make of it) is an index text: a whole number under the
+// number format, or a string of such a text.
+bool IndexOfKey(ZnExecContext& context, const ZnExecValue& key, int32_t* r_index) {
+  switch (key.type) {
+    case kZnExecTypeInt:
+      *r_index = key.int_value;
+      return true;
+    case kZnExecTypeUInt:
+      // Beyond the signed range the number is real, and its text too long.
+      if (key.uint_value > static_cast<uint32_t>(INT32_MAX)) return false;
+      *r_index = static_cast<int32_t>(key.uint_value);
+      return true;
+    case kZnExecTypeDouble:
+    case kZnExecTypeFloat: {
+      double real = key.type == kZnExecTypeDouble ? key.double_value : key.float_value;
+      int64_t whole = 0;
+      if (ZnUtilFormatsAsWholeNumber(real, context.number_format_width, context.number_format_trailing,
+                                     context.number_format_forced, &whole)) {
+        if (whole < INT32_MIN || whole > INT32_MAX) return false;
+        *r_index = static_cast<int32_t>(whole);
+        return true;
+      }
+      char text[kZnNumberFormatMinimumBuffer];
+      uint32_t length = ZnUtilFormatRealIntoBuffer(text, sizeof text, real, context.number_format_width,
+                                                   context.number_format_trailing, context.number_format_forced);
+      return length < sizeof text && ZnArrayIndexOfNativeChars(text, length, r_index);
     }
-    for (uint32_t i = 0; i < x_count; ++i) grown[i] = x_keys[i];
-    delete[] x_keys;
-    x_keys = grown;
-    x_capacity = capacity;
+    case kZnExecTypeStringRef:
+      return ZnArrayIndexOfText(key.stringref, r_index);
+    case kZnExecTypeValueRef:
+      return ZnValueGetTypeCode(key.valueref) == kZnValueTypeCodeString &&
+             ZnArrayIndexOfText(static_cast<ZnStringRef>(key.valueref), r_index);
+    default:
+      return false;
   }
-  x_keys[x_count++] = name;
-  return true;
 }
 
 // A non-empty array whose keys are exactly 1 to N.
@@ -80,8 +105,11 @@ bool ZnVariableRef::AppendKey(ZnExpression* key) {
   if (key_count_ == 0) {
     key_ = key;
     key_count_ = 1;
+    // One key joined by "&" is evaluated piece by piece (EvalElement).
+    joined_key_ = dynamic_cast<ZnOpConcatNode*>(key);
     return true;
   }
+  joined_key_ = nullptr;
   ZnExpression** grown = new (std::nothrow) ZnExpression*[key_count_ + 1u];
   if (grown == nullptr) {
     delete key;
@@ -135,8 +163,7 @@ ZnParseStatus ZnVariableRef::ParsePath(ZnScriptCursor& cursor) {
   }
 }
 
-ZnVariable* ZnVariableRef::ResolveVariable(ZnExecContext& context) {
-  if (variable != nullptr) return variable;
+ZnVariable* ZnVariableRef::ResolveOther(ZnExecContext& context) {
   if (handler == nullptr) return nullptr;
   switch (kind) {
     case kZnVariableRefKindHandlerLocal:
@@ -165,24 +192,53 @@ ZnVariable* ZnVariableRef::EvalVariable(ZnExecContext& context) {
   return HasPlainTarget() ? ResolveVariable(context) : nullptr;
 }
 
+bool ZnVariableRef::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
+  ZnVariable* whole = WholeVariable(context);
+  if (whole == nullptr || whole->value.type != kZnExecTypeDouble) return false;
+  *r_number = whole->value.double_value;
+  return true;
+}
+
+ZnVariable* ZnVariableRef::WholeVariable(ZnExecContext& context) {
+  if (key_count_ != 0) return nullptr;
+  if ((flags & kZnVariableRefFlagParameter) == 0) return ResolveVariable(context);
+  // A parameter bound to a value or to a whole variable of the caller.
+  const ZnContainer* binding =
+      handler != nullptr ? static_cast<ZnHandler*>(handler)->GetRunningParameter(index) : nullptr;
+  return binding != nullptr && binding->key_count == 0 ? binding->variable : nullptr;
+}
+
 bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) {
   ZnVariable* target = ResolveVariable(context);
   if (target == nullptr) {
     context.status = kZnExecStatusError;
     return false;
   }
-  ZnNameRef* keys = nullptr;
-  uint32_t count = 0;
-  uint32_t capacity = 0;
+  ZnContainer* container = new (std::nothrow) ZnContainer();
+  if (container == nullptr) {
+    context.status = kZnExecStatusError;
+    return false;
+  }
+  if (!EvalPathFrom(context, target, nullptr, *container)) {
+    ZnContainer::Delete(container);
+    return false;
+  }
+  r_container = container;
+  return true;
+}
+
+bool ZnVariableRef::EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnExecValue* first_key,
+                                 ZnContainer& r_container) {
   const uint16_t saved_line = context.line;
   const uint16_t saved_column = context.column;
   // A parameter bound to the caller's element starts with the caller's path.
   if ((flags & kZnVariableRefFlagParameter) != 0 && handler != nullptr) {
     const ZnContainer* binding = static_cast<ZnHandler*>(handler)->GetRunningParameter(index);
     for (uint32_t i = 0; binding != nullptr && i < binding->key_count; ++i) {
-      if (!AppendName(context, binding->keys[i], keys, count, capacity)) {
+      if (!AppendName(context, binding->keys[i], r_container)) {
         ZnExecDropPendingError();
-        ZnValueArrayFree(keys, count);
+        r_container.ReleaseKeys();
+        if (first_key != nullptr) ZnExecValueRelease(*first_key);
         context.status = kZnExecStatusError;
         return false;
       }
@@ -193,11 +249,16 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
     context.line = key->line;
     context.column = key->column;
     ZnExecValue evaluated = ZnExecValueMakeNone();
-    key->EvalAsType(context, kZnExecTypeValueRef, evaluated);
-    if (ZnExecContext::IsFailedStatus(context.status)) {
-      ZnExecValueRelease(evaluated);
-      ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
-      break;
+    if (i == 0 && first_key != nullptr) {
+      evaluated = *first_key;
+      *first_key = ZnExecValueMakeNone();
+    } else {
+      key->EvalAsType(context, kZnExecTypeValueRef, evaluated);
+      if (ZnExecContext::IsFailedStatus(context.status)) {
+        ZnExecValueRelease(evaluated);
+        ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
+        break;
+      }
     }
     ZnValueRef value = evaluated.valueref;
     if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray &&
@@ -211,38 +272,114 @@ bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) 
         for (uint32_t j = 1; j <= elements; ++j) {
           ZnValueRef element = nullptr;
           ZnArrayFetchValueAtIndex(array, static_cast<int32_t>(j), &element);
-          if (count >= UINT32_MAX - 1 || !AppendName(context, element, keys, count, capacity)) {
+          if (r_container.key_count >= UINT32_MAX - 1 || !AppendName(context, element, r_container)) {
             ZnExecDropPendingError();
             ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
             break;
           }
         }
       }
-    } else if (!AppendName(context, value, keys, count, capacity)) {
+    } else if (!AppendName(context, value, r_container)) {
       ZnExecDropPendingError();
       ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
     }
     ZnExecValueRelease(evaluated);
   }
+  if (first_key != nullptr) ZnExecValueRelease(*first_key);
   // A bad key is reported where it stands; the statement keeps its place.
   context.line = saved_line;
   context.column = saved_column;
   if (ZnExecContext::IsFailedStatus(context.status)) {
-    ZnValueArrayFree(keys, count);
+    r_container.ReleaseKeys();
     return false;
   }
-  ZnContainer* container = new (std::nothrow) ZnContainer();
-  if (container == nullptr) {
-    ZnValueArrayFree(keys, count);
-    context.status = kZnExecStatusError;
-    return false;
-  }
-  container->variable = target;
-  container->keys = keys;
-  container->key_count = count;
-  container->case_sensitive = ZnExecContextIsCaseSensitive(context) ? 1 : 0;
-  r_container = container;
+  r_container.variable = target;
+  r_container.case_sensitive = ZnExecContextIsCaseSensitive(context) ? 1 : 0;
   return true;
+}
+
+ZnVariableRef::ElementForm ZnVariableRef::EvalElement(ZnExecContext& context, ZnVariable** r_variable,
+                                                      ZnElementKey& r_key, ZnContainer& r_container) {
+  ZnVariable* target = ResolveVariable(context);
+  if (target == nullptr) {
+    context.status = kZnExecStatusError;
+    return ElementForm::kFailed;
+  }
+  if (key_count_ != 1 || (flags & kZnVariableRefFlagParameter) != 0)
+    return EvalPathFrom(context, target, nullptr, r_container) ? ElementForm::kPath : ElementForm::kFailed;
+  const uint16_t saved_line = context.line;
+  const uint16_t saved_column = context.column;
+  context.line = key_->line;
+  context.column = key_->column;
+  ZnExecValue evaluated = ZnExecValueMakeNone();
+  if (joined_key_ != nullptr) {
+    // A key joined by "&" of native pieces is looked up from the joined
+    // characters: the text, but no string of it.
+    ZnExecValue pieces[2];
+    switch (joined_key_->EvalPieces(context, pieces, evaluated)) {
+      case ZnOpConcatNode::Pieces::kFailed:
+      case ZnOpConcatNode::Pieces::kData:
+        break;
+      case ZnOpConcatNode::Pieces::kText:
+        if (ZnOpConcatNode::JoinNativeInto(context, pieces, r_key.chars, ZnElementKey::kCharsMaximum,
+                                           &r_key.length)) {
+          context.line = saved_line;
+          context.column = saved_column;
+          r_key.kind = ZnArrayIndexOfNativeChars(r_key.chars, r_key.length, &r_key.index) ? ZnElementKey::kIndex
+                                                                                          : ZnElementKey::kChars;
+          *r_variable = target;
+          return ElementForm::kKey;
+        }
+        ZnOpConcatNode::JoinPieces(context, pieces, evaluated);
+        break;
+    }
+  } else if (ZnVariable* plain = key_->EvalVariable(context);
+             plain != nullptr && plain->value.type == kZnExecTypeDouble) {
+    // A variable that holds a real (a[i]): the real its evaluation copies.
+    evaluated.double_value = plain->value.double_value;
+    evaluated.type = kZnExecTypeDouble;
+  } else {
+    key_->Eval(context, evaluated);
+  }
+  if (ZnExecContext::IsFailedStatus(context.status)) {
+    ZnExecValueRelease(evaluated);
+    ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
+    context.line = saved_line;
+    context.column = saved_column;
+    return ElementForm::kFailed;
+  }
+  context.line = saved_line;
+  context.column = saved_column;
+  if (IndexOfKey(context, evaluated, &r_key.index)) {
+    ZnExecValueRelease(evaluated);
+    r_key.kind = ZnElementKey::kIndex;
+    *r_variable = target;
+    return ElementForm::kKey;
+  }
+  // Text keys and names go as they are; the key takes over the reference.
+  if (ZnExecValueTypeIsValueRef(evaluated.type)) {
+    uint32_t type_code = ZnValueGetTypeCode(evaluated.valueref);
+    if (type_code == kZnValueTypeCodeString || type_code == kZnValueTypeCodeName) {
+      r_key.kind = type_code == kZnValueTypeCodeString ? ZnElementKey::kText : ZnElementKey::kName;
+      r_key.ref = evaluated.valueref;
+      evaluated = ZnExecValueMakeNone();
+      *r_variable = target;
+      return ElementForm::kKey;
+    }
+  }
+  // Any other key becomes a value as EvalPath would make it.
+  ZnExecValue converted = ZnExecValueMakeNone();
+  ZnExecValueCopyAsType(context, evaluated, kZnExecTypeValueRef, converted);
+  if (ZnExecContext::IsFailedStatus(context.status)) {
+    ZnExecValueRelease(converted);
+    context.line = key_->line;
+    context.column = key_->column;
+    ZnExecContextThrow(context, kZnExecErrorBadArrayKey, nullptr);
+    context.line = saved_line;
+    context.column = saved_column;
+    return ElementForm::kFailed;
+  }
+  return EvalPathFrom(context, target, &converted, r_container) ? ElementForm::kPath : ElementForm::kFailed;
 }
 
 bool ZnVariableRef::EvalContainer(ZnExecContext& context, ZnContainer*& r_container) {
@@ -264,24 +401,33 @@ bool ZnVariableRef::EvalContainer(ZnExecContext& context, ZnContainer*& r_contai
 }
 
 void ZnVariableRef::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  if (HasPlainTarget()) {
-    ZnVariable* target = ResolveVariable(context);
-    if (target == nullptr || !ZnExecValueCopy(target->value, r_value)) {
+  if (ZnVariable* whole = WholeVariable(context)) {
+    if (!ZnExecValueCopy(whole->value, r_value)) {
       ZnExecDropPendingError();
       context.status = kZnExecStatusError;
     }
     return;
   }
-  ZnContainer* container = nullptr;
-  if (!EvalPath(context, container)) {
-    context.status = kZnExecStatusError;
-    return;
+  ZnVariable* target = nullptr;
+  ZnElementKey key;
+  ZnContainer container;
+  switch (EvalElement(context, &target, key, container)) {
+    case ElementForm::kFailed:
+      context.status = kZnExecStatusError;
+      return;
+    case ElementForm::kKey:
+      if (!target->EvalAtKey(context, key, r_value)) {
+        ZnExecDropPendingError();
+        context.status = kZnExecStatusError;
+      }
+      return;
+    case ElementForm::kPath:
+      break;
   }
-  if (!container->variable->EvalOnPath(context, container->keys, container->key_count, r_value)) {
+  if (!container.variable->EvalOnPath(context, container.keys, container.key_count, r_value)) {
     ZnExecDropPendingError();
     context.status = kZnExecStatusError;
   }
-  ZnContainer::Delete(container);
 }
 
 bool ZnVariableRef::SetValue(ZnExecContext& context, ZnValueRef value) {

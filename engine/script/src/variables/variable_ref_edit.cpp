@@ -5,36 +5,62 @@
 #include "script/variable.h"
 #include "script/variable_ref.h"
 
-bool ZnVariableRef::SetValue(ZnExecContext& context, ZnValueRef value, uint8_t mode) {
-  if (HasPlainTarget()) {
-    ZnVariable* target = ResolveVariable(context);
-    if (target == nullptr) {
-      context.status = kZnExecStatusError;
-      return false;
+template <typename Stores>
+bool ZnVariableRef::StoreThrough(ZnExecContext& context, uint8_t mode, const Stores& stores) {
+  if (ZnVariable* whole = WholeVariable(context)) return stores.Whole(*whole, mode);
+  if (mode == kZnVariableSetInto) {
+    ZnVariable* target = nullptr;
+    ZnElementKey key;
+    ZnContainer container;
+    switch (EvalElement(context, &target, key, container)) {
+      case ElementForm::kFailed:
+        return false;
+      case ElementForm::kKey:
+        return stores.AtKey(*target, key);
+      case ElementForm::kPath:
+        return stores.OnPath(container, mode);
     }
-    return target->Set(context, value, mode);
   }
   ZnContainer* container = nullptr;
   if (!EvalPath(context, container)) return false;
-  bool stored = container->variable->SetOnPath(context, value, container->keys, container->key_count, mode);
+  bool stored = stores.OnPath(*container, mode);
   ZnContainer::Delete(container);
   return stored;
 }
 
-bool ZnVariableRef::Set(ZnExecContext& context, const ZnExecValue& value, uint8_t mode) {
-  if (HasPlainTarget()) {
-    ZnVariable* target = ResolveVariable(context);
-    if (target == nullptr) {
-      context.status = kZnExecStatusError;
-      return false;
-    }
-    return target->SetTyped(context, value, mode);
+namespace {
+
+// The three stores of a foundation value and of a typed value.
+struct ValueStores {
+  ZnExecContext& context;
+  ZnValueRef value;
+  bool Whole(ZnVariable& variable, uint8_t mode) const { return variable.Set(context, value, mode); }
+  bool AtKey(ZnVariable& variable, const ZnElementKey& key) const { return variable.SetAtKey(context, value, key); }
+  bool OnPath(const ZnContainer& path, uint8_t mode) const {
+    return path.variable->SetOnPath(context, value, path.keys, path.key_count, mode);
   }
-  ZnContainer* container = nullptr;
-  if (!EvalPath(context, container)) return false;
-  bool stored = container->variable->SetTypedOnPath(context, value, container->keys, container->key_count, mode);
-  ZnContainer::Delete(container);
-  return stored;
+};
+
+struct TypedStores {
+  ZnExecContext& context;
+  const ZnExecValue& value;
+  bool Whole(ZnVariable& variable, uint8_t mode) const { return variable.SetTyped(context, value, mode); }
+  bool AtKey(ZnVariable& variable, const ZnElementKey& key) const {
+    return variable.SetTypedAtKey(context, value, key);
+  }
+  bool OnPath(const ZnContainer& path, uint8_t mode) const {
+    return path.variable->SetTypedOnPath(context, value, path.keys, path.key_count, mode);
+  }
+};
+
+}  // namespace
+
+bool ZnVariableRef::SetValue(ZnExecContext& context, ZnValueRef value, uint8_t mode) {
+  return StoreThrough(context, mode, ValueStores{context, value});
+}
+
+bool ZnVariableRef::Set(ZnExecContext& context, const ZnExecValue& value, uint8_t mode) {
+  return StoreThrough(context, mode, TypedStores{context, value});
 }
 
 bool ZnVariableRef::DeleteRange(ZnExecContext& context, uint32_t start, uint32_t count) {
