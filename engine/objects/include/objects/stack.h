@@ -401,6 +401,13 @@ class ZnStack : public ZnObject {
   // Loads the stack file of that name: its substack of the name, else the
   // stack it holds; none when there is no such file or it did not load.
   ZnStack* FindStackInStackFiles(ZnNameRef name);
+  // The path taken from the folder of the stack's file (its main stack's
+  // when it has none), a leading "./" or ".\" dropped; false for an empty
+  // path (the empty text) or a file name without a folder.
+  bool ResolveRelativePath(ZnStringRef path, ZnStringRef* r_path);
+  // The path joined to the current folder, a leading "./" or ".\" dropped;
+  // false for an empty path.
+  static bool ResolveAgainstCurrentFolder(ZnStringRef path, ZnStringRef* r_path);
 
   // ---- Behaviors, plain scripts and closing (stack_files.cpp) ---------------------------
 
