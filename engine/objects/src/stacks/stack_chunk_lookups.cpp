@@ -69,6 +69,12 @@ ZnObject* FirstControlAnswer(ZnObject* controls, Search search) {
   return found;
 }
 
+// The audio (43) or video (44) clips of the stack; none for other types.
+ZnObject* ClipsOf(const ZnStack* stack, uint32_t type) {
+  if (type == kZnObjectTypeAudioClip) return stack->GetAudioClips();
+  return type == kZnObjectTypeVideoClip ? stack->GetVideoClips() : nullptr;
+}
+
 }  // namespace
 
 // ---- Cards ---------------------------------------------------------------------------------
@@ -193,12 +199,12 @@ ZnObject* ZnStack::FindBackgroundByName(ZnNameRef name) {
 // ---- Clips -------------------------------------------------------------------------------------
 
 ZnObject* ZnStack::FindClipById(uint32_t type, uint32_t id) {
-  ZnObject* clips = type == kZnObjectTypeAudioClip ? audio_clips_ : type == kZnObjectTypeVideoClip ? video_clips_ : nullptr;
+  ZnObject* clips = ClipsOf(this, type);
   return ZnRingFirst(clips, [id](ZnObject* clip) { return clip->GetId() == id; });
 }
 
 ZnObject* ZnStack::FindClipByName(uint32_t type, ZnNameRef name) {
-  ZnObject* clips = type == kZnObjectTypeAudioClip ? audio_clips_ : type == kZnObjectTypeVideoClip ? video_clips_ : nullptr;
+  ZnObject* clips = ClipsOf(this, type);
   if (name == nullptr) return nullptr;
   uint16_t number = 0;
   if (TextAsNumber(name, &number)) {
@@ -221,6 +227,6 @@ ZnObject* ZnStack::FindClipByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
   } else if (!CountedIndex(kind, CountObjects(type, nullptr), &index)) {
     return nullptr;
   }
-  ZnObject* clips = type == kZnObjectTypeAudioClip ? audio_clips_ : video_clips_;
+  ZnObject* clips = ClipsOf(this, type);
   return ZnRingFirst(clips, [&](ZnObject*) { return index-- == 0; });
 }
