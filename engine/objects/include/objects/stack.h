@@ -240,6 +240,41 @@ class ZnStack : public ZnObject {
   ZnStack* FindSubstackById(uint32_t id);
   // The substack family first, then each loaded stack's family.
   ZnStack* FindStackById(uint32_t id);
+  // FindStackByName with the text made a name.
+  ZnStack* FindStackByString(ZnStringRef text);
+
+  // ---- Cards, backgrounds and clips by chunk (stack_chunk_lookups.cpp) ------------------
+
+  // A card by ordinal kind (10 this, 11-20 first to tenth, 21 last, 22
+  // next, 23 previous, 24 middle, 25 any, 27 by id, 28 by name or number);
+  // only the cards that pass the card filter count, and a type other than
+  // 46 finds nothing. A stack without cards first gets one.
+  ZnObject* FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type);
+  ZnObject* FindCardByName(ZnNameRef name);
+  // The id cache first, then the cards; a hit of the walk is cached.
+  ZnObject* FindCardByIdCached(uint32_t id);
+  // Among the stack's own cards (not those of an edited background).
+  ZnObject* FindOriginalCardById(uint32_t id);
+  // The card filters: only marked cards count, or only the cards that hold
+  // a background.
+  void SetMarkedCardsOnly() { SetStateBits(true, kZnStackStateMarkedCardsOnly); }
+  void ClearMarkedCardsOnly() { SetStateBits(false, kZnStackStateMarkedCardsOnly); }
+  void SetBackgroundFilter(ZnObject* group) { background_filter_ = group == nullptr ? 0 : group->GetId(); }
+  void ClearBackgroundFilter() { background_filter_ = 0; }
+  bool CardPassesFilter(ZnObject* card) const;
+  // A group (type 48 only) among the stack's controls by ordinal kind, id,
+  // name or number; 10 is the current card's first background.
+  ZnObject* FindBackgroundByChunk(uint32_t kind, ZnNameRef text, uint32_t type);
+  // Kinds 10, 22 and 23 as FindBackgroundByChunk; none for the others.
+  ZnObject* FindBackgroundByOrdinal(uint32_t kind);
+  ZnObject* FindBackgroundById(uint32_t id);
+  // By name, or the N-th group for a number N.
+  ZnObject* FindBackgroundByName(ZnNameRef name);
+  // Audio (43) or video (44) clips by id, by name or number, or by kind
+  // (11-21, 24, 25, 27, 28; the others find nothing).
+  ZnObject* FindClipById(uint32_t type, uint32_t id);
+  ZnObject* FindClipByName(uint32_t type, ZnNameRef name);
+  ZnObject* FindClipByChunk(uint32_t kind, ZnNameRef text, uint32_t type);
   // The objects of a type up to and including the given one: substacks
   // (41), cards (46) and groups (45 backgrounds, among the controls) count
   // to the object, clips (43, 44) all; other types count on the current
@@ -366,6 +401,13 @@ class ZnStack : public ZnObject {
   // Loads the stack file of that name: its substack of the name, else the
   // stack it holds; none when there is no such file or it did not load.
   ZnStack* FindStackInStackFiles(ZnNameRef name);
+  // The path taken from the folder of the stack's file (its main stack's
+  // when it has none), a leading "./" or ".\" dropped; false for an empty
+  // path (the empty text) or a file name without a folder.
+  bool ResolveRelativePath(ZnStringRef path, ZnStringRef* r_path);
+  // The path joined to the current folder, a leading "./" or ".\" dropped;
+  // false for an empty path.
+  static bool ResolveAgainstCurrentFolder(ZnStringRef path, ZnStringRef* r_path);
 
   // ---- Behaviors, plain scripts and closing (stack_files.cpp) ---------------------------
 
@@ -399,6 +441,15 @@ class ZnStack : public ZnObject {
   // A first card of the card class for a stack without cards (there being
   // no template card yet); false when it cannot be made.
   bool MakeFirstCard();
+  // The n-th card (from 0) that passes the filter, or none.
+  ZnObject* FindPassingCard(uint32_t index);
+  // The first group of the current card as a background, or none.
+  ZnObject* FindFirstBackground();
+  // The group after (or before) the current card's first background in the
+  // control list.
+  ZnObject* StepBackground(bool forward);
+  // The n-th group (from 0) through the controls' number lookups.
+  ZnObject* FindGroupByNumber(uint16_t index);
   // The stack's rect placed for the mode against the reference.
   ZnRectangle PlaceForMode(uint32_t mode, const ZnRectangle& reference, uint32_t position);
   void ClearStackFiles();

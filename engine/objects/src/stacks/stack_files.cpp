@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "engine/engine_globals.h"
+#include "engine/system_interface.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
@@ -55,6 +57,45 @@ bool ZnStack::ResolveStackFile(ZnNameRef name, ZnStringRef* r_path) const {
     return ZnStringFormat(r_path, "%*@%@", &folder, file_name_, path);
   }
   return false;
+}
+
+namespace {
+
+// The path without a leading "./" or ".\".
+ZnRange WithoutLeadingDot(ZnStringRef path) {
+  uint32_t length = ZnStringGetLength(path);
+  if (length >= 2 && ZnStringGetCharAtIndex(path, 0) == '.' &&
+      (ZnStringGetCharAtIndex(path, 1) == '/' || ZnStringGetCharAtIndex(path, 1) == '\\'))
+    return {2, length - 2};
+  return {0, length};
+}
+
+}  // namespace
+
+bool ZnStack::ResolveRelativePath(ZnStringRef path, ZnStringRef* r_path) {
+  if (path == nullptr || ZnStringIsEmpty(path)) {
+    *r_path = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+    return false;
+  }
+  ZnStringRef base = file_name_;
+  if (base == nullptr || ZnStringIsEmpty(base)) base = GetMainStack()->GetFileName();
+  uint32_t slash = 0;
+  if (base == nullptr || ZnStringIsEmpty(base) ||
+      !ZnStringLastIndexOfChar(base, '/', ZnStringGetLength(base), kZnStringOptionExact, &slash))
+    return false;
+  ZnRange folder = {0, slash + 1};
+  ZnRange rest = WithoutLeadingDot(path);
+  return ZnStringFormat(r_path, "%*@%*@", &folder, base, &rest, path);
+}
+
+bool ZnStack::ResolveAgainstCurrentFolder(ZnStringRef path, ZnStringRef* r_path) {
+  if (path == nullptr || ZnStringIsEmpty(path) || Znsystem == nullptr) return false;
+  ZnStringRef folder = nullptr;
+  if (!Znsystem->GetCurrentFolder(&folder)) return false;
+  ZnRange rest = WithoutLeadingDot(path);
+  bool made = ZnStringFormat(r_path, "%@/%*@", folder, &rest, path);
+  ZnValueRelease(folder);
+  return made;
 }
 
 ZnStack* ZnStack::FindStackInStackFiles(ZnNameRef name) {

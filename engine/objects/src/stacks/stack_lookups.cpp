@@ -48,10 +48,8 @@ ZnObject* FindAmongControls(ZnObject* controls, uint32_t type, uint32_t id, ZnNa
   return finder.found;
 }
 
-ZnObject* FindClip(ZnObject* clips, uint32_t id, ZnNameRef name) {
-  return ZnRingFirst(clips, [&](ZnObject* clip) {
-    return name != nullptr ? ZnUtilNameMatchesQuoted(name, clip->GetType(), clip->GetName()) : clip->GetId() == id;
-  });
+ZnObject* FindClipNamed(ZnObject* clips, ZnNameRef name) {
+  return ZnRingFirst(clips, [&](ZnObject* clip) { return ZnUtilNameMatchesQuoted(name, clip->GetType(), clip->GetName()); });
 }
 
 // The object in each stack of the family of the stack (its main stack, then
@@ -116,8 +114,7 @@ ZnObject* ZnStack::FindControlByName(uint32_t type, ZnNameRef name) {
 ZnObject* ZnStack::FindObjectById(uint32_t type, uint32_t id) {
   if (id == 0) return nullptr;
   return FindWidening(this, [type, id](ZnStack* stack) -> ZnObject* {
-    if (type == kZnObjectTypeAudioClip) return FindClip(stack->GetAudioClips(), id, nullptr);
-    if (type == kZnObjectTypeVideoClip) return FindClip(stack->GetVideoClips(), id, nullptr);
+    if (type == kZnObjectTypeAudioClip || type == kZnObjectTypeVideoClip) return stack->FindClipById(type, id);
     return stack->FindControlById(type, id, true);
   });
 }
@@ -129,8 +126,8 @@ ZnObject* ZnStack::FindObjectByName(uint32_t type, ZnNameRef name) {
     if (found != nullptr) return found;
   }
   return FindWidening(this, [type, name](ZnStack* stack) -> ZnObject* {
-    if (type == kZnObjectTypeAudioClip) return FindClip(stack->GetAudioClips(), 0, name);
-    if (type == kZnObjectTypeVideoClip) return FindClip(stack->GetVideoClips(), 0, name);
+    if (type == kZnObjectTypeAudioClip) return FindClipNamed(stack->GetAudioClips(), name);
+    if (type == kZnObjectTypeVideoClip) return FindClipNamed(stack->GetVideoClips(), name);
     return stack->FindControlByName(type, name);
   });
 }
@@ -170,6 +167,14 @@ ZnStack* ZnStack::FindStackByName(ZnNameRef name) {
   return dispatch == nullptr ? nullptr : dispatch->FindStackByName(name);
 }
 
+ZnStack* ZnStack::FindStackByString(ZnStringRef text) {
+  ZnNameRef name = nullptr;
+  if (text == nullptr || !ZnNameCreate(text, &name)) return nullptr;
+  ZnStack* found = FindStackByName(name);
+  ZnValueRelease(name);
+  return found;
+}
+
 ZnStack* ZnStack::FindSubstackById(uint32_t id) {
   if (id == 0) return nullptr;
   if (GetAltId() == id) return this;
@@ -207,12 +212,7 @@ uint32_t ZnStack::CountObjects(uint32_t type, ZnObject* object) {
       });
       return count;
     case kZnObjectTypeCard:
-      up_to(cards_, [this](ZnObject* card) {
-        const bool marked_only = (GetState() & kZnStackStateMarkedCardsOnly) != 0;
-        if (marked_only && (card->GetFlags() & kZnCardFlagMarked) == 0) return false;
-        ZnCard* on = ZnCard::From(card);
-        return background_filter_ == 0 || (on != nullptr && on->HasControlId(background_filter_));
-      });
+      up_to(cards_, [this](ZnObject* card) { return CardPassesFilter(card); });
       return count;
     case kTypeBackground:
       up_to(controls_, [](ZnObject* control) { return control->GetType() == kZnObjectTypeGroup; });

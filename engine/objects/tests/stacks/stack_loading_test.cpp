@@ -2,8 +2,9 @@
 // at every version, script-only stacks in every encoding and header form,
 // the kinds of file and their failure texts, a file loaded twice, a clash
 // of names, the search path in its order, names made into file names, stack
-// files, the home stack from memory, streams, and plain script text as the
-// first file of all.
+// files, the home stack from memory, streams, plain script text as the
+// first file of all, and a loaded main stack held open for its substacks,
+// whose paths resolve from its folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -456,6 +457,75 @@ TEST_F(StackLoadingTest, PlainScriptTextAsTheFirstFileRunsAsTheHomeStack) {
     delete made;
   }
   dispatcher()->AddStack(fixture_home);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StackLoadingTest, ASubstackIsHeldOpenWithItsMainStackAndTakesPathsFromItsFolder) {
+  std::string file = folder_.File("family.zn");
+  {
+    ZnStack* family = MakeStack("Family");
+    ZnStack* sibling = path().AddStack("sibling", "", family);
+    path().AddCard(sibling, sibling->NewObjectId(), "");
+    ASSERT_EQ(Save(family, file), kZnDispatchOk) << Result();
+    Unload(family);
+  }
+  ZnStack* loaded = Load(file);
+  ASSERT_NE(loaded, nullptr) << Result();
+  EXPECT_EQ(stacks_test::Names(loaded->GetSubstacks()), (std::vector<std::string>{"sub", "sibling"}));
+  // Open at object level for its substacks without counting as open.
+  EXPECT_NE(loaded->GetStackExtraFlags() & kZnStackExtraSubstackHold, 0u);
+  EXPECT_FALSE(loaded->IsOpen());
+  ZnStack* sub = loaded->GetSubstacks();
+  ZnStack* sibling = ZnStack::From(static_cast<ZnObject*>(sub->Next()));
+  EXPECT_EQ(sub->GetMainStack(), loaded);
+  Held sibling_name(MakeName("sibling"));
+  EXPECT_EQ(sub->FindSubstackByName(static_cast<ZnNameRef>(sibling_name.get())), sibling);
+
+  // A substack has no file of its own: paths are taken from its main stack's folder.
+  auto relative = [](ZnStack* stack, const char* text, std::string* r_path) {
+    Held given(Utf8(text));
+    ZnStringRef resolved = nullptr;
+    bool ok = stack->ResolveRelativePath(static_cast<ZnStringRef>(given.get()), &resolved);
+    *r_path = Text(resolved);
+    ZnValueRelease(resolved);
+    return ok;
+  };
+  std::string resolved;
+  EXPECT_TRUE(relative(sub, "./media/a.png", &resolved));
+  EXPECT_EQ(resolved, folder_.File("media/a.png"));
+  EXPECT_TRUE(relative(loaded, ".\\b.png", &resolved));
+  EXPECT_EQ(resolved, folder_.File("b.png"));
+  EXPECT_FALSE(relative(sub, "", &resolved));
+  EXPECT_EQ(resolved, "");
+  ZnStack loose;
+  Held bare(Utf8("bare.zn"));
+  loose.SetFileName(static_cast<ZnStringRef>(bare.get()));
+  EXPECT_FALSE(relative(&loose, "c.png", &resolved));
+
+  // Against the current folder.
+  {
+    WorkingFolder here(folder_.File(""));
+    Held given(Utf8("./d.png"));
+    ZnStringRef joined = nullptr;
+    ASSERT_TRUE(ZnStack::ResolveAgainstCurrentFolder(static_cast<ZnStringRef>(given.get()), &joined));
+    char* cwd = getcwd(nullptr, 0);
+    EXPECT_EQ(Text(joined), std::string(cwd) + "/d.png");
+    std::free(cwd);
+    ZnValueRelease(joined);
+    Held empty(Utf8(""));
+    EXPECT_FALSE(ZnStack::ResolveAgainstCurrentFolder(static_cast<ZnStringRef>(empty.get()), &joined));
+  }
+
+  // The hold goes with the last substack.
+  ASSERT_TRUE(sub->Delete());
+  EXPECT_NE(loaded->GetStackExtraFlags() & kZnStackExtraSubstackHold, 0u);
+  ASSERT_TRUE(sibling->Delete());
+  EXPECT_EQ(loaded->GetStackExtraFlags() & kZnStackExtraSubstackHold, 0u);
+  EXPECT_EQ(loaded->GetOpenCount(), 0);
+  Unload(loaded);
 }
 
 }  // namespace
