@@ -18,7 +18,7 @@ constexpr uint32_t kByName = 28;
 class StackChunkLookupsTest : public stacks_test::StacksTest {
  protected:
   // Cards a to d (ids 2002-2005) of a stack; a and c marked; b current;
-  // background "top" (3001) on a and c, a button, background "low" (3002)
+  // background "top" (3001) on a and c, a button on a, background "low" (3002)
   // on c and d.
   void SetUp() override {
     StacksTest::SetUp();
@@ -32,7 +32,7 @@ class StackChunkLookupsTest : public stacks_test::StacksTest {
     cards_[2]->SetMarked(true);
     top_ = path().AddBackground(cards_[0], 3001, "");
     top_->SetNameFromCString("top");
-    path().AddControl(deck_, 3003, "");
+    path().AddControl(cards_[0], 3003, "");
     low_ = path().AddBackground(cards_[2], 3002, "");
     low_->SetNameFromCString("low");
     cards_[2]->RemoveControl(low_, false);
