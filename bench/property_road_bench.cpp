@@ -26,7 +26,7 @@
 #include "script/error_list.h"
 #include "script/script_startup.h"
 #include "script/variable.h"
-#include "global_variable_text.h"
+#include "object_bench_support.h"
 #include "tcl_peer.h"
 
 namespace {
@@ -148,12 +148,7 @@ BenchOutcome RunTcl(bool writes) {
       "set start [clock microseconds]\n"
       "set check [run]\n"
       "puts \"[expr {[clock microseconds] - $start}] $check\"\n";
-  if (!RunTclsh(script, &output)) return outcome;
-  size_t space = output.find(' ');
-  if (space == std::string::npos) return outcome;
-  outcome.milliseconds = std::strtod(output.substr(0, space).c_str(), nullptr) / 1000.0;
-  outcome.check = output.substr(space + 1, output.find('\n') - space - 1);
-  outcome.ok = true;
+  if (RunTclsh(script, &output)) ReadTclTimingLine(output, &outcome);
   return outcome;
 }
 

@@ -1,7 +1,9 @@
-// What the benchmarks of objects read back from the engine after a run: the
-// text of a global variable that the scripts under test kept up to date.
+// What the benchmarks of objects share: the record of one timed run, the
+// text of a global that the engine's scripts kept up to date, and the
+// "<microseconds> <check>" line that their Tcl side prints.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/exec_context.h"
@@ -27,4 +29,15 @@ inline std::string GlobalVariableText(const char* name) {
   std::string result = ZnStringGetCString(text);
   ZnValueRelease(text);
   return result;
+}
+
+// Reads the Tcl side's "<microseconds> <check>" line into the outcome; false
+// (the outcome left as it is) when the line has no such shape.
+inline bool ReadTclTimingLine(const std::string& output, BenchOutcome* outcome) {
+  size_t space = output.find(' ');
+  if (space == std::string::npos) return false;
+  outcome->milliseconds = std::strtod(output.substr(0, space).c_str(), nullptr) / 1000.0;
+  outcome->check = output.substr(space + 1, output.find('\n') - space - 1);
+  outcome->ok = true;
+  return true;
 }
