@@ -9,11 +9,11 @@
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/event_queue.h"
+#include "engine/mode_questions.h"
 #include "engine/number_parse.h"
 #include "engine/random_math.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
-#include "installer_mode_standin.h"
 #include "script_standin.h"
 
 namespace {
@@ -145,7 +145,7 @@ bool InitializeAfterPath(int32_t argc, const ZnStringRef* argv, const ZnStringRe
 
   // Argument 0: the command-line service's name and "$0".
   if (!ZnSCommandLineSetName(argv[0])) return false;
-  if (ZnModeShouldImportArgumentGlobalsStandIn() && !ZnEngineAddArgument(argv[0])) return false;
+  if (ZnEngineGetModeQuestions().should_parse_switches() && !ZnEngineAddArgument(argv[0])) return false;
 
   ZnProperListRef plain;
   if (!ZnProperListCreateMutable(&plain)) return false;
@@ -166,7 +166,7 @@ bool InitializeAfterPath(int32_t argc, const ZnStringRef* argv, const ZnStringRe
 
   // Stacks named on the command line: this build's mode opens none, it only
   // lets go of the candidates.
-  if (Znstartstackcount > 0 && ZnModeShouldOpenCommandLineStacksStandIn()) {
+  if (Znstartstackcount > 0 && ZnEngineGetModeQuestions().should_open_command_line_stacks()) {
     for (int16_t i = 0; i < Znstartstackcount; ++i) ZnValueRelease(Znstartstacks[i]);
     ZnMemoryDeleteArray(Znstartstacks);
     Znstartstacks = nullptr;
