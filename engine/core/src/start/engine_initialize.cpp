@@ -15,6 +15,7 @@
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "script_standin.h"
+#include "startup_globals.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ bool ReadSwitches(int32_t argc, const ZnStringRef* argv, ZnProperListRef plain, 
       }
       Znvisualid = visual;
       ++i;
-    } else if (Is(argument, "-h") && !ZnGlobalVariablesStandInExist()) {
+    } else if (Is(argument, "-h") && !ZnEngineStartupGlobalsExist()) {
       Utf8Text version;
       version.Init(Znversionname == nullptr ? nullptr : ZnNameGetString(Znversionname));
       std::fprintf(stderr, kZnUsageFormat, version.get(), path);
@@ -154,9 +155,10 @@ bool InitializeAfterPath(int32_t argc, const ZnStringRef* argv, const ZnStringRe
   bool ok = ReadSwitches(argc, argv, plain, path.get());
   if (ok) {
     ZnNameRef count_name = ZnNAME("$#");
-    ZnVariableStandIn* count;
-    ok = count_name != nullptr && ZnGlobalVariableFindOrCreateStandIn(count_name, &count) &&
-         ZnVariableStandInSetNumber(count, Znargcount);
+    ZnNumberRef count = nullptr;
+    ok = count_name != nullptr && ZnNumberCreateWithInteger(Znargcount, &count) &&
+         ZnEngineSetStartupGlobal(count_name, count);
+    if (count != nullptr) ZnValueRelease(count);
   }
   ok = ok && ZnSCommandLineSetArguments(plain);
   ZnValueRelease(plain);
@@ -190,11 +192,9 @@ bool ZnEngineAddArgument(ZnStringRef argument) {
     return false;
   }
   Znargcount += 1;
-  ZnVariableStandIn* variable;
-  bool found = ZnGlobalVariableFindOrCreateStandIn(name, &variable);
+  bool stored = ZnEngineSetStartupGlobal(name, argument);
   ZnValueRelease(name);
-  if (!found) return false;
-  ZnVariableStandInSetValue(variable, argument);
+  if (!stored) return false;
 
   size_t capacity = static_cast<size_t>(Znstartstackcount);
   void* block = Znstartstacks;

@@ -13,6 +13,7 @@
 #include "foundation/foundation.h"
 #include "objects_standin.h"
 #include "script_standin.h"
+#include "startup_globals.h"
 
 namespace {
 
@@ -105,12 +106,9 @@ bool ZnEngineDefineEnvironmentVariable(ZnStringRef name_text, ZnArrayRef env, Zn
     ZnValueRelease(global_text);
     return false;
   }
-  ZnVariableStandIn* variable;
-  ok = ZnGlobalVariableFindOrCreateStandIn(global_name, &variable);
+  ok = ZnEngineSetStartupGlobal(global_name, value);
   ZnValueRelease(global_name);
-  if (!ok) return false;
-  ZnVariableStandInSetValue(variable, value);
-  return true;
+  return ok;
 }
 
 bool ZnEngineImportEnvironment(const ZnStringRef* envp) {
