@@ -1,7 +1,8 @@
 # Runs one end-to-end installer test: make-test-installer writes an
 # installer of the engine from NAME.project (a description of its project
 # and of the damage done to it, see make_test_installer.cpp), which is
-# started headless with a timeout. Its exit status must be NAME.status (255
+# started headless with a timeout, with the arguments on the first line of
+# NAME.args after "-u" (none when there is none). Its exit status must be NAME.status (255
 # when there is none), its standard error must match the regular expression
 # on the first line of NAME.err (nothing when there is none), and its
 # standard output must be NAME.out (nothing when there is none). No line of
@@ -23,7 +24,12 @@ if(NOT made EQUAL 0)
   message(FATAL_ERROR "make-test-installer failed: ${make_err}")
 endif()
 
-execute_process(COMMAND "${WORK}/installer" -u
+set(arguments "")
+if(EXISTS "${DIR}/${NAME}.args")
+  file(STRINGS "${DIR}/${NAME}.args" arguments LIMIT_COUNT 1)
+  separate_arguments(arguments UNIX_COMMAND "${arguments}")
+endif()
+execute_process(COMMAND "${WORK}/installer" -u ${arguments}
                 WORKING_DIRECTORY "${WORK}"
                 OUTPUT_VARIABLE actual_out
                 ERROR_VARIABLE actual_err

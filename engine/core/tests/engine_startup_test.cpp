@@ -9,9 +9,10 @@
 #include "engine/date_time.h"
 #include "engine/engine_globals.h"
 #include "engine/geometry.h"
+#include "engine/library_hooks.h"
+#include "engine/mode_questions.h"
 #include "engine/random_math.h"
 #include "foundation/foundation.h"
-#include "start/installer_mode_standin.h"
 #include "start/objects_standin.h"
 #include "engine/screen.h"
 #include "start/script_standin.h"
@@ -150,6 +151,19 @@ TEST_F(EngineStartupTest, ThreeArgumentsGiveACountOfThree) {
   EXPECT_EQ(Global("$#"), "3");
 }
 
+TEST_F(EngineStartupTest, AModeThatKeepsNothingGetsNoArgumentsOrEnvironment) {
+  static const ZnEngineModeQuestions kKeepsNothing = {
+      [] {}, [] {}, [] { return false; }, [] { return false; }, [] { return false; }, [] { return false; }, [] {}};
+  ZnEngineSetModeQuestions(&kKeepsNothing);
+  StartupInput input({"stack1", "-u"}, {"HOME=/home/u"});
+  bool started = Start(input);
+  ZnEngineSetModeQuestions(nullptr);
+  ASSERT_TRUE(started) << errors_;
+  EXPECT_EQ(Text(Zncommandname), "");
+  EXPECT_EQ(ZnArrayGetCount(Zncommandarguments), 0u);
+  EXPECT_EQ(Znenvironment, nullptr);
+}
+
 TEST_F(EngineStartupTest, EnvironmentBecomesGlobalsWhenNamesAreTokens) {
   StartupInput input({"-u"}, {"Path=a", "PATH=b", "1ABC=x", "A B=y", "#x=1", "FOO", "HOME=/home/u", "E=",
                               "EQ=a=b"});
@@ -223,10 +237,12 @@ TEST_F(EngineStartupTest, StartsAndShutsDownTwiceLeavingNothing) {
 }
 
 TEST_F(EngineStartupTest, AFailingModeStartupFailsStartup) {
-  Znmodestartupstatusstandin = 1;
+  static const ZnEngineLibraryHooks kFailingMode = {nullptr, [] { return int32_t{2}; }, nullptr,
+                                                    nullptr, nullptr, nullptr};
+  ZnEngineSetLibraryHooks(&kFailingMode);
   StartupInput input({"-u"}, {});
   EXPECT_FALSE(Start(input));
-  Znmodestartupstatusstandin = 0;
+  ZnEngineSetLibraryHooks(nullptr);
 }
 
 TEST(EngineClearGlobalsTest, ResetsEveryGlobalToItsDefault) {

@@ -26,6 +26,12 @@ struct ZnEngineLibraryHooks {
   // The mode's report of a failed start-up (title and message); without it
   // the reason is unknown.
   bool (*get_startup_error_report)(ZnStringRef* r_title, ZnStringRef* r_message);
+  // The script globals that start-up makes ("$0" to "$n", "$#" and the
+  // environment's "$NAME"): stores the value in the script library's global
+  // of that name, made when missing; false fails the start.
+  bool (*set_script_global)(ZnNameRef name, ZnValueRef value);
+  // Whether the script library has any global yet.
+  bool (*script_globals_exist)();
 };
 
 // Installs the hooks (the table is the caller's and must outlive its use);

@@ -9,12 +9,13 @@
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/event_queue.h"
+#include "engine/mode_questions.h"
 #include "engine/number_parse.h"
 #include "engine/random_math.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
-#include "installer_mode_standin.h"
 #include "script_standin.h"
+#include "startup_globals.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ bool ReadSwitches(int32_t argc, const ZnStringRef* argv, ZnProperListRef plain, 
       }
       Znvisualid = visual;
       ++i;
-    } else if (Is(argument, "-h") && !ZnGlobalVariablesStandInExist()) {
+    } else if (Is(argument, "-h") && !ZnEngineStartupGlobalsExist()) {
       Utf8Text version;
       version.Init(Znversionname == nullptr ? nullptr : ZnNameGetString(Znversionname));
       std::fprintf(stderr, kZnUsageFormat, version.get(), path);
@@ -145,7 +146,7 @@ bool InitializeAfterPath(int32_t argc, const ZnStringRef* argv, const ZnStringRe
 
   // Argument 0: the command-line service's name and "$0".
   if (!ZnSCommandLineSetName(argv[0])) return false;
-  if (ZnModeShouldImportArgumentGlobalsStandIn() && !ZnEngineAddArgument(argv[0])) return false;
+  if (ZnEngineGetModeQuestions().should_parse_switches() && !ZnEngineAddArgument(argv[0])) return false;
 
   ZnProperListRef plain;
   if (!ZnProperListCreateMutable(&plain)) return false;
@@ -154,9 +155,10 @@ bool InitializeAfterPath(int32_t argc, const ZnStringRef* argv, const ZnStringRe
   bool ok = ReadSwitches(argc, argv, plain, path.get());
   if (ok) {
     ZnNameRef count_name = ZnNAME("$#");
-    ZnVariableStandIn* count;
-    ok = count_name != nullptr && ZnGlobalVariableFindOrCreateStandIn(count_name, &count) &&
-         ZnVariableStandInSetNumber(count, Znargcount);
+    ZnNumberRef count = nullptr;
+    ok = count_name != nullptr && ZnNumberCreateWithInteger(Znargcount, &count) &&
+         ZnEngineSetStartupGlobal(count_name, count);
+    if (count != nullptr) ZnValueRelease(count);
   }
   ok = ok && ZnSCommandLineSetArguments(plain);
   ZnValueRelease(plain);
@@ -166,7 +168,7 @@ bool InitializeAfterPath(int32_t argc, const ZnStringRef* argv, const ZnStringRe
 
   // Stacks named on the command line: this build's mode opens none, it only
   // lets go of the candidates.
-  if (Znstartstackcount > 0 && ZnModeShouldOpenCommandLineStacksStandIn()) {
+  if (Znstartstackcount > 0 && ZnEngineGetModeQuestions().should_open_command_line_stacks()) {
     for (int16_t i = 0; i < Znstartstackcount; ++i) ZnValueRelease(Znstartstacks[i]);
     ZnMemoryDeleteArray(Znstartstacks);
     Znstartstacks = nullptr;
@@ -190,11 +192,9 @@ bool ZnEngineAddArgument(ZnStringRef argument) {
     return false;
   }
   Znargcount += 1;
-  ZnVariableStandIn* variable;
-  bool found = ZnGlobalVariableFindOrCreateStandIn(name, &variable);
+  bool stored = ZnEngineSetStartupGlobal(name, argument);
   ZnValueRelease(name);
-  if (!found) return false;
-  ZnVariableStandInSetValue(variable, argument);
+  if (!stored) return false;
 
   size_t capacity = static_cast<size_t>(Znstartstackcount);
   void* block = Znstartstacks;

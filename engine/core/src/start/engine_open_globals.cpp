@@ -6,12 +6,14 @@
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/exec_context.h"
+#include "engine/library_hooks.h"
+#include "engine/mode_questions.h"
 #include "engine/random_math.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
-#include "installer_mode_standin.h"
 #include "objects_standin.h"
 #include "script_standin.h"
+#include "startup_globals.h"
 
 namespace {
 
@@ -104,16 +106,13 @@ bool ZnEngineDefineEnvironmentVariable(ZnStringRef name_text, ZnArrayRef env, Zn
     ZnValueRelease(global_text);
     return false;
   }
-  ZnVariableStandIn* variable;
-  ok = ZnGlobalVariableFindOrCreateStandIn(global_name, &variable);
+  ok = ZnEngineSetStartupGlobal(global_name, value);
   ZnValueRelease(global_name);
-  if (!ok) return false;
-  ZnVariableStandInSetValue(variable, value);
-  return true;
+  return ok;
 }
 
 bool ZnEngineImportEnvironment(const ZnStringRef* envp) {
-  if (envp == nullptr || !ZnModeShouldImportEnvironmentStandIn()) return true;
+  if (envp == nullptr || !ZnEngineGetModeQuestions().should_expose_environment()) return true;
   ZnArrayRef env;
   if (!ZnArrayCreateMutableWithOptions(&env, false, false)) return false;
   ZnProperListRef bare;
@@ -181,7 +180,7 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
     Znsecurityflags = kZnSecurityFlagsAll;
   }
 
-  if (ZnModeShouldSetCommandArgumentsStandIn()) {
+  if (ZnEngineGetModeQuestions().should_keep_arguments()) {
     if (!SetCommandArguments(argc, argv)) return false;
   } else {
     Zncommandname = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
@@ -228,5 +227,8 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
   if (!Make(&Znwidgeteventmanager)) return false;
 
   ZnVariableStandInClear(Znresult);
-  return ZnDispatchStartupStandIn() == 0;
+  // The mode's start-up opens its project; without a mode above the engine
+  // there is none to open.
+  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
+  return libraries == nullptr || libraries->start_project == nullptr || libraries->start_project() == 0;
 }

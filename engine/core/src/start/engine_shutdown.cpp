@@ -9,11 +9,11 @@
 #include "engine/event_queue.h"
 #include "engine/library_hooks.h"
 #include "engine/exec_context.h"
+#include "engine/mode_questions.h"
 #include "engine/regex.h"
 #include "engine/screen.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
-#include "installer_mode_standin.h"
 #include "objects_standin.h"
 #include "script_standin.h"
 #include "system_services_standin.h"
@@ -64,7 +64,7 @@ int32_t ZnEngineShutdown() {
   Delete(Znselected);
   Delete(Zndeletedstacksstandin);
   Delete(Znopenstacksstandin);
-  ZnModeShutdownHookStandIn();
+  ZnEngineGetModeQuestions().finalize();
   ZnEngineDeletionPoolsDrainAll();
   Delete(Zncolortable);
 

@@ -10,10 +10,10 @@
 #include "engine/engine_startup.h"
 #include "engine/library_hooks.h"
 #include "engine/main_loop.h"
+#include "engine/mode_questions.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "extension_modules_standin.h"
-#include "installer_mode_standin.h"
 #include "system_services_standin.h"
 #include "winapi/fiber.h"
 
@@ -220,8 +220,8 @@ int ZnEngineMain(int argc, const char* const* argv, const char* const* envp) {
   if (argc == 2 && ZnEngineIsElevatedSlaveCommandLine(argv[1])) {
     return ZnEngineExitStatus(ZnElevatedSlaveMainStandIn(argv[1]));
   }
-  ZnModeAttachConsoleStandIn();
-  ZnModeStartupHookStandIn();
+  ZnEngineGetModeQuestions().attach_console();
+  ZnEngineGetModeQuestions().pre_initialize();
   Zninstance = nullptr;
 
   if (!ZnInitialize()) return ZnEngineExitStatus(-1);

@@ -20,6 +20,7 @@
 #include "objects/stack_list.h"
 #include "runtime/arrays_encoding.h"
 #include "script/script_startup.h"
+#include "script/variable.h"
 
 namespace {
 
@@ -74,8 +75,17 @@ void StopProject() {
 
 bool HasOpenStacks() { return Znopenstacks != nullptr && !Znopenstacks->IsEmpty(); }
 
-ZnEngineLibraryHooks g_library_hooks = {InitializeLibraries, StartProject, StopProject, FinalizeLibraries,
-                                        HasOpenStacks, nullptr};
+// Start-up's "$" globals live among the script's globals, where handlers
+// find them.
+bool SetScriptGlobal(ZnNameRef name, ZnValueRef value) {
+  ZnVariable* variable = nullptr;
+  return ZnGlobalVariableFindOrCreate(name, &variable) && variable->SetValue(value);
+}
+
+bool ScriptGlobalsExist() { return ZnGlobalVariableGetChain() != nullptr; }
+
+ZnEngineLibraryHooks g_library_hooks = {InitializeLibraries, StartProject, StopProject,     FinalizeLibraries,
+                                        HasOpenStacks,       nullptr,      SetScriptGlobal, ScriptGlobalsExist};
 
 ZnObjectHandlerCallPath g_handler_calls;
 ZnObjectsAccess g_access;

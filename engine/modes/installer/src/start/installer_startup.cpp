@@ -14,8 +14,10 @@
 #include <string>
 
 #include "engine/engine_globals.h"
+#include "engine/mode_questions.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "installer/mode_hooks.h"
 #include "installer/project_location.h"
 #include "installer/project_startup.h"
 #include "installer/project_stream.h"
@@ -127,7 +129,15 @@ bool ZnModeGetStartupErrorReport(ZnStringRef* r_title, ZnStringRef* r_message) {
   return false;
 }
 
-void ZnInstallerInitialize() { ZnObjectsInitialize(StartInstallerOfDispatcher, ZnModeGetStartupErrorReport); }
+void ZnInstallerInitialize() {
+  static const ZnEngineModeQuestions kInstallerAnswers = {
+      ZnModeAttachConsole,           ZnModePreInitialize,
+      ZnModeShouldParseSwitches,     ZnModeShouldKeepArguments,
+      ZnModeShouldExposeEnvironment, ZnModeShouldOpenCommandLineStacks,
+      ZnModeFinalize};
+  ZnEngineSetModeQuestions(&kInstallerAnswers);
+  ZnObjectsInitialize(StartInstallerOfDispatcher, ZnModeGetStartupErrorReport);
+}
 
 int32_t ZnDispatch::StartInstaller() {
   // 1.-2. The folders; the image cache belongs to the images, which are not
