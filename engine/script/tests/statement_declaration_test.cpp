@@ -14,6 +14,9 @@ TEST_F(StatementDeclarationTest, InitialValuesOfLocalsAndConstants) {
   struct Case {
     const char* declaration;
     const char* value;
+    // At script level, when that differs: a declared script local without
+    // a value starts empty, where a handler's holds its own name.
+    const char* script_value = nullptr;
   };
   const Case cases[] = {
       {"local x = -5", "-5"},
@@ -21,7 +24,7 @@ TEST_F(StatementDeclarationTest, InitialValuesOfLocalsAndConstants) {
       {"local x = 2.50", "2.50"},
       {"local x = \"a b\"", "a b"},
       {"local x = word", "word"},
-      {"local x", "x"},
+      {"local x", "x", ""},
       {"local y, x = 1", "1"},
       {"constant x = 7", "7"},
       {"constant x = -1.5", "-1.5"},
@@ -36,10 +39,11 @@ TEST_F(StatementDeclarationTest, InitialValuesOfLocalsAndConstants) {
     };
     for (const std::string& script : scripts) {
       if (script.find("\n  var") != std::string::npos) continue;  // "var" is only a script-level word
+      const bool script_level = &script == &scripts[1];
       Znparseerrors->Clear();
       ASSERT_TRUE(Load(script)) << script << ErrorText(Znparseerrors);
       EXPECT_EQ(Run("t"), kZnExecStatusNormal) << script;
-      EXPECT_EQ(Global("g"), c.value) << script;
+      EXPECT_EQ(Global("g"), script_level && c.script_value != nullptr ? c.script_value : c.value) << script;
     }
   }
 }

@@ -50,7 +50,11 @@ class ZnHandlerList {
 
   // 1 with a new reference node, 4 when there is none.
   ZnParseStatus FindVariable(ZnNameRef name, bool skip_unassigned, ZnExpression** r_expression);
-  // Appends a script local: 1 with a new reference to it.
+  // Appends a script local: 1 with a new reference to it. A declared local
+  // ("local x" at script level, declare clear) takes up the variable parked
+  // under its name, and starts empty without an initial value, so that every
+  // handler sees it. A name a script uses without declaring it (declare set)
+  // gets a fresh variable holding its own name, which handlers pass over.
   ZnParseStatus AddVariable(ZnNameRef name, ZnValueRef initial_value, ZnVariableRef** r_reference, bool declare);
   ZnParseStatus FindConstant(ZnNameRef name, ZnExpression** r_expression);
   bool LookupConstantValue(ZnNameRef name, ZnValueRef* r_value);

@@ -56,7 +56,7 @@ ZnParseStatus FindOrAddVariable(ZnScriptCursor& cursor, ZnNameRef name, ZnValueR
   if (cursor.Handler() != nullptr) {
     added = cursor.Handler()->AddVariable(name, initial_value, &reference);
   } else if (cursor.HandlerList() != nullptr) {
-    added = cursor.HandlerList()->AddVariable(name, initial_value, &reference, false);
+    added = cursor.HandlerList()->AddVariable(name, initial_value, &reference, true);
   }
   if (added == kZnParseNormal) *r_expression = reference;
   return added;

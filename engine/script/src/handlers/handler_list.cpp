@@ -292,7 +292,7 @@ ZnParseStatus ZnHandlerList::AddVariable(ZnNameRef name, ZnValueRef initial_valu
   if (fresh) {
     if (initial_value != nullptr) {
       variable->SetValue(initial_value);
-    } else {
+    } else if (declare) {
       variable->SetValue(name);
       variable->flags |= kZnVariableFlagUnquotedLiteral;
     }
