@@ -1,6 +1,8 @@
 // run-handler: parses a script file as an object's script and runs one of
 // its command handlers headless ("main" unless another name is given).
-// A put without a destination shows its text on standard output. Parse and
+// A put without a destination shows its text on standard output; the
+// installer's "_internal" verbs are there for the scripts of installers
+// (a payload is opened by path: run-handler carries none). Parse and
 // execution failures are reported on standard error with their position,
 // and the exit status is 1; a handler that runs to its end gives 0.
 //
@@ -44,6 +46,7 @@
 #include "engine/screen.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
+#include "installer/installer_verbs.h"
 #include "message_path_fixture.h"
 #include "objects/deletion_pool.h"
 #include "objects/objects_startup.h"
@@ -323,6 +326,8 @@ int main(int argc, char** argv) {
   }
   if (options.secure_mode) Znsecurityflags = kZnSecurityFlagsAll;
   ZnObjectsInitialize();
+  // The installer's "_internal" verbs, for scripts of installers.
+  ZnInstallerVerbsInstall();
   int status = 1;
   // The base screen: its wait delivers the pending messages.
   ZnScreen* screen = new ZnScreen();
@@ -365,6 +370,7 @@ int main(int argc, char** argv) {
   }
   // The objects and their contexts are gone by now; the libraries stop in
   // the reverse order of their start.
+  ZnInstallerVerbsRemove();
   ZnDeletionPoolsDrainAll();
   Znscreen = nullptr;
   delete screen;

@@ -17,6 +17,7 @@
 #include "engine/mode_questions.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "installer/installer_verbs.h"
 #include "installer/mode_hooks.h"
 #include "installer/project_location.h"
 #include "installer/project_startup.h"
@@ -136,7 +137,10 @@ void ZnInstallerInitialize() {
       ZnModeShouldExposeEnvironment, ZnModeShouldOpenCommandLineStacks,
       ZnModeFinalize};
   ZnEngineSetModeQuestions(&kInstallerAnswers);
-  ZnObjectsInitialize(StartInstallerOfDispatcher, ZnModeGetStartupErrorReport);
+  // The "_internal" verbs, taken out again (with the payload a script left
+  // open) as the engine shuts down.
+  ZnInstallerVerbsInstall();
+  ZnObjectsInitialize(StartInstallerOfDispatcher, ZnModeGetStartupErrorReport, ZnInstallerVerbsRemove);
 }
 
 int32_t ZnDispatch::StartInstaller() {
