@@ -44,6 +44,7 @@
 #include "engine/screen.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
+#include "installer/installer_verbs.h"
 #include "message_path_fixture.h"
 #include "objects/deletion_pool.h"
 #include "objects/objects_startup.h"
@@ -323,6 +324,8 @@ int main(int argc, char** argv) {
   }
   if (options.secure_mode) Znsecurityflags = kZnSecurityFlagsAll;
   ZnObjectsInitialize();
+  // The installer's "_internal" verbs, for scripts of installers.
+  ZnInstallerVerbsInstall();
   int status = 1;
   // The base screen: its wait delivers the pending messages.
   ZnScreen* screen = new ZnScreen();
@@ -365,6 +368,7 @@ int main(int argc, char** argv) {
   }
   // The objects and their contexts are gone by now; the libraries stop in
   // the reverse order of their start.
+  ZnInstallerVerbsRemove();
   ZnDeletionPoolsDrainAll();
   Znscreen = nullptr;
   delete screen;

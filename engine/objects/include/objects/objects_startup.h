@@ -22,6 +22,10 @@ using ZnObjectsModeStartup = int32_t (*)();
 // The mode's report of a failed start-up (title and message).
 using ZnObjectsStartupErrorReport = bool (*)(ZnStringRef* r_title, ZnStringRef* r_message);
 
+// The mode's part of engine shutdown, before the dispatcher goes.
+using ZnObjectsModeShutdown = void (*)();
+
 void ZnObjectsInitialize(ZnObjectsModeStartup mode_startup = nullptr,
-                         ZnObjectsStartupErrorReport startup_error_report = nullptr);
+                         ZnObjectsStartupErrorReport startup_error_report = nullptr,
+                         ZnObjectsModeShutdown mode_shutdown = nullptr);
 void ZnObjectsFinalize();

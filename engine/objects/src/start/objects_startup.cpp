@@ -43,6 +43,7 @@ void FinalizeLibraries() {
 }
 
 ZnObjectsModeStartup g_mode_startup = nullptr;
+ZnObjectsModeShutdown g_mode_shutdown = nullptr;
 ZnDispatch* g_dispatch = nullptr;
 // The lists are made here unless someone else made them already.
 bool g_made_lists = false;
@@ -63,9 +64,10 @@ int32_t StartProject() {
   return g_mode_startup == nullptr ? kZnDispatchOk : g_mode_startup();
 }
 
-// Engine shutdown: the dispatcher goes with the project's stacks, then the
-// lists.
+// Engine shutdown: the mode's part, then the dispatcher goes with the
+// project's stacks, then the lists.
 void StopProject() {
+  if (g_mode_shutdown != nullptr) g_mode_shutdown();
   delete g_dispatch;
   g_dispatch = nullptr;
   if (g_made_lists) ZnStackListsDestroy();
@@ -97,8 +99,10 @@ const ZnStackChildClass kGroupClass = {kZnStackFileTagGroup, kZnObjectTypeGroup,
 
 }  // namespace
 
-void ZnObjectsInitialize(ZnObjectsModeStartup mode_startup, ZnObjectsStartupErrorReport startup_error_report) {
+void ZnObjectsInitialize(ZnObjectsModeStartup mode_startup, ZnObjectsStartupErrorReport startup_error_report,
+                         ZnObjectsModeShutdown mode_shutdown) {
   g_mode_startup = mode_startup;
+  g_mode_shutdown = mode_shutdown;
   g_library_hooks.get_startup_error_report = startup_error_report;
   ZnEngineSetDeletionPoolHooks(&kPoolHooks);
   ZnScriptSetHandlerCallPath(&g_handler_calls);
@@ -113,6 +117,7 @@ void ZnObjectsFinalize() {
   ZnRuntimeSetArrayEncodingHooks(nullptr);
   ZnEngineSetLibraryHooks(nullptr);
   g_mode_startup = nullptr;
+  g_mode_shutdown = nullptr;
   ZnScriptSetObjectAccess(nullptr);
   ZnParentScriptTableFinalize();
   ZnStackUnregisterChildClass(&kGroupClass);

@@ -11,6 +11,7 @@
 #include "script/delete_statement.h"
 #include "script/engine_statements.h"
 #include "script/file_statements.h"
+#include "script/internal_statement.h"
 #include "script/message_statements.h"
 #include "script/script_call.h"
 #include "script/sort_statement.h"
@@ -47,9 +48,10 @@ bool g_initialized = false;
 
 bool HasWord(uint32_t id) { return id >= 1 && id <= kLastStatementId && id != 34 && id != 89 && id != 101 && id != 120; }
 
-// The running mode's statements: the installer's internal verb arrives with
-// installer mode; until then no id is the mode's.
-ZnStatement* ZnModeNewStatement(uint32_t) { return nullptr; }
+// The running mode's statements: the installer's "_internal" (id 55); no
+// other id is the mode's.
+constexpr uint32_t kStatementIdInternal = 55;
+ZnStatement* ZnModeNewStatement(uint32_t id) { return id == kStatementIdInternal ? ZnNewInternalStatement() : nullptr; }
 
 }  // namespace
 
@@ -78,7 +80,7 @@ void ZnStatementFactoryInitialize() {
 ZnStatement* ZnNewStatement(uint32_t id) {
   if (id <= kLastStatementId && g_constructors[id] != nullptr) return g_constructors[id](id);
   if (id == kZnStatementIdHandlerWord) return new (std::nothrow) ZnHandlerWordStatement();
-  if (HasWord(id) && id != 55) return new (std::nothrow) ZnUnbuiltStatement();
+  if (HasWord(id) && id != kStatementIdInternal) return new (std::nothrow) ZnUnbuiltStatement();
   ZnStatement* mode_statement = ZnModeNewStatement(id);
   if (mode_statement != nullptr) return mode_statement;
   return new (std::nothrow) ZnStatement();

@@ -82,6 +82,8 @@ bool ZnPayloadForEachName(ZnPayloadRef archive, bool (*callback)(void* context, 
 
 // The first member whose name equals `name` without regard to case.
 bool ZnPayloadLookup(ZnPayloadRef archive, ZnStringRef name, ZnPayloadDescription* r_description);
+// Whether that member is stored (not compressed); false for a missing one.
+bool ZnPayloadIsStored(ZnPayloadRef archive, ZnStringRef name);
 
 // Delivers the member's bytes to the consumer. A stored member is checked
 // whole before any of it is delivered, in memory in one call; over a file

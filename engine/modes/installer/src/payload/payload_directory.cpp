@@ -225,3 +225,10 @@ bool ZnPayloadLookup(ZnPayloadRef archive, ZnStringRef name, ZnPayloadDescriptio
   uint32_t index;
   return ZnPayloadFindEntry(archive, name, &index) && ZnPayloadGetEntry(archive, index, nullptr, r_description);
 }
+
+bool ZnPayloadIsStored(ZnPayloadRef archive, ZnStringRef name) {
+  constexpr uint32_t kMethodStored = 0;
+  uint32_t index;
+  if (!ZnPayloadFindEntry(archive, name, &index)) return false;
+  return archive->entries[index].method == kMethodStored;
+}

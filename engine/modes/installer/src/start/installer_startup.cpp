@@ -16,6 +16,7 @@
 #include "engine/engine_globals.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "installer/installer_verbs.h"
 #include "installer/project_location.h"
 #include "installer/project_startup.h"
 #include "installer/project_stream.h"
@@ -127,7 +128,12 @@ bool ZnModeGetStartupErrorReport(ZnStringRef* r_title, ZnStringRef* r_message) {
   return false;
 }
 
-void ZnInstallerInitialize() { ZnObjectsInitialize(StartInstallerOfDispatcher, ZnModeGetStartupErrorReport); }
+void ZnInstallerInitialize() {
+  // The "_internal" verbs, taken out again (with the payload a script left
+  // open) as the engine shuts down.
+  ZnInstallerVerbsInstall();
+  ZnObjectsInitialize(StartInstallerOfDispatcher, ZnModeGetStartupErrorReport, ZnInstallerVerbsRemove);
+}
 
 int32_t ZnDispatch::StartInstaller() {
   // 1.-2. The folders; the image cache belongs to the images, which are not
