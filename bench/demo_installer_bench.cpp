@@ -133,26 +133,35 @@ bool WritePayloadZip(const std::string& installer, const std::string& zip) {
   return WriteBytes(zip, std::string(reinterpret_cast<const char*>(bytes) + 4, size - 4));
 }
 
-}  // namespace
-
-int main() {
-  const std::string bin = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-  char pattern[] = "/tmp/kestrova-demo-installer-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const std::string work = pattern;
-  const std::string out = work + "/out";
-  const std::string with_progress = work + "/installer-with-progress";
-  const std::string without_progress = work + "/installer-without-progress";
-  const std::string quiet_script = work + "/installer-without-progress.kscript";
-  const std::string zip = work + "/payload.zip";
+// Makes the payload folder, the two installers and the ZIP in WORK.
+int Prepare(const std::string& bin, const std::string& work) {
   auto pack = [&](const std::string& installer, const std::string& script) {
     return Run({bin + "/kestrova-pack", "build", "-o", installer, "--engine", bin + "/kestrova", "--main", script,
                 "--payload", work + "/in"})
         .ok;
   };
-  if (!MakePayloadFolder(work + "/in") || !WriteScriptWithoutProgress(quiet_script) ||
-      !pack(with_progress, KESTROVA_DEMO_INSTALLER) || !pack(without_progress, quiet_script) ||
-      !WritePayloadZip(with_progress, zip)) {
+  const std::string quiet_script = work + "/installer-without-progress.kscript";
+  const bool made = MakePayloadFolder(work + "/in") && WriteScriptWithoutProgress(quiet_script) &&
+                    pack(work + "/installer-with-progress", KESTROVA_DEMO_INSTALLER) &&
+                    pack(work + "/installer-without-progress", quiet_script) &&
+                    WritePayloadZip(work + "/installer-with-progress", work + "/payload.zip");
+  return made ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string bin = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  if (argc == 3 && std::strcmp(argv[1], "--prepare") == 0) return Prepare(bin, argv[2]);
+  // The driver stays small (it makes the payload in a process of its own):
+  // a child's peak memory as the system reports it includes the driver's
+  // resident memory at the moment of the spawn.
+  char pattern[] = "/tmp/kestrova-demo-installer-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const std::string work = pattern;
+  const std::string out = work + "/out";
+  const std::string zip = work + "/payload.zip";
+  if (!Run({bin + "/bench-demo-installer", "--prepare", work}).ok) {
     std::fprintf(stderr, "bench-demo-installer: could not make the installers\n");
     std::filesystem::remove_all(work);
     return 1;
@@ -169,8 +178,8 @@ int main() {
     Outcome best{1e9, 0, true};
   };
   Job jobs[] = {
-      {"demo installer, payloadProgress", {with_progress, "-u", out}},
-      {"demo installer, no handler", {without_progress, "-u", out}},
+      {"demo installer, payloadProgress", {work + "/installer-with-progress", "-u", out}},
+      {"demo installer, no handler", {work + "/installer-without-progress", "-u", out}},
       {"unzip -q -o", {"unzip", "-q", "-o", zip, "-d", out}},
   };
   for (int round = 0; round < kRounds; ++round) {
