@@ -6,11 +6,12 @@
 //       writes a payload folder: nested folders, empty files, random and
 //       text members (tree); names outside ASCII that Windows-1252 holds,
 //       written as UTF-8 (names); a member of 100 MiB (large)
-//   demo-payloads cp1252-zip ZIP [damaged]
-//       writes an archive of our own whose member names are Windows-1252
-//       bytes without the UTF-8 flag, made on a Unix host so that unzip
-//       writes the names' bytes as they are; "damaged" spoils the bytes of
-//       its second member, whose CRC-32 then fails
+//   demo-payloads zip cp1252|damaged|escaping ZIP
+//       writes an archive of our own, made on a Unix host so that unzip
+//       writes the names' bytes as they are: member names that are
+//       Windows-1252 bytes without the UTF-8 flag (cp1252); the same with
+//       the bytes of the second member spoilt, so that its CRC-32 fails
+//       (damaged); a member whose name leads out of the target (escaping)
 //   demo-payloads payload-zip INSTALLER ZIP
 //       writes the installer's payload archive (its section without the
 //       length word)
@@ -91,7 +92,7 @@ int MakeFolder(const std::string& kind, const std::string& folder) {
   return 0;
 }
 
-int MakeCp1252Zip(const std::string& zip, bool damaged) {
+int MakeZip(const std::string& kind, const std::string& zip) {
   std::vector<installer_test::ZipMember> members{
       {"caf\xe9.txt", BytesOf("caf\xe9\n")},
       {"\x80uro/na\xefve \x93quoted\x94.txt", Text(150000, 8), 8},
@@ -99,10 +100,14 @@ int MakeCp1252Zip(const std::string& zip, bool damaged) {
       {"Stra\xdf" "e/\xc4rger/\x8c\x9c \x9f.bin", installer_test::RandomBytes(70000, 9)},
       {"ctrl \x81\x8d\x8f\x90\x9d.txt", BytesOf("the five bytes Windows-1252 leaves open\n")},
   };
-  if (damaged) {
+  if (kind == "escaping") {
+    members = {{"ok.txt", BytesOf("ok\n")}, {"docs/../../escaped.txt", BytesOf("out of the target\n")}};
+  } else if (kind == "damaged") {
     Bytes spoiled = installer_test::RawDeflate(members[1].data);
     spoiled[spoiled.size() / 2] ^= 0x55;
     members[1].stored = spoiled;
+  } else if (kind != "cp1252") {
+    return Fail("no archive called " + kind);
   }
   installer_test::ZipLayout layout = installer_test::BuildZip(members);
   // Made by version 2.0 on Unix (3) with mode 0644: unzip then takes the
@@ -175,10 +180,7 @@ int NamesToUtf8(const std::string& folder) {
 int Run(const std::vector<std::string>& arguments) {
   const size_t count = arguments.size();
   if (count == 3 && arguments[0] == "folder") return MakeFolder(arguments[1], arguments[2]);
-  if ((count == 2 || count == 3) && arguments[0] == "cp1252-zip") {
-    if (count == 3 && arguments[2] != "damaged") return Fail("the second operand can only be \"damaged\"");
-    return MakeCp1252Zip(arguments[1], count == 3);
-  }
+  if (count == 3 && arguments[0] == "zip") return MakeZip(arguments[1], arguments[2]);
   if (count == 3 && arguments[0] == "payload-zip") return WritePayloadZip(arguments[1], arguments[2]);
   if (count == 3 && arguments[0] == "set-payload") return SetPayload(arguments[1], arguments[2]);
   if (count == 2 && arguments[0] == "names-to-utf8") return NamesToUtf8(arguments[1]);
