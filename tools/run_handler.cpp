@@ -1,6 +1,8 @@
 // run-handler: parses a script file as an object's script and runs one of
 // its command handlers headless ("main" unless another name is given).
-// A put without a destination shows its text on standard output. Parse and
+// A put without a destination shows its text on standard output; the
+// installer's "_internal" verbs are there for the scripts of installers
+// (a payload is opened by path: run-handler carries none). Parse and
 // execution failures are reported on standard error with their position,
 // and the exit status is 1; a handler that runs to its end gives 0.
 //
