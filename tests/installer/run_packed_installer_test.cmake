@@ -29,6 +29,9 @@ execute_process(COMMAND "${WORK}/installer" -u
 
 file(READ "${FOLDER}/main.out" expected_out)
 set(failed FALSE)
+# The sanitizer build's notice about the fibers is no output of the installer.
+string(REGEX REPLACE "==[0-9]+==WARNING: ASan doesn't fully support makecontext/swapcontext[^\n]*\n" ""
+       actual_err "${actual_err}")
 if(NOT actual_status STREQUAL "0")
   message("exit status differs: expected 0, got ${actual_status}")
   set(failed TRUE)

@@ -105,9 +105,16 @@ class HeldStrings {
 
 class ZnPayloadOpenVerb : public ZnInternalVerb {
  public:
+  // The path is optional and its parse never fails the verb: what is not
+  // a path is left for the statement's end check (error 496).
   ZnParseStatus Parse(ZnScriptCursor& cursor) override {
     if (cursor.AtLineEnd()) return kZnParseNormal;
-    return Status(ParseOperand(cursor, 0, &operands_[0]));
+    ZnScriptCursor before(cursor);
+    ++Znerrorsuppression;
+    const bool parsed = ParseOperand(cursor, 0, &operands_[0]);
+    --Znerrorsuppression;
+    if (!parsed) cursor = before;
+    return kZnParseNormal;
   }
   void Exec(ZnExecContext& context) override {
     const ZnInternalVerbOperations* operations = Operations(context, "payload open");
