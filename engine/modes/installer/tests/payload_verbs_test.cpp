@@ -1,6 +1,7 @@
 // The payload verbs as scripts run them, where a script test cannot reach:
-// a target that goes while its progress messages come, and a close asked by
-// a progress handler in the middle of an extraction.
+// a target that goes while its progress messages come, a close asked by a
+// progress handler in the middle of an extraction, and members without a
+// name.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -138,6 +139,14 @@ TEST_F(PayloadVerbsTest, ACloseAskedDuringAnExtractionWaitsForItsEnd) {
       "put \"|\" & the result after gOut",
       path_->button);
   EXPECT_EQ(Global("gOut"), "197608||payload not open");
+}
+
+TEST_F(PayloadVerbsTest, ListJoinsEveryNameEvenAnEmptyOne) {
+  // (Long enough a second name that the directory holds 48 bytes an entry.)
+  const Bytes archive = BuildZip({ZipMember("", Bytes{}), ZipMember("bcde", Bytes{'x'})}).bytes;
+  ASSERT_TRUE(installer_test::WriteFile(folder_.Path("payload.zip"), archive));
+  Run("_internal payload list\nput it into gOut\n_internal payload close", path_->button);
+  EXPECT_EQ(Global("gOut"), "\x04" "bcde");
 }
 
 }  // namespace

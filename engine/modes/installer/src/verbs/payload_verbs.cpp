@@ -168,9 +168,18 @@ bool StoreIntoIt(ZnExecContext& context, Extraction& extraction) {
 // it (error 679).
 bool DiskAccessAllowed(ZnExecContext& context) { return ZnExecContextEnsureDiskAccessIsAllowed(context); }
 
+// The names joined by the separator (a member's name may be empty, so the
+// list's own emptiness does not tell the first name).
+struct NameList {
+  ZnStringRef text = nullptr;
+  bool first = true;
+};
+
 bool AppendName(void* context, ZnStringRef name) {
-  ZnStringRef list = static_cast<ZnStringRef>(context);
-  return (ZnStringIsEmpty(list) || ZnStringAppendNativeChar(list, kNameSeparator)) && ZnStringAppend(list, name);
+  NameList* list = static_cast<NameList*>(context);
+  const bool separated = list->first || ZnStringAppendNativeChar(list->text, kNameSeparator);
+  list->first = false;
+  return separated && ZnStringAppend(list->text, name);
 }
 
 // A member in a block of its own, freed with the holder.
@@ -225,11 +234,11 @@ void ZnVerbPayloadCloseAtExit() {
 
 void ZnVerbPayloadList(ZnExecContext& context) {
   if (!RequireOpen()) return;
-  ZnStringRef list = nullptr;
-  if (!ZnStringCreateMutable(0, &list) || !ZnPayloadForEachName(s_payload.archive, AppendName, list) ||
-      !ZnExecContextSetItToValue(context, list))
+  NameList list;
+  if (!ZnStringCreateMutable(0, &list.text) || !ZnPayloadForEachName(s_payload.archive, AppendName, &list) ||
+      !ZnExecContextSetItToValue(context, list.text))
     ZnExecDropPendingError();
-  ZnValueRelease(list);
+  ZnValueRelease(list.text);
 }
 
 void ZnVerbPayloadDescribe(ZnExecContext& context, ZnStringRef item) {
