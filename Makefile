@@ -27,15 +27,21 @@ test: build build-asan
 	cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
 
-# The demo installer: its script-only main stack packed into a copy of the
-# engine, run headless.
+# The demo installer: its script-only main stack and the small payload
+# folder beside it packed into a copy of the engine, run headless into a
+# temporary folder, whose tree is shown.
 DEMO_STACK = tools/demo/installer.kscript
+DEMO_PAYLOAD = tools/demo/payload
 DEMO_INSTALLER = build/release/demo-installer
 
 run: build
-	build/release/bin/kestrova-pack build -o $(DEMO_INSTALLER) --main $(DEMO_STACK)
-	@echo "starting $(DEMO_INSTALLER) -u (headless)"; timeout 60 $(DEMO_INSTALLER) -u; status=$$?; \
-		echo "the demo installer stopped with status $$status"; exit $$status
+	build/release/bin/kestrova-pack build -o $(DEMO_INSTALLER) --main $(DEMO_STACK) --payload $(DEMO_PAYLOAD)
+	@target=$$(mktemp -d)/installed; \
+		echo "starting $(DEMO_INSTALLER) -u $$target (headless)"; \
+		timeout 60 $(DEMO_INSTALLER) -u "$$target"; status=$$?; \
+		echo "the demo installer stopped with status $$status"; \
+		if [ -d "$$target" ]; then echo "what it installed:"; (cd "$$target" && find . -mindepth 1 | sort); fi; \
+		rm -rf "$$(dirname "$$target")"; exit $$status
 
 bench: build
 	scripts/run-benchmarks build/release/bin

@@ -1,0 +1,209 @@
+// bench-demo-installer: the demo installer of tools/demo/ installing a
+// 150 MB payload (a few large members of text and of random bytes, and
+// 2,000 small ones), with its payloadProgress handler and with the handler
+// taken out of its script, beside `unzip -q -o` of the same ZIP, side by
+// side in one run. Each job is a process of its own, so that its peak
+// memory is its own. Prints the best of three rounds of each, the ratios to
+// unzip and the peak memory; nothing is asserted.
+//
+// The installers are packed by the kestrova-pack beside this program, from
+// the kestrova beside it; the ZIP that unzip reads is the payload section of
+// the installer, so that both read the same bytes.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "image/installer_image.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRounds = 3;
+constexpr size_t kLargeText = 4;
+constexpr size_t kLargeRandom = 3;
+constexpr size_t kLargeTextSize = 20 << 20;
+constexpr size_t kLargeRandomSize = 15 << 20;
+constexpr size_t kSmallFiles = 2000;
+constexpr size_t kSmallSize = 12 << 10;
+
+struct Outcome {
+  double seconds;
+  long peak_kib;
+  bool ok;
+};
+
+// Runs the command with its standard output thrown away (the installer
+// prints a line per member); its wall time, peak memory and success.
+Outcome Run(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {0, 0, false};
+  int status;
+  struct rusage usage;
+  if (wait4(pid, &status, 0, &usage) != pid) return {0, 0, false};
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {seconds, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+struct Generator {
+  uint64_t state = 88172645463325252ull;
+  uint64_t Next() {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+  }
+  std::string Text(size_t size) {
+    std::string text;
+    for (size_t line = 0; text.size() < size; ++line)
+      text += "2026-01-02 entry " + std::to_string(line) + " value " + std::to_string(Next() % 100000) + " ok\n";
+    text.resize(size);
+    return text;
+  }
+  std::string Random(size_t size) {
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(Next() >> 32);
+    return bytes;
+  }
+};
+
+bool MakePayloadFolder(const std::string& folder) {
+  Generator generate;
+  std::filesystem::create_directories(folder + "/large");
+  bool ok = true;
+  for (size_t i = 0; i < kLargeText; ++i)
+    ok = ok && WriteBytes(folder + "/large/log" + std::to_string(i) + ".txt", generate.Text(kLargeTextSize));
+  for (size_t i = 0; i < kLargeRandom; ++i)
+    ok = ok && WriteBytes(folder + "/large/blob" + std::to_string(i) + ".bin", generate.Random(kLargeRandomSize));
+  // The small ones, half text and half random, in 20 folders.
+  for (size_t i = 0; i < kSmallFiles; ++i) {
+    const std::string sub = folder + "/small/part" + std::to_string(i % 20);
+    std::filesystem::create_directories(sub);
+    const size_t size = kSmallSize / 2 + generate.Next() % kSmallSize;
+    ok = ok && (i % 2 == 0 ? WriteBytes(sub + "/note" + std::to_string(i) + ".txt", generate.Text(size))
+                           : WriteBytes(sub + "/data" + std::to_string(i) + ".bin", generate.Random(size)));
+  }
+  return ok;
+}
+
+// The demo installer's script without its payloadProgress handler.
+bool WriteScriptWithoutProgress(const std::string& path) {
+  std::ifstream in(KESTROVA_DEMO_INSTALLER, std::ios::binary);
+  std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t start = script.find("\non payloadProgress");
+  const std::string end_line = "\nend payloadProgress\n";
+  const size_t end = script.find(end_line, start);
+  if (start == std::string::npos || end == std::string::npos) return false;
+  script.erase(start + 1, end + end_line.size() - start - 1);
+  return WriteBytes(path, script);
+}
+
+// The installer's payload section without its length word: the ZIP.
+bool WritePayloadZip(const std::string& installer, const std::string& zip) {
+  InstallerImage image;
+  std::string error;
+  const uint8_t* bytes;
+  uint64_t size;
+  if (!image.Open(installer, &error) || !image.FindSection(".payload", &bytes, &size) || size < 4) return false;
+  return WriteBytes(zip, std::string(reinterpret_cast<const char*>(bytes) + 4, size - 4));
+}
+
+// Makes the payload folder, the two installers and the ZIP in WORK.
+int Prepare(const std::string& bin, const std::string& work) {
+  auto pack = [&](const std::string& installer, const std::string& script) {
+    return Run({bin + "/kestrova-pack", "build", "-o", installer, "--engine", bin + "/kestrova", "--main", script,
+                "--payload", work + "/in"})
+        .ok;
+  };
+  const std::string quiet_script = work + "/installer-without-progress.kscript";
+  const bool made = MakePayloadFolder(work + "/in") && WriteScriptWithoutProgress(quiet_script) &&
+                    pack(work + "/installer-with-progress", KESTROVA_DEMO_INSTALLER) &&
+                    pack(work + "/installer-without-progress", quiet_script) &&
+                    WritePayloadZip(work + "/installer-with-progress", work + "/payload.zip");
+  return made ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string bin = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  if (argc == 3 && std::strcmp(argv[1], "--prepare") == 0) return Prepare(bin, argv[2]);
+  // The driver stays small (it makes the payload in a process of its own):
+  // a child's peak memory as the system reports it includes the driver's
+  // resident memory at the moment of the spawn.
+  char pattern[] = "/tmp/kestrova-demo-installer-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const std::string work = pattern;
+  const std::string out = work + "/out";
+  const std::string zip = work + "/payload.zip";
+  if (!Run({bin + "/bench-demo-installer", "--prepare", work}).ok) {
+    std::fprintf(stderr, "bench-demo-installer: could not make the installers\n");
+    std::filesystem::remove_all(work);
+    return 1;
+  }
+  struct stat status;
+  stat(zip.c_str(), &status);
+  std::printf("payload: %zu text files of %zu bytes, %zu random files of %zu bytes, %zu small files; ZIP %lld bytes\n",
+              kLargeText, kLargeTextSize, kLargeRandom, kLargeRandomSize, kSmallFiles,
+              static_cast<long long>(status.st_size));
+
+  struct Job {
+    const char* title;
+    std::vector<std::string> command;
+    Outcome best{1e9, 0, true};
+  };
+  Job jobs[] = {
+      {"demo installer, payloadProgress", {work + "/installer-with-progress", "-u", out}},
+      {"demo installer, no handler", {work + "/installer-without-progress", "-u", out}},
+      {"unzip -q -o", {"unzip", "-q", "-o", zip, "-d", out}},
+  };
+  for (int round = 0; round < kRounds; ++round) {
+    for (Job& job : jobs) {
+      std::error_code error;
+      std::filesystem::remove_all(out, error);
+      const Outcome outcome = Run(job.command);
+      if (!outcome.ok) {
+        std::fprintf(stderr, "bench-demo-installer: %s failed\n", job.title);
+        job.best.ok = false;
+      }
+      if (outcome.seconds < job.best.seconds) job.best.seconds = outcome.seconds;
+      if (outcome.peak_kib > job.best.peak_kib) job.best.peak_kib = outcome.peak_kib;
+    }
+  }
+  const Job& unzip = jobs[2];
+  std::printf("%-34s %10s %12s %14s %12s\n", "job (best of 3)", "seconds", "vs unzip", "peak memory", "vs unzip");
+  for (const Job& job : jobs) {
+    std::printf("%-34s %10.3f %11.2fx %11ld KiB %11.2fx%s\n", job.title, job.best.seconds,
+                job.best.seconds / unzip.best.seconds, job.best.peak_kib,
+                static_cast<double>(job.best.peak_kib) / static_cast<double>(unzip.best.peak_kib),
+                job.best.ok ? "" : "  (failed)");
+  }
+  std::error_code error;
+  std::filesystem::remove_all(work, error);
+  return 0;
+}
