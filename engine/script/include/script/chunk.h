@@ -239,6 +239,13 @@ class ZnChunk : public ZnExpression {
   bool ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess& access, ZnObjectBase** r_object,
                     uint32_t* r_part, bool* r_done);
   bool ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part);
+  // The stack that a url part's text names or holds (a stack named by name
+  // must follow the url).
+  bool ResolveUrlStack(ZnExecContext& context, ZnObjectAccess& access, ZnObjectBase** r_object);
+  // The stack that a text stands for: a stack file's text, a stack id or
+  // name, or the description of an object in a stack (errors 91 and 69).
+  bool ResolveStackByValue(ZnExecContext& context, ZnObjectAccess& access, ZnStringRef text,
+                           ZnObjectBase** r_object);
 
   // Steps of the grammar (chunk_parse.cpp).
   ZnParseStatus ParseFunctionWord(ZnScriptCursor& cursor, uint32_t id, const ZnScriptCursor& before,
