@@ -24,8 +24,9 @@
 // the script is read (script tests run each in a fresh folder of its own);
 // --secure-mode starts with every secure-mode category refused, as setting
 // "securemode" does; --buttons gives the lines after a "-- button ID NAME"
-// line to one more button on the card. Arguments after the handler's name become its
-// parameters.
+// line to one more button on the card; --reference-stacks builds the
+// stacks that object references are tried on (see AddReferenceStacks).
+// Arguments after the handler's name become its parameters.
 #include <unistd.h>
 
 #include <cstdint>
@@ -70,6 +71,7 @@ struct Options {
   const char* folder = nullptr;
   bool secure_mode = false;
   bool buttons = false;
+  bool reference_stacks = false;
   // The handler's parameters.
   std::vector<std::string> arguments;
 };
@@ -210,6 +212,51 @@ void RunMainLoop(fixture::MessagePath& objects) {
   Znexittotop = false;
 }
 
+// The stacks that object references are tried on. Stack "x" (the script's
+// own, its button 1003 "me" on card 1002) has three cards:
+//   card 1002 "alpha" (marked): button 1003; background 1010 "bg"
+//   card 1004 "beta": background 1010 "bg" (shared), button 1005 "b1",
+//     field 1006 "f1", group 1007 "grp" (button 1008 "inner", group 1011
+//     "nest" with field 1012 "deep"), button 1013 "b2"
+//   card 1009 "gamma" (marked): field 1014 "f1"
+// Background 1010 holds field 1015 "notes". Stack "x" has the substack
+// "sub" (card 2002 "subcard" with button 2003 "sb"); stack "other" (card
+// 3002 with button 3003 "ob") is a second main stack.
+void AddReferenceStacks(fixture::MessagePath& objects) {
+  auto named = [](ZnObject* object, const char* name) {
+    object->SetNameFromCString(name);
+    return object;
+  };
+  ZnStack* x = objects.stack;
+  ZnCard* alpha = objects.card;
+  named(alpha, "alpha");
+  alpha->SetMarked(true);
+  ZnGroup* background = objects.AddBackground(alpha, 1010, "");
+  named(background, "bg");
+  ZnCard* beta = objects.AddCard(x, 1004, "");
+  named(beta, "beta");
+  beta->AppendControl(background);
+  named(objects.AddControl(beta, 1005, ""), "b1");
+  named(objects.AddControl(beta, 1006, "", kZnObjectTypeField), "f1");
+  ZnGroup* group = objects.AddGroup(beta, 1007, "");
+  named(group, "grp");
+  named(objects.AddControl(group, 1008, ""), "inner");
+  ZnGroup* nest = objects.AddGroup(group, 1011, "");
+  named(nest, "nest");
+  named(objects.AddControl(nest, 1012, "", kZnObjectTypeField), "deep");
+  named(objects.AddControl(beta, 1013, ""), "b2");
+  ZnCard* gamma = objects.AddCard(x, 1009, "");
+  named(gamma, "gamma");
+  gamma->SetMarked(true);
+  named(objects.AddControl(gamma, 1014, "", kZnObjectTypeField), "f1");
+  named(objects.AddControl(background, 1015, "", kZnObjectTypeField), "notes");
+  ZnStack* sub = objects.AddStack("sub", "", x);
+  named(objects.AddCard(sub, 2002, ""), "subcard");
+  named(objects.AddControl(sub->GetCards(), 2003, ""), "sb");
+  ZnStack* other = objects.AddStack("other", "");
+  named(objects.AddControl(objects.AddCard(other, 3002, ""), 3003, ""), "ob");
+}
+
 // Parses the script and runs the handler; the exit status of the program.
 int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text, ZnNameRef name,
               const std::vector<ExtraButton>& extra_buttons) {
@@ -221,6 +268,7 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     engine_path.Set(file);
     ZnValueRelease(file);
   }
+  if (options.reference_stacks) AddReferenceStacks(objects);
   for (const ExtraButton& extra : extra_buttons) {
     fixture::Control* added = objects.AddControl(objects.card, extra.id, extra.script);
     if (!extra.name.empty()) added->SetNameFromCString(extra.name.c_str());
@@ -279,13 +327,16 @@ int main(int argc, char** argv) {
       options.secure_mode = true;
     } else if (std::strcmp(argv[next], "--buttons") == 0) {
       options.buttons = true;
+    } else if (std::strcmp(argv[next], "--reference-stacks") == 0) {
+      options.reference_stacks = true;
     } else {
       break;
     }
   }
   if (argc - next < 1) {
     std::fprintf(stderr,
-                 "usage: run-handler [--error-list] [--sections] [--buttons] [--folder PATH] [--secure-mode] "
+                 "usage: run-handler [--error-list] [--sections] [--buttons] [--reference-stacks] [--folder PATH] "
+                 "[--secure-mode] "
                  "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
     return 2;
   }
