@@ -25,7 +25,7 @@
 // --secure-mode starts with every secure-mode category refused, as setting
 // "securemode" does; --buttons gives the lines after a "-- button ID NAME"
 // line to one more button on the card; --reference-stacks builds the
-// stacks that object references are tried on (see AddReferenceStacks).
+// stacks that object references are tried on (tests/fixture/reference_stacks.h).
 // Arguments after the handler's name become its parameters.
 #include <unistd.h>
 
@@ -46,6 +46,7 @@
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "message_path_fixture.h"
+#include "reference_stacks.h"
 #include "objects/deletion_pool.h"
 #include "objects/objects_startup.h"
 #include "runtime/runtime_startup.h"
@@ -212,51 +213,6 @@ void RunMainLoop(fixture::MessagePath& objects) {
   Znexittotop = false;
 }
 
-// The stacks that object references are tried on. Stack "x" (the script's
-// own, its button 1003 "me" on card 1002) has three cards:
-//   card 1002 "alpha" (marked): button 1003; background 1010 "bg"
-//   card 1004 "beta": background 1010 "bg" (shared), button 1005 "b1",
-//     field 1006 "f1", group 1007 "grp" (button 1008 "inner", group 1011
-//     "nest" with field 1012 "deep"), button 1013 "b2"
-//   card 1009 "gamma" (marked): field 1014 "f1"
-// Background 1010 holds field 1015 "notes". Stack "x" has the substack
-// "sub" (card 2002 "subcard" with button 2003 "sb"); stack "other" (card
-// 3002 with button 3003 "ob") is a second main stack.
-void AddReferenceStacks(fixture::MessagePath& objects) {
-  auto named = [](ZnObject* object, const char* name) {
-    object->SetNameFromCString(name);
-    return object;
-  };
-  ZnStack* x = objects.stack;
-  ZnCard* alpha = objects.card;
-  named(alpha, "alpha");
-  alpha->SetMarked(true);
-  ZnGroup* background = objects.AddBackground(alpha, 1010, "");
-  named(background, "bg");
-  ZnCard* beta = objects.AddCard(x, 1004, "");
-  named(beta, "beta");
-  beta->AppendControl(background);
-  named(objects.AddControl(beta, 1005, ""), "b1");
-  named(objects.AddControl(beta, 1006, "", kZnObjectTypeField), "f1");
-  ZnGroup* group = objects.AddGroup(beta, 1007, "");
-  named(group, "grp");
-  named(objects.AddControl(group, 1008, ""), "inner");
-  ZnGroup* nest = objects.AddGroup(group, 1011, "");
-  named(nest, "nest");
-  named(objects.AddControl(nest, 1012, "", kZnObjectTypeField), "deep");
-  named(objects.AddControl(beta, 1013, ""), "b2");
-  ZnCard* gamma = objects.AddCard(x, 1009, "");
-  named(gamma, "gamma");
-  gamma->SetMarked(true);
-  named(objects.AddControl(gamma, 1014, "", kZnObjectTypeField), "f1");
-  named(objects.AddControl(background, 1015, "", kZnObjectTypeField), "notes");
-  ZnStack* sub = objects.AddStack("sub", "", x);
-  named(objects.AddCard(sub, 2002, ""), "subcard");
-  named(objects.AddControl(sub->GetCards(), 2003, ""), "sb");
-  ZnStack* other = objects.AddStack("other", "");
-  named(objects.AddControl(objects.AddCard(other, 3002, ""), 3003, ""), "ob");
-}
-
 // Parses the script and runs the handler; the exit status of the program.
 int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text, ZnNameRef name,
               const std::vector<ExtraButton>& extra_buttons) {
@@ -268,7 +224,7 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     engine_path.Set(file);
     ZnValueRelease(file);
   }
-  if (options.reference_stacks) AddReferenceStacks(objects);
+  if (options.reference_stacks) fixture::AddReferenceStacks(objects);
   for (const ExtraButton& extra : extra_buttons) {
     fixture::Control* added = objects.AddControl(objects.card, extra.id, extra.script);
     if (!extra.name.empty()) added->SetNameFromCString(extra.name.c_str());
