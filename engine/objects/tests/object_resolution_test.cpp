@@ -1,0 +1,130 @@
+// Resolving object references where a script alone can't set the scene:
+// hcAddressing, the recent cards, the card filters left off after a
+// lookup, objects deleted while a reference is being resolved, and a
+// variable's text reparsed with its text parts. The table of reference
+// forms is the script test objects/resolution.
+#include <string>
+
+#include "objects/card.h"
+#include "objects/card_ref_list.h"
+#include "objects/stack.h"
+#include "objects_test_support.h"
+#include "reference_stacks.h"
+#include "script/chunk.h"
+#include "script/object_access.h"
+
+namespace {
+
+using objects_test::Logged;
+using objects_test::ObjectsTest;
+
+class ObjectResolutionTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    fixture::AddReferenceStacks(path());
+    Zndefaultstack.Set(path().stack);
+  }
+  void TearDown() override {
+    Zndefaultstack.Set(nullptr);
+    ObjectsTest::TearDown();
+  }
+
+  // Runs the body as the handler "run" of the object: what it put into gLog,
+  // with "error N" for the first error of a failure.
+  std::string RunIn(ZnObject* object, const std::string& body) {
+    fixture::SetScript(object, Logged("on run\n  try\n" + body + "\n  catch e\n    put \"error \" & item 1 of line 1 of "
+                                                                 "e after gLog\n  end try\nend run\n"));
+    EXPECT_TRUE(object->ParseScript(false, true));
+    ClearLog();
+    Send(object, "run");
+    return Log();
+  }
+  std::string Run(const std::string& body) { return RunIn(path().button, body); }
+  std::string NameOf(const std::string& reference) { return Run("put the name of " + reference + " after gLog"); }
+
+  ZnStack* Stack() { return path().stack; }
+  ZnObject* Card(uint32_t id) { return Stack()->FindCardById(id); }
+  ZnObject* Control(uint32_t id) { return Stack()->FindControlById(kZnObjectTypeAnyControl, id, true); }
+};
+
+TEST_F(ObjectResolutionTest, HcAddressingNamesFieldsInTheBackgroundAndOtherControlsOnTheCard) {
+  // A button in the background, below the card's own buttons.
+  path().AddControl(Control(1010), 1020, "")->SetNameFromCString("bb");
+  EXPECT_EQ(NameOf("button 1 of card 2"), "button \"bb\"");
+  EXPECT_EQ(NameOf("field \"f1\" of card 2"), "field \"f1\"");
+  // The names say the layer too.
+  Stack()->SetFlagBits(true, kZnStackFlagHcAddressing);
+  EXPECT_EQ(NameOf("button 1 of card 2"), "card button \"b1\"");
+  EXPECT_EQ(NameOf("field 1 of card 2"), "bkgnd field \"notes\"");
+  EXPECT_EQ(NameOf("field \"f1\" of card 2"), "error 89");
+  // A layer given stands.
+  EXPECT_EQ(NameOf("card field \"f1\" of card 2"), "card field \"f1\"");
+  EXPECT_EQ(NameOf("background button 1 of card 2"), "bkgnd button \"bb\"");
+}
+
+TEST_F(ObjectResolutionTest, TheRecentCardIsThePreviousCardVisitedWhateverItsStack) {
+  EXPECT_EQ(NameOf("the recent card"), "error 88");
+  ZnStack* other = ZnStack::From(ZnScriptFindStackByName(ZnSTR("other")));
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(Znrecentcards->Push(Card(1009)));
+  ASSERT_TRUE(Znrecentcards->Push(other->GetCards()));
+  ASSERT_TRUE(Znrecentcards->Push(Card(1002)));
+  EXPECT_EQ(NameOf("the recent card"), "card id 3002");
+  EXPECT_EQ(NameOf("the recent card of stack \"sub\""), "card id 3002");
+}
+
+TEST_F(ObjectResolutionTest, TheCardFiltersAreOffAgainAfterALookup) {
+  for (const char* reference : {"the second marked card", "the third marked card", "card 2 of background \"bg\"",
+                                "card 3 of background \"bg\"", "marked card \"beta\""}) {
+    SCOPED_TRACE(reference);
+    NameOf(reference);
+    EXPECT_EQ(Stack()->GetState() & kZnStackStateMarkedCardsOnly, 0u);
+    // An unmarked card, and a card without the background, pass.
+    EXPECT_TRUE(Stack()->CardPassesFilter(Card(1004)));
+    EXPECT_TRUE(Stack()->CardPassesFilter(Card(1009)));
+  }
+}
+
+TEST_F(ObjectResolutionTest, AnObjectDeletedWhileItsReferenceResolvesIsNoObject) {
+  // The key of the button deletes the group that the reference has reached.
+  ZnObject* group = Control(1007);
+  fixture::SetScript(group, "function zap\n  deleteMe\n  return 1\nend zap\n");
+  ASSERT_TRUE(group->ParseScript(false, true));
+  EXPECT_EQ(RunIn(Control(1008), "put the name of button (zap()) of group \"grp\" of card 2 after gLog"), "error 92");
+  EXPECT_EQ(Control(1007), nullptr);
+  EXPECT_EQ(NameOf("button \"inner\" of group \"grp\" of card 2"), "error 87");
+  EXPECT_EQ(NameOf("button id 1008"), "error 89");
+
+  // A card key that deletes the background whose cards it counts.
+  ZnObject* background = Control(1010);
+  fixture::SetScript(background, "function zap\n  deleteMe\n  return 2\nend zap\n");
+  ASSERT_TRUE(background->ParseScript(false, true));
+  EXPECT_EQ(RunIn(Control(1015), "put the name of card (zap()) of background \"bg\" after gLog"), "error 92");
+
+  // "me" and the target, once deleted.
+  EXPECT_EQ(Run("deleteMe\n  put the name of me after gLog"), "error 92");
+  EXPECT_EQ(RunIn(Control(1013), "deleteMe\n  put the name of the target after gLog"), "error 92");
+}
+
+TEST_F(ObjectResolutionTest, AVariablesTextNamesTheObjectAndBringsItsTextParts) {
+  ZnExecContext context(path().button, nullptr, nullptr);
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  ZnChunk* named = ZnChunk::ParseObjectText(context, ZnSTR("line 2 of field \"f1\" of card 2"), &object, &part);
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(object, Control(1006));
+  EXPECT_EQ(part, 1004u);
+  EXPECT_EQ(named->GetTextChunkType(), kZnChunkTypeLine);
+  delete named;
+  // Through a variable the chunk takes the line part over: it names a
+  // range of the field's text, which no object property reads.
+  EXPECT_EQ(Run("put \"field\" && quote & \"f1\" & quote && \"of card 2\" into tField\n"
+                "  put the name of tField after gLog"),
+            "field \"f1\"");
+  EXPECT_NE(Run("put \"line 2 of field\" && quote & \"f1\" & quote && \"of card 2\" into tLine\n"
+                "  put the name of tLine after gLog"),
+            "field \"f1\"");
+}
+
+}  // namespace
