@@ -8,6 +8,7 @@
 #include "objects/card.h"
 #include "objects/card_ref_list.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "objects_test_support.h"
 #include "reference_stacks.h"
 #include "script/chunk.h"
@@ -72,6 +73,19 @@ TEST_F(ObjectResolutionTest, TheRecentCardIsThePreviousCardVisitedWhateverItsSta
   ASSERT_TRUE(Znrecentcards->Push(Card(1002)));
   EXPECT_EQ(NameOf("the recent card"), "card id 3002");
   EXPECT_EQ(NameOf("the recent card of stack \"sub\""), "card id 3002");
+}
+
+TEST_F(ObjectResolutionTest, TheTopAndMouseStacksAreObjectsWhileThereAreAny) {
+  EXPECT_EQ(NameOf("the topStack"), "error 92");
+  EXPECT_EQ(NameOf("the mouseStack"), "error 92");
+  ZnStack* sub = ZnStack::From(ZnScriptFindStackByName(ZnSTR("sub")));
+  Zntopstack.Set(sub);
+  Znmousestack.Set(Stack());
+  EXPECT_EQ(NameOf("the topStack"), "stack \"sub\"");
+  EXPECT_EQ(NameOf("button 1 of the topStack"), "button \"sb\"");
+  EXPECT_EQ(NameOf("the mouseStack"), "stack \"x\"");
+  Zntopstack.Set(nullptr);
+  Znmousestack.Set(nullptr);
 }
 
 TEST_F(ObjectResolutionTest, TheCardFiltersAreOffAgainAfterALookup) {

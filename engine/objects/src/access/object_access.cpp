@@ -7,6 +7,7 @@
 #include "behaviors/behavior_table.h"
 #include "objects/object.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "script/exec_value.h"
 #include "script/handler.h"
 
@@ -55,6 +56,8 @@ ZnObjectBase* ZnObjectsAccess::FindControl(ZnObjectBase* container, uint32_t typ
 ZnObjectBase* ZnObjectsAccess::StackFromText(ZnStringRef text, bool* r_stack_file) {
   return ZnFindStackFromText(text, r_stack_file);
 }
+
+ZnObjectBase* ZnObjectsAccess::TopStack() { return Zntopstack.Get(); }
 
 bool ZnObjectsAccess::GetProperty(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t property,
                                   ZnNameRef index, bool effective, ZnExecValue& r_value) {

@@ -17,6 +17,7 @@ class ZnObjectsAccess : public ZnObjectAccess {
   ZnObjectBase* FindControl(ZnObjectBase* container, uint32_t type, uint32_t layer, const ZnObjectKey& key,
                             bool whole_stack) override;
   ZnObjectBase* StackFromText(ZnStringRef text, bool* r_stack_file) override;
+  ZnObjectBase* TopStack() override;
 
   bool GetProperty(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t property, ZnNameRef index,
                    bool effective, ZnExecValue& r_value) override;

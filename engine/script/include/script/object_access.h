@@ -69,6 +69,8 @@ class ZnObjectAccess {
   // (r_stack_file tells that it was one); else, seen from the default stack,
   // a stack id, then a stack name. Null when there is none.
   virtual ZnObjectBase* StackFromText(ZnStringRef text, bool* r_stack_file) = 0;
+  // The open stack at the top of the window order, or null.
+  virtual ZnObjectBase* TopStack() = 0;
 
   // ---- Properties -------------------------------------------------------------
   // The property road of the object (see the object model): true when the

@@ -204,10 +204,16 @@ bool ZnChunk::ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess&
       object = Zntarget.Get();
       part = Zntarget.GetPart();
       break;
+    case kZnChunkSourceTopStack:
+      object = access.TopStack();
+      break;
+    case kZnChunkSourceMouseStack:
+      object = Znmousestack.Get();
+      break;
     default:
-      // The menu object, the templates, the selected object, the top, click
-      // and mouse stacks and the chunk functions name objects that this
-      // engine does not keep yet.
+      // The menu object, the templates, the selected object, the click
+      // stack and the chunk functions name objects that this engine does
+      // not keep yet.
       break;
   }
   // An object that has been deleted has let go of its handle.
