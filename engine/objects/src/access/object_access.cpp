@@ -5,6 +5,9 @@
 
 #include "access/object_finds.h"
 #include "behaviors/behavior_table.h"
+#include "engine/engine_globals.h"
+#include "objects/card.h"
+#include "objects/control.h"
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -58,6 +61,16 @@ ZnObjectBase* ZnObjectsAccess::StackFromText(ZnStringRef text, bool* r_stack_fil
 }
 
 ZnObjectBase* ZnObjectsAccess::TopStack() { return Zntopstack.Get(); }
+
+ZnObjectBase* ZnObjectsAccess::FocusedObject() {
+  ZnStack* stack = ZnStack::From(Zndefaultstack.Get());
+  ZnCard* card = stack == nullptr ? nullptr : ZnCard::From(stack->GetCurrentCard());
+  if (card == nullptr) return nullptr;
+  ZnObjectPtr* focus = card->GetKeyFocus();
+  ZnControl* control = focus == nullptr ? nullptr : focus->GetObject();
+  if (control != nullptr) return control;
+  return card;
+}
 
 bool ZnObjectsAccess::GetProperty(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t property,
                                   ZnNameRef index, bool effective, ZnExecValue& r_value) {

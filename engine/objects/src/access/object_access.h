@@ -18,6 +18,7 @@ class ZnObjectsAccess : public ZnObjectAccess {
                             bool whole_stack) override;
   ZnObjectBase* StackFromText(ZnStringRef text, bool* r_stack_file) override;
   ZnObjectBase* TopStack() override;
+  ZnObjectBase* FocusedObject() override;
 
   bool GetProperty(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t property, ZnNameRef index,
                    bool effective, ZnExecValue& r_value) override;

@@ -71,6 +71,9 @@ class ZnObjectAccess {
   virtual ZnObjectBase* StackFromText(ZnStringRef text, bool* r_stack_file) = 0;
   // The open stack at the top of the window order, or null.
   virtual ZnObjectBase* TopStack() = 0;
+  // The control with the keyboard focus on the default stack's current
+  // card, else that card; null without a default stack.
+  virtual ZnObjectBase* FocusedObject() = 0;
 
   // ---- Properties -------------------------------------------------------------
   // The property road of the object (see the object model): true when the

@@ -29,6 +29,9 @@ enum : uint16_t {
   kErrorStack = 72,
 };
 
+// The chunk function "the focusedObject".
+constexpr uint32_t kFunctionFocusedObject = 73;
+
 constexpr uint32_t kTypeAudioClip = 43;
 constexpr uint32_t kTypeVideoClip = 44;
 constexpr uint32_t kTypeMenu = 51;
@@ -210,10 +213,13 @@ bool ZnChunk::ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess&
     case kZnChunkSourceMouseStack:
       object = Znmousestack.Get();
       break;
+    case kZnChunkSourceFunction:
+      if (function_ == kFunctionFocusedObject) object = access.FocusedObject();
+      break;
     default:
       // The menu object, the templates, the selected object, the click
-      // stack and the chunk functions name objects that this engine does
-      // not keep yet.
+      // stack and the other chunk functions name objects that this engine
+      // does not keep yet.
       break;
   }
   // An object that has been deleted has let go of its handle.
