@@ -156,7 +156,10 @@ ZnObject* ZnFindClip(ZnObject* stack, uint32_t type, const ZnObjectKey& key) {
   ZnStack* from = ZnStack::From(stack);
   ChunkKey chunk(key);
   if (from == nullptr || !chunk.IsUsable()) return nullptr;
-  return from->FindClipByChunk(chunk.Kind(), chunk.Text(), type);
+  ZnObject* found = from->FindClipByChunk(chunk.Kind(), chunk.Text(), type);
+  // A clip's id is also looked for in every loaded stack.
+  if (found == nullptr && key.selector == kZnChunkSelectorById) found = from->FindObjectById(type, key.id);
+  return found;
 }
 
 ZnObject* ZnFindControl(ZnObject* container, uint32_t type, uint32_t layer, const ZnObjectKey& key, bool whole_stack) {
