@@ -240,4 +240,15 @@ ZnObjectBase* ZnObjectsInterface::ControlAtPoint(int32_t x, int32_t y) {
   return hit;
 }
 
+uint32_t ZnObjectsInterface::LayerOf(ZnObjectBase* control) {
+  ZnExecContext context;
+  uint32_t layer = 0;
+  AsObject(control)->GetLayer(context, 0, &layer);
+  return layer;
+}
+
 ZnObjectBase* ZnObjectsInterface::TopStack() { return Zntopstack.Get(); }
+
+ZnObjectBase* ZnObjectsInterface::OpenStackAt(uint32_t index) {
+  return Znopenstacks != nullptr && index >= 1 ? Znopenstacks->GetStackByNumber(index) : nullptr;
+}

@@ -19,5 +19,7 @@ class ZnObjectsInterface : public ZnObjectInterface {
   void GetRect(ZnObjectBase* object, int32_t* r_left, int32_t* r_top, int32_t* r_width, int32_t* r_height) override;
   bool IsWithin(ZnObjectBase* object, int32_t x, int32_t y) override;
   ZnObjectBase* ControlAtPoint(int32_t x, int32_t y) override;
+  uint32_t LayerOf(ZnObjectBase* control) override;
   ZnObjectBase* TopStack() override;
+  ZnObjectBase* OpenStackAt(uint32_t index) override;
 };

@@ -74,8 +74,11 @@ class ZnObjectInterface {
   // The control at the point on the default stack's current card (the
   // frontmost), or null.
   virtual ZnObjectBase* ControlAtPoint(int32_t x, int32_t y) = 0;
-  // The topmost open stack, or null.
+  // The layer of a control (1 at the back of its owner).
+  virtual uint32_t LayerOf(ZnObjectBase* control) = 0;
+  // The topmost open stack, or the n-th open stack (from 1), or null.
   virtual ZnObjectBase* TopStack() = 0;
+  virtual ZnObjectBase* OpenStackAt(uint32_t index) = 0;
 };
 
 // Installs the interface (the caller keeps it alive); null removes it.
