@@ -10,7 +10,6 @@
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "objects_test_support.h"
-#include "reference_stacks.h"
 #include "script/chunk.h"
 #include "script/object_access.h"
 
@@ -19,12 +18,49 @@ namespace {
 using objects_test::Logged;
 using objects_test::ObjectsTest;
 
+// The stacks of the script test objects/resolution: stack "x" (the path's
+// own, its button 1003 on card 1002) with three cards,
+//   card 1002 "alpha" (marked): button 1003; background 1010 "bg"
+//   card 1004 "beta": background 1010 "bg" (shared), button 1005 "b1",
+//     field 1006 "f1", group 1007 "grp" (button 1008 "inner", group 1011
+//     "nest" with field 1012 "deep"), button 1013 "b2"
+//   card 1009 "gamma" (marked): field 1014 "f1"
+// background 1010 holding field 1015 "notes", and the substack "sub" (card
+// 2002 "subcard" with button 2003 "sb"); stack "other" (card 3002 with
+// button 3003 "ob") is a second main stack.
 class ObjectResolutionTest : public ObjectsTest {
  protected:
   void SetUp() override {
     ObjectsTest::SetUp();
-    fixture::AddReferenceStacks(path());
-    Zndefaultstack.Set(path().stack);
+    fixture::MessagePath& objects = path();
+    ZnCard* alpha = objects.card;
+    alpha->SetNameFromCString("alpha");
+    alpha->SetMarked(true);
+    ZnGroup* background = objects.AddBackground(alpha, 1010, "");
+    background->SetNameFromCString("bg");
+    objects.AddField(background, 1015, "notes");
+    ZnCard* beta = objects.AddCard(Stack(), 1004, "");
+    beta->SetNameFromCString("beta");
+    beta->AppendControl(background);
+    objects.AddButton(beta, 1005, "b1");
+    objects.AddField(beta, 1006, "f1");
+    ZnGroup* group = objects.AddGroup(beta, 1007, "");
+    group->SetNameFromCString("grp");
+    objects.AddButton(group, 1008, "inner");
+    ZnGroup* nest = objects.AddGroup(group, 1011, "");
+    nest->SetNameFromCString("nest");
+    objects.AddField(nest, 1012, "deep");
+    objects.AddButton(beta, 1013, "b2");
+    ZnCard* gamma = objects.AddCard(Stack(), 1009, "");
+    gamma->SetNameFromCString("gamma");
+    gamma->SetMarked(true);
+    objects.AddField(gamma, 1014, "f1");
+    ZnStack* sub = objects.AddStack("sub", "", Stack());
+    objects.AddCard(sub, 2002, "")->SetNameFromCString("subcard");
+    objects.AddButton(sub->GetCards(), 2003, "sb");
+    ZnStack* other = objects.AddStack("other", "");
+    objects.AddButton(objects.AddCard(other, 3002, ""), 3003, "ob");
+    Zndefaultstack.Set(Stack());
   }
   void TearDown() override {
     Zndefaultstack.Set(nullptr);
@@ -51,7 +87,7 @@ class ObjectResolutionTest : public ObjectsTest {
 
 TEST_F(ObjectResolutionTest, HcAddressingNamesFieldsInTheBackgroundAndOtherControlsOnTheCard) {
   // A button in the background, below the card's own buttons.
-  path().AddControl(Control(1010), 1020, "")->SetNameFromCString("bb");
+  path().AddButton(Control(1010), 1020, "bb");
   EXPECT_EQ(NameOf("button 1 of card 2"), "button \"bb\"");
   EXPECT_EQ(NameOf("field \"f1\" of card 2"), "field \"f1\"");
   // The names say the layer too.

@@ -126,6 +126,15 @@ struct ZnVariableTextMark {
   ZnTextMark mark;
 };
 
+// An object with the marked range of its text; the whole object has no
+// text, start 0 and end 2147483647.
+struct ZnObjectTextMark {
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  uint32_t chunk_type = 0;
+  ZnTextMark mark;
+};
+
 class ZnChunk : public ZnExpression {
  public:
   // Source kind 1 when the chunk is the destination of a put or set.
@@ -169,6 +178,10 @@ class ZnChunk : public ZnExpression {
   bool MarkText(ZnExecContext& context, bool pad, bool include, ZnTextMark& x_mark);
   // The variable's text marked; error 83 when marking fails.
   bool MarkVariable(ZnExecContext& context, bool include, bool pad, ZnVariableTextMark& r_mark);
+  // The object's text marked (the whole object without text parts); error
+  // 77 without an object, 94 for an object without text, 83 when marking
+  // fails.
+  bool MarkObjectText(ZnExecContext& context, bool include, bool pad, ZnObjectTextMark& r_mark);
 
   // ---- Changes --------------------------------------------------------------------
   // Puts the value into, after or before what the chunk names
@@ -176,8 +189,9 @@ class ZnChunk : public ZnExpression {
   bool Put(ZnExecContext& context, uint32_t preposition, ZnValueRef value, bool unicode);
   bool PutTyped(ZnExecContext& context, uint32_t preposition, const ZnExecValue& value, bool unicode);
 
-  // "The number of" chunks of the type in this chunk (text types and
-  // elements; objects have no model yet). False after raising the error.
+  // "The number of" chunks of the type in this chunk: text types and
+  // elements in its text, objects (types up to 60) in the stack, card or
+  // group it names. False after raising the error.
   bool Count(ZnExecContext& context, uint32_t type, uint32_t layer, uint32_t* r_count);
 
   // ---- Objects (chunk_resolve.cpp) ------------------------------------------------
@@ -311,9 +325,14 @@ enum : uint16_t {
 // The owner property, which the owner form reads.
 constexpr uint32_t kZnChunkOwnerProperty = 356;
 
-// The text of an object: the objects that hold text (clips, buttons,
-// images and fields) wait for their classes and raise the clear error that
-// says so; any other object raises the code given. False in both cases.
+// The text of an object (a new reference): buttons and fields give theirs;
+// clips and images wait for their classes and raise the clear error that
+// says so; any other object raises the code given. False with status 0
+// when there is none.
+bool ZnChunkCopyObjectText(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint16_t code,
+                           ZnStringRef* r_text);
+// Clips and images take text once their classes exist: the clear error
+// that says so, else the code given. False, with status 0.
 bool ZnChunkRefuseObjectText(ZnExecContext& context, ZnObjectBase* object, uint16_t code);
 
 // The expression parser's hook for the property word "number": a new

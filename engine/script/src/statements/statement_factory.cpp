@@ -12,6 +12,7 @@
 #include "script/engine_statements.h"
 #include "script/file_statements.h"
 #include "script/message_statements.h"
+#include "script/object_state_statements.h"
 #include "script/script_call.h"
 #include "script/sort_statement.h"
 #include "script/statement.h"
@@ -73,6 +74,7 @@ void ZnStatementFactoryInitialize() {
   ZnMessageStatementsRegister();
   ZnEngineStatementsRegister();
   ZnSortStatementRegister();
+  ZnObjectStateStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {
