@@ -56,23 +56,26 @@ bool IsNamed(const ZnObjectKey& key, const char* name) {
          ZnStringIsEqualToCString(ZnNameGetString(key.name), name, kZnStringOptionExact);
 }
 
-// The card filters of a stack for one lookup: set on construction, off
-// again when it goes, whatever the lookup found.
+// The card filters of a stack for one lookup: those asked for are set on
+// construction and off again when it goes, whatever the lookup found.
 class CardFilters {
  public:
-  CardFilters(ZnStack* stack, bool marked, ZnObject* background) : stack_(stack) {
-    if (marked) stack_->SetMarkedCardsOnly();
-    if (background != nullptr) stack_->SetBackgroundFilter(background);
+  CardFilters(ZnStack* stack, bool marked, ZnObject* background)
+      : stack_(stack), marked_(marked), background_(background != nullptr) {
+    if (marked_) stack_->SetMarkedCardsOnly();
+    if (background_) stack_->SetBackgroundFilter(background);
   }
   ~CardFilters() {
-    stack_->ClearMarkedCardsOnly();
-    stack_->ClearBackgroundFilter();
+    if (marked_) stack_->ClearMarkedCardsOnly();
+    if (background_) stack_->ClearBackgroundFilter();
   }
   CardFilters(const CardFilters&) = delete;
   CardFilters& operator=(const CardFilters&) = delete;
 
  private:
   ZnStack* stack_;
+  bool marked_;
+  bool background_;
 };
 
 // The text is the whole content of a stack file: it holds the legacy
