@@ -175,6 +175,17 @@ TEST_F(ObjectResolutionTest, AVariablesTextNamesTheObjectAndBringsItsTextParts) 
   EXPECT_NE(Run("put \"line 2 of field\" && quote & \"f1\" & quote && \"of card 2\" into tLine\n"
                 "  put the name of tLine after gLog"),
             "field \"f1\"");
+  // The parts a text brought hold for that run only: the next text that
+  // the same reference reads brings its own.
+  EXPECT_EQ(Run("put \"line 2 of field 1 of card 2\" & return & \"field 1 of card 2\" & return & \"card 2\" into tRefs\n"
+                "  repeat for each line tRef in tRefs\n"
+                "    try\n"
+                "      put the short name of tRef & \",\" after gLog\n"
+                "    catch tError\n"
+                "      put \"range,\" after gLog\n"
+                "    end try\n"
+                "  end repeat"),
+            "range,notes,beta,");
 }
 
 }  // namespace

@@ -202,8 +202,8 @@ class ZnChunk : public ZnExpression {
   // As ResolveObject; no object sets status 0 and answers false.
   bool GetObject(ZnExecContext& context, ZnObjectBase** r_object, bool reparse);
   bool GetObjectAndPart(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part, bool reparse);
-  // Moves the other chunk's text parts into this one (in place of its own of
-  // the same types).
+  // Moves the other chunk's text parts into this one, in place of its own of
+  // the same types until the chunk's value source is read again.
   void TakeTextParts(ZnChunk& other);
   // The chunk that a text describes ("button id 1003 of stack "x""), parsed
   // whole and resolved quietly (a value source in it is not read again):
@@ -253,6 +253,8 @@ class ZnChunk : public ZnExpression {
   bool ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess& access, ZnObjectBase** r_object,
                     uint32_t* r_part, bool* r_done);
   bool ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part);
+  // Puts back the text parts that TakeTextParts replaced.
+  void RestoreOwnTextParts();
   // The stack that a url part's text names or holds (a stack named by name
   // must follow the url).
   bool ResolveUrlStack(ZnExecContext& context, ZnObjectAccess& access, ZnObjectBase** r_object);
@@ -289,6 +291,12 @@ class ZnChunk : public ZnExpression {
   ZnChunkPart* elements_ = nullptr;
   // One part at most of each text type, by type - 61.
   ZnChunkPart* text_parts_[kZnChunkTypeByte - kZnChunkTypeLine + 1] = {};
+  // The text parts of the chunk's own that a value's chunk stands in for
+  // (by type - 61, one bit each in taken_text_types_): they are put back
+  // before the value is read again, so that each run of the statement
+  // takes the parts of the text it finds then.
+  ZnChunkPart* own_text_parts_[kZnChunkTypeByte - kZnChunkTypeLine + 1] = {};
+  uint16_t taken_text_types_ = 0;
   ZnExpression* child_ = nullptr;
   // The object whose script holds the chunk ("me").
   ZnObjectBase* object_ = nullptr;

@@ -74,15 +74,32 @@ class PartKey {
 }  // namespace
 
 void ZnChunk::TakeTextParts(ZnChunk& other) {
-  for (uint32_t type = kZnChunkTypeLine; type <= kZnChunkTypeByte; ++type) {
-    ZnChunkPart*& theirs = other.text_parts_[type - kZnChunkTypeLine];
+  for (uint32_t index = 0; index <= kZnChunkTypeByte - kZnChunkTypeLine; ++index) {
+    ZnChunkPart*& theirs = other.text_parts_[index];
     if (theirs == nullptr) continue;
-    ZnChunkPart*& ours = text_parts_[type - kZnChunkTypeLine];
-    delete ours;
+    ZnChunkPart*& ours = text_parts_[index];
+    const uint16_t bit = static_cast<uint16_t>(1u << index);
+    if ((taken_text_types_ & bit) == 0) {
+      own_text_parts_[index] = ours;
+      taken_text_types_ |= bit;
+    } else {
+      delete ours;
+    }
     ours = theirs;
     theirs = nullptr;
   }
   marked_ |= kFlagTookTextParts;
+}
+
+void ZnChunk::RestoreOwnTextParts() {
+  for (uint32_t index = 0; index <= kZnChunkTypeByte - kZnChunkTypeLine; ++index) {
+    if ((taken_text_types_ & (1u << index)) == 0) continue;
+    delete text_parts_[index];
+    text_parts_[index] = own_text_parts_[index];
+    own_text_parts_[index] = nullptr;
+  }
+  taken_text_types_ = 0;
+  marked_ &= static_cast<uint8_t>(~kFlagTookTextParts);
 }
 
 ZnChunk* ZnChunk::ParseObjectText(ZnExecContext& context, ZnStringRef text, ZnObjectBase** r_object,
@@ -113,6 +130,8 @@ ZnChunk* ZnChunk::ParseObjectText(ZnExecContext& context, ZnStringRef text, ZnOb
 }
 
 bool ZnChunk::ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part) {
+  // The parts that the text read last time brought go back to the chunk's own.
+  RestoreOwnTextParts();
   ZnExpression* source_expression = variable != nullptr ? static_cast<ZnExpression*>(variable) : child_;
   ZnStringRef text = nullptr;
   if (!ZnExecContextEvalExprAsString(context, source_expression, kZnExecErrorChunkOwner, &text)) return false;
