@@ -25,9 +25,15 @@
 // table of parse errors; --folder PATH makes PATH the current folder once
 // the script is read (script tests run each in a fresh folder of its own);
 // --secure-mode starts with every secure-mode category refused, as setting
-// "securemode" does; --buttons gives the lines after a "-- button ID NAME"
-// line to one more button on the card. Arguments after the handler's name become its
-// parameters.
+// "securemode" does; --objects (or --buttons) builds more objects from the
+// lines "-- button ID NAME" and "-- field ID NAME" (a button or field that
+// holds a text), "-- group ID NAME" and "-- background ID NAME" (the controls
+// after it go into it until "-- end group"; a background already made is
+// shared by the card), "-- card ID NAME" (a new card of the stack; the
+// controls after it go on it), "-- substack NAME" and "-- stack NAME" (a
+// substack of the main stack, or another main stack; the cards after it go
+// into it), each taking the lines after it as its script. Arguments after
+// the handler's name become its parameters.
 #include <unistd.h>
 
 #include <cstdint>
@@ -77,8 +83,10 @@ struct Options {
   std::vector<std::string> arguments;
 };
 
-// A button that --buttons adds to the card.
-struct ExtraButton {
+// An object that --objects (or --buttons) adds to the fixture: a "-- KIND
+// ID NAME" line, with the lines after it as its script.
+struct ExtraObject {
+  std::string kind;
   uint32_t id = 0;
   std::string name;
   std::string script;
@@ -111,28 +119,40 @@ std::vector<Section> SplitSections(const std::string& bytes) {
   return sections;
 }
 
-// Cuts the "-- button" scripts out of the text (their lines become empty, so
-// that the line numbers stay).
-std::vector<ExtraButton> SplitButtons(std::string* x_bytes) {
-  static const std::string kMarker = "-- button ";
-  std::vector<ExtraButton> buttons;
+// Cuts the object lines ("-- button ID NAME", "-- field", "-- group",
+// "-- background", "-- end group", "-- card", "-- substack NAME", "-- stack
+// NAME") and the scripts after them out of the text (their lines become
+// empty, so that the line numbers stay).
+std::vector<ExtraObject> SplitObjects(std::string* x_bytes) {
+  static const char* const kKinds[] = {"button", "field", "group", "background", "end", "card", "substack", "stack"};
+  std::vector<ExtraObject> objects;
   std::string kept;
   size_t line_count = 0;
   for (size_t at = 0; at < x_bytes->size();) {
     size_t end = x_bytes->find('\n', at);
     if (end == std::string::npos) end = x_bytes->size();
     std::string line = x_bytes->substr(at, end - at);
-    if (line.compare(0, kMarker.size(), kMarker) == 0) {
-      ExtraButton button;
-      std::string rest = line.substr(kMarker.size());
-      size_t space = rest.find(' ');
-      button.id = static_cast<uint32_t>(std::strtoul(rest.substr(0, space).c_str(), nullptr, 10));
-      if (space != std::string::npos) button.name = rest.substr(space + 1);
-      button.script = std::string(line_count + 1, '\n');
-      buttons.push_back(button);
+    const char* kind = nullptr;
+    for (const char* candidate : kKinds) {
+      std::string marker = std::string("-- ") + candidate + " ";
+      if (line.compare(0, marker.size(), marker) == 0) kind = candidate;
+    }
+    if (kind != nullptr) {
+      ExtraObject object;
+      object.kind = kind;
+      std::string rest = line.substr(std::strlen(kind) + 4);
+      if (object.kind == "substack" || object.kind == "stack" || object.kind == "end") {
+        object.name = rest;
+      } else {
+        size_t space = rest.find(' ');
+        object.id = static_cast<uint32_t>(std::strtoul(rest.substr(0, space).c_str(), nullptr, 10));
+        if (space != std::string::npos) object.name = rest.substr(space + 1);
+      }
+      object.script = std::string(line_count + 1, '\n');
+      objects.push_back(object);
       kept += "\n";
-    } else if (!buttons.empty()) {
-      buttons.back().script += line + "\n";
+    } else if (!objects.empty()) {
+      objects.back().script += line + "\n";
       kept += "\n";
     } else {
       kept += line + "\n";
@@ -141,7 +161,53 @@ std::vector<ExtraButton> SplitButtons(std::string* x_bytes) {
     at = end + 1;
   }
   *x_bytes = kept;
-  return buttons;
+  return objects;
+}
+
+// Builds the objects on the fixture: controls go on the card last made (the
+// fixture's card at first) or into the group last opened; a background
+// whose id is already there is placed on the card once more (shared).
+void AddObjects(fixture::MessagePath& objects, const std::vector<ExtraObject>& extra_objects) {
+  ZnStack* stack = objects.stack;
+  ZnCard* card = objects.card;
+  std::vector<ZnObject*> groups;
+  auto owner = [&]() -> ZnObject* { return groups.empty() ? static_cast<ZnObject*>(card) : groups.back(); };
+  const char* none = nullptr;
+  for (const ExtraObject& extra : extra_objects) {
+    const char* name = extra.name.empty() ? none : extra.name.c_str();
+    ZnObject* made = nullptr;
+    if (extra.kind == "button") {
+      made = objects.AddButton(owner(), extra.id, name, extra.script);
+    } else if (extra.kind == "field") {
+      made = objects.AddField(owner(), extra.id, name, extra.script);
+    } else if (extra.kind == "group" || extra.kind == "background") {
+      ZnObject* found = extra.kind == "background" ? stack->FindControlById(kZnObjectTypeGroup, extra.id, false)
+                                                   : nullptr;
+      ZnControl* shared = ZnControl::From(found);
+      if (shared != nullptr) {
+        if (card != nullptr && !card->HasControl(shared)) card->AppendControl(shared);
+        groups.push_back(shared);
+        continue;
+      }
+      made = extra.kind == "group" ? objects.AddGroup(owner(), extra.id, extra.script)
+                                   : objects.AddBackground(card, extra.id, extra.script);
+      groups.push_back(made);
+    } else if (extra.kind == "end") {
+      if (!groups.empty()) groups.pop_back();
+      continue;
+    } else if (extra.kind == "card") {
+      card = objects.AddCard(stack, extra.id, extra.script);
+      groups.clear();
+      made = card;
+    } else if (extra.kind == "substack" || extra.kind == "stack") {
+      stack = objects.AddStack(extra.name.c_str(), extra.script, extra.kind == "substack" ? objects.stack : nullptr);
+      card = nullptr;
+      groups.clear();
+      continue;
+    }
+    if (made != nullptr && name != nullptr && extra.kind != "button" && extra.kind != "field")
+      made->SetNameFromCString(name);
+  }
 }
 
 void PrintErrorList(const Options& options, const ZnErrorList* list) {
@@ -215,7 +281,7 @@ void RunMainLoop(fixture::MessagePath& objects) {
 
 // Parses the script and runs the handler; the exit status of the program.
 int RunScript(const Options& options, const char* path, const char* handler_name, ZnStringRef text, ZnNameRef name,
-              const std::vector<ExtraButton>& extra_buttons) {
+              const std::vector<ExtraObject>& extra_objects) {
   fixture::MessagePath objects;
   ZnStringRef file = nullptr;
   EnginePathScope engine_path;
@@ -224,10 +290,7 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     engine_path.Set(file);
     ZnValueRelease(file);
   }
-  for (const ExtraButton& extra : extra_buttons) {
-    fixture::Control* added = objects.AddControl(objects.card, extra.id, extra.script);
-    if (!extra.name.empty()) added->SetNameFromCString(extra.name.c_str());
-  }
+  AddObjects(objects, extra_objects);
   ZnObject* button = objects.button;
   button->SetScriptText(text);
   if (!button->ParseScript(false, false)) {
@@ -280,7 +343,7 @@ int main(int argc, char** argv) {
       options.folder = argv[++next];
     } else if (std::strcmp(argv[next], "--secure-mode") == 0) {
       options.secure_mode = true;
-    } else if (std::strcmp(argv[next], "--buttons") == 0) {
+    } else if (std::strcmp(argv[next], "--buttons") == 0 || std::strcmp(argv[next], "--objects") == 0) {
       options.buttons = true;
     } else {
       break;
@@ -288,7 +351,7 @@ int main(int argc, char** argv) {
   }
   if (argc - next < 1) {
     std::fprintf(stderr,
-                 "usage: run-handler [--error-list] [--sections] [--buttons] [--folder PATH] [--secure-mode] "
+                 "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] "
                  "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
     return 2;
   }
@@ -338,8 +401,8 @@ int main(int argc, char** argv) {
   } else if (!ZnEngineInitializeConstantNames() || !ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
-    std::vector<ExtraButton> extra_buttons;
-    if (options.buttons) extra_buttons = SplitButtons(&bytes);
+    std::vector<ExtraObject> extra_objects;
+    if (options.buttons) extra_objects = SplitObjects(&bytes);
     std::vector<Section> sections;
     if (options.sections)
       sections = SplitSections(bytes);
@@ -359,7 +422,7 @@ int main(int argc, char** argv) {
           status = 1;
           continue;
         }
-        if (RunScript(options, shown.c_str(), handler_name, text, name, extra_buttons) != 0) status = 1;
+        if (RunScript(options, shown.c_str(), handler_name, text, name, extra_objects) != 0) status = 1;
         ZnValueRelease(text);
         Znparseerrors->Clear();
         Znexecerrors->Clear();

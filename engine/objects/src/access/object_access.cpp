@@ -5,8 +5,12 @@
 
 #include "access/object_finds.h"
 #include "behaviors/behavior_table.h"
+#include "engine/engine_globals.h"
+#include "objects/card.h"
+#include "objects/control.h"
 #include "objects/object.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "script/exec_value.h"
 #include "script/handler.h"
 
@@ -32,18 +36,40 @@ ZnObjectBase* ZnObjectsAccess::FindStack(ZnObjectBase* stack, const ZnObjectKey&
   return ZnFindStack(Of(stack), key, substack_only);
 }
 
-ZnObjectBase* ZnObjectsAccess::FindCard(ZnObjectBase* stack, const ZnObjectKey* key) {
-  return ZnFindCard(Of(stack), key);
+ZnObjectBase* ZnObjectsAccess::FindCard(ZnObjectBase* stack, const ZnObjectKey& key, bool marked,
+                                        ZnObjectBase* background) {
+  return ZnFindCard(Of(stack), key, marked, background == nullptr ? nullptr : Of(background));
 }
 
-ZnObjectBase* ZnObjectsAccess::FindBackground(ZnObjectBase*, const ZnObjectKey&) {
-  // No stack keeps background groups yet.
-  return nullptr;
+ZnObjectBase* ZnObjectsAccess::FindThisCard(ZnObjectBase* object) { return ZnFindThisCard(Of(object)); }
+
+ZnObjectBase* ZnObjectsAccess::FindBackground(ZnObjectBase* stack, const ZnObjectKey& key) {
+  return ZnFindBackground(Of(stack), key);
+}
+
+ZnObjectBase* ZnObjectsAccess::FindClip(ZnObjectBase* stack, uint32_t type, const ZnObjectKey& key) {
+  return ZnFindClip(Of(stack), type, key);
 }
 
 ZnObjectBase* ZnObjectsAccess::FindControl(ZnObjectBase* container, uint32_t type, uint32_t layer,
                                            const ZnObjectKey& key, bool whole_stack) {
   return ZnFindControl(Of(container), type, layer, key, whole_stack);
+}
+
+ZnObjectBase* ZnObjectsAccess::StackFromText(ZnStringRef text, bool* r_stack_file) {
+  return ZnFindStackFromText(text, r_stack_file);
+}
+
+ZnObjectBase* ZnObjectsAccess::TopStack() { return Zntopstack.Get(); }
+
+ZnObjectBase* ZnObjectsAccess::FocusedObject() {
+  ZnStack* stack = ZnStack::From(Zndefaultstack.Get());
+  ZnCard* card = stack == nullptr ? nullptr : ZnCard::From(stack->GetCurrentCard());
+  if (card == nullptr) return nullptr;
+  ZnObjectPtr* focus = card->GetKeyFocus();
+  ZnControl* control = focus == nullptr ? nullptr : focus->GetObject();
+  if (control != nullptr) return control;
+  return card;
 }
 
 bool ZnObjectsAccess::GetProperty(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t property,

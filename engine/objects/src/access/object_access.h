@@ -10,10 +10,15 @@ class ZnObjectsAccess : public ZnObjectAccess {
   ZnObjectBase* StackOfObject(ZnObjectBase* object) override;
   ZnObjectBase* OwnerOfObject(ZnObjectBase* object) override;
   ZnObjectBase* FindStack(ZnObjectBase* stack, const ZnObjectKey& key, bool substack_only) override;
-  ZnObjectBase* FindCard(ZnObjectBase* stack, const ZnObjectKey* key) override;
+  ZnObjectBase* FindCard(ZnObjectBase* stack, const ZnObjectKey& key, bool marked, ZnObjectBase* background) override;
+  ZnObjectBase* FindThisCard(ZnObjectBase* object) override;
   ZnObjectBase* FindBackground(ZnObjectBase* stack, const ZnObjectKey& key) override;
+  ZnObjectBase* FindClip(ZnObjectBase* stack, uint32_t type, const ZnObjectKey& key) override;
   ZnObjectBase* FindControl(ZnObjectBase* container, uint32_t type, uint32_t layer, const ZnObjectKey& key,
                             bool whole_stack) override;
+  ZnObjectBase* StackFromText(ZnStringRef text, bool* r_stack_file) override;
+  ZnObjectBase* TopStack() override;
+  ZnObjectBase* FocusedObject() override;
 
   bool GetProperty(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t property, ZnNameRef index,
                    bool effective, ZnExecValue& r_value) override;

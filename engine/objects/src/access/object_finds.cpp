@@ -1,137 +1,109 @@
-// Finding cards, controls and stacks for script references.
+// Finding cards, controls, backgrounds, clips and stacks for script
+// references, through the lookups of the stacks, cards and groups.
 #include "access/object_finds.h"
 
+#include <cstdio>
+
+#include "engine/engine_globals.h"
 #include "engine/number_parse.h"
+#include "engine/stream_handle.h"
 #include "foundation/foundation.h"
+#include "objects/card.h"
+#include "objects/card_ref_list.h"
+#include "objects/dispatch.h"
+#include "objects/group.h"
 #include "objects/object.h"
-#include "objects/object_visitor.h"
 #include "objects/stack.h"
 #include "script/chunk.h"
+#include "script/exec_context_ops.h"
 
 namespace {
 
-constexpr uint32_t kLayerBackground = 45;
-constexpr uint32_t kLayerCard = 46;
-
-// The objects a walk gathers, in order.
-class Gathered {
+// The kind and text that the lookups of the stacks, cards and groups take
+// for a key: the ordinal itself, or 27 with the id as text, or 28 with the
+// name (which selects by number when it is one).
+class ChunkKey {
  public:
-  Gathered() = default;
-  ~Gathered() { delete[] objects_; }
-  Gathered(const Gathered&) = delete;
-  Gathered& operator=(const Gathered&) = delete;
+  explicit ChunkKey(const ZnObjectKey& key) : kind_(key.selector), text_(key.name) {
+    if (key.selector != kZnChunkSelectorById) return;
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%u", key.id);
+    if (ZnNameCreateWithNativeChars(reinterpret_cast<const ZnNativeChar*>(digits), static_cast<uint32_t>(length),
+                                    &made_))
+      text_ = made_;
+    else
+      ZnExecDropPendingError();
+  }
+  ~ChunkKey() {
+    if (made_ != nullptr) ZnValueRelease(made_);
+  }
+  ChunkKey(const ChunkKey&) = delete;
+  ChunkKey& operator=(const ChunkKey&) = delete;
 
-  bool Add(ZnObject* object) {
-    if (count_ == capacity_) {
-      uint32_t capacity = capacity_ == 0 ? 16 : capacity_ * 2;
-      auto* grown = new (std::nothrow) ZnObject*[capacity];
-      if (grown == nullptr) return false;
-      for (uint32_t i = 0; i < count_; ++i) grown[i] = objects_[i];
-      delete[] objects_;
-      objects_ = grown;
-      capacity_ = capacity;
-    }
-    objects_[count_++] = object;
-    return true;
-  }
-  uint32_t Count() const { return count_; }
-  ZnObject* At(uint32_t index) const { return objects_[index]; }
-  int32_t IndexOf(ZnObject* object) const {
-    for (uint32_t i = 0; i < count_; ++i)
-      if (objects_[i] == object) return static_cast<int32_t>(i);
-    return -1;
-  }
+  uint32_t Kind() const { return kind_; }
+  ZnNameRef Text() const { return text_; }
+  // An id key whose text could not be made finds nothing.
+  bool IsUsable() const { return kind_ != kZnChunkSelectorById || text_ != nullptr; }
 
  private:
-  ZnObject** objects_ = nullptr;
-  uint32_t count_ = 0;
-  uint32_t capacity_ = 0;
+  uint32_t kind_;
+  ZnNameRef text_;
+  ZnNameRef made_ = nullptr;
 };
 
-// The cards of a stack, in order.
-class CardGatherer : public ZnObjectVisitor {
+bool IsNamed(const ZnObjectKey& key, const char* name) {
+  return key.selector == kZnChunkSelectorExpression && key.name != nullptr &&
+         ZnStringIsEqualToCString(ZnNameGetString(key.name), name, kZnStringOptionExact);
+}
+
+// The card filters of a stack for one lookup: those asked for are set on
+// construction and off again when it goes, whatever the lookup found.
+class CardFilters {
  public:
-  CardGatherer(ZnObject* stack, Gathered& cards) : stack_(stack), cards_(cards) {}
-  bool OnCard(ZnObject* card) override { return card->GetParent() != stack_ || cards_.Add(card); }
+  CardFilters(ZnStack* stack, bool marked, ZnObject* background)
+      : stack_(stack), marked_(marked), background_(background != nullptr) {
+    if (marked_) stack_->SetMarkedCardsOnly();
+    if (background_) stack_->SetBackgroundFilter(background);
+  }
+  ~CardFilters() {
+    if (marked_) stack_->ClearMarkedCardsOnly();
+    if (background_) stack_->ClearBackgroundFilter();
+  }
+  CardFilters(const CardFilters&) = delete;
+  CardFilters& operator=(const CardFilters&) = delete;
 
  private:
-  ZnObject* stack_;
-  Gathered& cards_;
+  ZnStack* stack_;
+  bool marked_;
+  bool background_;
 };
 
-// The controls of a type and layer on a card or inside a group, in layer
-// order.
-class ControlGatherer : public ZnObjectVisitor {
- public:
-  ControlGatherer(ZnObject* container, uint32_t type, uint32_t layer, Gathered& controls)
-      : container_(container), type_(type), layer_(layer), controls_(controls) {}
-  bool OnControl(ZnObject* control) override {
-    if (!ZnObjectTypeMatches(control->GetType(), type_)) return true;
-    const bool on_card = control->GetParent() == container_;
-    if ((layer_ == kLayerCard && !on_card) || (layer_ == kLayerBackground && on_card)) return true;
-    return controls_.Add(control);
+// The text is the whole content of a stack file: it holds the legacy
+// header's mark anywhere, or it is longer than 8 characters and begins
+// with the binary format's tag.
+bool LooksLikeStackFile(ZnStringRef text) {
+  ZnStringRef mark = ZnSTR("# Orbatine ");
+  if (ZnStringContains(text, mark, kZnStringOptionExact)) return true;
+  return ZnStringGetLength(text) > 8 && ZnStringBeginsWithCString(text, "QUOR", kZnStringOptionExact);
+}
+
+// The stack read from a stack file's whole text, or null.
+ZnStack* LoadStackFromText(ZnStringRef text) {
+  ZnDispatch* dispatcher = ZnDispatch::Get();
+  ZnNativeChar* bytes = nullptr;
+  uint32_t count = 0;
+  if (dispatcher == nullptr || !ZnStringConvertToNative(text, &bytes, &count)) {
+    ZnExecDropPendingError();
+    return nullptr;
   }
-
- private:
-  ZnObject* container_;
-  uint32_t type_;
-  uint32_t layer_;
-  Gathered& controls_;
-};
-
-// An unsigned 16-bit number in a name selects by number.
-bool NameIsNumber(ZnNameRef name, uint32_t* r_number) {
-  int32_t number = 0;
-  if (!ZnUtilStringToInt32(ZnNameGetString(name), &number) || number < 0 || number > 65535) return false;
-  *r_number = static_cast<uint32_t>(number);
-  return true;
-}
-
-// The object an ordinal selects among the gathered ones; `current` is the
-// place of "this" (for next and previous), -1 when none.
-ZnObject* ByOrdinal(const Gathered& objects, uint32_t selector, int32_t current) {
-  const uint32_t count = objects.Count();
-  if (count == 0) return nullptr;
-  int64_t index = -1;
-  if (selector >= kZnChunkOrdinalFirst && selector <= kZnChunkOrdinalTenth) {
-    index = selector - kZnChunkOrdinalFirst;
-  } else if (selector == kZnChunkOrdinalLast) {
-    index = count - 1;
-  } else if (selector == kZnChunkOrdinalMiddle) {
-    index = count / 2;
-  } else if (selector == kZnChunkOrdinalThis) {
-    index = current;
-  } else if (selector == kZnChunkOrdinalNext && current >= 0) {
-    index = (current + 1) % count;
-  } else if (selector == kZnChunkOrdinalPrevious && current >= 0) {
-    index = (current + count - 1) % count;
+  ZnSystemFileHandle* handle = nullptr;
+  ZnStack* stack = nullptr;
+  if (ZnSHandleCreateForData(bytes, count, &handle)) {
+    if (dispatcher->ReadStackFromStream(nullptr, nullptr, handle, &stack) != kZnDispatchOk) stack = nullptr;
+    ZnSHandleClose(handle);
   }
-  return index >= 0 && index < count ? objects.At(static_cast<uint32_t>(index)) : nullptr;
-}
-
-ZnObject* ByNumber(const Gathered& objects, uint32_t number) {
-  return number >= 1 && number <= objects.Count() ? objects.At(number - 1) : nullptr;
-}
-
-ZnObject* ByName(const Gathered& objects, ZnNameRef name) {
-  for (uint32_t i = 0; i < objects.Count(); ++i)
-    if (objects.At(i)->HasName(name)) return objects.At(i);
-  return nullptr;
-}
-
-ZnObject* ById(const Gathered& objects, uint32_t id) {
-  for (uint32_t i = 0; i < objects.Count(); ++i)
-    if (objects.At(i)->GetId() == id) return objects.At(i);
-  return nullptr;
-}
-
-// The key among the gathered objects.
-ZnObject* Select(const Gathered& objects, const ZnObjectKey& key, int32_t current) {
-  if (key.selector == kZnChunkSelectorById) return ById(objects, key.id);
-  if (key.selector != kZnChunkSelectorExpression) return ByOrdinal(objects, key.selector, current);
-  uint32_t number = 0;
-  if (NameIsNumber(key.name, &number)) return ByNumber(objects, number);
-  return ByName(objects, key.name);
+  ZnMemoryDeallocate(bytes);
+  return stack;
 }
 
 }  // namespace
@@ -141,14 +113,14 @@ ZnObject* ZnFindStack(ZnObject* stack, const ZnObjectKey& key, bool substack_onl
   if (from == nullptr) return nullptr;
   if (substack_only) {
     // A substack of this very stack.
-    ZnObject* ring = from->GetSubstacks();
-    ZnObject* substack = ring;
+    ZnStack* ring = from->GetSubstacks();
+    ZnStack* substack = ring;
     if (substack == nullptr) return nullptr;
     do {
       if (key.selector == kZnChunkSelectorById ? substack->GetAltId() == key.id
-                                                : static_cast<ZnStack*>(substack)->MatchesStackName(key.name))
+                                                : substack->MatchesStackName(key.name))
         return substack;
-      substack = static_cast<ZnObject*>(substack->Next());
+      substack = static_cast<ZnStack*>(substack->Next());
     } while (substack != ring);
     return nullptr;
   }
@@ -156,31 +128,74 @@ ZnObject* ZnFindStack(ZnObject* stack, const ZnObjectKey& key, bool substack_onl
   return from->FindStackByName(key.name);
 }
 
-ZnObject* ZnFindCard(ZnObject* stack, const ZnObjectKey* key) {
-  const uint32_t type = stack->GetType();
-  if (key == nullptr && (type == kZnObjectTypeCard || type == kZnObjectTypeGroup)) return stack;
+ZnObject* ZnFindThisCard(ZnObject* object) {
+  const uint32_t type = object->GetType();
+  if (type == kZnObjectTypeCard || type == kZnObjectTypeGroup) return object;
+  ZnStack* stack = ZnStack::From(object);
+  if (stack == nullptr) return nullptr;
+  return stack->FindCardByChunk(kZnChunkOrdinalThis, nullptr, kZnObjectTypeCard);
+}
+
+ZnObject* ZnFindCard(ZnObject* stack, const ZnObjectKey& key, bool marked, ZnObject* background) {
+  if (key.selector == kZnChunkOrdinalRecent)
+    return Znrecentcards == nullptr ? nullptr : Znrecentcards->GetRelative(-1);
   ZnStack* from = ZnStack::From(stack);
   if (from == nullptr) return nullptr;
-  ZnObject* current = from->GetCurrentCard();
-  if (key == nullptr) return current;
-  if (key->selector == kZnChunkSelectorById) return from->FindCardById(key->id);
-  if (key->selector == kZnChunkSelectorExpression &&
-      ZnStringIsEqualToCString(ZnNameGetString(key->name), "window", kZnStringOptionExact))
-    return current;
-  Gathered cards;
-  CardGatherer gatherer(stack, cards);
-  stack->VisitChildren(kZnVisitChildren, 0, gatherer);
-  return Select(cards, *key, cards.IndexOf(current));
+  if (IsNamed(key, "window")) return ZnFindThisCard(from);
+  ChunkKey chunk(key);
+  if (!chunk.IsUsable()) return nullptr;
+  CardFilters filters(from, marked, background);
+  return from->FindCardByChunk(chunk.Kind(), chunk.Text(), kZnObjectTypeCard);
+}
+
+ZnObject* ZnFindBackground(ZnObject* stack, const ZnObjectKey& key) {
+  ZnStack* from = ZnStack::From(stack);
+  ChunkKey chunk(key);
+  if (from == nullptr || !chunk.IsUsable()) return nullptr;
+  return from->FindBackgroundByChunk(chunk.Kind(), chunk.Text(), kZnObjectTypeGroup);
+}
+
+ZnObject* ZnFindClip(ZnObject* stack, uint32_t type, const ZnObjectKey& key) {
+  ZnStack* from = ZnStack::From(stack);
+  ChunkKey chunk(key);
+  if (from == nullptr || !chunk.IsUsable()) return nullptr;
+  ZnObject* found = from->FindClipByChunk(chunk.Kind(), chunk.Text(), type);
+  // A clip's id is also looked for in every loaded stack.
+  if (found == nullptr && key.selector == kZnChunkSelectorById) found = from->FindObjectById(type, key.id);
+  return found;
 }
 
 ZnObject* ZnFindControl(ZnObject* container, uint32_t type, uint32_t layer, const ZnObjectKey& key, bool whole_stack) {
-  Gathered controls;
-  ControlGatherer gatherer(container, type, layer, controls);
-  container->VisitChildren(kZnVisitChildren, 0, gatherer);
-  ZnObject* found = Select(controls, key, -1);
+  ZnObject* found = nullptr;
+  if (ZnCard* card = ZnCard::From(container)) {
+    ChunkKey chunk(key);
+    if (!chunk.IsUsable()) return nullptr;
+    found = card->FindControlByChunk(chunk.Kind(), chunk.Text(), type, layer);
+  } else if (ZnGroup* group = ZnGroup::From(container)) {
+    if (key.selector == kZnChunkSelectorById) {
+      found = group->FindControlById(key.id, type);
+    } else if (key.selector == kZnChunkSelectorExpression) {
+      found = key.name == nullptr ? nullptr : group->FindControlByName(key.name, type);
+    } else {
+      found = group->FindControlByOrdinal(key.selector, type);
+    }
+  }
   if (found == nullptr && whole_stack && key.selector == kZnChunkSelectorById) {
     ZnStack* stack = ZnStack::From(container->GetStackObject());
     if (stack != nullptr) found = stack->FindControlById(type, key.id, true);
   }
   return found;
+}
+
+ZnObject* ZnFindStackFromText(ZnStringRef text, bool* r_stack_file) {
+  *r_stack_file = LooksLikeStackFile(text);
+  if (*r_stack_file) return LoadStackFromText(text);
+  ZnStack* from = ZnStack::From(Zndefaultstack.Get());
+  if (from == nullptr) return nullptr;
+  int32_t id = 0;
+  if (ZnUtilStringToInt32(text, &id) && id > 0) {
+    ZnStack* found = from->FindStackById(static_cast<uint32_t>(id));
+    if (found != nullptr) return found;
+  }
+  return from->FindStackByString(text);
 }

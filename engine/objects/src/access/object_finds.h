@@ -1,8 +1,9 @@
-// Finding the objects that script references name: cards of a stack and
-// controls of a card or group by ordinal, id, name or number, and stacks by
-// name or id. Stacks are found by the stack's own lookups; cards and
-// controls are found by walking the object tree with visitors until the
-// resolution of references moves to the cards' and groups' own lookups.
+// Finding the objects that script references name, one step at a time from
+// the object the previous step found: stacks from a stack, clips and
+// backgrounds of a stack, cards of a stack under the card filters, groups
+// and controls of a card or group, and the stack that a text stands for.
+// Every step answers the object or null (the script side raises the error)
+// and selects through the stack's, card's and group's own lookups.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,19 @@
 class ZnObject;
 
 ZnObject* ZnFindStack(ZnObject* stack, const ZnObjectKey& key, bool substack_only);
-// With no key, the current card (a card or group answers itself).
-ZnObject* ZnFindCard(ZnObject* stack, const ZnObjectKey* key);
+// A card of the stack: marked counts only marked cards, a background only
+// the cards that hold it (both filters are off again afterwards); the name
+// "window" (exactly so) is the current card, and "recent" the previous card
+// of the recent cards, whatever its stack.
+ZnObject* ZnFindCard(ZnObject* stack, const ZnObjectKey& key, bool marked, ZnObject* background);
+// The current card of a stack; a card or a group stays itself.
+ZnObject* ZnFindThisCard(ZnObject* object);
+ZnObject* ZnFindBackground(ZnObject* stack, const ZnObjectKey& key);
+ZnObject* ZnFindClip(ZnObject* stack, uint32_t type, const ZnObjectKey& key);
+// A control of the type (48 a group, 49 any) on a card (on the layer) or
+// inside a group; with whole_stack an id missing from the card is looked
+// for among all of the stack's controls.
 ZnObject* ZnFindControl(ZnObject* container, uint32_t type, uint32_t layer, const ZnObjectKey& key, bool whole_stack);
+// The stack a text stands for, seen from the default stack (see
+// ZnObjectAccess::StackFromText).
+ZnObject* ZnFindStackFromText(ZnStringRef text, bool* r_stack_file);

@@ -8,6 +8,7 @@
 #include "engine/deletion_pool_hooks.h"
 #include "engine/library_hooks.h"
 #include "foundation/foundation.h"
+#include "interface/object_interface.h"
 #include "messages/handler_calls.h"
 #include "model/logical_font_table_standin.h"
 #include "objects/array_forms.h"
@@ -91,6 +92,7 @@ ZnEngineLibraryHooks g_library_hooks = {InitializeLibraries, StartProject, StopP
 
 ZnObjectHandlerCallPath g_handler_calls;
 ZnObjectsAccess g_access;
+ZnObjectsInterface g_interface;
 
 // The array forms of arrayEncode and arrayDecode for the runtime library.
 const ZnArrayEncodingHooks kArrayEncodings = {ZnArrayEncodeAsData, ZnArrayDecodeData};
@@ -120,6 +122,7 @@ void ZnObjectsInitialize(ZnObjectsModeStartup mode_startup, ZnObjectsStartupErro
   ZnStackRegisterChildClass(&kGroupClass);
   ZnRuntimeSetArrayEncodingHooks(&kArrayEncodings);
   ZnScriptSetObjectAccess(&g_access);
+  ZnScriptSetObjectInterface(&g_interface);
   ZnEngineSetLibraryHooks(&g_library_hooks);
 }
 
@@ -128,6 +131,7 @@ void ZnObjectsFinalize() {
   ZnEngineSetLibraryHooks(nullptr);
   g_mode_startup = nullptr;
   g_mode_shutdown = nullptr;
+  ZnScriptSetObjectInterface(nullptr);
   ZnScriptSetObjectAccess(nullptr);
   ZnParentScriptTableFinalize();
   ZnStackUnregisterChildClass(&kGroupClass);

@@ -14,6 +14,7 @@
 
 #include "dispatch_test_support.h"
 #include "behaviors/behavior_table.h"
+#include "script/object_access.h"
 
 namespace {
 
@@ -183,6 +184,39 @@ TEST_F(StackLoadingTest, ABehaviorStackIsResolvedOnceTheStackIsIn) {
   ASSERT_NE(stack, nullptr);
   ASSERT_NE(stack->GetParentScript(), nullptr);
   EXPECT_EQ(stack->GetParentScript()->GetObject(), behavior);
+}
+
+// A script reference may give a stack by the whole text of its file (a
+// text that holds "# Orbatine " anywhere, or begins with "QUOR" and is
+// longer than 8 characters); the text is read as a stream.
+TEST_F(StackLoadingTest, AStackIsReadFromTheTextOfItsFile) {
+  std::string saved = folder_.File("text.zn");
+  SaveToFile("Texted", saved, 8100);
+  Bytes bytes = *ReadFile(saved);
+  auto from_text = [](const Bytes& file, bool* r_stack_file) {
+    ZnStringRef text = nullptr;
+    EXPECT_TRUE(ZnStringCreateWithNativeChars(reinterpret_cast<const ZnNativeChar*>(file.data()),
+                                              static_cast<uint32_t>(file.size()), &text));
+    ZnObjectBase* stack = ZnScriptGetObjectAccess()->StackFromText(text, r_stack_file);
+    ZnValueRelease(text);
+    return ZnStack::From(stack);
+  };
+  bool stack_file = false;
+  ZnStack* texted = from_text(bytes, &stack_file);
+  ASSERT_NE(texted, nullptr) << Result();
+  EXPECT_TRUE(stack_file);
+  EXPECT_EQ(Name(texted), "Texted");
+  EXPECT_TRUE(dispatcher()->IsStack(texted));
+  // A text that only looks like a stack file gives none, and says so.
+  Bytes truncated(bytes.begin(), bytes.begin() + 40);
+  EXPECT_EQ(from_text(truncated, &stack_file), nullptr);
+  EXPECT_TRUE(stack_file);
+  Bytes marked = Hex("'a text with # Orbatine  in it'");
+  EXPECT_EQ(from_text(marked, &stack_file), nullptr);
+  EXPECT_TRUE(stack_file);
+  Bytes short_tag = Hex("'QUOR1234'");
+  EXPECT_EQ(from_text(short_tag, &stack_file), nullptr);
+  EXPECT_FALSE(stack_file);
 }
 
 TEST_F(StackLoadingTest, TheFailureTextsOfReading) {

@@ -126,6 +126,15 @@ struct ZnVariableTextMark {
   ZnTextMark mark;
 };
 
+// An object with the marked range of its text; the whole object has no
+// text, start 0 and end 2147483647.
+struct ZnObjectTextMark {
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  uint32_t chunk_type = 0;
+  ZnTextMark mark;
+};
+
 class ZnChunk : public ZnExpression {
  public:
   // Source kind 1 when the chunk is the destination of a put or set.
@@ -169,6 +178,10 @@ class ZnChunk : public ZnExpression {
   bool MarkText(ZnExecContext& context, bool pad, bool include, ZnTextMark& x_mark);
   // The variable's text marked; error 83 when marking fails.
   bool MarkVariable(ZnExecContext& context, bool include, bool pad, ZnVariableTextMark& r_mark);
+  // The object's text marked (the whole object without text parts); error
+  // 77 without an object, 94 for an object without text, 83 when marking
+  // fails.
+  bool MarkObjectText(ZnExecContext& context, bool include, bool pad, ZnObjectTextMark& r_mark);
 
   // ---- Changes --------------------------------------------------------------------
   // Puts the value into, after or before what the chunk names
@@ -176,8 +189,9 @@ class ZnChunk : public ZnExpression {
   bool Put(ZnExecContext& context, uint32_t preposition, ZnValueRef value, bool unicode);
   bool PutTyped(ZnExecContext& context, uint32_t preposition, const ZnExecValue& value, bool unicode);
 
-  // "The number of" chunks of the type in this chunk (text types and
-  // elements; objects have no model yet). False after raising the error.
+  // "The number of" chunks of the type in this chunk: text types and
+  // elements in its text, objects (types up to 60) in the stack, card or
+  // group it names. False after raising the error.
   bool Count(ZnExecContext& context, uint32_t type, uint32_t layer, uint32_t* r_count);
 
   // ---- Objects (chunk_resolve.cpp) ------------------------------------------------
@@ -188,8 +202,8 @@ class ZnChunk : public ZnExpression {
   // As ResolveObject; no object sets status 0 and answers false.
   bool GetObject(ZnExecContext& context, ZnObjectBase** r_object, bool reparse);
   bool GetObjectAndPart(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part, bool reparse);
-  // Moves the other chunk's text parts into this one (in place of its own of
-  // the same types).
+  // Moves the other chunk's text parts into this one, in place of its own of
+  // the same types until the chunk's value source is read again.
   void TakeTextParts(ZnChunk& other);
   // The chunk that a text describes ("button id 1003 of stack "x""), parsed
   // whole and resolved quietly (a value source in it is not read again):
@@ -239,6 +253,15 @@ class ZnChunk : public ZnExpression {
   bool ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess& access, ZnObjectBase** r_object,
                     uint32_t* r_part, bool* r_done);
   bool ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part);
+  // Puts back the text parts that TakeTextParts replaced.
+  void RestoreOwnTextParts();
+  // The stack that a url part's text names or holds (a stack named by name
+  // must follow the url).
+  bool ResolveUrlStack(ZnExecContext& context, ZnObjectAccess& access, ZnObjectBase** r_object);
+  // The stack that a text stands for: a stack file's text, a stack id or
+  // name, or the description of an object in a stack (errors 91 and 69).
+  bool ResolveStackByValue(ZnExecContext& context, ZnObjectAccess& access, ZnStringRef text,
+                           ZnObjectBase** r_object);
 
   // Steps of the grammar (chunk_parse.cpp).
   ZnParseStatus ParseFunctionWord(ZnScriptCursor& cursor, uint32_t id, const ZnScriptCursor& before,
@@ -268,6 +291,12 @@ class ZnChunk : public ZnExpression {
   ZnChunkPart* elements_ = nullptr;
   // One part at most of each text type, by type - 61.
   ZnChunkPart* text_parts_[kZnChunkTypeByte - kZnChunkTypeLine + 1] = {};
+  // The text parts of the chunk's own that a value's chunk stands in for
+  // (by type - 61, one bit each in taken_text_types_): they are put back
+  // before the value is read again, so that each run of the statement
+  // takes the parts of the text it finds then.
+  ZnChunkPart* own_text_parts_[kZnChunkTypeByte - kZnChunkTypeLine + 1] = {};
+  uint16_t taken_text_types_ = 0;
   ZnExpression* child_ = nullptr;
   // The object whose script holds the chunk ("me").
   ZnObjectBase* object_ = nullptr;
@@ -304,9 +333,14 @@ enum : uint16_t {
 // The owner property, which the owner form reads.
 constexpr uint32_t kZnChunkOwnerProperty = 356;
 
-// The text of an object: the objects that hold text (clips, buttons,
-// images and fields) wait for their classes and raise the clear error that
-// says so; any other object raises the code given. False in both cases.
+// The text of an object (a new reference): buttons and fields give theirs;
+// clips and images wait for their classes and raise the clear error that
+// says so; any other object raises the code given. False with status 0
+// when there is none.
+bool ZnChunkCopyObjectText(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint16_t code,
+                           ZnStringRef* r_text);
+// Clips and images take text once their classes exist: the clear error
+// that says so, else the code given. False, with status 0.
 bool ZnChunkRefuseObjectText(ZnExecContext& context, ZnObjectBase* object, uint16_t code);
 
 // The expression parser's hook for the property word "number": a new

@@ -48,16 +48,32 @@ class ZnObjectAccess {
   // A stack found from the stack: a substack of it, or (unless
   // substack_only) any stack the engine holds, by name, file name or id.
   virtual ZnObjectBase* FindStack(ZnObjectBase* stack, const ZnObjectKey& key, bool substack_only) = 0;
-  // A card of the stack; with no key the stack's current card (a card
-  // stays itself).
-  virtual ZnObjectBase* FindCard(ZnObjectBase* stack, const ZnObjectKey* key) = 0;
+  // A card of the stack. Marked counts only the marked cards and a
+  // background only the cards that hold it, for this lookup alone; the name
+  // "window" (exactly so) is the current card; the recent card is the
+  // previous card of the recent cards, whatever its stack.
+  virtual ZnObjectBase* FindCard(ZnObjectBase* stack, const ZnObjectKey& key, bool marked,
+                                 ZnObjectBase* background) = 0;
+  // The stack's current card; a card or a group stays itself.
+  virtual ZnObjectBase* FindThisCard(ZnObjectBase* object) = 0;
   // A background group of the stack.
   virtual ZnObjectBase* FindBackground(ZnObjectBase* stack, const ZnObjectKey& key) = 0;
+  // An audio (43) or video (44) clip of the stack.
+  virtual ZnObjectBase* FindClip(ZnObjectBase* stack, uint32_t type, const ZnObjectKey& key) = 0;
   // A control of the type (48 a group, 49 any control) on the card or inside
   // the group; the layer (45 background, 46 card, 0 any) narrows the card's
   // controls; whole_stack lets an id be found anywhere in the stack.
   virtual ZnObjectBase* FindControl(ZnObjectBase* container, uint32_t type, uint32_t layer, const ZnObjectKey& key,
                                     bool whole_stack) = 0;
+  // The stack that a text stands for: the whole text of a stack file, loaded
+  // (r_stack_file tells that it was one); else, seen from the default stack,
+  // a stack id, then a stack name. Null when there is none.
+  virtual ZnObjectBase* StackFromText(ZnStringRef text, bool* r_stack_file) = 0;
+  // The open stack at the top of the window order, or null.
+  virtual ZnObjectBase* TopStack() = 0;
+  // The control with the keyboard focus on the default stack's current
+  // card, else that card; null without a default stack.
+  virtual ZnObjectBase* FocusedObject() = 0;
 
   // ---- Properties -------------------------------------------------------------
   // The property road of the object (see the object model): true when the

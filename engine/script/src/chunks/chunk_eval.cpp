@@ -2,11 +2,13 @@
 // paragraph, sentence, item, word, true word, token, char, code point,
 // code unit, byte) and copied; marking for changes; and "the number of"
 // chunks of a type.
+#include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "script/chunk.h"
 #include "script/exec_context_ops.h"
 #include "script/object_access.h"
+#include "script/object_interface.h"
 #include "script/runtime_binding.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
@@ -82,7 +84,10 @@ bool ZnChunk::EvalSource(ZnExecContext& context, ZnExecValue& r_value) {
     uint32_t part = 0;
     if (!ResolveObject(context, true, &object, &part) || object == nullptr)
       return ChunkFails(context, kZnExecErrorChunkNoObject);
-    return ZnChunkRefuseObjectText(context, object, kZnExecErrorChunkElements);
+    ZnStringRef text = nullptr;
+    if (!ZnChunkCopyObjectText(context, object, part, kZnExecErrorChunkElements, &text)) return false;
+    ZnExecValueSetValue(r_value, text);
+    return true;
   }
   if (source == kZnChunkSourceOwner) {
     // The owner form reads as the owner's name.
@@ -214,15 +219,23 @@ bool ZnChunk::MarkText(ZnExecContext& context, bool pad, bool include, ZnTextMar
 
 // ---- Counting ------------------------------------------------------------------------
 
-bool ZnChunk::Count(ZnExecContext& context, uint32_t type, uint32_t, uint32_t* r_count) {
+bool ZnChunk::Count(ZnExecContext& context, uint32_t type, uint32_t layer, uint32_t* r_count) {
   *r_count = 0;
   if (type < kZnChunkTypeLine) {
     ZnObjectBase* object = nullptr;
     uint32_t part = 0;
-    if (!ResolveObject(context, true, &object, &part)) return ChunkFails(context, kZnExecErrorChunkNoObject);
-    // Stacks, cards and groups count their objects once they exist.
-    ZnExecContextThrowNotAvailable(context, "the number of objects", nullptr);
-    return false;
+    // A reference that names nothing fails with its own error rather than
+    // counting the default stack in its place.
+    if (!ResolveObject(context, true, &object, &part)) {
+      context.status = kZnExecStatusError;
+      return false;
+    }
+    if (object == nullptr) object = Zndefaultstack.Get();
+    ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+    if (object == nullptr || objects == nullptr) return true;
+    const uint32_t count = objects->CountObjects(object, type, layer);
+    *r_count = count > 65535 ? 65535 : count;
+    return true;
   }
   ZnExecValue value = ZnExecValueMakeNone();
   Eval(context, value);

@@ -46,6 +46,7 @@ ZnChunk::~ZnChunk() {
   DeleteParts(controls_);
   DeleteParts(elements_);
   for (ZnChunkPart* part : text_parts_) DeleteParts(part);
+  for (ZnChunkPart* part : own_text_parts_) DeleteParts(part);
   delete child_;
   delete variable;
 }

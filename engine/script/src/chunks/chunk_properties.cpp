@@ -6,6 +6,7 @@
 #include "script/chunk.h"
 #include "script/exec_context_ops.h"
 #include "script/object_access.h"
+#include "script/object_interface.h"
 #include "script/runtime_binding.h"
 
 namespace {
@@ -18,13 +19,18 @@ constexpr uint32_t kPropertyCustom = 360;
 
 }  // namespace
 
+bool ZnChunkCopyObjectText(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint16_t code,
+                           ZnStringRef* r_text) {
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  if (objects != nullptr && objects->CopyText(object, part, r_text)) return true;
+  return ZnChunkRefuseObjectText(context, object, code);
+}
+
 bool ZnChunkRefuseObjectText(ZnExecContext& context, ZnObjectBase* object, uint16_t code) {
   switch (object->GetType()) {
     case 43:
     case 44:
-    case 50:
     case 54:
-    case 60:
       ZnExecContextThrowNotAvailable(context, "the text of an object", nullptr);
       break;
     default:

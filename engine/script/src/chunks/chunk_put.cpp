@@ -6,6 +6,7 @@
 #include "foundation/foundation.h"
 #include "script/chunk.h"
 #include "script/exec_context_ops.h"
+#include "script/object_interface.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
 
@@ -87,11 +88,9 @@ bool ReplaceInPadded(ZnExecContext& context, ZnTextMark& x_mark, ZnRange range, 
   return true;
 }
 
-// Stores the typed value into, after or before the marked range of the
-// variable (or element).
-bool PutTypedIntoMarkedVariable(ZnExecContext& context, const ZnExecValue& value, uint32_t preposition,
-                                ZnVariableTextMark& x_mark) {
-  ZnTextMark& mark = x_mark.mark;
+// The range that the preposition replaces in a marked range; false for a
+// word that is no preposition of a put.
+bool RangeOf(uint32_t preposition, const ZnTextMark& mark, ZnRange* r_range) {
   uint32_t start = mark.start;
   uint32_t end = mark.end > mark.start ? mark.end : mark.start;
   if (preposition == kZnChunkPrepositionAfter)
@@ -99,8 +98,18 @@ bool PutTypedIntoMarkedVariable(ZnExecContext& context, const ZnExecValue& value
   else if (preposition == kZnChunkPrepositionBefore)
     end = start;
   else if (preposition != kZnChunkPrepositionInto)
-    return Refused(context);
-  const ZnRange range{start, end - start};
+    return false;
+  *r_range = {start, end - start};
+  return true;
+}
+
+// Stores the typed value into, after or before the marked range of the
+// variable (or element).
+bool PutTypedIntoMarkedVariable(ZnExecContext& context, const ZnExecValue& value, uint32_t preposition,
+                                ZnVariableTextMark& x_mark) {
+  ZnTextMark& mark = x_mark.mark;
+  ZnRange range{0, 0};
+  if (!RangeOf(preposition, mark, &range)) return Refused(context);
 
   if (mark.growth != 0) {
     ZnValueRef text = nullptr;
@@ -127,7 +136,65 @@ bool PutTypedIntoMarkedVariable(ZnExecContext& context, const ZnExecValue& value
   return done || Refused(context);
 }
 
+constexpr uint16_t kErrorPutNotString = 85;
+constexpr uint16_t kErrorPutUnicode = 766;
+constexpr uint32_t kWholeObjectEnd = 2147483647;
+constexpr uint32_t kTypeField = 60;
+
+// Stores the typed value into, after or before the marked range of the
+// object's text: a padded mark gives the object the whole padded text.
+bool PutTypedIntoObject(ZnExecContext& context, const ZnExecValue& value, uint32_t preposition, bool unicode,
+                        ZnObjectTextMark& x_mark) {
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  if (objects == nullptr || !objects->TakesText(x_mark.object))
+    return ZnChunkRefuseObjectText(context, x_mark.object, kZnExecErrorChunkPutElements);
+  if (unicode && x_mark.object->GetType() != kTypeField) {
+    ZnExecContextThrow(context, kErrorPutUnicode, nullptr);
+    return Refused(context);
+  }
+  ZnRange range{0, 0};
+  if (!RangeOf(preposition, x_mark.mark, &range)) return Refused(context);
+  ZnStringRef text = nullptr;
+  if (!TypedAsString(context, value, &text)) {
+    ZnExecContextThrow(context, kErrorPutNotString, nullptr);
+    return Refused(context);
+  }
+  bool done = false;
+  if (x_mark.mark.growth != 0) {
+    ZnExecValue typed = ZnExecValueMakeNone();
+    ZnExecValueSetValue(typed, text);
+    ZnValueRef padded = nullptr;
+    done = ReplaceInPadded(context, x_mark.mark, range, typed, &padded) &&
+           objects->ReplaceText(x_mark.object, x_mark.part, 0, kWholeObjectEnd, static_cast<ZnStringRef>(padded));
+    if (padded != nullptr) ZnValueRelease(padded);
+    ZnExecValueRelease(typed);
+  } else {
+    done = objects->ReplaceText(x_mark.object, x_mark.part, range.start, range.start + range.count, text);
+    ZnValueRelease(text);
+  }
+  return done || Refused(context);
+}
+
 }  // namespace
+
+bool ZnChunk::MarkObjectText(ZnExecContext& context, bool include, bool pad, ZnObjectTextMark& r_mark) {
+  if (!ResolveObject(context, true, &r_mark.object, &r_mark.part) || r_mark.object == nullptr) {
+    context.status = kZnExecStatusError;
+    return ChunkFails(context, kZnExecErrorChunkNoObject);
+  }
+  r_mark.chunk_type = GetTextChunkType();
+  if (HasNoTextParts()) {
+    r_mark.mark.Reset(nullptr);
+    r_mark.mark.start = 0;
+    r_mark.mark.end = kWholeObjectEnd;
+    return true;
+  }
+  ZnStringRef text = nullptr;
+  if (!ZnChunkCopyObjectText(context, r_mark.object, r_mark.part, kZnExecErrorChunkElements, &text)) return false;
+  r_mark.mark.Reset(text);
+  if (!MarkText(context, pad, include, r_mark.mark)) return ChunkFails(context, kZnExecErrorChunkMark);
+  return true;
+}
 
 bool ZnChunk::MarkVariable(ZnExecContext& context, bool include, bool pad, ZnVariableTextMark& r_mark) {
   r_mark.variable = variable;
@@ -141,7 +208,7 @@ bool ZnChunk::MarkVariable(ZnExecContext& context, bool include, bool pad, ZnVar
   return true;
 }
 
-bool ZnChunk::PutTyped(ZnExecContext& context, uint32_t preposition, const ZnExecValue& value, bool) {
+bool ZnChunk::PutTyped(ZnExecContext& context, uint32_t preposition, const ZnExecValue& value, bool unicode) {
   if (elements_ != nullptr) return ChunkFails(context, kZnExecErrorChunkPutElements);
   if (variable != nullptr) {
     if (HasNoTextParts()) {
@@ -155,11 +222,9 @@ bool ZnChunk::PutTyped(ZnExecContext& context, uint32_t preposition, const ZnExe
   }
   // Urls are written by the url services, which are not there yet.
   if (url_ != nullptr) return ChunkFails(context, kZnExecErrorChunkVariableSource);
-  ZnObjectBase* object = nullptr;
-  uint32_t part = 0;
-  if (!ResolveObject(context, true, &object, &part) || object == nullptr)
-    return ChunkFails(context, kZnExecErrorChunkNoObject);
-  return ZnChunkRefuseObjectText(context, object, kZnExecErrorChunkPutElements);
+  ZnObjectTextMark mark;
+  if (!MarkObjectText(context, false, true, mark)) return false;
+  return PutTypedIntoObject(context, value, preposition, unicode, mark);
 }
 
 bool ZnChunk::Put(ZnExecContext& context, uint32_t preposition, ZnValueRef value, bool unicode) {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/engine_globals.h"
+#include "engine/object_handle.h"
 #include "foundation/foundation.h"
 #include "script/chunk.h"
 #include "script/error_list.h"
@@ -27,6 +28,9 @@ enum : uint16_t {
   kErrorNotAContainer = 94,
   kErrorStack = 72,
 };
+
+// The chunk function "the focusedObject".
+constexpr uint32_t kFunctionFocusedObject = 73;
 
 constexpr uint32_t kTypeAudioClip = 43;
 constexpr uint32_t kTypeVideoClip = 44;
@@ -70,15 +74,32 @@ class PartKey {
 }  // namespace
 
 void ZnChunk::TakeTextParts(ZnChunk& other) {
-  for (uint32_t type = kZnChunkTypeLine; type <= kZnChunkTypeByte; ++type) {
-    ZnChunkPart*& theirs = other.text_parts_[type - kZnChunkTypeLine];
+  for (uint32_t index = 0; index <= kZnChunkTypeByte - kZnChunkTypeLine; ++index) {
+    ZnChunkPart*& theirs = other.text_parts_[index];
     if (theirs == nullptr) continue;
-    ZnChunkPart*& ours = text_parts_[type - kZnChunkTypeLine];
-    delete ours;
+    ZnChunkPart*& ours = text_parts_[index];
+    const uint16_t bit = static_cast<uint16_t>(1u << index);
+    if ((taken_text_types_ & bit) == 0) {
+      own_text_parts_[index] = ours;
+      taken_text_types_ |= bit;
+    } else {
+      delete ours;
+    }
     ours = theirs;
     theirs = nullptr;
   }
   marked_ |= kFlagTookTextParts;
+}
+
+void ZnChunk::RestoreOwnTextParts() {
+  for (uint32_t index = 0; index <= kZnChunkTypeByte - kZnChunkTypeLine; ++index) {
+    if ((taken_text_types_ & (1u << index)) == 0) continue;
+    delete text_parts_[index];
+    text_parts_[index] = own_text_parts_[index];
+    own_text_parts_[index] = nullptr;
+  }
+  taken_text_types_ = 0;
+  marked_ &= static_cast<uint8_t>(~kFlagTookTextParts);
 }
 
 ZnChunk* ZnChunk::ParseObjectText(ZnExecContext& context, ZnStringRef text, ZnObjectBase** r_object,
@@ -109,6 +130,8 @@ ZnChunk* ZnChunk::ParseObjectText(ZnExecContext& context, ZnStringRef text, ZnOb
 }
 
 bool ZnChunk::ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part) {
+  // The parts that the text read last time brought go back to the chunk's own.
+  RestoreOwnTextParts();
   ZnExpression* source_expression = variable != nullptr ? static_cast<ZnExpression*>(variable) : child_;
   ZnStringRef text = nullptr;
   if (!ZnExecContextEvalExprAsString(context, source_expression, kZnExecErrorChunkOwner, &text)) return false;
@@ -126,6 +149,33 @@ bool ZnChunk::ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object
   return true;
 }
 
+bool ZnChunk::ResolveUrlStack(ZnExecContext& context, ZnObjectAccess& access, ZnObjectBase** r_object) {
+  // Only a stack named by name reads the url's text as a stack.
+  if (stacks_ == nullptr || stacks_->selector != kZnChunkSelectorExpression) return Fail(context, kErrorObjectGone);
+  ZnStringRef text = nullptr;
+  if (!ZnExecContextEvalExprAsString(context, url_->start, kErrorStack, &text)) return false;
+  const bool found = ResolveStackByValue(context, access, text, r_object);
+  ZnValueRelease(text);
+  return found;
+}
+
+bool ZnChunk::ResolveStackByValue(ZnExecContext& context, ZnObjectAccess& access, ZnStringRef text,
+                                  ZnObjectBase** r_object) {
+  bool stack_file = false;
+  *r_object = access.StackFromText(text, &stack_file);
+  if (*r_object != nullptr) return true;
+  if (stack_file) return Fail(context, kErrorNoSuchStack);
+  // Else the text may describe an object; its stack is the start.
+  uint32_t part = 0;
+  ZnObjectBase* object = nullptr;
+  delete ParseObjectText(context, text, &object, &part);
+  if (object != nullptr) *r_object = access.StackOfObject(object);
+  if (*r_object != nullptr) return true;
+  context.status = kZnExecStatusError;
+  ZnExecContextThrow(context, kZnExecErrorChunkOwner, text);
+  return false;
+}
+
 bool ZnChunk::ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess& access, ZnObjectBase** r_object,
                            uint32_t* r_part, bool* r_done) {
   *r_done = false;
@@ -138,8 +188,7 @@ bool ZnChunk::ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess&
         *r_done = true;
         return true;
       }
-      // Stacks held in urls wait for the url services.
-      if (url_ != nullptr) return Fail(context, kErrorObjectGone);
+      if (url_ != nullptr) return ResolveUrlStack(context, access, r_object);
       object = Zndefaultstack.Get();
       if (object == nullptr) return Fail(context, kErrorNoSuchStack);
       *r_object = object;
@@ -177,13 +226,24 @@ bool ZnChunk::ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess&
       object = Zntarget.Get();
       part = Zntarget.GetPart();
       break;
+    case kZnChunkSourceTopStack:
+      object = access.TopStack();
+      break;
+    case kZnChunkSourceMouseStack:
+      object = Znmousestack.Get();
+      break;
+    case kZnChunkSourceFunction:
+      if (function_ == kFunctionFocusedObject) object = access.FocusedObject();
+      break;
     default:
-      // The menu object, the templates, the selected object, the top, click
-      // and mouse stacks and the chunk functions name objects that this
-      // engine does not keep yet.
+      // The menu object, the templates, the selected object, the click
+      // stack and the other chunk functions name objects that this engine
+      // does not keep yet.
       break;
   }
-  if (object == nullptr) return Fail(context, kErrorObjectGone);
+  // An object that has been deleted has let go of its handle.
+  if (object == nullptr || object->GetHandle() == nullptr || !object->GetHandle()->IsValid())
+    return Fail(context, kErrorObjectGone);
   const uint32_t type = object->GetType();
   if (type >= kTypeFirstControl && type <= kTypeLastControl) {
     // A control is taken with the card it is seen on.
@@ -199,6 +259,34 @@ bool ZnChunk::ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess&
   *r_part = part;
   return true;
 }
+
+namespace {
+
+// The object that resolution has reached, held by its handle while the
+// keys of the next steps evaluate: any of them may call a handler that
+// deletes it.
+class Reached {
+ public:
+  explicit Reached(ZnObjectBase* object) { Set(object); }
+  // The object: null once it has gone (error 92 raised), or when none was
+  // reached.
+  ZnObjectBase* Get(ZnExecContext& context) const {
+    ZnObjectBase* object = held_.Get();
+    if (object == nullptr && holds_) Fail(context, kErrorObjectGone);
+    return object;
+  }
+  bool HasGone() const { return holds_ && held_.Get() == nullptr; }
+  void Set(ZnObjectBase* object) {
+    held_.Set(object);
+    holds_ = object != nullptr;
+  }
+
+ private:
+  ZnObjectRef held_;
+  bool holds_ = false;
+};
+
+}  // namespace
 
 bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase** r_object, uint32_t* r_part) {
   *r_object = nullptr;
@@ -217,11 +305,24 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
     *r_part = part;
     return true;
   }
+  Reached reached(current);
+  // A step's key, evaluated while the object reached so far is held; false
+  // when it does not evaluate or the object went meanwhile.
+  auto evaluate = [&](PartKey& key, const ZnChunkPart& of, uint16_t error) {
+    if (!key.Evaluate(context, of, error)) return false;
+    current = reached.Get(context);
+    return current != nullptr;
+  };
+  auto reach = [&](ZnObjectBase* found, uint16_t error) {
+    if (found == nullptr) return Fail(context, error);
+    current = found;
+    reached.Set(found);
+    return true;
+  };
 
   // Stacks: the outermost part, then a substack of it.
   if (stacks_ != nullptr) {
-    current = access->StackOfObject(current);
-    if (current == nullptr) return Fail(context, kErrorNoSuchStack);
+    if (!reach(access->StackOfObject(current), kErrorNoSuchStack)) return false;
     part = 0;
     const ZnChunkPart* stack_part = stacks_;
     for (int level = 0; level < 2 && stack_part != nullptr; ++level, stack_part = stack_part->next) {
@@ -229,60 +330,63 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
       if (stack_part->selector != kZnChunkSelectorById && stack_part->selector != kZnChunkSelectorExpression)
         return Fail(context, kErrorStack);
       PartKey key;
-      if (!key.Evaluate(context, *stack_part, kErrorStack)) return false;
-      current = access->FindStack(current, key.Get(), level == 1);
-      if (current == nullptr) return Fail(context, kErrorNoSuchStack);
+      if (!evaluate(key, *stack_part, kErrorStack)) return false;
+      if (!reach(access->FindStack(current, key.Get(), level == 1), kErrorNoSuchStack)) return false;
     }
   }
 
-  // Audio and video clips end the walk.
+  // Audio and video clips of the stack end the walk.
   if (controls_ != nullptr && (controls_->type == kTypeAudioClip || controls_->type == kTypeVideoClip)) {
+    if (!reach(access->StackOfObject(current), kErrorNoSuchStack)) return false;
     PartKey key;
-    if (!IsOrdinal(controls_->selector) && controls_->selector != kZnChunkSelectorById &&
-        controls_->selector != kZnChunkSelectorExpression)
-      return Fail(context, kZnExecErrorChunkOwner);
-    if (!key.Evaluate(context, *controls_, kZnExecErrorChunkOwner)) return false;
-    // The stacks keep no clips yet.
-    return Fail(context, kErrorNoSuchControl);
+    if (!evaluate(key, *controls_, kZnExecErrorChunkOwner)) return false;
+    if (!reach(access->FindClip(current, controls_->type, key.Get()), kErrorNoSuchControl)) return false;
+    *r_object = current;
+    return true;
   }
 
+  // A background: with a card part it only narrows the cards (a missing one
+  // narrows nothing), else it is the object reached.
+  Reached background(nullptr);
   if (background_ != nullptr) {
-    current = access->StackOfObject(current);
-    if (current == nullptr) return Fail(context, kErrorNoSuchStack);
+    if (!reach(access->StackOfObject(current), kErrorNoSuchStack)) return false;
     PartKey key;
-    if (!key.Evaluate(context, *background_, kErrorBackground)) return false;
-    ZnObjectBase* background = access->FindBackground(current, key.Get());
-    // With a card part the background only narrows the cards, and a missing
-    // one narrows nothing.
-    if (card_ == nullptr) {
-      if (background == nullptr) return Fail(context, kErrorNoSuchGroup);
-      current = background;
+    if (!evaluate(key, *background_, kErrorBackground)) return false;
+    ZnObjectBase* found = access->FindBackground(current, key.Get());
+    if (card_ != nullptr) {
+      background.Set(found);
+    } else {
+      if (!reach(found, kErrorNoSuchGroup)) return false;
       part = 0;
     }
   }
 
   if (card_ != nullptr) {
+    // A group reached so far narrows its stack's cards to its own.
     const uint32_t type = current->GetType();
-    if (type == kZnChunkTypeGroup || type == kZnChunkTypeCard) current = access->StackOfObject(current);
-    if (current == nullptr) return Fail(context, kErrorNoSuchCard);
+    if (type == kZnChunkTypeGroup) background.Set(current);
+    if (type == kZnChunkTypeGroup || type == kZnChunkTypeCard) {
+      if (!reach(access->StackOfObject(current), kErrorNoSuchCard)) return false;
+    }
     PartKey key;
-    if (!key.Evaluate(context, *card_, kErrorCard)) return false;
-    current = access->FindCard(current, &key.Get());
-    if (current == nullptr) return Fail(context, kErrorNoSuchCard);
+    if (!evaluate(key, *card_, kErrorCard)) return false;
+    ZnObjectBase* filter = background.Get(context);
+    if (background.HasGone()) return false;
+    if (!reach(access->FindCard(current, key.Get(), (marked_ & 1) != 0, filter), kErrorNoSuchCard)) return false;
   } else if (groups_ != nullptr || controls_ != nullptr) {
-    current = access->FindCard(current, nullptr);
-    if (current == nullptr) return Fail(context, kErrorNoSuchCard);
+    if (!reach(access->FindThisCard(current), kErrorNoSuchCard)) return false;
   }
-  const bool groups_widened = stacks_ != nullptr && card_ == nullptr;
-  const bool controls_widened = card_ == nullptr;
   // Whatever is found on a card is seen on that card.
   if (current->GetType() == kZnChunkTypeCard) part = access->IdOfObject(current);
+  const bool groups_widened = stacks_ != nullptr && card_ == nullptr;
+  const bool controls_widened = card_ == nullptr;
 
   for (const ZnChunkPart* group = groups_; group != nullptr; group = group->next) {
     PartKey key;
-    if (!key.Evaluate(context, *group, kErrorBackground)) return false;
-    current = access->FindControl(current, kZnChunkTypeGroup, group->layer, key.Get(), groups_widened);
-    if (current == nullptr) return Fail(context, kErrorNoSuchGroup);
+    if (!evaluate(key, *group, kErrorBackground)) return false;
+    const bool widened = groups_widened && current->GetType() == kZnChunkTypeCard;
+    if (!reach(access->FindControl(current, kZnChunkTypeGroup, group->layer, key.Get(), widened), kErrorNoSuchGroup))
+      return false;
   }
 
   for (const ZnChunkPart* control = controls_; control != nullptr; control = control->next) {
@@ -291,9 +395,10 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
     const uint32_t type = current->GetType();
     if (type != kZnChunkTypeCard && type != kZnChunkTypeGroup) return Fail(context, kErrorNotAContainer);
     PartKey key;
-    if (!key.Evaluate(context, *control, kZnExecErrorChunkOwner)) return false;
-    current = access->FindControl(current, control->type, control->layer, key.Get(), controls_widened);
-    if (current == nullptr) return Fail(context, kErrorNoSuchControl);
+    if (!evaluate(key, *control, kZnExecErrorChunkOwner)) return false;
+    const bool widened = controls_widened && current->GetType() == kZnChunkTypeCard;
+    if (!reach(access->FindControl(current, control->type, control->layer, key.Get(), widened), kErrorNoSuchControl))
+      return false;
   }
 
   if (context.IsFailedStatus()) return false;

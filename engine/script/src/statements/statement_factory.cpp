@@ -13,6 +13,7 @@
 #include "script/file_statements.h"
 #include "script/internal_statement.h"
 #include "script/message_statements.h"
+#include "script/object_state_statements.h"
 #include "script/script_call.h"
 #include "script/sort_statement.h"
 #include "script/statement.h"
@@ -75,6 +76,7 @@ void ZnStatementFactoryInitialize() {
   ZnMessageStatementsRegister();
   ZnEngineStatementsRegister();
   ZnSortStatementRegister();
+  ZnObjectStateStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {

@@ -1,0 +1,25 @@
+// The object model's side of the interface operations (see
+// script/object_interface.h): the texts of buttons and fields, counts,
+// card marks, relayering and geometry, over the stacks, cards and groups.
+#pragma once
+
+#include "script/object_interface.h"
+
+class ZnObjectsInterface : public ZnObjectInterface {
+ public:
+  bool CopyText(ZnObjectBase* object, uint32_t part, ZnStringRef* r_text) override;
+  bool TakesText(ZnObjectBase* object) override;
+  bool ReplaceText(ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end, ZnStringRef text) override;
+  uint32_t CountObjects(ZnObjectBase* object, uint32_t type, uint32_t layer) override;
+  bool SetCardMark(ZnObjectBase* card, bool mark) override;
+  bool MarkCardsWhere(ZnExecContext& context, ZnObjectBase* stack, ZnExpression* condition, bool mark) override;
+  uint16_t Relayer(ZnObjectBase* object, uint32_t part, uint32_t relation, ZnObjectBase* target,
+                   uint32_t target_part) override;
+  ZnObjectBase* ControlAtLayer(ZnObjectBase* object, uint32_t part, uint32_t layer) override;
+  void GetRect(ZnObjectBase* object, int32_t* r_left, int32_t* r_top, int32_t* r_width, int32_t* r_height) override;
+  bool IsWithin(ZnObjectBase* object, int32_t x, int32_t y) override;
+  ZnObjectBase* ControlAtPoint(int32_t x, int32_t y) override;
+  uint32_t LayerOf(ZnObjectBase* control) override;
+  ZnObjectBase* TopStack() override;
+  ZnObjectBase* OpenStackAt(uint32_t index) override;
+};

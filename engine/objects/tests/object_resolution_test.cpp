@@ -1,0 +1,191 @@
+// Resolving object references where a script alone can't set the scene:
+// hcAddressing, the recent cards, the card filters left off after a
+// lookup, objects deleted while a reference is being resolved, and a
+// variable's text reparsed with its text parts. The table of reference
+// forms is the script test objects/resolution.
+#include <string>
+
+#include "objects/card.h"
+#include "objects/card_ref_list.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
+#include "objects_test_support.h"
+#include "script/chunk.h"
+#include "script/object_access.h"
+
+namespace {
+
+using objects_test::Logged;
+using objects_test::ObjectsTest;
+
+// The stacks of the script test objects/resolution: stack "x" (the path's
+// own, its button 1003 on card 1002) with three cards,
+//   card 1002 "alpha" (marked): button 1003; background 1010 "bg"
+//   card 1004 "beta": background 1010 "bg" (shared), button 1005 "b1",
+//     field 1006 "f1", group 1007 "grp" (button 1008 "inner", group 1011
+//     "nest" with field 1012 "deep"), button 1013 "b2"
+//   card 1009 "gamma" (marked): field 1014 "f1"
+// background 1010 holding field 1015 "notes", and the substack "sub" (card
+// 2002 "subcard" with button 2003 "sb"); stack "other" (card 3002 with
+// button 3003 "ob") is a second main stack.
+class ObjectResolutionTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    fixture::MessagePath& objects = path();
+    ZnCard* alpha = objects.card;
+    alpha->SetNameFromCString("alpha");
+    alpha->SetMarked(true);
+    ZnGroup* background = objects.AddBackground(alpha, 1010, "");
+    background->SetNameFromCString("bg");
+    objects.AddField(background, 1015, "notes");
+    ZnCard* beta = objects.AddCard(Stack(), 1004, "");
+    beta->SetNameFromCString("beta");
+    beta->AppendControl(background);
+    objects.AddButton(beta, 1005, "b1");
+    objects.AddField(beta, 1006, "f1");
+    ZnGroup* group = objects.AddGroup(beta, 1007, "");
+    group->SetNameFromCString("grp");
+    objects.AddButton(group, 1008, "inner");
+    ZnGroup* nest = objects.AddGroup(group, 1011, "");
+    nest->SetNameFromCString("nest");
+    objects.AddField(nest, 1012, "deep");
+    objects.AddButton(beta, 1013, "b2");
+    ZnCard* gamma = objects.AddCard(Stack(), 1009, "");
+    gamma->SetNameFromCString("gamma");
+    gamma->SetMarked(true);
+    objects.AddField(gamma, 1014, "f1");
+    ZnStack* sub = objects.AddStack("sub", "", Stack());
+    objects.AddCard(sub, 2002, "")->SetNameFromCString("subcard");
+    objects.AddButton(sub->GetCards(), 2003, "sb");
+    ZnStack* other = objects.AddStack("other", "");
+    objects.AddButton(objects.AddCard(other, 3002, ""), 3003, "ob");
+    Zndefaultstack.Set(Stack());
+  }
+  void TearDown() override {
+    Zndefaultstack.Set(nullptr);
+    ObjectsTest::TearDown();
+  }
+
+  // Runs the body as the handler "run" of the object: what it put into gLog,
+  // with "error N" for the first error of a failure.
+  std::string RunIn(ZnObject* object, const std::string& body) {
+    fixture::SetScript(object, Logged("on run\n  try\n" + body + "\n  catch e\n    put \"error \" & item 1 of line 1 of "
+                                                                 "e after gLog\n  end try\nend run\n"));
+    EXPECT_TRUE(object->ParseScript(false, true));
+    ClearLog();
+    Send(object, "run");
+    return Log();
+  }
+  std::string Run(const std::string& body) { return RunIn(path().button, body); }
+  std::string NameOf(const std::string& reference) { return Run("put the name of " + reference + " after gLog"); }
+
+  ZnStack* Stack() { return path().stack; }
+  ZnObject* Card(uint32_t id) { return Stack()->FindCardById(id); }
+  ZnObject* Control(uint32_t id) { return Stack()->FindControlById(kZnObjectTypeAnyControl, id, true); }
+};
+
+TEST_F(ObjectResolutionTest, HcAddressingNamesFieldsInTheBackgroundAndOtherControlsOnTheCard) {
+  // A button in the background, below the card's own buttons.
+  path().AddButton(Control(1010), 1020, "bb");
+  EXPECT_EQ(NameOf("button 1 of card 2"), "button \"bb\"");
+  EXPECT_EQ(NameOf("field \"f1\" of card 2"), "field \"f1\"");
+  // The names say the layer too.
+  Stack()->SetFlagBits(true, kZnStackFlagHcAddressing);
+  EXPECT_EQ(NameOf("button 1 of card 2"), "card button \"b1\"");
+  EXPECT_EQ(NameOf("field 1 of card 2"), "bkgnd field \"notes\"");
+  EXPECT_EQ(NameOf("field \"f1\" of card 2"), "error 89");
+  // A layer given stands.
+  EXPECT_EQ(NameOf("card field \"f1\" of card 2"), "card field \"f1\"");
+  EXPECT_EQ(NameOf("background button 1 of card 2"), "bkgnd button \"bb\"");
+}
+
+TEST_F(ObjectResolutionTest, TheRecentCardIsThePreviousCardVisitedWhateverItsStack) {
+  EXPECT_EQ(NameOf("the recent card"), "error 88");
+  ZnStack* other = ZnStack::From(ZnScriptFindStackByName(ZnSTR("other")));
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(Znrecentcards->Push(Card(1009)));
+  ASSERT_TRUE(Znrecentcards->Push(other->GetCards()));
+  ASSERT_TRUE(Znrecentcards->Push(Card(1002)));
+  EXPECT_EQ(NameOf("the recent card"), "card id 3002");
+  EXPECT_EQ(NameOf("the recent card of stack \"sub\""), "card id 3002");
+}
+
+TEST_F(ObjectResolutionTest, TheTopAndMouseStacksAreObjectsWhileThereAreAny) {
+  EXPECT_EQ(NameOf("the topStack"), "error 92");
+  EXPECT_EQ(NameOf("the mouseStack"), "error 92");
+  ZnStack* sub = ZnStack::From(ZnScriptFindStackByName(ZnSTR("sub")));
+  Zntopstack.Set(sub);
+  Znmousestack.Set(Stack());
+  EXPECT_EQ(NameOf("the topStack"), "stack \"sub\"");
+  EXPECT_EQ(NameOf("button 1 of the topStack"), "button \"sb\"");
+  EXPECT_EQ(NameOf("the mouseStack"), "stack \"x\"");
+  Zntopstack.Set(nullptr);
+  Znmousestack.Set(nullptr);
+}
+
+TEST_F(ObjectResolutionTest, TheCardFiltersAreOffAgainAfterALookup) {
+  for (const char* reference : {"the second marked card", "the third marked card", "card 2 of background \"bg\"",
+                                "card 3 of background \"bg\"", "marked card \"beta\""}) {
+    SCOPED_TRACE(reference);
+    NameOf(reference);
+    EXPECT_EQ(Stack()->GetState() & kZnStackStateMarkedCardsOnly, 0u);
+    // An unmarked card, and a card without the background, pass.
+    EXPECT_TRUE(Stack()->CardPassesFilter(Card(1004)));
+    EXPECT_TRUE(Stack()->CardPassesFilter(Card(1009)));
+  }
+}
+
+TEST_F(ObjectResolutionTest, AnObjectDeletedWhileItsReferenceResolvesIsNoObject) {
+  // The key of the button deletes the group that the reference has reached.
+  ZnObject* group = Control(1007);
+  fixture::SetScript(group, "function zap\n  deleteMe\n  return 1\nend zap\n");
+  ASSERT_TRUE(group->ParseScript(false, true));
+  EXPECT_EQ(RunIn(Control(1008), "put the name of button (zap()) of group \"grp\" of card 2 after gLog"), "error 92");
+  EXPECT_EQ(Control(1007), nullptr);
+  EXPECT_EQ(NameOf("button \"inner\" of group \"grp\" of card 2"), "error 87");
+  EXPECT_EQ(NameOf("button id 1008"), "error 89");
+
+  // A card key that deletes the background whose cards it counts.
+  ZnObject* background = Control(1010);
+  fixture::SetScript(background, "function zap\n  deleteMe\n  return 2\nend zap\n");
+  ASSERT_TRUE(background->ParseScript(false, true));
+  EXPECT_EQ(RunIn(Control(1015), "put the name of card (zap()) of background \"bg\" after gLog"), "error 92");
+
+  // "me" and the target, once deleted.
+  EXPECT_EQ(Run("deleteMe\n  put the name of me after gLog"), "error 92");
+  EXPECT_EQ(RunIn(Control(1013), "deleteMe\n  put the name of the target after gLog"), "error 92");
+}
+
+TEST_F(ObjectResolutionTest, AVariablesTextNamesTheObjectAndBringsItsTextParts) {
+  ZnExecContext context(path().button, nullptr, nullptr);
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  ZnChunk* named = ZnChunk::ParseObjectText(context, ZnSTR("line 2 of field \"f1\" of card 2"), &object, &part);
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(object, Control(1006));
+  EXPECT_EQ(part, 1004u);
+  EXPECT_EQ(named->GetTextChunkType(), kZnChunkTypeLine);
+  delete named;
+  // Through a variable the chunk takes the line part over: it names a
+  // range of the field's text, which no object property reads.
+  EXPECT_EQ(Run("put \"field\" && quote & \"f1\" & quote && \"of card 2\" into tField\n"
+                "  put the name of tField after gLog"),
+            "field \"f1\"");
+  EXPECT_NE(Run("put \"line 2 of field\" && quote & \"f1\" & quote && \"of card 2\" into tLine\n"
+                "  put the name of tLine after gLog"),
+            "field \"f1\"");
+  // The parts a text brought hold for that run only: the next text that
+  // the same reference reads brings its own.
+  EXPECT_EQ(Run("put \"line 2 of field 1 of card 2\" & return & \"field 1 of card 2\" & return & \"card 2\" into tRefs\n"
+                "  repeat for each line tRef in tRefs\n"
+                "    try\n"
+                "      put the short name of tRef & \",\" after gLog\n"
+                "    catch tError\n"
+                "      put \"range,\" after gLog\n"
+                "    end try\n"
+                "  end repeat"),
+            "range,notes,beta,");
+}
+
+}  // namespace

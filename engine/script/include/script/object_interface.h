@@ -1,0 +1,86 @@
+// What the interface operations of the script library and the runtime ask
+// of the engine's objects beyond finding them: the text of the objects that
+// hold one (buttons and fields), counting the objects of a stack, card or
+// group, the marks of cards, relayering controls and the geometry of
+// objects. The object model installs its side at its start-up
+// (ZnScriptSetObjectInterface); without one no object holds a text, counts
+// anything or moves.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/exec_context.h"
+#include "foundation/api.h"
+
+class ZnExpression;
+class ZnObjectBase;
+
+// Relayer relations.
+enum : uint32_t {
+  kZnRelayerBefore = 1,
+  kZnRelayerAfter = 2,
+  kZnRelayerFront = 3,
+  kZnRelayerBack = 4,
+};
+
+class ZnObjectInterface {
+ public:
+  virtual ~ZnObjectInterface() = default;
+
+  // ---- Text containers -------------------------------------------------------
+
+  // The object's text (a new reference); false with nothing pending when the
+  // object holds no text.
+  virtual bool CopyText(ZnObjectBase* object, uint32_t part, ZnStringRef* r_text) = 0;
+  // Whether the object takes a text put into it.
+  virtual bool TakesText(ZnObjectBase* object) = 0;
+  // Replaces the code units [start, end) of the object's text (clamped);
+  // false (error pending) when memory runs out.
+  virtual bool ReplaceText(ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end, ZnStringRef text) = 0;
+
+  // ---- Counting -----------------------------------------------------------------
+
+  // The number of objects of the type (41 substacks, 45 backgrounds, 46
+  // cards, 47 marked cards, 48 groups, 49 controls, 50... one kind) in a
+  // stack, on a card or in a group (which does not count itself); 0 for any
+  // other object.
+  virtual uint32_t CountObjects(ZnObjectBase* object, uint32_t type, uint32_t layer) = 0;
+
+  // ---- Cards -----------------------------------------------------------------------
+
+  // True when the object is a card; sets its mark.
+  virtual bool SetCardMark(ZnObjectBase* card, bool mark) = 0;
+  // Every card of the stack, or (with a condition) those for which it is
+  // true, each made the current card while it is evaluated (error 298
+  // when it does not evaluate as a boolean); false with the status failed.
+  virtual bool MarkCardsWhere(ZnExecContext& context, ZnObjectBase* stack, ZnExpression* condition, bool mark) = 0;
+
+  // ---- Layers and geometry ------------------------------------------------------------
+
+  // Moves the control (seen on the card of its part) before or after the
+  // target control, or to the front or back of the target card or group
+  // (nullptr: its own owner); the error number, 0 when it moved.
+  virtual uint16_t Relayer(ZnObjectBase* object, uint32_t part, uint32_t relation, ZnObjectBase* target,
+                           uint32_t target_part) = 0;
+  // The control at that layer (1 at the back) on the card of the object's
+  // part, or null.
+  virtual ZnObjectBase* ControlAtLayer(ZnObjectBase* object, uint32_t part, uint32_t layer) = 0;
+  // The object's rectangle in its card's coordinates (a stack's or card's in
+  // its window's) as left, top, width, height.
+  virtual void GetRect(ZnObjectBase* object, int32_t* r_left, int32_t* r_top, int32_t* r_width,
+                       int32_t* r_height) = 0;
+  // Whether the point lies within the object.
+  virtual bool IsWithin(ZnObjectBase* object, int32_t x, int32_t y) = 0;
+  // The control at the point on the default stack's current card (the
+  // frontmost), or null.
+  virtual ZnObjectBase* ControlAtPoint(int32_t x, int32_t y) = 0;
+  // The layer of a control (1 at the back of its owner).
+  virtual uint32_t LayerOf(ZnObjectBase* control) = 0;
+  // The topmost open stack, or the n-th open stack (from 1), or null.
+  virtual ZnObjectBase* TopStack() = 0;
+  virtual ZnObjectBase* OpenStackAt(uint32_t index) = 0;
+};
+
+// Installs the interface (the caller keeps it alive); null removes it.
+void ZnScriptSetObjectInterface(ZnObjectInterface* objects);
+ZnObjectInterface* ZnScriptGetObjectInterface();
