@@ -237,8 +237,7 @@ TEST_F(EngineStartupTest, StartsAndShutsDownTwiceLeavingNothing) {
 }
 
 TEST_F(EngineStartupTest, AFailingModeStartupFailsStartup) {
-  static const ZnEngineLibraryHooks kFailingMode = {nullptr, [] { return int32_t{2}; }, nullptr,
-                                                    nullptr, nullptr, nullptr};
+  static const ZnEngineLibraryHooks kFailingMode = {.start_project = [] { return int32_t{2}; }};
   ZnEngineSetLibraryHooks(&kFailingMode);
   StartupInput input({"-u"}, {});
   EXPECT_FALSE(Start(input));
