@@ -91,7 +91,11 @@ uint32_t ZnObjectsInterface::CountObjects(ZnObjectBase* object, uint32_t type, u
     if (!was_marked_only) stack->ClearMarkedCardsOnly();
     return count;
   }
-  if (ZnStack* stack = ZnStack::From(object)) return stack->CountObjects(type, nullptr);
+  if (ZnStack* stack = ZnStack::From(object)) {
+    // Controls are counted on the current card, in the layer asked for.
+    if (type < kZnObjectTypeGroup || layer == kZnLayerNone) return stack->CountObjects(type, nullptr);
+    object = stack->GetCurrentCard();
+  }
   if (ZnCard* card = ZnCard::From(object)) {
     uint16_t count = 0;
     card->CountControls(type, layer, nullptr, &count, false);
