@@ -192,11 +192,12 @@ ZnParseStatus ZnFuncExists::Parse(ZnScriptCursor& cursor, bool after_the) {
 }
 
 void ZnFuncExists::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  ZnObjectBase* object = nullptr;
-  uint32_t part = 0;
+  using ThereIsCode = void (*)(ZnExecContext&, ZnExpression*, bool*);
+  auto run = Operation<ThereIsCode>(context, *this, s_there_is, "Interface.ThereIsAnObject");
+  if (run == nullptr) return;
   // A reference that names nothing is a plain false.
-  const bool exists = ZnScriptResolveChunkObject(context, *static_cast<ZnChunk*>(parameters[0]), &object, &part);
-  context.status = kZnExecStatusNormal;
+  bool exists = false;
+  run(context, parameters[0], &exists);
   StoreBool(context, exists, r_value);
 }
 
