@@ -1,6 +1,8 @@
 // The object model's side of the interface operations.
 #include "interface/object_interface.h"
 
+#include <new>
+
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "objects/card.h"
@@ -91,7 +93,11 @@ uint32_t ZnObjectsInterface::CountObjects(ZnObjectBase* object, uint32_t type, u
     if (!was_marked_only) stack->ClearMarkedCardsOnly();
     return count;
   }
-  if (ZnStack* stack = ZnStack::From(object)) return stack->CountObjects(type, nullptr);
+  if (ZnStack* stack = ZnStack::From(object)) {
+    // Controls are counted on the current card, in the layer asked for.
+    if (type < kZnObjectTypeGroup || layer == kZnLayerNone) return stack->CountObjects(type, nullptr);
+    object = stack->GetCurrentCard();
+  }
   if (ZnCard* card = ZnCard::From(object)) {
     uint16_t count = 0;
     card->CountControls(type, layer, nullptr, &count, false);
@@ -129,20 +135,43 @@ bool ZnObjectsInterface::MarkCardsWhere(ZnExecContext& context, ZnObjectBase* st
     return true;
   }
   // Each card is the current card while the condition is asked; the
-  // current card comes back afterwards.
-  ZnObjectRef current;
+  // current card comes back afterwards. The condition may run handlers that
+  // delete cards or the stack, so each is held by its handle.
+  uint32_t count = 0;
+  ZnRingEach(cards, [&](ZnObject*) {
+    count += 1;
+    return true;
+  });
+  auto* held = new (std::nothrow) ZnObjectRef[count + 2];
+  if (held == nullptr) {
+    context.status = kZnExecStatusError;
+    return false;
+  }
+  ZnObjectRef& held_stack = held[count];
+  ZnObjectRef& current = held[count + 1];
+  held_stack.Set(stack);
   current.Set(stack->GetCurrentCard());
+  uint32_t index = 0;
+  ZnRingEach(cards, [&](ZnObject* card) {
+    held[index++].Set(card);
+    return true;
+  });
+  bool done = true;
   Znerrorsuppressdepth += 1;
-  bool done = ZnRingFirst(cards, [&](ZnObject* card) {
-                stack->SetCurrentCard(card);
-                bool holds = false;
-                if (!ZnExecContextEvalExprAsBool(context, condition, kErrorMarkCondition, &holds)) return true;
-                if (holds) SetCardMark(card, mark);
-                return false;
-              }) == nullptr;
+  for (uint32_t i = 0; done && i < count && held_stack.Get() != nullptr; ++i) {
+    ZnObject* card = ZnObject::From(held[i].Get());
+    if (card == nullptr) continue;
+    stack->SetCurrentCard(card);
+    bool holds = false;
+    done = ZnExecContextEvalExprAsBool(context, condition, kErrorMarkCondition, &holds);
+    if (done && holds && held[i].Get() != nullptr) SetCardMark(card, mark);
+  }
   Znerrorsuppressdepth -= 1;
-  ZnObject* back = ZnObject::From(current.Get());
-  stack->SetCurrentCard(back != nullptr ? back : stack->GetCards());
+  if (held_stack.Get() != nullptr) {
+    ZnObject* back = ZnObject::From(current.Get());
+    stack->SetCurrentCard(back != nullptr ? back : stack->GetCards());
+  }
+  delete[] held;
   return done;
 }
 

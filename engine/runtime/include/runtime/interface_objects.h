@@ -44,6 +44,13 @@ void ZnInterfaceExecRelayerRelativeToControl(ZnExecContext& context, uint32_t re
 void ZnInterfaceExecRelayerToLayer(ZnExecContext& context, uint32_t relation, ZnObjectBase* object, uint32_t part,
                                    uint32_t layer);
 
+// ---- Existence ------------------------------------------------------------------------------
+
+// Whether the chunk names an object, resolved with its errors suppressed;
+// the context's status is normal afterwards whatever happened.
+void ZnInterfaceEvalThereIsAnObject(ZnExecContext& context, ZnExpression* chunk, bool* r_exists);
+void ZnInterfaceEvalThereIsNotAnObject(ZnExecContext& context, ZnExpression* chunk, bool* r_missing);
+
 // ---- Geometry ----------------------------------------------------------------------------
 
 // Whether the rectangles overlap; the threshold ("bounds", "pixels",

@@ -36,6 +36,7 @@ extern const ZnRuntimeModule kZnFilesModule;
 extern const ZnRuntimeModule kZnFiltersModule;
 extern const ZnRuntimeModule kZnGraphicsModule;
 extern const ZnRuntimeModule kZnInterfaceModule;
+extern const ZnRuntimeModule kZnLegacyModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
 extern const ZnRuntimeModule kZnScriptingModule;

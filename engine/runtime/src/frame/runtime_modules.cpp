@@ -10,6 +10,7 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnFiltersModule,
     &kZnGraphicsModule,
     &kZnInterfaceModule,
+    &kZnLegacyModule,
     &kZnLogicModule,
     &kZnMathModule,
     &kZnScriptingModule,

@@ -29,6 +29,8 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceEvalSelectedTextOf>("Interface.SelectedTextOf"),
     ZnMethodRow<ZnInterfaceEvalSelectedTextOfObject>("Interface.SelectedTextOfObject"),
     ZnMethodRow<ZnInterfaceExecSortContainer>("Interface.SortContainer"),
+    ZnMethodRow<ZnInterfaceEvalThereIsAnObject>("Interface.ThereIsAnObject"),
+    ZnMethodRow<ZnInterfaceEvalThereIsNotAnObject>("Interface.ThereIsNotAnObject"),
     ZnMethodRow<ZnInterfaceEvalTopStack>("Interface.TopStack"),
     ZnMethodRow<ZnInterfaceEvalTopStackOf>("Interface.TopStackOf"),
     ZnMethodRow<ZnInterfaceExecUnmarkAllCards>("Interface.UnmarkAllCards"),

@@ -10,6 +10,7 @@
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "frame/runtime_throw.h"
+#include "script/chunk.h"
 #include "script/exec_context_ops.h"
 #include "script/object_access.h"
 #include "script/object_interface.h"
@@ -136,6 +137,20 @@ void ZnInterfaceExecRelayerToLayer(ZnExecContext& context, uint32_t relation, Zn
     return;
   }
   Relayer(context, relation, object, part, target, part);
+}
+
+void ZnInterfaceEvalThereIsAnObject(ZnExecContext& context, ZnExpression* chunk, bool* r_exists) {
+  auto* named = dynamic_cast<ZnChunk*>(chunk);
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  *r_exists = named != nullptr && ZnScriptResolveChunkObject(context, *named, &object, &part);
+  context.status = kZnExecStatusNormal;
+}
+
+void ZnInterfaceEvalThereIsNotAnObject(ZnExecContext& context, ZnExpression* chunk, bool* r_missing) {
+  bool exists = false;
+  ZnInterfaceEvalThereIsAnObject(context, chunk, &exists);
+  *r_missing = !exists;
 }
 
 void ZnInterfaceEvalIntersect(ZnExecContext&, ZnObjectBase* object, uint32_t, ZnObjectBase* other, uint32_t,

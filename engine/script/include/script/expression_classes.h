@@ -217,8 +217,12 @@ class ZnFuncUniEncode : public ZnFunctionWithParameters<2> {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 
+// "selectedButton of" ["background" or "card"] "family" number ["of"
+// object]: the flag is set for background buttons.
 class ZnFuncSelectedButton : public ZnFunctionWithParameters<2> {
  public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool flag = false;
 };
 
@@ -226,6 +230,7 @@ class ZnFuncSelectedButton : public ZnFunctionWithParameters<2> {
 class ZnFuncScreenRects : public ZnFunctionWithParameters<0> {
  public:
   explicit ZnFuncScreenRects(bool plural_flag) : plural(plural_flag) {}
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool plural;
 };
 
@@ -233,6 +238,8 @@ class ZnFuncScreenRects : public ZnFunctionWithParameters<0> {
 class ZnFuncControlAtLoc : public ZnFunctionWithParameters<1> {
  public:
   explicit ZnFuncControlAtLoc(bool screen_flag) : screen(screen_flag) {}
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool screen;
 };
 
@@ -240,6 +247,8 @@ class ZnFuncControlAtLoc : public ZnFunctionWithParameters<1> {
 class ZnFuncMeasureText : public ZnFunctionWithParameters<3> {
  public:
   explicit ZnFuncMeasureText(bool unicode_flag) : unicode(unicode_flag) {}
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool unicode;
 };
 
@@ -255,11 +264,19 @@ class ZnFuncFolders : public ZnFunctionWithParameters<1> {
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
-class ZnFuncExists : public ZnFunctionWithParameters<1> {};
+class ZnFuncExists : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncFiles : public ZnFuncFolders {};
 class ZnFuncFontStyles : public ZnFunctionWithParameters<2> {};
 class ZnFuncHostNameToAddress : public ZnFunctionWithParameters<2> {};
-class ZnFuncIntersect : public ZnFunctionWithParameters<3> {};
+class ZnFuncIntersect : public ZnFunctionWithParameters<3> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 // "keys(x)" or "the keys of x", or the keys of a clipboard or drag-data
 // property ("the keys of the clipboardData").
 class ZnFuncKeys : public ZnFunctionWithParameters<2> {
@@ -269,13 +286,41 @@ class ZnFuncKeys : public ZnFunctionWithParameters<2> {
   // The property id of the data property, 0 for an array expression.
   uint32_t property = 0;
 };
-class ZnFuncMouse : public ZnFunctionWithParameters<1> {};
-class ZnFuncSelectedChunk : public ZnFunctionWithParameters<1> {};
-class ZnFuncSelectedLine : public ZnFunctionWithParameters<1> {};
-class ZnFuncSelectedLoc : public ZnFunctionWithParameters<1> {};
-class ZnFuncSelectedText : public ZnFunctionWithParameters<1> {};
-class ZnFuncOwner : public ZnFunctionWithParameters<1> {};
-class ZnFuncTopStack : public ZnFunctionWithParameters<1> {};
+class ZnFuncMouse : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncSelectedChunk : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncSelectedLine : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncSelectedLoc : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncSelectedText : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncOwner : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncTopStack : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 // "value(text)", "value(text, object)" or "the value of factor": the
 // second parameter, when given, is the object chunk to evaluate in.
 class ZnFuncValue : public ZnFunctionWithParameters<2> {
@@ -283,7 +328,11 @@ class ZnFuncValue : public ZnFunctionWithParameters<2> {
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
-class ZnFuncWithin : public ZnFunctionWithParameters<2> {};
+class ZnFuncWithin : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncMciSendString : public ZnFunctionWithParameters<1> {};
 class ZnFuncQueryRegistry : public ZnFunctionWithParameters<2> {};
 class ZnFuncSetRegistry : public ZnFunctionWithParameters<3> {};

@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr uint16_t kErrorRangeOfNoText = 65;
 constexpr uint16_t kErrorNoObject = 77;
 constexpr uint16_t kErrorTextRange = 90;
 
@@ -89,25 +90,34 @@ bool ZnChunk::SetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRe
 
 namespace {
 
-// The object of a property that is not custom; text ranges are the fields'
-// and buttons', which this engine does not hold yet.
-bool ObjectOfTextProperty(ZnExecContext& context, ZnChunk& chunk, ZnObjectBase** r_object, uint32_t* r_part) {
+// The object of a property that is not custom. A text range is marked in
+// its object's text first; its properties are the fields' and buttons',
+// whose styled text is not held yet.
+bool ObjectOfTextProperty(ZnExecContext& context, ZnChunk& chunk, bool is_get, ZnObjectBase** r_object,
+                          uint32_t* r_part) {
   const uint16_t saved_line = context.line;
   const uint16_t saved_column = context.column;
   context.line = chunk.line;
   context.column = chunk.column;
-  bool found = chunk.ResolveObject(context, true, r_object, r_part) && *r_object != nullptr;
-  if (found && chunk.DenotesText()) {
-    ZnExecContextThrowNotAvailable(context, "properties of a text range", nullptr);
+  ZnObjectTextMark mark;
+  bool found = chunk.MarkObjectText(context, false, !is_get, mark);
+  if (found && mark.chunk_type != 0) {
+    ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+    if (objects == nullptr || !objects->TakesText(mark.object))
+      ZnExecContextThrow(context, kErrorRangeOfNoText, nullptr);
+    else
+      ZnExecContextThrowNotAvailable(context, "properties of a text range", nullptr);
     found = false;
-  } else if (!found) {
-    context.status = kZnExecStatusError;
-    ZnExecContextThrow(context, kErrorNoObject, nullptr);
   }
   context.line = saved_line;
   context.column = saved_column;
-  if (!found) context.status = kZnExecStatusError;
-  return found;
+  if (!found) {
+    context.status = kZnExecStatusError;
+    return false;
+  }
+  *r_object = mark.object;
+  *r_part = mark.part;
+  return true;
 }
 
 }  // namespace
@@ -116,7 +126,7 @@ bool ZnChunk::GetTextProperty(ZnExecContext& context, uint32_t property, ZnNameR
                               ZnExecValue& r_value) {
   ZnObjectBase* object = nullptr;
   uint32_t part = 0;
-  if (!ObjectOfTextProperty(context, *this, &object, &part)) return false;
+  if (!ObjectOfTextProperty(context, *this, true, &object, &part)) return false;
   if (ZnScriptGetObjectAccess()->GetProperty(context, object, part, property, index, effective, r_value)) return true;
   context.status = kZnExecStatusError;
   return false;
@@ -126,7 +136,7 @@ bool ZnChunk::SetTextProperty(ZnExecContext& context, uint32_t property, ZnNameR
                               const ZnExecValue& value) {
   ZnObjectBase* object = nullptr;
   uint32_t part = 0;
-  if (!ObjectOfTextProperty(context, *this, &object, &part)) return false;
+  if (!ObjectOfTextProperty(context, *this, false, &object, &part)) return false;
   ZnObjectAccess* access = ZnScriptGetObjectAccess();
   if (!access->SetProperty(context, object, part, property, index, effective, value)) {
     context.status = kZnExecStatusError;

@@ -141,6 +141,20 @@ constexpr uint16_t kErrorPutUnicode = 766;
 constexpr uint32_t kWholeObjectEnd = 2147483647;
 constexpr uint32_t kTypeField = 60;
 
+// The typed value as data read as UTF-16 text in machine order (a new
+// string).
+bool UnicodeAsString(ZnExecContext& context, const ZnExecValue& value, ZnStringRef* r_string) {
+  ZnExecValue copy = ZnExecValueMakeNone();
+  if (!ZnExecValueCopy(value, copy)) return false;
+  ZnExecValue data = ZnExecValueMakeNone();
+  ZnExecValueCopyAsType(context, copy, kZnExecTypeDataRef, data);
+  if (data.type != kZnExecTypeDataRef) return false;
+  const bool made = ZnStringCreateWithBytes(ZnDataGetBytePtr(data.dataref), ZnDataGetLength(data.dataref),
+                                            kZnStringEncodingUTF16, false, r_string);
+  ZnExecValueRelease(data);
+  return made;
+}
+
 // Stores the typed value into, after or before the marked range of the
 // object's text: a padded mark gives the object the whole padded text.
 bool PutTypedIntoObject(ZnExecContext& context, const ZnExecValue& value, uint32_t preposition, bool unicode,
@@ -155,7 +169,13 @@ bool PutTypedIntoObject(ZnExecContext& context, const ZnExecValue& value, uint32
   ZnRange range{0, 0};
   if (!RangeOf(preposition, x_mark.mark, &range)) return Refused(context);
   ZnStringRef text = nullptr;
-  if (!TypedAsString(context, value, &text)) {
+  if (unicode) {
+    // The unicode forms put UTF-16 text, given as data.
+    if (!UnicodeAsString(context, value, &text)) {
+      ZnExecContextThrow(context, kErrorPutUnicode, nullptr);
+      return Refused(context);
+    }
+  } else if (!TypedAsString(context, value, &text)) {
     ZnExecContextThrow(context, kErrorPutNotString, nullptr);
     return Refused(context);
   }
