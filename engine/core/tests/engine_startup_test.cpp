@@ -237,8 +237,9 @@ TEST_F(EngineStartupTest, StartsAndShutsDownTwiceLeavingNothing) {
 }
 
 TEST_F(EngineStartupTest, AFailingModeStartupFailsStartup) {
-  static const ZnEngineLibraryHooks kFailingMode = {.start_project = [] { return int32_t{2}; }};
-  ZnEngineSetLibraryHooks(&kFailingMode);
+  static ZnEngineLibraryHooks failing_mode{};
+  failing_mode.start_project = [] { return int32_t{2}; };
+  ZnEngineSetLibraryHooks(&failing_mode);
   StartupInput input({"-u"}, {});
   EXPECT_FALSE(Start(input));
   ZnEngineSetLibraryHooks(nullptr);
