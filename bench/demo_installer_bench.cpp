@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "child_job.h"
 #include "image/installer_image.h"
 
 extern char** environ;
@@ -38,33 +39,6 @@ constexpr size_t kLargeTextSize = 20 << 20;
 constexpr size_t kLargeRandomSize = 15 << 20;
 constexpr size_t kSmallFiles = 2000;
 constexpr size_t kSmallSize = 12 << 10;
-
-struct Outcome {
-  double seconds;
-  long peak_kib;
-  bool ok;
-};
-
-// Runs the command with its standard output thrown away (the installer
-// prints a line per member); its wall time, peak memory and success.
-Outcome Run(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {0, 0, false};
-  int status;
-  struct rusage usage;
-  if (wait4(pid, &status, 0, &usage) != pid) return {0, 0, false};
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return {seconds, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
 
 bool WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -136,8 +110,9 @@ bool WritePayloadZip(const std::string& installer, const std::string& zip) {
 // Makes the payload folder, the two installers and the ZIP in WORK.
 int Prepare(const std::string& bin, const std::string& work) {
   auto pack = [&](const std::string& installer, const std::string& script) {
-    return Run({bin + "/kestrova-pack", "build", "-o", installer, "--engine", bin + "/kestrova", "--main", script,
-                "--payload", work + "/in"})
+    return RunChildJob({bin + "/kestrova-pack", "build", "-o", installer, "--engine", bin + "/kestrova", "--main",
+                        script, "--payload", work + "/in"},
+                       true)
         .ok;
   };
   const std::string quiet_script = work + "/installer-without-progress.kscript";
@@ -161,7 +136,7 @@ int main(int argc, char** argv) {
   const std::string work = pattern;
   const std::string out = work + "/out";
   const std::string zip = work + "/payload.zip";
-  if (!Run({bin + "/bench-demo-installer", "--prepare", work}).ok) {
+  if (!RunChildJob({bin + "/bench-demo-installer", "--prepare", work}, true).ok) {
     std::fprintf(stderr, "bench-demo-installer: could not make the installers\n");
     std::filesystem::remove_all(work);
     return 1;
@@ -175,7 +150,7 @@ int main(int argc, char** argv) {
   struct Job {
     const char* title;
     std::vector<std::string> command;
-    Outcome best{1e9, 0, true};
+    ChildOutcome best{1e9, 0, true};
   };
   Job jobs[] = {
       {"demo installer, payloadProgress", {work + "/installer-with-progress", "-u", out}},
@@ -186,7 +161,7 @@ int main(int argc, char** argv) {
     for (Job& job : jobs) {
       std::error_code error;
       std::filesystem::remove_all(out, error);
-      const Outcome outcome = Run(job.command);
+      const ChildOutcome outcome = RunChildJob(job.command, true);
       if (!outcome.ok) {
         std::fprintf(stderr, "bench-demo-installer: %s failed\n", job.title);
         job.best.ok = false;

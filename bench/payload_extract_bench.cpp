@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "child_job.h"
 #include "foundation/foundation.h"
 #include "foundation/string.h"
 #include "installer/payload.h"
@@ -150,26 +151,6 @@ namespace {
 
 // --- The driver ------------------------------------------------------------
 
-struct Outcome {
-  double seconds;
-  long peak_kib;
-  bool ok;
-};
-
-Outcome Run(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return {0, 0, false};
-  int status;
-  struct rusage usage;
-  if (wait4(pid, &status, 0, &usage) != pid) return {0, 0, false};
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return {seconds, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
-
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return;
@@ -243,7 +224,7 @@ int main(int argc, char** argv) {
   const std::string zip = work + "/payload.zip";
   const std::string out = work + "/out";
   const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-  if (!Run({program, "--job", "make", zip, work + "/in"}).ok) return 1;
+  if (!RunChildJob({program, "--job", "make", zip, work + "/in"}).ok) return 1;
   struct stat status;
   stat(zip.c_str(), &status);
   std::printf("payload: %zu text files of %zu bytes and %zu random files of %zu bytes; ZIP %lld bytes\n", kTextFiles,
@@ -252,7 +233,7 @@ int main(int argc, char** argv) {
   struct Job {
     const char* title;
     std::vector<std::string> command;
-    Outcome best{1e9, 0, true};
+    ChildOutcome best{1e9, 0, true};
   };
   Job jobs[] = {
       {"engine, ZIP by path, to files", {program, "--job", "file", zip, out}},
@@ -263,7 +244,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < kRounds; ++round) {
     for (Job& job : jobs) {
       ResetOutput(out);
-      const Outcome outcome = Run(job.command);
+      const ChildOutcome outcome = RunChildJob(job.command);
       if (!outcome.ok) {
         std::fprintf(stderr, "bench-payload-extract: %s failed\n", job.title);
         job.best.ok = false;
