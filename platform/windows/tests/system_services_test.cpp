@@ -101,6 +101,28 @@ TEST_F(SystemServicesTest, ExistenceOfFilesAndFolders) {
   }
 }
 
+TEST_F(SystemServicesTest, PermissionsChangeAndTheEnvironmentIsRead) {
+  Write("f", "x");
+  ZnAutoRelease<ZnStringRef> path(MakeUtf8String("f"));
+  ASSERT_TRUE(ZnSFileChangePermissions(path.get(), 0444));
+  struct stat status;
+  ASSERT_EQ(stat("f", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0444u);
+  EXPECT_TRUE(ZnSFileIsFolderOrReadOnly(path.get()));
+  ASSERT_TRUE(ZnSFileChangePermissions(path.get(), 0640));
+  ASSERT_EQ(stat("f", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  ZnAutoRelease<ZnStringRef> none(MakeUtf8String("none"));
+  EXPECT_FALSE(ZnSFileChangePermissions(none.get(), 0644));
+
+  ASSERT_EQ(setenv("KESTROVA_TEST_VALUE", "caf\xc3\xa9", 1), 0);
+  ZnAutoRelease<ZnStringRef> value;
+  ASSERT_TRUE(ZnSEnvironmentGetVariable("KESTROVA_TEST_VALUE", value.out()));
+  EXPECT_EQ(Utf8Text(value.get()), "caf\xc3\xa9");
+  unsetenv("KESTROVA_TEST_VALUE");
+  EXPECT_FALSE(ZnSEnvironmentGetVariable("KESTROVA_TEST_VALUE", value.out()));
+}
+
 TEST_F(SystemServicesTest, ListingsOfFilesFoldersAndTheirDetailedLines) {
   ZnAutoRelease<ZnStringRef> list;
   ASSERT_TRUE(ZnSFolderList(nullptr, false, false, list.out()));

@@ -65,6 +65,9 @@ class ZnSystemInterface {
   virtual bool Initialize() = 0;
   virtual void Finalize() = 0;
   virtual uint32_t GetOwnProcessId() = 0;
+  // The process environment variable's value (UTF-8 decoded); false when it
+  // is not set, or cannot be read, with no error left pending.
+  virtual bool GetEnv(const char* name, ZnStringRef* r_value) = 0;
 
   // Files and folders.
   virtual bool CreateFolder(ZnStringRef path) = 0;
@@ -89,6 +92,8 @@ class ZnSystemInterface {
   virtual bool FileExists(ZnStringRef path) = 0;
   virtual bool FolderExists(ZnStringRef path) = 0;
   virtual bool IsFolderOrReadOnly(ZnStringRef path) = 0;
+  // Sets the file's permission bits (the low nine of the mode).
+  virtual bool ChangePermissions(ZnStringRef path, uint32_t mode) = 0;
   // The file-creation mask: set (answering the previous one), and read
   // without changing it.
   virtual uint32_t SetUMask(uint32_t mask) = 0;

@@ -38,6 +38,7 @@ extern ZnSystemFileHandle* Znstderrhandle;
 // ---- Plain forwarders ---------------------------------------------------------------------
 
 uint32_t ZnSProcessGetId();
+bool ZnSEnvironmentGetVariable(const char* name, ZnStringRef* r_value);
 void ZnSErrnoSet(int32_t error);
 int32_t ZnSErrnoGet();
 uint32_t ZnSFileSetUMask(uint32_t mask);
@@ -83,6 +84,10 @@ bool ZnSFolderList(ZnStringRef folder, bool files, bool detailed, ZnStringRef* r
 // The file's text encoding from its byte-order mark (native when there is
 // none, and for anything that is not a regular file).
 uint32_t ZnSFileDetectEncoding(ZnStringRef path);
+bool ZnSFileChangePermissions(ZnStringRef path, uint32_t mode);
+// Carries a file's attributes other than its permissions over to another
+// file: this system has no such attributes, so there is nothing to carry.
+void ZnSFileCopyAttributes(ZnStringRef old_path, ZnStringRef new_path);
 
 // ---- Stream handles over files ---------------------------------------------------------------
 

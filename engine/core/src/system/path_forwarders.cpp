@@ -200,6 +200,12 @@ uint32_t ZnSFileDetectEncoding(ZnStringRef path) {
   return encoding;
 }
 
+bool ZnSFileChangePermissions(ZnStringRef path, uint32_t mode) {
+  return OnPath(path, [&](ZnStringRef native) { return Znsystem->ChangePermissions(native, mode); });
+}
+
+void ZnSFileCopyAttributes(ZnStringRef, ZnStringRef) {}
+
 bool ZnSFolderList(ZnStringRef folder, bool files, bool detailed, ZnStringRef* r_list) {
   if (Znsystem == nullptr) return false;
   ListingState state = {nullptr, files, detailed, true};

@@ -45,6 +45,10 @@ void ZnSSystemFinalize() {
 
 uint32_t ZnSProcessGetId() { return Znsystem != nullptr ? Znsystem->GetOwnProcessId() : 0; }
 
+bool ZnSEnvironmentGetVariable(const char* name, ZnStringRef* r_value) {
+  return Znsystem != nullptr && Znsystem->GetEnv(name, r_value);
+}
+
 void ZnSErrnoSet(int32_t error) {
   if (Znsystem != nullptr) Znsystem->SetErrno(error);
 }

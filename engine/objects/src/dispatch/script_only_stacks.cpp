@@ -6,7 +6,6 @@
 
 #include "dispatch/dispatch_private.h"
 #include "engine/cstring_utilities.h"
-#include "files/file_services_standin.h"
 #include "foundation/foundation.h"
 #include "behaviors/behavior_table.h"
 #include "objects/dispatch.h"
@@ -84,11 +83,11 @@ bool ParseHeader(ZnStringRef text, Header* r_header) {
 
 uint32_t StringEncodingOf(uint32_t mark) {
   switch (mark) {
-    case kZnSTextEncodingUTF8:
+    case kZnFileEncodingUTF8:
       return kZnStringEncodingUTF8;
-    case kZnSTextEncodingUTF16BE:
+    case kZnFileEncodingUTF16BE:
       return kZnStringEncodingUTF16BE;
-    case kZnSTextEncodingUTF16LE:
+    case kZnFileEncodingUTF16LE:
       return kZnStringEncodingUTF16LE;
     default:
       // Text without a mark, and with a UTF-32 mark, is native text.
@@ -185,7 +184,7 @@ int32_t ZnDispatch::LoadScriptOnlyStack(ZnStringRef file_name, ZnIOHandle* handl
   if (!ZnDispatchReadBytes(handle, byte_count, &bytes, &count)) return kZnDispatchFailed;
   Znbehaviorreferenced = false;
   uint32_t mark = 0;
-  uint32_t encoding = StringEncodingOf(ZnSTextDetectEncoding(bytes, count, &mark));
+  uint32_t encoding = StringEncodingOf(ZnSTextDetectBOM(bytes, count, &mark));
   ZnStack* stack = ZnScriptOnlyStackParse(encoding, count - mark, bytes + mark);
   ZnMemoryDeallocate(bytes);
   if (stack == nullptr) return kZnDispatchOk;

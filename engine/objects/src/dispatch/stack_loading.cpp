@@ -7,7 +7,6 @@
 #include "dispatch/dispatch_private.h"
 #include "dispatch/hypercard_import_standin.h"
 #include "engine/engine_globals.h"
-#include "files/file_services_standin.h"
 #include "foundation/foundation.h"
 #include "model/logical_font_table_standin.h"
 #include "objects/byte_layer.h"
@@ -188,16 +187,16 @@ int32_t ZnDispatch::LoadStackFromPath(ZnStringRef path, ZnStack** r_stack) {
     ZnStringRef folders = nullptr;
     // The engine's own list divides its folders at ";"; the system's PATH at
     // ":" as the host writes it.
-    if (ZnSGetEnvironment("ZnPATH", &folders)) {
+    if (ZnSEnvironmentGetVariable("ZnPATH", &folders)) {
       opened = EachFolder(folders, ';', leaf, attempt);
       ZnValueRelease(folders);
     }
-    if (!opened && ZnSGetEnvironment("PATH", &folders)) {
+    if (!opened && ZnSEnvironmentGetVariable("PATH", &folders)) {
       opened = EachFolder(folders, ':', leaf, attempt);
       ZnValueRelease(folders);
     }
     ZnStringRef home = nullptr;
-    if (!opened && ZnSGetEnvironment("HOME", &home)) {
+    if (!opened && ZnSEnvironmentGetVariable("HOME", &home)) {
       uint32_t home_length = ZnStringGetLength(home);
       if (home_length > 0 && ZnStringGetCharAtIndex(home, home_length - 1) == '/') home_length -= 1;
       ZnRange folder = {0, home_length};

@@ -3,7 +3,6 @@
 // when the write fails.
 #include "dispatch/dispatch_private.h"
 #include "engine/engine_globals.h"
-#include "files/file_services_standin.h"
 #include "foundation/foundation.h"
 #include "model/logical_font_table_standin.h"
 #include "objects/byte_layer.h"
@@ -113,7 +112,7 @@ int32_t ZnDispatch::SaveStackFile(ZnStack* stack, ZnStringRef path, uint32_t ver
         RestoreBackup(handle, target, backup);
       } else {
         ZnSHandleClose(handle);
-        ZnSFileSetPermissions(target, kStackFileMode & ~ZnSFileGetUMask());
+        ZnSFileChangePermissions(target, kStackFileMode & ~ZnSFileGetUMask());
         if (previous_file != nullptr && !ZnStringIsEmpty(previous_file)) ZnSFileCopyAttributes(previous_file, target);
         stack->SetFileName(target);
         ZnSFileDeleteAtPath(backup);

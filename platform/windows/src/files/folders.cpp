@@ -205,6 +205,11 @@ bool ZnWin32System::IsFolderOrReadOnly(ZnStringRef path) {
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0;
 }
 
+bool ZnWin32System::ChangePermissions(ZnStringRef path, uint32_t mode) {
+  ZnUtf8Path utf8;
+  return utf8.Convert(path) && chmod(utf8.get(), static_cast<mode_t>(mode & 0777)) == 0;
+}
+
 uint32_t ZnWin32System::DetectFileEncoding(ZnStringRef path) {
   ZnUtf8Path utf8;
   struct stat status;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -91,6 +92,11 @@ void ZnWin32System::Finalize() {
 }
 
 uint32_t ZnWin32System::GetOwnProcessId() { return GetCurrentProcessId(); }
+
+bool ZnWin32System::GetEnv(const char* name, ZnStringRef* r_value) {
+  const char* value = std::getenv(name);
+  return value != nullptr && ZnWin32StringFromUtf8(value, r_value);
+}
 
 uint32_t ZnWin32System::SetUMask(uint32_t mask) { return static_cast<uint32_t>(umask(static_cast<mode_t>(mask & 0777))); }
 

@@ -11,6 +11,7 @@ class ZnWin32System : public ZnSystemInterface {
   bool Initialize() override;
   void Finalize() override;
   uint32_t GetOwnProcessId() override;
+  bool GetEnv(const char* name, ZnStringRef* r_value) override;
 
   bool CreateFolder(ZnStringRef path) override;
   bool DeleteFolder(ZnStringRef path) override;
@@ -29,6 +30,7 @@ class ZnWin32System : public ZnSystemInterface {
   bool FileExists(ZnStringRef path) override;
   bool FolderExists(ZnStringRef path) override;
   bool IsFolderOrReadOnly(ZnStringRef path) override;
+  bool ChangePermissions(ZnStringRef path, uint32_t mode) override;
   uint32_t SetUMask(uint32_t mask) override;
   uint32_t GetUMask() override;
   uint32_t DetectFileEncoding(ZnStringRef path) override;
