@@ -8,6 +8,7 @@
 #include "engine/number_parse.h"
 #include "engine/stream_handle.h"
 #include "foundation/foundation.h"
+#include "model/rings.h"
 #include "objects/card.h"
 #include "objects/card_ref_list.h"
 #include "objects/dispatch.h"
@@ -113,16 +114,10 @@ ZnObject* ZnFindStack(ZnObject* stack, const ZnObjectKey& key, bool substack_onl
   if (from == nullptr) return nullptr;
   if (substack_only) {
     // A substack of this very stack.
-    ZnStack* ring = from->GetSubstacks();
-    ZnStack* substack = ring;
-    if (substack == nullptr) return nullptr;
-    do {
-      if (key.selector == kZnChunkSelectorById ? substack->GetAltId() == key.id
-                                                : substack->MatchesStackName(key.name))
-        return substack;
-      substack = static_cast<ZnStack*>(substack->Next());
-    } while (substack != ring);
-    return nullptr;
+    return ZnRingFirst(from->GetSubstacks(), [&key](ZnStack* substack) {
+      return key.selector == kZnChunkSelectorById ? substack->GetAltId() == key.id
+                                                   : substack->MatchesStackName(key.name);
+    });
   }
   if (key.selector == kZnChunkSelectorById) return from->FindStackById(key.id);
   return from->FindStackByName(key.name);

@@ -5,9 +5,11 @@
 
 #include <new>
 
+#include "dispatch/dispatch_private.h"
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "lists/name_lines.h"
+#include "model/rings.h"
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -17,29 +19,6 @@ bool Znstacklistchanged = false;
 ZnDispatch* ZnDispatch::current_ = nullptr;
 
 namespace {
-
-bool InRing(ZnStack* ring, const ZnObject* object) {
-  ZnStack* stack = ring;
-  if (stack == nullptr) return false;
-  do {
-    if (stack == object) return true;
-    stack = static_cast<ZnStack*>(stack->Next());
-  } while (stack != ring);
-  return false;
-}
-
-// Calls the visit with each stack of the ring until it answers false.
-template <typename Visit>
-bool EachStack(ZnStack* ring, Visit visit) {
-  ZnStack* stack = ring;
-  if (stack == nullptr) return true;
-  do {
-    ZnStack* next = static_cast<ZnStack*>(stack->Next());
-    if (!visit(stack)) return false;
-    stack = next;
-  } while (stack != ring);
-  return true;
-}
 
 // The library stacks are the engine's list of them ("start using"): an
 // entry taken out of use stays until the main loop deletes it, as a message
@@ -104,7 +83,7 @@ void ZnDispatch::SetHomeStack(ZnStack* stack) {
   Znstacklistchanged = true;
 }
 
-bool ZnDispatch::IsStack(const ZnObject* object) const { return object != nullptr && InRing(stacks_, object); }
+bool ZnDispatch::IsStack(const ZnObject* object) const { return object != nullptr && ZnRingHolds(stacks_, object); }
 
 void ZnDispatch::ForgetStack(ZnStack* stack) {
   RemoveStack(stack);
@@ -202,7 +181,7 @@ uint32_t ZnDispatch::GetLibraryStackCount() {
 ZnStack* ZnDispatch::FamilyStackWithWindow(ZnStack* stack, ZnWindow window) {
   if (stack->GetWindow() == window) return stack;
   ZnStack* found = nullptr;
-  EachStack(stack->GetSubstacks(), [&](ZnStack* substack) {
+  ZnDispatchEachStack(stack->GetSubstacks(), [&](ZnStack* substack) {
     if (substack->GetWindow() == window) found = substack;
     return found == nullptr;
   });
@@ -212,7 +191,7 @@ ZnStack* ZnDispatch::FamilyStackWithWindow(ZnStack* stack, ZnWindow window) {
 ZnStack* ZnDispatch::FindStackByWindow(ZnWindow window) const {
   if (window == nullptr) return nullptr;
   ZnStack* found = nullptr;
-  EachStack(stacks_, [&](ZnStack* stack) {
+  ZnDispatchEachStack(stacks_, [&](ZnStack* stack) {
     found = FamilyStackWithWindow(stack, window);
     return found == nullptr;
   });
@@ -231,11 +210,11 @@ ZnStack* ZnDispatch::FindStackById(uint32_t id) const {
   if (id == 0) return nullptr;
   auto has_id = [id](ZnStack* stack) { return stack->GetId() == id || stack->GetAltId() == id; };
   ZnStack* found = nullptr;
-  EachStack(stacks_, [&](ZnStack* stack) {
+  ZnDispatchEachStack(stacks_, [&](ZnStack* stack) {
     if (has_id(stack)) {
       found = stack;
     } else {
-      EachStack(stack->GetSubstacks(), [&](ZnStack* substack) {
+      ZnDispatchEachStack(stack->GetSubstacks(), [&](ZnStack* substack) {
         if (has_id(substack)) found = substack;
         return found == nullptr;
       });
@@ -257,15 +236,15 @@ ZnObject* ZnDispatch::FindObjectByName(uint32_t type, ZnNameRef name) const {
 
 bool ZnDispatch::GetStackNames(ZnStringRef* r_names) const {
   ZnNameLines lines;
-  bool added = EachStack(stacks_, [&](ZnStack* stack) { return lines.Add(stack, kZnPropertyShortName); });
+  bool added = ZnDispatchEachStack(stacks_, [&](ZnStack* stack) { return lines.Add(stack, kZnPropertyShortName); });
   return added && lines.Finish(r_names);
 }
 
 bool ZnDispatch::ForEachStack(ZnStackVisit visit, void* argument) const {
   bool answer = true;
-  EachStack(stacks_, [&](ZnStack* stack) {
+  ZnDispatchEachStack(stacks_, [&](ZnStack* stack) {
     answer = visit(stack, argument) &&
-             EachStack(stack->GetSubstacks(), [&](ZnStack* substack) { return visit(substack, argument); });
+             ZnDispatchEachStack(stack->GetSubstacks(), [&](ZnStack* substack) { return visit(substack, argument); });
     return answer;
   });
   return answer;

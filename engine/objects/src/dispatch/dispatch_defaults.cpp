@@ -147,8 +147,7 @@ const char* ZnDispatch::GetDefaultColorName(uint32_t property) {
 }
 
 uint32_t ZnDispatch::GetDefaultPixel(uint32_t property) {
-  ZnColor color = ScreenColor(property);
-  return (uint32_t{color.red} >> 8) * 65536 + (uint32_t{color.green} >> 8) * 256 + (uint32_t{color.blue} >> 8);
+  return ZnColorPixel(ScreenColor(property));
 }
 
 bool ZnDispatch::GetDefaultColor(uint32_t property, ZnColor* r_color) {

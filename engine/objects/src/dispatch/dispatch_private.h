@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/api.h"
+#include "objects/stack.h"
 
 class ZnSystemFileHandle;
 using ZnIOHandle = ZnSystemFileHandle;
@@ -16,3 +17,18 @@ bool ZnDispatchReadBytes(ZnIOHandle* handle, int64_t byte_count, uint8_t** r_byt
 
 // The result holds a text (not empty).
 bool ZnDispatchResultIsSet();
+
+// Calls the visit with each stack of the ring until it answers false; a
+// stack appended meanwhile is visited too. False when a visit answered
+// false.
+template <typename Visit>
+bool ZnDispatchEachStack(ZnStack* ring, Visit visit) {
+  ZnStack* stack = ring;
+  if (stack == nullptr) return true;
+  do {
+    ZnStack* next = static_cast<ZnStack*>(stack->Next());
+    if (!visit(stack)) return false;
+    stack = next;
+  } while (stack != ring);
+  return true;
+}

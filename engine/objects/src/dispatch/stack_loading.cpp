@@ -24,19 +24,6 @@ const char kZnDispatchMessageNotAStack[] = "file is not a stack";
 
 namespace {
 
-// Calls the visit with each stack of the ring until it answers false; a
-// stack appended meanwhile is visited too.
-template <typename Visit>
-void EachLoaded(ZnStack* ring, Visit visit) {
-  ZnStack* stack = ring;
-  if (stack == nullptr) return;
-  do {
-    ZnStack* next = static_cast<ZnStack*>(stack->Next());
-    if (!visit(stack)) return;
-    stack = next;
-  } while (stack != ring);
-}
-
 // A name's characters that a file name made from it cannot keep.
 bool IsReplacedInFileName(ZnChar unit) {
   switch (unit) {
@@ -134,12 +121,12 @@ bool ZnDispatchResultIsSet() {
 ZnStack* ZnDispatch::FindStackByName(ZnNameRef name) {
   if (name == nullptr || ZnNameIsEmpty(name)) return nullptr;
   ZnStack* found = nullptr;
-  EachLoaded(stacks_, [&](ZnStack* stack) {
+  ZnDispatchEachStack(stacks_, [&](ZnStack* stack) {
     found = stack->FindSubstackByName(name);
     return found == nullptr;
   });
   if (found != nullptr) return found;
-  EachLoaded(stacks_, [&](ZnStack* stack) {
+  ZnDispatchEachStack(stacks_, [&](ZnStack* stack) {
     found = stack->FindStackInStackFiles(name);
     return found == nullptr;
   });
@@ -317,7 +304,7 @@ int32_t ZnDispatch::ReadStackBody(ZnStringRef file_name, ZnStringRef, ZnIOHandle
 void ZnDispatch::AddLoadedStack(ZnStringRef path, ZnStack** x_stack) {
   ZnStack* stack = *x_stack;
   ZnStack* loaded = nullptr;
-  EachLoaded(stacks_, [&](ZnStack* candidate) {
+  ZnDispatchEachStack(stacks_, [&](ZnStack* candidate) {
     if (candidate != stack && ZnNameIsEqualToCaseless(candidate->GetName(), stack->GetName())) loaded = candidate;
     return loaded == nullptr;
   });
@@ -340,7 +327,7 @@ void ZnDispatch::AddLoadedStack(ZnStringRef path, ZnStack** x_stack) {
   ZnObject* card = default_stack == nullptr ? nullptr : default_stack->GetCurrentCard();
   if (card != nullptr) card->SendMessageWithValues(ZnNAME("reloadStack"), ZnNameGetString(name), new_path);
   *x_stack = nullptr;
-  EachLoaded(stacks_, [&](ZnStack* candidate) {
+  ZnDispatchEachStack(stacks_, [&](ZnStack* candidate) {
     if (ZnNameIsEqualToCaseless(candidate->GetName(), name)) *x_stack = candidate;
     return *x_stack == nullptr;
   });

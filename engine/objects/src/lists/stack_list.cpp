@@ -10,6 +10,7 @@
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "lists/name_lines.h"
+#include "model/rings.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
@@ -22,13 +23,7 @@ uint32_t Zndeletingstacks = 0;
 // ---- Rings of stack nodes --------------------------------------------------------------
 
 ZnStackNode* ZnStackNode::Find(ZnStackNode* ring, const ZnStack* stack) {
-  ZnStackNode* node = ring;
-  if (node == nullptr) return nullptr;
-  do {
-    if (node->stack_ == stack) return node;
-    node = node->NextNode();
-  } while (node != ring);
-  return nullptr;
+  return ZnRingFirst(ring, [stack](ZnStackNode* node) { return node->stack_ == stack; });
 }
 
 bool ZnStackNode::Append(ZnStackNode*& ring, ZnStack* stack) {
@@ -87,12 +82,10 @@ void ZnStackList::MoveToTop(ZnStack* stack) {
     uint32_t floating_from = Znraisepalettes ? kZnWindowModePalette : kZnWindowModeModal;
     uint32_t mode = stack->GetMode();
     ZnStackNode* above = nullptr;
-    ZnStackNode* node = stacks_;
-    do {
+    ZnRingEach(stacks_, [&](ZnStackNode* node) {
       uint32_t other = node->GetStack()->GetMode();
       if (node != own && other >= floating_from && ZnStackListRanksAbove(other, mode)) above = node;
-      node = node->NextNode();
-    } while (node != stacks_);
+    });
     own->RemoveFrom(stacks_);
     if (above == nullptr) {
       own->PushFront(stacks_);
@@ -106,17 +99,15 @@ void ZnStackList::MoveToTop(ZnStack* stack) {
 
 void ZnStackList::RecomputeTopStack() {
   if (!window_ordering_ || Znopenstacks != this) return;
-  for (uint32_t mode = kZnWindowModeTopLevel; mode <= kZnWindowModeLast; ++mode) {
-    ZnStackNode* node = stacks_;
-    if (node == nullptr) break;
-    do {
-      ZnStack* stack = node->GetStack();
-      if (stack->GetMode() == mode && (stack->GetState() & kZnStackStateBeingDeleted) == 0) {
-        Zntopstack.Set(stack);
-        return;
-      }
-      node = node->NextNode();
-    } while (node != stacks_);
+  for (uint32_t mode = kZnWindowModeTopLevel; stacks_ != nullptr && mode <= kZnWindowModeLast; ++mode) {
+    ZnStackNode* node = ZnRingFirst(stacks_, [mode](ZnStackNode* each) {
+      ZnStack* stack = each->GetStack();
+      return stack->GetMode() == mode && (stack->GetState() & kZnStackStateBeingDeleted) == 0;
+    });
+    if (node != nullptr) {
+      Zntopstack.Set(node->GetStack());
+      return;
+    }
   }
   Zntopstack.Set(nullptr);
 }
@@ -138,15 +129,11 @@ ZnStack* ZnStackList::GetStackByNumber(uint32_t number) const {
 
 bool ZnStackList::GetNames(uint32_t form, ZnStringRef* r_names) const {
   ZnNameLines lines;
-  ZnStackNode* node = stacks_;
-  if (node != nullptr) {
-    do {
-      ZnStack* stack = node->GetStack();
-      node = node->NextNode();
-      if (!IsMenuOrInternal(stack) && !lines.Add(stack, form)) return false;
-    } while (node != stacks_);
-  }
-  return lines.Finish(r_names);
+  bool added = ZnRingEach(stacks_, [&](ZnStackNode* node) {
+    ZnStack* stack = node->GetStack();
+    return IsMenuOrInternal(stack) || lines.Add(stack, form);
+  });
+  return added && lines.Finish(r_names);
 }
 
 // ---- Walks ----------------------------------------------------------------------------------
@@ -176,32 +163,22 @@ void ZnStackList::DeletePending() {
 }
 
 void ZnStackList::RecomputeFonts() {
-  ZnStackNode* node = stacks_;
-  if (node == nullptr) return;
-  do {
-    node->GetStack()->Recompute();
-    node = node->NextNode();
-  } while (node != stacks_);
+  ZnRingEach(stacks_, [](ZnStackNode* node) { node->GetStack()->Recompute(); });
 }
 
 void ZnStackList::RestartIdle() {
   if (Znscreen == nullptr) return;
   ZnPendingMessages& pending = Znscreen->PendingMessages();
-  ZnStackNode* node = stacks_;
-  if (node == nullptr) return;
-  do {
+  ZnRingEach(stacks_, [&](ZnStackNode* node) {
     ZnStack* stack = node->GetStack();
     if (!pending.DelayMessage(stack, ZnNAME("idle"), Znidlerate)) ZnExecDropPendingError();
     ZnObject* card = stack->GetCurrentCard();
     if (card != nullptr && !pending.DelayMessage(card, ZnNAME("idle"), Znidlerate)) ZnExecDropPendingError();
-    node = node->NextNode();
-  } while (node != stacks_);
+  });
 }
 
 void ZnStackList::UpdateModalBlocking(ZnWindow window, bool ignore) {
-  ZnStackNode* node = stacks_;
-  if (node == nullptr) return;
-  do {
+  ZnRingEach(stacks_, [&](ZnStackNode* node) {
     ZnStack* stack = node->GetStack();
     bool blocked = false;
     if (node != stacks_ && stack->IsVisible(false) && stack->GetWindow() != nullptr) {
@@ -216,8 +193,7 @@ void ZnStackList::UpdateModalBlocking(ZnWindow window, bool ignore) {
       }
     }
     stack->ChangeStackExtraFlags(blocked, kZnStackExtraBlocked);
-    node = node->NextNode();
-  } while (node != stacks_);
+  });
 }
 
 ZnWindow ZnStackList::RaiseFloatingStacks(ZnStack* stack) {

@@ -5,6 +5,7 @@
 #include "engine/cstring_utilities.h"
 #include "foundation/foundation.h"
 #include "lists/button_activation_standin.h"
+#include "model/rings.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 
@@ -21,21 +22,6 @@ bool IsLowerCaseLetter(uint32_t key) {
   return key >= 'a' && key <= 'z';
 }
 
-// Calls the visit with each record of the ring in order until it answers
-// false; the visit may delete the record it is given.
-template <typename Record, typename Visit>
-void EachRecord(Record* ring, Visit visit) {
-  Record* record = ring;
-  if (record == nullptr) return;
-  ZnListNode* last = record->Prev();
-  for (;;) {
-    auto* next = static_cast<Record*>(record->Next());
-    bool at_last = record == last;
-    if (!visit(record) || at_last) return;
-    record = next;
-  }
-}
-
 template <typename Record>
 bool Make(Record*& ring, Record** r_record) {
   auto* record = new (std::nothrow) Record;
@@ -49,7 +35,7 @@ bool Make(Record*& ring, Record** r_record) {
 
 template <typename Test>
 void ZnStackList::RemoveAccelerators(Test test) {
-  EachRecord(accelerators_, [&](Accelerator* record) {
+  ZnRingEach(accelerators_, [&](Accelerator* record) {
     if (test(*record)) {
       record->RemoveFrom(accelerators_);
       delete record;
@@ -61,7 +47,7 @@ void ZnStackList::RemoveAccelerators(Test test) {
 
 template <typename Test>
 void ZnStackList::RemoveShortcuts(Test test) {
-  EachRecord(shortcuts_, [&](MenuShortcut* record) {
+  ZnRingEach(shortcuts_, [&](MenuShortcut* record) {
     if (test(*record)) {
       record->RemoveFrom(shortcuts_);
       delete record;
@@ -87,15 +73,12 @@ bool ZnStackList::AddAccelerator(ZnObject* button, ZnStack* stack, uint32_t key,
 }
 
 bool ZnStackList::SetAccelerator(ZnObject* button, uint32_t key, uint8_t modifiers) {
-  bool updated = false;
-  EachRecord(accelerators_, [&](Accelerator* record) {
-    if (record->button.Get() != button) return true;
-    record->key = key;
-    record->modifiers = modifiers;
-    updated = true;
-    return false;
-  });
-  return updated || AddAccelerator(button, ZnStack::From(button->GetStackObject()), key, modifiers);
+  Accelerator* record =
+      ZnRingFirst(accelerators_, [button](Accelerator* each) { return each->button.Get() == button; });
+  if (record == nullptr) return AddAccelerator(button, ZnStack::From(button->GetStackObject()), key, modifiers);
+  record->key = key;
+  record->modifiers = modifiers;
+  return true;
 }
 
 void ZnStackList::RemoveAccelerator(ZnObject* button, ZnStack* stack) {
@@ -117,19 +100,16 @@ void ZnStackList::RemoveMenuShortcut(ZnObject* button) {
 }
 
 ZnObject* ZnStackList::FindMenuShortcut(uint32_t key) const {
-  ZnStackNode* node = stacks_;
-  if (node == nullptr) return nullptr;
-  do {
-    ZnObject* found = nullptr;
-    EachRecord(shortcuts_, [&](MenuShortcut* record) {
+  // The open stacks in window order, each with its own shortcuts.
+  MenuShortcut* found = nullptr;
+  ZnRingFirst(stacks_, [&](ZnStackNode* node) {
+    found = ZnRingFirst(shortcuts_, [&](MenuShortcut* record) {
       ZnObject* button = ZnObject::From(record->button.Get());
-      if (button != nullptr && record->key == key && button->GetStackObject() == node->GetStack()) found = button;
-      return found == nullptr;
+      return button != nullptr && record->key == key && button->GetStackObject() == node->GetStack();
     });
-    if (found != nullptr) return found;
-    node = node->NextNode();
-  } while (node != stacks_);
-  return nullptr;
+    return found != nullptr;
+  });
+  return found == nullptr ? nullptr : ZnObject::From(found->button.Get());
 }
 
 bool ZnStackList::HandleAccelerator(uint32_t key, uint8_t modifiers) {
@@ -142,16 +122,12 @@ bool ZnStackList::HandleAccelerator(uint32_t key, uint8_t modifiers) {
                          : kZnModifierCommand | kZnModifierOption;
   modifiers &= compared;
   // There is no menu bar yet whose menus could claim the key first.
-  ZnObject* found = nullptr;
-  EachRecord(accelerators_, [&](Accelerator* record) {
-    ZnObject* button = ZnObject::From(record->button.Get());
+  Accelerator* found = ZnRingFirst(accelerators_, [&](Accelerator* record) {
     ZnStack* stack = ZnStack::From(record->stack.Get());
-    if (button != nullptr && record->key == key && (record->modifiers & compared) == modifiers &&
-        stack != nullptr && Contains(stack))
-      found = button;
-    return found == nullptr;
+    return ZnObject::From(record->button.Get()) != nullptr && record->key == key &&
+           (record->modifiers & compared) == modifiers && stack != nullptr && Contains(stack);
   });
   if (found == nullptr) return false;
-  ZnButtonActivateStandIn(found);
+  ZnButtonActivateStandIn(ZnObject::From(found->button.Get()));
   return true;
 }

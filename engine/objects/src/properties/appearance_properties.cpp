@@ -32,11 +32,6 @@ uint32_t PatternNumber(uint32_t image_id) {
              : image_id;
 }
 
-uint32_t Pixel(const ZnColor& color) {
-  return (static_cast<uint32_t>(color.red >> 8) << 16) | (static_cast<uint32_t>(color.green >> 8) << 8) |
-         static_cast<uint32_t>(color.blue >> 8);
-}
-
 }  // namespace
 
 void ZnObject::RedrawIfOpenControl() {
@@ -169,7 +164,7 @@ bool ZnObject::GetEffectiveColor(uint32_t index, ZnColor* r_color) const {
 void ZnObject::GetPixelAt(ZnExecContext&, uint32_t index, bool effective, uint32_t* r_pixel) {
   ZnColor color = {0, 0, 0, 0};
   if (GetColor(index, &color)) {
-    *r_pixel = Pixel(color);
+    *r_pixel = ZnColorPixel(color);
     return;
   }
   if (!effective) {
@@ -180,7 +175,7 @@ void ZnObject::GetPixelAt(ZnExecContext&, uint32_t index, bool effective, uint32
   // screen's colours).
   for (const ZnObject* object = GetParent(); object != nullptr; object = object->GetParent()) {
     if (object->GetColor(index, &color)) {
-      *r_pixel = Pixel(color);
+      *r_pixel = ZnColorPixel(color);
       return;
     }
   }

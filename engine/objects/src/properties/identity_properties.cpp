@@ -7,6 +7,7 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "model/rings.h"
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/group.h"
@@ -43,13 +44,11 @@ void RenumberPointers(ZnObject* object, uint32_t old_id, uint32_t new_id) {
   card->ReplaceControlId(control, new_id);
   ZnGroup* group = ZnGroup::From(control);
   ZnStack* stack = ZnStack::From(card->GetParent());
-  if (group == nullptr || !group->IsShared() || stack == nullptr || stack->GetCards() == nullptr) return;
-  ZnObject* other = stack->GetCards();
-  do {
+  if (group == nullptr || !group->IsShared() || stack == nullptr) return;
+  ZnRingEach(stack->GetCards(), [&](ZnObject* other) {
     ZnCard* shows = ZnCard::From(other);
     if (shows != nullptr && shows != card && shows->HasControlId(old_id)) shows->ReplaceControlId(control, new_id);
-    other = static_cast<ZnObject*>(other->Next());
-  } while (other != stack->GetCards());
+  });
 }
 
 void Failed(ZnExecContext& context) {

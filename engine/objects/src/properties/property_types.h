@@ -34,6 +34,11 @@ struct ZnNamedColor {
 ZnNamedColor ZnNamedColorMake(const ZnColor& color, ZnStringRef name);
 ZnColor ZnNamedColorGetColor(const ZnNamedColor& named);
 
+// The pixel value of a colour: the high byte of each channel, as 0xRRGGBB.
+inline uint32_t ZnColorPixel(const ZnColor& color) {
+  return ((uint32_t{color.red} >> 8) << 16) | ((uint32_t{color.green} >> 8) << 8) | (uint32_t{color.blue} >> 8);
+}
+
 // "Interface.Shadow": a boolean, or a shadow offset.
 struct ZnShadowValue {
   uint8_t is_boolean;
