@@ -1,6 +1,7 @@
 // The functions that ask about objects and the screen with forms of their
 // own: exists, owner, within, intersect, the selected family, selectedButton,
 // mouse, topStack, controlAtLoc, screenRect and measureText.
+#include <iterator>
 #include <new>
 
 #include "engine/object_handle.h"
@@ -146,36 +147,24 @@ void StoreBool(ZnExecContext& context, bool answer, ZnExecValue& r_value) {
   r_value.type = kZnExecTypeBool;
 }
 
-// Evaluates a text function of an optional object: the plain operation
-// without one, the object's with one (resolved, else the code).
-void EvalOptionalObjectText(ZnExecContext& context, const ZnFunction& node, ZnExpression* object, uint16_t code,
-                            ZnMethodLookup& plain_lookup, const char* plain, ZnMethodLookup& object_lookup,
-                            const char* of_object, ZnExecValue& r_value) {
-  ZnStringRef text = nullptr;
-  if (object == nullptr) {
-    auto run = Operation<TextCode>(context, node, plain_lookup, plain);
-    if (run == nullptr) return;
-    run(context, &text);
-  } else {
-    ZnObjectBase* found = nullptr;
-    uint32_t part = 0;
-    if (!ResolveOrThrow(context, object, code, &found, &part)) return;
-    auto run = Operation<ObjectTextCode>(context, node, object_lookup, of_object);
-    if (run == nullptr) return;
-    run(context, found, part, &text);
-  }
-  StoreText(context, text, r_value);
-}
-
 ZnMethodLookup s_there_is;
 ZnMethodLookup s_owner;
 ZnMethodLookup s_within;
 ZnMethodLookup s_intersect;
 ZnMethodLookup s_intersect_threshold;
-ZnMethodLookup s_selected_chunk, s_selected_chunk_of;
-ZnMethodLookup s_selected_line, s_selected_line_of;
-ZnMethodLookup s_selected_loc, s_selected_loc_of;
-ZnMethodLookup s_selected_text, s_selected_text_of;
+// The selected family's operations without and with an object, by kind.
+struct SelectedOperations {
+  const char* plain;
+  const char* of_object;
+};
+constexpr SelectedOperations kSelectedOperations[] = {
+    {"Interface.SelectedChunkOf", "Interface.SelectedChunkOfObject"},
+    {"Interface.SelectedLineOf", "Interface.SelectedLineOfObject"},
+    {"Interface.SelectedLoc", "Interface.SelectedLocOf"},
+    {"Interface.SelectedTextOf", "Interface.SelectedTextOfObject"},
+};
+ZnMethodLookup s_selected[std::size(kSelectedOperations)];
+ZnMethodLookup s_selected_of[std::size(kSelectedOperations)];
 ZnMethodLookup s_selected_button, s_selected_button_of;
 ZnMethodLookup s_mouse;
 ZnMethodLookup s_top_stack, s_top_stack_of;
@@ -280,40 +269,26 @@ void ZnFuncIntersect::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 // ---- The selected family ------------------------------------------------------------------
 
-ZnParseStatus ZnFuncSelectedChunk::Parse(ZnScriptCursor& cursor, bool after_the) {
+ZnParseStatus ZnFuncSelected::Parse(ZnScriptCursor& cursor, bool after_the) {
   return ParseOptionalObject(*this, cursor, after_the, false, &parameters[0]);
 }
 
-void ZnFuncSelectedChunk::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  EvalOptionalObjectText(context, *this, parameters[0], kExecErrorSelectedObject, s_selected_chunk,
-                         "Interface.SelectedChunkOf", s_selected_chunk_of, "Interface.SelectedChunkOfObject", r_value);
-}
-
-ZnParseStatus ZnFuncSelectedLine::Parse(ZnScriptCursor& cursor, bool after_the) {
-  return ParseOptionalObject(*this, cursor, after_the, false, &parameters[0]);
-}
-
-void ZnFuncSelectedLine::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  EvalOptionalObjectText(context, *this, parameters[0], kExecErrorSelectedObject, s_selected_line,
-                         "Interface.SelectedLineOf", s_selected_line_of, "Interface.SelectedLineOfObject", r_value);
-}
-
-ZnParseStatus ZnFuncSelectedLoc::Parse(ZnScriptCursor& cursor, bool after_the) {
-  return ParseOptionalObject(*this, cursor, after_the, false, &parameters[0]);
-}
-
-void ZnFuncSelectedLoc::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  EvalOptionalObjectText(context, *this, parameters[0], kExecErrorSelectedObject, s_selected_loc,
-                         "Interface.SelectedLoc", s_selected_loc_of, "Interface.SelectedLocOf", r_value);
-}
-
-ZnParseStatus ZnFuncSelectedText::Parse(ZnScriptCursor& cursor, bool after_the) {
-  return ParseOptionalObject(*this, cursor, after_the, false, &parameters[0]);
-}
-
-void ZnFuncSelectedText::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  EvalOptionalObjectText(context, *this, parameters[0], kExecErrorSelectedObject, s_selected_text,
-                         "Interface.SelectedTextOf", s_selected_text_of, "Interface.SelectedTextOfObject", r_value);
+void ZnFuncSelected::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  const SelectedOperations& operations = kSelectedOperations[kind];
+  ZnStringRef text = nullptr;
+  if (parameters[0] == nullptr) {
+    auto run = Operation<TextCode>(context, *this, s_selected[kind], operations.plain);
+    if (run == nullptr) return;
+    run(context, &text);
+  } else {
+    ZnObjectBase* object = nullptr;
+    uint32_t part = 0;
+    if (!ResolveOrThrow(context, parameters[0], kExecErrorSelectedObject, &object, &part)) return;
+    auto run = Operation<ObjectTextCode>(context, *this, s_selected_of[kind], operations.of_object);
+    if (run == nullptr) return;
+    run(context, object, part, &text);
+  }
+  StoreText(context, text, r_value);
 }
 
 // ---- selectedButton ------------------------------------------------------------------------
