@@ -6,6 +6,7 @@
 
 #include "engine/object_handle.h"
 #include "foundation/foundation.h"
+#include "functions/function_support.h"
 #include "script/chunk.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -72,16 +73,6 @@ ZnParseStatus Refuse(ZnScriptCursor& cursor, uint16_t error) {
   return kZnParseError;
 }
 
-// The next token is the punctuation of that type (consumed); else nothing
-// is read.
-bool NextIs(ZnScriptCursor& cursor, uint32_t wanted) {
-  uint32_t type = 0;
-  ZnParseStatus status = cursor.NextToken(&type);
-  if (status == kZnParseNormal && type == wanted) return true;
-  if (status == kZnParseNormal) cursor.StepBack();
-  return false;
-}
-
 // The next word is "of" (consumed); else nothing is read.
 bool NextIsOf(ZnScriptCursor& cursor) {
   return cursor.SkipKeyword(kZnKeywordTableFactor, kZnKeywordTypeOf, 0) == kZnParseNormal;
@@ -103,22 +94,16 @@ ZnParseStatus ParseOptionalObject(ZnFunction& node, ZnScriptCursor& cursor, bool
   if (NextIsOf(cursor))
     return ParseChunk(cursor, r_object) ? kZnParseNormal : Refuse(cursor, kParseErrorObjectChunk);
   if (after_the && !required) return kZnParseNormal;
-  if (!NextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
-  if (!required && NextIs(cursor, kZnTokenCloseParenthesis)) return kZnParseNormal;
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!required && ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis)) return kZnParseNormal;
   if (!ParseChunk(cursor, r_object)) return Refuse(cursor, kParseErrorObjectChunk);
-  if (!NextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
 // A single factor into the slot; false when none parses.
 bool ParseFactor(ZnScriptCursor& cursor, ZnExpression** r_slot) {
   return ZnScriptCursorParseExpressionOrNothing(cursor, true, false, r_slot) && *r_slot != nullptr;
-}
-
-// The operation, or null after the error that names the function.
-template <typename Function>
-Function Operation(ZnExecContext& context, const ZnFunction& node, ZnMethodLookup& x_lookup, const char* name) {
-  return ZnRuntimeOperation<Function>(context, x_lookup, node.row != nullptr ? node.row->keyword : "function", name);
 }
 
 // The object the slot's chunk names, resolved quietly; false after raising
@@ -182,7 +167,7 @@ ZnParseStatus ZnFuncExists::Parse(ZnScriptCursor& cursor, bool after_the) {
 
 void ZnFuncExists::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   using ThereIsCode = void (*)(ZnExecContext&, ZnExpression*, bool*);
-  auto run = Operation<ThereIsCode>(context, *this, s_there_is, "Interface.ThereIsAnObject");
+  auto run = ZnFunctionOperation<ThereIsCode>(context, *this, s_there_is, "Interface.ThereIsAnObject");
   if (run == nullptr) return;
   // A reference that names nothing is a plain false.
   bool exists = false;
@@ -199,7 +184,7 @@ void ZnFuncOwner::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   uint32_t part = 0;
   // The chunk's own error reports a reference that names nothing.
   if (!static_cast<ZnChunk*>(parameters[0])->GetObjectAndPart(context, &object, &part, true)) return;
-  auto run = Operation<ObjectTextCode>(context, *this, s_owner, "Interface.Owner");
+  auto run = ZnFunctionOperation<ObjectTextCode>(context, *this, s_owner, "Interface.Owner");
   if (run == nullptr) return;
   ZnStringRef owner = nullptr;
   run(context, object, part, &owner);
@@ -210,11 +195,11 @@ void ZnFuncOwner::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 ZnParseStatus ZnFuncWithin::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
-  if (!NextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
   if (!ParseChunk(cursor, &parameters[0])) return Refuse(cursor, kParseErrorWithinChunk);
-  if (!NextIs(cursor, kZnTokenComma) || !ParseFactor(cursor, &parameters[1]))
+  if (!ZnFunctionNextIs(cursor, kZnTokenComma) || !ParseFactor(cursor, &parameters[1]))
     return Refuse(cursor, kParseErrorWithinPoint);
-  if (!NextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
@@ -224,7 +209,7 @@ void ZnFuncWithin::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (!ResolveOrThrow(context, parameters[0], kExecErrorWithinObject, &object, &part)) return;
   ZnPoint point{0, 0};
   if (!ZnExecContextEvalExprAsPoint(context, parameters[1], kExecErrorWithinPoint, &point)) return;
-  auto run = Operation<WithinCode>(context, *this, s_within, "Interface.Within");
+  auto run = ZnFunctionOperation<WithinCode>(context, *this, s_within, "Interface.Within");
   if (run == nullptr) return;
   bool within = false;
   run(context, object, part, point, &within);
@@ -233,13 +218,14 @@ void ZnFuncWithin::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 ZnParseStatus ZnFuncIntersect::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
-  if (!NextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
-  if (!ParseChunk(cursor, &parameters[0]) || !NextIs(cursor, kZnTokenComma) || !ParseChunk(cursor, &parameters[1]))
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!ParseChunk(cursor, &parameters[0]) || !ZnFunctionNextIs(cursor, kZnTokenComma) ||
+      !ParseChunk(cursor, &parameters[1]))
     return Refuse(cursor, kParseErrorIntersect);
-  if (NextIs(cursor, kZnTokenComma) &&
+  if (ZnFunctionNextIs(cursor, kZnTokenComma) &&
       (!ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &parameters[2]) || parameters[2] == nullptr))
     return Refuse(cursor, kParseErrorIntersect);
-  if (!NextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
@@ -255,12 +241,13 @@ void ZnFuncIntersect::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (parameters[2] != nullptr) {
     ZnStringRef threshold = nullptr;
     if (!ZnExecContextEvalExprAsString(context, parameters[2], kExecErrorIntersectThreshold, &threshold)) return;
-    auto run = Operation<ThresholdCode>(context, *this, s_intersect_threshold, "Interface.IntersectWithThreshold");
+    auto run =
+        ZnFunctionOperation<ThresholdCode>(context, *this, s_intersect_threshold, "Interface.IntersectWithThreshold");
     if (run != nullptr) run(context, first, first_part, second, second_part, threshold, &overlap);
     ZnValueRelease(threshold);
     if (run == nullptr) return;
   } else {
-    auto run = Operation<IntersectCode>(context, *this, s_intersect, "Interface.Intersect");
+    auto run = ZnFunctionOperation<IntersectCode>(context, *this, s_intersect, "Interface.Intersect");
     if (run == nullptr) return;
     run(context, first, first_part, second, second_part, &overlap);
   }
@@ -277,14 +264,14 @@ void ZnFuncSelected::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   const SelectedOperations& operations = kSelectedOperations[kind];
   ZnStringRef text = nullptr;
   if (parameters[0] == nullptr) {
-    auto run = Operation<TextCode>(context, *this, s_selected[kind], operations.plain);
+    auto run = ZnFunctionOperation<TextCode>(context, *this, s_selected[kind], operations.plain);
     if (run == nullptr) return;
     run(context, &text);
   } else {
     ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!ResolveOrThrow(context, parameters[0], kExecErrorSelectedObject, &object, &part)) return;
-    auto run = Operation<ObjectTextCode>(context, *this, s_selected_of[kind], operations.of_object);
+    auto run = ZnFunctionOperation<ObjectTextCode>(context, *this, s_selected_of[kind], operations.of_object);
     if (run == nullptr) return;
     run(context, object, part, &text);
   }
@@ -332,11 +319,12 @@ void ZnFuncSelectedButton::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!ResolveOrThrow(context, parameters[1], kExecErrorSelectedButtonObject, &object, &part)) return;
-    auto run = Operation<SelectedButtonOfCode>(context, *this, s_selected_button_of, "Legacy.SelectedButtonOf");
+    auto run =
+        ZnFunctionOperation<SelectedButtonOfCode>(context, *this, s_selected_button_of, "Legacy.SelectedButtonOf");
     if (run == nullptr) return;
     run(context, flag, family, object, part, &text);
   } else {
-    auto run = Operation<SelectedButtonCode>(context, *this, s_selected_button, "Legacy.SelectedButton");
+    auto run = ZnFunctionOperation<SelectedButtonCode>(context, *this, s_selected_button, "Legacy.SelectedButton");
     if (run == nullptr) return;
     run(context, flag, family, &text);
   }
@@ -355,7 +343,7 @@ void ZnFuncMouse::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   uint32_t button = 0;
   if (!ZnExecContextEvalOptionalExprAsUnsignedInteger(context, parameters[0], 0, kExecErrorMouseButton, &button))
     return;
-  auto run = Operation<MouseCode>(context, *this, s_mouse, "Interface.Mouse");
+  auto run = ZnFunctionOperation<MouseCode>(context, *this, s_mouse, "Interface.Mouse");
   if (run == nullptr) return;
   ZnNameRef state = nullptr;
   run(context, button, &state);
@@ -377,11 +365,11 @@ void ZnFuncTopStack::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (parameters[0] != nullptr) {
     uint32_t index = 0;
     if (!ZnExecContextEvalExprAsUnsignedInteger(context, parameters[0], kExecErrorTopStack, &index)) return;
-    auto run = Operation<IndexTextCode>(context, *this, s_top_stack_of, "Interface.TopStackOf");
+    auto run = ZnFunctionOperation<IndexTextCode>(context, *this, s_top_stack_of, "Interface.TopStackOf");
     if (run == nullptr) return;
     run(context, index, &name);
   } else {
-    auto run = Operation<TextCode>(context, *this, s_top_stack, "Interface.TopStack");
+    auto run = ZnFunctionOperation<TextCode>(context, *this, s_top_stack, "Interface.TopStack");
     if (run == nullptr) return;
     run(context, &name);
   }
@@ -399,8 +387,9 @@ ZnParseStatus ZnFuncControlAtLoc::Parse(ZnScriptCursor& cursor, bool after_the) 
 void ZnFuncControlAtLoc::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnPoint point{0, 0};
   if (!ZnExecContextEvalExprAsPoint(context, parameters[0], kExecErrorControlAtLoc, &point)) return;
-  auto run = screen ? Operation<PointTextCode>(context, *this, s_control_at_screen_loc, "Interface.ControlAtScreenLoc")
-                    : Operation<PointTextCode>(context, *this, s_control_at_loc, "Interface.ControlAtLoc");
+  auto run = screen ? ZnFunctionOperation<PointTextCode>(context, *this, s_control_at_screen_loc,
+                                                         "Interface.ControlAtScreenLoc")
+                    : ZnFunctionOperation<PointTextCode>(context, *this, s_control_at_loc, "Interface.ControlAtLoc");
   if (run == nullptr) return;
   ZnStringRef control = nullptr;
   run(context, point, &control);
@@ -408,7 +397,7 @@ void ZnFuncControlAtLoc::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 }
 
 void ZnFuncScreenRects::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  auto run = Operation<ScreenRectCode>(context, *this, s_screen_rect, "Interface.ScreenRect");
+  auto run = ZnFunctionOperation<ScreenRectCode>(context, *this, s_screen_rect, "Interface.ScreenRect");
   if (run == nullptr) return;
   ZnStringRef rect = nullptr;
   run(context, 0, plural, 0, &rect);
@@ -419,13 +408,13 @@ void ZnFuncScreenRects::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 ZnParseStatus ZnFuncMeasureText::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
-  if (!NextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
   if (!ParseFactor(cursor, &parameters[0])) return Refuse(cursor, kParseErrorMeasureText);
-  if (!NextIs(cursor, kZnTokenComma) || !ParseChunk(cursor, &parameters[1]))
+  if (!ZnFunctionNextIs(cursor, kZnTokenComma) || !ParseChunk(cursor, &parameters[1]))
     return Refuse(cursor, kParseErrorMeasureChunk);
-  if (NextIs(cursor, kZnTokenComma) && !ParseFactor(cursor, &parameters[2]))
+  if (ZnFunctionNextIs(cursor, kZnTokenComma) && !ParseFactor(cursor, &parameters[2]))
     return Refuse(cursor, kParseErrorMeasureMode);
-  if (!NextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
@@ -441,7 +430,7 @@ void ZnFuncMeasureText::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     return;
   }
   // Measuring waits for the fonts: the lookup raises the error that says so.
-  auto run = Operation<MeasureCode>(context, *this, s_measure_text, "Text.MeasureText");
+  auto run = ZnFunctionOperation<MeasureCode>(context, *this, s_measure_text, "Text.MeasureText");
   ZnStringRef measured = nullptr;
   if (run != nullptr) run(context, object, text, mode, unicode, &measured);
   ZnValueRelease(text);

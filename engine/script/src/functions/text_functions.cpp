@@ -7,6 +7,7 @@
 #include <new>
 
 #include "foundation/foundation.h"
+#include "functions/function_support.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_classes.h"
@@ -67,15 +68,6 @@ constexpr uint16_t kExecErrorUniDecodeLanguage = 608;
 constexpr uint16_t kExecErrorUniDecodeData = 609;
 constexpr uint16_t kExecErrorUniEncodeLanguage = 610;
 constexpr uint16_t kExecErrorUniEncodeValue = 611;
-
-// The operation, or null after the error that names the function.
-template <typename Function>
-Function Operation(ZnExecContext& context, const ZnFunction& node, ZnMethodLookup& x_lookup, const char* name) {
-  Function code = x_lookup.Code<Function>(name);
-  if (code == nullptr)
-    ZnExecContextThrowNotAvailable(context, node.row != nullptr ? node.row->keyword : "function", name);
-  return code;
-}
 
 ZnParseStatus RefuseAtCursor(ZnScriptCursor& cursor, uint16_t error) {
   Znparseerrors->AddAtScriptCursor(error, cursor);
@@ -278,13 +270,13 @@ void EvalUniCoding(ZnExecContext& context, const ZnFunction& node, ZnExpression*
   if (!evaluated) return;
   ZnValueRef value = nullptr;
   if (with_language) {
-    TwoToValue code = Operation<TwoToValue>(context, node, *coding.with_language, coding.method);
+    TwoToValue code = ZnFunctionOperation<TwoToValue>(context, node, *coding.with_language, coding.method);
     if (code != nullptr && ZnExecContextEvalExprAsData(context, value_expression, coding.value_error, &value)) {
       CallTwo(context, code, value, language, kZnExecTypeDataRef, r_value);
       return;
     }
   } else {
-    OneToValue code = Operation<OneToValue>(context, node, *coding.without_language, coding.method);
+    OneToValue code = ZnFunctionOperation<OneToValue>(context, node, *coding.without_language, coding.method);
     if (code != nullptr &&
         (coding.encode ? ZnExecContextEvalExprAsString(context, value_expression, coding.value_error, &value)
                        : ZnExecContextEvalExprAsData(context, value_expression, coding.value_error, &value))) {
@@ -312,7 +304,7 @@ ZnParseStatus ZnFuncChunkOffset::Parse(ZnScriptCursor& cursor, bool) {
 void ZnFuncChunkOffset::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   uint32_t index = 0;
   while (index + 1 < kOffsetOperationCount && kOffsetOperations[index].chunk_type != chunk_type) ++index;
-  OffsetCode code = Operation<OffsetCode>(context, *this, s_offsets[index], kOffsetOperations[index].method);
+  OffsetCode code = ZnFunctionOperation<OffsetCode>(context, *this, s_offsets[index], kOffsetOperations[index].method);
   if (code == nullptr) return;
   // The skip is evaluated first.
   uint32_t skip = 0;
@@ -346,7 +338,7 @@ ZnParseStatus ZnFuncReplaceText::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnFuncReplaceText::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  ThreeStrings code = Operation<ThreeStrings>(context, *this, s_replace_text, "Strings.ReplaceText");
+  ThreeStrings code = ZnFunctionOperation<ThreeStrings>(context, *this, s_replace_text, "Strings.ReplaceText");
   if (code == nullptr) return;
   ZnStringRef text = nullptr, pattern = nullptr, replacement = nullptr;
   if (!EvalTwoStrings(context, parameters[0], kExecErrorReplaceTextText, parameters[1],
@@ -373,7 +365,7 @@ ZnParseStatus ZnFuncFormat::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnFuncFormat::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  FormatCode code = Operation<FormatCode>(context, *this, s_format, "Strings.Format");
+  FormatCode code = ZnFunctionOperation<FormatCode>(context, *this, s_format, "Strings.Format");
   if (code == nullptr) return;
   ZnStringRef format = nullptr;
   if (parameters->expression == nullptr) {
@@ -409,7 +401,7 @@ ZnParseStatus ZnFuncMatch::Parse(ZnScriptCursor& cursor, bool) {
 
 void ZnFuncMatch::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   const char* name = chunk ? "Strings.MatchChunk" : "Strings.MatchText";
-  MatchCode code = Operation<MatchCode>(context, *this, chunk ? s_match_chunk : s_match_text, name);
+  MatchCode code = ZnFunctionOperation<MatchCode>(context, *this, chunk ? s_match_chunk : s_match_text, name);
   if (code == nullptr) return;
   // The text: data is read as native text, anything else as a string.
   ZnValueRef value = nullptr;
@@ -464,7 +456,7 @@ ZnParseStatus ZnFuncTextDecode::Parse(ZnScriptCursor& cursor, bool after_the) {
 }
 
 void ZnFuncTextDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  TwoToValue code = Operation<TwoToValue>(context, *this, s_text_decode, "Strings.TextDecode");
+  TwoToValue code = ZnFunctionOperation<TwoToValue>(context, *this, s_text_decode, "Strings.TextDecode");
   if (code == nullptr) return;
   ZnDataRef data = nullptr;
   ZnStringRef encoding = nullptr;
@@ -485,7 +477,7 @@ ZnParseStatus ZnFuncTextEncode::Parse(ZnScriptCursor& cursor, bool after_the) {
 }
 
 void ZnFuncTextEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  TwoToValue code = Operation<TwoToValue>(context, *this, s_text_encode, "Strings.TextEncode");
+  TwoToValue code = ZnFunctionOperation<TwoToValue>(context, *this, s_text_encode, "Strings.TextEncode");
   if (code == nullptr) return;
   ZnStringRef text = nullptr, encoding = nullptr;
   if (!EvalTwoStrings(context, parameters[0], kExecErrorTextEncodeText, parameters[1], kExecErrorTextEncodeEncoding,
@@ -504,7 +496,7 @@ ZnParseStatus ZnFuncNormalizeText::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnFuncNormalizeText::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  TwoToValue code = Operation<TwoToValue>(context, *this, s_normalize_text, "Strings.NormalizeText");
+  TwoToValue code = ZnFunctionOperation<TwoToValue>(context, *this, s_normalize_text, "Strings.NormalizeText");
   if (code == nullptr) return;
   ZnStringRef text = nullptr, form = nullptr;
   if (!EvalTwoStrings(context, parameters[0], kExecErrorNormalizeText, parameters[1], kExecErrorNormalizeForm,
@@ -521,7 +513,7 @@ ZnParseStatus ZnFuncCodepointProperty::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnFuncCodepointProperty::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  TwoToValue code = Operation<TwoToValue>(context, *this, s_codepoint_property, "Strings.CodepointProperty");
+  TwoToValue code = ZnFunctionOperation<TwoToValue>(context, *this, s_codepoint_property, "Strings.CodepointProperty");
   if (code == nullptr) return;
   ZnStringRef codepoint = nullptr, property = nullptr;
   if (!EvalTwoStrings(context, parameters[0], kExecErrorCodepoint, parameters[1], kExecErrorCodepointPropertyName,
@@ -542,7 +534,8 @@ ZnParseStatus ZnFuncBinaryEncode::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnFuncBinaryEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  BinaryEncodeCode code = Operation<BinaryEncodeCode>(context, *this, s_binary_encode, "Filters.BinaryEncode");
+  BinaryEncodeCode code =
+      ZnFunctionOperation<BinaryEncodeCode>(context, *this, s_binary_encode, "Filters.BinaryEncode");
   if (code == nullptr) return;
   ZnStringRef format = nullptr;
   if (parameters->expression == nullptr) {
@@ -578,7 +571,8 @@ ZnParseStatus ZnFuncBinaryDecode::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnFuncBinaryDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  BinaryDecodeCode code = Operation<BinaryDecodeCode>(context, *this, s_binary_decode, "Filters.BinaryDecode");
+  BinaryDecodeCode code =
+      ZnFunctionOperation<BinaryDecodeCode>(context, *this, s_binary_decode, "Filters.BinaryDecode");
   if (code == nullptr) return;
   ZnValueRef value = nullptr;
   ZnStringRef format = nullptr;
