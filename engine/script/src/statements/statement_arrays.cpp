@@ -92,15 +92,6 @@ void StoreResult(ZnExecContext& context, ZnVariableRef* variable, ZnContainer* c
   }
 }
 
-// The operation of that name and shape, or null after the error that names
-// it.
-template <typename Function>
-Function Operation(ZnExecContext& context, ZnMethodLookup& x_lookup, const char* word, const char* name) {
-  Function code = x_lookup.Code<Function>(name);
-  if (code == nullptr) ZnExecContextThrowNotAvailable(context, word, name);
-  return code;
-}
-
 }  // namespace
 
 // ---- combine and split ----------------------------------------------------------
@@ -170,16 +161,17 @@ ZnValueRef ZnSplitStatement::Convert(ZnExecContext& context, ZnValueRef value, Z
       return nullptr;
     }
     if (as_set) {
-      auto code = Operation<CombineArrayBy>(context, s_combine_as_set, "combine", "Arrays.CombineAsSet");
+      auto code = ZnRuntimeOperation<CombineArrayBy>(context, s_combine_as_set, "combine", "Arrays.CombineAsSet");
       if (code != nullptr) code(context, array, first, &result);
     } else if (form == kZnSplitFormByRow) {
-      auto code = Operation<CombineArrayByForm>(context, s_combine_by_row, "combine", "Arrays.CombineByRow");
+      auto code = ZnRuntimeOperation<CombineArrayByForm>(context, s_combine_by_row, "combine", "Arrays.CombineByRow");
       if (code != nullptr) code(context, array, &result);
     } else if (form == kZnSplitFormByColumn) {
-      auto code = Operation<CombineArrayByForm>(context, s_combine_by_column, "combine", "Arrays.CombineByColumn");
+      auto code =
+          ZnRuntimeOperation<CombineArrayByForm>(context, s_combine_by_column, "combine", "Arrays.CombineByColumn");
       if (code != nullptr) code(context, array, &result);
     } else {
-      auto code = Operation<CombineArray>(context, s_combine, "combine", "Arrays.Combine");
+      auto code = ZnRuntimeOperation<CombineArray>(context, s_combine, "combine", "Arrays.Combine");
       if (code != nullptr) code(context, array, first, second, &result);
     }
     ZnValueRelease(array);
@@ -191,14 +183,14 @@ ZnValueRef ZnSplitStatement::Convert(ZnExecContext& context, ZnValueRef value, Z
     return nullptr;
   }
   if (as_set) {
-    auto code = Operation<SplitTextBy>(context, s_split_as_set, "split", "Arrays.SplitAsSet");
+    auto code = ZnRuntimeOperation<SplitTextBy>(context, s_split_as_set, "split", "Arrays.SplitAsSet");
     if (code != nullptr) code(context, text, first, &result);
   } else if (form == kZnSplitFormByColumn) {
-    auto code = Operation<SplitTextByColumn>(context, s_split_by_column, "split", "Arrays.SplitByColumn");
+    auto code = ZnRuntimeOperation<SplitTextByColumn>(context, s_split_by_column, "split", "Arrays.SplitByColumn");
     if (code != nullptr) code(context, text, &result);
   } else {
     // By row is the split at the row delimiter.
-    auto code = Operation<SplitText>(context, s_split, "split", "Arrays.Split");
+    auto code = ZnRuntimeOperation<SplitText>(context, s_split, "split", "Arrays.Split");
     if (code != nullptr) code(context, text, first, second, &result);
   }
   ZnValueRelease(text);
@@ -227,8 +219,8 @@ ZnParseStatus ZnUnionStatement::Parse(ZnScriptCursor& cursor) {
 
 void ZnUnionStatement::Exec(ZnExecContext& context) {
   const char* name = kMergeNames[intersect ? 1 : 0][recursively ? 1 : 0];
-  Merge code = Operation<Merge>(context, s_merges[intersect ? 1 : 0][recursively ? 1 : 0],
-                                intersect ? "intersect" : "union", name);
+  Merge code = ZnRuntimeOperation<Merge>(context, s_merges[intersect ? 1 : 0][recursively ? 1 : 0],
+                                         intersect ? "intersect" : "union", name);
   if (code == nullptr) return;
   ZnValueRef other = nullptr;
   if (!ZnExecContextEvalExprAsValue(context, source, kZnExecErrorArrayStatement, &other)) return;
