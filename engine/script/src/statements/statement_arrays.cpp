@@ -11,6 +11,7 @@
 #include "script/statement_factory.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
+#include "statements/files/statement_words.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ ZnStatement* NewSplit(uint32_t) { return new (std::nothrow) ZnSplitStatement(fal
 ZnStatement* NewIntersect(uint32_t) { return new (std::nothrow) ZnUnionStatement(true); }
 ZnStatement* NewUnion(uint32_t) { return new (std::nothrow) ZnUnionStatement(false); }
 
-ZnParseStatus Refuse(ZnScriptCursor& cursor, uint16_t error) {
-  Znparseerrors->AddAtScriptCursor(error, cursor);
-  return kZnParseError;
-}
-
 // The destination: a word that names a variable in scope, with its key
 // path. 14 otherwise.
 ZnParseStatus ParseVariable(ZnScriptCursor& cursor, ZnVariableRef** r_variable) {
@@ -56,7 +52,7 @@ ZnParseStatus ParseVariable(ZnScriptCursor& cursor, ZnVariableRef** r_variable) 
     }
   }
   delete node;
-  return Refuse(cursor, kZnParseErrorArrayVariable);
+  return ZnStatementFail(cursor, kZnParseErrorArrayVariable);
 }
 
 // The value of the variable or element, and its container (which the
@@ -106,7 +102,7 @@ ZnParseStatus ZnSplitStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
   if (ParseVariable(cursor, &variable) != kZnParseNormal) return kZnParseError;
   if (!cursor.SkipWord("with") && !cursor.SkipWord("by") && !cursor.SkipWord("using"))
-    return Refuse(cursor, kZnParseErrorArrayPreposition);
+    return ZnStatementFail(cursor, kZnParseErrorArrayPreposition);
   if (cursor.SkipWord("column")) {
     form = kZnSplitFormByColumn;
   } else if (cursor.SkipWord("row")) {
@@ -114,12 +110,12 @@ ZnParseStatus ZnSplitStatement::Parse(ZnScriptCursor& cursor) {
   } else {
     // Single factors, so that "and" stays free to join the two.
     if (!ZnScriptCursorParseExpressionOrNothing(cursor, true, false, &first_delimiter))
-      return Refuse(cursor, kZnParseErrorArrayDelimiter);
+      return ZnStatementFail(cursor, kZnParseErrorArrayDelimiter);
     if (cursor.SkipWord("and") && !ZnScriptCursorParseExpressionOrNothing(cursor, true, false, &second_delimiter))
-      return Refuse(cursor, kZnParseErrorArrayDelimiter);
+      return ZnStatementFail(cursor, kZnParseErrorArrayDelimiter);
   }
   if (cursor.SkipWord("as")) {
-    if (!cursor.SkipWord("set") || second_delimiter != nullptr) return Refuse(cursor, kZnParseErrorArrayAsSet);
+    if (!cursor.SkipWord("set") || second_delimiter != nullptr) return ZnStatementFail(cursor, kZnParseErrorArrayAsSet);
     as_set = true;
   }
   return kZnParseNormal;
@@ -209,10 +205,10 @@ ZnParseStatus ZnUnionStatement::Parse(ZnScriptCursor& cursor) {
   if (ParseVariable(cursor, &variable) != kZnParseNormal) return kZnParseError;
   // "with" or "by" may be left out.
   uint32_t type = 0;
-  if (cursor.NextToken(&type) != kZnParseNormal) return Refuse(cursor, kZnParseErrorArrayPreposition);
+  if (cursor.NextToken(&type) != kZnParseNormal) return ZnStatementFail(cursor, kZnParseErrorArrayPreposition);
   if (type != kZnTokenWord || (!cursor.TokenIs("with") && !cursor.TokenIs("by"))) cursor.StepBack();
   if (!ZnScriptCursorParseExpressionOrNothing(cursor, true, false, &source))
-    return Refuse(cursor, kZnParseErrorArrayDelimiter);
+    return ZnStatementFail(cursor, kZnParseErrorArrayDelimiter);
   recursively = cursor.SkipWord("recursively");
   return kZnParseNormal;
 }
