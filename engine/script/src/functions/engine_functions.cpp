@@ -49,11 +49,6 @@ ZnMethodLookup s_command_argument;
 ZnMethodLookup s_target;
 ZnMethodLookup s_target_contents;
 
-ZnParseStatus Refuse(ZnScriptCursor& cursor, uint16_t error) {
-  Znparseerrors->AddAtScriptCursor(error, cursor);
-  return kZnParseError;
-}
-
 // Takes over the result unless the evaluation failed after all.
 void Store(ZnExecContext& context, ZnValueRef result, ZnExecValue& r_value) {
   if (context.IsFailedStatus() || result == nullptr) {
@@ -72,18 +67,20 @@ ZnParseStatus ZnFuncValue::Parse(ZnScriptCursor& cursor, bool after_the) {
   if (after_the) {
     if (ZnExpressionParseOneOrTwoParameters(cursor, true, &parameters[0], &parameters[1]) == kZnParseNormal)
       return kZnParseNormal;
-    return Refuse(cursor, kParseErrorValueExpression);
+    return ZnFunctionRefuse(cursor, kParseErrorValueExpression);
   }
-  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorMissingOpenParenthesis);
   if (!ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &parameters[0]))
-    return Refuse(cursor, kParseErrorValueExpression);
+    return ZnFunctionRefuse(cursor, kParseErrorValueExpression);
   if (ZnFunctionNextIs(cursor, kZnTokenComma)) {
     ZnChunk* object = new (std::nothrow) ZnChunk(false);
     parameters[1] = object;
     if (object == nullptr || object->Parse(cursor, false) != kZnParseNormal)
-      return Refuse(cursor, kParseErrorValueObject);
+      return ZnFunctionRefuse(cursor, kParseErrorValueObject);
   }
-  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
@@ -121,7 +118,7 @@ ZnParseStatus ZnFuncUuid::Parse(ZnScriptCursor& cursor, bool after_the) {
   if (ZnExpressionParseParameterList(cursor, found, &count) != kZnParseNormal) return kZnParseError;
   if (count > kParameterCount) {
     ZnExpressionArrayDelete(found, count);
-    return Refuse(cursor, kParseErrorUuid);
+    return ZnFunctionRefuse(cursor, kParseErrorUuid);
   }
   for (uint16_t i = 0; i < count; ++i) parameters[i] = found[i];
   return kZnParseNormal;

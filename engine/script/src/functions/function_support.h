@@ -1,9 +1,10 @@
 // What the function nodes written by hand share: the runtime operation a
-// node calls, and the punctuation of their forms.
+// node calls, the punctuation of their forms and their parse errors.
 #pragma once
 
 #include <cstdint>
 
+#include "script/error_list.h"
 #include "script/expression_classes.h"
 #include "script/function_table.h"
 #include "script/runtime_binding.h"
@@ -25,4 +26,10 @@ inline bool ZnFunctionNextIs(ZnScriptCursor& cursor, uint32_t wanted) {
   if (status == kZnParseNormal && type == wanted) return true;
   if (status == kZnParseNormal) cursor.StepBack();
   return false;
+}
+
+// Adds the parse error at the cursor and answers the parse error status.
+inline ZnParseStatus ZnFunctionRefuse(ZnScriptCursor& cursor, uint16_t error) {
+  Znparseerrors->AddAtScriptCursor(error, cursor);
+  return kZnParseError;
 }

@@ -68,11 +68,6 @@ using SelectedButtonCode = void (*)(ZnExecContext&, bool, uint32_t, ZnStringRef*
 using SelectedButtonOfCode = void (*)(ZnExecContext&, bool, uint32_t, ZnObjectBase*, uint32_t, ZnStringRef*);
 using MeasureCode = void (*)(ZnExecContext&, ZnObjectBase*, ZnStringRef, ZnStringRef, bool, ZnStringRef*);
 
-ZnParseStatus Refuse(ZnScriptCursor& cursor, uint16_t error) {
-  Znparseerrors->AddAtScriptCursor(error, cursor);
-  return kZnParseError;
-}
-
 // The next word is "of" (consumed); else nothing is read.
 bool NextIsOf(ZnScriptCursor& cursor) {
   return cursor.SkipKeyword(kZnKeywordTableFactor, kZnKeywordTypeOf, 0) == kZnParseNormal;
@@ -92,12 +87,14 @@ ZnParseStatus ParseOptionalObject(ZnFunction& node, ZnScriptCursor& cursor, bool
                                   ZnExpression** r_object) {
   node.SetPosition(cursor);
   if (NextIsOf(cursor))
-    return ParseChunk(cursor, r_object) ? kZnParseNormal : Refuse(cursor, kParseErrorObjectChunk);
+    return ParseChunk(cursor, r_object) ? kZnParseNormal : ZnFunctionRefuse(cursor, kParseErrorObjectChunk);
   if (after_the && !required) return kZnParseNormal;
-  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorMissingOpenParenthesis);
   if (!required && ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis)) return kZnParseNormal;
-  if (!ParseChunk(cursor, r_object)) return Refuse(cursor, kParseErrorObjectChunk);
-  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+  if (!ParseChunk(cursor, r_object)) return ZnFunctionRefuse(cursor, kParseErrorObjectChunk);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
@@ -195,11 +192,13 @@ void ZnFuncOwner::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 ZnParseStatus ZnFuncWithin::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
-  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
-  if (!ParseChunk(cursor, &parameters[0])) return Refuse(cursor, kParseErrorWithinChunk);
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!ParseChunk(cursor, &parameters[0])) return ZnFunctionRefuse(cursor, kParseErrorWithinChunk);
   if (!ZnFunctionNextIs(cursor, kZnTokenComma) || !ParseFactor(cursor, &parameters[1]))
-    return Refuse(cursor, kParseErrorWithinPoint);
-  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+    return ZnFunctionRefuse(cursor, kParseErrorWithinPoint);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
@@ -218,14 +217,16 @@ void ZnFuncWithin::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 ZnParseStatus ZnFuncIntersect::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
-  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorMissingOpenParenthesis);
   if (!ParseChunk(cursor, &parameters[0]) || !ZnFunctionNextIs(cursor, kZnTokenComma) ||
       !ParseChunk(cursor, &parameters[1]))
-    return Refuse(cursor, kParseErrorIntersect);
+    return ZnFunctionRefuse(cursor, kParseErrorIntersect);
   if (ZnFunctionNextIs(cursor, kZnTokenComma) &&
       (!ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &parameters[2]) || parameters[2] == nullptr))
-    return Refuse(cursor, kParseErrorIntersect);
-  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+    return ZnFunctionRefuse(cursor, kParseErrorIntersect);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
@@ -282,7 +283,7 @@ void ZnFuncSelected::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 ZnParseStatus ZnFuncSelectedButton::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
-  if (!NextIsOf(cursor)) return Refuse(cursor, kParseErrorSelectedButtonOf);
+  if (!NextIsOf(cursor)) return ZnFunctionRefuse(cursor, kParseErrorSelectedButtonOf);
   // "background" or "card" names the layer of the family's buttons.
   ZnScriptCursor before(cursor);
   uint32_t type = 0;
@@ -302,10 +303,11 @@ ZnParseStatus ZnFuncSelectedButton::Parse(ZnScriptCursor& cursor, bool) {
       cursor.LookupKeyword(kZnKeywordTableFactor, &entry) != kZnParseNormal ||
       entry->type != kZnKeywordTypeProperty || (entry->id & 0xFFFF) != kPropertyFamily) {
     cursor = before;
-    return Refuse(cursor, kParseErrorSelectedButtonFamily);
+    return ZnFunctionRefuse(cursor, kParseErrorSelectedButtonFamily);
   }
-  if (!ParseFactor(cursor, &parameters[0])) return Refuse(cursor, kParseErrorSelectedButtonNumber);
-  if (NextIsOf(cursor) && !ParseChunk(cursor, &parameters[1])) return Refuse(cursor, kParseErrorSelectedButtonObject);
+  if (!ParseFactor(cursor, &parameters[0])) return ZnFunctionRefuse(cursor, kParseErrorSelectedButtonNumber);
+  if (NextIsOf(cursor) && !ParseChunk(cursor, &parameters[1]))
+    return ZnFunctionRefuse(cursor, kParseErrorSelectedButtonObject);
   return kZnParseNormal;
 }
 
@@ -336,7 +338,7 @@ void ZnFuncSelectedButton::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 ZnParseStatus ZnFuncMouse::Parse(ZnScriptCursor& cursor, bool after_the) {
   SetPosition(cursor);
   if (ZnExpressionParseOptionalParameter(cursor, after_the, &parameters[0]) == kZnParseNormal) return kZnParseNormal;
-  return Refuse(cursor, kParseErrorMouse);
+  return ZnFunctionRefuse(cursor, kParseErrorMouse);
 }
 
 void ZnFuncMouse::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -357,7 +359,7 @@ void ZnFuncMouse::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 ZnParseStatus ZnFuncTopStack::Parse(ZnScriptCursor& cursor, bool after_the) {
   SetPosition(cursor);
   if (ZnExpressionParseOptionalParameter(cursor, after_the, &parameters[0]) == kZnParseNormal) return kZnParseNormal;
-  return Refuse(cursor, kParseErrorTopStack);
+  return ZnFunctionRefuse(cursor, kParseErrorTopStack);
 }
 
 void ZnFuncTopStack::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -381,7 +383,7 @@ void ZnFuncTopStack::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 ZnParseStatus ZnFuncControlAtLoc::Parse(ZnScriptCursor& cursor, bool after_the) {
   SetPosition(cursor);
   if (ZnExpressionParseOneParameter(cursor, after_the, &parameters[0]) == kZnParseNormal) return kZnParseNormal;
-  return Refuse(cursor, kParseErrorControlAtLoc);
+  return ZnFunctionRefuse(cursor, kParseErrorControlAtLoc);
 }
 
 void ZnFuncControlAtLoc::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -408,13 +410,15 @@ void ZnFuncScreenRects::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 ZnParseStatus ZnFuncMeasureText::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
-  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
-  if (!ParseFactor(cursor, &parameters[0])) return Refuse(cursor, kParseErrorMeasureText);
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!ParseFactor(cursor, &parameters[0])) return ZnFunctionRefuse(cursor, kParseErrorMeasureText);
   if (!ZnFunctionNextIs(cursor, kZnTokenComma) || !ParseChunk(cursor, &parameters[1]))
-    return Refuse(cursor, kParseErrorMeasureChunk);
+    return ZnFunctionRefuse(cursor, kParseErrorMeasureChunk);
   if (ZnFunctionNextIs(cursor, kZnTokenComma) && !ParseFactor(cursor, &parameters[2]))
-    return Refuse(cursor, kParseErrorMeasureMode);
-  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+    return ZnFunctionRefuse(cursor, kParseErrorMeasureMode);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 

@@ -69,11 +69,6 @@ constexpr uint16_t kExecErrorUniDecodeData = 609;
 constexpr uint16_t kExecErrorUniEncodeLanguage = 610;
 constexpr uint16_t kExecErrorUniEncodeValue = 611;
 
-ZnParseStatus RefuseAtCursor(ZnScriptCursor& cursor, uint16_t error) {
-  Znparseerrors->AddAtScriptCursor(error, cursor);
-  return kZnParseError;
-}
-
 ZnParseStatus RefuseAtNode(const ZnFunction& node, uint16_t error) {
   Znparseerrors->AddAt(error, node.line, node.column);
   return kZnParseError;
@@ -245,7 +240,7 @@ ZnParseStatus ParseValueAndLanguage(ZnScriptCursor& cursor, bool after_the, ZnEx
                                     ZnExpression** r_language) {
   if (ZnExpressionParseOneOrTwoParameters(cursor, after_the, r_value, r_language) == kZnParseNormal)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorUniCode);
+  return ZnFunctionRefuse(cursor, kParseErrorUniCode);
 }
 
 // What tells uniencode and unidecode apart: their operations and error
@@ -298,7 +293,7 @@ ZnParseStatus ZnFuncChunkOffset::Parse(ZnScriptCursor& cursor, bool) {
   if (ZnExpressionParseTwoOrThreeParameters(cursor, &parameters[0], &parameters[1], &parameters[2]) ==
       kZnParseNormal)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorOffset);
+  return ZnFunctionRefuse(cursor, kParseErrorOffset);
 }
 
 void ZnFuncChunkOffset::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -334,7 +329,7 @@ ZnParseStatus ZnFuncReplaceText::Parse(ZnScriptCursor& cursor, bool) {
           kZnParseNormal &&
       parameters[2] != nullptr)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorReplaceText);
+  return ZnFunctionRefuse(cursor, kParseErrorReplaceText);
 }
 
 void ZnFuncReplaceText::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -452,7 +447,7 @@ ZnParseStatus ZnFuncTextDecode::Parse(ZnScriptCursor& cursor, bool after_the) {
   SetPosition(cursor);
   if (ZnExpressionParseOneOrTwoParameters(cursor, after_the, &parameters[0], &parameters[1]) == kZnParseNormal)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorTextDecode);
+  return ZnFunctionRefuse(cursor, kParseErrorTextDecode);
 }
 
 void ZnFuncTextDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -473,7 +468,7 @@ ZnParseStatus ZnFuncTextEncode::Parse(ZnScriptCursor& cursor, bool after_the) {
   SetPosition(cursor);
   if (ZnExpressionParseOneOrTwoParameters(cursor, after_the, &parameters[0], &parameters[1]) == kZnParseNormal)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorTextEncode);
+  return ZnFunctionRefuse(cursor, kParseErrorTextEncode);
 }
 
 void ZnFuncTextEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -492,7 +487,7 @@ ZnParseStatus ZnFuncNormalizeText::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
   if (ZnExpressionParseTwoParameters(cursor, &parameters[0], &parameters[1]) == kZnParseNormal)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorNormalizeText);
+  return ZnFunctionRefuse(cursor, kParseErrorNormalizeText);
 }
 
 void ZnFuncNormalizeText::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -509,7 +504,7 @@ ZnParseStatus ZnFuncCodepointProperty::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
   if (ZnExpressionParseTwoParameters(cursor, &parameters[0], &parameters[1]) == kZnParseNormal)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorCodepointProperty);
+  return ZnFunctionRefuse(cursor, kParseErrorCodepointProperty);
 }
 
 void ZnFuncCodepointProperty::Eval(ZnExecContext& context, ZnExecValue& r_value) {
