@@ -291,25 +291,20 @@ class ZnFuncMouse : public ZnFunctionWithParameters<1> {
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
-class ZnFuncSelectedChunk : public ZnFunctionWithParameters<1> {
- public:
-  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
-  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+// The selected family: "selectedChunk", "selectedLine", "selectedLoc" and
+// "selectedText", each of the selection or of an optional field.
+enum ZnSelectedKind : uint8_t {
+  kZnSelectedChunk,
+  kZnSelectedLine,
+  kZnSelectedLoc,
+  kZnSelectedText,
 };
-class ZnFuncSelectedLine : public ZnFunctionWithParameters<1> {
+class ZnFuncSelected : public ZnFunctionWithParameters<1> {
  public:
+  explicit ZnFuncSelected(ZnSelectedKind which) : kind(which) {}
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
-};
-class ZnFuncSelectedLoc : public ZnFunctionWithParameters<1> {
- public:
-  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
-  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
-};
-class ZnFuncSelectedText : public ZnFunctionWithParameters<1> {
- public:
-  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
-  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  ZnSelectedKind kind;
 };
 class ZnFuncOwner : public ZnFunctionWithParameters<1> {
  public:

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "foundation/foundation.h"
+#include "functions/function_support.h"
 #include "script/chunk.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -48,17 +49,6 @@ ZnMethodLookup s_command_argument;
 ZnMethodLookup s_target;
 ZnMethodLookup s_target_contents;
 
-ZnParseStatus Refuse(ZnScriptCursor& cursor, uint16_t error) {
-  Znparseerrors->AddAtScriptCursor(error, cursor);
-  return kZnParseError;
-}
-
-// The operation, or null after the error that names the function.
-template <typename Function>
-Function Operation(ZnExecContext& context, const ZnFunction& node, ZnMethodLookup& x_lookup, const char* name) {
-  return ZnRuntimeOperation<Function>(context, x_lookup, node.row != nullptr ? node.row->keyword : "function", name);
-}
-
 // Takes over the result unless the evaluation failed after all.
 void Store(ZnExecContext& context, ZnValueRef result, ZnExecValue& r_value) {
   if (context.IsFailedStatus() || result == nullptr) {
@@ -66,15 +56,6 @@ void Store(ZnExecContext& context, ZnValueRef result, ZnExecValue& r_value) {
     return;
   }
   ZnExecValueSetValue(r_value, result);
-}
-
-// The next token is the punctuation of that type; nothing is read when not.
-bool NextIs(ZnScriptCursor& cursor, uint32_t wanted) {
-  uint32_t type = 0;
-  ZnParseStatus status = cursor.NextToken(&type);
-  if (status == kZnParseNormal && type == wanted) return true;
-  if (status == kZnParseNormal) cursor.StepBack();
-  return false;
 }
 
 }  // namespace
@@ -86,18 +67,20 @@ ZnParseStatus ZnFuncValue::Parse(ZnScriptCursor& cursor, bool after_the) {
   if (after_the) {
     if (ZnExpressionParseOneOrTwoParameters(cursor, true, &parameters[0], &parameters[1]) == kZnParseNormal)
       return kZnParseNormal;
-    return Refuse(cursor, kParseErrorValueExpression);
+    return ZnFunctionRefuse(cursor, kParseErrorValueExpression);
   }
-  if (!NextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorMissingOpenParenthesis);
   if (!ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &parameters[0]))
-    return Refuse(cursor, kParseErrorValueExpression);
-  if (NextIs(cursor, kZnTokenComma)) {
+    return ZnFunctionRefuse(cursor, kParseErrorValueExpression);
+  if (ZnFunctionNextIs(cursor, kZnTokenComma)) {
     ZnChunk* object = new (std::nothrow) ZnChunk(false);
     parameters[1] = object;
     if (object == nullptr || object->Parse(cursor, false) != kZnParseNormal)
-      return Refuse(cursor, kParseErrorValueObject);
+      return ZnFunctionRefuse(cursor, kParseErrorValueObject);
   }
-  if (!NextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
@@ -114,10 +97,10 @@ void ZnFuncValue::Eval(ZnExecContext& context, ZnExecValue& r_value) {
       ZnExecContextThrow(context, kExecErrorValueObject, nullptr);
       return;
     }
-    auto code = Operation<ValueWithObjectCode>(context, *this, s_value_with_object, "Engine.ValueWithObject");
+    auto code = ZnFunctionOperation<ValueWithObjectCode>(context, *this, s_value_with_object, "Engine.ValueWithObject");
     if (code != nullptr) code(context, text, object, part, &result);
   } else {
-    auto code = Operation<ValueCode>(context, *this, s_value, "Engine.Value");
+    auto code = ZnFunctionOperation<ValueCode>(context, *this, s_value, "Engine.Value");
     if (code != nullptr) code(context, text, &result);
   }
   ZnValueRelease(text);
@@ -135,7 +118,7 @@ ZnParseStatus ZnFuncUuid::Parse(ZnScriptCursor& cursor, bool after_the) {
   if (ZnExpressionParseParameterList(cursor, found, &count) != kZnParseNormal) return kZnParseError;
   if (count > kParameterCount) {
     ZnExpressionArrayDelete(found, count);
-    return Refuse(cursor, kParseErrorUuid);
+    return ZnFunctionRefuse(cursor, kParseErrorUuid);
   }
   for (uint16_t i = 0; i < count; ++i) parameters[i] = found[i];
   return kZnParseNormal;
@@ -144,7 +127,7 @@ ZnParseStatus ZnFuncUuid::Parse(ZnScriptCursor& cursor, bool after_the) {
 void ZnFuncUuid::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnStringRef uuid = nullptr;
   if (parameters[0] == nullptr) {
-    auto code = Operation<TextCode>(context, *this, s_uuid_random, "Engine.Uuid");
+    auto code = ZnFunctionOperation<TextCode>(context, *this, s_uuid_random, "Engine.Uuid");
     if (code != nullptr) code(context, &uuid);
     Store(context, uuid, r_value);
     return;
@@ -160,7 +143,7 @@ void ZnFuncUuid::Eval(ZnExecContext& context, ZnExecValue& r_value) {
       ZnExecContextThrow(context, kExecErrorUuidArguments, nullptr);
       return;
     }
-    auto code = Operation<TextCode>(context, *this, s_uuid_random, "Engine.Uuid");
+    auto code = ZnFunctionOperation<TextCode>(context, *this, s_uuid_random, "Engine.Uuid");
     if (code != nullptr) code(context, &uuid);
     Store(context, uuid, r_value);
     return;
@@ -180,8 +163,8 @@ void ZnFuncUuid::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnValueRelease(name_space);
     return;
   }
-  auto code = md5 ? Operation<NameBasedUuidCode>(context, *this, s_uuid_md5, "Engine.UuidMd5")
-                  : Operation<NameBasedUuidCode>(context, *this, s_uuid_sha1, "Engine.UuidSha1");
+  auto code = md5 ? ZnFunctionOperation<NameBasedUuidCode>(context, *this, s_uuid_md5, "Engine.UuidMd5")
+                  : ZnFunctionOperation<NameBasedUuidCode>(context, *this, s_uuid_sha1, "Engine.UuidSha1");
   if (code != nullptr) code(context, name_space, name, &uuid);
   ZnValueRelease(name_space);
   ZnValueRelease(name);
@@ -191,7 +174,7 @@ void ZnFuncUuid::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 // ---- The command line ------------------------------------------------------------
 
 void ZnFuncCommandName::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  auto code = Operation<TextCode>(context, *this, s_command_name, "Engine.CommandName");
+  auto code = ZnFunctionOperation<TextCode>(context, *this, s_command_name, "Engine.CommandName");
   ZnStringRef name = nullptr;
   if (code != nullptr) code(context, &name);
   Store(context, name, r_value);
@@ -207,13 +190,13 @@ ZnParseStatus ZnFuncCommandArguments::Parse(ZnScriptCursor& cursor, bool after_t
 void ZnFuncCommandArguments::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnValueRef result = nullptr;
   if (parameters[0] == nullptr) {
-    auto code = Operation<ArgumentsCode>(context, *this, s_command_arguments, "Engine.CommandArguments");
+    auto code = ZnFunctionOperation<ArgumentsCode>(context, *this, s_command_arguments, "Engine.CommandArguments");
     if (code != nullptr) code(context, &result);
   } else {
     uint32_t index = 0;
     if (!ZnExecContextEvalExprAsUnsignedInteger(context, parameters[0], kExecErrorCommandArgumentIndex, &index))
       return;
-    auto code = Operation<ArgumentCode>(context, *this, s_command_argument, "Engine.CommandArgumentAtIndex");
+    auto code = ZnFunctionOperation<ArgumentCode>(context, *this, s_command_argument, "Engine.CommandArgumentAtIndex");
     if (code != nullptr) code(context, index, &result);
   }
   Store(context, result, r_value);
@@ -222,8 +205,8 @@ void ZnFuncCommandArguments::Eval(ZnExecContext& context, ZnExecValue& r_value) 
 // ---- target ---------------------------------------------------------------------------
 
 void ZnFuncTarget::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  auto code = contents ? Operation<TextCode>(context, *this, s_target_contents, "Engine.TargetContents")
-                       : Operation<TextCode>(context, *this, s_target, "Engine.Target");
+  auto code = contents ? ZnFunctionOperation<TextCode>(context, *this, s_target_contents, "Engine.TargetContents")
+                       : ZnFunctionOperation<TextCode>(context, *this, s_target, "Engine.Target");
   ZnStringRef target = nullptr;
   if (code != nullptr) code(context, &target);
   Store(context, target, r_value);

@@ -96,13 +96,13 @@ ZnFunction* NewOwnFunction(int16_t id) {
     case 192:
       return new (std::nothrow) ZnFuncSelectedButton();
     case 193:
-      return new (std::nothrow) ZnFuncSelectedChunk();
+      return new (std::nothrow) ZnFuncSelected(kZnSelectedChunk);
     case 196:
-      return new (std::nothrow) ZnFuncSelectedLine();
+      return new (std::nothrow) ZnFuncSelected(kZnSelectedLine);
     case 197:
-      return new (std::nothrow) ZnFuncSelectedLoc();
+      return new (std::nothrow) ZnFuncSelected(kZnSelectedLoc);
     case 198:
-      return new (std::nothrow) ZnFuncSelectedText();
+      return new (std::nothrow) ZnFuncSelected(kZnSelectedText);
     case 200:
       return new (std::nothrow) ZnFuncChunkOffset(kZnChunkOffsetSentence);
     case 201:

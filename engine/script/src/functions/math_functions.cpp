@@ -4,6 +4,7 @@
 // evaluates them in its order with one error number each, and calls one
 // operation of the Math or Arrays module.
 #include "foundation/foundation.h"
+#include "functions/function_support.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_classes.h"
@@ -67,18 +68,9 @@ void StoreReference(ZnExecContext& context, ZnValueRef result, uint32_t type, Zn
   r_value.type = type;
 }
 
-// The operation, or null after the error that names the function.
-template <typename Function>
-Function Operation(ZnExecContext& context, const ZnFunction& node, ZnMethodLookup& x_lookup, const char* name) {
-  Function code = x_lookup.Code<Function>(name);
-  if (code == nullptr)
-    ZnExecContextThrowNotAvailable(context, node.row != nullptr ? node.row->keyword : "function", name);
-  return code;
-}
-
 void EvalTwoReals(ZnExecContext& context, const ZnFunctionWithParameters<2>& node, ZnMethodLookup& x_lookup,
                   const char* name, uint16_t first_error, uint16_t second_error, ZnExecValue& r_value) {
-  TwoReals code = Operation<TwoReals>(context, node, x_lookup, name);
+  TwoReals code = ZnFunctionOperation<TwoReals>(context, node, x_lookup, name);
   double first, second;
   if (code == nullptr || !ZnExecContextEvalExprAsReal(context, node.parameters[0], first_error, &first) ||
       !ZnExecContextEvalExprAsReal(context, node.parameters[1], second_error, &second))
@@ -93,8 +85,8 @@ void EvalRounding(ZnExecContext& context, const ZnFunctionWithParameters<2>& nod
                   const char* plain, ZnMethodLookup& x_precise, const char* precise, ZnExecValue& r_value) {
   constexpr uint16_t kExecErrorRound = 469;
   bool with_precision = node.parameters[1] != nullptr;
-  OneReal plain_code = with_precision ? nullptr : Operation<OneReal>(context, node, x_plain, plain);
-  TwoReals precise_code = with_precision ? Operation<TwoReals>(context, node, x_precise, precise) : nullptr;
+  OneReal plain_code = with_precision ? nullptr : ZnFunctionOperation<OneReal>(context, node, x_plain, plain);
+  TwoReals precise_code = with_precision ? ZnFunctionOperation<TwoReals>(context, node, x_precise, precise) : nullptr;
   if (plain_code == nullptr && precise_code == nullptr) return;
   double value, precision = 0;
   if (!ZnExecContextEvalExprAsReal(context, node.parameters[0], kExecErrorRound, &value)) return;
@@ -163,7 +155,8 @@ ZnParseStatus ZnFuncMatrixMultiply::Parse(ZnScriptCursor& cursor, bool) {
 
 void ZnFuncMatrixMultiply::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   constexpr uint16_t kExecErrorMatrix = 304;
-  TwoArraysToArray code = Operation<TwoArraysToArray>(context, *this, s_matrix_multiply, "Arrays.MatrixMultiply");
+  TwoArraysToArray code =
+      ZnFunctionOperation<TwoArraysToArray>(context, *this, s_matrix_multiply, "Arrays.MatrixMultiply");
   ZnArrayRef first = nullptr, second = nullptr;
   if (code == nullptr || !ZnExecContextEvalExprAsArray(context, parameters[0], kExecErrorMatrix, &first)) return;
   if (ZnExecContextEvalExprAsArray(context, parameters[1], kExecErrorMatrix, &second)) {
@@ -181,7 +174,7 @@ ZnParseStatus ZnFuncVectorDotProduct::Parse(ZnScriptCursor& cursor, bool) {
 
 void ZnFuncVectorDotProduct::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   TwoArraysToReal code =
-      Operation<TwoArraysToReal>(context, *this, s_vector_dot_product, "Arrays.VectorDotProduct");
+      ZnFunctionOperation<TwoArraysToReal>(context, *this, s_vector_dot_product, "Arrays.VectorDotProduct");
   ZnArrayRef first = nullptr, second = nullptr;
   if (code == nullptr || !ZnExecContextEvalExprAsArray(context, parameters[0], 889, &first)) return;
   if (ZnExecContextEvalExprAsArray(context, parameters[1], 890, &second)) {
@@ -206,7 +199,7 @@ ZnParseStatus ZnFuncBaseConvert::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnFuncBaseConvert::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  BaseConvert code = Operation<BaseConvert>(context, *this, s_base_convert, "Math.BaseConvert");
+  BaseConvert code = ZnFunctionOperation<BaseConvert>(context, *this, s_base_convert, "Math.BaseConvert");
   // The target base first, then the source base, then the value.
   uint32_t target = 0, source = 0;
   ZnStringRef value = nullptr;
@@ -228,7 +221,7 @@ ZnParseStatus ZnFuncArrayEncode::Parse(ZnScriptCursor& cursor, bool after_the) {
 
 void ZnFuncArrayEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   constexpr uint16_t kExecErrorArrayEncode = 669;
-  ArrayEncode code = Operation<ArrayEncode>(context, *this, s_array_encode, "Arrays.ArrayEncode");
+  ArrayEncode code = ZnFunctionOperation<ArrayEncode>(context, *this, s_array_encode, "Arrays.ArrayEncode");
   ZnArrayRef array = nullptr;
   ZnStringRef version = nullptr;
   if (code == nullptr || !ZnExecContextEvalExprAsArray(context, parameters[0], kExecErrorArrayEncode, &array)) return;

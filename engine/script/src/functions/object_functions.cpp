@@ -1,10 +1,12 @@
 // The functions that ask about objects and the screen with forms of their
 // own: exists, owner, within, intersect, the selected family, selectedButton,
 // mouse, topStack, controlAtLoc, screenRect and measureText.
+#include <iterator>
 #include <new>
 
 #include "engine/object_handle.h"
 #include "foundation/foundation.h"
+#include "functions/function_support.h"
 #include "script/chunk.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -66,21 +68,6 @@ using SelectedButtonCode = void (*)(ZnExecContext&, bool, uint32_t, ZnStringRef*
 using SelectedButtonOfCode = void (*)(ZnExecContext&, bool, uint32_t, ZnObjectBase*, uint32_t, ZnStringRef*);
 using MeasureCode = void (*)(ZnExecContext&, ZnObjectBase*, ZnStringRef, ZnStringRef, bool, ZnStringRef*);
 
-ZnParseStatus Refuse(ZnScriptCursor& cursor, uint16_t error) {
-  Znparseerrors->AddAtScriptCursor(error, cursor);
-  return kZnParseError;
-}
-
-// The next token is the punctuation of that type (consumed); else nothing
-// is read.
-bool NextIs(ZnScriptCursor& cursor, uint32_t wanted) {
-  uint32_t type = 0;
-  ZnParseStatus status = cursor.NextToken(&type);
-  if (status == kZnParseNormal && type == wanted) return true;
-  if (status == kZnParseNormal) cursor.StepBack();
-  return false;
-}
-
 // The next word is "of" (consumed); else nothing is read.
 bool NextIsOf(ZnScriptCursor& cursor) {
   return cursor.SkipKeyword(kZnKeywordTableFactor, kZnKeywordTypeOf, 0) == kZnParseNormal;
@@ -100,24 +87,20 @@ ZnParseStatus ParseOptionalObject(ZnFunction& node, ZnScriptCursor& cursor, bool
                                   ZnExpression** r_object) {
   node.SetPosition(cursor);
   if (NextIsOf(cursor))
-    return ParseChunk(cursor, r_object) ? kZnParseNormal : Refuse(cursor, kParseErrorObjectChunk);
+    return ParseChunk(cursor, r_object) ? kZnParseNormal : ZnFunctionRefuse(cursor, kParseErrorObjectChunk);
   if (after_the && !required) return kZnParseNormal;
-  if (!NextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
-  if (!required && NextIs(cursor, kZnTokenCloseParenthesis)) return kZnParseNormal;
-  if (!ParseChunk(cursor, r_object)) return Refuse(cursor, kParseErrorObjectChunk);
-  if (!NextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!required && ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis)) return kZnParseNormal;
+  if (!ParseChunk(cursor, r_object)) return ZnFunctionRefuse(cursor, kParseErrorObjectChunk);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
 // A single factor into the slot; false when none parses.
 bool ParseFactor(ZnScriptCursor& cursor, ZnExpression** r_slot) {
   return ZnScriptCursorParseExpressionOrNothing(cursor, true, false, r_slot) && *r_slot != nullptr;
-}
-
-// The operation, or null after the error that names the function.
-template <typename Function>
-Function Operation(ZnExecContext& context, const ZnFunction& node, ZnMethodLookup& x_lookup, const char* name) {
-  return ZnRuntimeOperation<Function>(context, x_lookup, node.row != nullptr ? node.row->keyword : "function", name);
 }
 
 // The object the slot's chunk names, resolved quietly; false after raising
@@ -146,36 +129,24 @@ void StoreBool(ZnExecContext& context, bool answer, ZnExecValue& r_value) {
   r_value.type = kZnExecTypeBool;
 }
 
-// Evaluates a text function of an optional object: the plain operation
-// without one, the object's with one (resolved, else the code).
-void EvalOptionalObjectText(ZnExecContext& context, const ZnFunction& node, ZnExpression* object, uint16_t code,
-                            ZnMethodLookup& plain_lookup, const char* plain, ZnMethodLookup& object_lookup,
-                            const char* of_object, ZnExecValue& r_value) {
-  ZnStringRef text = nullptr;
-  if (object == nullptr) {
-    auto run = Operation<TextCode>(context, node, plain_lookup, plain);
-    if (run == nullptr) return;
-    run(context, &text);
-  } else {
-    ZnObjectBase* found = nullptr;
-    uint32_t part = 0;
-    if (!ResolveOrThrow(context, object, code, &found, &part)) return;
-    auto run = Operation<ObjectTextCode>(context, node, object_lookup, of_object);
-    if (run == nullptr) return;
-    run(context, found, part, &text);
-  }
-  StoreText(context, text, r_value);
-}
-
 ZnMethodLookup s_there_is;
 ZnMethodLookup s_owner;
 ZnMethodLookup s_within;
 ZnMethodLookup s_intersect;
 ZnMethodLookup s_intersect_threshold;
-ZnMethodLookup s_selected_chunk, s_selected_chunk_of;
-ZnMethodLookup s_selected_line, s_selected_line_of;
-ZnMethodLookup s_selected_loc, s_selected_loc_of;
-ZnMethodLookup s_selected_text, s_selected_text_of;
+// The selected family's operations without and with an object, by kind.
+struct SelectedOperations {
+  const char* plain;
+  const char* of_object;
+};
+constexpr SelectedOperations kSelectedOperations[] = {
+    {"Interface.SelectedChunkOf", "Interface.SelectedChunkOfObject"},
+    {"Interface.SelectedLineOf", "Interface.SelectedLineOfObject"},
+    {"Interface.SelectedLoc", "Interface.SelectedLocOf"},
+    {"Interface.SelectedTextOf", "Interface.SelectedTextOfObject"},
+};
+ZnMethodLookup s_selected[std::size(kSelectedOperations)];
+ZnMethodLookup s_selected_of[std::size(kSelectedOperations)];
 ZnMethodLookup s_selected_button, s_selected_button_of;
 ZnMethodLookup s_mouse;
 ZnMethodLookup s_top_stack, s_top_stack_of;
@@ -193,7 +164,7 @@ ZnParseStatus ZnFuncExists::Parse(ZnScriptCursor& cursor, bool after_the) {
 
 void ZnFuncExists::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   using ThereIsCode = void (*)(ZnExecContext&, ZnExpression*, bool*);
-  auto run = Operation<ThereIsCode>(context, *this, s_there_is, "Interface.ThereIsAnObject");
+  auto run = ZnFunctionOperation<ThereIsCode>(context, *this, s_there_is, "Interface.ThereIsAnObject");
   if (run == nullptr) return;
   // A reference that names nothing is a plain false.
   bool exists = false;
@@ -210,7 +181,7 @@ void ZnFuncOwner::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   uint32_t part = 0;
   // The chunk's own error reports a reference that names nothing.
   if (!static_cast<ZnChunk*>(parameters[0])->GetObjectAndPart(context, &object, &part, true)) return;
-  auto run = Operation<ObjectTextCode>(context, *this, s_owner, "Interface.Owner");
+  auto run = ZnFunctionOperation<ObjectTextCode>(context, *this, s_owner, "Interface.Owner");
   if (run == nullptr) return;
   ZnStringRef owner = nullptr;
   run(context, object, part, &owner);
@@ -221,11 +192,13 @@ void ZnFuncOwner::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 ZnParseStatus ZnFuncWithin::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
-  if (!NextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
-  if (!ParseChunk(cursor, &parameters[0])) return Refuse(cursor, kParseErrorWithinChunk);
-  if (!NextIs(cursor, kZnTokenComma) || !ParseFactor(cursor, &parameters[1]))
-    return Refuse(cursor, kParseErrorWithinPoint);
-  if (!NextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!ParseChunk(cursor, &parameters[0])) return ZnFunctionRefuse(cursor, kParseErrorWithinChunk);
+  if (!ZnFunctionNextIs(cursor, kZnTokenComma) || !ParseFactor(cursor, &parameters[1]))
+    return ZnFunctionRefuse(cursor, kParseErrorWithinPoint);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
@@ -235,7 +208,7 @@ void ZnFuncWithin::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (!ResolveOrThrow(context, parameters[0], kExecErrorWithinObject, &object, &part)) return;
   ZnPoint point{0, 0};
   if (!ZnExecContextEvalExprAsPoint(context, parameters[1], kExecErrorWithinPoint, &point)) return;
-  auto run = Operation<WithinCode>(context, *this, s_within, "Interface.Within");
+  auto run = ZnFunctionOperation<WithinCode>(context, *this, s_within, "Interface.Within");
   if (run == nullptr) return;
   bool within = false;
   run(context, object, part, point, &within);
@@ -244,13 +217,16 @@ void ZnFuncWithin::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 ZnParseStatus ZnFuncIntersect::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
-  if (!NextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
-  if (!ParseChunk(cursor, &parameters[0]) || !NextIs(cursor, kZnTokenComma) || !ParseChunk(cursor, &parameters[1]))
-    return Refuse(cursor, kParseErrorIntersect);
-  if (NextIs(cursor, kZnTokenComma) &&
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!ParseChunk(cursor, &parameters[0]) || !ZnFunctionNextIs(cursor, kZnTokenComma) ||
+      !ParseChunk(cursor, &parameters[1]))
+    return ZnFunctionRefuse(cursor, kParseErrorIntersect);
+  if (ZnFunctionNextIs(cursor, kZnTokenComma) &&
       (!ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &parameters[2]) || parameters[2] == nullptr))
-    return Refuse(cursor, kParseErrorIntersect);
-  if (!NextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+    return ZnFunctionRefuse(cursor, kParseErrorIntersect);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
@@ -266,12 +242,13 @@ void ZnFuncIntersect::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (parameters[2] != nullptr) {
     ZnStringRef threshold = nullptr;
     if (!ZnExecContextEvalExprAsString(context, parameters[2], kExecErrorIntersectThreshold, &threshold)) return;
-    auto run = Operation<ThresholdCode>(context, *this, s_intersect_threshold, "Interface.IntersectWithThreshold");
+    auto run =
+        ZnFunctionOperation<ThresholdCode>(context, *this, s_intersect_threshold, "Interface.IntersectWithThreshold");
     if (run != nullptr) run(context, first, first_part, second, second_part, threshold, &overlap);
     ZnValueRelease(threshold);
     if (run == nullptr) return;
   } else {
-    auto run = Operation<IntersectCode>(context, *this, s_intersect, "Interface.Intersect");
+    auto run = ZnFunctionOperation<IntersectCode>(context, *this, s_intersect, "Interface.Intersect");
     if (run == nullptr) return;
     run(context, first, first_part, second, second_part, &overlap);
   }
@@ -280,47 +257,33 @@ void ZnFuncIntersect::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 // ---- The selected family ------------------------------------------------------------------
 
-ZnParseStatus ZnFuncSelectedChunk::Parse(ZnScriptCursor& cursor, bool after_the) {
+ZnParseStatus ZnFuncSelected::Parse(ZnScriptCursor& cursor, bool after_the) {
   return ParseOptionalObject(*this, cursor, after_the, false, &parameters[0]);
 }
 
-void ZnFuncSelectedChunk::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  EvalOptionalObjectText(context, *this, parameters[0], kExecErrorSelectedObject, s_selected_chunk,
-                         "Interface.SelectedChunkOf", s_selected_chunk_of, "Interface.SelectedChunkOfObject", r_value);
-}
-
-ZnParseStatus ZnFuncSelectedLine::Parse(ZnScriptCursor& cursor, bool after_the) {
-  return ParseOptionalObject(*this, cursor, after_the, false, &parameters[0]);
-}
-
-void ZnFuncSelectedLine::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  EvalOptionalObjectText(context, *this, parameters[0], kExecErrorSelectedObject, s_selected_line,
-                         "Interface.SelectedLineOf", s_selected_line_of, "Interface.SelectedLineOfObject", r_value);
-}
-
-ZnParseStatus ZnFuncSelectedLoc::Parse(ZnScriptCursor& cursor, bool after_the) {
-  return ParseOptionalObject(*this, cursor, after_the, false, &parameters[0]);
-}
-
-void ZnFuncSelectedLoc::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  EvalOptionalObjectText(context, *this, parameters[0], kExecErrorSelectedObject, s_selected_loc,
-                         "Interface.SelectedLoc", s_selected_loc_of, "Interface.SelectedLocOf", r_value);
-}
-
-ZnParseStatus ZnFuncSelectedText::Parse(ZnScriptCursor& cursor, bool after_the) {
-  return ParseOptionalObject(*this, cursor, after_the, false, &parameters[0]);
-}
-
-void ZnFuncSelectedText::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  EvalOptionalObjectText(context, *this, parameters[0], kExecErrorSelectedObject, s_selected_text,
-                         "Interface.SelectedTextOf", s_selected_text_of, "Interface.SelectedTextOfObject", r_value);
+void ZnFuncSelected::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  const SelectedOperations& operations = kSelectedOperations[kind];
+  ZnStringRef text = nullptr;
+  if (parameters[0] == nullptr) {
+    auto run = ZnFunctionOperation<TextCode>(context, *this, s_selected[kind], operations.plain);
+    if (run == nullptr) return;
+    run(context, &text);
+  } else {
+    ZnObjectBase* object = nullptr;
+    uint32_t part = 0;
+    if (!ResolveOrThrow(context, parameters[0], kExecErrorSelectedObject, &object, &part)) return;
+    auto run = ZnFunctionOperation<ObjectTextCode>(context, *this, s_selected_of[kind], operations.of_object);
+    if (run == nullptr) return;
+    run(context, object, part, &text);
+  }
+  StoreText(context, text, r_value);
 }
 
 // ---- selectedButton ------------------------------------------------------------------------
 
 ZnParseStatus ZnFuncSelectedButton::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
-  if (!NextIsOf(cursor)) return Refuse(cursor, kParseErrorSelectedButtonOf);
+  if (!NextIsOf(cursor)) return ZnFunctionRefuse(cursor, kParseErrorSelectedButtonOf);
   // "background" or "card" names the layer of the family's buttons.
   ZnScriptCursor before(cursor);
   uint32_t type = 0;
@@ -340,10 +303,11 @@ ZnParseStatus ZnFuncSelectedButton::Parse(ZnScriptCursor& cursor, bool) {
       cursor.LookupKeyword(kZnKeywordTableFactor, &entry) != kZnParseNormal ||
       entry->type != kZnKeywordTypeProperty || (entry->id & 0xFFFF) != kPropertyFamily) {
     cursor = before;
-    return Refuse(cursor, kParseErrorSelectedButtonFamily);
+    return ZnFunctionRefuse(cursor, kParseErrorSelectedButtonFamily);
   }
-  if (!ParseFactor(cursor, &parameters[0])) return Refuse(cursor, kParseErrorSelectedButtonNumber);
-  if (NextIsOf(cursor) && !ParseChunk(cursor, &parameters[1])) return Refuse(cursor, kParseErrorSelectedButtonObject);
+  if (!ParseFactor(cursor, &parameters[0])) return ZnFunctionRefuse(cursor, kParseErrorSelectedButtonNumber);
+  if (NextIsOf(cursor) && !ParseChunk(cursor, &parameters[1]))
+    return ZnFunctionRefuse(cursor, kParseErrorSelectedButtonObject);
   return kZnParseNormal;
 }
 
@@ -357,11 +321,12 @@ void ZnFuncSelectedButton::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!ResolveOrThrow(context, parameters[1], kExecErrorSelectedButtonObject, &object, &part)) return;
-    auto run = Operation<SelectedButtonOfCode>(context, *this, s_selected_button_of, "Legacy.SelectedButtonOf");
+    auto run =
+        ZnFunctionOperation<SelectedButtonOfCode>(context, *this, s_selected_button_of, "Legacy.SelectedButtonOf");
     if (run == nullptr) return;
     run(context, flag, family, object, part, &text);
   } else {
-    auto run = Operation<SelectedButtonCode>(context, *this, s_selected_button, "Legacy.SelectedButton");
+    auto run = ZnFunctionOperation<SelectedButtonCode>(context, *this, s_selected_button, "Legacy.SelectedButton");
     if (run == nullptr) return;
     run(context, flag, family, &text);
   }
@@ -373,14 +338,14 @@ void ZnFuncSelectedButton::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 ZnParseStatus ZnFuncMouse::Parse(ZnScriptCursor& cursor, bool after_the) {
   SetPosition(cursor);
   if (ZnExpressionParseOptionalParameter(cursor, after_the, &parameters[0]) == kZnParseNormal) return kZnParseNormal;
-  return Refuse(cursor, kParseErrorMouse);
+  return ZnFunctionRefuse(cursor, kParseErrorMouse);
 }
 
 void ZnFuncMouse::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   uint32_t button = 0;
   if (!ZnExecContextEvalOptionalExprAsUnsignedInteger(context, parameters[0], 0, kExecErrorMouseButton, &button))
     return;
-  auto run = Operation<MouseCode>(context, *this, s_mouse, "Interface.Mouse");
+  auto run = ZnFunctionOperation<MouseCode>(context, *this, s_mouse, "Interface.Mouse");
   if (run == nullptr) return;
   ZnNameRef state = nullptr;
   run(context, button, &state);
@@ -394,7 +359,7 @@ void ZnFuncMouse::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 ZnParseStatus ZnFuncTopStack::Parse(ZnScriptCursor& cursor, bool after_the) {
   SetPosition(cursor);
   if (ZnExpressionParseOptionalParameter(cursor, after_the, &parameters[0]) == kZnParseNormal) return kZnParseNormal;
-  return Refuse(cursor, kParseErrorTopStack);
+  return ZnFunctionRefuse(cursor, kParseErrorTopStack);
 }
 
 void ZnFuncTopStack::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -402,11 +367,11 @@ void ZnFuncTopStack::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (parameters[0] != nullptr) {
     uint32_t index = 0;
     if (!ZnExecContextEvalExprAsUnsignedInteger(context, parameters[0], kExecErrorTopStack, &index)) return;
-    auto run = Operation<IndexTextCode>(context, *this, s_top_stack_of, "Interface.TopStackOf");
+    auto run = ZnFunctionOperation<IndexTextCode>(context, *this, s_top_stack_of, "Interface.TopStackOf");
     if (run == nullptr) return;
     run(context, index, &name);
   } else {
-    auto run = Operation<TextCode>(context, *this, s_top_stack, "Interface.TopStack");
+    auto run = ZnFunctionOperation<TextCode>(context, *this, s_top_stack, "Interface.TopStack");
     if (run == nullptr) return;
     run(context, &name);
   }
@@ -418,14 +383,15 @@ void ZnFuncTopStack::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 ZnParseStatus ZnFuncControlAtLoc::Parse(ZnScriptCursor& cursor, bool after_the) {
   SetPosition(cursor);
   if (ZnExpressionParseOneParameter(cursor, after_the, &parameters[0]) == kZnParseNormal) return kZnParseNormal;
-  return Refuse(cursor, kParseErrorControlAtLoc);
+  return ZnFunctionRefuse(cursor, kParseErrorControlAtLoc);
 }
 
 void ZnFuncControlAtLoc::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnPoint point{0, 0};
   if (!ZnExecContextEvalExprAsPoint(context, parameters[0], kExecErrorControlAtLoc, &point)) return;
-  auto run = screen ? Operation<PointTextCode>(context, *this, s_control_at_screen_loc, "Interface.ControlAtScreenLoc")
-                    : Operation<PointTextCode>(context, *this, s_control_at_loc, "Interface.ControlAtLoc");
+  auto run = screen ? ZnFunctionOperation<PointTextCode>(context, *this, s_control_at_screen_loc,
+                                                         "Interface.ControlAtScreenLoc")
+                    : ZnFunctionOperation<PointTextCode>(context, *this, s_control_at_loc, "Interface.ControlAtLoc");
   if (run == nullptr) return;
   ZnStringRef control = nullptr;
   run(context, point, &control);
@@ -433,7 +399,7 @@ void ZnFuncControlAtLoc::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 }
 
 void ZnFuncScreenRects::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  auto run = Operation<ScreenRectCode>(context, *this, s_screen_rect, "Interface.ScreenRect");
+  auto run = ZnFunctionOperation<ScreenRectCode>(context, *this, s_screen_rect, "Interface.ScreenRect");
   if (run == nullptr) return;
   ZnStringRef rect = nullptr;
   run(context, 0, plural, 0, &rect);
@@ -444,13 +410,15 @@ void ZnFuncScreenRects::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 ZnParseStatus ZnFuncMeasureText::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
-  if (!NextIs(cursor, kZnTokenOpenParenthesis)) return Refuse(cursor, kZnParseErrorMissingOpenParenthesis);
-  if (!ParseFactor(cursor, &parameters[0])) return Refuse(cursor, kParseErrorMeasureText);
-  if (!NextIs(cursor, kZnTokenComma) || !ParseChunk(cursor, &parameters[1]))
-    return Refuse(cursor, kParseErrorMeasureChunk);
-  if (NextIs(cursor, kZnTokenComma) && !ParseFactor(cursor, &parameters[2]))
-    return Refuse(cursor, kParseErrorMeasureMode);
-  if (!NextIs(cursor, kZnTokenCloseParenthesis)) return Refuse(cursor, kZnParseErrorParameterListEnd);
+  if (!ZnFunctionNextIs(cursor, kZnTokenOpenParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorMissingOpenParenthesis);
+  if (!ParseFactor(cursor, &parameters[0])) return ZnFunctionRefuse(cursor, kParseErrorMeasureText);
+  if (!ZnFunctionNextIs(cursor, kZnTokenComma) || !ParseChunk(cursor, &parameters[1]))
+    return ZnFunctionRefuse(cursor, kParseErrorMeasureChunk);
+  if (ZnFunctionNextIs(cursor, kZnTokenComma) && !ParseFactor(cursor, &parameters[2]))
+    return ZnFunctionRefuse(cursor, kParseErrorMeasureMode);
+  if (!ZnFunctionNextIs(cursor, kZnTokenCloseParenthesis))
+    return ZnFunctionRefuse(cursor, kZnParseErrorParameterListEnd);
   return kZnParseNormal;
 }
 
@@ -466,7 +434,7 @@ void ZnFuncMeasureText::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     return;
   }
   // Measuring waits for the fonts: the lookup raises the error that says so.
-  auto run = Operation<MeasureCode>(context, *this, s_measure_text, "Text.MeasureText");
+  auto run = ZnFunctionOperation<MeasureCode>(context, *this, s_measure_text, "Text.MeasureText");
   ZnStringRef measured = nullptr;
   if (run != nullptr) run(context, object, text, mode, unicode, &measured);
   ZnValueRelease(text);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "foundation/foundation.h"
+#include "functions/function_support.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_classes.h"
@@ -67,20 +68,6 @@ constexpr uint16_t kExecErrorUniDecodeLanguage = 608;
 constexpr uint16_t kExecErrorUniDecodeData = 609;
 constexpr uint16_t kExecErrorUniEncodeLanguage = 610;
 constexpr uint16_t kExecErrorUniEncodeValue = 611;
-
-// The operation, or null after the error that names the function.
-template <typename Function>
-Function Operation(ZnExecContext& context, const ZnFunction& node, ZnMethodLookup& x_lookup, const char* name) {
-  Function code = x_lookup.Code<Function>(name);
-  if (code == nullptr)
-    ZnExecContextThrowNotAvailable(context, node.row != nullptr ? node.row->keyword : "function", name);
-  return code;
-}
-
-ZnParseStatus RefuseAtCursor(ZnScriptCursor& cursor, uint16_t error) {
-  Znparseerrors->AddAtScriptCursor(error, cursor);
-  return kZnParseError;
-}
 
 ZnParseStatus RefuseAtNode(const ZnFunction& node, uint16_t error) {
   Znparseerrors->AddAt(error, node.line, node.column);
@@ -253,7 +240,7 @@ ZnParseStatus ParseValueAndLanguage(ZnScriptCursor& cursor, bool after_the, ZnEx
                                     ZnExpression** r_language) {
   if (ZnExpressionParseOneOrTwoParameters(cursor, after_the, r_value, r_language) == kZnParseNormal)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorUniCode);
+  return ZnFunctionRefuse(cursor, kParseErrorUniCode);
 }
 
 // What tells uniencode and unidecode apart: their operations and error
@@ -278,13 +265,13 @@ void EvalUniCoding(ZnExecContext& context, const ZnFunction& node, ZnExpression*
   if (!evaluated) return;
   ZnValueRef value = nullptr;
   if (with_language) {
-    TwoToValue code = Operation<TwoToValue>(context, node, *coding.with_language, coding.method);
+    TwoToValue code = ZnFunctionOperation<TwoToValue>(context, node, *coding.with_language, coding.method);
     if (code != nullptr && ZnExecContextEvalExprAsData(context, value_expression, coding.value_error, &value)) {
       CallTwo(context, code, value, language, kZnExecTypeDataRef, r_value);
       return;
     }
   } else {
-    OneToValue code = Operation<OneToValue>(context, node, *coding.without_language, coding.method);
+    OneToValue code = ZnFunctionOperation<OneToValue>(context, node, *coding.without_language, coding.method);
     if (code != nullptr &&
         (coding.encode ? ZnExecContextEvalExprAsString(context, value_expression, coding.value_error, &value)
                        : ZnExecContextEvalExprAsData(context, value_expression, coding.value_error, &value))) {
@@ -306,13 +293,13 @@ ZnParseStatus ZnFuncChunkOffset::Parse(ZnScriptCursor& cursor, bool) {
   if (ZnExpressionParseTwoOrThreeParameters(cursor, &parameters[0], &parameters[1], &parameters[2]) ==
       kZnParseNormal)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorOffset);
+  return ZnFunctionRefuse(cursor, kParseErrorOffset);
 }
 
 void ZnFuncChunkOffset::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   uint32_t index = 0;
   while (index + 1 < kOffsetOperationCount && kOffsetOperations[index].chunk_type != chunk_type) ++index;
-  OffsetCode code = Operation<OffsetCode>(context, *this, s_offsets[index], kOffsetOperations[index].method);
+  OffsetCode code = ZnFunctionOperation<OffsetCode>(context, *this, s_offsets[index], kOffsetOperations[index].method);
   if (code == nullptr) return;
   // The skip is evaluated first.
   uint32_t skip = 0;
@@ -342,11 +329,11 @@ ZnParseStatus ZnFuncReplaceText::Parse(ZnScriptCursor& cursor, bool) {
           kZnParseNormal &&
       parameters[2] != nullptr)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorReplaceText);
+  return ZnFunctionRefuse(cursor, kParseErrorReplaceText);
 }
 
 void ZnFuncReplaceText::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  ThreeStrings code = Operation<ThreeStrings>(context, *this, s_replace_text, "Strings.ReplaceText");
+  ThreeStrings code = ZnFunctionOperation<ThreeStrings>(context, *this, s_replace_text, "Strings.ReplaceText");
   if (code == nullptr) return;
   ZnStringRef text = nullptr, pattern = nullptr, replacement = nullptr;
   if (!EvalTwoStrings(context, parameters[0], kExecErrorReplaceTextText, parameters[1],
@@ -373,7 +360,7 @@ ZnParseStatus ZnFuncFormat::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnFuncFormat::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  FormatCode code = Operation<FormatCode>(context, *this, s_format, "Strings.Format");
+  FormatCode code = ZnFunctionOperation<FormatCode>(context, *this, s_format, "Strings.Format");
   if (code == nullptr) return;
   ZnStringRef format = nullptr;
   if (parameters->expression == nullptr) {
@@ -409,7 +396,7 @@ ZnParseStatus ZnFuncMatch::Parse(ZnScriptCursor& cursor, bool) {
 
 void ZnFuncMatch::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   const char* name = chunk ? "Strings.MatchChunk" : "Strings.MatchText";
-  MatchCode code = Operation<MatchCode>(context, *this, chunk ? s_match_chunk : s_match_text, name);
+  MatchCode code = ZnFunctionOperation<MatchCode>(context, *this, chunk ? s_match_chunk : s_match_text, name);
   if (code == nullptr) return;
   // The text: data is read as native text, anything else as a string.
   ZnValueRef value = nullptr;
@@ -460,11 +447,11 @@ ZnParseStatus ZnFuncTextDecode::Parse(ZnScriptCursor& cursor, bool after_the) {
   SetPosition(cursor);
   if (ZnExpressionParseOneOrTwoParameters(cursor, after_the, &parameters[0], &parameters[1]) == kZnParseNormal)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorTextDecode);
+  return ZnFunctionRefuse(cursor, kParseErrorTextDecode);
 }
 
 void ZnFuncTextDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  TwoToValue code = Operation<TwoToValue>(context, *this, s_text_decode, "Strings.TextDecode");
+  TwoToValue code = ZnFunctionOperation<TwoToValue>(context, *this, s_text_decode, "Strings.TextDecode");
   if (code == nullptr) return;
   ZnDataRef data = nullptr;
   ZnStringRef encoding = nullptr;
@@ -481,11 +468,11 @@ ZnParseStatus ZnFuncTextEncode::Parse(ZnScriptCursor& cursor, bool after_the) {
   SetPosition(cursor);
   if (ZnExpressionParseOneOrTwoParameters(cursor, after_the, &parameters[0], &parameters[1]) == kZnParseNormal)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorTextEncode);
+  return ZnFunctionRefuse(cursor, kParseErrorTextEncode);
 }
 
 void ZnFuncTextEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  TwoToValue code = Operation<TwoToValue>(context, *this, s_text_encode, "Strings.TextEncode");
+  TwoToValue code = ZnFunctionOperation<TwoToValue>(context, *this, s_text_encode, "Strings.TextEncode");
   if (code == nullptr) return;
   ZnStringRef text = nullptr, encoding = nullptr;
   if (!EvalTwoStrings(context, parameters[0], kExecErrorTextEncodeText, parameters[1], kExecErrorTextEncodeEncoding,
@@ -500,11 +487,11 @@ ZnParseStatus ZnFuncNormalizeText::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
   if (ZnExpressionParseTwoParameters(cursor, &parameters[0], &parameters[1]) == kZnParseNormal)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorNormalizeText);
+  return ZnFunctionRefuse(cursor, kParseErrorNormalizeText);
 }
 
 void ZnFuncNormalizeText::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  TwoToValue code = Operation<TwoToValue>(context, *this, s_normalize_text, "Strings.NormalizeText");
+  TwoToValue code = ZnFunctionOperation<TwoToValue>(context, *this, s_normalize_text, "Strings.NormalizeText");
   if (code == nullptr) return;
   ZnStringRef text = nullptr, form = nullptr;
   if (!EvalTwoStrings(context, parameters[0], kExecErrorNormalizeText, parameters[1], kExecErrorNormalizeForm,
@@ -517,11 +504,11 @@ ZnParseStatus ZnFuncCodepointProperty::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
   if (ZnExpressionParseTwoParameters(cursor, &parameters[0], &parameters[1]) == kZnParseNormal)
     return kZnParseNormal;
-  return RefuseAtCursor(cursor, kParseErrorCodepointProperty);
+  return ZnFunctionRefuse(cursor, kParseErrorCodepointProperty);
 }
 
 void ZnFuncCodepointProperty::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  TwoToValue code = Operation<TwoToValue>(context, *this, s_codepoint_property, "Strings.CodepointProperty");
+  TwoToValue code = ZnFunctionOperation<TwoToValue>(context, *this, s_codepoint_property, "Strings.CodepointProperty");
   if (code == nullptr) return;
   ZnStringRef codepoint = nullptr, property = nullptr;
   if (!EvalTwoStrings(context, parameters[0], kExecErrorCodepoint, parameters[1], kExecErrorCodepointPropertyName,
@@ -542,7 +529,8 @@ ZnParseStatus ZnFuncBinaryEncode::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnFuncBinaryEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  BinaryEncodeCode code = Operation<BinaryEncodeCode>(context, *this, s_binary_encode, "Filters.BinaryEncode");
+  BinaryEncodeCode code =
+      ZnFunctionOperation<BinaryEncodeCode>(context, *this, s_binary_encode, "Filters.BinaryEncode");
   if (code == nullptr) return;
   ZnStringRef format = nullptr;
   if (parameters->expression == nullptr) {
@@ -578,7 +566,8 @@ ZnParseStatus ZnFuncBinaryDecode::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnFuncBinaryDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  BinaryDecodeCode code = Operation<BinaryDecodeCode>(context, *this, s_binary_decode, "Filters.BinaryDecode");
+  BinaryDecodeCode code =
+      ZnFunctionOperation<BinaryDecodeCode>(context, *this, s_binary_decode, "Filters.BinaryDecode");
   if (code == nullptr) return;
   ZnValueRef value = nullptr;
   ZnStringRef format = nullptr;

@@ -11,6 +11,7 @@
 #include "script/statement_factory.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
+#include "statements/files/statement_words.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ ZnStatement* NewSplit(uint32_t) { return new (std::nothrow) ZnSplitStatement(fal
 ZnStatement* NewIntersect(uint32_t) { return new (std::nothrow) ZnUnionStatement(true); }
 ZnStatement* NewUnion(uint32_t) { return new (std::nothrow) ZnUnionStatement(false); }
 
-ZnParseStatus Refuse(ZnScriptCursor& cursor, uint16_t error) {
-  Znparseerrors->AddAtScriptCursor(error, cursor);
-  return kZnParseError;
-}
-
 // The destination: a word that names a variable in scope, with its key
 // path. 14 otherwise.
 ZnParseStatus ParseVariable(ZnScriptCursor& cursor, ZnVariableRef** r_variable) {
@@ -56,7 +52,7 @@ ZnParseStatus ParseVariable(ZnScriptCursor& cursor, ZnVariableRef** r_variable) 
     }
   }
   delete node;
-  return Refuse(cursor, kZnParseErrorArrayVariable);
+  return ZnStatementFail(cursor, kZnParseErrorArrayVariable);
 }
 
 // The value of the variable or element, and its container (which the
@@ -92,15 +88,6 @@ void StoreResult(ZnExecContext& context, ZnVariableRef* variable, ZnContainer* c
   }
 }
 
-// The operation of that name and shape, or null after the error that names
-// it.
-template <typename Function>
-Function Operation(ZnExecContext& context, ZnMethodLookup& x_lookup, const char* word, const char* name) {
-  Function code = x_lookup.Code<Function>(name);
-  if (code == nullptr) ZnExecContextThrowNotAvailable(context, word, name);
-  return code;
-}
-
 }  // namespace
 
 // ---- combine and split ----------------------------------------------------------
@@ -115,7 +102,7 @@ ZnParseStatus ZnSplitStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
   if (ParseVariable(cursor, &variable) != kZnParseNormal) return kZnParseError;
   if (!cursor.SkipWord("with") && !cursor.SkipWord("by") && !cursor.SkipWord("using"))
-    return Refuse(cursor, kZnParseErrorArrayPreposition);
+    return ZnStatementFail(cursor, kZnParseErrorArrayPreposition);
   if (cursor.SkipWord("column")) {
     form = kZnSplitFormByColumn;
   } else if (cursor.SkipWord("row")) {
@@ -123,12 +110,12 @@ ZnParseStatus ZnSplitStatement::Parse(ZnScriptCursor& cursor) {
   } else {
     // Single factors, so that "and" stays free to join the two.
     if (!ZnScriptCursorParseExpressionOrNothing(cursor, true, false, &first_delimiter))
-      return Refuse(cursor, kZnParseErrorArrayDelimiter);
+      return ZnStatementFail(cursor, kZnParseErrorArrayDelimiter);
     if (cursor.SkipWord("and") && !ZnScriptCursorParseExpressionOrNothing(cursor, true, false, &second_delimiter))
-      return Refuse(cursor, kZnParseErrorArrayDelimiter);
+      return ZnStatementFail(cursor, kZnParseErrorArrayDelimiter);
   }
   if (cursor.SkipWord("as")) {
-    if (!cursor.SkipWord("set") || second_delimiter != nullptr) return Refuse(cursor, kZnParseErrorArrayAsSet);
+    if (!cursor.SkipWord("set") || second_delimiter != nullptr) return ZnStatementFail(cursor, kZnParseErrorArrayAsSet);
     as_set = true;
   }
   return kZnParseNormal;
@@ -170,16 +157,17 @@ ZnValueRef ZnSplitStatement::Convert(ZnExecContext& context, ZnValueRef value, Z
       return nullptr;
     }
     if (as_set) {
-      auto code = Operation<CombineArrayBy>(context, s_combine_as_set, "combine", "Arrays.CombineAsSet");
+      auto code = ZnRuntimeOperation<CombineArrayBy>(context, s_combine_as_set, "combine", "Arrays.CombineAsSet");
       if (code != nullptr) code(context, array, first, &result);
     } else if (form == kZnSplitFormByRow) {
-      auto code = Operation<CombineArrayByForm>(context, s_combine_by_row, "combine", "Arrays.CombineByRow");
+      auto code = ZnRuntimeOperation<CombineArrayByForm>(context, s_combine_by_row, "combine", "Arrays.CombineByRow");
       if (code != nullptr) code(context, array, &result);
     } else if (form == kZnSplitFormByColumn) {
-      auto code = Operation<CombineArrayByForm>(context, s_combine_by_column, "combine", "Arrays.CombineByColumn");
+      auto code =
+          ZnRuntimeOperation<CombineArrayByForm>(context, s_combine_by_column, "combine", "Arrays.CombineByColumn");
       if (code != nullptr) code(context, array, &result);
     } else {
-      auto code = Operation<CombineArray>(context, s_combine, "combine", "Arrays.Combine");
+      auto code = ZnRuntimeOperation<CombineArray>(context, s_combine, "combine", "Arrays.Combine");
       if (code != nullptr) code(context, array, first, second, &result);
     }
     ZnValueRelease(array);
@@ -191,14 +179,14 @@ ZnValueRef ZnSplitStatement::Convert(ZnExecContext& context, ZnValueRef value, Z
     return nullptr;
   }
   if (as_set) {
-    auto code = Operation<SplitTextBy>(context, s_split_as_set, "split", "Arrays.SplitAsSet");
+    auto code = ZnRuntimeOperation<SplitTextBy>(context, s_split_as_set, "split", "Arrays.SplitAsSet");
     if (code != nullptr) code(context, text, first, &result);
   } else if (form == kZnSplitFormByColumn) {
-    auto code = Operation<SplitTextByColumn>(context, s_split_by_column, "split", "Arrays.SplitByColumn");
+    auto code = ZnRuntimeOperation<SplitTextByColumn>(context, s_split_by_column, "split", "Arrays.SplitByColumn");
     if (code != nullptr) code(context, text, &result);
   } else {
     // By row is the split at the row delimiter.
-    auto code = Operation<SplitText>(context, s_split, "split", "Arrays.Split");
+    auto code = ZnRuntimeOperation<SplitText>(context, s_split, "split", "Arrays.Split");
     if (code != nullptr) code(context, text, first, second, &result);
   }
   ZnValueRelease(text);
@@ -217,18 +205,18 @@ ZnParseStatus ZnUnionStatement::Parse(ZnScriptCursor& cursor) {
   if (ParseVariable(cursor, &variable) != kZnParseNormal) return kZnParseError;
   // "with" or "by" may be left out.
   uint32_t type = 0;
-  if (cursor.NextToken(&type) != kZnParseNormal) return Refuse(cursor, kZnParseErrorArrayPreposition);
+  if (cursor.NextToken(&type) != kZnParseNormal) return ZnStatementFail(cursor, kZnParseErrorArrayPreposition);
   if (type != kZnTokenWord || (!cursor.TokenIs("with") && !cursor.TokenIs("by"))) cursor.StepBack();
   if (!ZnScriptCursorParseExpressionOrNothing(cursor, true, false, &source))
-    return Refuse(cursor, kZnParseErrorArrayDelimiter);
+    return ZnStatementFail(cursor, kZnParseErrorArrayDelimiter);
   recursively = cursor.SkipWord("recursively");
   return kZnParseNormal;
 }
 
 void ZnUnionStatement::Exec(ZnExecContext& context) {
   const char* name = kMergeNames[intersect ? 1 : 0][recursively ? 1 : 0];
-  Merge code = Operation<Merge>(context, s_merges[intersect ? 1 : 0][recursively ? 1 : 0],
-                                intersect ? "intersect" : "union", name);
+  Merge code = ZnRuntimeOperation<Merge>(context, s_merges[intersect ? 1 : 0][recursively ? 1 : 0],
+                                         intersect ? "intersect" : "union", name);
   if (code == nullptr) return;
   ZnValueRef other = nullptr;
   if (!ZnExecContextEvalExprAsValue(context, source, kZnExecErrorArrayStatement, &other)) return;

@@ -16,6 +16,7 @@
 #include "script/runtime_binding.h"
 #include "script/statement_factory.h"
 #include "script/variable_ref.h"
+#include "statements/files/statement_words.h"
 
 namespace {
 
@@ -47,11 +48,6 @@ ZnMethodLookup s_sort_cards;
 ZnMethodLookup s_sort_field;
 ZnMethodLookup s_sort_container;
 
-ZnParseStatus Fail(ZnScriptCursor& cursor, uint16_t error) {
-  Znparseerrors->AddAtScriptCursor(error, cursor);
-  return kZnParseError;
-}
-
 // The next token as a row of the sort-word table, or null (nothing read).
 const ZnKeywordEntry* NextSortWord(ZnScriptCursor& cursor) {
   uint32_t type = 0;
@@ -77,18 +73,18 @@ ZnParseStatus ZnSortStatement::Parse(ZnScriptCursor& cursor) {
     const ZnKeywordEntry* entry = NextSortWord(cursor);
     if (entry == nullptr) {
       // Anything else names what to sort, once.
-      if (container != nullptr) return Fail(cursor, kZnParseErrorSortContainer);
+      if (container != nullptr) return ZnStatementFail(cursor, kZnParseErrorSortContainer);
       container = new (std::nothrow) ZnChunk(true);
       if (container == nullptr || container->Parse(cursor, false) != kZnParseNormal) {
         delete container;
         container = nullptr;
-        return Fail(cursor, kZnParseErrorSortContainer);
+        return ZnStatementFail(cursor, kZnParseErrorSortContainer);
       }
       continue;
     }
     const uint32_t id = entry->id;
     if (id == kWordBy) {
-      if (!ZnScriptCursorParseExpressionOrNothing(cursor, false, true, &key)) return Fail(cursor, kZnParseErrorSortKey);
+      if (!ZnScriptCursorParseExpressionOrNothing(cursor, false, true, &key)) return ZnStatementFail(cursor, kZnParseErrorSortKey);
       break;
     }
     if (id == kWordLines) {
@@ -106,7 +102,7 @@ ZnParseStatus ZnSortStatement::Parse(ZnScriptCursor& cursor) {
     }
     // "of" and "in" only join the words.
   }
-  if (container == nullptr && key == nullptr && what == kZnSortWhatNone) return Fail(cursor, kZnParseErrorSortNothing);
+  if (container == nullptr && key == nullptr && what == kZnSortWhatNone) return ZnStatementFail(cursor, kZnParseErrorSortNothing);
   return kZnParseNormal;
 }
 
