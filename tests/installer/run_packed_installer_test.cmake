@@ -20,30 +20,12 @@ if(NOT packed EQUAL 0)
   message(FATAL_ERROR "kestrova-pack failed: ${pack_err}")
 endif()
 
-execute_process(COMMAND "${WORK}/installer" -u
-                WORKING_DIRECTORY "${WORK}"
-                OUTPUT_VARIABLE actual_out
-                ERROR_VARIABLE actual_err
-                RESULT_VARIABLE actual_status
-                TIMEOUT 30)
-
+include("${CMAKE_CURRENT_LIST_DIR}/headless_installer_run.cmake")
+run_headless_installer("${WORK}/installer" "${WORK}")
+set(expected_status 0)
 file(READ "${FOLDER}/main.out" expected_out)
-set(failed FALSE)
-# The sanitizer build's notice about the fibers is no output of the installer.
-string(REGEX REPLACE "==[0-9]+==WARNING: ASan doesn't fully support makecontext/swapcontext[^\n]*\n" ""
-       actual_err "${actual_err}")
-if(NOT actual_status STREQUAL "0")
-  message("exit status differs: expected 0, got ${actual_status}")
-  set(failed TRUE)
-endif()
-if(NOT actual_out STREQUAL expected_out)
-  message("standard output differs\n--- expected\n${expected_out}--- actual\n${actual_out}---")
-  set(failed TRUE)
-endif()
-if(NOT actual_err STREQUAL "")
-  message("standard error is not empty:\n${actual_err}")
-  set(failed TRUE)
-endif()
+set(expected_err "")
+compare_headless_installer_run()
 if(failed)
   message(FATAL_ERROR "packed installer test failed")
 endif()

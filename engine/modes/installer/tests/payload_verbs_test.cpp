@@ -13,14 +13,9 @@
 #include "installer/installer_verbs.h"
 #include "installer_test_support.h"
 #include "message_path_fixture.h"
-#include "objects/deletion_pool.h"
-#include "objects/objects_startup.h"
-#include "runtime/runtime_startup.h"
-#include "script/context_stack.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
-#include "script/script_startup.h"
-#include "script/variable.h"
+#include "script_libraries.h"
 
 namespace {
 
@@ -57,15 +52,8 @@ class ProgressTarget : public fixture::Control {
 class PayloadVerbsTest : public testing::Test {
  protected:
   void SetUp() override {
-    ZnEngineClearGlobals();
-    ZnRuntimeInitialize();
-    ASSERT_TRUE(ZnScriptInitialize());
-    ZnObjectsInitialize();
-    ASSERT_TRUE(ZnDeletionPoolsInitialize());
+    ASSERT_TRUE(fixture::StartScriptLibraries());
     ZnInstallerVerbsInstall();
-    Znnoui = true;
-    char stack_marker = 0;
-    Znstackbottom = reinterpret_cast<uintptr_t>(&stack_marker);
     path_ = std::make_unique<fixture::MessagePath>();
     std::string text(kBigSize, '\0');
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 23);
@@ -75,12 +63,7 @@ class PayloadVerbsTest : public testing::Test {
   void TearDown() override {
     ZnInstallerVerbsRemove();
     path_.reset();
-    ZnDeletionPoolsDrainAll();
-    ZnObjectsFinalize();
-    ZnExecContextStackReset();
-    ZnScriptFinalize();
-    ZnEngineClearGlobals();
-    Znstackbottom = 0;
+    fixture::StopScriptLibraries();
     ZnResultClear();
   }
 
@@ -95,14 +78,6 @@ class PayloadVerbsTest : public testing::Test {
     ZnValueRelease(name);
   }
 
-  static std::string Global(const char* name) {
-    ZnVariable* variable = ZnGlobalVariableFindByCString(name);
-    ZnValueRef value = variable == nullptr ? nullptr : variable->GetValue();
-    if (value == nullptr || ZnValueGetTypeCode(value) != kZnValueTypeCodeString) return "";
-    uint32_t length = 0;
-    const ZnNativeChar* chars = ZnStringGetNativeCharPtrAndLength(static_cast<ZnStringRef>(value), &length);
-    return std::string(chars, length);
-  }
 
   TemporaryFolder folder_;
   std::unique_ptr<fixture::MessagePath> path_;
@@ -118,7 +93,7 @@ TEST_F(PayloadVerbsTest, ProgressGoesToTheTargetOncePerChunk) {
   fixture::Place(path_->card, target);
   Run(kExtractBig, target);
   EXPECT_EQ(target->messages, 4);
-  EXPECT_EQ(Global("gOut"), "197608|");
+  EXPECT_EQ(fixture::GlobalText("gOut"), "197608|");
 }
 
 TEST_F(PayloadVerbsTest, ATargetDeletedByItsProgressHandlerGetsNoMoreButTheExtractionGoesOn) {
@@ -126,7 +101,7 @@ TEST_F(PayloadVerbsTest, ATargetDeletedByItsProgressHandlerGetsNoMoreButTheExtra
   fixture::Place(path_->card, target);
   Run(kExtractBig, target);
   EXPECT_EQ(target->messages, 2);
-  EXPECT_EQ(Global("gOut"), "197608|");
+  EXPECT_EQ(fixture::GlobalText("gOut"), "197608|");
 }
 
 TEST_F(PayloadVerbsTest, ACloseAskedDuringAnExtractionWaitsForItsEnd) {
@@ -138,7 +113,7 @@ TEST_F(PayloadVerbsTest, ACloseAskedDuringAnExtractionWaitsForItsEnd) {
       "_internal payload list\n"
       "put \"|\" & the result after gOut",
       path_->button);
-  EXPECT_EQ(Global("gOut"), "197608||payload not open");
+  EXPECT_EQ(fixture::GlobalText("gOut"), "197608||payload not open");
 }
 
 TEST_F(PayloadVerbsTest, ListJoinsEveryNameEvenAnEmptyOne) {
@@ -146,7 +121,7 @@ TEST_F(PayloadVerbsTest, ListJoinsEveryNameEvenAnEmptyOne) {
   const Bytes archive = BuildZip({ZipMember("", Bytes{}), ZipMember("bcde", Bytes{'x'})}).bytes;
   ASSERT_TRUE(installer_test::WriteFile(folder_.Path("payload.zip"), archive));
   Run("_internal payload list\nput it into gOut\n_internal payload close", path_->button);
-  EXPECT_EQ(Global("gOut"), "\x04" "bcde");
+  EXPECT_EQ(fixture::GlobalText("gOut"), "\x04" "bcde");
 }
 
 }  // namespace

@@ -16,14 +16,9 @@
 #include "foundation/value.h"
 #include "installer/project_location.h"
 #include "message_path_fixture.h"
-#include "objects/deletion_pool.h"
-#include "objects/objects_startup.h"
 #include "project_test_support.h"
-#include "runtime/runtime_startup.h"
-#include "script/context_stack.h"
 #include "script/exec_context_ops.h"
-#include "script/script_startup.h"
-#include "script/variable.h"
+#include "script_libraries.h"
 
 namespace installer_test {
 namespace {
@@ -203,34 +198,17 @@ class StartupScriptsTest : public ProjectStartupTest {
  protected:
   void SetUp() override {
     ProjectStartupTest::SetUp();
-    ZnEngineClearGlobals();
-    ZnRuntimeInitialize();
-    ASSERT_TRUE(ZnScriptInitialize());
-    ZnObjectsInitialize();
-    ASSERT_TRUE(ZnDeletionPoolsInitialize());
-    Znnoui = true;
-    char stack_marker = 0;
-    Znstackbottom = reinterpret_cast<uintptr_t>(&stack_marker);
+    ASSERT_TRUE(fixture::StartScriptLibraries());
     path_ = std::make_unique<fixture::MessagePath>();
     loader_.stack = path_->stack;
   }
   void TearDown() override {
     path_.reset();
-    ZnDeletionPoolsDrainAll();
-    ZnObjectsFinalize();
-    ZnExecContextStackReset();
-    ZnScriptFinalize();
-    ZnEngineClearGlobals();
-    Znstackbottom = 0;
+    fixture::StopScriptLibraries();
     ProjectStartupTest::TearDown();
   }
 
-  static std::string Log() {
-    ZnVariable* log = ZnGlobalVariableFindByCString("gLog");
-    ZnValueRef value = log == nullptr ? nullptr : log->GetValue();
-    if (value == nullptr || ZnValueGetTypeCode(value) != kZnValueTypeCodeString) return "";
-    return Native(static_cast<ZnStringRef>(value));
-  }
+  static std::string Log() { return fixture::GlobalText("gLog"); }
 
   // A project whose first and last start-up scripts log themselves; the final digest
   // is the true one or not.

@@ -227,8 +227,7 @@ bool ZnPayloadLookup(ZnPayloadRef archive, ZnStringRef name, ZnPayloadDescriptio
 }
 
 bool ZnPayloadIsStored(ZnPayloadRef archive, ZnStringRef name) {
-  constexpr uint32_t kMethodStored = 0;
   uint32_t index;
   if (!ZnPayloadFindEntry(archive, name, &index)) return false;
-  return archive->entries[index].method == kMethodStored;
+  return archive->entries[index].method == kZnPayloadMethodStored;
 }

@@ -14,8 +14,6 @@ namespace {
 
 constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
 constexpr uint32_t kLocalHeaderSize = 30;
-constexpr uint32_t kMethodStored = 0;
-constexpr uint32_t kMethodDeflate = 8;
 // Deflated members come out through one buffer of this size.
 constexpr uint32_t kInflateBufferSize = 65536;
 // Compressed bytes (and stored bytes) read from a file per call.
@@ -42,12 +40,13 @@ bool LocateData(const ZnPayload* archive, uint32_t index, MemberData* r_data) {
     return ZnPayloadFail(kZnPayloadErrorLocalSignature);
   const uint64_t start = uint64_t{entry.local_header_offset} + kLocalHeaderSize + local.U16(26) + local.U16(28);
   if (start + entry.compressed_size > archive->source.size()) return ZnPayloadFail(kZnPayloadErrorDataPastEnd);
-  if (entry.method == kMethodStored && entry.compressed_size != entry.uncompressed_size)
+  if (entry.method == kZnPayloadMethodStored && entry.compressed_size != entry.uncompressed_size)
     return ZnPayloadFail(kZnPayloadErrorDataPastEnd);
-  if (entry.method == kMethodDeflate &&
+  if (entry.method == kZnPayloadMethodDeflate &&
       entry.uncompressed_size > uint64_t{entry.compressed_size} * kDeflateMaximumExpansion)
     return ZnPayloadFail(kZnPayloadErrorInflate);
-  if (entry.method != kMethodStored && entry.method != kMethodDeflate) return ZnPayloadFail(kZnPayloadErrorInflate);
+  if (entry.method != kZnPayloadMethodStored && entry.method != kZnPayloadMethodDeflate)
+    return ZnPayloadFail(kZnPayloadErrorInflate);
   *r_data = {&entry, start};
   return true;
 }
@@ -181,7 +180,7 @@ bool ExtractDeflated(const ZnPayload* archive, const MemberData& data, ZnPayload
 }
 
 bool ExtractLocated(const ZnPayload* archive, const MemberData& data, ZnPayloadConsumer consumer, void* context) {
-  if (data.entry->method == kMethodDeflate) return ExtractDeflated(archive, data, consumer, context);
+  if (data.entry->method == kZnPayloadMethodDeflate) return ExtractDeflated(archive, data, consumer, context);
   if (archive->source.in_memory()) return ExtractStoredInMemory(archive, data, consumer, context);
   return ExtractStoredFromFile(archive, data, consumer, context);
 }

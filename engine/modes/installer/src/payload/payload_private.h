@@ -7,6 +7,10 @@
 #include "installer/payload.h"
 #include "payload/payload_source.h"
 
+// The compression methods of a member that extraction knows.
+constexpr uint32_t kZnPayloadMethodStored = 0;
+constexpr uint32_t kZnPayloadMethodDeflate = 8;
+
 struct ZnPayloadEntry {
   ZnStringRef name;
   uint32_t method;

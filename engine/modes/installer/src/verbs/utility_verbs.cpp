@@ -154,23 +154,22 @@ void ZnVerbListTasksWithModule(ZnExecContext&, ZnStringRef path) {
 void ZnVerbCanDeleteKey(ZnExecContext&, ZnStringRef key) {
   static const char* const kRoots[] = {"HKCU", "HKCR", "HKLM"};
   constexpr uint32_t kPrefixLength = 5;
+  // The key starts with a root and a backslash, in any case.
   const char* root = nullptr;
-  for (const char* candidate : kRoots) {
-    ZnStringRef prefix = nullptr;
-    if (ZnStringGetLength(key) >= kPrefixLength && ZnStringCopySubstring(key, 0, kPrefixLength, &prefix)) {
+  ZnStringRef prefix = nullptr;
+  if (ZnStringGetLength(key) >= kPrefixLength && ZnStringCopySubstring(key, 0, kPrefixLength, &prefix)) {
+    for (const char* candidate : kRoots) {
       const std::string wanted = std::string(candidate) + "\\";
-      if (ZnStringIsEqualToCString(prefix, wanted.c_str(), kZnStringOptionCaseless)) root = candidate;
+      if (ZnStringIsEqualToCString(prefix, wanted.c_str(), kZnStringOptionCaseless)) {
+        root = candidate;
+        break;
+      }
     }
     ZnValueRelease(prefix);
-    if (root != nullptr) break;
-  }
-  if (root == nullptr) {
-    ZnExecDropPendingError();
-    SetBooleanResult(false);
-    return;
   }
   ZnStringRef sub_key = nullptr;
-  if (!ZnStringCopySubstring(key, kPrefixLength, ZnStringGetLength(key) - kPrefixLength, &sub_key)) {
+  if (root == nullptr ||
+      !ZnStringCopySubstring(key, kPrefixLength, ZnStringGetLength(key) - kPrefixLength, &sub_key)) {
     ZnExecDropPendingError();
     SetBooleanResult(false);
     return;
