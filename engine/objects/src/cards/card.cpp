@@ -319,18 +319,8 @@ bool ZnCard::GetSelectedBounds(ZnRectangle* r_rect) {
   ZnCardPointerWalk walk(this);
   bool found = false;
   ZnRectangle bounds = {0, 0, 0, 0};
-  ZnEachPointedControl(pointers_, [&](ZnControl* control) {
-    if ((control->GetState() & kZnObjectStateSelected) != 0) {
-      bounds = found ? ZnRectangleUnion(bounds, control->GetVisibleRect()) : control->GetVisibleRect();
-      found = true;
-    }
-    ZnRectangle inside;
-    ZnGroup* group = ZnGroup::From(control);
-    if (group != nullptr && group->SelectedChildrenRect(&inside)) {
-      bounds = found ? ZnRectangleUnion(bounds, inside) : inside;
-      found = true;
-    }
-  });
+  ZnEachPointedControl(pointers_,
+                       [&](ZnControl* control) { ZnGroup::UniteSelectedRects(control, bounds, found); });
   if (found) *r_rect = bounds;
   return found;
 }
