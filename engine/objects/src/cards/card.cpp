@@ -280,8 +280,7 @@ void ZnCard::RelayerChild(ZnObject* child, ZnObject* before) {
   ZnObjectPtr* pointer = FindPointer(ZnControl::From(child));
   if (pointer == nullptr) return;
   ZnObjectPtr* before_pointer = FindPointer(ZnControl::From(before));
-  bool last = pointer->Next() == pointers_;
-  if (before_pointer == nullptr ? last : before_pointer != pointers_ && pointer->Next() == before_pointer) return;
+  if (ZnRingStandsBefore(pointers_, pointer, before_pointer)) return;
   pointer->RemoveFrom(pointers_);
   ZnRingInsertBefore(pointers_, pointer, before_pointer);
 }

@@ -166,8 +166,7 @@ void ZnGroup::AddChild(ZnObject* child, ZnObject* before) {
 void ZnGroup::RelayerChild(ZnObject* child, ZnObject* before) {
   ZnControl* control = ZnControl::From(child);
   if (control == nullptr || child == before || !ZnRingHolds(children_, control)) return;
-  bool last = control->Next() == children_;
-  if (before == nullptr ? last : before != children_ && control->Next() == before) return;
+  if (ZnRingStandsBefore(children_, control, before)) return;
   control->RemoveFrom(children_);
   AddChild(control, before);
 }
