@@ -13,10 +13,6 @@
 
 namespace {
 
-// The chunk kinds that name an object by its id and by its name or number.
-constexpr uint32_t kKindById = 27;
-constexpr uint32_t kKindByName = 28;
-
 bool IsNumberedOrdinal(uint32_t kind) { return kind >= kZnChunkOrdinalFirst && kind <= kZnChunkOrdinalTenth; }
 
 bool TextAsId(ZnNameRef text, uint32_t* r_id) {
@@ -75,7 +71,7 @@ ZnObject* ZnStack::FindPassingCard(uint32_t index) {
 ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type) {
   if (type != kZnObjectTypeCard) return nullptr;
   if (cards_ == nullptr && !MakeFirstCard()) return nullptr;
-  if (kind == kKindByName && text != nullptr && ZnStringIsEqualToCString(ZnNameGetString(text), "window", kZnStringOptionCaseless))
+  if (kind == kZnOrdinalName && text != nullptr && ZnStringIsEqualToCString(ZnNameGetString(text), "window", kZnStringOptionCaseless))
     kind = kZnChunkOrdinalThis;
   if (kind == kZnChunkOrdinalThis) return current_card_ != nullptr ? current_card_ : cards_;
   if (IsNumberedOrdinal(kind)) return FindPassingCard(kind - kZnChunkOrdinalFirst);
@@ -89,7 +85,7 @@ ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
       if (CardPassesFilter(card)) return card;
     return nullptr;
   }
-  if (kind == kKindById) {
+  if (kind == kZnOrdinalId) {
     uint32_t id = 0;
     if (!TextAsId(text, &id)) return nullptr;
     if (edited_group_ == nullptr && current_card_ != nullptr &&
@@ -97,7 +93,7 @@ ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
       return current_card_;
     return ZnRingFirst(cards_, [&](ZnObject* card) { return card->GetId() == id && CardPassesFilter(card); });
   }
-  if (kind == kKindByName && text != nullptr) {
+  if (kind == kZnOrdinalName && text != nullptr) {
     uint16_t number = 0;
     if (TextAsNumber(text, &number)) return number == 0 ? nullptr : FindPassingCard(number - 1u);
     return ZnRingFirst(cards_, [&](ZnObject* card) { return CardPassesFilter(card) && NameMatches(text, card); });
@@ -105,7 +101,7 @@ ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
   return nullptr;
 }
 
-ZnObject* ZnStack::FindCardByName(ZnNameRef name) { return FindCardByChunk(kKindByName, name, kZnObjectTypeCard); }
+ZnObject* ZnStack::FindCardByName(ZnNameRef name) { return FindCardByChunk(kZnOrdinalName, name, kZnObjectTypeCard); }
 
 ZnObject* ZnStack::FindCardByIdCached(uint32_t id) {
   ZnObject* cached = FindCachedObject(id);
@@ -160,11 +156,11 @@ ZnObject* ZnStack::FindBackgroundByChunk(uint32_t kind, ZnNameRef text, uint32_t
   };
   uint32_t index = 0;
   if (ZnCountedOrdinalIndex(kind, count_on_card, &index)) return FindGroupByNumber(static_cast<uint16_t>(index));
-  if (kind == kKindById) {
+  if (kind == kZnOrdinalId) {
     uint32_t id = 0;
     return TextAsId(text, &id) ? FindBackgroundById(id) : nullptr;
   }
-  if (kind == kKindByName && text != nullptr) return FindBackgroundByName(text);
+  if (kind == kZnOrdinalName && text != nullptr) return FindBackgroundByName(text);
   return nullptr;
 }
 
@@ -201,11 +197,11 @@ ZnObject* ZnStack::FindClipByName(uint32_t type, ZnNameRef name) {
 
 ZnObject* ZnStack::FindClipByChunk(uint32_t kind, ZnNameRef text, uint32_t type) {
   if (type != kZnObjectTypeAudioClip && type != kZnObjectTypeVideoClip) return nullptr;
-  if (kind == kKindById) {
+  if (kind == kZnOrdinalId) {
     uint32_t id = 0;
     return TextAsId(text, &id) ? FindClipById(type, id) : nullptr;
   }
-  if (kind == kKindByName) return FindClipByName(type, text);
+  if (kind == kZnOrdinalName) return FindClipByName(type, text);
   uint32_t index = 0;
   if (IsNumberedOrdinal(kind)) {
     index = kind - kZnChunkOrdinalFirst;
