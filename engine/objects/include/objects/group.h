@@ -169,6 +169,10 @@ class ZnGroup : public ZnControl {
   // The union of the rects of the selected members, nested groups
   // included; false when none is selected.
   bool SelectedChildrenRect(ZnRectangle* r_rect);
+  // Unites into `bounds` the control's rect when it is selected and, for a
+  // group, the rect of its selected members; `found` says whether `bounds`
+  // holds a rect yet. The walk of the selection on cards and in groups.
+  static void UniteSelectedRects(ZnControl* control, ZnRectangle& bounds, bool& found);
 
   // ---- Copies and new owners ---------------------------------------------------------
 

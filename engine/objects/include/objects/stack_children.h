@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class ZnControl;
 class ZnObject;
 
 struct ZnStackChildClass {
@@ -38,3 +39,7 @@ void ZnStackUnregisterChildClass(const ZnStackChildClass* child_class);
 // The class registered for the tag or the type, or null.
 const ZnStackChildClass* ZnStackFindChildClassByTag(uint8_t tag);
 const ZnStackChildClass* ZnStackFindChildClassByType(uint32_t type);
+// A new control for a record introduced by the tag, made through the class
+// registered for it; null when the tag is no control's or its class is not
+// registered (such a record cannot be passed over).
+ZnControl* ZnStackCreateControl(uint8_t tag);

@@ -280,8 +280,7 @@ void ZnCard::RelayerChild(ZnObject* child, ZnObject* before) {
   ZnObjectPtr* pointer = FindPointer(ZnControl::From(child));
   if (pointer == nullptr) return;
   ZnObjectPtr* before_pointer = FindPointer(ZnControl::From(before));
-  bool last = pointer->Next() == pointers_;
-  if (before_pointer == nullptr ? last : before_pointer != pointers_ && pointer->Next() == before_pointer) return;
+  if (ZnRingStandsBefore(pointers_, pointer, before_pointer)) return;
   pointer->RemoveFrom(pointers_);
   ZnRingInsertBefore(pointers_, pointer, before_pointer);
 }
@@ -319,18 +318,8 @@ bool ZnCard::GetSelectedBounds(ZnRectangle* r_rect) {
   ZnCardPointerWalk walk(this);
   bool found = false;
   ZnRectangle bounds = {0, 0, 0, 0};
-  ZnEachPointedControl(pointers_, [&](ZnControl* control) {
-    if ((control->GetState() & kZnObjectStateSelected) != 0) {
-      bounds = found ? ZnRectangleUnion(bounds, control->GetVisibleRect()) : control->GetVisibleRect();
-      found = true;
-    }
-    ZnRectangle inside;
-    ZnGroup* group = ZnGroup::From(control);
-    if (group != nullptr && group->SelectedChildrenRect(&inside)) {
-      bounds = found ? ZnRectangleUnion(bounds, inside) : inside;
-      found = true;
-    }
-  });
+  ZnEachPointedControl(pointers_,
+                       [&](ZnControl* control) { ZnGroup::UniteSelectedRects(control, bounds, found); });
   if (found) *r_rect = bounds;
   return found;
 }

@@ -4,8 +4,8 @@
 #include "cards/pointed_controls.h"
 #include "engine/cstring_utilities.h"
 #include "engine/number_parse.h"
-#include "engine/random_math.h"
 #include "foundation/foundation.h"
+#include "model/counted_ordinal.h"
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/group.h"
@@ -69,13 +69,14 @@ ZnControl* ZnCard::FindControlByChunk(uint32_t ordinal, ZnNameRef value, uint32_
   if (ordinal >= kZnOrdinalFirst && ordinal <= kZnOrdinalTenth) {
     found = FindByIndex(type, static_cast<uint16_t>(ordinal - kZnOrdinalFirst), layer);
   } else if (ordinal == kZnOrdinalLast || ordinal == kZnOrdinalMiddle || ordinal == kZnOrdinalAny) {
-    uint16_t count = 0;
-    CountControls(type, layer, nullptr, &count, false);
-    if (count == 0) return nullptr;
-    uint16_t index = ordinal == kZnOrdinalLast     ? static_cast<uint16_t>(count - 1)
-                     : ordinal == kZnOrdinalMiddle ? static_cast<uint16_t>(count / 2)
-                                                   : static_cast<uint16_t>(ZnUtilRandomScaled(count));
-    found = FindByIndex(type, index, layer);
+    uint32_t index = 0;
+    auto count = [&] {
+      uint16_t on_layer = 0;
+      CountControls(type, layer, nullptr, &on_layer, false);
+      return uint32_t{on_layer};
+    };
+    if (!ZnCountedOrdinalIndex(ordinal, count, &index)) return nullptr;
+    found = FindByIndex(type, static_cast<uint16_t>(index), layer);
   } else if (ordinal == kZnOrdinalId) {
     uint32_t id = 0;
     if (value != nullptr && ZnUtilStringToUInt32(ZnNameGetString(value), &id)) found = FindControlById(type, id, layer);

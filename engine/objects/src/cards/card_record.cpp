@@ -84,14 +84,8 @@ int32_t ZnCard::LoadControls(ZnIOHandle* handle, uint32_t version) {
     uint8_t tag;
     int32_t status = ZnIOReadUInt8(&tag, handle);
     if (status != kZnIOStatusOk) return status;
-    const bool is_control = ZnStackChildListForTag(tag) == kZnStackChildControls;
-    const ZnStackChildClass* child_class = is_control ? ZnStackFindChildClassByTag(tag) : nullptr;
-    ZnObject* made = child_class == nullptr ? nullptr : child_class->create();
-    ZnControl* control = ZnControl::From(made);
-    if (control == nullptr) {
-      delete made;
-      return kZnIOStatusError;
-    }
+    ZnControl* control = ZnStackCreateControl(tag);
+    if (control == nullptr) return kZnIOStatusError;
     control->SetParent(this);
     status = control->Load(handle, version);
     if (status != kZnIOStatusOk) {

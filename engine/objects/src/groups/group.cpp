@@ -166,8 +166,7 @@ void ZnGroup::AddChild(ZnObject* child, ZnObject* before) {
 void ZnGroup::RelayerChild(ZnObject* child, ZnObject* before) {
   ZnControl* control = ZnControl::From(child);
   if (control == nullptr || child == before || !ZnRingHolds(children_, control)) return;
-  bool last = control->Next() == children_;
-  if (before == nullptr ? last : before != children_ && control->Next() == before) return;
+  if (ZnRingStandsBefore(children_, control, before)) return;
   control->RemoveFrom(children_);
   AddChild(control, before);
 }
@@ -243,18 +242,20 @@ ZnControl* ZnGroup::GetFirstChildNotingLayer() {
 bool ZnGroup::SelectedChildrenRect(ZnRectangle* r_rect) {
   bool found = false;
   ZnRectangle bounds = {0, 0, 0, 0};
+  ZnRingEach(children_, [&](ZnControl* child) { UniteSelectedRects(child, bounds, found); });
+  if (found) *r_rect = bounds;
+  return found;
+}
+
+void ZnGroup::UniteSelectedRects(ZnControl* control, ZnRectangle& bounds, bool& found) {
   auto take = [&](const ZnRectangle& rect) {
     bounds = found ? ZnRectangleUnion(bounds, rect) : rect;
     found = true;
   };
-  ZnRingEach(children_, [&](ZnControl* child) {
-    if ((child->GetState() & kZnObjectStateSelected) != 0) take(child->GetVisibleRect());
-    ZnRectangle inside;
-    ZnGroup* nested = From(child);
-    if (nested != nullptr && nested->SelectedChildrenRect(&inside)) take(inside);
-  });
-  if (found) *r_rect = bounds;
-  return found;
+  if ((control->GetState() & kZnObjectStateSelected) != 0) take(control->GetVisibleRect());
+  ZnRectangle inside;
+  ZnGroup* group = From(control);
+  if (group != nullptr && group->SelectedChildrenRect(&inside)) take(inside);
 }
 
 // ---- Messages of the nested groups ----------------------------------------------------------

@@ -194,14 +194,8 @@ int32_t ZnGroup::LoadChildren(ZnIOHandle* handle, uint32_t version, uint32_t dep
       nested->SetFlagBits(true, kZnGroupFlagNotBackground);
       child = nested;
     } else {
-      // A record of a class that is not built cannot be passed over.
-      const ZnStackChildClass* child_class = ZnStackFindChildClassByTag(tag);
-      ZnObject* made = child_class == nullptr ? nullptr : child_class->create();
-      child = ZnControl::From(made);
-      if (child == nullptr) {
-        delete made;
-        return kZnIOStatusError;
-      }
+      child = ZnStackCreateControl(tag);
+      if (child == nullptr) return kZnIOStatusError;
       child->SetParent(this);
       status = child->Load(handle, version);
     }

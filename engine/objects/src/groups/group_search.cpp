@@ -3,8 +3,8 @@
 // of a control of a group by ordinal, id and name.
 #include "engine/cstring_utilities.h"
 #include "engine/number_parse.h"
-#include "engine/random_math.h"
 #include "foundation/foundation.h"
+#include "model/counted_ordinal.h"
 #include "model/rings.h"
 #include "objects/card.h"
 #include "objects/group.h"
@@ -71,18 +71,18 @@ ZnControl* ZnGroup::FindControlByOrdinal(uint32_t ordinal, uint32_t type) {
   uint16_t index = 0;
   if (ordinal >= kZnOrdinalFirst && ordinal <= kZnOrdinalTenth) {
     index = static_cast<uint16_t>(ordinal - kZnOrdinalFirst);
-  } else if (ordinal == kZnOrdinalLast || ordinal == kZnOrdinalMiddle || ordinal == kZnOrdinalAny) {
-    uint16_t count = 0;
-    CountUpTo(type, nullptr, count);
-    // The group counts itself among groups and among all controls; only its
-    // members are looked for.
-    if (MatchesItself(type)) count -= 1;
-    if (count == 0) return nullptr;
-    index = ordinal == kZnOrdinalLast     ? static_cast<uint16_t>(count - 1)
-            : ordinal == kZnOrdinalMiddle ? static_cast<uint16_t>(count / 2)
-                                          : static_cast<uint16_t>(ZnUtilRandomScaled(count));
   } else {
-    return nullptr;
+    auto count = [&] {
+      uint16_t counted = 0;
+      CountUpTo(type, nullptr, counted);
+      // The group counts itself among groups and among all controls; only
+      // its members are looked for.
+      if (MatchesItself(type)) counted -= 1;
+      return uint32_t{counted};
+    };
+    uint32_t picked = 0;
+    if (!ZnCountedOrdinalIndex(ordinal, count, &picked)) return nullptr;
+    index = static_cast<uint16_t>(picked);
   }
   return FirstAnswer(children_, [&](ZnControl* child) { return child->FindByNumber(type, index); });
 }

@@ -59,3 +59,12 @@ void ZnRingInsertBefore(Node*& ring, Node* node, Node* before) {
     node->InsertBefore(before);
   }
 }
+
+// True when the node already stands in front of `before` (last in the ring
+// without one), so that moving it there changes nothing. In front of the
+// head means becoming the head, which the last node is not.
+template <typename Node>
+bool ZnRingStandsBefore(Node* ring, const Node* node, const ZnListNode* before) {
+  if (before == nullptr) return node->Next() == ring;
+  return before != ring && node->Next() == before;
+}

@@ -55,12 +55,8 @@ void ZnStackMarkSharedGroups(ZnStack* stack) {
   });
   std::sort(table, table + count, [](const Placement& a, const Placement& b) { return a.id < b.id; });
   ZnRingEach(stack->GetCards(), [&](ZnObject* card) {
-    ZnObjectPtr* ring = static_cast<ZnCard*>(card)->GetPointers();
-    ZnObjectPtr* pointer = ring;
-    if (pointer == nullptr) return;
-    do {
+    ZnRingEach(static_cast<ZnCard*>(card)->GetPointers(), [&](ZnObjectPtr* pointer) {
       uint32_t id = pointer->GetId();
-      pointer = pointer->NextPointer();
       Placement* at = std::lower_bound(table, table + count, id,
                                        [](const Placement& entry, uint32_t wanted) { return entry.id < wanted; });
       // Groups of the same id are all counted.
@@ -69,7 +65,7 @@ void ZnStackMarkSharedGroups(ZnStack* stack) {
         at->counted_on = card;
         at->cards += 1;
       }
-    } while (pointer != ring);
+    });
   });
   for (uint32_t i = 0; i < count; ++i) Mark(table[i].group, table[i].cards);
   ZnMemoryDeallocate(table);

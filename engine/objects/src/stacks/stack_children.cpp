@@ -1,6 +1,7 @@
 // The registry of the classes a stack holds.
 #include "objects/stack_children.h"
 
+#include "objects/control.h"
 #include "objects/stack_file.h"
 
 namespace {
@@ -58,4 +59,13 @@ const ZnStackChildClass* ZnStackFindChildClassByType(uint32_t type) {
     if (child_class != nullptr && child_class->type == type) return child_class;
   }
   return nullptr;
+}
+
+ZnControl* ZnStackCreateControl(uint8_t tag) {
+  const bool is_control = ZnStackChildListForTag(tag) == kZnStackChildControls;
+  const ZnStackChildClass* child_class = is_control ? ZnStackFindChildClassByTag(tag) : nullptr;
+  ZnObject* made = child_class == nullptr ? nullptr : child_class->create();
+  ZnControl* control = ZnControl::From(made);
+  if (control == nullptr) delete made;
+  return control;
 }

@@ -3,8 +3,8 @@
 // and the audio and video clips.
 #include "engine/cstring_utilities.h"
 #include "engine/number_parse.h"
-#include "engine/random_math.h"
 #include "foundation/foundation.h"
+#include "model/counted_ordinal.h"
 #include "model/rings.h"
 #include "objects/card.h"
 #include "objects/control.h"
@@ -13,30 +13,7 @@
 
 namespace {
 
-// The chunk kinds that name an object by its id and by its name or number.
-constexpr uint32_t kKindById = 27;
-constexpr uint32_t kKindByName = 28;
-
 bool IsNumberedOrdinal(uint32_t kind) { return kind >= kZnChunkOrdinalFirst && kind <= kZnChunkOrdinalTenth; }
-
-// The index (from 0) that last, middle and any pick among count objects;
-// false for other kinds or when there are none.
-bool CountedIndex(uint32_t kind, uint32_t count, uint32_t* r_index) {
-  if (count == 0) return false;
-  switch (kind) {
-    case kZnChunkOrdinalLast:
-      *r_index = count - 1;
-      return true;
-    case kZnChunkOrdinalMiddle:
-      *r_index = count / 2;
-      return true;
-    case kZnChunkOrdinalAny:
-      *r_index = static_cast<uint32_t>(ZnUtilRandomScaled(static_cast<int32_t>(count)));
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool TextAsId(ZnNameRef text, uint32_t* r_id) {
   int32_t id = 0;
@@ -94,12 +71,13 @@ ZnObject* ZnStack::FindPassingCard(uint32_t index) {
 ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type) {
   if (type != kZnObjectTypeCard) return nullptr;
   if (cards_ == nullptr && !MakeFirstCard()) return nullptr;
-  if (kind == kKindByName && text != nullptr && ZnStringIsEqualToCString(ZnNameGetString(text), "window", kZnStringOptionCaseless))
+  if (kind == kZnOrdinalName && text != nullptr && ZnStringIsEqualToCString(ZnNameGetString(text), "window", kZnStringOptionCaseless))
     kind = kZnChunkOrdinalThis;
   if (kind == kZnChunkOrdinalThis) return current_card_ != nullptr ? current_card_ : cards_;
   if (IsNumberedOrdinal(kind)) return FindPassingCard(kind - kZnChunkOrdinalFirst);
   uint32_t index = 0;
-  if (CountedIndex(kind, CountObjects(kZnObjectTypeCard, nullptr), &index)) return FindPassingCard(index);
+  auto count_cards = [this] { return CountObjects(kZnObjectTypeCard, nullptr); };
+  if (ZnCountedOrdinalIndex(kind, count_cards, &index)) return FindPassingCard(index);
   if (kind == kZnChunkOrdinalNext || kind == kZnChunkOrdinalPrevious) {
     const bool forward = kind == kZnChunkOrdinalNext;
     ZnObject* from = current_card_ != nullptr ? current_card_ : cards_;
@@ -107,7 +85,7 @@ ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
       if (CardPassesFilter(card)) return card;
     return nullptr;
   }
-  if (kind == kKindById) {
+  if (kind == kZnOrdinalId) {
     uint32_t id = 0;
     if (!TextAsId(text, &id)) return nullptr;
     if (edited_group_ == nullptr && current_card_ != nullptr &&
@@ -115,7 +93,7 @@ ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
       return current_card_;
     return ZnRingFirst(cards_, [&](ZnObject* card) { return card->GetId() == id && CardPassesFilter(card); });
   }
-  if (kind == kKindByName && text != nullptr) {
+  if (kind == kZnOrdinalName && text != nullptr) {
     uint16_t number = 0;
     if (TextAsNumber(text, &number)) return number == 0 ? nullptr : FindPassingCard(number - 1u);
     return ZnRingFirst(cards_, [&](ZnObject* card) { return CardPassesFilter(card) && NameMatches(text, card); });
@@ -123,7 +101,7 @@ ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
   return nullptr;
 }
 
-ZnObject* ZnStack::FindCardByName(ZnNameRef name) { return FindCardByChunk(kKindByName, name, kZnObjectTypeCard); }
+ZnObject* ZnStack::FindCardByName(ZnNameRef name) { return FindCardByChunk(kZnOrdinalName, name, kZnObjectTypeCard); }
 
 ZnObject* ZnStack::FindCardByIdCached(uint32_t id) {
   ZnObject* cached = FindCachedObject(id);
@@ -170,16 +148,19 @@ ZnObject* ZnStack::FindBackgroundByChunk(uint32_t kind, ZnNameRef text, uint32_t
   if (kind == kZnChunkOrdinalThis || kind == kZnChunkOrdinalNext || kind == kZnChunkOrdinalPrevious)
     return FindBackgroundByOrdinal(kind);
   if (IsNumberedOrdinal(kind)) return FindGroupByNumber(static_cast<uint16_t>(kind - kZnChunkOrdinalFirst));
-  uint16_t on_card = 0;
-  ZnCard* card = ZnCard::From(current_card_);
-  if (card != nullptr) card->CountControls(kZnObjectTypeGroup, kZnLayerNone, nullptr, &on_card, false);
+  auto count_on_card = [this] {
+    uint16_t on_card = 0;
+    ZnCard* card = ZnCard::From(current_card_);
+    if (card != nullptr) card->CountControls(kZnObjectTypeGroup, kZnLayerNone, nullptr, &on_card, false);
+    return uint32_t{on_card};
+  };
   uint32_t index = 0;
-  if (CountedIndex(kind, on_card, &index)) return FindGroupByNumber(static_cast<uint16_t>(index));
-  if (kind == kKindById) {
+  if (ZnCountedOrdinalIndex(kind, count_on_card, &index)) return FindGroupByNumber(static_cast<uint16_t>(index));
+  if (kind == kZnOrdinalId) {
     uint32_t id = 0;
     return TextAsId(text, &id) ? FindBackgroundById(id) : nullptr;
   }
-  if (kind == kKindByName && text != nullptr) return FindBackgroundByName(text);
+  if (kind == kZnOrdinalName && text != nullptr) return FindBackgroundByName(text);
   return nullptr;
 }
 
@@ -216,15 +197,15 @@ ZnObject* ZnStack::FindClipByName(uint32_t type, ZnNameRef name) {
 
 ZnObject* ZnStack::FindClipByChunk(uint32_t kind, ZnNameRef text, uint32_t type) {
   if (type != kZnObjectTypeAudioClip && type != kZnObjectTypeVideoClip) return nullptr;
-  if (kind == kKindById) {
+  if (kind == kZnOrdinalId) {
     uint32_t id = 0;
     return TextAsId(text, &id) ? FindClipById(type, id) : nullptr;
   }
-  if (kind == kKindByName) return FindClipByName(type, text);
+  if (kind == kZnOrdinalName) return FindClipByName(type, text);
   uint32_t index = 0;
   if (IsNumberedOrdinal(kind)) {
     index = kind - kZnChunkOrdinalFirst;
-  } else if (!CountedIndex(kind, CountObjects(type, nullptr), &index)) {
+  } else if (!ZnCountedOrdinalIndex(kind, [&] { return CountObjects(type, nullptr); }, &index)) {
     return nullptr;
   }
   ZnObject* clips = ClipsOf(this, type);

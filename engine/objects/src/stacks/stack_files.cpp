@@ -8,6 +8,7 @@
 #include "engine/system_interface.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
+#include "model/rings.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -18,17 +19,6 @@
 #include "script/statement_list.h"
 
 namespace {
-
-template <typename Visit>
-bool EachOf(ZnObject* ring, Visit visit) {
-  ZnObject* node = ring;
-  if (node == nullptr) return true;
-  do {
-    if (!visit(node)) return false;
-    node = static_cast<ZnObject*>(node->Next());
-  } while (node != ring);
-  return true;
-}
 
 // The engine's command name for messages on the standard error stream.
 void PrintWithCommandName(const char* format, uint32_t line, uint32_t column) {
@@ -118,8 +108,8 @@ ZnStack* ZnStack::FindStackInStackFiles(ZnNameRef name) {
 
 bool ZnStack::ResolveBehaviors() {
   auto resolves = [](ZnObject* object) { return object->ResolveBehavior(); };
-  return ResolveBehavior() && EachOf(cards_, resolves) && EachOf(controls_, resolves) &&
-         EachOf(substacks_, [](ZnObject* substack) { return static_cast<ZnStack*>(substack)->ResolveBehaviors(); });
+  return ResolveBehavior() && ZnRingEach(cards_, resolves) && ZnRingEach(controls_, resolves) &&
+         ZnRingEach(substacks_, [](ZnObject* substack) { return static_cast<ZnStack*>(substack)->ResolveBehaviors(); });
 }
 
 bool ZnStack::SetScriptChecked(ZnStringRef script) {
@@ -154,7 +144,7 @@ void ZnStack::ReleaseIfDestroyable() {
   if (main_stack->IsOpen() || (dispatch != nullptr && dispatch->GetStacks() == main_stack) ||
       (main_stack->GetFlags() & kZnStackFlagDestroyStack) == 0 || Zndeletedstacks == nullptr)
     return;
-  bool substack_open = !EachOf(main_stack->substacks_, [](ZnObject* substack) { return !substack->IsOpen(); });
+  bool substack_open = !ZnRingEach(main_stack->substacks_, [](ZnObject* substack) { return !substack->IsOpen(); });
   if (substack_open) return;
   Zndeletedstacks->Remove(main_stack);
   if (!Zndeletedstacks->Add(main_stack)) ZnExecDropPendingError();
