@@ -43,8 +43,9 @@ void ZnStackMarkSharedGroups(ZnStack* stack) {
     ZnRingEach(stack->GetControls(), [&](ZnObject* control) {
       if (!IsUnsharedGroup(control)) return;
       uint32_t cards = 0;
-      ZnRingEach(stack->GetCards(),
-           [&](ZnObject* card) { cards += static_cast<ZnCard*>(card)->HasControlId(control->GetId()) ? 1 : 0; });
+      ZnRingEach(stack->GetCards(), [&](ZnObject* card) {
+        cards += static_cast<ZnCard*>(card)->HasControlId(control->GetId()) ? 1 : 0;
+      });
       Mark(control, cards);
     });
     return;
