@@ -12,6 +12,7 @@
 #include "engine/engine_startup.h"
 #include "engine/notify_queue.h"
 #include "engine/process_entry.h"
+#include "engine/run_loop.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "screen/screen_object_standin.h"
@@ -93,14 +94,19 @@ TEST_F(MainLoopTest, NothingLeftWithoutADefaultStackStillQuits) {
 
 TEST_F(MainLoopTest, AnOpenSocketOrStackKeepsTheEngineAlive) {
   struct Case {
+    bool headless;
     uint32_t sockets;
     bool open_stack;
     uint16_t iconified;
     bool pending;
   };
-  const Case cases[] = {{1, false, 0, false}, {0, true, 0, false}, {0, false, 1, false}, {0, false, 0, true}};
+  // Headless, open and iconified stacks wait for nobody: only what can wake
+  // the wait keeps the engine going.
+  const Case cases[] = {{true, 1, false, 0, false},  {false, 0, true, 0, false}, {false, 0, false, 1, false},
+                        {true, 0, false, 0, true},   {false, 1, false, 0, false}, {false, 0, false, 0, true}};
   ZnStackStandIn stack;
   for (const Case& c : cases) {
+    Znnoui = c.headless;
     Znsocketcountstandin = c.sockets;
     if (c.open_stack) {
       ASSERT_TRUE(Znopenstacksstandin->Add(&stack));
@@ -120,6 +126,51 @@ TEST_F(MainLoopTest, AnOpenSocketOrStackKeepsTheEngineAlive) {
     Zniconifiedstacks = 0;
     Znscreen->PendingMessages().CancelMessagesForObject(&stack, nullptr, nullptr);
   }
+  Znnoui = true;
+}
+
+TEST_F(MainLoopTest, HeadlessAnOpenStackWithNothingToWakeItEnds) {
+  ZnStackStandIn stack;
+  ZnStackStandIn card;
+  stack.current_card = &card;
+  Zndefaultstack.Set(&stack);
+  ASSERT_TRUE(Znopenstacksstandin->Add(&stack));
+  Zniconifiedstacks = 1;
+  ZnEngineMainLoopStep();
+  EXPECT_EQ(Znquit, 1u);
+  EXPECT_EQ(Znexitcode, 0);
+  EXPECT_EQ(g_probe.waits, 0u);
+  ASSERT_EQ(ZnSentMessagesStandInCount(), 1u);
+  EXPECT_STREQ(ZnSentMessageStandInAt(0).message, "shutDown");
+  Znopenstacksstandin->CloseAll();
+  Zniconifiedstacks = 0;
+  Zndefaultstack.Set(nullptr);
+}
+
+TEST_F(MainLoopTest, EndingByItselfAfterAReportedScriptErrorExitsWithOne) {
+  Znreportedscripterrors = 2;
+  ZnEngineMainLoopStep();
+  EXPECT_EQ(Znquit, 1u);
+  EXPECT_EQ(Znexitcode, 1);
+}
+
+// Each source that may still wake the wait keeps a headless engine waiting;
+// once it is gone the next step ends.
+TEST_F(MainLoopTest, HeadlessWhatCanWakeTheWaitKeepsTheEngineWaiting) {
+  ZnRunloopActionRef action = nullptr;
+  ASSERT_TRUE(Znscreen->RunloopActions().Add([](void*) {}, nullptr, &action));
+  ZnEngineMainLoopStep();
+  EXPECT_EQ(Znquit, 0u);
+  Znscreen->RunloopActions().Remove(action);
+
+  ZnNotifyRetainSource();
+  ZnEngineMainLoopStep();
+  EXPECT_EQ(Znquit, 0u);
+  ZnNotifyReleaseSource();
+  EXPECT_EQ(g_probe.waits, 2u);
+
+  ZnEngineMainLoopStep();
+  EXPECT_EQ(Znquit, 1u);
 }
 
 // The program's screen is the base screen: a step sleeps in its wait until

@@ -43,6 +43,9 @@ extern int* Znerrno;
 extern uint32_t Znquit;
 // What the quit command stored; the process exit code.
 extern int32_t Znexitcode;
+// Script problems written to standard error without a user interface since
+// start-up; an engine that ends by itself exits with 1 when there was one.
+extern uint32_t Znreportedscripterrors;
 
 // ---- Switches and start-up ----------------------------------------------
 

@@ -23,6 +23,7 @@ uintptr_t Znstackbottom = 0;
 int* Znerrno = nullptr;
 uint32_t Znquit = 0;
 int32_t Znexitcode = 0;
+uint32_t Znreportedscripterrors = 0;
 
 // Switches and start-up.
 bool Znnoui = false;
@@ -245,6 +246,7 @@ void ZnEngineClearGlobals() {
   Znrecursionlimit = kZnDefaultRecursionLimit;
   Znquit = 0;
   Znexitcode = 0;
+  Znreportedscripterrors = 0;
 
   Znnoui = false;
   Znsecuremode = false;

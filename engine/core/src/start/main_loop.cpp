@@ -7,6 +7,9 @@
 #include "engine/deletion_pool_hooks.h"
 #include "engine/library_hooks.h"
 #include "engine/engine_globals.h"
+#include "engine/event_queue.h"
+#include "engine/notify_queue.h"
+#include "engine/pending_messages.h"
 #include "objects_standin.h"
 #include "system_services_standin.h"
 
@@ -40,7 +43,18 @@ void RestoreFromHandle(ZnObjectRef& ref, ZnObjectHandle*& handle) {
   handle = nullptr;
 }
 
+// Headless no window takes input: only the engine's own queues end a wait.
+// With all of them empty and no other thread that may still push, waiting
+// would never end.
+bool NothingCanWake() {
+  if (Znscreen != nullptr && (Znscreen->PendingMessages().Count() != 0 || !Znscreen->ObjectMoves().IsEmpty() ||
+                              Znscreen->RunloopActions().Head() != nullptr))
+    return false;
+  return ZnEventQueuePeekHead() == nullptr && ZnNotifyIsIdle() && Znsocketcountstandin == 0;
+}
+
 bool NothingLeft() {
+  if (Znnoui) return NothingCanWake();
   const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
   if (libraries != nullptr && libraries->has_open_stacks != nullptr && libraries->has_open_stacks()) return false;
   return Zniconifiedstacks == 0 && (Znscreen == nullptr || Znscreen->PendingMessages().Count() == 0) &&
@@ -64,6 +78,9 @@ void ZnEngineMainLoopStep() {
     ZnObjectBase* stack = Zndefaultstack.Get();
     ZnObjectBase* card = stack == nullptr ? nullptr : stack->GetCard(0);
     if (card != nullptr && Znshutdownname != nullptr) card->SendMessage(Znshutdownname);
+    // An engine that ends by itself after a reported script problem says so
+    // to whatever ran it.
+    Znexitcode = Znreportedscripterrors != 0 ? 1 : 0;
     Znquit = 1;
     return;
   }

@@ -654,6 +654,11 @@ class ZnObject : public ZnObjectBase {
   // Runs the text as the statements of a message handler in the object's
   // context (its own script stays untouched): true when they ran to the end.
   bool ExecuteMessageText(ZnStringRef text, bool clear_errors);
+  // The same with the clear-errors flag, for text that nobody else reports
+  // on (the start-up script): without a user interface a failure is written
+  // to standard error with its place in the text, the first parse error or
+  // the execution error's line and column.
+  bool ExecuteMessageTextReporting(ZnStringRef text);
   // Evaluates the text as an expression in the object's context; failure
   // gives "Error parsing expression\n" and status 0.
   void EvaluateExpressionText(ZnExecContext& context, ZnStringRef text, ZnValueRef* r_value);
@@ -828,6 +833,14 @@ void ZnEngineReportExecutionError(ZnObject* object);
 // error at line %d, column %d in %s") for the object, then empties the
 // execution error list and forgets the error object.
 void ZnEnginePrintExecutionError(ZnObject* object);
+// Writes "%s: Script parsing error at line %d, column %d" with the first
+// parse error's place; the list is left as it is.
+void ZnEnginePrintParseError();
+// Writes one line of the diagnostics without a user interface: the format
+// takes the program (%s), a line and a column (%d, %d) and, when given, the
+// object's name (%s); the line counts as a reported script problem.
+void ZnEnginePrintScriptProblem(ZnStringRef program, const char* format, uint32_t line, uint32_t column,
+                                ZnStringRef object_name);
 
 // The handler list holds a message handler of that name that is not
 // private, or a "before" or an "after" handler of it.
