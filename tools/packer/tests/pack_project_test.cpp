@@ -29,6 +29,12 @@ Bytes StackFile(size_t count) {
   return bytes;
 }
 
+Bytes WithUtf8Mark(const Bytes& text) {
+  Bytes marked{0xEF, 0xBB, 0xBF};
+  marked.insert(marked.end(), text.begin(), text.end());
+  return marked;
+}
+
 class PackProjectTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -108,8 +114,9 @@ TEST_F(PackProjectTest, BuildWritesEverySectionInOrderWithItsDigests) {
   ASSERT_EQ(recorder.sections.size(), types.size());
   for (size_t i = 0; i < types.size(); ++i) EXPECT_EQ(recorder.sections[i].type, types[i]) << i;
   EXPECT_EQ(recorder.sections[0].body, Bytes(8, 0));
-  EXPECT_EQ(recorder.sections[1].body, main_);
-  EXPECT_EQ(recorder.sections[2].body, helper_);
+  // Both script-only stacks are UTF-8 without a mark: stored with one.
+  EXPECT_EQ(recorder.sections[1].body, WithUtf8Mark(main_));
+  EXPECT_EQ(recorder.sections[2].body, WithUtf8Mark(helper_));
   EXPECT_EQ(recorder.sections[3].length, library_.size());
   EXPECT_TRUE(recorder.sections[3].body == library_);
   Bytes terminated = startup_;
