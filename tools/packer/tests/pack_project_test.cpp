@@ -4,6 +4,7 @@
 // texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -53,8 +54,11 @@ Bytes Utf16(const std::string& utf8, bool big_endian) {
 }
 
 Bytes WithUtf8Mark(const Bytes& text) {
-  Bytes marked{0xEF, 0xBB, 0xBF};
-  marked.insert(marked.end(), text.begin(), text.end());
+  Bytes marked(text.size() + 3);
+  marked[0] = 0xEF;
+  marked[1] = 0xBB;
+  marked[2] = 0xBF;
+  std::copy(text.begin(), text.end(), marked.begin() + 3);
   return marked;
 }
 
@@ -291,10 +295,8 @@ TEST_F(PackProjectTest, ScriptsThatDoNotCompileAreRefusedWithTheirFileLineAndCol
 
 TEST_F(PackProjectTest, ScriptOnlyStacksKeepTheirMarkAndUtf8GainsOne) {
   const std::string text = "script \"Installer\"\non startUp\n  put \"\xC3\xBC\xE2\x82\xAC\xCE\xA9\"\nend startUp\n";
-  const Bytes utf8_mark{0xEF, 0xBB, 0xBF};
-  Bytes marked = utf8_mark;
   const Bytes plain = BytesOf(text);
-  marked.insert(marked.end(), plain.begin(), plain.end());
+  const Bytes marked = WithUtf8Mark(plain);
   const Bytes windows1252 = BytesOf("script \"Installer\"\non startUp\n  put \"caf\xE9\"\nend startUp\n");
   const struct {
     const char* title;
@@ -316,7 +318,9 @@ TEST_F(PackProjectTest, ScriptOnlyStacksKeepTheirMarkAndUtf8GainsOne) {
     std::string output;
     ASSERT_EQ(Pack({"build", "-o", "installer", "--main", "main.kscript", "--engine", kProbe}, &output), 0) << output;
     EXPECT_EQ(c.note != nullptr, output.find("main.kscript: ") != std::string::npos) << output;
-    if (c.note != nullptr) EXPECT_EQ(output.rfind(c.note, 0), 0u) << output;
+    if (c.note != nullptr) {
+      EXPECT_EQ(output.rfind(c.note, 0), 0u) << output;
+    }
     ZnProjectLocation location;
     const Bytes section = ProjectSection("installer");
     ASSERT_TRUE(ZnProjectFindInSection(section.data(), section.size(), &location));

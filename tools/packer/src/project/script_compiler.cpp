@@ -21,11 +21,12 @@ namespace {
 
 // The text the installer wraps a start-up script in before it parses it
 // (its own statements become the body of a message handler), and the lines
-// the frame adds before the script's first.
+// that puts before the file's first line.
 constexpr char kStartupFrame[] = "on message\n%@\nend message\n";
-constexpr int32_t kStartupFrameLines = 1;
-// The header line of a script-only stack is not part of its script.
-constexpr int32_t kScriptOnlyHeaderLines = -1;
+constexpr int32_t kStartupLinesAdded = 1;
+// The header line of a script-only stack is not part of its script: the
+// script's line 1 is the file's line 2.
+constexpr int32_t kScriptOnlyLinesAdded = -1;
 
 // The string encoding the loader reads a script-only stack's text in, from
 // its byte-order mark: a UTF-32 mark is no encoding the loader reads.
@@ -130,7 +131,7 @@ bool ScriptCompiler::CheckScriptOnlyStack(const std::string& path, const std::st
     parsed = handlers.Parse(stack.get(), stack->GetScript() != nullptr ? stack->GetScript() : kZnEmptyString);
   }
   ZnExecDropPendingError();
-  if (!parsed) *r_error = ParsingError(path, kScriptOnlyHeaderLines, UINT32_MAX);
+  if (!parsed) *r_error = ParsingError(path, kScriptOnlyLinesAdded, UINT32_MAX);
   return parsed;
 }
 
@@ -156,6 +157,6 @@ bool ScriptCompiler::CheckStartupScript(const std::string& path, const std::stri
     parsed = handlers.Parse(nullptr, handler_text.get());
   }
   ZnExecDropPendingError();
-  if (!parsed) *r_error = ParsingError(path, kStartupFrameLines, std::max<uint32_t>(1, LineCount(text)));
+  if (!parsed) *r_error = ParsingError(path, kStartupLinesAdded, std::max<uint32_t>(1, LineCount(text)));
   return parsed;
 }
