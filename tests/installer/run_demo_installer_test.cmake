@@ -7,8 +7,10 @@
 #
 # Cases that install (status 0, nothing on standard error, a line per member
 # and the summary on standard output):
-#   tree, large    a payload folder packed by kestrova-pack; the installed
-#                  tree must equal unzip's of the same archive
+#   tree, many, large
+#                  a payload folder packed by kestrova-pack (many: 3,000
+#                  members); the installed tree must equal unzip's of the
+#                  same archive
 #   names          names outside ASCII packed from a folder; unzip reads
 #                  such names as a DOS code page, so the installed tree is
 #                  compared with the folder (and its manifest)
@@ -52,7 +54,7 @@ if(CASE MATCHES "^(cp1252-zip|fail-crc|fail-name)$")
   run_step("${PAYLOADS}" set-payload "${installer}" "${zip}")
 else()
   set(folder_kind tree)
-  if(CASE MATCHES "^(names|large)$")
+  if(CASE MATCHES "^(names|many|large)$")
     set(folder_kind ${CASE})
   endif()
   run_step("${PAYLOADS}" folder ${folder_kind} "${WORK}/payload")
