@@ -2,17 +2,20 @@
 // the first time the feature that needs them is used, never at start-up.
 //
 // The engine that installers are made from needs nothing on the user's
-// machine but the C library. A library that Debian also ships as a static
-// archive (libfoo-dev's libfoo.a) is linked into the program instead: it
-// becomes one of the static archives of the top CMakeLists.txt, reached
-// through a kestrova::NAME target. A library that exists only as a shared
-// object (libX11, HarfBuzz, GTK, GStreamer, ALSA, cairo ...) is reached
-// through this loader: a table of the symbols the feature calls, loaded by
-// the soname that the library's runtime package installs (never the
-// unversioned development name), when the feature is first used; a failure
-// names the library or the symbol, and the feature puts that after its own
-// words ("cannot open display: libX11.so.6 not found"), so the person who
-// ran the installer sees what is missing instead of a loader error.
+// machine but the C library. Adding a library: when Debian also ships it as
+// a static archive (libfoo-dev's libfoo.a), it is linked into the program:
+// one more static archive in the top CMakeLists.txt, reached through a
+// kestrova::NAME target. When it exists only as a shared object (HarfBuzz,
+// GTK, GStreamer, ALSA, cairo ...), or belongs to the desktop and reads the
+// desktop's own data files (libX11 with its locale tables, which must match
+// the system's), it is reached through this loader: a table of the symbols
+// the feature calls, loaded by the soname that the library's runtime
+// package installs (never the unversioned development name) when the
+// feature is first used. A failure names the library or the symbol, and the
+// feature puts that after its own words ("cannot open display: libX11.so.6
+// not found"), so the person who ran the installer sees what is missing
+// instead of a loader error; the README lists what a windowed installer
+// loads.
 //
 // A library loaded here may bring its own C++ run time (this program links
 // its own in): only C types cross to it (integers, C strings, pointers to
