@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,45 @@ TEST_F(EngineStartupTest, AFailingModeStartupFailsStartup) {
   ZnEngineSetLibraryHooks(&failing_mode);
   StartupInput input({"-u"}, {});
   EXPECT_FALSE(Start(input));
+  ZnEngineSetLibraryHooks(nullptr);
+}
+
+// Without "-u" the display opens while the global objects are made; when
+// none opens start-up fails, with the reason left for the mode's report
+// and nothing printed by the engine itself.
+TEST_F(EngineStartupTest, AWindowedStartFailsWhenNoDisplayOpens) {
+  static std::string reason;
+  static ZnEngineLibraryHooks reporting{};
+  reporting.set_startup_failure = [](ZnStringRef text) { reason = Text(text); };
+  ZnEngineSetLibraryHooks(&reporting);
+  const char* caller_display = std::getenv("DISPLAY");
+  const std::string saved = caller_display == nullptr ? "" : caller_display;
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* display;  // DISPLAY
+    const char* reason;
+  };
+  // No X server answers on display 6583.
+  const Case cases[] = {
+      {{"-display", ":6583"}, "", "cannot open display :6583"},
+      {{"-d", ":6583", "stack"}, ":0", "cannot open display :6583"},
+      {{}, ":6583", "cannot open display :6583"},
+      {{"stack"}, "", "cannot open display: DISPLAY is not set"},
+  };
+  for (const Case& c : cases) {
+    setenv("DISPLAY", c.display, 1);
+    reason.clear();
+    StartupInput input(c.arguments, {});
+    EXPECT_FALSE(Start(input)) << c.reason;
+    EXPECT_EQ(reason, c.reason);
+    EXPECT_EQ(errors_, "");
+    ZnEngineReleaseAfterFailedStartup();
+  }
+  if (caller_display == nullptr) {
+    unsetenv("DISPLAY");
+  } else {
+    setenv("DISPLAY", saved.c_str(), 1);
+  }
   ZnEngineSetLibraryHooks(nullptr);
 }
 

@@ -32,6 +32,9 @@ struct ZnEngineLibraryHooks {
   bool (*set_script_global)(ZnNameRef name, ZnValueRef value);
   // Whether the script library has any global yet.
   bool (*script_globals_exist)();
+  // Leaves the reason of a failed engine start-up in the result, where the
+  // mode's report finds it.
+  void (*set_startup_failure)(ZnStringRef reason);
 };
 
 // Installs the hooks (the table is the caller's and must outlive its use);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/deletion_pool_hooks.h"
+#include "engine/display_check.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/exec_context.h"
@@ -211,9 +212,10 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
 
   if (!Make(&Zndispatcher)) return false;
 
-  // Without a user interface the base screen, which cannot fail to open.
+  // Without a user interface the base screen, which cannot fail to open;
+  // with one, the display must open first.
   if (!Make(&Znscreen)) return false;
-  if (!Znnoui && !Znscreen->Open()) return false;
+  if (!Znnoui && (!ZnEngineCheckDisplay() || !Znscreen->Open())) return false;
 
   ZnExecContext context;
   if (!Make(&Zntemplates[kZnTemplateEps])) return false;

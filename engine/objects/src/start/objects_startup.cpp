@@ -20,6 +20,7 @@
 #include "objects/stack_file.h"
 #include "objects/stack_list.h"
 #include "runtime/arrays_encoding.h"
+#include "script/exec_context_ops.h"
 #include "script/script_startup.h"
 #include "script/variable.h"
 
@@ -87,8 +88,13 @@ bool SetScriptGlobal(ZnNameRef name, ZnValueRef value) {
 
 bool ScriptGlobalsExist() { return ZnGlobalVariableGetChain() != nullptr; }
 
-ZnEngineLibraryHooks g_library_hooks = {InitializeLibraries, StartProject, StopProject,     FinalizeLibraries,
-                                        HasOpenStacks,       nullptr,      SetScriptGlobal, ScriptGlobalsExist};
+// A failure of the engine's own start-up (the display that did not open)
+// is reported from the result, as the mode's failures are.
+void SetStartupFailure(ZnStringRef reason) { ZnResultSetToValue(reason); }
+
+ZnEngineLibraryHooks g_library_hooks = {InitializeLibraries, StartProject,       StopProject,
+                                        FinalizeLibraries,   HasOpenStacks,      nullptr,
+                                        SetScriptGlobal,     ScriptGlobalsExist, SetStartupFailure};
 
 ZnObjectHandlerCallPath g_handler_calls;
 ZnObjectsAccess g_access;
