@@ -1,5 +1,7 @@
-// Waits for the system services: their character-set conversion.
-#include "charset_conversion_standin.h"
+// Converting text between the engine's character sets: the native set
+// ("ansi", Windows-1252) and Unicode (UTF-16 units). The other sets have no
+// conversion here and give nothing.
+#include "system/win32_system.h"
 
 #include <cstring>
 
@@ -17,8 +19,8 @@ uint32_t OutputLimit(const void* output, uint32_t capacity) {
 
 }  // namespace
 
-uint32_t ZnSystemConvertCharsetStandIn(const void* source, uint32_t length, void* r_destination,
-                                       uint32_t capacity, uint32_t from_charset, uint32_t to_charset) {
+uint32_t ZnWin32System::ConvertCharset(const void* source, uint32_t length, void* r_destination, uint32_t capacity,
+                                       uint32_t from_charset, uint32_t to_charset) {
   if (source == nullptr) return 0;
   uint32_t limit = OutputLimit(r_destination, capacity);
   bool writing = limit != kNoLimit;
