@@ -432,7 +432,7 @@ TEST_F(ZnEventQueueTest, AQuitRequestQuitsUnlessShutDownRequestIsHandled) {
       EXPECT_EQ(calls[1].message, Znshutdownname);
     }
     EXPECT_EQ(Znquit != 0, c.quits) << c.status;
-    EXPECT_EQ(Znmessagestop, c.quits);
+    EXPECT_EQ(Znexittotop, c.quits);
     // The debugger lets go only when the engine quits.
     EXPECT_EQ(script_.debugger_stops, c.quits ? 1u : 0u);
   }

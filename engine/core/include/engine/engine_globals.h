@@ -214,9 +214,6 @@ extern uint32_t Zneventtime;
 extern uint32_t Znlastreleasetime;
 extern uint32_t Znclickcount;
 extern bool Zndoubleclick;
-// Set once a quit request was granted: the event queue sends no further
-// message.
-extern bool Znmessagestop;
 // The paint colours, the hilite of the selection and the colour of its
 // handles, as the screen resets them.
 extern ZnColor Znpencolor;

@@ -92,9 +92,10 @@ ZnObjectBase* DefaultCard() { return CurrentCardOf(Zndefaultstack.Get()); }
 
 bool IsMouseStack(ZnObjectBase* stack) { return stack != nullptr && stack == Znmousestack.Get(); }
 
-// Messages go out unless "lockmessages" is set or a granted quit stopped
-// them; a message that does not go out is not handled.
-bool MessagesBlocked() { return Znlockmessages || Znmessagestop; }
+// Messages go out unless "lockmessages" is set or sending stopped (a quit
+// was granted, or "exit to top"); a message that does not go out is not
+// handled.
+bool MessagesBlocked() { return Znlockmessages || Znexittotop; }
 
 int32_t Send(ZnObjectBase* target, ZnNameRef message) {
   return MessagesBlocked() ? kZnExecStatusNotHandled : target->SendMessage(message);
@@ -162,8 +163,9 @@ void DispatchQuitRequest() {
   if (status != kZnExecStatusPass && status != kZnExecStatusNotHandled) return;
   card = DefaultCard();
   if (card != nullptr) Send(card, Znshutdownname);
+  // No message goes out from here on, and the debugger lets go.
   Znquit = 1;
-  Znmessagestop = true;
+  Znexittotop = true;
   ZnEngineScriptStopDebugger();
 }
 

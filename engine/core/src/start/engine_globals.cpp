@@ -140,7 +140,6 @@ uint32_t Zneventtime = 0;
 uint32_t Znlastreleasetime = 0;
 uint32_t Znclickcount = 0;
 bool Zndoubleclick = false;
-bool Znmessagestop = false;
 ZnColor Znpencolor = {0, 0, 0, 0};
 ZnColor Znbrushcolor = {0, 0, 0, 0};
 ZnColor Znaccentcolor = {0, 0, 0, 0};
@@ -346,7 +345,6 @@ void ZnEngineClearGlobals() {
   Znmouseloc = Znclickloc = ZnPoint{0, 0};
   Znbuttonstate = Zneventtime = Znlastreleasetime = Znclickcount = 0;
   Zndoubleclick = false;
-  Znmessagestop = false;
   Znpencolor = Znbrushcolor = Znaccentcolor = Znselectioncolor = ZnColor{0, 0, 0, 0};
   Znmenubar.Set(nullptr);
   Zndefaultmenubar.Set(nullptr);

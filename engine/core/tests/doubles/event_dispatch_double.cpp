@@ -162,7 +162,7 @@ void DispatchDoubleResetInputState() {
   Zndoubleclickinterval = 250;
   Zndoubleclickdelta = 4;
   Znlockmessages = false;
-  Znmessagestop = false;
+  Znexittotop = false;
   Znquit = 0;
 }
 
