@@ -430,10 +430,11 @@ int main(int argc, char** argv) {
   ZnEngineFinalizeLibraries();
   Znscreen = nullptr;
   delete screen;
+  // The installer's verbs close a payload that a script left open.
+  ZnProgramRemoveLibraries();
   ZnEngineFinalizeConstantNames();
   ZnDateFinalize();
   ZnSSystemFinalize();
-  ZnProgramRemoveLibraries();
   ZnFinalize();
   return status;
 }
