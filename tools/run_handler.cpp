@@ -51,19 +51,15 @@
 #include "engine/main_loop.h"
 #include "engine/screen.h"
 #include "engine/system_services.h"
+#include "engine/process_entry.h"
 #include "foundation/foundation.h"
-#include "installer/installer_verbs.h"
+#include "kestrova/program_libraries.h"
 #include "message_path_fixture.h"
-#include "objects/deletion_pool.h"
-#include "objects/objects_startup.h"
-#include "runtime/runtime_startup.h"
 #include "script/error_list.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/parameter.h"
-#include "script/script_startup.h"
 #include "script_file.h"
-#include "windows/win32_system.h"
 
 namespace {
 
@@ -378,19 +374,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "run-handler: the foundation failed to start\n");
     return 1;
   }
-  ZnRuntimeInitialize();
-  // The system services of this platform: files, processes, the shell.
-  ZnSSystemSetMaker(ZnWin32SystemCreate);
+  // The libraries of the program, as an installer has them (the installer's
+  // "_internal" verbs among them); the system services of this platform:
+  // files, processes, the shell.
+  ZnProgramInstallLibraries();
   if (!ZnSSystemEnsureInitialized()) {
     std::fprintf(stderr, "run-handler: the system services failed to start\n");
-    ZnRuntimeFinalize();
+    ZnProgramRemoveLibraries();
     ZnFinalize();
     return 1;
   }
   if (options.secure_mode) Znsecurityflags = kZnSecurityFlagsAll;
-  ZnObjectsInitialize();
-  // The installer's "_internal" verbs, for scripts of installers.
-  ZnInstallerVerbsInstall();
   int status = 1;
   // The base screen: its wait delivers the pending messages.
   ZnScreen* screen = new ZnScreen();
@@ -398,7 +392,7 @@ int main(int argc, char** argv) {
   // The date names, for the scripts that read dates.
   if (!ZnDateInitialize()) {
     std::fprintf(stderr, "run-handler: the date names failed to load\n");
-  } else if (!ZnEngineInitializeConstantNames() || !ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
+  } else if (!ZnEngineInitializeConstantNames() || !ZnEngineInitializeLibraries()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
     std::vector<ExtraObject> extra_objects;
@@ -433,16 +427,14 @@ int main(int argc, char** argv) {
   }
   // The objects and their contexts are gone by now; the libraries stop in
   // the reverse order of their start.
-  ZnInstallerVerbsRemove();
-  ZnDeletionPoolsDrainAll();
+  ZnEngineFinalizeLibraries();
   Znscreen = nullptr;
   delete screen;
-  ZnObjectsFinalize();
-  ZnScriptFinalize();
+  // The installer's verbs close a payload that a script left open.
+  ZnProgramRemoveLibraries();
   ZnEngineFinalizeConstantNames();
   ZnDateFinalize();
   ZnSSystemFinalize();
-  ZnRuntimeFinalize();
   ZnFinalize();
   return status;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/engine_globals.h"
-#include "engine/library_hooks.h"
+#include "engine/script_hooks.h"
 #include "foundation/foundation.h"
 #include "winapi/display.h"
 
@@ -17,17 +17,15 @@ void DropPendingError() {
 }
 
 // The reason goes to the result, from which the mode reports a failed
-// start-up; without a mode above the engine the reason stays unknown.
+// start-up; without scripts the reason stays unknown.
 void ReportFailure(const std::string& reason) {
-  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
-  if (libraries == nullptr || libraries->set_startup_failure == nullptr) return;
   ZnStringRef text = nullptr;
   if (!ZnStringCreateWithBytes(reinterpret_cast<const uint8_t*>(reason.data()), static_cast<uint32_t>(reason.size()),
                                kZnStringEncodingUTF8, false, &text)) {
     DropPendingError();
     return;
   }
-  libraries->set_startup_failure(text);
+  ZnEngineScriptSetResult(text);
   ZnValueRelease(text);
 }
 

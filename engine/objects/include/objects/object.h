@@ -218,18 +218,18 @@ class ZnObject : public ZnObjectBase {
   virtual void FocusOut();
   // Slots 21 to 28: the mouse. The base forwards to the popup menu it has
   // open; menus wait for the desktop, so without one nothing is handled.
-  virtual bool MouseMove(int32_t x, int32_t y);
+  bool MouseMove(int32_t x, int32_t y) override;
   virtual void MouseFocusChild(ZnObject* control);
-  virtual void MouseRelease();
-  virtual bool MouseDown(uint32_t button);
-  virtual bool MouseUp(uint32_t button, uint32_t flag);
-  virtual bool MouseDoubleDown(uint32_t button);
-  virtual bool MouseDoubleUp(uint32_t button);
+  void MouseRelease() override;
+  bool MouseDown(uint32_t button) override;
+  bool MouseUp(uint32_t button, uint32_t flag) override;
+  bool MouseDoubleDown(uint32_t button) override;
+  bool MouseDoubleUp(uint32_t button) override;
   // Slots 19 and 20: a key went down or up (key_messages.cpp): true when a
   // script handled it. The code is the key's symbol (X11 style for the
   // special keys), the text what the key types (empty for none).
-  virtual bool KeyDown(ZnStringRef text, uint32_t code);
-  virtual bool KeyUp(ZnStringRef text, uint32_t code);
+  bool KeyDown(ZnStringRef text, uint32_t code) override;
+  bool KeyUp(ZnStringRef text, uint32_t code) override;
   // Slot 29: a queued message has come due (pending_delivery.cpp).
   void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
   // Slot 30.
@@ -248,7 +248,7 @@ class ZnObject : public ZnObjectBase {
   virtual void RemoveReferences();
   // Slot 39: the object's stack (a retained handle, or null); the caller
   // releases it.
-  virtual ZnObjectHandle* GetStack();
+  ZnObjectHandle* GetStack() override;
   // Slot 40: the handling of a message in this object and, when a
   // passing-from object is given, along the parents (message_path.cpp).
   // Kind 1 message or command, 2 function, 3 getprop, 4 setprop.

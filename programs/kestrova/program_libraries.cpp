@@ -1,0 +1,28 @@
+// Installing every library of the program in the order they build on each
+// other.
+#include "kestrova/program_libraries.h"
+
+#include "installer/installer_startup.h"
+#include "objects/objects_startup.h"
+#include "runtime/runtime_startup.h"
+#include "script/script_startup.h"
+#include "windows/win32_system.h"
+
+void ZnProgramInstallLibraries() {
+  ZnWin32SystemInstall();
+  // The script's operators evaluate with the runtime library's operations.
+  ZnRuntimeInitialize();
+  ZnScriptInstallHooks();
+  // The object model brings the deletion pools, the stacks and the message
+  // path of handler calls; the installer mode its start-up.
+  ZnObjectsInitialize();
+  ZnInstallerInitialize();
+}
+
+void ZnProgramRemoveLibraries() {
+  ZnInstallerFinalize();
+  ZnObjectsFinalize();
+  ZnScriptRemoveHooks();
+  ZnRuntimeFinalize();
+  ZnWin32SystemRemove();
+}
