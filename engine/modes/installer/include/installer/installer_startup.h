@@ -5,8 +5,9 @@
 
 #include "foundation/api.h"
 
-// Installs the object model with the installer's start-up as the mode's:
-// the program calls it once, before the engine starts.
+// Installs the object model with the installer's start-up as the mode's,
+// and the handlers of the signals that stop the process: the program calls
+// it once, before the engine starts.
 void ZnInstallerInitialize();
 // The process entry's report of a failed start-up: "Initialization Error"
 // and the result's text, or "unknown reason" when the result holds none.

@@ -22,6 +22,7 @@
 #include "installer/project_location.h"
 #include "installer/project_startup.h"
 #include "installer/project_stream.h"
+#include "installer/signal_cleanup.h"
 #include "objects/dispatch.h"
 #include "objects/objects_startup.h"
 #include "objects/stack.h"
@@ -137,6 +138,9 @@ void ZnInstallerInitialize() {
       ZnModeShouldExposeEnvironment, ZnModeShouldOpenCommandLineStacks,
       ZnModeFinalize};
   ZnEngineSetModeQuestions(&kInstallerAnswers);
+  // Told to stop, the installer leaves no half-written file behind; a
+  // closed pipe is a failed write, not the end.
+  ZnSignalCleanupInstall();
   // The "_internal" verbs, taken out again (with the payload a script left
   // open) as the engine shuts down.
   ZnInstallerVerbsInstall();
