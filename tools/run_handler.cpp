@@ -3,8 +3,7 @@
 // A put without a destination shows its text on standard output; the
 // installer's "_internal" verbs are there for the scripts of installers
 // (a payload is opened by path: run-handler carries none). Parse and
-// execution failures are reported on standard error with their position,
-// and the exit status is 1; a handler that runs to its end gives 0.
+// execution failures are reported on standard error with their position.
 //
 // The script is the script of button 1003 on card 1002 of a stack whose
 // file is the script file (the button and the dispatcher played by the
@@ -16,6 +15,11 @@
 // the program: messages sent in a time are delivered at their time, and when
 // nothing is left to do "shutDown" goes to the card and the run ends (a
 // handler that quits ends it at once).
+//
+// The exit status is the status a "quit" gave; else 1 when the script did
+// not parse or a handler failed, else 0. An unknown option, an option
+// without its value or a missing script file is refused with the usage
+// and status 2.
 //
 // Options, before the script file: --error-list also prints every
 // line (code,line,column,hint) of the failing error list; --sections takes
@@ -322,10 +326,24 @@ int RunScript(const Options& options, const char* path, const char* handler_name
   RunMainLoop(objects);
   Zndefaultstack.Set(nullptr);
   Znstaticdefaultstack.Set(nullptr);
+  // A quit with a status ends the run with it; otherwise a failure gives 1.
+  int32_t quit_status = Znexitcode;
+  Znexitcode = 0;
+  if (quit_status != 0) return quit_status;
   return status == kZnExecStatusError ? 1 : 0;
 }
 
 }  // namespace
+
+// A command line that cannot be run: what is wrong (when there is more to
+// say than the usage), then the usage, and status 2.
+int Usage(const char* problem, const char* what) {
+  if (problem != nullptr) std::fprintf(stderr, "run-handler: %s %s\n", problem, what);
+  std::fprintf(stderr,
+               "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] "
+               "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
+  return 2;
+}
 
 int main(int argc, char** argv) {
   Options options;
@@ -335,22 +353,18 @@ int main(int argc, char** argv) {
       options.error_list = true;
     } else if (std::strcmp(argv[next], "--sections") == 0) {
       options.sections = true;
-    } else if (std::strcmp(argv[next], "--folder") == 0 && next + 1 < argc) {
+    } else if (std::strcmp(argv[next], "--folder") == 0) {
+      if (next + 1 == argc) return Usage("a path must follow", argv[next]);
       options.folder = argv[++next];
     } else if (std::strcmp(argv[next], "--secure-mode") == 0) {
       options.secure_mode = true;
     } else if (std::strcmp(argv[next], "--buttons") == 0 || std::strcmp(argv[next], "--objects") == 0) {
       options.buttons = true;
     } else {
-      break;
+      return Usage("unknown option", argv[next]);
     }
   }
-  if (argc - next < 1) {
-    std::fprintf(stderr,
-                 "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] "
-                 "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
-    return 2;
-  }
+  if (argc - next < 1) return Usage(nullptr, nullptr);
   const char* path = argv[next];
   const char* handler_name = argc - next >= 2 ? argv[next + 1] : "main";
   for (int i = next + 2; i < argc; ++i) options.arguments.emplace_back(argv[i]);
@@ -413,10 +427,12 @@ int main(int argc, char** argv) {
         ZnStringRef text = nullptr;
         if (!MakeString(section.text, &text)) {
           std::fprintf(stderr, "run-handler: can't take %s as UTF-8 text\n", shown.c_str());
-          status = 1;
+          if (status == 0) status = 1;
           continue;
         }
-        if (RunScript(options, shown.c_str(), handler_name, text, name, extra_objects) != 0) status = 1;
+        // The first section that fails gives the status.
+        int ran = RunScript(options, shown.c_str(), handler_name, text, name, extra_objects);
+        if (status == 0) status = ran;
         ZnValueRelease(text);
         Znparseerrors->Clear();
         Znexecerrors->Clear();

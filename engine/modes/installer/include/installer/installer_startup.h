@@ -6,8 +6,9 @@
 #include "foundation/api.h"
 
 // Installs the installer as the engine's mode (its hooks, with its start-up
-// that opens the project) and the "_internal" verbs: the program calls it
-// once, before the engine starts. Finalize takes both out again.
+// that opens the project), the "_internal" verbs and the handlers of the
+// signals that stop the process: the program calls it once, before the
+// engine starts. Finalize takes the mode and the verbs out again.
 void ZnInstallerInitialize();
 void ZnInstallerFinalize();
 // The process entry's report of a failed start-up: "Initialization Error"

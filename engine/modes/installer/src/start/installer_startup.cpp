@@ -22,6 +22,7 @@
 #include "installer/project_location.h"
 #include "installer/project_startup.h"
 #include "installer/project_stream.h"
+#include "installer/signal_cleanup.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
@@ -148,6 +149,9 @@ bool ZnModeGetStartupErrorReport(ZnStringRef* r_title, ZnStringRef* r_message) {
 
 void ZnInstallerInitialize() {
   ZnEngineSetModeHooks(&kInstallerHooks);
+  // Told to stop, the installer leaves no half-written file behind; a
+  // closed pipe is a failed write, not the end.
+  ZnSignalCleanupInstall();
   ZnInstallerVerbsInstall();
 }
 
