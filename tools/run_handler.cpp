@@ -17,7 +17,8 @@
 // handler that quits ends it at once).
 //
 // The exit status is the status a "quit" gave; else 1 when the script did
-// not parse or a handler failed, else 0. An unknown option, an option
+// not parse, a handler failed or a script problem was reported while the
+// main loop ran (as the program ends by itself), else 0. An unknown option, an option
 // without its value or a missing script file is refused with the usage
 // and status 2.
 //
