@@ -6,10 +6,14 @@
 #include "objects/objects_startup.h"
 #include "runtime/runtime_startup.h"
 #include "script/script_startup.h"
+#include "windows/win32_screen.h"
 #include "windows/win32_system.h"
 
 void ZnProgramInstallLibraries() {
   ZnWin32SystemInstall();
+  // The Windows screen, which the engine makes when it runs with a user
+  // interface.
+  ZnWin32ScreenInstall();
   // The script's operators evaluate with the runtime library's operations.
   ZnRuntimeInitialize();
   ZnScriptInstallHooks();
@@ -24,5 +28,6 @@ void ZnProgramRemoveLibraries() {
   ZnObjectsFinalize();
   ZnScriptRemoveHooks();
   ZnRuntimeFinalize();
+  ZnWin32ScreenRemove();
   ZnWin32SystemRemove();
 }

@@ -4,11 +4,19 @@
 # stopped by its pid when the command ends. The caller's DISPLAY is never
 # used.
 #
-#   run_with_xvfb.sh COMMAND [ARGUMENT ...]
+#   run_with_xvfb.sh [--screen WIDTHxHEIGHTxDEPTH] COMMAND [ARGUMENT ...]
+#
+# The screen is 640x480x24 unless another is given.
 set -euo pipefail
 
+screen=640x480x24
+if [ "${1:-}" = "--screen" ]; then
+  screen=$2
+  shift 2
+fi
+
 folder=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3>"$folder/display" 2>"$folder/log" &
+Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" 3>"$folder/display" 2>"$folder/log" &
 server=$!
 stop() {
   kill "$server" 2>/dev/null || true

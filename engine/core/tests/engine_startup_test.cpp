@@ -15,6 +15,8 @@
 #include "engine/mode_hooks.h"
 #include "engine/random_math.h"
 #include "engine/screen.h"
+#include "engine/screen_hooks.h"
+#include "engine/script_hooks.h"
 #include "foundation/foundation.h"
 #include "test_values.h"
 
@@ -260,10 +262,40 @@ TEST_F(EngineStartupTest, AFailingModeStartupFailsStartup) {
   EXPECT_EQ(objects_.dispatcher, nullptr);
 }
 
-// Without "-u" the display opens while the global objects are made; when
-// none opens start-up fails, with the reason left for the mode's report
-// and nothing printed by the engine itself.
+// A screen of a user interface whose display never opens: its Open leaves
+// the reason in the result, naming the display start-up read from the
+// switches (empty when none named one) or else DISPLAY.
+class UnopenableScreen : public ZnScreen {
+ public:
+  bool Open() override {
+    std::string reason = "cannot open display";
+    const std::string name = Zndisplayname == nullptr ? "" : Text(Zndisplayname);
+    if (!name.empty()) {
+      reason += " " + name;
+    } else {
+      const char* display = std::getenv("DISPLAY");
+      if (display != nullptr && *display != '\0') {
+        reason += std::string(" ") + display;
+      } else {
+        reason += ": DISPLAY is not set";
+      }
+    }
+    ZnStringRef text = MakeString(reason);
+    ZnEngineScriptSetResult(text);
+    ZnValueRelease(text);
+    return false;
+  }
+};
+
+ZnScreen* CreateUnopenableScreen() { return new UnopenableScreen(); }
+
+// Without "-u" the screen library's screen is made and opened while the
+// global objects are made; when its display does not open start-up fails,
+// with the screen's reason left for the mode's report and nothing printed
+// by the engine itself.
 TEST_F(EngineStartupTest, AWindowedStartFailsWhenNoDisplayOpens) {
+  static const ZnEngineScreenHooks kScreenHooks = {.create_screen = CreateUnopenableScreen};
+  ZnEngineSetScreenHooks(&kScreenHooks);
   const char* caller_display = std::getenv("DISPLAY");
   const std::string saved = caller_display == nullptr ? "" : caller_display;
   struct Case {
@@ -271,7 +303,6 @@ TEST_F(EngineStartupTest, AWindowedStartFailsWhenNoDisplayOpens) {
     const char* display;  // DISPLAY
     const char* reason;
   };
-  // No X server answers on display 6583.
   const Case cases[] = {
       {{"-display", ":6583"}, "", "cannot open display :6583"},
       {{"-d", ":6583", "stack"}, ":0", "cannot open display :6583"},
@@ -293,6 +324,7 @@ TEST_F(EngineStartupTest, AWindowedStartFailsWhenNoDisplayOpens) {
   } else {
     setenv("DISPLAY", saved.c_str(), 1);
   }
+  ZnEngineSetScreenHooks(nullptr);
 }
 
 TEST(EngineClearGlobalsTest, ResetsEveryGlobalToItsDefault) {

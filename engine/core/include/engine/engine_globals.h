@@ -229,6 +229,18 @@ extern ZnObjectRef Zndefaultmenubar;
 // "emacskeybindings": command with C, V, X or Z is not turned into editing
 // messages.
 extern bool Znemacskeybindings;
+// The application is active: one of its windows has the keyboard focus
+// (the window layer keeps it from its own focus changes).
+extern bool Znapplicationactive;
+// "windowboundingrect": where top-level, modeless and palette windows are
+// kept (the first display's working area when the screen opens).
+extern ZnRectangle Znwindowboundingrect;
+// "hidepalettes", "raisewindows" and "hidebackdrop".
+extern bool Znhidepalettes, Znraisewindows, Znhidebackdrop;
+// The stack that the debugger holds while a trace message is delivered:
+// messages to its objects reach the front scripts only, and its window
+// takes no input. Empty otherwise.
+extern ZnObjectRef Zntraceheldstack;
 // Nested screen waits in progress.
 extern uint32_t Znwaitdepth;
 // The two signal counters that the screen turns into "signal" messages.

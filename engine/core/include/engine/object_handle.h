@@ -16,6 +16,8 @@
 #include "foundation/api.h"
 
 class ZnObjectBase;
+class ZnStackSurface;
+struct ZnGRegion;
 struct ZnMessageParameter;
 
 struct ZnObjectHandle {
@@ -151,6 +153,18 @@ class ZnObjectBase : public ZnListNode {
   // new scale factor, then an update of the view.
   virtual void EnterWindow() {}
   virtual ZnPoint MapPointFromWindow(ZnPoint point) { return point; }
+  // A point of the stack in its window's coordinates (the mouse and click
+  // locations given back).
+  virtual ZnPoint MapPointToWindow(ZnPoint point) { return point; }
+  // A stack's window was minimised or restored.
+  virtual void Iconify() {}
+  virtual void Uniconify() {}
+  // A stack draws the region of its window (device pixels) into the
+  // surface, through its tile cache or its card's drawing.
+  virtual void RenderToSurface(ZnStackSurface* surface, ZnGRegion* region) {
+    (void)surface;
+    (void)region;
+  }
   virtual void SetScaleFactor(float scale) { (void)scale; }
   virtual void UpdateView(int32_t argument) { (void)argument; }
   // A card's control that holds its focus; none in the base.

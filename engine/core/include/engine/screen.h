@@ -18,6 +18,7 @@
 #include "engine/object_handle.h"
 #include "engine/pending_messages.h"
 #include "engine/run_loop.h"
+#include "engine/stack_window.h"
 #include "foundation/api.h"
 
 // Records that the platform screen defines; the base class only passes
@@ -32,6 +33,10 @@ class ZnStack;
 class ZnScriptEnvironment;
 
 using ZnWindow = ZnWindowRecord*;
+
+// The mouse stack and location (window coordinates): the stack only while
+// it exists.
+bool ZnMouseGetStackAndLocation(ZnObjectBase** r_stack, ZnPoint* r_point);
 
 // Where the base screen must produce a window it produces this value.
 inline ZnWindow ZnScreenBaseWindow() { return reinterpret_cast<ZnWindow>(uintptr_t{1}); }
@@ -171,7 +176,8 @@ class ZnScreen {
     *r_y = 0;
   }
   virtual void SetMouse(int16_t, int16_t) {}
-  virtual ZnStack* GetStackAt(int16_t, int16_t) { return nullptr; }
+  // The stack whose window is at the screen point (logical), or none.
+  virtual ZnObjectBase* GetStackAt(int16_t, int16_t) { return nullptr; }
   virtual bool GetNativeDisplay(void** /*r_display*/) { return false; }
   virtual bool IsFullscreenOnly() { return false; }
   // The display's viewport rectangle.
@@ -273,6 +279,38 @@ class ZnScreen {
   virtual void ControlUnfocused(ZnStack*, ZnObjectBase*) {}
   virtual void WillInsertText() {}
 
+  // ---- Stack windows ---------------------------------------------------------------
+  //
+  // The platform screen makes and keeps the stacks' windows; the base has
+  // none (the stack then keeps working with its rectangle).
+
+  // Makes the stack's window, hidden, for the traits: false (and no
+  // window) when none is made.
+  virtual bool CreateStackWindow(ZnObjectBase* /*stack*/, const ZnStackWindowTraits& /*traits*/,
+                                 ZnWindow* r_window) {
+    *r_window = nullptr;
+    return false;
+  }
+  // The window follows changed traits: its styles, its size limits and its
+  // title.
+  virtual void UpdateStackWindow(ZnWindow, const ZnStackWindowTraits&) {}
+  // Shows the window with the alpha (0 to 255; 255 opaque).
+  virtual void ApplyWindowAlpha(ZnWindow, const ZnStackWindowTraits&, uint8_t /*alpha*/) {}
+  // Moves and sizes the window to show the rectangle (logical pixels);
+  // *r_rect is where the window is now.
+  virtual void SetStackWindowRect(ZnWindow, const ZnStackWindowTraits&, const ZnRectangle& rect,
+                                  ZnRectangle* r_rect) {
+    *r_rect = rect;
+  }
+  // The window's rectangle in logical pixels; false without a window.
+  virtual bool GetStackWindowRect(ZnWindow, ZnRectangle*) { return false; }
+  virtual void EnableStackWindow(ZnWindow, bool) {}
+  // Redraws the region now (in the stack's coordinates, scaled by the
+  // scale factor to the window's).
+  virtual void RedrawStackWindow(ZnWindow, ZnGRegionRef /*region*/, float /*scale*/) {}
+  // Device pixels per logical pixel: 1 while pixel scaling is off.
+  virtual float GetSystemPixelScale() { return 1.0f; }
+
   // Forwarders to the virtual operations of the same role.
   uint16_t QueryWidth() { return GetWidth(); }
   uint16_t QueryHeight() { return GetHeight(); }
@@ -282,7 +320,7 @@ class ZnScreen {
   }
   void QueryMousePosition(int16_t* r_x, int16_t* r_y) { QueryMouse(r_x, r_y); }
   void SetMousePosition(int16_t x, int16_t y) { SetMouse(x, y); }
-  ZnStack* QueryStackAt(int16_t x, int16_t y) { return GetStackAt(x, y); }
+  ZnObjectBase* QueryStackAt(int16_t x, int16_t y) { return GetStackAt(x, y); }
 
   // Break callbacks: pushed at the head (fired flag cleared), popped from
   // the head. RunBreakCallbacks calls each in list order with its user data
@@ -322,6 +360,34 @@ class ZnScreen {
   ZnRunloopActions& RunloopActions() { return runloop_actions_; }
   ZnBaseEventWait& EventWait() { return event_wait_; }
 
+  // ---- Displays -----------------------------------------------------------------
+
+  // The cached display list (re-listed when the effective flag differs, or
+  // always when the screen cannot cache it); the pointer stays valid until
+  // the next call that lists the displays again. The count.
+  uint32_t GetDisplays(const ZnDisplayInfo** r_displays, bool effective);
+  // Lists the displays again: whether anything changed.
+  void RefreshDisplays(bool* r_changed);
+  // The display that overlaps the rectangle most (the first of equals),
+  // else the one whose working area's centre is nearest; null without
+  // displays.
+  const ZnDisplayInfo* FindDisplayForRect(const ZnRectangle& rect);
+  // The largest display scale (1 without displays); true.
+  bool GetMaxPixelScale(float* r_scale);
+  // The scales of all displays (or of the first only), a new array (freed
+  // with ZnMemoryDeallocate; null for none).
+  bool ListPixelScales(bool all, double** r_scales, uint32_t* r_count);
+
+  // ---- The mouse and the last click ------------------------------------------------
+
+  // The stack under the mouse and the mouse location: a window point is
+  // kept in the stack's coordinates (no stack: as it is).
+  void SetMouseStackAndLocation(ZnObjectBase* stack, ZnPoint window_point);
+  void SetClickStackAndLocation(ZnObjectBase* stack, ZnPoint window_point);
+  // The click stack while it exists (its location given back in window
+  // coordinates); false and the location as kept without one.
+  bool GetClickStackAndLocation(ZnObjectBase** r_stack, ZnPoint* r_point);
+
   // Set while a script command simulates mouse or keyboard input.
   bool GetInputSimulated() const { return input_simulated_; }
   void SetInputSimulated(bool simulated) { input_simulated_ = simulated; }
@@ -334,6 +400,11 @@ class ZnScreen {
   ZnRunloopActions runloop_actions_;
   ZnBaseEventWait event_wait_{&messages_, &object_moves_, &runloop_actions_};
   bool input_simulated_;
+  // The display cache: its records (the cache's own), their count and the
+  // effective flag they were listed with.
+  ZnDisplayInfo* displays_ = nullptr;
+  uint32_t display_count_ = 0;
+  bool displays_effective_ = false;
   // kZnBeepSoundInternal, kZnBeepSoundSystem or null (reads as "system").
   const char* beep_sound_;
   ZnBreakCallbackNode* break_callbacks_;

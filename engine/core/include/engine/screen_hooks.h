@@ -1,5 +1,6 @@
 // What the engine core asks of the screen library: the screen of a user
-// interface, and the one pixel of a snapshot that the screen made.
+// interface, the one pixel of a snapshot that the screen made, and the
+// platform's answers about pixel scaling.
 //
 // The screen library installs its table before the engine starts
 // (ZnEngineSetScreenHooks). Without one, or for an entry left null, there
@@ -20,6 +21,13 @@ struct ZnEngineScreenHooks {
   // snapshot.
   uint32_t (*read_snapshot_pixel)(ZnImageBitmap* snapshot) = nullptr;
   void (*free_snapshot)(ZnImageBitmap* snapshot) = nullptr;
+  // Pixel scaling: the process asks to be drawn at the displays' density;
+  // whether logical pixels are scaled; whether scaling may be switched and
+  // the scale set at run time.
+  void (*make_dpi_aware)() = nullptr;
+  bool (*is_pixel_scaling_in_effect)() = nullptr;
+  bool (*can_switch_pixel_scaling)() = nullptr;
+  bool (*can_set_pixel_scale)() = nullptr;
 };
 
 // Installs the table (the caller's, which must outlive its use); null
@@ -32,3 +40,8 @@ ZnScreen* ZnEngineScreenCreate();
 // The snapshot's pixel: false without the entry.
 bool ZnEngineScreenReadSnapshotPixel(ZnImageBitmap* snapshot, uint32_t* r_pixel);
 void ZnEngineScreenFreeSnapshot(ZnImageBitmap* snapshot);
+// Each answers false (does nothing) without its entry.
+void ZnEngineScreenMakeDpiAware();
+bool ZnEngineScreenIsPixelScalingInEffect();
+bool ZnEngineScreenCanSwitchPixelScaling();
+bool ZnEngineScreenCanSetPixelScale();

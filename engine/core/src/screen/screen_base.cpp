@@ -56,6 +56,8 @@ ZnScreen::ZnScreen()
 
 ZnScreen::~ZnScreen() {
   while (break_callbacks_ != nullptr) PopBreakCallback();
+  ZnMemoryDeleteArray(displays_);
+  displays_ = nullptr;
   ZnNotifyFinalize();
 }
 

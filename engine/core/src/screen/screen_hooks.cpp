@@ -37,3 +37,22 @@ void ZnEngineScreenFreeSnapshot(ZnImageBitmap* snapshot) {
   if (snapshot == nullptr) return;
   if (auto free_snapshot = Hook(&ZnEngineScreenHooks::free_snapshot)) free_snapshot(snapshot);
 }
+
+void ZnEngineScreenMakeDpiAware() {
+  if (auto make = Hook(&ZnEngineScreenHooks::make_dpi_aware)) make();
+}
+
+bool ZnEngineScreenIsPixelScalingInEffect() {
+  auto ask = Hook(&ZnEngineScreenHooks::is_pixel_scaling_in_effect);
+  return ask != nullptr && ask();
+}
+
+bool ZnEngineScreenCanSwitchPixelScaling() {
+  auto ask = Hook(&ZnEngineScreenHooks::can_switch_pixel_scaling);
+  return ask != nullptr && ask();
+}
+
+bool ZnEngineScreenCanSetPixelScale() {
+  auto ask = Hook(&ZnEngineScreenHooks::can_set_pixel_scale);
+  return ask != nullptr && ask();
+}

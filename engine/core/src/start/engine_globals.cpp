@@ -1,5 +1,6 @@
 // The engine's globals and their defaults.
 #include "engine/engine_globals.h"
+#include "engine/screen_lock.h"
 
 #include "engine/date_time.h"
 #include "engine/extension_hooks.h"
@@ -132,6 +133,12 @@ ZnListNode* Znfrontscripts = nullptr;
 ZnListNode* Znbackscripts = nullptr;
 ZnListNode* Znlibrarystacks = nullptr;
 uint32_t Znwaitdepth = 0;
+bool Znapplicationactive = false;
+ZnRectangle Znwindowboundingrect = {0, 0, 0, 0};
+bool Znhidepalettes = false;
+bool Znraisewindows = false;
+bool Znhidebackdrop = false;
+ZnObjectRef Zntraceheldstack;
 uint16_t Znmodifiers = 0;
 ZnObjectRef Znclickstack;
 ZnPoint Znmouseloc = {0, 0};
@@ -335,6 +342,7 @@ void ZnEngineClearGlobals() {
   Znscriptcursor = 0;
   Znlockcursor = Znlockmessages = Znlockerrordialogs = Znlockrecent = Znlockmenus = Znlockmoves = false;
   Znlockscreen = 0;
+  Znredrawpending = false;
   Zndragspeed = 0;
   Znerrorsuppressdepth = 0;
   Znexittotop = false;
@@ -342,6 +350,10 @@ void ZnEngineClearGlobals() {
   Znclipboardlocks = 0;
   Znselectiondirty = false;
   Znwaitdepth = 0;
+  Znapplicationactive = false;
+  Znwindowboundingrect = ZnRectangle{0, 0, 0, 0};
+  Znhidepalettes = Znraisewindows = Znhidebackdrop = false;
+  Zntraceheldstack.Set(nullptr);
   Znmodifiers = 0;
   Znclickstack.Set(nullptr);
   Znmouseloc = Znclickloc = ZnPoint{0, 0};
@@ -383,4 +395,5 @@ void ZnEngineReleaseGlobalsForShutdown() {
   Znclickstack.Set(nullptr);
   Znmenubar.Set(nullptr);
   Zndefaultmenubar.Set(nullptr);
+  Zntraceheldstack.Set(nullptr);
 }

@@ -2,12 +2,12 @@
 // and the import of the environment.
 #include <new>
 
-#include "engine/display_check.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/exec_context.h"
 #include "engine/mode_hooks.h"
 #include "engine/objects_hooks.h"
+#include "engine/pixel_scale.h"
 #include "engine/random_math.h"
 #include "engine/screen.h"
 #include "engine/screen_hooks.h"
@@ -187,11 +187,13 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
   Zndispatcher = ZnEngineObjectsCreateDispatcher();
   if (Zndispatcher == nullptr && ZnErrorIsPending()) return false;
 
-  // Without a user interface the base screen, which cannot fail to open;
-  // with one, the display must open first.
+  // Without a user interface the base screen, which is never opened; with
+  // one the screen library's, which must open its display (its reason goes
+  // to the result when it cannot).
+  ZnInitializePixelScaling();
   Znscreen = Znnoui ? new (std::nothrow) ZnScreen() : ZnEngineScreenCreate();
   if (Znscreen == nullptr) return ZnErrorThrowOutOfMemory() && false;
-  if (!Znnoui && (!ZnEngineCheckDisplay() || !Znscreen->Open())) return false;
+  if (!Znnoui && !Znscreen->Open()) return false;
 
   ZnExecContext context;
   Znsystemfileselector = Znscreen->HasFeature(1);

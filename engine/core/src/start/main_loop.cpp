@@ -6,10 +6,12 @@
 #include "engine/objects_hooks.h"
 #include "engine/run_loop.h"
 #include "engine/screen.h"
+#include "engine/screen_lock.h"
 #include "engine/event_queue.h"
 #include "engine/notify_queue.h"
 #include "engine/pending_messages.h"
 #include "engine/system_services_hooks.h"
+#include "engine/window_events_hooks.h"
 
 namespace {
 
@@ -115,8 +117,9 @@ void ZnEngineRunPending(uint32_t mask) {
   }
   if ((mask & kZnDeferredStackUpdates) != 0 && (Zndeferredwork & kZnDeferredStackUpdates) != 0) {
     Zndeferredwork &= ~kZnDeferredStackUpdates;
-    // The stack updates themselves belong to the stacks; nothing is pending
-    // while the screen is locked.
+    // The stacks' windows catch up with what changed (the object model's
+    // update pass, which does nothing while the screen is locked).
+    ZnEngineRunDeferredStackUpdate();
   }
 }
 
@@ -131,7 +134,7 @@ void ZnEngineResetLocks(bool full) {
       Znbusycursor = false;
       ResetCursorOf(nullptr, true);
     }
-    Znlockscreen = 0;
+    ZnScreenResetLock();
     if (Znlockmenus) {
       if (Znscreen != nullptr) Znscreen->UpdateMenuBar(true);
       Znlockmenus = false;
@@ -174,7 +177,7 @@ void ZnEngineSaveLocks(ZnEngineLockState* r_state) {
 
 void ZnEngineRestoreLocks(ZnEngineLockState* x_state) {
   Znbusycursor = x_state->busy_cursor;
-  Znlockscreen = x_state->screen_lock_count;
+  ZnScreenSetLockCount(x_state->screen_lock_count);
   Znerrorsuppressdepth = x_state->error_suppress_depth;
   RestoreFromHandle(Znerrordialogtarget, x_state->error_dialog_target);
   Znlockerrordialogs = x_state->lock_error_dialogs;

@@ -1,5 +1,6 @@
 // The Interface module's method table: the sort of a container, the marks
 // of cards, relayering, the geometry of objects and the screen questions.
+#include "runtime/interface_globals.h"
 #include "runtime/interface_objects.h"
 #include "runtime/interface_sort.h"
 #include "runtime/runtime_frame.h"
@@ -11,10 +12,14 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceEvalControlAtScreenLoc>("Interface.ControlAtScreenLoc"),
     ZnMethodRow<ZnInterfaceEvalIntersect>("Interface.Intersect"),
     ZnMethodRow<ZnInterfaceEvalIntersectWithThreshold>("Interface.IntersectWithThreshold"),
+    ZnMethodRow<ZnInterfaceGetLockScreen>("Interface.LockScreen"),
+    ZnMethodRow<ZnInterfaceSetLockScreen>("Interface.LockScreen"),
     ZnMethodRow<ZnInterfaceExecMarkAllCards>("Interface.MarkAllCards"),
     ZnMethodRow<ZnInterfaceExecMarkCard>("Interface.MarkCard"),
     ZnMethodRow<ZnInterfaceExecMarkCardsWhere>("Interface.MarkCardsWhere"),
     ZnMethodRow<ZnInterfaceEvalMouse>("Interface.Mouse"),
+    ZnMethodRow<ZnInterfaceGetNavigationArrows>("Interface.NavigationArrows"),
+    ZnMethodRow<ZnInterfaceSetNavigationArrows>("Interface.NavigationArrows"),
     ZnMethodRow<ZnInterfaceEvalOwner>("Interface.Owner"),
     ZnMethodRow<ZnInterfaceExecRelayer>("Interface.Relayer"),
     ZnMethodRow<ZnInterfaceExecRelayerRelativeToControl>("Interface.RelayerRelativeToControl"),

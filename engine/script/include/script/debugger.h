@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/engine_globals.h"
 #include "engine/object_handle.h"
 #include "foundation/api.h"
 
@@ -41,9 +42,9 @@ extern uint16_t Zntracedelay;
 // "tracestack": the stack being traced; its handlers run with tracing on
 // and the trace messages go to it.
 extern ZnObjectRef Zntracestack;
-// The stack that the debugger holds while a trace message is delivered:
-// messages to its objects reach the front scripts only. Empty otherwise.
-extern ZnObjectRef Zntraceheldstack;
+// The stack that the debugger holds while a trace message is delivered is
+// the engine's Zntraceheldstack (engine/engine_globals.h): the window
+// layer passes no input to its window.
 
 // Every setting, breakpoint and watch back to its start-up value (engine
 // shutdown, and between tests).

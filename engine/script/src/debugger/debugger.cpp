@@ -26,7 +26,6 @@ bool Zntracereturn = true;
 uint16_t Zntraceuntil = kZnTraceUntilAnyDepth;
 uint16_t Zntracedelay = 500;
 ZnObjectRef Zntracestack;
-ZnObjectRef Zntraceheldstack;
 
 namespace {
 

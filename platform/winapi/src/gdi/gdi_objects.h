@@ -1,0 +1,65 @@
+// The records behind GDI handles: bitmaps, regions and device contexts,
+// and what a device context draws into.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "gdi/region_set.h"
+#include "winapi/gdi.h"
+#include "winapi/user.h"
+
+enum class ZnGdiKind : uint8_t { kBitmap, kRegion };
+
+struct ZnGdiObject {
+  ZnGdiKind kind = ZnGdiKind::kBitmap;
+  // Bitmaps: 1 or 32 bits per pixel, rows top to bottom, `stride` bytes
+  // apart; the pixels are the bitmap's own.
+  int width = 0;
+  int height = 0;
+  int bits_per_pixel = 32;
+  size_t stride = 0;
+  uint8_t* bits = nullptr;
+  // The device context the bitmap is selected into, or null.
+  HDC selected_into = nullptr;
+  // The stock bitmap of a memory context is freed with the context, even
+  // when another bitmap is selected at the time.
+  bool stock = false;
+  // Regions.
+  ZnRegionSet region;
+};
+
+// Pixels a device context draws into: 32-bit rows `stride` bytes apart.
+struct ZnGdiTarget {
+  uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  size_t stride = 0;
+};
+
+struct ZnDeviceContext {
+  // A memory context draws into its bitmap; a window context into the
+  // window's pixels, from the window's origin.
+  HBITMAP bitmap = nullptr;
+  HBITMAP stock_bitmap = nullptr;
+  HWND window = nullptr;
+  // The clip in the context's coordinates; none draws everywhere.
+  bool has_clip = false;
+  ZnRegionSet clip;
+  // For window contexts made by BeginPaint: the update area it may draw.
+  int bk_mode = OPAQUE;
+  COLORREF bk_color = RGB(255, 255, 255);
+  COLORREF text_color = RGB(0, 0, 0);
+};
+
+ZnGdiObject* ZnGdiNewBitmap(int width, int height, int bits_per_pixel);
+ZnGdiObject* ZnGdiNewRegion();
+void ZnGdiFreeObject(ZnGdiObject* object);
+
+// The pixels of the context: its 32-bit bitmap, or its window's. False for a
+// 1-bit bitmap and for a window without pixels.
+bool ZnGdiGetTarget(HDC dc, ZnGdiTarget* r_target);
+// A window context: made by GetDC and BeginPaint (user.h), freed by
+// ReleaseDC and EndPaint.
+HDC ZnGdiNewWindowContext(HWND window);
+void ZnGdiFreeWindowContext(HDC dc);

@@ -1,0 +1,110 @@
+// The offscreen desktop: windows are memory framebuffers, the monitors are
+// what the test set, and input is what the test injects.
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "user/desktop_state.h"
+
+namespace {
+
+class OffscreenBackend final : public ZnDesktopBackend {
+ public:
+  OffscreenBackend() { monitors_.push_back({{0, 0, 1280, 1024}, {0, 0, 1280, 1024}, 96, true}); }
+
+  ZnDesktopKind Kind() const override { return ZnDesktopKind::kOffscreen; }
+
+  bool CreateWindow(ZnDesktopWindow* window) override { return ResizePixels(window); }
+
+  void DestroyWindow(ZnDesktopWindow* window) override {
+    std::free(window->pixels);
+    window->pixels = nullptr;
+  }
+
+  bool ResizePixels(ZnDesktopWindow* window) override {
+    int width = window->rect.right - window->rect.left;
+    int height = window->rect.bottom - window->rect.top;
+    auto* pixels = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
+    if (pixels == nullptr) return false;
+    std::free(window->pixels);
+    window->pixels = pixels;
+    window->pixel_width = width;
+    window->pixel_height = height;
+    window->stride = static_cast<size_t>(width) * 4;
+    return true;
+  }
+
+  void ShowWindow(ZnDesktopWindow*, bool) override {}
+  void MoveWindow(ZnDesktopWindow*) override {}
+  void RaiseWindow(ZnDesktopWindow*, ZnDesktopWindow*) override {}
+  void IconifyWindow(ZnDesktopWindow*) override {}
+  void UpdateWindow(ZnDesktopWindow*, const MINMAXINFO*) override {}
+  void Present(ZnDesktopWindow*, const RECT&) override {}
+  void FocusWindow(ZnDesktopWindow*) override {}
+  void SetCursor(HCURSOR) override {}
+  bool GetPointer(POINT*) override { return false; }
+  void WarpPointer(int, int) override {}
+  void Bell(DWORD, DWORD) override {}
+  std::vector<ZnDesktopMonitor> ListMonitors() override { return monitors_; }
+
+  UINT Dpi() override {
+    for (const ZnDesktopMonitor& monitor : monitors_)
+      if (monitor.primary) return monitor.dpi;
+    return monitors_.empty() ? 96 : monitors_.front().dpi;
+  }
+
+  void Pump() override {}
+  int EventDescriptor() override { return -1; }
+  void Flush() override {}
+
+  std::vector<ZnDesktopMonitor> monitors_;
+};
+
+OffscreenBackend* Offscreen() {
+  ZnDesktopBackend* backend = ZnDesktopBackendGet();
+  if (backend == nullptr || backend->Kind() != ZnDesktopKind::kOffscreen) return nullptr;
+  return static_cast<OffscreenBackend*>(backend);
+}
+
+}  // namespace
+
+ZnDesktopBackend* ZnDesktopMakeOffscreenBackend() { return new (std::nothrow) OffscreenBackend(); }
+
+void ZnOffscreenSetMonitors(const ZnOffscreenMonitor* monitors, size_t count) {
+  OffscreenBackend* backend = Offscreen();
+  if (backend == nullptr) return;
+  backend->monitors_.clear();
+  for (size_t i = 0; i < count; ++i)
+    backend->monitors_.push_back({monitors[i].rect, monitors[i].work, monitors[i].dpi, monitors[i].primary});
+}
+
+void ZnOffscreenMoveMouse(int x, int y) {
+  if (Offscreen() != nullptr) ZnDesktopInputMouseMove(nullptr, POINT{x, y});
+}
+
+void ZnOffscreenButton(int button, bool down) {
+  ZnDesktopState* desktop = ZnDesktopState_();
+  if (Offscreen() != nullptr) ZnDesktopInputButton(nullptr, desktop->mouse, button, down);
+}
+
+void ZnOffscreenWheel(int delta, bool horizontal) {
+  ZnDesktopState* desktop = ZnDesktopState_();
+  if (Offscreen() != nullptr) ZnDesktopInputWheel(desktop->mouse, delta, horizontal);
+}
+
+void ZnOffscreenKey(UINT message, int virtual_key, LPARAM lparam, const char16_t* text, bool dead) {
+  if (Offscreen() == nullptr) return;
+  size_t length = 0;
+  while (text != nullptr && text[length] != 0) ++length;
+  ZnDesktopInputKey(message, virtual_key, lparam, text, length, dead);
+}
+
+bool ZnOffscreenGetPixels(HWND handle, const uint32_t** r_pixels, int* r_width, int* r_height, size_t* r_stride) {
+  ZnDesktopWindow* window = ZnDesktopFind(handle);
+  if (window == nullptr || window->pixels == nullptr) return false;
+  *r_pixels = window->pixels;
+  *r_width = window->pixel_width;
+  *r_height = window->pixel_height;
+  *r_stride = window->stride;
+  return true;
+}

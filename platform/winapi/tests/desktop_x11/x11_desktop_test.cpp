@@ -1,0 +1,169 @@
+// The X11 desktop on the X server that the test harness started for it
+// (DISPLAY names it): windows show their pixels, input comes back as
+// messages, and the window's hints follow its styles.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "winapi/desktop.h"
+#include "winapi/user.h"
+
+namespace {
+
+std::vector<UINT> g_seen;
+
+LRESULT Record(HWND window, UINT message, WPARAM, LPARAM) {
+  g_seen.push_back(message);
+  if (message == WM_PAINT) ValidateRect(window, nullptr);
+  return 0;
+}
+
+class X11DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string failure;
+    ASSERT_TRUE(ZnDesktopOpenX11(nullptr, &failure)) << failure;
+    WNDCLASSEXW window_class = {};
+    window_class.lpfnWndProc = &Record;
+    window_class.lpszClassName = u"Recorder";
+    window_class.style = CS_DBLCLKS;
+    ASSERT_NE(RegisterClassExW(&window_class), 0);
+    g_seen.clear();
+  }
+  void TearDown() override { ZnDesktopClose(); }
+
+  Display* X() { return static_cast<Display*>(ZnDesktopX11Display()); }
+
+  // Takes and dispatches messages for a while, until the predicate holds.
+  template <typename Done>
+  bool PumpUntil(Done done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      if (done()) return true;
+      MsgWaitForMultipleObjects(0, nullptr, false, 50, QS_ALLINPUT);
+    }
+    return false;
+  }
+
+  // The window's pixels as the server holds them, 24 bits each.
+  std::vector<uint32_t> ServerPixels(HWND window, int width, int height) {
+    ZnDesktopX11Sync();
+    XImage* image = XGetImage(X(), ZnDesktopX11Window(window), 0, 0, width, height, AllPlanes, ZPixmap);
+    std::vector<uint32_t> pixels;
+    if (image == nullptr) return pixels;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+  }
+};
+
+TEST_F(X11DesktopTest, AWindowShowsWhatIsDrawnIntoIt) {
+  for (bool shared : {true, false}) {
+    ZnDesktopX11SetSharedMemory(shared);
+    HWND window = CreateWindowExW(0, u"Recorder", u"Pixels", WS_POPUP, 10, 20, 30, 10, nullptr, nullptr, nullptr,
+                                  nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ZnDesktopX11UsesSharedMemory(), shared);
+    ShowWindow(window, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([] {
+      for (UINT message : g_seen)
+        if (message == WM_PAINT) return true;
+      return false;
+    }));
+    HDC dc = GetDC(window);
+    BitBlt(dc, 0, 0, 30, 10, nullptr, 0, 0, BLACKNESS);
+    BitBlt(dc, 5, 2, 10, 3, nullptr, 0, 0, WHITENESS);
+    ReleaseDC(window, dc);
+    std::vector<uint32_t> pixels = ServerPixels(window, 30, 10);
+    ASSERT_EQ(pixels.size(), 300u);
+    EXPECT_EQ(pixels[3 * 30 + 6], 0xFFFFFFu);
+    EXPECT_EQ(pixels[0], 0u);
+    EXPECT_EQ(pixels[5 * 30 + 6], 0u);
+    DestroyWindow(window);
+    g_seen.clear();
+  }
+}
+
+TEST_F(X11DesktopTest, TheTitleAndTheStylesBecomeHints) {
+  HWND window = CreateWindowExW(WS_EX_TOPMOST, u"Recorder", u"Caf\u00E9 \u05D0", WS_CAPTION | WS_SYSMENU, 0, 0,
+                                40, 40, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ZnDesktopX11Sync();
+  Window x_window = ZnDesktopX11Window(window);
+  auto property = [&](const char* name, Atom* r_type) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(X(), x_window, XInternAtom(X(), name, False), 0, 64, False, AnyPropertyType, &type, &format,
+                       &count, &after, &data);
+    // Xlib hands 32-bit items over as longs.
+    size_t item = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
+    std::string bytes(reinterpret_cast<char*>(data), count * item);
+    if (data != nullptr) XFree(data);
+    *r_type = type;
+    return bytes;
+  };
+  Atom type = 0;
+  EXPECT_EQ(property("_NET_WM_NAME", &type), "Caf\xC3\xA9 \xD7\x90");
+  EXPECT_EQ(property("WM_NAME", &type), "Caf\xE9 ?");
+  std::string state = property("_NET_WM_STATE", &type);
+  ASSERT_EQ(state.size(), sizeof(Atom));
+  EXPECT_EQ(*reinterpret_cast<const Atom*>(state.data()), XInternAtom(X(), "_NET_WM_STATE_ABOVE", False));
+  // Not resizable: the size limits hold the size.
+  XSizeHints hints = {};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(X(), x_window, &hints, &supplied));
+  EXPECT_EQ(hints.min_width, 40);
+  EXPECT_EQ(hints.max_width, 40);
+  DestroyWindow(window);
+}
+
+TEST_F(X11DesktopTest, AClickInTheWindowComesBackAsMessagesAndFocusesIt) {
+  HWND window = CreateWindowExW(0, u"Recorder", u"Click", WS_POPUP, 50, 50, 60, 40, nullptr, nullptr, nullptr,
+                                nullptr);
+  ShowWindow(window, SW_SHOWNA);
+  ASSERT_TRUE(PumpUntil([] {
+    for (UINT message : g_seen)
+      if (message == WM_PAINT) return true;
+    return false;
+  }));
+  // The server's test extension is not loaded by the engine: the test moves
+  // the pointer and sends the press itself.
+  XWarpPointer(X(), None, DefaultRootWindow(X()), 0, 0, 0, 0, 70, 60);
+  XEvent press = {};
+  press.type = ButtonPress;
+  press.xbutton.window = ZnDesktopX11Window(window);
+  press.xbutton.button = Button1;
+  press.xbutton.x = 20;
+  press.xbutton.y = 10;
+  press.xbutton.x_root = 70;
+  press.xbutton.y_root = 60;
+  press.xbutton.same_screen = True;
+  XSendEvent(X(), press.xbutton.window, True, ButtonPressMask, &press);
+  press.type = ButtonRelease;
+  XSendEvent(X(), press.xbutton.window, True, ButtonReleaseMask, &press);
+  XFlush(X());
+  ASSERT_TRUE(PumpUntil([] {
+    for (UINT message : g_seen)
+      if (message == WM_LBUTTONUP) return true;
+    return false;
+  }));
+  EXPECT_EQ(GetFocus(), window);
+  POINT point;
+  ASSERT_TRUE(GetCursorPos(&point));
+  EXPECT_EQ(point.x, 70);
+  DestroyWindow(window);
+}
+
+}  // namespace
