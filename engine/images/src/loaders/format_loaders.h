@@ -1,0 +1,6 @@
+// The makers of the format loaders (null when memory runs out).
+#pragma once
+
+#include "images/loader.h"
+
+ZnImageLoader* ZnPNGImageLoaderCreate(ZnSystemFileHandle* stream);
