@@ -3,6 +3,7 @@
 
 #include "engine/process_entry.h"
 #include "engine/system_services.h"
+#include "images/images_startup.h"
 #include "installer/installer_startup.h"
 #include "objects/objects_startup.h"
 #include "runtime/runtime_startup.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   // handler calls, and the installer mode its start-up.
   ZnRuntimeInitialize();
   ZnInstallerInitialize();
+  // The image library: its representation cache with the memory limit.
+  ZnImagesInitialize();
   int status = ZnEngineMain(argc, argv, environ);
   ZnObjectsFinalize();
   return status;
