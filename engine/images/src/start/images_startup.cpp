@@ -2,7 +2,11 @@
 #include "images/images_startup.h"
 
 #include "images/image_rep.h"
+#include "images/quantise.h"
 
 void ZnImagesInitialize() { ZnImageRepCacheInitialize(); }
 
-void ZnImagesFinalize() { ZnImageRepCacheFlushAll(); }
+void ZnImagesFinalize() {
+  ZnImageRepCacheFlushAll();
+  ZnImageQuantiseFinalize();
+}
