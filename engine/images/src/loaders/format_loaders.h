@@ -3,4 +3,5 @@
 
 #include "images/loader.h"
 
+ZnImageLoader* ZnGIFImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnPNGImageLoaderCreate(ZnSystemFileHandle* stream);

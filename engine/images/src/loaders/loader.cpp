@@ -103,6 +103,9 @@ bool ZnImageLoader::TakeFrames(ZnImageFrame** r_frames, uint32_t* r_count) {
 bool ZnImageLoaderCreate(ZnSystemFileHandle* stream, uint32_t format, ZnImageLoader** r_loader) {
   ZnImageLoader* loader = nullptr;
   switch (format) {
+    case kZnImageFormatGIF:
+      loader = ZnGIFImageLoaderCreate(stream);
+      break;
     case kZnImageFormatPNG:
       loader = ZnPNGImageLoaderCreate(stream);
       break;
