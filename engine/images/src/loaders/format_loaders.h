@@ -5,3 +5,4 @@
 
 ZnImageLoader* ZnGIFImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnPNGImageLoaderCreate(ZnSystemFileHandle* stream);
+ZnImageLoader* ZnJPEGImageLoaderCreate(ZnSystemFileHandle* stream);

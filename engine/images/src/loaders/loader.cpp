@@ -109,6 +109,9 @@ bool ZnImageLoaderCreate(ZnSystemFileHandle* stream, uint32_t format, ZnImageLoa
     case kZnImageFormatPNG:
       loader = ZnPNGImageLoaderCreate(stream);
       break;
+    case kZnImageFormatJPEG:
+      loader = ZnJPEGImageLoaderCreate(stream);
+      break;
     default:
       return false;
   }
