@@ -6,3 +6,4 @@
 ZnImageLoader* ZnGIFImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnPNGImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnJPEGImageLoaderCreate(ZnSystemFileHandle* stream);
+ZnImageLoader* ZnBMPImageLoaderCreate(ZnSystemFileHandle* stream);

@@ -112,6 +112,9 @@ bool ZnImageLoaderCreate(ZnSystemFileHandle* stream, uint32_t format, ZnImageLoa
     case kZnImageFormatJPEG:
       loader = ZnJPEGImageLoaderCreate(stream);
       break;
+    case kZnImageFormatBMP:
+      loader = ZnBMPImageLoaderCreate(stream);
+      break;
     default:
       return false;
   }
