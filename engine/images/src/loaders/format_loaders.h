@@ -7,3 +7,5 @@ ZnImageLoader* ZnGIFImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnPNGImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnJPEGImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnBMPImageLoaderCreate(ZnSystemFileHandle* stream);
+ZnImageLoader* ZnXBMImageLoaderCreate(ZnSystemFileHandle* stream);
+ZnImageLoader* ZnXPMImageLoaderCreate(ZnSystemFileHandle* stream);

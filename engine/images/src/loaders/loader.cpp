@@ -115,6 +115,12 @@ bool ZnImageLoaderCreate(ZnSystemFileHandle* stream, uint32_t format, ZnImageLoa
     case kZnImageFormatBMP:
       loader = ZnBMPImageLoaderCreate(stream);
       break;
+    case kZnImageFormatXBM:
+      loader = ZnXBMImageLoaderCreate(stream);
+      break;
+    case kZnImageFormatXPM:
+      loader = ZnXPMImageLoaderCreate(stream);
+      break;
     default:
       return false;
   }
