@@ -9,3 +9,5 @@ ZnImageLoader* ZnJPEGImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnBMPImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnXBMImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnXPMImageLoaderCreate(ZnSystemFileHandle* stream);
+ZnImageLoader* ZnNetPBMImageLoaderCreate(ZnSystemFileHandle* stream);
+ZnImageLoader* ZnXWDImageLoaderCreate(ZnSystemFileHandle* stream);

@@ -121,6 +121,13 @@ bool ZnImageLoaderCreate(ZnSystemFileHandle* stream, uint32_t format, ZnImageLoa
     case kZnImageFormatXPM:
       loader = ZnXPMImageLoaderCreate(stream);
       break;
+    case kZnImageFormatNetPBM:
+      loader = ZnNetPBMImageLoaderCreate(stream);
+      break;
+    case kZnImageFormatUnknown:
+    case kZnImageFormatXWD:
+      loader = ZnXWDImageLoaderCreate(stream);
+      break;
     default:
       return false;
   }
