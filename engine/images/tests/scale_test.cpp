@@ -1,5 +1,6 @@
 // Scaling at the three qualities, flips and the resampled representation.
 #include <cmath>
+#include <cstring>
 
 #include "foundation/data.h"
 #include "foundation/value.h"
@@ -100,6 +101,32 @@ TEST(Scaling, BestQualityScalesEachChannel) {
     // x = 2 lies at 2 × 2 / 6 on a line through the samples.
     EXPECT_EQ(ZnImageBitmapGetPixel(scaled.bitmap, 2, y), Argb(67, 33, 67, 50)) << y;
   }
+}
+
+TEST(Scaling, BestQualityIsTheSplineOfRowsThenColumnsChannelByChannel) {
+  // Enlarged across, reduced down, from noise: every channel of every pixel
+  // as the one-channel spline gives it.
+  const uint32_t w = 9, h = 11, nw = 23, nh = 4;
+  std::vector<uint32_t> pixels;
+  for (uint32_t i = 0; i < w * h; ++i) pixels.push_back(i * 2654435761u);
+  BitmapHolder source(MakeBitmap(w, h, pixels));
+  BitmapHolder scaled(Scaled(source.bitmap, nw, nh, kZnImageQualityBest));
+  std::vector<uint8_t> middle(size_t(nw) * h * 4), expected(size_t(nw) * nh * 4);
+  std::vector<double> work(3 * 64);
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t c = 0; c < 4; ++c) {
+      ZnResampleChannelSpline(reinterpret_cast<const uint8_t*>(source->pixels + y * w) + c, w, 4,
+                              middle.data() + size_t(y) * nw * 4 + c, nw, 4, work.data(), work.data() + 64,
+                              work.data() + 128);
+    }
+  }
+  for (uint32_t x = 0; x < nw; ++x) {
+    for (uint32_t c = 0; c < 4; ++c) {
+      ZnResampleChannelSpline(middle.data() + size_t(x) * 4 + c, h, nw * 4, expected.data() + size_t(x) * 4 + c, nh,
+                              nw * 4, work.data(), work.data() + 64, work.data() + 128);
+    }
+  }
+  EXPECT_EQ(std::memcmp(scaled->pixels, expected.data(), expected.size()), 0);
 }
 
 TEST(Flipping, EachWayAndBoth) {

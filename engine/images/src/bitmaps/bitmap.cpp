@@ -2,16 +2,37 @@
 // single pixels.
 #include "images/bitmap.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
 
+#include "foundation/error.h"
 #include "foundation/value.h"
+
+namespace {
+
+// Pixels from the system allocator, so that ZnMemoryDeallocate frees them:
+// a large buffer aligned to huge pages and asked to be backed by them,
+// which spares most of the page faults of touching it.
+bool AllocatePixels(size_t size, void** r_pixels) {
+  constexpr size_t kHugePage = size_t{1} << 21;
+  if (size < kHugePage) return ZnMemoryAllocate(size, r_pixels);
+  void* block = nullptr;
+  if (posix_memalign(&block, kHugePage, size) != 0) return ZnErrorThrowOutOfMemory();
+  madvise(block, size, MADV_HUGEPAGE);
+  *r_pixels = block;
+  return true;
+}
+
+}  // namespace
 
 bool ZnImageBitmapCreate(uint32_t width, uint32_t height, ZnImageBitmap** r_bitmap) {
   void* header = nullptr;
   if (!ZnMemoryNew(sizeof(ZnImageBitmap), &header)) return false;
   auto* bitmap = static_cast<ZnImageBitmap*>(header);
   void* pixels = nullptr;
-  if (!ZnMemoryAllocate(size_t(width) * 4 * height, &pixels)) {
+  if (!AllocatePixels(size_t(width) * 4 * height, &pixels)) {
     ZnMemoryDelete(header);
     return false;
   }

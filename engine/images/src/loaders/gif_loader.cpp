@@ -8,6 +8,7 @@
 #include <gif_lib.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct SavedImage {
   int32_t left, top, width, height;
   const ColorMapObject* map;
   GraphicsControlBlock control;
-  std::vector<GifByteType> indices;
+  std::unique_ptr<GifByteType[]> indices;
 };
 
 // The composition state: the canvas, the backup of "restore to previous",
@@ -92,18 +93,24 @@ class Composer {
   void Draw(const SavedImage& image) {
     const int transparent = image.control.TransparentColor;
     const int colors = image.map != nullptr ? image.map->ColorCount : 0;
+    // The pixel of every index: 0 for the transparent one and for those
+    // beyond the map.
+    uint32_t pixels[256];
+    for (int c = 0; c < 256; ++c) {
+      const GifColorType* color = c < colors && c != transparent ? &image.map->Colors[c] : nullptr;
+      pixels[c] = color != nullptr ? ZnImagePixelMake(255, color->Red, color->Green, color->Blue) : 0;
+    }
+    const bool keep = keep_transparent_ && transparent >= 0 && transparent < 256;
     for (int32_t y = 0; y < image.height; ++y) {
       uint32_t* row = ZnImageBitmapRow(canvas_, uint32_t(image.top + y)) + image.left;
-      const GifByteType* indices = image.indices.data() + size_t(y) * size_t(image.width);
+      const GifByteType* indices = image.indices.get() + size_t(y) * size_t(image.width);
+      if (!keep) {
+        for (int32_t x = 0; x < image.width; ++x) row[x] = pixels[indices[x]];
+        continue;
+      }
+      // With keep-transparent the transparent pixels leave the canvas alone.
       for (int32_t x = 0; x < image.width; ++x) {
-        const int c = indices[x];
-        if (keep_transparent_ && c == transparent) continue;
-        if (c == transparent || c >= colors) {
-          row[x] = 0;
-          continue;
-        }
-        const GifColorType& color = image.map->Colors[c];
-        row[x] = ZnImagePixelMake(255, color.Red, color.Green, color.Blue);
+        if (indices[x] != transparent) row[x] = pixels[indices[x]];
       }
     }
   }
@@ -168,6 +175,8 @@ class ZnGIFImageLoader : public ZnImageLoader {
 
  private:
   // Reads the records up to the trailer, composing each image as it comes.
+  // An image's frame is a copy of the canvas, taken when the next image
+  // comes; the last one takes the canvas itself.
   bool Decode(std::vector<ZnImageFrame>* frames) {
     ZnImageBitmap* canvas = nullptr;
     if (!ZnImageBitmapCreate(width_, height_, &canvas)) return false;
@@ -175,8 +184,21 @@ class ZnGIFImageLoader : public ZnImageLoader {
     Composer composer(canvas);
     const uint64_t frame_bytes = uint64_t{width_} * height_ * 4;
     GraphicsControlBlock control = Unspecified();
-    bool have_control = false;
+    bool have_control = false, pending = false;
+    uint32_t pending_duration = 0;
     bool ok = true, done = false;
+    auto take_frame = [&](bool copy) {
+      ZnImageBitmap* frame = canvas;
+      if (copy && !ZnImageBitmapCopy(canvas, &frame)) return false;
+      ZnImageBitmapCheckTransparency(frame);
+      try {
+        frames->push_back({frame, pending_duration, 1.0f, 1.0f});
+      } catch (const std::bad_alloc&) {
+        if (copy) ZnImageBitmapDestroy(frame);
+        return false;
+      }
+      return true;
+    };
     while (ok && !done) {
       GifRecordType type = UNDEFINED_RECORD_TYPE;
       if (DGifGetRecordType(gif_, &type) == GIF_ERROR) {
@@ -190,13 +212,11 @@ class ZnGIFImageLoader : public ZnImageLoader {
           if (!ok) break;
           image.control = control;
           // Each frame is a copy of the whole canvas.
-          ok = frame_bytes * (frames->size() + 1) <= kZnImageMaxComposedBytes && composer.Add(image);
-          ZnImageBitmap* copy = nullptr;
-          ok = ok && ZnImageBitmapCopy(canvas, &copy);
-          if (ok) {
-            ZnImageBitmapCheckTransparency(copy);
-            frames->push_back({copy, uint32_t(image.control.DelayTime) * 10, 1.0f, 1.0f});
-          }
+          ok = frame_bytes * (frames->size() + 1) <= kZnImageMaxComposedBytes;
+          if (ok && pending) ok = take_frame(true);
+          ok = ok && composer.Add(image);
+          pending = ok;
+          pending_duration = uint32_t(image.control.DelayTime) * 10;
           control = Unspecified();
           have_control = false;
           break;
@@ -211,6 +231,7 @@ class ZnGIFImageLoader : public ZnImageLoader {
           break;
       }
     }
+    if (ok && pending && take_frame(false)) canvas = nullptr;
     ZnImageBitmapDestroy(canvas);
     // A file without images fails as giflib's slurp does.
     return ok && !frames->empty();
@@ -238,8 +259,9 @@ class ZnGIFImageLoader : public ZnImageLoader {
     // The image's own map (alive until the next descriptor is read, after
     // this image is composed), else the screen's.
     image->map = desc.ColorMap != nullptr ? desc.ColorMap : gif_->SColorMap;
-    image->indices.resize(size_t(desc.Width) * size_t(desc.Height));
-    GifByteType* pixels = image->indices.data();
+    // Every index is read into it: it needs no clearing first.
+    image->indices.reset(new GifByteType[size_t(desc.Width) * size_t(desc.Height)]);
+    GifByteType* pixels = image->indices.get();
     if (desc.Interlace) {
       static const int kOffsets[4] = {0, 4, 2, 1};
       static const int kJumps[4] = {8, 8, 4, 2};

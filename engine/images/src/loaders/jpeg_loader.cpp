@@ -30,7 +30,9 @@ bool ReadHeader(jpeg_decompress_struct* info, ZnJPEGErrorManager* errors, Header
   jpeg_save_markers(info, JPEG_APP0 + 2, 0xFFFF);
   jpeg_read_header(info, TRUE);
   facts->cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
-  info->out_color_space = facts->cmyk ? JCS_CMYK : JCS_RGB;
+  // RGB output in the bitmap's own byte order (blue, green, red and an
+  // alpha of 255), so that rows decode straight into it.
+  info->out_color_space = facts->cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   jpeg_calc_output_dimensions(info);
   if (info->density_unit == 1) {
     facts->has_density = true;
@@ -45,7 +47,7 @@ bool ReadHeader(jpeg_decompress_struct* info, ZnJPEGErrorManager* errors, Header
 }
 
 // Reads every scanline into the bitmap: CMYK samples packed as they are
-// (inverted after an Adobe marker), RGB as opaque pixels.
+// (inverted after an Adobe marker), RGB straight into the rows.
 bool ReadRows(jpeg_decompress_struct* info, ZnJPEGErrorManager* errors, ZnImageBitmap* bitmap, JSAMPLE* row,
               const HeaderFacts* facts) {
   if (setjmp(errors->jump)) return false;
@@ -56,18 +58,19 @@ bool ReadRows(jpeg_decompress_struct* info, ZnJPEGErrorManager* errors, ZnImageB
   }
   while (info->output_scanline < info->output_height) {
     const uint32_t y = info->output_scanline;
+    if (!facts->cmyk) {
+      JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(ZnImageBitmapRow(bitmap, y))};
+      if (jpeg_read_scanlines(info, rows, 1) != 1) return false;
+      continue;
+    }
     JSAMPROW rows[1] = {row};
     if (jpeg_read_scanlines(info, rows, 1) != 1) return false;
     uint32_t* out = ZnImageBitmapRow(bitmap, y);
     for (uint32_t x = 0; x < bitmap->width; ++x) {
-      const JSAMPLE* sample = row + size_t(x) * facts->components;
-      if (facts->cmyk) {
-        uint32_t pixel = uint32_t(sample[0]) | uint32_t(sample[1]) << 8 | uint32_t(sample[2]) << 16 |
-                         uint32_t(sample[3]) << 24;
-        out[x] = facts->adobe ? ~pixel : pixel;
-      } else {
-        out[x] = ZnImagePixelMake(255, sample[0], sample[1], sample[2]);
-      }
+      const JSAMPLE* sample = row + size_t(x) * 4;
+      uint32_t pixel = uint32_t(sample[0]) | uint32_t(sample[1]) << 8 | uint32_t(sample[2]) << 16 |
+                       uint32_t(sample[3]) << 24;
+      out[x] = facts->adobe ? ~pixel : pixel;
     }
   }
   return true;

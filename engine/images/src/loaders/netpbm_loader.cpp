@@ -122,20 +122,39 @@ class ZnNetPBMImageLoader : public ZnImageLoader {
   bool ReadRaw(ZnImageBitmap* bitmap, uint32_t bits, uint32_t samples_per_pixel, size_t row_length) {
     // Exactly one byte ends the header.
     if (reader_.Get() < 0) return false;
+    // Every sample value's 8-bit form, looked up rather than divided.
+    std::vector<uint8_t> scaled(bits == 16 ? 65536 : 256);
+    for (uint32_t v = 0; v < scaled.size(); ++v) scaled[v] = uint8_t(Scaled(v > maxval_ ? maxval_ : v));
     std::vector<uint8_t> row(row_length);
     for (uint32_t y = 0; y < height_; ++y) {
       if (!reader_.ReadBytes(row.data(), row_length)) return false;
       uint32_t* out = ZnImageBitmapRow(bitmap, y);
-      for (uint32_t x = 0; x < width_; ++x) {
-        uint32_t samples[3] = {};
-        for (uint32_t s = 0; s < samples_per_pixel; ++s) {
-          const size_t i = size_t(x) * samples_per_pixel + s;
-          if (bits == 1) samples[s] = (row[i / 8] >> (7 - i % 8)) & 1;
-          else if (bits == 16) samples[s] = uint32_t(row[2 * i]) << 8 | row[2 * i + 1];
-          else samples[s] = row[i];
-          if (bits != 1 && samples[s] > maxval_) samples[s] = maxval_;
+      const uint8_t* in = row.data();
+      if (bits == 1) {
+        for (uint32_t x = 0; x < width_; ++x) {
+          const uint32_t grey = ((in[x / 8] >> (7 - x % 8)) & 1) != 0 ? 0 : 255;
+          out[x] = ZnImagePixelMake(255, grey, grey, grey);
         }
-        Put(out, x, samples, samples_per_pixel);
+      } else if (bits == 8 && samples_per_pixel == 3 && maxval_ == 255) {
+        for (uint32_t x = 0; x < width_; ++x, in += 3) {
+          out[x] = 0xFF000000u | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+        }
+      } else if (bits == 8 && samples_per_pixel == 3) {
+        for (uint32_t x = 0; x < width_; ++x, in += 3) {
+          out[x] = ZnImagePixelMake(255, scaled[in[0]], scaled[in[1]], scaled[in[2]]);
+        }
+      } else if (bits == 8) {
+        for (uint32_t x = 0; x < width_; ++x) {
+          const uint32_t grey = scaled[in[x]];
+          out[x] = ZnImagePixelMake(255, grey, grey, grey);
+        }
+      } else {
+        auto sample = [&](size_t i) { return scaled[uint32_t(in[2 * i]) << 8 | in[2 * i + 1]]; };
+        for (uint32_t x = 0; x < width_; ++x) {
+          const size_t i = size_t(x) * samples_per_pixel;
+          out[x] = samples_per_pixel == 3 ? ZnImagePixelMake(255, sample(i), sample(i + 1), sample(i + 2))
+                                          : ZnImagePixelMake(255, sample(i), sample(i), sample(i));
+        }
       }
     }
     return true;

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
+#include "foundation/error.h"
 #include "foundation/value.h"
+#include "scaling/spline.h"
 
 namespace {
 
@@ -77,39 +81,50 @@ bool ScaleBilinear(const ZnImageBitmap* source, ZnImageBitmap* target) {
   return true;
 }
 
+// Each row resampled to the new width, every channel on its own.
+void SplineRows(const ZnImageBitmap* source, ZnImageBitmap* target) {
+  ZnSplineResampler resampler(source->width, target->width);
+  for (uint32_t y = 0; y < source->height; ++y) {
+    resampler.ResamplePixels(ZnImageBitmapRow(source, y), ZnImageBitmapRow(target, y));
+  }
+}
+
+// Each column resampled to the new height: a band of columns at a time is
+// gathered into rows of its own (a cache line's worth of pixels from each
+// row), resampled as rows, and put back.
+void SplineColumns(const ZnImageBitmap* source, ZnImageBitmap* target) {
+  constexpr uint32_t kBand = 16;
+  const uint32_t n = source->height, m = target->height;
+  ZnSplineResampler resampler(n, m);
+  std::vector<uint32_t> gathered(size_t(kBand) * n), resampled(size_t(kBand) * m);
+  for (uint32_t x0 = 0; x0 < source->width; x0 += kBand) {
+    const uint32_t band = std::min(kBand, source->width - x0);
+    for (uint32_t y = 0; y < n; ++y) {
+      const uint32_t* row = ZnImageBitmapRow(source, y) + x0;
+      for (uint32_t i = 0; i < band; ++i) gathered[size_t(i) * n + y] = row[i];
+    }
+    for (uint32_t i = 0; i < band; ++i) resampler.ResamplePixels(&gathered[size_t(i) * n], &resampled[size_t(i) * m]);
+    for (uint32_t y = 0; y < m; ++y) {
+      uint32_t* row = ZnImageBitmapRow(target, y) + x0;
+      for (uint32_t i = 0; i < band; ++i) row[i] = resampled[size_t(i) * m + y];
+    }
+  }
+}
+
 bool ScaleSpline(const ZnImageBitmap* source, ZnImageBitmap* target) {
   // Rows to the new width into an intermediate bitmap, then its columns to
-  // the new height, one channel at a time.
+  // the new height.
   ZnImageBitmap* middle = nullptr;
   if (!ZnImageBitmapCreate(target->width, source->height, &middle)) return false;
-  std::memset(middle->pixels, 0, size_t(middle->stride) * middle->height);
-  uint32_t largest = std::max({source->width, source->height, target->width, target->height});
-  double* work = nullptr;
-  if (!ZnMemoryNewArray(size_t(largest) * 3, work)) {
-    ZnImageBitmapDestroy(middle);
-    return false;
+  bool ok = true;
+  try {
+    SplineRows(source, middle);
+    SplineColumns(middle, target);
+  } catch (const std::bad_alloc&) {
+    ok = ZnErrorThrowOutOfMemory();
   }
-  // Channel offsets within a pixel's bytes: red, green, blue, alpha.
-  static const uint32_t kChannels[4] = {2, 1, 0, 3};
-  for (uint32_t y = 0; y < source->height; ++y) {
-    auto* in = reinterpret_cast<const uint8_t*>(ZnImageBitmapRow(source, y));
-    auto* out = reinterpret_cast<uint8_t*>(ZnImageBitmapRow(middle, y));
-    for (uint32_t channel : kChannels) {
-      ZnResampleChannelSpline(in + channel, source->width, 4, out + channel, target->width, 4, work, work + largest,
-                              work + 2 * largest);
-    }
-  }
-  for (uint32_t x = 0; x < target->width; ++x) {
-    auto* in = reinterpret_cast<const uint8_t*>(middle->pixels + x);
-    auto* out = reinterpret_cast<uint8_t*>(target->pixels + x);
-    for (uint32_t channel : kChannels) {
-      ZnResampleChannelSpline(in + channel, middle->height, middle->stride, out + channel, target->height,
-                              target->stride, work, work + largest, work + 2 * largest);
-    }
-  }
-  ZnMemoryDeleteArray(work);
   ZnImageBitmapDestroy(middle);
-  return true;
+  return ok;
 }
 
 }  // namespace

@@ -19,13 +19,14 @@ struct WriterState {
   bool created = false;
 };
 
-bool Compress(jpeg_compress_struct* info, ZnJPEGErrorManager* errors, const ZnImageBitmap* bitmap, JSAMPLE* row,
-              uint32_t density) {
+bool Compress(jpeg_compress_struct* info, ZnJPEGErrorManager* errors, const ZnImageBitmap* bitmap, uint32_t density) {
   if (setjmp(errors->jump)) return false;
   info->image_width = bitmap->width;
   info->image_height = bitmap->height;
-  info->input_components = 3;
-  info->in_color_space = JCS_RGB;
+  // The bitmap's rows as they are: blue, green, red and an alpha that is
+  // ignored.
+  info->input_components = 4;
+  info->in_color_space = JCS_EXT_BGRA;
   jpeg_set_defaults(info);
   jpeg_set_quality(info, Znjpegquality, TRUE);
   if (density > 0) {
@@ -35,13 +36,7 @@ bool Compress(jpeg_compress_struct* info, ZnJPEGErrorManager* errors, const ZnIm
   }
   jpeg_start_compress(info, TRUE);
   for (uint32_t y = 0; y < bitmap->height; ++y) {
-    const uint32_t* pixels = ZnImageBitmapRow(bitmap, y);
-    for (uint32_t x = 0; x < bitmap->width; ++x) {
-      row[3 * x] = JSAMPLE(ZnImagePixelRed(pixels[x]));
-      row[3 * x + 1] = JSAMPLE(ZnImagePixelGreen(pixels[x]));
-      row[3 * x + 2] = JSAMPLE(ZnImagePixelBlue(pixels[x]));
-    }
-    JSAMPROW rows[1] = {row};
+    JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(ZnImageBitmapRow(bitmap, y))};
     jpeg_write_scanlines(info, rows, 1);
   }
   jpeg_finish_compress(info);
@@ -58,8 +53,6 @@ bool ZnJPEGWriteBitmap(const ZnImageBitmap* bitmap, const ZnImageMetadata* metad
       metadata->density < 4294967296.0) {
     density = uint32_t(metadata->density) % 65536;
   }
-  void* row = nullptr;
-  if (!ZnMemoryAllocate(size_t(bitmap->width) * 3 + 1, &row)) return false;
   auto* state = new (std::nothrow) WriterState;
   bool written = false;
   if (state != nullptr) {
@@ -70,12 +63,11 @@ bool ZnJPEGWriteBitmap(const ZnImageBitmap* bitmap, const ZnImageMetadata* metad
       state->created = true;
       ZnJPEGInitDestination(&state->destination, stream);
       state->info.dest = &state->destination.manager;
-      written = Compress(&state->info, &state->errors, bitmap, static_cast<JSAMPLE*>(row), density);
+      written = Compress(&state->info, &state->errors, bitmap, density);
     }
     if (state->created) jpeg_destroy_compress(&state->info);
     if (written) *r_byte_count = state->destination.total;
     delete state;
   }
-  ZnMemoryDeallocate(row);
   return written;
 }

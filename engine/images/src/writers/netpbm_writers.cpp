@@ -14,16 +14,23 @@ bool Write(ZnSystemFileHandle* stream, const void* bytes, size_t count) {
   return count == 0 || (count <= UINT32_MAX && ZnSHandleWrite(bytes, uint32_t(count), 1, stream) == kZnSHandleStatusOk);
 }
 
-// Rows made one by one by make(y, row) and written.
+// Rows made one by one by make(y, row) and written, a block of rows at a
+// time.
+// Rows that make sets only in part are cleared first.
 template <typename Make>
-bool WriteRows(ZnSystemFileHandle* stream, uint32_t height, size_t row_bytes, Make make, uint64_t* x_count) {
+bool WriteRows(ZnSystemFileHandle* stream, uint32_t height, size_t row_bytes, Make make, uint64_t* x_count,
+               bool clear = true) {
+  if (row_bytes == 0) return true;
+  const size_t rows_a_block = std::max<size_t>(1, (size_t(1) << 18) / row_bytes);
   try {
-    std::vector<uint8_t> row(row_bytes);
-    for (uint32_t y = 0; y < height; ++y) {
-      std::fill(row.begin(), row.end(), 0);
-      make(y, row.data());
-      if (!Write(stream, row.data(), row_bytes)) return false;
-      *x_count += row_bytes;
+    std::vector<uint8_t> block(row_bytes * rows_a_block);
+    for (uint32_t y = 0; y < height;) {
+      const size_t rows = std::min<size_t>(rows_a_block, height - y);
+      if (clear) std::fill(block.begin(), block.begin() + long(rows * row_bytes), 0);
+      for (size_t i = 0; i < rows; ++i) make(y + uint32_t(i), block.data() + i * row_bytes);
+      if (!Write(stream, block.data(), rows * row_bytes)) return false;
+      *x_count += rows * row_bytes;
+      y += uint32_t(rows);
     }
   } catch (const std::bad_alloc&) {
     return ZnErrorThrowOutOfMemory();
@@ -46,12 +53,14 @@ bool ZnPPMWriteBitmap(const ZnImageBitmap* bitmap, ZnSystemFileHandle* stream, u
   uint64_t count = uint64_t(length);
   bool written = WriteRows(stream, bitmap->height, size_t(bitmap->width) * 3, [&](uint32_t y, uint8_t* row) {
     const uint32_t* pixels = ZnImageBitmapRow(bitmap, y);
-    for (uint32_t x = 0; x < bitmap->width; ++x) {
-      row[3 * x] = uint8_t(ZnImagePixelRed(pixels[x]));
-      row[3 * x + 1] = uint8_t(ZnImagePixelGreen(pixels[x]));
-      row[3 * x + 2] = uint8_t(ZnImagePixelBlue(pixels[x]));
+    const uint32_t width = bitmap->width;
+    for (uint32_t x = 0; x < width; ++x, row += 3) {
+      const uint32_t pixel = pixels[x];
+      row[0] = uint8_t(pixel >> 16);
+      row[1] = uint8_t(pixel >> 8);
+      row[2] = uint8_t(pixel);
     }
-  }, &count);
+  }, &count, false);
   return written && Finish(count, r_byte_count);
 }
 
@@ -95,7 +104,7 @@ bool ZnRawWriteBitmap(const ZnImageBitmap* bitmap, ZnSystemFileHandle* stream, u
           break;
       }
     }
-  }, &count);
+  }, &count, false);
   return written && Finish(count, r_byte_count);
 }
 
