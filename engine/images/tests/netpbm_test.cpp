@@ -104,13 +104,14 @@ TEST(XWDReading, PnmtoxwdDumpsMatchXwdtopnm) {
   }
 }
 
-Bytes XwdHeader(uint32_t version, uint32_t header_size, uint32_t colors) {
+Bytes XwdHeader(uint32_t version, uint32_t header_size, uint32_t colors, uint32_t depth = 8, uint32_t bits = 8,
+                uint32_t per_line = 2, uint32_t height = 1) {
   Bytes bytes;
   auto put = [&](uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(uint8_t(v >> shift));
   };
-  const uint32_t words[25] = {header_size, version, 2, 8, 2, 1, 0, 1, 8, 1, 8, 8, 2, 3, 0, 0, 0, 8, 256, colors,
-                              2, 1, 0, 0, 0};
+  const uint32_t words[25] = {header_size, version, 2, depth, 2, height, 0, 1, 8, 1, 8, bits, per_line, 3, 0, 0, 0,
+                              8, 256, colors, 2, 1, 0, 0, 0};
   for (uint32_t w : words) put(w);
   std::string name = "win";
   for (uint32_t i = 100; i < header_size; ++i) bytes.push_back(i - 100 < name.size() ? uint8_t(name[i - 100]) : 0);
@@ -150,6 +151,14 @@ TEST(XWDReading, HeaderChecksAndTheWindowName) {
   Bytes short_image = XwdHeader(7, 104, 2);
   short_image.pop_back();
   EXPECT_FALSE(DecodeWithLoaders(short_image).ok);
+  // A bitmap dump of depth 0 still holds its one plane: two rows are read,
+  // and a dump too short for them fails.
+  Bytes bitmap = XwdHeader(7, 104, 0, 0, 1, 1, 2);
+  OurPicture rows = DecodeWithLoaders(bitmap);
+  ASSERT_TRUE(rows.ok);
+  EXPECT_EQ(rows.frames[0], (std::vector<uint32_t>{Grey(0), Grey(0), Grey(0), Grey(0)}));
+  bitmap.pop_back();
+  EXPECT_FALSE(DecodeWithLoaders(bitmap).ok);
 }
 
 Bytes Written(bool (*write)(const ZnImageBitmap*, ZnSystemFileHandle*, uint32_t*), const ZnImageBitmap* bitmap) {

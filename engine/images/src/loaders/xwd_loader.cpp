@@ -79,7 +79,9 @@ class ZnXWDImageLoader : public ZnImageLoader {
     const uint64_t per_line = header_[kBytesPerLine];
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 32) return false;
     if (per_line < (uint64_t{width_} * bits + 7) / 8) return false;
-    const uint64_t image_bytes = per_line * height_ * (bits == 1 ? depth : 1);
+    // A bitmap dump holds a plane for each bit of depth (at least the one
+    // that is read).
+    const uint64_t image_bytes = per_line * height_ * (bits == 1 && depth > 1 ? depth : 1);
     const uint64_t entry_bytes = uint64_t{header_[kColorCount]} * 12;
     if (entry_bytes + image_bytes > ZnImageStreamRemaining(stream_) || image_bytes > SIZE_MAX / 2) return false;
     std::vector<uint32_t> colors;
