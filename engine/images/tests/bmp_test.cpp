@@ -20,7 +20,7 @@ void Put32(Bytes* out, uint32_t v) {
 // A BMP of the given header size and fields, the colour table (blue, green,
 // red entries) and the pixel data, with the data offset right after the
 // table unless one is given.
-struct BmpSpec {
+struct BmpFields {
   uint32_t header_size = 40;
   int32_t width = 0;
   int32_t height = 0;
@@ -35,47 +35,47 @@ struct BmpSpec {
   int16_t hot_x = 0, hot_y = 0;
 };
 
-Bytes MakeBmp(const BmpSpec& spec) {
-  const bool os2 = spec.header_size == 12;
+Bytes MakeBmp(const BmpFields& fields) {
+  const bool os2 = fields.header_size == 12;
   Bytes info;
-  Put32(&info, spec.header_size);
+  Put32(&info, fields.header_size);
   if (os2) {
-    Put16(&info, uint32_t(spec.width));
-    Put16(&info, uint32_t(spec.height));
+    Put16(&info, uint32_t(fields.width));
+    Put16(&info, uint32_t(fields.height));
     Put16(&info, 1);
-    Put16(&info, spec.bits);
+    Put16(&info, fields.bits);
   } else {
-    Put32(&info, uint32_t(spec.width));
-    Put32(&info, uint32_t(spec.height));
+    Put32(&info, uint32_t(fields.width));
+    Put32(&info, uint32_t(fields.height));
     Put16(&info, 1);
-    Put16(&info, spec.bits);
-    Put32(&info, spec.compression);
-    Put32(&info, uint32_t(spec.data.size()));
+    Put16(&info, fields.bits);
+    Put32(&info, fields.compression);
+    Put32(&info, uint32_t(fields.data.size()));
     Put32(&info, 2835);
     Put32(&info, 2835);
-    Put32(&info, spec.colors_used);
+    Put32(&info, fields.colors_used);
     Put32(&info, 0);
-    for (int i = 0; i < 4 && 40 + 4 * uint32_t(i) < spec.header_size; ++i) Put32(&info, spec.masks[i]);
-    while (info.size() < spec.header_size) info.push_back(0);
-    if (spec.masks_after_header) {
-      for (int i = 0; i < 3; ++i) Put32(&info, spec.masks[i]);
+    for (int i = 0; i < 4 && 40 + 4 * uint32_t(i) < fields.header_size; ++i) Put32(&info, fields.masks[i]);
+    while (info.size() < fields.header_size) info.push_back(0);
+    if (fields.masks_after_header) {
+      for (int i = 0; i < 3; ++i) Put32(&info, fields.masks[i]);
     }
   }
-  for (uint32_t color : spec.table) {
+  for (uint32_t color : fields.table) {
     info.push_back(uint8_t(color));
     info.push_back(uint8_t(color >> 8));
     info.push_back(uint8_t(color >> 16));
     if (!os2) info.push_back(0);
   }
-  const uint32_t offset = 14 + uint32_t(info.size()) + spec.gap;
+  const uint32_t offset = 14 + uint32_t(info.size()) + fields.gap;
   Bytes file = {'B', 'M'};
-  Put32(&file, offset + uint32_t(spec.data.size()));
-  Put16(&file, uint16_t(spec.hot_x));
-  Put16(&file, uint16_t(spec.hot_y));
+  Put32(&file, offset + uint32_t(fields.data.size()));
+  Put16(&file, uint16_t(fields.hot_x));
+  Put16(&file, uint16_t(fields.hot_y));
   Put32(&file, offset);
   file.insert(file.end(), info.begin(), info.end());
-  for (uint32_t i = 0; i < spec.gap; ++i) file.push_back(0xEE);
-  file.insert(file.end(), spec.data.begin(), spec.data.end());
+  for (uint32_t i = 0; i < fields.gap; ++i) file.push_back(0xEE);
+  file.insert(file.end(), fields.data.begin(), fields.data.end());
   return file;
 }
 
@@ -124,14 +124,14 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
   ScratchFolder folder;
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpFields fields;
     std::vector<uint32_t> expected;
     bool peer;  // bmptopnm reads it too
   };
   std::vector<Case> cases;
   {
     // 1 bit, colours used 0: a two-entry table; a set bit takes entry 1.
-    BmpSpec s;
+    BmpFields s;
     s.width = 3;
     s.height = 1;
     s.bits = 1;
@@ -140,7 +140,7 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
     cases.push_back({"1-bit", s, {Opaque(0x00FF00), Opaque(0), Opaque(0x00FF00)}, true});
   }
   {
-    BmpSpec s;  // 2 bits, four entries
+    BmpFields s;  // 2 bits, four entries
     s.width = 4;
     s.height = 1;
     s.bits = 2;
@@ -149,7 +149,7 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
     cases.push_back({"2-bit", s, {Opaque(0x0000FF), Opaque(0x00FF00), Opaque(0xFF0000), Opaque(0xFFFFFF)}, false});
   }
   {
-    BmpSpec s;  // 8 bits, an index past a table of two
+    BmpFields s;  // 8 bits, an index past a table of two
     s.width = 3;
     s.height = 1;
     s.bits = 8;
@@ -159,7 +159,7 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
     cases.push_back({"8-bit beyond the table", s, {Opaque(0x00FF00), Opaque(0x0000FF), 0}, false});
   }
   {
-    BmpSpec s;  // 16 bits, compression 0: 5-5-5
+    BmpFields s;  // 16 bits, compression 0: 5-5-5
     s.width = 2;
     s.height = 1;
     s.bits = 16;
@@ -167,7 +167,7 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
     cases.push_back({"16-bit 5-5-5", s, {Opaque(0xFFFFFF), Opaque(0x0000FF)}, true});
   }
   {
-    BmpSpec s;  // 16 bits, 5-6-5 masks after a 40-byte header
+    BmpFields s;  // 16 bits, 5-6-5 masks after a 40-byte header
     s.width = 2;
     s.height = 1;
     s.bits = 16;
@@ -181,7 +181,7 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
     cases.push_back({"16-bit 5-6-5", s, {Opaque(0x00FF00), Opaque(0xFF0000)}, false});
   }
   {
-    BmpSpec s;  // 32 bits, masks and an alpha mask in a 56-byte header
+    BmpFields s;  // 32 bits, masks and an alpha mask in a 56-byte header
     s.header_size = 56;
     s.width = 2;
     s.height = 1;
@@ -195,7 +195,7 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
     cases.push_back({"32-bit with alpha", s, {Argb(0x80, 0x10, 0x20, 0x30), 0x00FFFFFF}, false});
   }
   {
-    BmpSpec s;  // 32 bits, bit fields without an alpha mask: opaque
+    BmpFields s;  // 32 bits, bit fields without an alpha mask: opaque
     s.header_size = 52;
     s.width = 1;
     s.height = 1;
@@ -208,7 +208,7 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
     cases.push_back({"32-bit without alpha", s, {Opaque(0x102030)}, true});
   }
   {
-    BmpSpec s;  // 32 bits, ten-bit masks scaled to 8 bits
+    BmpFields s;  // 32 bits, ten-bit masks scaled to 8 bits
     s.header_size = 108;
     s.width = 1;
     s.height = 1;
@@ -222,7 +222,7 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
     cases.push_back({"10-bit masks", s, {Opaque(0xFF7F00)}, false});
   }
   {
-    BmpSpec s;  // 24 bits, top down, a 124-byte header
+    BmpFields s;  // 24 bits, top down, a 124-byte header
     s.header_size = 124;
     s.width = 1;
     s.height = -2;
@@ -231,7 +231,7 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
     cases.push_back({"top down", s, {Opaque(0x0000FF), Opaque(0x00FF00)}, true});
   }
   {
-    BmpSpec s;  // 32 bits, compression 0: the fourth byte is ignored
+    BmpFields s;  // 32 bits, compression 0: the fourth byte is ignored
     s.width = 1;
     s.height = 2;
     s.bits = 32;
@@ -239,7 +239,7 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
     cases.push_back({"32-bit plain, bottom up", s, {Opaque(0x060504), Opaque(0x030201)}, true});
   }
   {
-    BmpSpec s;  // the data offset is honoured
+    BmpFields s;  // the data offset is honoured
     s.width = 1;
     s.height = 1;
     s.bits = 24;
@@ -248,7 +248,7 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
     cases.push_back({"data offset", s, {Opaque(0x332211)}, true});
   }
   {
-    BmpSpec s;  // OS/2: 3-byte table entries
+    BmpFields s;  // OS/2: 3-byte table entries
     s.header_size = 12;
     s.width = 2;
     s.height = 1;
@@ -261,10 +261,10 @@ TEST(BMPReading, HandMadeHeadersDepthsAndBitFields) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes bmp = MakeBmp(c.spec);
+    Bytes bmp = MakeBmp(c.fields);
     OurPicture ours = DecodeWithLoaders(bmp);
     ASSERT_TRUE(ours.ok);
-    EXPECT_EQ(ours.height, uint32_t(std::abs(c.spec.height)));
+    EXPECT_EQ(ours.height, uint32_t(std::abs(c.fields.height)));
     EXPECT_EQ(ours.frames[0], c.expected);
     if (c.peer) {
       EXPECT_TRUE(SamePixels(ours.frames[0], Theirs(folder, bmp).pixels));
@@ -279,7 +279,7 @@ TEST(BMPReading, RunLengthRecords) {
     // RLE8, 4 × 3: a run, an absolute run of 3 (padded), a line end, a
     // delta, then the end of the bitmap before the last row (bmptopnm
     // takes no deltas).
-    BmpSpec s;
+    BmpFields s;
     s.width = 4;
     s.height = 3;
     s.bits = 8;
@@ -298,7 +298,7 @@ TEST(BMPReading, RunLengthRecords) {
   }
   {
     // A delta beyond the bitmap draws nothing further there.
-    BmpSpec s;
+    BmpFields s;
     s.width = 2;
     s.height = 1;
     s.bits = 8;
@@ -313,7 +313,7 @@ TEST(BMPReading, RunLengthRecords) {
   {
     // RLE4: an encoded run alternates the nibbles, an absolute run of 5
     // takes 4 bytes.
-    BmpSpec s;
+    BmpFields s;
     s.width = 8;
     s.height = 1;
     s.bits = 4;
@@ -331,7 +331,7 @@ TEST(BMPReading, RunLengthRecords) {
 }
 
 TEST(BMPReading, RejectedFiles) {
-  BmpSpec base;
+  BmpFields base;
   base.width = 1;
   base.height = 1;
   base.data = {0, 0, 0, 0};
@@ -346,16 +346,16 @@ TEST(BMPReading, RejectedFiles) {
   EXPECT_FALSE(DecodeWithLoaders(with(26, 2)).ok) << "two planes";
   EXPECT_FALSE(DecodeWithLoaders(with(30, 4)).ok) << "compression 4";
   EXPECT_FALSE(DecodeWithLoaders(with(28, 7)).ok) << "7 bits a pixel";
-  BmpSpec negative = base;
+  BmpFields negative = base;
   negative.width = -1;
   EXPECT_FALSE(DecodeWithLoaders(MakeBmp(negative)).ok) << "a width must be positive";
   Bytes short_data(good.begin(), good.end() - 2);
   EXPECT_FALSE(DecodeWithLoaders(short_data).ok);
-  BmpSpec huge = base;
+  BmpFields huge = base;
   huge.width = 60000;
   huge.height = 60000;
   EXPECT_FALSE(DecodeWithLoaders(MakeBmp(huge)).ok) << "over the pixel limit";
-  BmpSpec hot = base;
+  BmpFields hot = base;
   hot.hot_x = 3;
   hot.hot_y = -2;
   Bytes with_hot = MakeBmp(hot);

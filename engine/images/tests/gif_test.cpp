@@ -18,8 +18,8 @@
 namespace {
 
 Bytes GifFromText(const ScratchFolder& folder, const std::string& text) {
-  EXPECT_TRUE(WriteFileBytes(folder / "spec.txt", BytesOf(text)));
-  return PeerOutput("gifbuild " + (folder / "spec.txt"));
+  EXPECT_TRUE(WriteFileBytes(folder / "description.txt", BytesOf(text)));
+  return PeerOutput("gifbuild " + (folder / "description.txt"));
 }
 
 // giftopnm's decode with its alpha (from -alphaout) as transparency.
@@ -191,6 +191,21 @@ TEST(GIFReading, ImagesOutsideTheScreenStillGiveFrames) {
   ASSERT_TRUE(ours.ok);
   ASSERT_EQ(ours.frames.size(), 2u);
   EXPECT_EQ(ours.frames[1], ours.frames[0]) << "the image does not fit and is not drawn";
+}
+
+TEST(GIFReading, PositionsBeyond32767Pixels) {
+  ScratchFolder folder;
+  const std::string text =
+      "screen width 40000\nscreen height 1\nscreen colors 2\nscreen map\n rgb 255 000 000 is a\n"
+      " rgb 000 000 255 is b\nend\n" +
+      Image(3, 0, -1, 39000, 0, 2, 1, "ab\n") + Image(0, 0, -1, 0, 0, 1, 1, "b\n");
+  OurPicture ours = DecodeWithLoaders(GifFromText(folder, text));
+  ASSERT_TRUE(ours.ok);
+  ASSERT_EQ(ours.frames.size(), 2u);
+  EXPECT_EQ(ours.frames[0][39000], kRed);
+  EXPECT_EQ(ours.frames[0][39001], kBlue);
+  EXPECT_EQ(ours.frames[1][39000], 0u) << "restored to what was under it";
+  EXPECT_EQ(ours.frames[1][0], kBlue);
 }
 
 TEST(GIFReading, AnIndexBeyondALocalMapOfFourColoursIsTransparentBlack) {

@@ -51,28 +51,28 @@ class Composer {
       case DISPOSE_BACKGROUND:
         // To transparent, not to the file's background colour.
         if (Inside(previous_)) {
-          ZnImageBitmapClearRect(canvas_, uint32_t(previous_.x), uint32_t(previous_.y), previous_.width,
-                                 previous_.height);
+          ZnImageBitmapClearRect(canvas_, uint32_t(previous_.x), uint32_t(previous_.y), uint32_t(previous_.width),
+                                 uint32_t(previous_.height));
         }
         break;
       case DISPOSE_PREVIOUS:
         if (backup_ != nullptr && Inside(previous_)) {
-          ZnImageBitmapCopyRect(backup_, canvas_, 0, 0, previous_.x, previous_.y, backup_->width, backup_->height);
+          ZnImageBitmapCopyRect(backup_, canvas_, 0, 0, int32_t(previous_.x), int32_t(previous_.y), backup_->width,
+                                backup_->height);
         }
         break;
       default:
         keep_transparent_ = false;
         break;
     }
-    const ZnRectangle rectangle = {int16_t(image.left), int16_t(image.top), uint16_t(image.width),
-                                   uint16_t(image.height)};
+    const Area rectangle = {image.left, image.top, image.width, image.height};
     const int disposal = image.control.DisposalMode;
     if (disposal == DISPOSE_PREVIOUS) {
       bool same = previous_disposal_ == DISPOSE_PREVIOUS && SameRectangle(previous_, rectangle);
       if (!same || backup_ == nullptr) {
         ZnImageBitmapDestroy(backup_);
         backup_ = nullptr;
-        if (!ZnImageBitmapCopySubImage(canvas_, rectangle, &backup_)) return false;
+        if (!Backup(rectangle)) return false;
       }
     }
     if (Inside(rectangle)) Draw(image);
@@ -82,12 +82,26 @@ class Composer {
   }
 
  private:
-  bool Inside(const ZnRectangle& r) const {
-    return r.x >= 0 && r.y >= 0 && uint32_t(r.x) + r.width <= canvas_->width &&
-           uint32_t(r.y) + r.height <= canvas_->height;
+  // A rectangle of the screen (GIF positions and sizes take 16 bits each,
+  // so they may lie far beyond it).
+  struct Area {
+    int64_t x, y, width, height;
+  };
+
+  bool Inside(const Area& r) const {
+    return r.x >= 0 && r.y >= 0 && r.x + r.width <= canvas_->width && r.y + r.height <= canvas_->height;
   }
-  static bool SameRectangle(const ZnRectangle& a, const ZnRectangle& b) {
+  static bool SameRectangle(const Area& a, const Area& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  }
+  // The canvas under the rectangle, parts beyond the canvas 0.
+  bool Backup(const Area& r) {
+    if (!ZnImageBitmapCreate(uint32_t(r.width), uint32_t(r.height), &backup_)) return false;
+    ZnImageBitmapClear(backup_);
+    backup_->has_transparency = false;
+    ZnImageBitmapCopyRect(canvas_, backup_, int32_t(r.x), int32_t(r.y), 0, 0, uint32_t(r.width), uint32_t(r.height));
+    if (canvas_->has_transparency) ZnImageBitmapCheckTransparency(backup_);
+    return true;
   }
 
   void Draw(const SavedImage& image) {
@@ -118,7 +132,7 @@ class Composer {
   ZnImageBitmap* canvas_;
   ZnImageBitmap* backup_ = nullptr;
   int previous_disposal_ = DISPOSAL_UNSPECIFIED;
-  ZnRectangle previous_ = {0, 0, 0, 0};
+  Area previous_ = {0, 0, 0, 0};
   bool keep_transparent_ = false;
 };
 

@@ -87,4 +87,3 @@ uint32_t ZnImageCompressionOfFormat(uint32_t format);
 void ZnImageRepCacheAddUsage(uint64_t bytes);
 void ZnImageRepCacheSubtractUsage(uint64_t bytes);
 void ZnImageRepCacheTrim();
-ZnListedImageRep* ZnImageRepListHead();

@@ -48,8 +48,6 @@ void ZnListedImageRep::MoveToHead() {
   InsertAtHead(this);
 }
 
-ZnListedImageRep* ZnImageRepListHead() { return g_head; }
-
 void ZnImageRepCacheAddUsage(uint64_t bytes) { g_usage += bytes; }
 void ZnImageRepCacheSubtractUsage(uint64_t bytes) { g_usage = bytes > g_usage ? 0 : g_usage - bytes; }
 void ZnImageRepCacheTrim() {
