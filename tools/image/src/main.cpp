@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
                                                              : nullptr;
   if (run == nullptr) return ToolFail("unknown command \"" + command + "\" (try --help)");
   if (!ZnInitialize()) return ToolFail("cannot start the foundation");
-  ZnSSystemSetMaker(ZnWin32SystemCreate);
+  ZnWin32SystemInstall();
   if (!ZnSSystemEnsureInitialized()) {
     ZnFinalize();
     return ToolFail("cannot start the system services");

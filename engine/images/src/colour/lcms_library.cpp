@@ -1,59 +1,44 @@
-// Opens lcms2 once and takes the few functions the transforms use.
+// Opens lcms2 once, through the platform's library loader, and takes the
+// few functions the transforms use.
 #include "colour/lcms_library.h"
 
-#include <dlfcn.h>
+#include <string>
 
-#include <cstdio>
+#include "winapi/library_loader.h"
 
 namespace {
 
-constexpr const char* kSoname = "liblcms2.so.2";
+ZnLcmsFunctions g_functions = {};
 
-struct Library {
-  bool tried = false;
-  bool loaded = false;
-  ZnLcmsFunctions functions = {};
-  char failure[256] = {};
+#define ZN_LCMS_SYMBOL(field, name) {name, reinterpret_cast<void**>(&g_functions.field)}
+const ZnLibrarySymbol kSymbols[] = {
+    ZN_LCMS_SYMBOL(OpenProfileFromMem, "cmsOpenProfileFromMem"),
+    ZN_LCMS_SYMBOL(Create_sRGBProfile, "cmsCreate_sRGBProfile"),
+    ZN_LCMS_SYMBOL(CreateRGBProfile, "cmsCreateRGBProfile"),
+    ZN_LCMS_SYMBOL(BuildGamma, "cmsBuildGamma"),
+    ZN_LCMS_SYMBOL(FreeToneCurve, "cmsFreeToneCurve"),
+    ZN_LCMS_SYMBOL(CloseProfile, "cmsCloseProfile"),
+    ZN_LCMS_SYMBOL(GetColorSpace, "cmsGetColorSpace"),
+    ZN_LCMS_SYMBOL(CreateTransform, "cmsCreateTransform"),
+    ZN_LCMS_SYMBOL(DoTransform, "cmsDoTransform"),
+    ZN_LCMS_SYMBOL(DeleteTransform, "cmsDeleteTransform"),
 };
+#undef ZN_LCMS_SYMBOL
 
-Library g_library;
+ZnLibraryImports g_imports = {"liblcms2.so.2", kSymbols, sizeof kSymbols / sizeof kSymbols[0], nullptr};
 
-template <typename T>
-bool Take(void* handle, const char* name, T* r_function) {
-  *r_function = reinterpret_cast<T>(dlsym(handle, name));
-  if (*r_function != nullptr) return true;
-  std::snprintf(g_library.failure, sizeof g_library.failure, "%s: no %s", kSoname, name);
-  return false;
-}
-
-void Load() {
-  void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* reason = dlerror();
-    std::snprintf(g_library.failure, sizeof g_library.failure, "cannot load %s: %s", kSoname,
-                  reason != nullptr ? reason : "not found");
-    return;
-  }
-  ZnLcmsFunctions& f = g_library.functions;
-  g_library.loaded = Take(handle, "cmsOpenProfileFromMem", &f.OpenProfileFromMem) &&
-                     Take(handle, "cmsCreate_sRGBProfile", &f.Create_sRGBProfile) &&
-                     Take(handle, "cmsCreateRGBProfile", &f.CreateRGBProfile) &&
-                     Take(handle, "cmsBuildGamma", &f.BuildGamma) && Take(handle, "cmsFreeToneCurve", &f.FreeToneCurve) &&
-                     Take(handle, "cmsCloseProfile", &f.CloseProfile) &&
-                     Take(handle, "cmsGetColorSpace", &f.GetColorSpace) &&
-                     Take(handle, "cmsCreateTransform", &f.CreateTransform) &&
-                     Take(handle, "cmsDoTransform", &f.DoTransform) &&
-                     Take(handle, "cmsDeleteTransform", &f.DeleteTransform);
-  // The library stays open for the rest of the run.
-}
+bool g_tried = false;
+bool g_loaded = false;
+std::string g_failure;
 
 }  // namespace
 
 const ZnLcmsFunctions* ZnLcmsLoad(const char** r_failure) {
-  if (!g_library.tried) {
-    g_library.tried = true;
-    Load();
+  if (!g_tried) {
+    g_tried = true;
+    // The library stays open for the rest of the run.
+    g_loaded = ZnLibraryImportsLoad(&g_imports, &g_failure);
   }
-  if (r_failure != nullptr) *r_failure = g_library.loaded ? nullptr : g_library.failure;
-  return g_library.loaded ? &g_library.functions : nullptr;
+  if (r_failure != nullptr) *r_failure = g_loaded ? nullptr : g_failure.c_str();
+  return g_loaded ? &g_functions : nullptr;
 }

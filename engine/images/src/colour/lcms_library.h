@@ -1,4 +1,4 @@
-// lcms2, opened with dlopen by its soname at the first use (Debian ships
+// lcms2, loaded by its soname at the first use (Debian ships
 // it only as a shared object, and the engine links no shared library
 // beyond the C library's).
 #pragma once
