@@ -51,58 +51,43 @@ namespace {
 // floor(c × 255 / a), kept to its byte lane.
 inline uint32_t Unpremultiplied(uint32_t c, uint32_t a) { return (c * 255 / a) & 0xFF; }
 
+// Every pixel that is neither opaque nor clear, mapped by `change` (clear
+// pixels become 0).
+template <typename Change>
+void ChangePartlyClearPixels(ZnImageBitmap* bitmap, Change change) {
+  for (uint32_t y = 0; y < bitmap->height; ++y) {
+    uint32_t* row = ZnImageBitmapRow(bitmap, y);
+    for (uint32_t x = 0; x < bitmap->width; ++x) {
+      uint32_t pixel = row[x];
+      uint32_t a = pixel >> 24;
+      if (a == 255) continue;
+      row[x] = a == 0 ? 0 : change(pixel, a);
+    }
+  }
+}
+
 }  // namespace
 
 void ZnImageBitmapUnpremultiply(ZnImageBitmap* bitmap) {
   if (!bitmap->has_transparency) return;
-  for (uint32_t y = 0; y < bitmap->height; ++y) {
-    uint32_t* row = ZnImageBitmapRow(bitmap, y);
-    for (uint32_t x = 0; x < bitmap->width; ++x) {
-      uint32_t pixel = row[x];
-      uint32_t a = pixel >> 24;
-      if (a == 255) continue;
-      if (a == 0) {
-        row[x] = 0;
-        continue;
-      }
-      row[x] = ZnImagePixelMake(a, Unpremultiplied(ZnImagePixelRed(pixel), a),
-                                Unpremultiplied(ZnImagePixelGreen(pixel), a), Unpremultiplied(ZnImagePixelBlue(pixel), a));
-    }
-  }
+  ChangePartlyClearPixels(bitmap, [](uint32_t pixel, uint32_t a) {
+    return ZnImagePixelMake(a, Unpremultiplied(ZnImagePixelRed(pixel), a), Unpremultiplied(ZnImagePixelGreen(pixel), a),
+                            Unpremultiplied(ZnImagePixelBlue(pixel), a));
+  });
 }
 
 void ZnImageBitmapFixPremultiplied(ZnImageBitmap* bitmap) {
   if (!bitmap->has_transparency) return;
-  for (uint32_t y = 0; y < bitmap->height; ++y) {
-    uint32_t* row = ZnImageBitmapRow(bitmap, y);
-    for (uint32_t x = 0; x < bitmap->width; ++x) {
-      uint32_t pixel = row[x];
-      uint32_t a = pixel >> 24;
-      if (a == 255) continue;
-      if (a == 0) {
-        row[x] = 0;
-        continue;
-      }
-      uint32_t r = ZnImagePixelRed(pixel), g = ZnImagePixelGreen(pixel), b = ZnImagePixelBlue(pixel);
-      row[x] = ZnImagePixelMake(a, r > a ? a : r, g > a ? a : g, b > a ? a : b);
-    }
-  }
+  ChangePartlyClearPixels(bitmap, [](uint32_t pixel, uint32_t a) {
+    uint32_t r = ZnImagePixelRed(pixel), g = ZnImagePixelGreen(pixel), b = ZnImagePixelBlue(pixel);
+    return ZnImagePixelMake(a, r > a ? a : r, g > a ? a : g, b > a ? a : b);
+  });
 }
 
 void ZnImageBitmapUnpremultiplyClamped(ZnImageBitmap* bitmap) {
   auto channel = [](uint32_t c, uint32_t a) { return c > a ? 255u : c * 255 / a; };
-  for (uint32_t y = 0; y < bitmap->height; ++y) {
-    uint32_t* row = ZnImageBitmapRow(bitmap, y);
-    for (uint32_t x = 0; x < bitmap->width; ++x) {
-      uint32_t pixel = row[x];
-      uint32_t a = pixel >> 24;
-      if (a == 255) continue;
-      if (a == 0) {
-        row[x] = 0;
-        continue;
-      }
-      row[x] = ZnImagePixelMake(a, channel(ZnImagePixelRed(pixel), a), channel(ZnImagePixelGreen(pixel), a),
-                                channel(ZnImagePixelBlue(pixel), a));
-    }
-  }
+  ChangePartlyClearPixels(bitmap, [&](uint32_t pixel, uint32_t a) {
+    return ZnImagePixelMake(a, channel(ZnImagePixelRed(pixel), a), channel(ZnImagePixelGreen(pixel), a),
+                            channel(ZnImagePixelBlue(pixel), a));
+  });
 }

@@ -120,11 +120,7 @@ class ZnBMPImageLoader : public ZnImageLoader {
       return false;
     }
     ZnImageFrame* frames = nullptr;
-    if (!ZnMemoryNewArray(1, frames)) return false;
-    if (!ZnImageBitmapCreate(width_read_, height_read_, &frames[0].bitmap)) {
-      ZnImageBitmapArrayFree(frames, 1);
-      return false;
-    }
+    if (!ZnImageSingleFrameCreate(width_read_, height_read_, &frames)) return false;
     ZnImageBitmap* bitmap = frames[0].bitmap;
     std::memset(bitmap->pixels, 0, size_t(bitmap->stride) * bitmap->height);
     bool read = false;
@@ -139,13 +135,7 @@ class ZnBMPImageLoader : public ZnImageLoader {
     } catch (const std::bad_alloc&) {
       read = false;
     }
-    if (!read) {
-      ZnImageBitmapArrayFree(frames, 1);
-      return false;
-    }
-    *r_frames = frames;
-    *r_count = 1;
-    return true;
+    return ZnImageSingleFrameHandOut(frames, read, r_frames, r_count);
   }
 
  private:

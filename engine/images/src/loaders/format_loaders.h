@@ -11,3 +11,8 @@ ZnImageLoader* ZnXBMImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnXPMImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnNetPBMImageLoaderCreate(ZnSystemFileHandle* stream);
 ZnImageLoader* ZnXWDImageLoaderCreate(ZnSystemFileHandle* stream);
+
+// The one frame of a still picture: made before its rows are read, and
+// handed out only when they all were (else freed, and false).
+bool ZnImageSingleFrameCreate(uint32_t width, uint32_t height, ZnImageFrame** r_frames);
+bool ZnImageSingleFrameHandOut(ZnImageFrame* frames, bool read, ZnImageFrame** r_frames, uint32_t* r_count);

@@ -133,9 +133,8 @@ class ZnJPEGImageLoader : public ZnImageLoader {
     if (!EnsureHeader()) return false;
     ZnImageFrame* frames = nullptr;
     void* row = nullptr;
-    if (!ZnMemoryNewArray(1, frames)) return false;
-    if (!ZnImageBitmapCreate(info_.output_width, info_.output_height, &frames[0].bitmap) ||
-        !ZnMemoryAllocate(size_t(facts_.components) * info_.output_width + 1, &row)) {
+    if (!ZnImageSingleFrameCreate(info_.output_width, info_.output_height, &frames)) return false;
+    if (!ZnMemoryAllocate(size_t(facts_.components) * info_.output_width + 1, &row)) {
       ZnImageBitmapArrayFree(frames, 1);
       return false;
     }
@@ -155,13 +154,7 @@ class ZnJPEGImageLoader : public ZnImageLoader {
     if (read && facts_.cmyk && !transformed) ConvertCMYK(bitmap);
     read = read && Finish(&info_, &errors_);
     if (read && orientation_ != 0) read = ZnImageBitmapApplyOrientation(orientation_, bitmap);
-    if (!read) {
-      ZnImageBitmapArrayFree(frames, 1);
-      return false;
-    }
-    *r_frames = frames;
-    *r_count = 1;
-    return true;
+    return ZnImageSingleFrameHandOut(frames, read, r_frames, r_count);
   }
 
  private:

@@ -100,6 +100,27 @@ bool ZnImageLoader::TakeFrames(ZnImageFrame** r_frames, uint32_t* r_count) {
   return true;
 }
 
+bool ZnImageSingleFrameCreate(uint32_t width, uint32_t height, ZnImageFrame** r_frames) {
+  ZnImageFrame* frames = nullptr;
+  if (!ZnMemoryNewArray(1, frames)) return false;
+  if (!ZnImageBitmapCreate(width, height, &frames[0].bitmap)) {
+    ZnImageBitmapArrayFree(frames, 1);
+    return false;
+  }
+  *r_frames = frames;
+  return true;
+}
+
+bool ZnImageSingleFrameHandOut(ZnImageFrame* frames, bool read, ZnImageFrame** r_frames, uint32_t* r_count) {
+  if (!read) {
+    ZnImageBitmapArrayFree(frames, 1);
+    return false;
+  }
+  *r_frames = frames;
+  *r_count = 1;
+  return true;
+}
+
 bool ZnImageLoaderCreate(ZnSystemFileHandle* stream, uint32_t format, ZnImageLoader** r_loader) {
   ZnImageLoader* loader = nullptr;
   switch (format) {

@@ -49,11 +49,7 @@ class ZnNetPBMImageLoader : public ZnImageLoader {
     const uint64_t needed = raw ? row_length * height_ + 1 : uint64_t{width_} * height_ * samples_per_pixel;
     if (needed > reader_.Remaining()) return false;
     ZnImageFrame* frames = nullptr;
-    if (!ZnMemoryNewArray(1, frames)) return false;
-    if (!ZnImageBitmapCreate(width_, height_, &frames[0].bitmap)) {
-      ZnImageBitmapArrayFree(frames, 1);
-      return false;
-    }
+    if (!ZnImageSingleFrameCreate(width_, height_, &frames)) return false;
     bool ok = false;
     try {
       ok = raw ? ReadRaw(frames[0].bitmap, bits, samples_per_pixel, size_t(row_length))
@@ -61,13 +57,7 @@ class ZnNetPBMImageLoader : public ZnImageLoader {
     } catch (const std::bad_alloc&) {
       ok = false;
     }
-    if (!ok) {
-      ZnImageBitmapArrayFree(frames, 1);
-      return false;
-    }
-    *r_frames = frames;
-    *r_count = 1;
-    return true;
+    return ZnImageSingleFrameHandOut(frames, ok, r_frames, r_count);
   }
 
  private:

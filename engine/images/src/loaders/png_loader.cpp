@@ -178,11 +178,7 @@ class ZnPNGImageLoader : public ZnImageLoader {
     uint32_t width = 0, height = 0;
     if (!GetGeometry(&width, &height)) return false;
     ZnImageFrame* frames = nullptr;
-    if (!ZnMemoryNewArray(1, frames)) return false;
-    if (!ZnImageBitmapCreate(width, height, &frames[0].bitmap)) {
-      ZnImageBitmapArrayFree(frames, 1);
-      return false;
-    }
+    if (!ZnImageSingleFrameCreate(width, height, &frames)) return false;
     ZnImageBitmap* bitmap = frames[0].bitmap;
     FrameFacts facts = {};
     ZnColorTransform* transform = nullptr;
@@ -198,15 +194,9 @@ class ZnPNGImageLoader : public ZnImageLoader {
     }
     if (read && transform != nullptr) ZnColorTransformApply(transform, bitmap);
     ZnColorTransformDestroy(transform);
-    if (!read) {
-      ZnImageBitmapArrayFree(frames, 1);
-      return false;
-    }
     bitmap->has_transparency = facts.has_transparency;
     bitmap->has_alpha = facts.has_alpha;
-    *r_frames = frames;
-    *r_count = 1;
-    return true;
+    return ZnImageSingleFrameHandOut(frames, read, r_frames, r_count);
   }
 
  private:

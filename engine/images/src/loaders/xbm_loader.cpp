@@ -78,11 +78,7 @@ class ZnXBMImageLoader : public ZnImageLoader {
     const uint64_t row_bytes = (uint64_t{width_} + 7) / 8;
     if (row_bytes * height_ > reader_.Remaining()) return false;
     ZnImageFrame* frames = nullptr;
-    if (!ZnMemoryNewArray(1, frames)) return false;
-    if (!ZnImageBitmapCreate(width_, height_, &frames[0].bitmap)) {
-      ZnImageBitmapArrayFree(frames, 1);
-      return false;
-    }
+    if (!ZnImageSingleFrameCreate(width_, height_, &frames)) return false;
     ZnImageBitmap* bitmap = frames[0].bitmap;
     bool ok = true;
     try {
@@ -99,13 +95,7 @@ class ZnXBMImageLoader : public ZnImageLoader {
     } catch (const std::bad_alloc&) {
       ok = false;
     }
-    if (!ok) {
-      ZnImageBitmapArrayFree(frames, 1);
-      return false;
-    }
-    *r_frames = frames;
-    *r_count = 1;
-    return true;
+    return ZnImageSingleFrameHandOut(frames, ok, r_frames, r_count);
   }
 
  private:

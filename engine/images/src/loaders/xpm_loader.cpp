@@ -103,24 +103,14 @@ class ZnXPMImageLoader : public ZnImageLoader {
     // Each row takes at least its pixels' characters.
     if (uint64_t{chars_per_pixel_} * width_ * height_ > reader_.Remaining()) return false;
     ZnImageFrame* frames = nullptr;
-    if (!ZnMemoryNewArray(1, frames)) return false;
-    if (!ZnImageBitmapCreate(width_, height_, &frames[0].bitmap)) {
-      ZnImageBitmapArrayFree(frames, 1);
-      return false;
-    }
+    if (!ZnImageSingleFrameCreate(width_, height_, &frames)) return false;
     bool ok = false;
     try {
       ok = ReadPixels(frames[0].bitmap);
     } catch (const std::bad_alloc&) {
       ok = false;
     }
-    if (!ok) {
-      ZnImageBitmapArrayFree(frames, 1);
-      return false;
-    }
-    *r_frames = frames;
-    *r_count = 1;
-    return true;
+    return ZnImageSingleFrameHandOut(frames, ok, r_frames, r_count);
   }
 
  private:

@@ -103,11 +103,7 @@ class ZnXWDImageLoader : public ZnImageLoader {
       at += step;
     }
     ZnImageFrame* frames = nullptr;
-    if (!ZnMemoryNewArray(1, frames)) return false;
-    if (!ZnImageBitmapCreate(width_, height_, &frames[0].bitmap)) {
-      ZnImageBitmapArrayFree(frames, 1);
-      return false;
-    }
+    if (!ZnImageSingleFrameCreate(width_, height_, &frames)) return false;
     const Channel red(header_[kRedMask]), green(header_[kGreenMask]), blue(header_[kBlueMask]);
     const bool msb_first = header_[kByteOrder] != 0;
     auto color = [&](uint32_t index) { return index < colors.size() ? colors[index] : 0xFF000000u; };
@@ -140,9 +136,7 @@ class ZnXWDImageLoader : public ZnImageLoader {
         }
       }
     }
-    *r_frames = frames;
-    *r_count = 1;
-    return true;
+    return ZnImageSingleFrameHandOut(frames, true, r_frames, r_count);
   }
 
  private:
