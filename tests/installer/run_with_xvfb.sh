@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command with DISPLAY naming an X server of its own: an Xvfb that
 # picks a free display number (-displayfd), listens on no TCP port and is
-# stopped by its pid when the command ends. The caller's DISPLAY is never
-# used.
+# stopped by its pid when the command ends. It never resets when its last
+# client leaves, so a test that closes its display and opens it again finds
+# the server there. The caller's DISPLAY is never used.
 #
 #   run_with_xvfb.sh [--screen WIDTHxHEIGHTxDEPTH] COMMAND [ARGUMENT ...]
 #
@@ -16,7 +17,7 @@ if [ "${1:-}" = "--screen" ]; then
 fi
 
 folder=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" 3>"$folder/display" 2>"$folder/log" &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$screen" 3>"$folder/display" 2>"$folder/log" &
 server=$!
 stop() {
   kill "$server" 2>/dev/null || true
