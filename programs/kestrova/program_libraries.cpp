@@ -2,6 +2,7 @@
 // other.
 #include "kestrova/program_libraries.h"
 
+#include "extension/extension_language.h"
 #include "installer/installer_startup.h"
 #include "objects/objects_startup.h"
 #include "runtime/runtime_startup.h"
@@ -17,9 +18,13 @@ void ZnProgramInstallLibraries() {
   // path of handler calls; the installer mode its start-up.
   ZnObjectsInitialize();
   ZnInstallerInitialize();
+  // The extension language: its machine starts with the process, and its
+  // modules' handlers come last on the message path.
+  ZnExtensionLanguageInstall();
 }
 
 void ZnProgramRemoveLibraries() {
+  ZnExtensionLanguageRemove();
   ZnInstallerFinalize();
   ZnObjectsFinalize();
   ZnScriptRemoveHooks();

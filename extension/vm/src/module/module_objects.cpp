@@ -94,6 +94,11 @@ void ZnScriptInstanceRelease(ZnScriptInstanceRef instance) {
 ZnScriptModuleRef ZnScriptInstanceGetModule(ZnScriptInstanceRef instance) { return instance->module; }
 
 void ZnScriptModuleDestroy(ZnScriptModule* module) {
+  for (uint32_t i = 0; i < module->imported_definition_count; ++i) {
+    ZnScriptModule* resolved = module->imported_definitions[i].resolved_module;
+    module->imported_definitions[i].resolved_module = nullptr;
+    if (resolved != module) ZnScriptModuleRelease(resolved);
+  }
   for (uint32_t i = 0; i < module->dependency_count; ++i) {
     ZnScriptInstanceRelease(module->dependencies[i].instance);
     module->dependencies[i].instance = nullptr;

@@ -34,7 +34,12 @@ bool ResolveImport(ZnScriptModule* module, ZnScriptModule* dependency, ZnScriptI
     return ThrowNotUsable("%{name} not usable - %{dependency}.%{definition} expected to be %{expected}, but is %{actual}",
                           module, dependency->name, import.name, ZnScriptDescribeDefinitionKind(import.kind),
                           ZnScriptDescribeDefinitionKind(actual));
-  import.resolved_module = owner;
+  // The importer holds the module it resolved to: unloading it while in
+  // use is refused.
+  if (owner != import.resolved_module) {
+    ZnScriptModuleRelease(import.resolved_module);
+    import.resolved_module = ZnScriptModuleRetain(owner);
+  }
   import.resolved_definition = found;
   return true;
 }
