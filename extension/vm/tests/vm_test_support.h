@@ -14,6 +14,7 @@
 #include "vm/bytecode.h"
 #include "vm/interpreter.h"
 #include "vm/module.h"
+#include "vm/vm_startup.h"
 #include "vm/standard_modules.h"
 
 // The pending error's message ("" when none is pending); the error is taken.

@@ -6,6 +6,7 @@
 #include "extension/loaded_extensions.h"
 #include "script/runtime_binding.h"
 #include "vm/module.h"
+#include "vm/vm_startup.h"
 #include "vm/standard_modules.h"
 
 namespace {

@@ -35,14 +35,6 @@ struct ZnScriptEmbeddedModule {
   uint32_t length;
 };
 
-// Start-up: reads the embedded modules, builds "__builtin__", makes the
-// error types and clears the library resolver. False ends the process.
-ZN_API bool ZnScriptInitialize();
-ZN_API void ZnScriptFinalize();
-
-// The program's embedded modules and their count.
-ZN_API const ZnScriptEmbeddedModule* ZnScriptGetEmbeddedModules(uint32_t* r_count);
-
 ZN_API ZnScriptObjectRef ZnScriptObjectCreate(uint32_t kind, size_t size);
 ZN_API ZnScriptObjectRef ZnScriptObjectRetain(ZnScriptObjectRef object);
 ZN_API void ZnScriptObjectRelease(ZnScriptObjectRef object);

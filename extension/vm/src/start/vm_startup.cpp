@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "module/module_record.h"
+#include "vm/vm_startup.h"
 #include "module/vm_errors.h"
 #include "start/builtin_module.h"
 #include "vm/foreign.h"
