@@ -208,7 +208,23 @@ struct Placed {
   // What the argument pointer of libffi points at.
   void* pointer = nullptr;
   void* function = nullptr;
+  // An in-out value taken over from the caller's register (which is empty
+  // meanwhile), so that a native can change a value nothing else holds in
+  // place; the register gets it back when the call fails.
+  int64_t moved_from = -1;
 };
+
+// A value taken from a register goes back to it (the call failed).
+void GiveBack(ZnScriptFrame& frame, Placed& placed) {
+  if (placed.moved_from < 0) return;
+  ZnValueRef& slot = frame.slots[placed.moved_from];
+  if (slot == nullptr) {
+    slot = placed.value;
+    placed.value = nullptr;
+    placed.value_owned = false;
+  }
+  placed.moved_from = -1;
+}
 
 void Finalize(Placed& placed) {
   if (placed.native_used && placed.descriptor != nullptr && placed.descriptor->finalize != nullptr)
@@ -256,7 +272,7 @@ bool ForeignValueAsValue(ZnValueRef value, ZnValueRef* r_value) {
 }
 
 bool PlaceArgument(ZnScriptFrame& frame, ZnScriptModule* owner, ZnScriptDefinition* definition,
-                   ZnTypeInfoRef signature, uint32_t index, uint32_t reg, Placed& placed) {
+                   ZnTypeInfoRef signature, uint32_t index, uint32_t reg, bool register_shared, Placed& placed) {
   placed.mode = ZnHandlerTypeInfoGetParameterMode(signature, index);
   placed.type = ZnHandlerTypeInfoGetParameterType(signature, index);
   ZnResolvedTypeInfo resolved;
@@ -318,6 +334,15 @@ bool PlaceArgument(ZnScriptFrame& frame, ZnScriptModule* owner, ZnScriptDefiniti
     placed.pointer = &placed.function;
     return true;
   }
+  if (inout && !register_shared && ZnValueGetTypeCode(value) != kZnValueTypeCodeForeignValue) {
+    placed.value = value;
+    placed.value_owned = true;
+    placed.moved_from = reg;
+    frame.slots[reg] = nullptr;
+    placed.function = &placed.value;
+    placed.pointer = &placed.function;
+    return true;
+  }
   ZnValueRef plain = nullptr;
   if (!ForeignValueAsValue(value, &plain)) return false;
   placed.value = plain;
@@ -375,12 +400,18 @@ bool ZnScriptInvokeForeign(ZnScriptFrame& frame, ZnScriptModule* owner, ZnScript
   bool ok = true;
   uint32_t placed_count = 0;
   for (; ok && placed_count < parameters; ++placed_count) {
-    ok = PlaceArgument(frame, owner, definition, signature, placed_count, argument_registers[placed_count],
+    bool shared = false;
+    for (uint32_t other = 0; other < parameters; ++other)
+      shared = shared || (other != placed_count && argument_registers[other] == argument_registers[placed_count]);
+    ok = PlaceArgument(frame, owner, definition, signature, placed_count, argument_registers[placed_count], shared,
                        placed[placed_count]);
     if (ok) pointers[placed_count] = placed[placed_count].pointer;
   }
   if (!ok) {
-    for (uint32_t i = 0; i <= placed_count && i < parameters; ++i) Finalize(placed[i]);
+    for (uint32_t i = 0; i <= placed_count && i < parameters; ++i) {
+      GiveBack(frame, placed[i]);
+      Finalize(placed[i]);
+    }
     return false;
   }
 
@@ -421,8 +452,12 @@ bool ZnScriptInvokeForeign(ZnScriptFrame& frame, ZnScriptModule* owner, ZnScript
   std::vector<ZnValueRef> outs(parameters, nullptr);
   for (uint32_t i = 0; i < parameters; ++i) {
     if (ok && placed[i].mode != kZnHandlerTypeParameterModeIn) {
+      placed[i].moved_from = -1;
       ok = TakeOutValue(placed[i], &outs[i]);
     }
+  }
+  for (uint32_t i = 0; i < parameters; ++i) {
+    GiveBack(frame, placed[i]);
     Finalize(placed[i]);
   }
   for (uint32_t i = 0; ok && i < parameters; ++i) {

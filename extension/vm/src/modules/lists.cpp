@@ -7,8 +7,17 @@ namespace {
 ZnValueRef Stored(ZnValueRef value) { return value != nullptr ? value : kZnNull; }
 
 // A mutable copy of the list changed by the editor, swapped in on success.
+// A list that nothing else holds is changed in place and stays mutable
+// (making it immutable again would visit every element each time): whoever
+// takes a second reference to it later gets a copy before any change.
 template <typename Editor>
 bool Edit(ZnValueRef* x_list, Editor edit) {
+  if (ZnValueGetRetainCount(*x_list) == 1) {
+    ZnProperListRef list = nullptr;
+    if (!ZnProperListMutableCopyAndRelease(*x_list, &list)) return false;
+    *x_list = list;
+    return edit(list);
+  }
   ZnProperListRef copy;
   if (!ZnProperListMutableCopy(*x_list, &copy)) return false;
   ZnProperListRef immutable = nullptr;
