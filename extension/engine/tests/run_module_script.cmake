@@ -2,7 +2,8 @@
 # parameters and compares its standard output and exit status with
 # NAME.out and NAME.status (0 when there is none).
 #
-#   cmake -DRUNNER=<run-handler> -DDIR=<scripts> -DNAME=<stem> -DWORK=<folder> "-DMODULES=<a;b>" -P run_module_script.cmake
+#   cmake -DRUNNER=<run-handler> -DDIR=<scripts> -DNAME=<stem> -DWORK=<folder> "-DMODULES=<a;b>"
+#         [-DOPTIONS=<run-handler options>] -P run_module_script.cmake
 foreach(required RUNNER DIR NAME WORK)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "run_module_script.cmake: ${required} is not set")
@@ -13,7 +14,8 @@ set(ENV{LANG} "C")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(ENV{TMPDIR} "${WORK}")
-execute_process(COMMAND "${RUNNER}" --folder "${WORK}" "${NAME}.kscript" main ${MODULES}
+separate_arguments(options UNIX_COMMAND "${OPTIONS}")
+execute_process(COMMAND "${RUNNER}" --folder "${WORK}" ${options} "${NAME}.kscript" main ${MODULES}
                 WORKING_DIRECTORY "${DIR}" INPUT_FILE /dev/null TIMEOUT 60
                 OUTPUT_VARIABLE actual_out ERROR_VARIABLE actual_err RESULT_VARIABLE actual_status)
 file(READ "${DIR}/${NAME}.out" expected_out)
