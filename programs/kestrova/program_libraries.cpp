@@ -3,6 +3,7 @@
 #include "kestrova/program_libraries.h"
 
 #include "extension/extension_language.h"
+#include "images/images_startup.h"
 #include "installer/installer_startup.h"
 #include "objects/objects_startup.h"
 #include "runtime/runtime_startup.h"
@@ -18,6 +19,9 @@ void ZnProgramInstallLibraries() {
   // path of handler calls; the installer mode its start-up.
   ZnObjectsInitialize();
   ZnInstallerInitialize();
+  // The image library: its representation cache with the memory limit
+  // (empty until a control takes a picture).
+  ZnImagesInitialize();
   // The extension language: its machine starts with the process, and its
   // modules' handlers come last on the message path.
   ZnExtensionLanguageInstall();

@@ -1,6 +1,5 @@
 // Binding foreign handlers by their binding strings and calling them
 // through libffi with the registers of the calling frame.
-#include <dlfcn.h>
 #include <ffi.h>
 
 #include <cstring>
@@ -11,8 +10,9 @@
 #include "interpreter/frame.h"
 #include "module/vm_errors.h"
 #include "vm/foreign.h"
+#include "winapi/libraries.h"
 
-ZnScriptModule* Znscriptcurrentmodule = nullptr;
+ZnScriptModule* g_current_foreign_module = nullptr;
 
 namespace {
 
@@ -59,7 +59,7 @@ std::string ToPath(ZnStringRef string) {
   return text;
 }
 
-void* LoadLibraryAt(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+void* LoadLibraryAt(const std::string& path) { return LoadLibraryA(path.c_str()); }
 
 // The library of a binding: the resolver's path for a bare name, else a
 // bare soname (the system's search) or an absolute path; never a relative
@@ -109,7 +109,7 @@ bool ZnScriptResolveLibrary(ZnScriptModuleRef module, ZnStringRef name, ZnString
   return s_resolver != nullptr && s_resolver(module, name, r_path);
 }
 
-ZnScriptModuleRef ZnScriptGetCurrentModule() { return Znscriptcurrentmodule; }
+ZnScriptModuleRef ZnScriptGetCurrentModule() { return g_current_foreign_module; }
 
 bool ZnScriptLookupCallingConvention(ZnStringRef word, uint32_t* r_abi) { return ConventionNumber(ToNative(word), r_abi); }
 
@@ -147,7 +147,7 @@ bool ZnScriptBindForeignHandler(ZnScriptModule* module, ZnScriptForeignHandlerDe
     } else {
       void* handle = FindLibrary(module, library);
       if (handle == nullptr) return must_bind ? ThrowReason("unable to load foreign library") : true;
-      address = dlsym(handle, function.c_str());
+      address = GetProcAddress(handle, function.c_str());
     }
     if (address == nullptr) return true;
     definition->function = address;
@@ -416,10 +416,10 @@ bool ZnScriptInvokeForeign(ZnScriptFrame& frame, ZnScriptModule* owner, ZnScript
   }
 
   alignas(16) uint8_t result[kResultStorage] = {};
-  ZnScriptModule* saved = Znscriptcurrentmodule;
-  Znscriptcurrentmodule = frame.module;
+  ZnScriptModule* saved = g_current_foreign_module;
+  g_current_foreign_module = frame.module;
   ffi_call(foreign->layout, reinterpret_cast<void (*)()>(foreign->function), result, pointers);
-  Znscriptcurrentmodule = saved;
+  g_current_foreign_module = saved;
 
   // The result: nothing for a void return, the native result as a value
   // for a foreign return type, else the value handed back (owned).

@@ -51,4 +51,5 @@ bool ZnScriptPrepareForeignLayout(ZnScriptModule* module, ZnScriptForeignHandler
 // an invoke (result register, argument registers).
 bool ZnScriptInvokeForeign(ZnScriptFrame& frame, ZnScriptModule* owner, ZnScriptDefinition* definition,
                            const uint32_t* operands, uint32_t count);
-extern ZnScriptModule* Znscriptcurrentmodule;
+// The module whose foreign handler is running, for natives that ask for it.
+extern ZnScriptModule* g_current_foreign_module;
