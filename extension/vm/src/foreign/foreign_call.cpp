@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "foreign/program_exports.h"
 #include "interpreter/frame.h"
@@ -449,7 +448,7 @@ bool ZnScriptInvokeForeign(ZnScriptFrame& frame, ZnScriptModule* owner, ZnScript
   }
 
   // The out and in-out values.
-  std::vector<ZnValueRef> outs(parameters, nullptr);
+  ZnValueRef outs[kMaximumParameters] = {};
   for (uint32_t i = 0; i < parameters; ++i) {
     if (ok && placed[i].mode != kZnHandlerTypeParameterModeIn) {
       placed[i].moved_from = -1;
@@ -477,7 +476,7 @@ bool ZnScriptInvokeForeign(ZnScriptFrame& frame, ZnScriptModule* owner, ZnScript
   for (uint32_t i = 0; ok && i < parameters; ++i)
     if (outs[i] != nullptr) ok = ZnScriptFrameWrite(frame, argument_registers[i], outs[i]);
   if (ok && result_register >= 0) ok = ZnScriptFrameWrite(frame, static_cast<uint32_t>(result_register), result_value);
-  for (ZnValueRef out : outs) ZnValueRelease(out);
+  for (uint32_t i = 0; i < parameters; ++i) ZnValueRelease(outs[i]);
   ZnValueRelease(result_value);
   return ok;
 }
