@@ -3,7 +3,9 @@
 #include <ffi.h>
 
 #include <cstring>
+#include <new>
 #include <string>
+#include <type_traits>
 
 #include "foreign/program_exports.h"
 #include "interpreter/frame.h"
@@ -212,6 +214,7 @@ struct Placed {
   // place; the register gets it back when the call fails.
   int64_t moved_from = -1;
 };
+static_assert(std::is_trivially_destructible_v<Placed>, "placed arguments are given up without destructors");
 
 // A value taken from a register goes back to it (the call failed).
 void GiveBack(ZnScriptFrame& frame, Placed& placed) {
@@ -394,7 +397,11 @@ bool ZnScriptInvokeForeign(ZnScriptFrame& frame, ZnScriptModule* owner, ZnScript
   int64_t result_register = operands[0];
   const uint32_t* argument_registers = operands + 1;
 
-  Placed placed[kMaximumParameters];
+  // Only the slots of this call's parameters are set up: a call's cost
+  // should not depend on the most parameters one can take.
+  alignas(Placed) unsigned char placed_storage[sizeof(Placed) * kMaximumParameters];
+  Placed* placed = reinterpret_cast<Placed*>(placed_storage);
+  for (uint32_t i = 0; i < parameters; ++i) new (&placed[i]) Placed();
   void* pointers[kMaximumParameters];
   bool ok = true;
   uint32_t placed_count = 0;
@@ -462,20 +469,27 @@ bool ZnScriptInvokeForeign(ZnScriptFrame& frame, ZnScriptModule* owner, ZnScript
   for (uint32_t i = 0; ok && i < parameters; ++i) {
     if (outs[i] == nullptr) continue;
     uint32_t reg = argument_registers[i];
+    if (reg >= frame.slot_count) {
+      ok = ZnErrorThrowGeneric(ZnSTR("register out of range"));
+      break;
+    }
     ZnTypeInfoRef type = ZnScriptFrameRegisterType(frame, reg);
     bool conforms = true;
     if (type != nullptr && !ZnScriptValueConforms(outs[i], type, &conforms)) ok = false;
     if (ok && !conforms) ok = ZnScriptThrowRegisterValueType(frame.module, frame.definition, reg, type, outs[i]);
   }
+  if (ok && result_register >= frame.slot_count) ok = ZnErrorThrowGeneric(ZnSTR("register out of range"));
   if (ok && result_register >= 0) {
     ZnTypeInfoRef type = ZnScriptFrameRegisterType(frame, static_cast<uint32_t>(result_register));
     bool conforms = true;
     if (type != nullptr && !ZnScriptValueConforms(result_value, type, &conforms)) ok = false;
     if (ok && !conforms) ok = ZnScriptThrowReturnValueType(frame.module, frame.definition, type, result_value);
   }
+  // Every value was checked against its register above, so that nothing is
+  // written when one of them does not fit.
   for (uint32_t i = 0; ok && i < parameters; ++i)
-    if (outs[i] != nullptr) ok = ZnScriptFrameWrite(frame, argument_registers[i], outs[i]);
-  if (ok && result_register >= 0) ok = ZnScriptFrameWrite(frame, static_cast<uint32_t>(result_register), result_value);
+    if (outs[i] != nullptr) ZnScriptFrameStore(frame, argument_registers[i], outs[i]);
+  if (ok && result_register >= 0) ZnScriptFrameStore(frame, static_cast<uint32_t>(result_register), result_value);
   for (uint32_t i = 0; i < parameters; ++i) ZnValueRelease(outs[i]);
   ZnValueRelease(result_value);
   return ok;

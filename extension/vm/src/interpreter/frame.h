@@ -37,6 +37,9 @@ inline ZnValueRef ZnScriptFramePeek(const ZnScriptFrame& frame, uint32_t reg) {
 // Stores the value (retained) after checking it against the register's
 // type.
 bool ZnScriptFrameWrite(ZnScriptFrame& frame, uint32_t reg, ZnValueRef value);
+// Stores a value that was checked against the register's type already
+// (the register in range).
+void ZnScriptFrameStore(ZnScriptFrame& frame, uint32_t reg, ZnValueRef value);
 
 // Whether a value conforms to a type (false with an error pending when a
 // type cannot be resolved, false with nothing pending when it does not

@@ -46,10 +46,14 @@ bool ZnScriptFrameWrite(ZnScriptFrame& frame, uint32_t reg, ZnValueRef value) {
     if (!ZnScriptValueConforms(value, type, &conforms)) return false;
     if (!conforms) return ZnScriptThrowRegisterValueType(frame.module, frame.definition, reg, type, value);
   }
+  ZnScriptFrameStore(frame, reg, value);
+  return true;
+}
+
+void ZnScriptFrameStore(ZnScriptFrame& frame, uint32_t reg, ZnValueRef value) {
   ZnValueRef old = frame.slots[reg];
   frame.slots[reg] = ZnValueRetain(value);
   ZnValueRelease(old);
-  return true;
 }
 
 namespace {
