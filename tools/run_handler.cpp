@@ -52,6 +52,7 @@
 #include "engine/constant_names.h"
 #include "engine/date_time.h"
 #include "engine/engine_globals.h"
+#include "engine/event_queue.h"
 #include "engine/exec_context.h"
 #include "engine/main_loop.h"
 #include "engine/screen.h"
@@ -404,6 +405,9 @@ int main(int argc, char** argv) {
   // The base screen: its wait delivers the pending messages.
   ZnScreen* screen = new ZnScreen();
   Znscreen = screen;
+  // The event queue: callbacks that libraries post (the extension
+  // language's log) run in the main loop.
+  ZnEventQueueInitialize();
   // The date names, for the scripts that read dates.
   if (!ZnDateInitialize()) {
     std::fprintf(stderr, "run-handler: the date names failed to load\n");
@@ -445,6 +449,7 @@ int main(int argc, char** argv) {
   // The objects and their contexts are gone by now; the libraries stop in
   // the reverse order of their start.
   ZnEngineFinalizeLibraries();
+  ZnEventQueueFinalize();
   Znscreen = nullptr;
   delete screen;
   // The installer's verbs close a payload that a script left open.

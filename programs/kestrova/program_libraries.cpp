@@ -2,6 +2,7 @@
 // other.
 #include "kestrova/program_libraries.h"
 
+#include "extension/extension_language.h"
 #include "images/images_startup.h"
 #include "installer/installer_startup.h"
 #include "objects/objects_startup.h"
@@ -25,9 +26,13 @@ void ZnProgramInstallLibraries() {
   // The image library: its representation cache with the memory limit
   // (empty until a control takes a picture).
   ZnImagesInitialize();
+  // The extension language: its machine starts with the process, and its
+  // modules' handlers come last on the message path.
+  ZnExtensionLanguageInstall();
 }
 
 void ZnProgramRemoveLibraries() {
+  ZnExtensionLanguageRemove();
   ZnInstallerFinalize();
   ZnObjectsFinalize();
   ZnScriptRemoveHooks();

@@ -89,3 +89,8 @@ bool ZnEngineCallExtensionHooks(ZnNameRef name);
 // Offers the call to every kind-0 hook in list order; true at the first that
 // handled it, with its status in *r_status (untouched otherwise).
 bool ZnEngineCallExtensionHandler(ZnNameRef name, ZnParameter* parameters, int32_t* r_status);
+// The end of the message path: offers a call that nothing handled to the
+// kind-0 hooks that claim no names at parse time (their HandlesName is
+// null), whose handlers come and go while scripts run; as
+// ZnEngineCallExtensionHandler otherwise.
+bool ZnEngineCallExtensionHandlerAtEndOfPath(ZnNameRef name, ZnParameter* parameters, int32_t* r_status);

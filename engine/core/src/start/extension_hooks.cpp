@@ -80,3 +80,16 @@ bool ZnEngineCallExtensionHandler(ZnNameRef name, ZnParameter* parameters, int32
   }
   return false;
 }
+
+bool ZnEngineCallExtensionHandlerAtEndOfPath(ZnNameRef name, ZnParameter* parameters, int32_t* r_status) {
+  for (const ZnExtensionHook* hook = Znextensionhooks; hook != nullptr; hook = hook->next) {
+    const ZnExtensionHandlerCallbacks* table = ZnHandlerCallbacksOf(hook);
+    if (table == nullptr || table->HandlesName != nullptr || table->Call == nullptr) continue;
+    int32_t status;
+    if (table->Call(name, parameters, &status)) {
+      *r_status = status;
+      return true;
+    }
+  }
+  return false;
+}

@@ -6,6 +6,7 @@
 #include "dispatch/single_instance_standin.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/extension_hooks.h"
 #include "foundation/foundation.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
@@ -55,9 +56,14 @@ int32_t ZnDispatch::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* par
     entry = entry->Next();
     if (entry == head) break;
   }
-  // No externals are loaded at the dispatcher's level, and no handlers of
-  // the extension language exist yet.
+  // No externals are loaded at the dispatcher's level. Last come the
+  // handlers of the extension modules that scripts loaded, through the
+  // engine's extension hooks.
   int32_t status = passed ? kZnExecStatusPass : last;
+  int32_t hook_status = kZnExecStatusNotHandled;
+  if ((status == kZnExecStatusPass || status == kZnExecStatusNotHandled) &&
+      ZnEngineCallExtensionHandlerAtEndOfPath(name, parameters, &hook_status))
+    status = hook_status;
   if (Znmessagemessages && status != kZnExecStatusPass) {
     ZnObject* target = ZnObject::From(Zntarget.Get());
     if (target != nullptr) target->NotifyMessageWatcher(kind, name, status != kZnExecStatusNotHandled);

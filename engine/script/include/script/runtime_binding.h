@@ -94,6 +94,10 @@ struct ZnRuntimeModule {
 // Binds the modules (the runtime library's start-up; the array must outlive
 // the binding); null or a count of 0 unbinds them all.
 void ZnRuntimeModulesBind(const ZnRuntimeModule* const* modules, uint32_t count);
+// Binds the modules of a library above the runtime (the extension
+// language's Engine operations), looked for after the runtime's own; null
+// or a count of 0 unbinds them.
+void ZnRuntimeExtraModulesBind(const ZnRuntimeModule* const* modules, uint32_t count);
 // The bound module of that name (exact), or null.
 const ZnRuntimeModule* ZnRuntimeModuleFind(const char* name);
 

@@ -14,6 +14,18 @@ namespace {
 
 const ZnRuntimeModule* const* s_modules = nullptr;
 uint32_t s_module_count = 0;
+const ZnRuntimeModule* const* s_extra_modules = nullptr;
+uint32_t s_extra_module_count = 0;
+
+// The runtime's modules, then those of the libraries above it.
+template <typename Visit>
+const ZnRuntimeModule* FirstModule(Visit visit) {
+  for (uint32_t i = 0; i < s_module_count; ++i)
+    if (visit(s_modules[i])) return s_modules[i];
+  for (uint32_t i = 0; i < s_extra_module_count; ++i)
+    if (visit(s_extra_modules[i])) return s_extra_modules[i];
+  return nullptr;
+}
 
 // Whether the dotted name belongs to the module: the module's name is the
 // part before the first full stop.
@@ -32,10 +44,7 @@ size_t ModuleLength(const char* dotted_name) {
 const ZnRuntimeModule* ModuleOf(const char* dotted_name) {
   size_t length = ModuleLength(dotted_name);
   if (length == 0) return nullptr;
-  for (uint32_t i = 0; i < s_module_count; ++i) {
-    if (BelongsTo(s_modules[i], dotted_name, length)) return s_modules[i];
-  }
-  return nullptr;
+  return FirstModule([&](const ZnRuntimeModule* module) { return BelongsTo(module, dotted_name, length); });
 }
 
 // The row of the name and shape in one module's sorted table, or null.
@@ -77,23 +86,27 @@ void ZnRuntimeModulesBind(const ZnRuntimeModule* const* modules, uint32_t count)
   if (++Znruntimebindinggeneration == 0) Znruntimebindinggeneration = 1;
 }
 
+void ZnRuntimeExtraModulesBind(const ZnRuntimeModule* const* modules, uint32_t count) {
+  s_extra_modules = count != 0 ? modules : nullptr;
+  s_extra_module_count = modules != nullptr ? count : 0;
+  if (++Znruntimebindinggeneration == 0) Znruntimebindinggeneration = 1;
+}
+
 const ZnRuntimeModule* ZnRuntimeModuleFind(const char* name) {
   if (name == nullptr) return nullptr;
-  for (uint32_t i = 0; i < s_module_count; ++i)
-    if (std::strcmp(s_modules[i]->name, name) == 0) return s_modules[i];
-  return nullptr;
+  return FirstModule([&](const ZnRuntimeModule* module) { return std::strcmp(module->name, name) == 0; });
 }
 
 const ZnMethod* ZnRuntimeMethodFind(const char* name, ZnMethodShape shape) {
   // A module may be bound as several tables of one name (each sorted).
   size_t length = ModuleLength(name);
   if (length == 0) return nullptr;
-  for (uint32_t i = 0; i < s_module_count; ++i) {
-    if (!BelongsTo(s_modules[i], name, length)) continue;
-    const ZnMethod* method = FindInModule(s_modules[i], name, shape);
-    if (method != nullptr) return method;
-  }
-  return nullptr;
+  const ZnMethod* method = nullptr;
+  FirstModule([&](const ZnRuntimeModule* module) {
+    if (BelongsTo(module, name, length)) method = FindInModule(module, name, shape);
+    return method != nullptr;
+  });
+  return method;
 }
 
 const ZnExecEnumTypeInfo* ZnRuntimeEnumTypeFind(const char* name) {

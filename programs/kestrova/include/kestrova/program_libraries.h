@@ -6,7 +6,8 @@
 
 // Installs the hooks of every library above the engine core, in the order
 // they build on each other: the platform's system services, the script
-// runtime, the script library, the object model and the installer mode.
+// runtime, the script library, the object model, the installer mode and
+// the extension language.
 // Nothing starts here: the process entry (or ZnEngineInitializeLibraries)
 // starts them through their hooks.
 void ZnProgramInstallLibraries();

@@ -1,0 +1,81 @@
+// Putting the extension language into the engine.
+#include "extension/extension_language.h"
+
+#include "engine/extension_hooks.h"
+#include "extension/engine_module.h"
+#include "extension/loaded_extensions.h"
+#include "script/runtime_binding.h"
+#include "vm/module.h"
+#include "vm/vm_startup.h"
+#include "vm/standard_modules.h"
+
+namespace {
+
+bool HandleCall(ZnNameRef name, ZnParameter* parameters, int32_t* r_status) {
+  int32_t status = ZnEngineHandleExtensionMessage(name, parameters);
+  if (status == kZnExecStatusNotHandled) return false;
+  *r_status = status;
+  return true;
+}
+
+// The hook names no handler at parse time: modules load while scripts run,
+// so their handlers are offered at the end of the message path only.
+const ZnExtensionHandlerCallbacks kHandlerHook = {nullptr, HandleCall};
+
+bool ScriptInitialize() {
+  if (!ZnScriptInitialize()) return false;
+  if (!ZnEngineRegisterExtensionHook(kZnExtensionHookKindHandler, &kHandlerHook)) {
+    ZnScriptFinalize();
+    return false;
+  }
+  return true;
+}
+
+void ScriptFinalize() {
+  ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kHandlerHook);
+  ZnEngineUnloadAllExtensions();
+  ZnScriptFinalize();
+}
+
+const ZnEngineExtensionLanguageHooks kLanguageHooks = {ZnScriptModulesInitialize, ZnScriptModulesFinalize,
+                                                       ScriptInitialize, ScriptFinalize};
+
+ZnScriptModuleLibraryHooks MakeModuleHooks() {
+  ZnScriptModuleLibraryHooks hooks;
+  hooks.engine_initialize = ZnEngineModuleInitialize;
+  hooks.engine_finalize = ZnEngineModuleFinalize;
+  return hooks;
+}
+const ZnScriptModuleLibraryHooks kModuleHooks = MakeModuleHooks();
+
+// The statements' operations, under the runtime's method names.
+void LoadFromFile(ZnExecContext& context, ZnValueRef path, ZnStringRef resource_path) {
+  ZnEngineLoadExtensionFromFile(context, path, resource_path);
+}
+void LoadFromData(ZnExecContext& context, ZnValueRef data, ZnStringRef resource_path) {
+  ZnEngineLoadExtensionFromData(context, data, resource_path);
+}
+void Unload(ZnExecContext& context, ZnStringRef name) { ZnEngineUnloadExtension(context, name); }
+
+const ZnMethod kMethods[] = {
+    ZnMethodRow<LoadFromData>("Engine.LoadExtensionFromData"),
+    ZnMethodRow<LoadFromFile>("Engine.LoadExtensionFromFile"),
+    ZnMethodRow<Unload>("Engine.UnloadExtension"),
+};
+const ZnRuntimeModule kEngineExtensionModule = {
+    "Engine", kMethods, sizeof kMethods / sizeof kMethods[0], nullptr, 0, nullptr, 0, nullptr, 0};
+const ZnRuntimeModule* const kExtraModules[] = {&kEngineExtensionModule};
+
+}  // namespace
+
+void ZnExtensionLanguageInstall() {
+  ZnScriptSetModuleLibraryHooks(&kModuleHooks);
+  ZnEngineSetExtensionLanguageHooks(&kLanguageHooks);
+  ZnRuntimeExtraModulesBind(kExtraModules, 1);
+}
+
+void ZnExtensionLanguageRemove() {
+  ZnRuntimeExtraModulesBind(nullptr, 0);
+  ZnEngineSetExtensionLanguageHooks(nullptr);
+  ZnScriptSetModuleLibraryHooks(nullptr);
+}
