@@ -447,10 +447,11 @@ void ZnField::GetFlaggedRanges(uint32_t card_id, std::vector<std::pair<int32_t, 
     collect.offset += paragraph->GetLength() + 1;
     paragraph = paragraph->NextParagraph();
   } while (paragraph != ring);
-  // Unit offsets to 1-based characters, each range first..last.
+  // Unit ranges (the end after the last unit) to 1-based characters, each
+  // range first..last.
   for (auto& range : *r_ranges) {
     int32_t start = range.first;
-    int32_t end = range.second + 1;
+    int32_t end = range.second;
     UnitRangeToCharRange(card_id, &start, &end);
     range = {start + 1, end};
   }
