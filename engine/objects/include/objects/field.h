@@ -107,6 +107,8 @@ struct ZnFieldExportEvent {
   int32_t run_length;
   bool first_paragraph;
   bool last_paragraph;
+  // The number of a numbered list paragraph; -1 for a paragraph the walk
+  // entered inside (no number, no label).
   int32_t list_number;
   // The paragraph being reported.
   const ZnParagraph* paragraph;

@@ -45,7 +45,10 @@ int32_t ZnScrollbar::Save(ZnIOHandle* handle, bool without_id, bool force_extens
   if (status == kZnIOStatusOk && (flags & kZnScrollbarFlagValuesSaved) != 0) {
     const double range = end_value_ - start_value_;
     const double f = range == 0 ? 0 : 65535.0 / range;
-    for (double value : {(thumb_ - start_value_) * f, thumb_size_ * f, line_increment_ * f, page_increment_ * f})
+    // Sizes and steps count along the range whichever way it runs: a
+    // descending range stores their magnitudes.
+    const double g = std::fabs(f);
+    for (double value : {(thumb_ - start_value_) * f, thumb_size_ * g, line_increment_ * g, page_increment_ * g})
       if (status == kZnIOStatusOk) status = ZnIOWriteUInt16(Scaled(value), handle);
   }
   if (status == kZnIOStatusOk && (flags & kZnScrollbarFlagValuesSaved) != 0 &&
@@ -100,9 +103,9 @@ int32_t ZnScrollbar::Load(ZnIOHandle* handle, uint32_t version) {
   if ((flags & kZnScrollbarFlagValuesSaved) != 0) {
     const double x = (end_value_ - start_value_) / 65535.0;
     thumb_ = start_value_ + x * stored[0];
-    thumb_size_ = x * stored[1];
-    line_increment_ = x * stored[2];
-    page_increment_ = x * stored[3];
+    thumb_size_ = std::fabs(x) * stored[1];
+    line_increment_ = std::fabs(x) * stored[2];
+    page_increment_ = std::fabs(x) * stored[3];
   }
   if (version <= kOldVersion) {
     ZnRectangle rect = GetRect();

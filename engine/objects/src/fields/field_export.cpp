@@ -163,7 +163,7 @@ bool BuildText(void* context, uint32_t kind, const ZnFieldExportEvent& event) {
       const uint32_t style = (event.paragraph_style.style >> 2) & 0xF;
       builder->depth = (event.paragraph_style.style >> 6) & 0xF;
       builder->in_list = style != kZnListStyleNone;
-      if (!builder->in_list) break;
+      if (!builder->in_list || event.list_number < 0) break;
       builder->AppendRepeated('\t', builder->depth);
       if (style >= kZnListStyleDisc && style <= kZnListStyleSquare) {
         builder->Append(ZnListBulletChar(style));
@@ -246,7 +246,8 @@ bool ZnField::ExportText(uint32_t flags, ZnParagraph* ring, int32_t start, int32
     const int32_t length = paragraph->GetLength();
     event.last_paragraph = end <= length || paragraph->NextParagraph() == ring;
     event.paragraph = paragraph;
-    event.list_number = 0;
+    // A paragraph entered inside gets no number (-1: no label either).
+    event.list_number = (flags & kZnExportNumbering) != 0 && start != 0 ? -1 : 0;
     if ((flags & kZnExportNumbering) != 0 && start == 0) {
       uint32_t style = 0;
       uint32_t level = 0;
