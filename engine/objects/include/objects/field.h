@@ -374,6 +374,36 @@ class ZnField : public ZnControl {
   // 0 native, 1 unicode (also for paragraphs that differ, and closed).
   uint32_t GetEncoding() const;
 
+  // ---- Locations and copies (field_locations.cpp) -------------------------------------------
+
+  // The paragraphs (and their numbers) of the offsets first and last, and
+  // those of the lines first and last (null for a line that is not there).
+  void FindParagraphRange(int32_t first, int32_t last, ZnParagraph** r_first, uint32_t* r_first_number,
+                          ZnParagraph** r_last, uint32_t* r_last_number);
+  void FindLineRange(uint32_t first, uint32_t last, ZnParagraph** r_first, ZnParagraph** r_last);
+  // The offset of the paragraph that holds the height from the text's top.
+  int32_t CharOffsetAtHeight(int32_t height);
+  // The card rectangle of the range, held to the line of its start (the
+  // range given back as offsets); false while closed.
+  bool GetRangeRect(int32_t* x_start, int32_t* x_end, ZnRectangle* r_rect);
+  // "x,y": the card point of the character at the offset.
+  bool GetCharLocation(int32_t offset, ZnStringRef* r_text);
+  // The range under a card point: the character range there, or the whole
+  // line (its end included with extend, unless it is the last line or the
+  // field a list); false below the text with require_inside.
+  bool LocateAtPoint(int32_t x, int32_t y, bool whole_line, bool list_as_line, bool require_inside, bool extend,
+                     int32_t* r_start, int32_t* r_end);
+  // Copies of the parts of the paragraphs inside the range, or of the
+  // selection (a list's hilited lines), owned by the field: a new ring, or
+  // null when there is nothing.
+  ZnParagraph* CopyRangeParagraphs(int32_t start, int32_t end);
+  ZnParagraph* CopySelectedParagraphs();
+  // The selection as a styled-text object's record (drag data).
+  bool GetSelectedStyledData(ZnDataRef* r_data);
+  // Copies of the ring's paragraphs in place of the selection, at the
+  // caret of an open field; the caret goes after them.
+  bool InsertParagraphsAtCaret(const ZnParagraph* ring);
+
   // ---- Export and import (field_export.cpp) ---------------------------------------------------
 
   // Walks characters start..end of a ring (start 0: its first paragraph),

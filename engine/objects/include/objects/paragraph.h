@@ -342,6 +342,8 @@ class ZnParagraph : public ZnListNode {
   friend class ZnParagraphEditor;
   // Deletes every block.
   void DeleteBlocks();
+  // After runs were deleted: the lines go and the paragraph needs layout.
+  void RunsRemoved();
   ZnBlock* NewPlainBlock(int32_t start, int32_t length);
   // A block split at the index when the index lies inside it; the block
   // that starts at the index.

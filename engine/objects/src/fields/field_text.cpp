@@ -148,7 +148,8 @@ bool ZnField::SetParagraphsForCard(ZnParagraph* ring, uint32_t card_id, int32_t 
       if (at->IsOpen() && !paragraph->IsOpen()) paragraph->Open(font);
     });
     const bool several = ring->NextParagraph() != ring;
-    ring->InsertBefore(after != nullptr ? after : at->NextParagraph());
+    // The ring goes in in its order: its last paragraph leads the splice.
+    last->InsertBefore(after != nullptr ? after : at->NextParagraph());
     at->JoinNext(join);
     if (several && after != nullptr) last->JoinNext(true);
   }

@@ -592,7 +592,9 @@ ZnLine* ZnLineLayout::Fit(ZnSegment* segment, float width, bool* r_moved) {
   bool move = false;
   if (!inside) {
     ZnSegment* previous = segment->PrevSegment();
-    move = a > width && segment != line->first_segment_ && EndsWithTab(previous->last_block_);
+    // An empty segment (after a trailing tab) has nothing to move: it stays,
+    // so that no line is left without text.
+    move = a > width && a > 0 && segment != line->first_segment_ && EndsWithTab(previous->last_block_);
     if (!move) return nullptr;
   }
   auto* rest_line = new (std::nothrow) ZnLine(paragraph);

@@ -196,6 +196,7 @@ bool ZnParagraph::InsertText(ZnStringRef string, uint32_t first, uint32_t count)
 }
 
 bool ZnParagraph::InsertTextWithBreaks(ZnStringRef string) {
+  const bool lines_valid = (state_ & kZnParagraphLinesStale) == 0;
   ZnTextUnits units(string);
   const uint32_t total = units.length();
   const int32_t start_caret = caret_;
@@ -221,8 +222,9 @@ bool ZnParagraph::InsertTextWithBreaks(ZnStringRef string) {
     split = true;
     position = k + 1;
   }
-  // Lines the insertion reached are redrawn whole.
-  ZnLine* line = lines_;
+  // Lines the insertion reached are redrawn whole (stale lines are not
+  // used at all).
+  ZnLine* line = lines_valid ? lines_ : nullptr;
   if (line != nullptr) {
     do {
       int32_t line_start = 0;
@@ -238,7 +240,8 @@ bool ZnParagraph::InsertTextWithBreaks(ZnStringRef string) {
     SetMarks(kZnTextNone, kZnTextNone, kZnTextNone);
     caret_ = 0;
   }
-  state_ &= kZnParagraphWholeFromStart | kZnParagraphWholeToEnd;
+  // The other state bits go; the lines stay stale until laid out again.
+  state_ &= kZnParagraphWholeFromStart | kZnParagraphWholeToEnd | kZnParagraphLinesStale;
   return split;
 }
 
@@ -349,10 +352,7 @@ void ZnParagraph::MergeLikeBlocks() {
     }
     block = next;
   }
-  if (merged) {
-    state_ |= kZnParagraphLinesStale;
-    layout_needed_ = 1;
-  }
+  if (merged) RunsRemoved();
 }
 
 void ZnParagraph::RemoveEmptyBlocks(ZnBlock* from) {
@@ -371,7 +371,15 @@ void ZnParagraph::RemoveEmptyBlocks(ZnBlock* from) {
     if (at_end) break;
     block = next;
   }
-  if (removed) state_ |= kZnParagraphLinesStale;
+  if (removed) RunsRemoved();
+}
+
+void ZnParagraph::RunsRemoved() {
+  // Lines and segments point at runs: those of runs that are gone go with
+  // them, and the paragraph is laid out again.
+  DiscardLines();
+  state_ |= kZnParagraphLinesStale;
+  layout_needed_ = 1;
 }
 
 void ZnParagraph::DiscardLines() {

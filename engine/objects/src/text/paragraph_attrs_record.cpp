@@ -19,17 +19,7 @@ constexpr uint32_t kUnicodeStringVersion = kZnStackFileVersionUnicode;
 
 // The bytes ZnIOWriteString writes for the string at the version.
 uint32_t EncodedSize(ZnStringRef string, uint32_t version) {
-  if (version >= kUnicodeStringVersion) {
-    uint32_t bytes = 0;
-    char* utf8 = nullptr;
-    if (string != nullptr && ZnStringConvertToUTF8String(string, &utf8)) {
-      bytes = static_cast<uint32_t>(std::strlen(utf8));
-      ZnMemoryDeallocate(utf8);
-    }
-    return bytes + (bytes < 16384 ? 2 : 4);
-  }
-  uint32_t length = string != nullptr ? ZnStringGetLength(string) : 0;
-  return length == 0 ? 2 : length + 3;
+  return ZnIOStringWrittenSize(string, version >= kUnicodeStringVersion, 2);
 }
 
 bool HasIndent(uint32_t flags) {

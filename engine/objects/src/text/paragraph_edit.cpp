@@ -97,6 +97,7 @@ void ZnParagraph::DeleteRange(int32_t start, int32_t end, uint32_t mode) {
   if (d > 0 && !ZnStringRemove(text_, {static_cast<uint32_t>(start), static_cast<uint32_t>(d)}))
     ZnExecDropPendingError();
   RemoveEmptyBlocks(r_deleted ? b2 : r);
+  if (r_deleted || r != b2) RunsRemoved();
   state_ |= kZnParagraphLinesStale;
   layout_needed_ = 1;
 }

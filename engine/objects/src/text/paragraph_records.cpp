@@ -39,17 +39,7 @@ constexpr uint32_t kVersionColorNames = 2000;
 constexpr uint32_t kMaxShortText = 65534;
 
 uint32_t EncodedSize(ZnStringRef string, uint32_t version) {
-  if (version >= kVersionUnicode) {
-    uint32_t bytes = 0;
-    char* utf8 = nullptr;
-    if (string != nullptr && ZnStringConvertToUTF8String(string, &utf8)) {
-      bytes = static_cast<uint32_t>(std::strlen(utf8));
-      ZnMemoryDeallocate(utf8);
-    }
-    return bytes + (bytes < 16384 ? 2 : 4);
-  }
-  const uint32_t length = string != nullptr ? ZnStringGetLength(string) : 0;
-  return length == 0 ? 2 : length + 3;
+  return ZnIOStringWrittenSize(string, version >= kVersionUnicode, 2);
 }
 
 bool InMultiSegmentLine(const ZnBlock* block) {

@@ -195,6 +195,27 @@ TEST_F(FieldRecordTest, TagsAndOffsetsFollowTheVersionWritten) {
   EXPECT_EQ(WriteParagraph(*paragraph, 7000), unicode);
 }
 
+TEST_F(FieldRecordTest, AnAttributeRecordIsAsLongAsItSaysWhateverItsMetadataHolds) {
+  // Metadata with a NUL inside: the record's length counts every byte, so
+  // the reader lands on the run after it.
+  std::unique_ptr<ZnParagraph> paragraph(MakeParagraph({"item"}));
+  paragraph->SetListIndex(3);
+  const ZnChar units[] = {'a', 0, 'b'};
+  ZnStringRef metadata = nullptr;
+  ASSERT_TRUE(ZnStringCreateWithChars(units, 3, &metadata));
+  paragraph->SetMetadata(metadata);
+  ZnValueRelease(metadata);
+  for (uint32_t version : {5500u, 7000u, 8100u}) {
+    SCOPED_TRACE(version);
+    const Bytes written = WriteParagraph(*paragraph, version);
+    std::unique_ptr<ZnParagraph> back = ReadParagraph(Bytes(written.begin() + 1, written.end()), version, true);
+    EXPECT_EQ(back->GetListIndex(), 3);
+    EXPECT_EQ(ZnStringGetLength(back->GetMetadata()), 3u);
+    EXPECT_EQ(Runs(*back), "item");
+    EXPECT_EQ(WriteParagraph(*back, version), written);
+  }
+}
+
 TEST_F(FieldRecordTest, FontBitsAreWrittenInvertedWithAnIndexIntoTheTable) {
   // A table of two entries; index 3 reads as the default entry.
   ReadHandle table(Hex("0002  000c 0001 0010 'Courier,unicode' 00   0010 0055 0006 'Times' 00"));

@@ -2,11 +2,13 @@
 // cards change (with and without sharedText), setting and replacing text
 // by offsets, the exports (plain, labelled, formatted) and the plain
 // import, the lines table, find, the selection and its chunk text.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "fields_test_support.h"
 #include "objects/per_card_data.h"
+#include "objects/stack_file.h"
 
 namespace {
 
@@ -82,6 +84,30 @@ TEST_F(FieldTextTest, ReplacingARangeAcrossParagraphsKeepsTheRunsAroundIt) {
   ZnParagraph* last = ZnField::FindParagraph(field_->GetView(), &start, &end, &number);
   EXPECT_EQ(number, 2u);
   EXPECT_EQ(start, last->GetLength());
+}
+
+TEST_F(FieldTextTest, ReplacingAWholeRunOfALaidOutParagraphLeavesNoLineOnIt) {
+  // The lines of the laid-out paragraph point at its runs: deleting the
+  // styled run and then inserting a line feed must not reach it through
+  // them (the sanitizer build sees the use of a deleted run).
+  ZnParagraph* ring = MakeParagraph({"ab", "*cd", "ef"});
+  ASSERT_TRUE(field_->SetTextParagraphs(ring, 0, false));
+  field_->RecomputeLayout(true);
+  ASSERT_NE(field_->GetView()->GetLines(), nullptr);
+  Replace(2, 4, "x\ny");
+  EXPECT_EQ(Text(), "abx\nyef");
+  field_->RecomputeLayout(false);
+  EXPECT_EQ(fields_test::Lines(field_->GetView()).size(), 1u);
+}
+
+TEST_F(FieldTextTest, AStyledRingGoesIntoARangeInItsOrder) {
+  Set("abcd");
+  ZnParagraph* ring = MakeParagraph({"*X"});
+  MakeParagraph({"M"})->AppendTo(ring);
+  MakeParagraph({"Y"})->AppendTo(ring);
+  ASSERT_TRUE(field_->SetParagraphsForCard(ring, 0, 1, 3, false));
+  EXPECT_EQ(Text(), "aX\nM\nYd");
+  EXPECT_EQ(Runs(*field_->GetView()), "a|X*");
 }
 
 TEST_F(FieldTextTest, EachCardShowsItsOwnTextAndASharedTextOnEvery) {
@@ -320,6 +346,74 @@ TEST_F(FieldTextTest, TheSelectionAsOffsetsTextAndAChunk) {
   ZnValueRelease(text);
   EXPECT_EQ(field_->SaveHilitedLines(), (std::vector<uint32_t>{2, 4}));
   EXPECT_EQ(field_->FirstHilitedLine(), 2u);
+}
+
+TEST_F(FieldTextTest, RangesLinesAndPointsOfTheText) {
+  SetWidth(28);
+  Held text(MakeString("ab cd\nxy\nlast"));
+  ASSERT_TRUE(field_->SetText(0, static_cast<ZnStringRef>(text.get()), kZnFieldTextLines));
+  field_->RecomputeLayout(true);
+  ZnParagraph* first = nullptr;
+  ZnParagraph* last = nullptr;
+  uint32_t first_number = 0;
+  uint32_t last_number = 0;
+  field_->FindParagraphRange(1, 7, &first, &first_number, &last, &last_number);
+  EXPECT_EQ(first_number, 1u);
+  EXPECT_EQ(last_number, 2u);
+  field_->FindLineRange(2, 9, &first, &last);
+  EXPECT_EQ(Runs(*first), "xy");
+  EXPECT_EQ(last, nullptr);
+  // The range 0..5 is held to the first line, "ab ", 3 units of 7 pixels.
+  int32_t start = 0;
+  int32_t end = 5;
+  ZnRectangle rect = {};
+  ASSERT_TRUE(field_->GetRangeRect(&start, &end, &rect));
+  EXPECT_EQ(end, 3);
+  EXPECT_EQ(rect.width, 21);
+  // The point of "y" and the range under it.
+  ZnStringRef location = nullptr;
+  ASSERT_TRUE(field_->GetCharLocation(7, &location));
+  int32_t x = 0;
+  int32_t y = 0;
+  ASSERT_EQ(std::sscanf(Utf8(location).c_str(), "%d,%d", &x, &y), 2);
+  ZnValueRelease(location);
+  ASSERT_TRUE(field_->LocateAtPoint(x + 2, y + 2, false, false, true, false, &start, &end));
+  EXPECT_EQ(start, 7);
+  ASSERT_TRUE(field_->LocateAtPoint(x + 2, y + 2, true, false, true, true, &start, &end));
+  EXPECT_EQ(start, 6);
+  EXPECT_EQ(end, 9);
+  EXPECT_FALSE(field_->LocateAtPoint(x, y + 500, false, false, true, false, &start, &end));
+  // The offset of the paragraph at a height: the second starts at 6.
+  const int32_t top_of_second = static_cast<int32_t>(field_->GetView()->GetHeight(field_->GetFixedLineHeight()));
+  EXPECT_EQ(field_->CharOffsetAtHeight(top_of_second), 6);
+  EXPECT_EQ(field_->CharOffsetAtHeight(0), 0);
+}
+
+TEST_F(FieldTextTest, CopiesOfTheSelectionGoInAgainAtTheCaret) {
+  ZnParagraph* ring = MakeParagraph({"ab", "*cd"});
+  MakeParagraph({"ef"})->AppendTo(ring);
+  ASSERT_TRUE(field_->SetTextParagraphs(ring, 0, false));
+  field_->SelectRange(1, 6, false, false);
+  ZnParagraph* copies = field_->CopySelectedParagraphs();
+  ASSERT_NE(copies, nullptr);
+  EXPECT_EQ(Runs(*copies), "b|cd*");
+  EXPECT_EQ(Runs(*copies->NextParagraph()), "e");
+  ZnDataRef data = nullptr;
+  ASSERT_TRUE(field_->GetSelectedStyledData(&data));
+  EXPECT_EQ(ZnDataGetBytePtr(data)[0], kZnStackFileTagStyledText);
+  ZnValueRelease(data);
+  // The selection is replaced by the copies: "a" + "bcd" "e" + "f".
+  ASSERT_TRUE(field_->InsertParagraphsAtCaret(copies));
+  EXPECT_EQ(Text(), "abcd\nef");
+  EXPECT_EQ(field_->GetFocused()->GetCaret(), 1);
+  // At a caret inside a paragraph, one copied paragraph joins both sides.
+  field_->SelectRange(1, 1, false, false);
+  ZnParagraph* single = MakeParagraph({"XY"});
+  ASSERT_TRUE(field_->InsertParagraphsAtCaret(single));
+  EXPECT_EQ(Text(), "aXYbcd\nef");
+  EXPECT_EQ(field_->GetFocused()->GetCaret(), 3);
+  ZnParagraphRingDelete(single);
+  ZnParagraphRingDelete(copies);
 }
 
 }  // namespace

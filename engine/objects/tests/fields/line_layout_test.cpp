@@ -31,6 +31,9 @@ TEST_F(LineLayoutTest, TheBreakRuleOfTheEngine) {
       {"after a line separator", 200, u"ab\u000bcd", {u"ab\u000b", u"cd"}},
       {"a long word moves down whole", 28, u"a bbbbbb", {u"a ", u"bbbbbb"}},
       {"a long first word stays whole", 28, u"bbbbbb c", {u"bbbbbb ", u"c"}},
+      // The empty segment after a trailing tab stays on the line it ends.
+      {"a trailing tab past the width", 28, u"abc\t", {u"abc\t"}},
+      {"a line separator at the end", 200, u"ab\u000b", {u"ab\u000b", u""}},
   };
   for (const Case& c : cases) {
     SetWidth(c.width);
