@@ -1,10 +1,13 @@
-// bench-demo-installer: the demo installer of tools/demo/ installing a
-// 150 MB payload (a few large members of text and of random bytes, and
-// 2,000 small ones), with its payloadProgress handler and with the handler
-// taken out of its script, beside `unzip -q -o` of the same ZIP, side by
-// side in one run. Each job is a process of its own, so that its peak
-// memory is its own. Prints the best of three rounds of each, the ratios to
-// unzip and the peak memory; nothing is asserted.
+// bench-demo-installer: the demo installer of tools/demo/ beside
+// `unzip -q -o` of the same ZIP, side by side in one run, on two payloads:
+// 150 MB (a few large members of text and of random bytes, and 2,000 small
+// ones), and 65,533 empty files in nested folders (the most members a
+// payload holds besides its manifest, where the cost per member shows).
+// Each payload is installed with the installer's payloadProgress handler
+// and with the handler taken out of its script. Each job is a process of
+// its own, so that its peak memory is its own. Prints the best of three
+// rounds of each, the ratios to unzip and the peak memory; nothing is
+// asserted.
 //
 // The installers are packed by the kestrova-pack beside this program, from
 // the kestrova beside it; the ZIP that unzip reads is the payload section of
@@ -39,6 +42,11 @@ constexpr size_t kLargeTextSize = 20 << 20;
 constexpr size_t kLargeRandomSize = 15 << 20;
 constexpr size_t kSmallFiles = 2000;
 constexpr size_t kSmallSize = 12 << 10;
+// 65,533 empty files (with the manifest, the most a payload without ZIP64
+// holds), 25 files to a folder in two levels of folders.
+constexpr size_t kEmptyFiles = 65533;
+constexpr size_t kFilesPerFolder = 25;
+constexpr size_t kFoldersPerFolder = 50;
 
 bool WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -66,7 +74,19 @@ struct Generator {
   }
 };
 
-bool MakePayloadFolder(const std::string& folder) {
+bool MakeEmptyFilesFolder(const std::string& folder) {
+  bool ok = true;
+  for (size_t i = 0; i < kEmptyFiles && ok; ++i) {
+    const size_t leaf = i / kFilesPerFolder;
+    const std::string sub = folder + "/group" + std::to_string(leaf / kFoldersPerFolder) + "/folder" +
+                            std::to_string(leaf % kFoldersPerFolder);
+    if (i % kFilesPerFolder == 0) std::filesystem::create_directories(sub);
+    ok = WriteBytes(sub + "/empty" + std::to_string(i) + ".txt", "");
+  }
+  return ok;
+}
+
+bool MakeLargePayloadFolder(const std::string& folder) {
   Generator generate;
   std::filesystem::create_directories(folder + "/large");
   bool ok = true;
@@ -107,8 +127,9 @@ bool WritePayloadZip(const std::string& installer, const std::string& zip) {
   return WriteBytes(zip, std::string(reinterpret_cast<const char*>(bytes) + 4, size - 4));
 }
 
-// Makes the payload folder, the two installers and the ZIP in WORK.
-int Prepare(const std::string& bin, const std::string& work) {
+// Makes the payload folder of the case, the two installers and the ZIP in
+// WORK.
+int Prepare(const std::string& bin, const std::string& work, const std::string& kind) {
   auto pack = [&](const std::string& installer, const std::string& script) {
     return RunChildJob({bin + "/kestrova-pack", "build", "-o", installer, "--engine", bin + "/kestrova", "--main",
                         script, "--payload", work + "/in"},
@@ -116,42 +137,33 @@ int Prepare(const std::string& bin, const std::string& work) {
         .ok;
   };
   const std::string quiet_script = work + "/installer-without-progress.kscript";
-  const bool made = MakePayloadFolder(work + "/in") && WriteScriptWithoutProgress(quiet_script) &&
+  const bool folder_made =
+      kind == "many" ? MakeEmptyFilesFolder(work + "/in") : kind == "large" && MakeLargePayloadFolder(work + "/in");
+  const bool made = folder_made && WriteScriptWithoutProgress(quiet_script) &&
                     pack(work + "/installer-with-progress", KESTROVA_DEMO_INSTALLER) &&
                     pack(work + "/installer-without-progress", quiet_script) &&
                     WritePayloadZip(work + "/installer-with-progress", work + "/payload.zip");
   return made ? 0 : 1;
 }
 
-}  // namespace
+struct Job {
+  const char* title;
+  std::vector<std::string> command;
+  ChildOutcome best{1e9, 0, true};
+};
 
-int main(int argc, char** argv) {
-  const std::string bin = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-  if (argc == 3 && std::strcmp(argv[1], "--prepare") == 0) return Prepare(bin, argv[2]);
-  // The driver stays small (it makes the payload in a process of its own):
-  // a child's peak memory as the system reports it includes the driver's
-  // resident memory at the moment of the spawn.
-  char pattern[] = "/tmp/kestrova-demo-installer-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
-  const std::string work = pattern;
+// Prepares the case in a process of its own, runs its jobs and prints
+// their table; false when the installers could not be made.
+bool RunCase(const std::string& bin, const std::string& work, const char* kind, const std::string& description) {
   const std::string out = work + "/out";
   const std::string zip = work + "/payload.zip";
-  if (!RunChildJob({bin + "/bench-demo-installer", "--prepare", work}, true).ok) {
-    std::fprintf(stderr, "bench-demo-installer: could not make the installers\n");
-    std::filesystem::remove_all(work);
-    return 1;
+  if (!RunChildJob({bin + "/bench-demo-installer", "--prepare", work, kind}, true).ok) {
+    std::fprintf(stderr, "bench-demo-installer: could not make the installers of the %s payload\n", kind);
+    return false;
   }
   struct stat status;
   stat(zip.c_str(), &status);
-  std::printf("payload: %zu text files of %zu bytes, %zu random files of %zu bytes, %zu small files; ZIP %lld bytes\n",
-              kLargeText, kLargeTextSize, kLargeRandom, kLargeRandomSize, kSmallFiles,
-              static_cast<long long>(status.st_size));
-
-  struct Job {
-    const char* title;
-    std::vector<std::string> command;
-    ChildOutcome best{1e9, 0, true};
-  };
+  std::printf("\npayload: %s; ZIP %lld bytes\n", description.c_str(), static_cast<long long>(status.st_size));
   Job jobs[] = {
       {"demo installer, payloadProgress", {work + "/installer-with-progress", "-u", out}},
       {"demo installer, no handler", {work + "/installer-without-progress", "-u", out}},
@@ -178,7 +190,30 @@ int main(int argc, char** argv) {
                 static_cast<double>(job.best.peak_kib) / static_cast<double>(unzip.best.peak_kib),
                 job.best.ok ? "" : "  (failed)");
   }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string bin = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  if (argc == 4 && std::strcmp(argv[1], "--prepare") == 0) return Prepare(bin, argv[2], argv[3]);
+  // The driver stays small (it makes the payloads in processes of their
+  // own): a child's peak memory as the system reports it includes the
+  // driver's resident memory at the moment of the spawn.
+  char pattern[] = "/tmp/kestrova-demo-installer-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const std::string work = pattern;
+  const std::string large = std::to_string(kLargeText) + " text files of " + std::to_string(kLargeTextSize) +
+                            " bytes, " + std::to_string(kLargeRandom) + " random files of " +
+                            std::to_string(kLargeRandomSize) + " bytes, " + std::to_string(kSmallFiles) +
+                            " small files";
+  const std::string many = std::to_string(kEmptyFiles) + " empty files, " + std::to_string(kFilesPerFolder) +
+                           " to a folder in two levels of folders";
+  bool ok = RunCase(bin, work + "/large", "large", large);
   std::error_code error;
+  std::filesystem::remove_all(work + "/large", error);
+  ok = RunCase(bin, work + "/many", "many", many) && ok;
   std::filesystem::remove_all(work, error);
-  return 0;
+  return ok ? 0 : 1;
 }

@@ -152,7 +152,7 @@ int ZnBenchRunScriptLoops(const char* program, const ZnBenchScriptLoop* loops, s
   }
   ZnRuntimeInitialize();
   // Scripts that read files reach them through this platform's services.
-  ZnSSystemSetMaker(ZnWin32SystemCreate);
+  ZnWin32SystemInstall();
   if (!ZnSSystemEnsureInitialized() || !ZnScriptInitialize()) {
     std::fprintf(stderr, "%s: the script library failed to start\n", program);
     ZnScriptFinalize();

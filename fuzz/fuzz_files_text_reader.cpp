@@ -1,6 +1,7 @@
 // The read command's readers over a memory handle. The first bytes choose
-// the stream's encoding, the kind of read (a count of a unit, or up to a
-// terminator), the count and the terminator; the rest is the stream. Each
+// the stream's encoding (a native stream may be read as the system's
+// text), the kind of read (a count of a unit, or up to a terminator), the
+// count and the terminator; the rest is the stream. Each
 // read runs twice: taking the bytes in blocks (as from a file) and one at a
 // time (as from a device); both must give the same value, the same outcome
 // and leave the handle at the same place, inside the data.
@@ -24,14 +25,15 @@ struct Outcome {
   ZnValueRef value;
 };
 
-Outcome Run(const uint8_t* data, uint32_t size, uint32_t encoding, bool until, uint32_t count, uint32_t unit,
-            ZnStringRef terminator, bool device) {
+Outcome Run(const uint8_t* data, uint32_t size, uint32_t encoding, bool system_text, bool until, uint32_t count,
+            uint32_t unit, ZnStringRef terminator, bool device) {
   ZnSystemFileHandle* handle = nullptr;
   FuzzCheck(ZnSHandleCreateForData(data, size, &handle), "a memory handle");
   int32_t pending = -1;
   ZnFilesReadSource source;
   source.handle = handle;
   source.encoding = encoding;
+  source.system_text = system_text;
   source.device = device;
   source.pending = &pending;
   ZnFilesReadResult result;
@@ -60,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t unit = 1 + (data[1] & 0x7F) % 21;
   uint32_t count = data[2];
   uint32_t terminator_length = data[3] % 4;
+  bool system_text = encoding == kZnFileEncodingNative && (data[3] & 0x80) != 0;
   if (size < 4 + terminator_length) return 0;
   ZnStringRef terminator = nullptr;
   // The terminator's bytes as native characters; 4 is the end-of-file one.
@@ -69,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* stream = data + 4 + terminator_length;
   auto length = static_cast<uint32_t>(size - 4 - terminator_length);
 
-  Outcome blocks = Run(stream, length, encoding, until, count, unit, terminator, false);
-  Outcome bytes = Run(stream, length, encoding, until, count, unit, terminator, true);
+  Outcome blocks = Run(stream, length, encoding, system_text, until, count, unit, terminator, false);
+  Outcome bytes = Run(stream, length, encoding, system_text, until, count, unit, terminator, true);
   FuzzCheck(blocks.ok && bytes.ok, "a read of memory succeeds");
   FuzzCheck(blocks.status == bytes.status, "both readers end alike");
   FuzzCheck(blocks.position >= 0 && blocks.position <= length, "the reader stays inside the data");

@@ -3,10 +3,17 @@
 // handler, and, when it parses as a whole script, its first command handler
 // runs too. A budget keeps each run short and small: every handler call,
 // repeat iteration and "do" takes a step, and when the steps or the memory
-// allowance are used up the run stops as if interrupted. Nothing may crash,
-// leak or touch memory it does not own, whatever the script does.
+// allowance are used up the run stops as if interrupted. No value a run
+// builds may take more than one mebibyte: this target's build wraps the C
+// library's allocation functions, and while a script runs a larger block
+// is refused, so that the value fails as out of memory and the run stops
+// with an execution error at once (a string doubled a few times over in one
+// statement would otherwise spend the time-out copying), and time-outs are
+// left to real faults. Nothing may crash, leak or touch memory it does not
+// own, whatever the script does.
 #include <malloc.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -38,6 +45,39 @@
 // From the sanitizer runtime (its allocator does not report to mallinfo).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
+
+extern "C" {
+void* __real_malloc(size_t size);
+void* __real_calloc(size_t count, size_t size);
+void* __real_realloc(void* block, size_t size);
+int __real_posix_memalign(void** r_block, size_t alignment, size_t size);
+}
+
+namespace {
+
+constexpr size_t kLargestBlock = size_t{1} << 20;
+
+// Set while a script runs.
+bool g_blocks_capped = false;
+
+bool Refused(size_t size) { return g_blocks_capped && size > kLargestBlock; }
+
+}  // namespace
+
+extern "C" void* __wrap_malloc(size_t size) { return Refused(size) ? nullptr : __real_malloc(size); }
+
+extern "C" void* __wrap_calloc(size_t count, size_t size) {
+  const bool too_large = count != 0 && (size > SIZE_MAX / count || Refused(count * size));
+  return too_large ? nullptr : __real_calloc(count, size);
+}
+
+extern "C" void* __wrap_realloc(void* block, size_t size) {
+  return Refused(size) ? nullptr : __real_realloc(block, size);
+}
+
+extern "C" int __wrap_posix_memalign(void** r_block, size_t alignment, size_t size) {
+  return Refused(size) ? ENOMEM : __real_posix_memalign(r_block, alignment, size);
+}
 
 namespace {
 
@@ -84,7 +124,9 @@ void ParseAndRun(const std::string& bytes, const char* handler_name) {
         g_steps_left = kStepBudget;
         g_memory_at_start = MemoryInUse();
         ZnExecContext context(nullptr, &list, handler);
+        g_blocks_capped = true;
         handler->Execute(context, nullptr);
+        g_blocks_capped = false;
         ZnExecContextStackReset();
       }
     }

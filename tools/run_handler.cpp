@@ -3,8 +3,7 @@
 // A put without a destination shows its text on standard output; the
 // installer's "_internal" verbs are there for the scripts of installers
 // (a payload is opened by path: run-handler carries none). Parse and
-// execution failures are reported on standard error with their position,
-// and the exit status is 1; a handler that runs to its end gives 0.
+// execution failures are reported on standard error with their position.
 //
 // The script is the script of button 1003 on card 1002 of a stack whose
 // file is the script file (the button and the dispatcher played by the
@@ -16,6 +15,12 @@
 // the program: messages sent in a time are delivered at their time, and when
 // nothing is left to do "shutDown" goes to the card and the run ends (a
 // handler that quits ends it at once).
+//
+// The exit status is the status a "quit" gave; else 1 when the script did
+// not parse, a handler failed or a script problem was reported while the
+// main loop ran (as the program ends by itself), else 0. An unknown option, an option
+// without its value or a missing script file is refused with the usage
+// and status 2.
 //
 // Options, before the script file: --error-list also prints every
 // line (code,line,column,hint) of the failing error list; --sections takes
@@ -60,23 +65,20 @@
 #include "engine/main_loop.h"
 #include "engine/screen.h"
 #include "engine/system_services.h"
+#include "engine/process_entry.h"
 #include "fixed_test_font.h"
 #include "foundation/foundation.h"
-#include "installer/installer_verbs.h"
+#include "kestrova/program_libraries.h"
 #include "message_path_fixture.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
 #include "objects/scrollbar.h"
-#include "objects/objects_startup.h"
-#include "runtime/runtime_startup.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/parameter.h"
-#include "script/script_startup.h"
 #include "script_file.h"
-#include "windows/win32_system.h"
 
 namespace {
 
@@ -412,10 +414,26 @@ int RunScript(const Options& options, const char* path, const char* handler_name
   const bool saved = options.save_path == nullptr || SaveStackFile(objects, default_stack, options);
   Zndefaultstack.Set(nullptr);
   Znstaticdefaultstack.Set(nullptr);
+  // A quit with a status ends the run with it; otherwise a failure (of the
+  // handler or of the save) gives 1.
+  int32_t quit_status = Znexitcode;
+  Znexitcode = 0;
+  if (quit_status != 0) return quit_status;
   return status == kZnExecStatusError || !saved ? 1 : 0;
 }
 
 }  // namespace
+
+// A command line that cannot be run: what is wrong (when there is more to
+// say than the usage), then the usage, and status 2.
+int Usage(const char* problem, const char* what) {
+  if (problem != nullptr) std::fprintf(stderr, "run-handler: %s %s\n", problem, what);
+  std::fprintf(stderr,
+               "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] "
+               "[--fixed-font] [--stack-file PATH] [--save PATH [--save-version N]] "
+               "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
+  return 2;
+}
 
 int main(int argc, char** argv) {
   Options options;
@@ -425,7 +443,8 @@ int main(int argc, char** argv) {
       options.error_list = true;
     } else if (std::strcmp(argv[next], "--sections") == 0) {
       options.sections = true;
-    } else if (std::strcmp(argv[next], "--folder") == 0 && next + 1 < argc) {
+    } else if (std::strcmp(argv[next], "--folder") == 0) {
+      if (next + 1 == argc) return Usage("a path must follow", argv[next]);
       options.folder = argv[++next];
     } else if (std::strcmp(argv[next], "--secure-mode") == 0) {
       options.secure_mode = true;
@@ -433,23 +452,20 @@ int main(int argc, char** argv) {
       options.buttons = true;
     } else if (std::strcmp(argv[next], "--fixed-font") == 0) {
       options.fixed_font = true;
-    } else if (std::strcmp(argv[next], "--stack-file") == 0 && next + 1 < argc) {
+    } else if (std::strcmp(argv[next], "--stack-file") == 0) {
+      if (next + 1 == argc) return Usage("a path must follow", argv[next]);
       options.stack_file = argv[++next];
-    } else if (std::strcmp(argv[next], "--save") == 0 && next + 1 < argc) {
+    } else if (std::strcmp(argv[next], "--save") == 0) {
+      if (next + 1 == argc) return Usage("a path must follow", argv[next]);
       options.save_path = argv[++next];
-    } else if (std::strcmp(argv[next], "--save-version") == 0 && next + 1 < argc) {
+    } else if (std::strcmp(argv[next], "--save-version") == 0) {
+      if (next + 1 == argc) return Usage("a number must follow", argv[next]);
       options.save_version = static_cast<int32_t>(std::strtol(argv[++next], nullptr, 10));
     } else {
-      break;
+      return Usage("unknown option", argv[next]);
     }
   }
-  if (argc - next < 1) {
-    std::fprintf(stderr,
-                 "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] "
-                 "[--fixed-font] [--stack-file PATH] [--save PATH [--save-version N]] "
-                 "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
-    return 2;
-  }
+  if (argc - next < 1) return Usage(nullptr, nullptr);
   const char* path = argv[next];
   const char* handler_name = argc - next >= 2 ? argv[next + 1] : "main";
   for (int i = next + 2; i < argc; ++i) options.arguments.emplace_back(argv[i]);
@@ -473,23 +489,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "run-handler: the foundation failed to start\n");
     return 1;
   }
-  ZnRuntimeInitialize();
-  // The system services of this platform: files, processes, the shell.
-  ZnSSystemSetMaker(ZnWin32SystemCreate);
+  // The libraries of the program, as an installer has them (the installer's
+  // "_internal" verbs among them); the system services of this platform:
+  // files, processes, the shell.
+  ZnProgramInstallLibraries();
   if (!ZnSSystemEnsureInitialized()) {
     std::fprintf(stderr, "run-handler: the system services failed to start\n");
-    ZnRuntimeFinalize();
+    ZnProgramRemoveLibraries();
     ZnFinalize();
     return 1;
   }
   if (options.secure_mode) Znsecurityflags = kZnSecurityFlagsAll;
-  ZnObjectsInitialize();
   ZnStackRegisterChildClass(fixture::ButtonRecordClass());
   // The test font stays installed until the objects are gone.
   std::unique_ptr<fixture::FixedTestFontScope> fixed_font;
   if (options.fixed_font) fixed_font = std::make_unique<fixture::FixedTestFontScope>();
-  // The installer's "_internal" verbs, for scripts of installers.
-  ZnInstallerVerbsInstall();
   int status = 1;
   // The base screen: its wait delivers the pending messages.
   ZnScreen* screen = new ZnScreen();
@@ -497,7 +511,7 @@ int main(int argc, char** argv) {
   // The date names, for the scripts that read dates.
   if (!ZnDateInitialize()) {
     std::fprintf(stderr, "run-handler: the date names failed to load\n");
-  } else if (!ZnEngineInitializeConstantNames() || !ZnScriptInitialize() || !ZnDeletionPoolsInitialize()) {
+  } else if (!ZnEngineInitializeConstantNames() || !ZnEngineInitializeLibraries()) {
     std::fprintf(stderr, "run-handler: the script library failed to start\n");
   } else {
     std::vector<ExtraObject> extra_objects;
@@ -518,10 +532,12 @@ int main(int argc, char** argv) {
         ZnStringRef text = nullptr;
         if (!MakeString(section.text, &text)) {
           std::fprintf(stderr, "run-handler: can't take %s as UTF-8 text\n", shown.c_str());
-          status = 1;
+          if (status == 0) status = 1;
           continue;
         }
-        if (RunScript(options, shown.c_str(), handler_name, text, name, extra_objects) != 0) status = 1;
+        // The first section that fails gives the status.
+        int ran = RunScript(options, shown.c_str(), handler_name, text, name, extra_objects);
+        if (status == 0) status = ran;
         ZnValueRelease(text);
         Znparseerrors->Clear();
         Znexecerrors->Clear();
@@ -532,18 +548,16 @@ int main(int argc, char** argv) {
   }
   // The objects and their contexts are gone by now; the libraries stop in
   // the reverse order of their start.
-  ZnInstallerVerbsRemove();
-  ZnDeletionPoolsDrainAll();
+  ZnEngineFinalizeLibraries();
   Znscreen = nullptr;
   delete screen;
   fixed_font.reset();
   ZnStackUnregisterChildClass(fixture::ButtonRecordClass());
-  ZnObjectsFinalize();
-  ZnScriptFinalize();
+  // The installer's verbs close a payload that a script left open.
+  ZnProgramRemoveLibraries();
   ZnEngineFinalizeConstantNames();
   ZnDateFinalize();
   ZnSSystemFinalize();
-  ZnRuntimeFinalize();
   ZnFinalize();
   return status;
 }

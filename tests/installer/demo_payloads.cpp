@@ -2,10 +2,11 @@
 // (nothing large is committed), and the steps around them that need more
 // than a shell command (see run_demo_installer_test.cmake):
 //
-//   demo-payloads folder tree|names|large DIR
+//   demo-payloads folder tree|names|many|large DIR
 //       writes a payload folder: nested folders, empty files, random and
 //       text members (tree); names outside ASCII that Windows-1252 holds,
-//       written as UTF-8 (names); a member of 100 MiB (large)
+//       written as UTF-8 (names); 3,000 small and empty members in nested
+//       folders (many); a member of 100 MiB (large)
 //   demo-payloads zip cp1252|damaged|escaping ZIP
 //       writes an archive of our own, made on a Unix host so that unzip
 //       writes the names' bytes as they are: member names that are
@@ -81,6 +82,14 @@ int MakeFolder(const std::string& kind, const std::string& folder) {
              {"€uro/naïve “quoted” – dash.txt", Text(100000, 5)},
              {"Straße/Ärger/ÿ empty.txt", {}},
              {"Ñandú/œuvre ‰ Ÿ.bin", installer_test::RandomBytes(1000, 6)}};
+  } else if (kind == "many") {
+    // Every third one empty; folders two deep, with names that sort apart
+    // from the order they were made in.
+    for (uint32_t i = 0; i < 3000; ++i) {
+      const std::string name = "set" + std::to_string(i % 7) + "/Part " + std::to_string(i % 13) + "/member-" +
+                               std::to_string(i) + ".txt";
+      files.push_back({name, i % 3 == 0 ? Bytes{} : Text(i % 500 + 1, i)});
+    }
   } else if (kind == "large") {
     files = {{"small.txt", BytesOf("small\n")}, {"big/hundred-megabytes.log", Text(100u << 20, 7)}};
   } else {

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   Znnoui = true;
   if (!ZnInitialize()) return 1;
   ZnRuntimeInitialize();
-  ZnSSystemSetMaker(ZnWin32SystemCreate);
+  ZnWin32SystemInstall();
   int status = 1;
   if (ZnSSystemEnsureInitialized()) {
     ZnObjectsInitialize();
@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     ZnScriptFinalize();
     ZnSSystemFinalize();
   }
+  ZnWin32SystemRemove();
   ZnRuntimeFinalize();
   ZnFinalize();
   return status;

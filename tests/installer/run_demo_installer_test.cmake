@@ -7,8 +7,10 @@
 #
 # Cases that install (status 0, nothing on standard error, a line per member
 # and the summary on standard output):
-#   tree, large    a payload folder packed by kestrova-pack; the installed
-#                  tree must equal unzip's of the same archive
+#   tree, many, large
+#                  a payload folder packed by kestrova-pack (many: 3,000
+#                  members); the installed tree must equal unzip's of the
+#                  same archive
 #   names          names outside ASCII packed from a folder; unzip reads
 #                  such names as a DOS code page, so the installed tree is
 #                  compared with the folder (and its manifest)
@@ -20,18 +22,16 @@
 #   fail-blocked   a folder stands where a member's file goes
 #   fail-crc       a member's bytes fail their CRC-32: no file is left
 #   fail-name      a member's name leads out of the target: refused
+# With -DWINDOWED=ON the installer runs without "-u", on the display that
+# DISPLAY names (run_with_xvfb.sh gives it one of its own); it installs the
+# same tree and prints nothing.
 foreach(required PROGRAM PACK PAYLOADS STACK CASE WORK)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "run_demo_installer_test.cmake: ${required} is not set")
   endif()
 endforeach()
 
-function(run_step)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "step failed (${status}): ${ARGN}\n${out}${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/installer_test_steps.cmake)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -52,7 +52,7 @@ if(CASE MATCHES "^(cp1252-zip|fail-crc|fail-name)$")
   run_step("${PAYLOADS}" set-payload "${installer}" "${zip}")
 else()
   set(folder_kind tree)
-  if(CASE MATCHES "^(names|large)$")
+  if(CASE MATCHES "^(names|many|large)$")
     set(folder_kind ${CASE})
   endif()
   run_step("${PAYLOADS}" folder ${folder_kind} "${WORK}/payload")
@@ -72,21 +72,19 @@ set(timeout 30)
 if(CASE STREQUAL "large")
   set(timeout 240)
 endif()
-execute_process(COMMAND "${installer}" -u "${target}"
+set(switches -u)
+if(WINDOWED)
+  set(switches "")
+endif()
+execute_process(COMMAND "${installer}" ${switches} "${target}"
                 WORKING_DIRECTORY "${WORK}"
                 OUTPUT_VARIABLE out
                 ERROR_VARIABLE err
                 RESULT_VARIABLE status
                 TIMEOUT ${timeout})
-string(REGEX REPLACE "==[0-9]+==WARNING: ASan doesn't fully support makecontext/swapcontext[^\n]*\n" "" err "${err}")
+drop_sanitizer_notices(err)
 
 set(failed FALSE)
-function(expect_equal what expected actual)
-  if(NOT "${actual}" STREQUAL "${expected}")
-    message("${what} differs\n--- expected\n${expected}\n--- actual\n${actual}\n---")
-    set(failed TRUE PARENT_SCOPE)
-  endif()
-endfunction()
 
 if(CASE MATCHES "^fail-")
   expect_equal("exit status" 1 "${status}")
@@ -145,6 +143,17 @@ endif()
 if(NOT differ EQUAL 0)
   message("the installed tree differs from the reference:\n${difference}")
   set(failed TRUE)
+endif()
+
+# Windowed, what the script puts goes to the message box, a window's:
+# nothing reaches standard output.
+if(WINDOWED)
+  expect_equal("standard output" "" "${out}")
+  if(failed)
+    message(FATAL_ERROR "demo installer test ${CASE} (windowed) failed")
+  endif()
+  file(REMOVE_RECURSE "${WORK}")
+  return()
 endif()
 
 # A line per member with its size, then the summary.

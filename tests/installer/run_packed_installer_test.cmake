@@ -1,21 +1,31 @@
-# Runs one installer packed by kestrova-pack from a folder: FOLDER/main.kscript
-# is its main stack and FOLDER/payload its payload. The installer runs
-# headless in WORK (emptied first) with a timeout; it must quit with 0 and
-# write FOLDER/main.out on standard output and nothing on standard error.
+# Runs one installer packed by kestrova-pack: MAIN (FOLDER/main.kscript by
+# default) is its main stack and FOLDER/payload, when there is one, its
+# payload. The installer runs headless in WORK (emptied first) with a
+# timeout; it must quit with 0 and write EXPECTED (FOLDER/main.out by
+# default) on standard output and nothing on standard error.
 #
 #   cmake -DPACKER=<kestrova-pack> -DPROGRAM=<kestrova> -DFOLDER=<dir> -DWORK=<folder>
-#         -P run_packed_installer_test.cmake
+#         [-DMAIN=<stack>] [-DEXPECTED=<file>] -P run_packed_installer_test.cmake
 foreach(required PACKER PROGRAM FOLDER WORK)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "run_packed_installer_test.cmake: ${required} is not set")
   endif()
 endforeach()
+if(NOT DEFINED MAIN)
+  set(MAIN "${FOLDER}/main.kscript")
+endif()
+if(NOT DEFINED EXPECTED)
+  set(EXPECTED "${FOLDER}/main.out")
+endif()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-execute_process(COMMAND "${PACKER}" build -o "${WORK}/installer" --engine "${PROGRAM}" --main "${FOLDER}/main.kscript"
-                        --payload "${FOLDER}/payload"
-                RESULT_VARIABLE packed OUTPUT_QUIET ERROR_VARIABLE pack_err)
+set(payload)
+if(IS_DIRECTORY "${FOLDER}/payload")
+  set(payload --payload "${FOLDER}/payload")
+endif()
+execute_process(COMMAND "${PACKER}" build -o "${WORK}/installer" --engine "${PROGRAM}" --main "${MAIN}" ${payload}
+                RESULT_VARIABLE packed OUTPUT_QUIET ERROR_VARIABLE pack_err TIMEOUT 60)
 if(NOT packed EQUAL 0)
   message(FATAL_ERROR "kestrova-pack failed: ${pack_err}")
 endif()
@@ -23,7 +33,7 @@ endif()
 include("${CMAKE_CURRENT_LIST_DIR}/headless_installer_run.cmake")
 run_headless_installer("${WORK}/installer" "${WORK}")
 set(expected_status 0)
-file(READ "${FOLDER}/main.out" expected_out)
+file(READ "${EXPECTED}" expected_out)
 set(expected_err "")
 compare_headless_installer_run()
 if(failed)

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "foundation failed to initialise\n");
     return 2;
   }
-  ZnSSystemSetMaker(ZnWin32SystemCreate);
+  ZnWin32SystemInstall();
   if (!ZnSSystemEnsureInitialized()) {
     std::fprintf(stderr, "the system services failed to initialise\n");
     return 2;

@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/constant_names.h"
 #include "engine/date_time.h"
 #include "engine/engine_globals.h"
+#include "doubles/objects_double.h"
+#include "doubles/script_double.h"
 #include "engine/geometry.h"
-#include "engine/library_hooks.h"
-#include "engine/mode_questions.h"
+#include "engine/mode_hooks.h"
 #include "engine/random_math.h"
-#include "foundation/foundation.h"
-#include "start/objects_standin.h"
 #include "engine/screen.h"
-#include "start/script_standin.h"
+#include "foundation/foundation.h"
 #include "test_values.h"
 
 namespace {
@@ -33,10 +33,7 @@ std::string Text(ZnValueRef value) {
   return result;
 }
 
-std::string Global(const char* name) {
-  ZnVariableStandIn* variable = ZnGlobalVariableFindStandIn(name);
-  return variable == nullptr ? "<none>" : Text(variable->value);
-}
+std::string Global(const char* name) { return ScriptDoubleGlobal(name); }
 
 // Arguments and environment as start-up receives them; owns the strings.
 class StartupInput {
@@ -60,10 +57,15 @@ class StartupInput {
   std::vector<ZnStringRef> envp_;
 };
 
-// Runs start-up; when it succeeds the test's checks run and shutdown
-// follows, else what start-up made is let go. Standard error is captured.
+// Runs start-up over doubles of the script library and the object model;
+// when it succeeds the test's checks run and shutdown follows, else what
+// start-up made is let go. Standard error is captured.
 class EngineStartupTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    ScriptDoubleInstall(&script_);
+    ObjectsDoubleInstall(&objects_);
+  }
   bool Start(const StartupInput& input) {
     ::testing::internal::CaptureStderr();
     bool started = ZnEngineInitialize(input.argc(), input.argv(), input.envp());
@@ -79,9 +81,13 @@ class EngineStartupTest : public ::testing::Test {
     }
     ZnErrorRef error;
     if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    ObjectsDoubleRemove();
+    ScriptDoubleRemove();
   }
   std::string EnginePath() const { return Text(Znenginepath); }
 
+  ScriptDouble script_;
+  ObjectsDouble objects_;
   std::string errors_;
   bool started_ = false;
 };
@@ -152,12 +158,15 @@ TEST_F(EngineStartupTest, ThreeArgumentsGiveACountOfThree) {
 }
 
 TEST_F(EngineStartupTest, AModeThatKeepsNothingGetsNoArgumentsOrEnvironment) {
-  static const ZnEngineModeQuestions kKeepsNothing = {
-      [] {}, [] {}, [] { return false; }, [] { return false; }, [] { return false; }, [] { return false; }, [] {}};
-  ZnEngineSetModeQuestions(&kKeepsNothing);
+  static const ZnEngineModeHooks kKeepsNothing = {
+      .should_parse_switches = [] { return false; },
+      .should_keep_arguments = [] { return false; },
+      .should_expose_environment = [] { return false; },
+  };
+  ZnEngineSetModeHooks(&kKeepsNothing);
   StartupInput input({"stack1", "-u"}, {"HOME=/home/u"});
   bool started = Start(input);
-  ZnEngineSetModeQuestions(nullptr);
+  ZnEngineSetModeHooks(nullptr);
   ASSERT_TRUE(started) << errors_;
   EXPECT_EQ(Text(Zncommandname), "");
   EXPECT_EQ(ZnArrayGetCount(Zncommandarguments), 0u);
@@ -214,9 +223,10 @@ TEST_F(EngineStartupTest, StartsAndShutsDownTwiceLeavingNothing) {
     ASSERT_TRUE(Start(input)) << run;
     EXPECT_NE(Znscreen, nullptr);
     EXPECT_NE(Zndispatcher, nullptr);
-    EXPECT_NE(Znmsgvariable, nullptr);
-    EXPECT_EQ(Znmsgvariable->flags & 1u, 1u);
-    EXPECT_NE(Zntooltip.Get(), nullptr);
+    EXPECT_EQ(Zndispatcher, objects_.dispatcher);
+    EXPECT_TRUE(script_.engine_variables);
+    EXPECT_EQ(Global("msg"), "<null>");
+    EXPECT_NE(Znprinter, nullptr);
     EXPECT_NE(Znversionname, nullptr);
     EXPECT_EQ(Text(Znfiletype), "ttxtTEXT");
     EXPECT_EQ(Text(Znstackfiletype), "QuorRSTK");
@@ -232,17 +242,57 @@ TEST_F(EngineStartupTest, StartsAndShutsDownTwiceLeavingNothing) {
     EXPECT_EQ(Znenglishlocale, nullptr);
     EXPECT_EQ(Znversionname, nullptr);
     EXPECT_EQ(Zntooltip.GetHandle(), nullptr);
-    EXPECT_FALSE(ZnGlobalVariablesStandInExist());
+    EXPECT_EQ(Znprinter, nullptr);
+    EXPECT_EQ(objects_.dispatcher, nullptr);
+    EXPECT_FALSE(script_.engine_variables);
+    EXPECT_TRUE(script_.globals.empty());
   }
 }
 
 TEST_F(EngineStartupTest, AFailingModeStartupFailsStartup) {
-  static ZnEngineLibraryHooks failing_mode{};
-  failing_mode.start_project = [] { return int32_t{2}; };
-  ZnEngineSetLibraryHooks(&failing_mode);
+  static const ZnEngineModeHooks kFailingMode = {.start_project = [] { return int32_t{2}; }};
+  ZnEngineSetModeHooks(&kFailingMode);
   StartupInput input({"-u"}, {});
   EXPECT_FALSE(Start(input));
-  ZnEngineSetLibraryHooks(nullptr);
+  ZnEngineSetModeHooks(nullptr);
+  // What start-up made goes with the failure: the dispatcher too.
+  ZnEngineReleaseAfterFailedStartup();
+  EXPECT_EQ(objects_.dispatcher, nullptr);
+}
+
+// Without "-u" the display opens while the global objects are made; when
+// none opens start-up fails, with the reason left for the mode's report
+// and nothing printed by the engine itself.
+TEST_F(EngineStartupTest, AWindowedStartFailsWhenNoDisplayOpens) {
+  const char* caller_display = std::getenv("DISPLAY");
+  const std::string saved = caller_display == nullptr ? "" : caller_display;
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* display;  // DISPLAY
+    const char* reason;
+  };
+  // No X server answers on display 6583.
+  const Case cases[] = {
+      {{"-display", ":6583"}, "", "cannot open display :6583"},
+      {{"-d", ":6583", "stack"}, ":0", "cannot open display :6583"},
+      {{}, ":6583", "cannot open display :6583"},
+      {{"stack"}, "", "cannot open display: DISPLAY is not set"},
+  };
+  for (const Case& c : cases) {
+    setenv("DISPLAY", c.display, 1);
+    StartupInput input(c.arguments, {});
+    EXPECT_FALSE(Start(input)) << c.reason;
+    EXPECT_EQ(script_.result == nullptr ? "" : Text(script_.result), c.reason);
+    ZnValueRelease(script_.result);
+    script_.result = nullptr;
+    EXPECT_EQ(errors_, "");
+    ZnEngineReleaseAfterFailedStartup();
+  }
+  if (caller_display == nullptr) {
+    unsetenv("DISPLAY");
+  } else {
+    setenv("DISPLAY", saved.c_str(), 1);
+  }
 }
 
 TEST(EngineClearGlobalsTest, ResetsEveryGlobalToItsDefault) {

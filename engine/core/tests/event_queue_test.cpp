@@ -1,6 +1,6 @@
 // The event queue: posting and the event words, coalescing, dispatching each
-// kind onto the recording stand-in objects, double and triple clicks, the
-// mouse wheel, click queries, flushing, filtering and finalise.
+// kind onto recording objects, double and triple clicks, the mouse wheel,
+// click queries, flushing, filtering and finalise.
 #include "engine/event_queue.h"
 
 #include <gtest/gtest.h>
@@ -9,38 +9,34 @@
 #include <thread>
 #include <vector>
 
+#include "doubles/event_dispatch_double.h"
+#include "doubles/script_double.h"
 #include "engine/constant_names.h"
+#include "engine/engine_globals.h"
 #include "engine/object_handle.h"
-#include "queues/event_dispatch_standin.h"
 #include "foundation/foundation.h"
 #include "test_values.h"
 
 namespace {
 
-using Op = ZnDispatchOperation;
+using Op = DispatchOperation;
 
 static_assert(sizeof(ZnEvent{}.words.callback.context) == sizeof(void*), "pointer words are pointer-sized");
 static_assert(sizeof(ZnEvent{}.words.mouse_press.stack) == sizeof(void*), "pointer words are pointer-sized");
 
-ZnEngineGlobalsStandIn& G() { return ZnEngineGlobalsForDispatch; }
+DispatchDouble& G() { return *g_dispatch_double; }
 
-std::vector<ZnDispatchCallStandIn> Calls() {
-  const uint32_t count = G().call_count < kZnDispatchLogCapacity ? G().call_count : kZnDispatchLogCapacity;
-  return std::vector<ZnDispatchCallStandIn>(G().calls, G().calls + count);
-}
+std::vector<DispatchCall> Calls() { return G().calls; }
 
 std::vector<Op> Operations() {
   std::vector<Op> operations;
-  for (const ZnDispatchCallStandIn& call : Calls()) operations.push_back(call.operation);
+  for (const DispatchCall& call : Calls()) operations.push_back(call.operation);
   return operations;
 }
 
-void ClearLog() { G().call_count = 0; }
+void ClearLog() { G().calls.clear(); }
 
-std::u16string TextOf(const ZnDispatchCallStandIn& call) {
-  return std::u16string(call.text, call.text_length < kZnDispatchTextCapacity ? call.text_length
-                                                                             : kZnDispatchTextCapacity);
-}
+std::u16string TextOf(const DispatchCall& call) { return call.text; }
 
 void DispatchAll() {
   while (ZnEventQueueDispatchNext()) {
@@ -59,16 +55,28 @@ class ZnEventQueueTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ZnEngineInitializeConstantNames());
-    ZnEngineGlobalsStandInReset();
+    DispatchDoubleInstall(&dispatch_);
+    ScriptDoubleInstall(&script_);
     ZnEventQueueInitialize();
     stack.current_card = &card;
     other_stack.current_card = &other_card;
   }
   void TearDown() override {
     ZnEventQueueFinalize();
-    ZnEngineGlobalsStandInReset();
+    ScriptDoubleRemove();
+    DispatchDoubleRemove();
     ZnEngineFinalizeConstantNames();
     EXPECT_FALSE(ZnErrorIsPending());
+  }
+
+  // Back to no stacks and an empty log.
+  void Reset() {
+    DispatchDoubleResetInputState();
+    G().calls.clear();
+    G().message_status = 10;
+    G().menu_stack = nullptr;
+    G().active_field = nullptr;
+    script_.debugger_stops = 0;
   }
 
   // Makes `stack` the mouse stack with the mouse at (x, y), and clears the
@@ -77,14 +85,16 @@ class ZnEventQueueTest : public testing::Test {
     ASSERT_TRUE(ZnEventQueuePostMouseFocus(&stack, 1, true));
     ASSERT_TRUE(ZnEventQueuePostMousePosition(&stack, 2, 0, x, y));
     DispatchAll();
-    ASSERT_EQ(G().mouse_stack, &stack);
+    ASSERT_EQ(Znmousestack.Get(), &stack);
     ClearLog();
   }
 
-  ZnDispatchObjectStandIn stack;
-  ZnDispatchObjectStandIn card;
-  ZnDispatchObjectStandIn other_stack;
-  ZnDispatchObjectStandIn other_card;
+  DispatchDouble dispatch_;
+  ScriptDouble script_;
+  DispatchObjectDouble stack;
+  DispatchObjectDouble card;
+  DispatchObjectDouble other_stack;
+  DispatchObjectDouble other_card;
 };
 
 TEST_F(ZnEventQueueTest, PostingAppendsInOrderAndWakesTheScreen) {
@@ -96,7 +106,7 @@ TEST_F(ZnEventQueueTest, PostingAppendsInOrderAndWakesTheScreen) {
   ASSERT_TRUE(ZnEventQueuePostKeyPress(&stack, 7, u'x', 0x78));
   ASSERT_TRUE(ZnEventQueuePostQuit());
   EXPECT_EQ(QueuedKinds(), (std::vector<uint32_t>{7, 8, 9, 10, 11, 12, 1}));
-  EXPECT_EQ(G().wake_count, 7u);
+  EXPECT_EQ(G().screen->wakes, 7u);
 
   const ZnEvent* event = ZnEventQueuePeekHead();
   EXPECT_EQ(event->words.mouse_focus.time, 100u);
@@ -123,7 +133,7 @@ TEST_F(ZnEventQueueTest, PostingAppendsInOrderAndWakesTheScreen) {
 }
 
 TEST_F(ZnEventQueueTest, EventsRetainTheStackHandleAndStaySafeAfterTheStackGoes) {
-  auto* doomed = new ZnDispatchObjectStandIn;
+  auto* doomed = new DispatchObjectDouble;
   doomed->current_card = &card;
   ZnObjectHandle* handle = doomed->GetHandle();
   handle->Retain();
@@ -228,7 +238,7 @@ TEST_F(ZnEventQueueTest, DoubleAndTripleClicksFollowTheIntervalAndTheDelta) {
        false},
   };
   for (const Case& c : cases) {
-    ZnEngineGlobalsStandInReset();
+    Reset();
     EnterStack();
     for (const Step& step : c.steps) {
       ASSERT_TRUE(ZnEventQueuePostMousePosition(&stack, step.time, 0, step.x, 10));
@@ -236,7 +246,7 @@ TEST_F(ZnEventQueueTest, DoubleAndTripleClicksFollowTheIntervalAndTheDelta) {
     }
     DispatchAll();
     std::vector<Op> presses;
-    for (const ZnDispatchCallStandIn& call : Calls()) {
+    for (const DispatchCall& call : Calls()) {
       if (call.operation == Op::kMouseMove) continue;
       presses.push_back(call.operation);
       EXPECT_EQ(call.first, 1) << c.name << ": buttons are 1-based";
@@ -245,7 +255,7 @@ TEST_F(ZnEventQueueTest, DoubleAndTripleClicksFollowTheIntervalAndTheDelta) {
     std::vector<Op> expected;
     for (const Step& step : c.steps) expected.push_back(step.expected);
     EXPECT_EQ(presses, expected) << c.name;
-    EXPECT_EQ(G().double_click, c.double_click_flag) << c.name;
+    EXPECT_EQ(Zndoubleclick, c.double_click_flag) << c.name;
   }
 }
 
@@ -253,14 +263,14 @@ TEST_F(ZnEventQueueTest, PressStateAndModifiersAreTakenFromTheEvent) {
   EnterStack();
   ASSERT_TRUE(ZnEventQueuePostMousePress(&stack, 5000, 0xABCD1234, kZnMousePressPressed, 2));
   ZnEventQueueDispatchNext();
-  EXPECT_EQ(G().button_state, 1u << 2);
-  EXPECT_EQ(G().modifier_state, 0x1234u);
-  EXPECT_EQ(G().event_time, 5000u);
-  EXPECT_EQ(G().click_stack, &stack);
+  EXPECT_EQ(Znbuttonstate, 1u << 2);
+  EXPECT_EQ(Znmodifiers, 0x1234u);
+  EXPECT_EQ(Zneventtime, 5000u);
+  EXPECT_EQ(Znclickstack.Get(), &stack);
   ASSERT_TRUE(ZnEventQueuePostMousePress(&stack, 5100, 0, kZnMousePressReleased, 2));
   ZnEventQueueDispatchNext();
-  EXPECT_EQ(G().button_state, 0u);
-  EXPECT_EQ(G().last_release_time, 5100u);
+  EXPECT_EQ(Znbuttonstate, 0u);
+  EXPECT_EQ(Znlastreleasetime, 5100u);
   const auto calls = Calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].operation, Op::kMouseDown);
@@ -276,9 +286,9 @@ TEST_F(ZnEventQueueTest, ReleaseElsewhereClearsTheClickAndSendsMouseReleaseAfter
   ASSERT_TRUE(ZnEventQueuePostMousePress(&stack, 1020, 0, kZnMousePressPressed, 0));
   ASSERT_TRUE(ZnEventQueuePostMousePress(&stack, 1030, 0, kZnMousePressReleasedElsewhere, 0));
   DispatchAll();
-  EXPECT_EQ(G().click_count, 0u);
-  EXPECT_FALSE(G().double_click);
-  EXPECT_FALSE(G().lock_messages);
+  EXPECT_EQ(Znclickcount, 0u);
+  EXPECT_FALSE(Zndoubleclick);
+  EXPECT_FALSE(Znlockmessages);
   const auto calls = Calls();
   ASSERT_EQ(calls.size(), 5u);
   EXPECT_EQ(calls[2].operation, Op::kMouseDoubleDown);
@@ -298,10 +308,10 @@ TEST_F(ZnEventQueueTest, MouseEventsOfAnotherStackGoToTheMenuTargetOrNowhere) {
   ASSERT_TRUE(ZnEventQueuePostMouseWheel(&other_stack, 1000, 0, 0, 120));
   DispatchAll();
   EXPECT_TRUE(Operations().empty());
-  EXPECT_EQ(G().button_state, 0u);
+  EXPECT_EQ(Znbuttonstate, 0u);
 
-  ZnDispatchObjectStandIn menu_stack;
-  ZnDispatchObjectStandIn menu_card;
+  DispatchObjectDouble menu_stack;
+  DispatchObjectDouble menu_card;
   menu_stack.current_card = &menu_card;
   G().menu_stack = &menu_stack;
   ASSERT_TRUE(ZnEventQueuePostMousePress(&other_stack, 1000, 0, kZnMousePressPressed, 0));
@@ -309,7 +319,7 @@ TEST_F(ZnEventQueueTest, MouseEventsOfAnotherStackGoToTheMenuTargetOrNowhere) {
   ASSERT_TRUE(ZnEventQueuePostKeyPress(&other_stack, 0, u'k', 0x6B));
   DispatchAll();
   EXPECT_EQ(Operations(), (std::vector<Op>{Op::kMouseDown, Op::kMouseMove, Op::kKeyDown, Op::kKeyUp}));
-  for (const ZnDispatchCallStandIn& call : Calls()) EXPECT_EQ(call.target, &menu_card);
+  for (const DispatchCall& call : Calls()) EXPECT_EQ(call.target, &menu_card);
 }
 
 TEST_F(ZnEventQueueTest, TheWheelBecomesKeyDownsOnTheFocusedControlCardOrStack) {
@@ -322,7 +332,7 @@ TEST_F(ZnEventQueueTest, TheWheelBecomesKeyDownsOnTheFocusedControlCardOrStack) 
       {0, -120, {0xFF1C}}, {0, 120, {0xFF1D}},          {-120, 0, {0xFF1E}},
       {120, 0, {0xFF1F}},  {120, -120, {0xFF1C, 0xFF1F}}, {0, 0, {}},
   };
-  ZnDispatchObjectStandIn control;
+  DispatchObjectDouble control;
   for (int target_kind = 0; target_kind < 3; ++target_kind) {
     card.focused_control = target_kind == 0 ? &control : nullptr;
     stack.current_card = target_kind == 2 ? nullptr : &card;
@@ -334,30 +344,30 @@ TEST_F(ZnEventQueueTest, TheWheelBecomesKeyDownsOnTheFocusedControlCardOrStack) 
       ASSERT_TRUE(ZnEventQueuePostMouseWheel(&stack, 77, 5, c.horizontal, c.vertical));
       DispatchAll();
       std::vector<int32_t> codes;
-      for (const ZnDispatchCallStandIn& call : Calls()) {
+      for (const DispatchCall& call : Calls()) {
         EXPECT_EQ(call.operation, Op::kKeyDown);
         EXPECT_EQ(call.target, expected_target);
         EXPECT_TRUE(call.has_text);
-        EXPECT_EQ(call.text_length, 0u);
+        EXPECT_TRUE(call.text.empty());
         codes.push_back(call.first);
       }
       EXPECT_EQ(codes, c.codes) << c.horizontal << "," << c.vertical << " target " << target_kind;
-      EXPECT_EQ(G().event_time, 77u);
-      EXPECT_EQ(G().modifier_state, 5u);
+      EXPECT_EQ(Zneventtime, 77u);
+      EXPECT_EQ(Znmodifiers, 5u);
     }
   }
   card.focused_control = nullptr;
 }
 
 TEST_F(ZnEventQueueTest, PositionsAreMappedFromTheWindowAsSixteenBitValues) {
-  stack.window_origin = {100, 200};
+  stack.window_origin = ZnPoint{100, 200};
   EnterStack();
   ASSERT_TRUE(ZnEventQueuePostMousePosition(&stack, 9, 3, 0x10000 + 150, 260));
   DispatchAll();
-  EXPECT_EQ(G().mouse_location.x, 50);
-  EXPECT_EQ(G().mouse_location.y, 60);
-  EXPECT_EQ(G().event_time, 9u);
-  EXPECT_EQ(G().modifier_state, 3u);
+  EXPECT_EQ(Znmouseloc.x, 50);
+  EXPECT_EQ(Znmouseloc.y, 60);
+  EXPECT_EQ(Zneventtime, 9u);
+  EXPECT_EQ(Znmodifiers, 3u);
   const auto calls = Calls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].operation, Op::kMouseMove);
@@ -367,7 +377,7 @@ TEST_F(ZnEventQueueTest, PositionsAreMappedFromTheWindowAsSixteenBitValues) {
 }
 
 TEST_F(ZnEventQueueTest, MouseFocusEntersAndLeavesTheMouseStack) {
-  G().mouse_location = {3, 4};
+  Znmouseloc = ZnPoint{3, 4};
   ASSERT_TRUE(ZnEventQueuePostMouseFocus(&stack, 1, true));
   ASSERT_TRUE(ZnEventQueuePostMouseFocus(&stack, 2, true));  // already the mouse stack
   ASSERT_TRUE(ZnEventQueuePostMouseFocus(&other_stack, 3, false));  // not the mouse stack
@@ -378,8 +388,8 @@ TEST_F(ZnEventQueueTest, MouseFocusEntersAndLeavesTheMouseStack) {
   const auto calls = Calls();
   EXPECT_EQ(calls[1].first, 3);
   EXPECT_EQ(calls[1].second, 4);
-  for (const ZnDispatchCallStandIn& call : calls) EXPECT_EQ(call.target, &stack);
-  EXPECT_EQ(G().mouse_stack, nullptr);
+  for (const DispatchCall& call : calls) EXPECT_EQ(call.target, &stack);
+  EXPECT_EQ(Znmousestack.Get(), nullptr);
 }
 
 TEST_F(ZnEventQueueTest, KeyPressesSendKeyDownAndKeyUpWithTheCharacter) {
@@ -397,8 +407,8 @@ TEST_F(ZnEventQueueTest, KeyPressesSendKeyDownAndKeyUpWithTheCharacter) {
   EXPECT_TRUE(calls[2].has_text);
   EXPECT_EQ(TextOf(calls[2]), u"");
   EXPECT_EQ(calls[3].first, 0xFF0D);
-  for (const ZnDispatchCallStandIn& call : calls) EXPECT_EQ(call.target, &stack);
-  EXPECT_EQ(G().modifier_state, 0x21u);
+  for (const DispatchCall& call : calls) EXPECT_EQ(call.target, &stack);
+  EXPECT_EQ(Znmodifiers, 0x21u);
 }
 
 TEST_F(ZnEventQueueTest, AQuitRequestQuitsUnlessShutDownRequestIsHandled) {
@@ -407,12 +417,10 @@ TEST_F(ZnEventQueueTest, AQuitRequestQuitsUnlessShutDownRequestIsHandled) {
     bool quits;
   };
   const Case cases[] = {{1, false}, {0, false}, {8, true}, {10, true}};
-  ZnDispatchObjectStandIn tracer;
   for (const Case& c : cases) {
-    ZnEngineGlobalsStandInReset();
-    G().default_stack = &stack;
+    Reset();
+    Zndefaultstack.Set(&stack);
     G().message_status = c.status;
-    G().trace_stack = &tracer;
     ASSERT_TRUE(ZnEventQueuePostQuit());
     DispatchAll();
     const auto calls = Calls();
@@ -423,11 +431,10 @@ TEST_F(ZnEventQueueTest, AQuitRequestQuitsUnlessShutDownRequestIsHandled) {
     if (c.quits) {
       EXPECT_EQ(calls[1].message, Znshutdownname);
     }
-    EXPECT_EQ(G().quit, c.quits) << c.status;
-    EXPECT_EQ(G().message_stop, c.quits);
-    EXPECT_EQ(G().trace_stack, c.quits ? nullptr : &tracer);
-    EXPECT_EQ(G().trace_abort, c.quits);
-    EXPECT_EQ(G().trace_return, c.quits);
+    EXPECT_EQ(Znquit != 0, c.quits) << c.status;
+    EXPECT_EQ(Znexittotop, c.quits);
+    // The debugger lets go only when the engine quits.
+    EXPECT_EQ(script_.debugger_stops, c.quits ? 1u : 0u);
   }
   // Once quitting, messages stop.
   ASSERT_TRUE(ZnEventQueuePostSuspend());
@@ -437,8 +444,8 @@ TEST_F(ZnEventQueueTest, AQuitRequestQuitsUnlessShutDownRequestIsHandled) {
 }
 
 TEST_F(ZnEventQueueTest, EngineEventsSendTheirMessages) {
-  G().default_stack = &stack;
-  ZnDispatchObjectStandIn button;
+  Zndefaultstack.Set(&stack);
+  DispatchObjectDouble button;
   button.GetHandle()->Retain();
   ASSERT_TRUE(ZnEventQueuePostSuspend());
   ASSERT_TRUE(ZnEventQueuePostResume());
@@ -462,7 +469,7 @@ TEST_F(ZnEventQueueTest, EngineEventsSendTheirMessages) {
 }
 
 TEST_F(ZnEventQueueTest, EventsForADeletedObjectDoNothing) {
-  auto* button = new ZnDispatchObjectStandIn;
+  auto* button = new DispatchObjectDouble;
   ZnObjectHandle* handle = button->GetHandle();
   handle->Retain();
   ASSERT_TRUE(ZnEventQueuePostObjectMouseDown(handle));
@@ -482,9 +489,9 @@ TEST_F(ZnEventQueueTest, CompositionGoesToTheActiveField) {
   DispatchAll();
   EXPECT_TRUE(Operations().empty());
 
-  ZnDispatchObjectStandIn field;
+  DispatchObjectDouble field;
   field.stack = &stack;
-  field.composition_rect = {30, 40, 5, 12};
+  field.composition_rect = ZnRectangle32{30, 40, 5, 12};
   G().active_field = &field;
   std::u16string characters = u"\u65E5\u672C";
   ASSERT_TRUE(ZnEventQueuePostImeCompose(&stack, true, 1, characters.data(), 2));
@@ -496,7 +503,7 @@ TEST_F(ZnEventQueueTest, CompositionGoesToTheActiveField) {
                                            Op::kStopComposition, Op::kSetCompositionCursorOffset,
                                            Op::kInsertComposedText}));
   const auto calls = Calls();
-  for (const ZnDispatchCallStandIn& call : calls) {
+  for (const DispatchCall& call : calls) {
     if (call.operation != Op::kUpdateTextComposition) {
       EXPECT_EQ(call.target, &field);
     }
@@ -547,7 +554,7 @@ TEST_F(ZnEventQueueTest, CallbacksAndActionsRunInOrderAndTheFirstActionJumpsTheQ
   ASSERT_TRUE(ZnEventQueuePostAction(&late));
   ASSERT_TRUE(ZnEventQueuePostActionFirst(&early));
   EXPECT_EQ(QueuedKinds(), (std::vector<uint32_t>{20, 0, 20}));
-  EXPECT_EQ(G().wake_count, 3u);
+  EXPECT_EQ(G().screen->wakes, 3u);
   DispatchAll();
   EXPECT_EQ(runs, (std::vector<int>{3, 2}));
   EXPECT_EQ(log.calls, (std::vector<std::pair<int, bool>>{{1, true}}));
@@ -573,17 +580,17 @@ TEST_F(ZnEventQueueTest, GetMouseClickWithoutAReleaseChangesNothing) {
   ASSERT_TRUE(ZnEventQueuePostMousePress(&stack, 0, 0, kZnMousePressPressed, 0));
   ASSERT_TRUE(ZnEventQueuePostKeyPress(&stack, 0, u'a', 1));
   const std::vector<uint32_t> before = QueuedKinds();
-  G().modifier_state = 99;
+  Znmodifiers = 99;
   EXPECT_FALSE(ZnEventQueueGetMouseClick(0));
   EXPECT_FALSE(ZnEventQueueGetMouseClick(1));
   EXPECT_EQ(QueuedKinds(), before);
-  EXPECT_EQ(G().modifier_state, 99u);
+  EXPECT_EQ(Znmodifiers, 99u);
 }
 
 TEST_F(ZnEventQueueTest, GetMouseClickTakesTheMouseEventsUpToTheReleaseAndKeepsTheRest) {
-  stack.window_origin = {5, 5};
-  G().mouse_stack = &stack;
-  G().mouse_location = {1, 1};
+  stack.window_origin = ZnPoint{5, 5};
+  Znmousestack.Set(&stack);
+  Znmouseloc = ZnPoint{1, 1};
   ASSERT_TRUE(ZnEventQueuePostMousePosition(&stack, 0, 0, 25, 35));
   ASSERT_TRUE(ZnEventQueuePostMousePress(&stack, 0, 0, kZnMousePressPressed, 0));
   ASSERT_TRUE(ZnEventQueuePostKeyPress(&stack, 0, u'a', 1));
@@ -591,16 +598,16 @@ TEST_F(ZnEventQueueTest, GetMouseClickTakesTheMouseEventsUpToTheReleaseAndKeepsT
   ASSERT_TRUE(ZnEventQueuePostMousePosition(&stack, 0, 0, 50, 50));
   EXPECT_TRUE(ZnEventQueueGetMouseClick(1));
   EXPECT_EQ(QueuedKinds(), (std::vector<uint32_t>{12, 10}));
-  EXPECT_EQ(G().modifier_state, 7u);
-  EXPECT_EQ(G().click_stack, &stack);
-  EXPECT_EQ(G().click_location.x, 20);
-  EXPECT_EQ(G().click_location.y, 30);
+  EXPECT_EQ(Znmodifiers, 7u);
+  EXPECT_EQ(Znclickstack.Get(), &stack);
+  EXPECT_EQ(Znclickloc.x, 20);
+  EXPECT_EQ(Znclickloc.y, 30);
   EXPECT_TRUE(Operations().empty());
 }
 
 TEST_F(ZnEventQueueTest, GetMouseClickMatchesTheButtonAndFallsBackToTheMouseLocation) {
-  G().mouse_stack = &stack;
-  G().mouse_location = {8, 9};
+  Znmousestack.Set(&stack);
+  Znmouseloc = ZnPoint{8, 9};
   ASSERT_TRUE(ZnEventQueuePostMousePress(&stack, 0, 0, kZnMousePressPressed, 0));
   ASSERT_TRUE(ZnEventQueuePostMousePress(&stack, 0, 0, kZnMousePressReleased, 0));
   ASSERT_TRUE(ZnEventQueuePostMousePress(&stack, 0, 0, kZnMousePressPressed, 1));
@@ -609,12 +616,12 @@ TEST_F(ZnEventQueueTest, GetMouseClickMatchesTheButtonAndFallsBackToTheMouseLoca
   EXPECT_EQ(QueuedKinds().size(), 4u);
   EXPECT_TRUE(ZnEventQueueGetMouseClick(2));  // the second button's click, and all before it
   EXPECT_TRUE(QueuedKinds().empty());
-  EXPECT_EQ(G().click_location.x, 8);
-  EXPECT_EQ(G().click_location.y, 9);
+  EXPECT_EQ(Znclickloc.x, 8);
+  EXPECT_EQ(Znclickloc.y, 9);
 }
 
 TEST_F(ZnEventQueueTest, FlushStackDropsTheEventsOfTheStackAndOfVanishedStacks) {
-  auto* vanished = new ZnDispatchObjectStandIn;
+  auto* vanished = new DispatchObjectDouble;
   ASSERT_TRUE(ZnEventQueuePostKeyPress(&stack, 0, u'a', 1));
   ASSERT_TRUE(ZnEventQueuePostQuit());
   ASSERT_TRUE(ZnEventQueuePostMousePosition(&other_stack, 0, 0, 1, 1));
@@ -685,7 +692,7 @@ TEST_F(ZnEventQueueTest, OtherThreadsAreRefused) {
   for (bool result : results) EXPECT_FALSE(result);
   EXPECT_FALSE(error_pending);
   EXPECT_EQ(QueuedKinds(), (std::vector<uint32_t>{1}));
-  EXPECT_EQ(G().wake_count, 1u);
+  EXPECT_EQ(G().screen->wakes, 1u);
   EXPECT_EQ(handle->count, 2u);  // a refused post leaves the count with the caller
   handle->Release();
 }

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/deletion_pool_hooks.h"
 #include "engine/notify_queue.h"
+#include "engine/objects_hooks.h"
 #include "engine/pending_messages.h"
 #include "engine/run_loop.h"
 #include "foundation/value.h"
@@ -36,7 +36,6 @@ bool FakeSystemWait(void* context, double seconds, int, bool* r_woken) {
 // and pop was asked for a dispatching wait.
 int s_pool_depth = 0;
 std::vector<bool> s_pool_calls;
-void NoPoolWork() {}
 void PushPool(bool active) {
   s_pool_depth += 1;
   s_pool_calls.push_back(active);
@@ -45,7 +44,7 @@ void PopPool(bool active) {
   s_pool_depth -= 1;
   s_pool_calls.push_back(active);
 }
-const ZnDeletionPoolHooks kCountingPools = {NoPoolWork, NoPoolWork, NoPoolWork, PushPool, PopPool};
+const ZnEngineObjectsHooks kCountingPools = {.push_pool = PushPool, .pop_pool = PopPool};
 
 class EventWaitTest : public ::testing::Test {
  protected:
@@ -53,28 +52,28 @@ class EventWaitTest : public ::testing::Test {
     ASSERT_TRUE(ZnNotifyInitialize());
     s_pool_depth = 0;
     s_pool_calls.clear();
-    ZnEngineSetDeletionPoolHooks(&kCountingPools);
+    ZnEngineSetObjectsHooks(&kCountingPools);
     ResetScreenTestState();
     s_now = 100.0;
     ZnScreenSetClock(&FakeClock, nullptr);
     wait.SetSystemWait(&FakeSystemWait, &sleeper);
   }
   void TearDown() override {
-    ZnEngineSetDeletionPoolHooks(nullptr);
+    ZnEngineSetObjectsHooks(nullptr);
     ZnScreenSetClock(nullptr, nullptr);
     ResetScreenTestState();
     ZnNotifyFinalize();
   }
 
-  uint32_t CountOperation(ZnScreenObjectOperation operation) {
+  uint32_t CountOperation(ScreenObjectOperation operation) {
     uint32_t count = 0;
-    for (uint32_t i = 0; i < Znscreenobjectlog.call_count; i += 1) {
-      if (Znscreenobjectlog.calls[i].operation == operation) count += 1;
+    for (uint32_t i = 0; i < g_screen_object_log.call_count; i += 1) {
+      if (g_screen_object_log.calls[i].operation == operation) count += 1;
     }
     return count;
   }
 
-  ZnScreenObjectStandIn object;
+  ScreenObjectDouble object;
   ZnPendingMessages messages;
   ZnObjectMoves moves;
   ZnRunloopActions actions;
@@ -109,10 +108,10 @@ TEST_F(EventWaitTest, AWaitPushesADeletionPoolAndPopsItWithItsDispatchFlag) {
 
 TEST_F(EventWaitTest, MessagesAreDeliveredAtTheirTimesWithinOneWait) {
   std::vector<double> delivered_at;
-  Znscreenobjectlog.after_delivery = [](void* context) {
+  g_screen_object_log.after_delivery = [](void* context) {
     static_cast<std::vector<double>*>(context)->push_back(s_now);
   };
-  Znscreenobjectlog.after_delivery_context = &delivered_at;
+  g_screen_object_log.after_delivery_context = &delivered_at;
   Held late(MakeName("late"));
   Held early(MakeName("early"));
   ASSERT_TRUE(messages.AddMessageAt(&object, late.get(), 101.0, nullptr, nullptr));
@@ -138,7 +137,7 @@ TEST_F(EventWaitTest, AnyEventEndsTheWaitAfterOneDelivery) {
   EXPECT_FALSE(wait.Wait(10.0, true, true));
   EXPECT_EQ(wait.LastOutcome(), ZnWaitOutcome::kHandled);
   EXPECT_EQ(s_now, 100.5);
-  EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kDeliverPendingMessage), 1u);
+  EXPECT_EQ(CountOperation(ScreenObjectOperation::kDeliverPendingMessage), 1u);
   EXPECT_EQ(messages.Count(), 1u);
 }
 
@@ -147,9 +146,9 @@ TEST_F(EventWaitTest, WithoutDispatchScriptMessagesWaitForALaterWait) {
   uint32_t id = 0;
   ASSERT_TRUE(messages.SendMessageInTime(&object, script.get(), 100.25, nullptr, &id));
   EXPECT_FALSE(wait.Wait(1.0, false, false));
-  EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kDeliverPendingMessage), 0u);
+  EXPECT_EQ(CountOperation(ScreenObjectOperation::kDeliverPendingMessage), 0u);
   EXPECT_FALSE(wait.Wait(0.0, true, false));
-  EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kDeliverPendingMessage), 1u);
+  EXPECT_EQ(CountOperation(ScreenObjectOperation::kDeliverPendingMessage), 1u);
 }
 
 TEST_F(EventWaitTest, QuitEndsTheWaitWithTrue) {
@@ -182,23 +181,23 @@ TEST_F(EventWaitTest, AMoveOfFourHundredPixelsEndsAfterTwoSeconds) {
     wait.Wait(0.0, true, false);
     EXPECT_EQ(object.rect.x, c.x) << c.time;
   }
-  EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kSendMessage), 0u);
+  EXPECT_EQ(CountOperation(ScreenObjectOperation::kSendMessage), 0u);
 
   // The rest in one wait: the wait wakes at the sync rate and the object
   // only moves forward until it stops at the end.
-  uint32_t before = Znscreenobjectlog.call_count;
+  uint32_t before = g_screen_object_log.call_count;
   EXPECT_FALSE(wait.Wait(1.0, true, false));
   EXPECT_TRUE(moves.IsEmpty());
   EXPECT_EQ(object.rect.x, 390);
   int32_t last_x = 290;
-  for (uint32_t i = before; i < Znscreenobjectlog.call_count; i += 1) {
-    const ZnScreenObjectCallStandIn& call = Znscreenobjectlog.calls[i];
-    if (call.operation != ZnScreenObjectOperation::kApplyNewRect) continue;
+  for (uint32_t i = before; i < g_screen_object_log.call_count; i += 1) {
+    const ScreenObjectCall& call = g_screen_object_log.calls[i];
+    if (call.operation != ScreenObjectOperation::kApplyNewRect) continue;
     EXPECT_GT(call.rect.x, last_x);
     last_x = call.rect.x;
   }
   EXPECT_EQ(last_x, 390);
-  EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kSendMessage), 1u);
+  EXPECT_EQ(CountOperation(ScreenObjectOperation::kSendMessage), 1u);
   // While the object moved the wait woke at the sync rate; once it stopped,
   // the wait slept to its end in one go.
   ASSERT_GE(sleeper.sleeps.size(), 2u);
@@ -234,7 +233,7 @@ TEST_F(EventWaitThreadTest, AWorkersPushWakesAWaitWhoseEndIsFarAway) {
 
 TEST_F(EventWaitThreadTest, AMessageAddedByAWorkerIsDeliveredAtItsTime) {
   // The delivery ends the otherwise hour-long wait by quitting.
-  Znscreenobjectlog.after_delivery = [](void*) { Znquit = 1; };
+  g_screen_object_log.after_delivery = [](void*) { Znquit = 1; };
   ZnNameRef name = ZnNAME("fromWorker");
   std::thread worker([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -243,7 +242,7 @@ TEST_F(EventWaitThreadTest, AMessageAddedByAWorkerIsDeliveredAtItsTime) {
   EXPECT_TRUE(wait.Wait(3600.0, true, false));
   worker.join();
   EXPECT_EQ(wait.LastOutcome(), ZnWaitOutcome::kQuit);
-  EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kDeliverPendingMessage), 1u);
+  EXPECT_EQ(CountOperation(ScreenObjectOperation::kDeliverPendingMessage), 1u);
   EXPECT_EQ(messages.Count(), 0u);
 }
 

@@ -1,7 +1,6 @@
 // Loading native libraries: the system's search, the second try in the
 // engine's folder, the dispatcher's name table, symbols and failures.
 #include "engine/library_loading.h"
-#include "start/library_loading_standin.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -11,20 +10,45 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/engine_globals.h"
+#include "engine/objects_hooks.h"
 #include "test_values.h"
 
 namespace {
 
+// The dispatcher's table of library names, played with one entry (both
+// retained; null: none).
+ZnStringRef g_mapped_name = nullptr;
+ZnStringRef g_mapped_path = nullptr;
+
+bool MapLibraryName(ZnStringRef name, ZnStringRef* r_path) {
+  if (g_mapped_name == nullptr || g_mapped_path == nullptr || ZnStringIsEmpty(g_mapped_path)) return false;
+  if (!ZnStringIsEqualTo(name, g_mapped_name, kZnStringOptionExact)) return false;
+  *r_path = static_cast<ZnStringRef>(ZnValueRetain(g_mapped_path));
+  return true;
+}
+
+const ZnEngineObjectsHooks kLibraryNames = {.map_library_name = MapLibraryName};
+
+void ReplaceString(ZnStringRef& slot, ZnStringRef value) {
+  if (slot != nullptr) ZnValueRelease(slot);
+  slot = value;
+}
+
 class ZnLibraryLoading : public testing::Test {
  protected:
   void SetUp() override {
-    ZnLibraryGlobalsStandInReset();
+    ZnEngineSetObjectsHooks(&kLibraryNames);
+    ReplaceString(Znenginepath, nullptr);
     char pattern[] = "/tmp/kestrova-lib-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
   }
   void TearDown() override {
-    ZnLibraryGlobalsStandInReset();
+    ZnEngineSetObjectsHooks(nullptr);
+    ReplaceString(Znenginepath, nullptr);
+    ReplaceString(g_mapped_name, nullptr);
+    ReplaceString(g_mapped_path, nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
@@ -49,10 +73,7 @@ class ZnLibraryLoading : public testing::Test {
     std::filesystem::create_symlink(target, link);
   }
 
-  void SetEnginePath(const std::string& path) {
-    ZnValueRelease(ZnEngineGlobalsForLibraries.engine_path);
-    ZnEngineGlobalsForLibraries.engine_path = MakeString(path);
-  }
+  void SetEnginePath(const std::string& path) { ReplaceString(Znenginepath, MakeString(path)); }
 
   std::string folder_;
 };
@@ -114,16 +135,15 @@ TEST_F(ZnLibraryLoading, NotFoundByTheSystemIsLookedForBesideTheEngine) {
 TEST_F(ZnLibraryLoading, TheDispatchersTableMapsNames) {
   std::string file = ZlibFile();
   ASSERT_FALSE(file.empty());
-  ZnEngineGlobalsForLibraries.mapped_name = MakeString("compression");
-  ZnEngineGlobalsForLibraries.mapped_path = MakeString(file);
+  ReplaceString(g_mapped_name, MakeString("compression"));
+  ReplaceString(g_mapped_path, MakeString(file));
   void* library = ZnUtilLoadLibraryCString("compression");
   ASSERT_NE(library, nullptr);
   EXPECT_NE(ZnUtilLibrarySymbol(library, "deflate"), nullptr);
   ZnUtilUnloadLibrary(library);
 
   // An empty mapped path leaves the name as it is.
-  ZnValueRelease(ZnEngineGlobalsForLibraries.mapped_path);
-  ZnEngineGlobalsForLibraries.mapped_path = MakeString("");
+  ReplaceString(g_mapped_path, MakeString(""));
   EXPECT_EQ(ZnUtilLoadLibraryCString("compression"), nullptr);
 }
 

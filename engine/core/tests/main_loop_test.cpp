@@ -7,16 +7,16 @@
 #include <cstring>
 #include <thread>
 
+#include "doubles/objects_double.h"
+#include "doubles/screen_object_double.h"
 #include "engine/constant_names.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/notify_queue.h"
 #include "engine/process_entry.h"
+#include "engine/run_loop.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
-#include "screen/screen_object_standin.h"
-#include "start/objects_standin.h"
-#include "start/system_services_standin.h"
 #include "test_values.h"
 #include "winapi/fiber.h"
 
@@ -43,17 +43,20 @@ bool ProbeWait(void*, double seconds, int, bool* r_woken) {
 
 double FixedClock(void*) { return 1000.0; }
 
-// A headless engine started and shut down around each test.
+// A headless engine started and shut down around each test, over doubles of
+// the object model and of the platform's sockets.
 class MainLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ObjectsDoubleInstall(&objects_);
+    SocketsDoubleInstall(&sockets_);
     argv_ = MakeString("/opt/kestrova/kestrova");
     ZnStringRef u = MakeString("-u");
     ZnStringRef argv[] = {argv_, u};
     ZnStringRef envp[] = {nullptr};
     ASSERT_TRUE(ZnEngineInitialize(2, argv, envp));
     ZnValueRelease(u);
-    ZnSentMessagesStandInClear();
+    objects_.messages.clear();
     g_probe = WaitProbe();
     ZnScreenSetClock(&FixedClock, nullptr);
     ASSERT_NE(Znscreen, nullptr);
@@ -62,49 +65,57 @@ class MainLoopTest : public ::testing::Test {
   void TearDown() override {
     Zndefaultstack.Set(nullptr);
     Znstaticdefaultstack.Set(nullptr);
-    Znsocketcountstandin = 0;
+    objects_.open_stacks.clear();
+    sockets_.open_sockets = 0;
     ZnScreenSetClock(nullptr, nullptr);
     ZnEngineShutdown();
     ZnValueRelease(argv_);
     Znstacksize = Znpendingstacksize = kZnDefaultStackSize;
+    SocketsDoubleRemove();
+    ObjectsDoubleRemove();
   }
+  ObjectsDouble objects_;
+  SocketsDouble sockets_;
   ZnStringRef argv_ = nullptr;
 };
 
 TEST_F(MainLoopTest, NothingLeftSendsShutDownAndQuits) {
-  ZnStackStandIn stack;
-  ZnStackStandIn card;
+  StackDouble stack;
+  StackDouble card;
   stack.current_card = &card;
   Zndefaultstack.Set(&stack);
   ZnEngineMainLoopStep();
   EXPECT_EQ(Znquit, 1u);
   EXPECT_EQ(g_probe.waits, 0u);
-  ASSERT_EQ(ZnSentMessagesStandInCount(), 1u);
-  EXPECT_EQ(ZnSentMessageStandInAt(0).target, &card);
-  EXPECT_STREQ(ZnSentMessageStandInAt(0).message, "shutDown");
+  ASSERT_EQ(objects_.messages.size(), 1u);
+  EXPECT_EQ(objects_.messages[0].target, &card);
+  EXPECT_EQ(objects_.messages[0].message, "shutDown");
   Zndefaultstack.Set(nullptr);
 }
 
 TEST_F(MainLoopTest, NothingLeftWithoutADefaultStackStillQuits) {
   ZnEngineMainLoopStep();
   EXPECT_EQ(Znquit, 1u);
-  EXPECT_EQ(ZnSentMessagesStandInCount(), 0u);
+  EXPECT_TRUE(objects_.messages.empty());
 }
 
 TEST_F(MainLoopTest, AnOpenSocketOrStackKeepsTheEngineAlive) {
   struct Case {
+    bool headless;
     uint32_t sockets;
     bool open_stack;
     uint16_t iconified;
     bool pending;
   };
-  const Case cases[] = {{1, false, 0, false}, {0, true, 0, false}, {0, false, 1, false}, {0, false, 0, true}};
-  ZnStackStandIn stack;
+  // Headless, open and iconified stacks wait for nobody: only what can wake
+  // the wait keeps the engine going.
+  const Case cases[] = {{true, 1, false, 0, false},  {false, 0, true, 0, false}, {false, 0, false, 1, false},
+                        {true, 0, false, 0, true},   {false, 1, false, 0, false}, {false, 0, false, 0, true}};
+  StackDouble stack;
   for (const Case& c : cases) {
-    Znsocketcountstandin = c.sockets;
-    if (c.open_stack) {
-      ASSERT_TRUE(Znopenstacksstandin->Add(&stack));
-    }
+    Znnoui = c.headless;
+    sockets_.open_sockets = c.sockets;
+    if (c.open_stack) objects_.open_stacks.push_back(&stack);
     Zniconifiedstacks = c.iconified;
     // A message long before it is due.
     if (c.pending) {
@@ -115,11 +126,56 @@ TEST_F(MainLoopTest, AnOpenSocketOrStackKeepsTheEngineAlive) {
     EXPECT_EQ(Znquit, 0u);
     EXPECT_EQ(g_probe.waits, waits + 1);
     EXPECT_DOUBLE_EQ(g_probe.last_seconds, 60.0);
-    Znopenstacksstandin->CloseAll();
-    Znsocketcountstandin = 0;
+    objects_.open_stacks.clear();
+    sockets_.open_sockets = 0;
     Zniconifiedstacks = 0;
     Znscreen->PendingMessages().CancelMessagesForObject(&stack, nullptr, nullptr);
   }
+  Znnoui = true;
+}
+
+TEST_F(MainLoopTest, HeadlessAnOpenStackWithNothingToWakeItEnds) {
+  StackDouble stack;
+  StackDouble card;
+  stack.current_card = &card;
+  Zndefaultstack.Set(&stack);
+  objects_.open_stacks.push_back(&stack);
+  Zniconifiedstacks = 1;
+  ZnEngineMainLoopStep();
+  EXPECT_EQ(Znquit, 1u);
+  EXPECT_EQ(Znexitcode, 0);
+  EXPECT_EQ(g_probe.waits, 0u);
+  ASSERT_EQ(objects_.messages.size(), 1u);
+  EXPECT_EQ(objects_.messages[0].message, "shutDown");
+  objects_.open_stacks.clear();
+  Zniconifiedstacks = 0;
+  Zndefaultstack.Set(nullptr);
+}
+
+TEST_F(MainLoopTest, EndingByItselfAfterAReportedScriptErrorExitsWithOne) {
+  Znreportedscripterrors = 2;
+  ZnEngineMainLoopStep();
+  EXPECT_EQ(Znquit, 1u);
+  EXPECT_EQ(Znexitcode, 1);
+}
+
+// Each source that may still wake the wait keeps a headless engine waiting;
+// once it is gone the next step ends.
+TEST_F(MainLoopTest, HeadlessWhatCanWakeTheWaitKeepsTheEngineWaiting) {
+  ZnRunloopActionRef action = nullptr;
+  ASSERT_TRUE(Znscreen->RunloopActions().Add([](void*) {}, nullptr, &action));
+  ZnEngineMainLoopStep();
+  EXPECT_EQ(Znquit, 0u);
+  Znscreen->RunloopActions().Remove(action);
+
+  ZnNotifyRetainSource();
+  ZnEngineMainLoopStep();
+  EXPECT_EQ(Znquit, 0u);
+  ZnNotifyReleaseSource();
+  EXPECT_EQ(g_probe.waits, 2u);
+
+  ZnEngineMainLoopStep();
+  EXPECT_EQ(Znquit, 1u);
 }
 
 // The program's screen is the base screen: a step sleeps in its wait until
@@ -128,8 +184,8 @@ TEST_F(MainLoopTest, AnOpenSocketOrStackKeepsTheEngineAlive) {
 TEST_F(MainLoopTest, TheMainLoopWakesForWorkFromAnotherThread) {
   ZnScreenSetClock(nullptr, nullptr);
   Znscreen->EventWait().SetSystemWait(nullptr, nullptr);
-  Znsocketcountstandin = 1;
-  ZnScreenObjectStandIn target;
+  sockets_.open_sockets = 1;
+  ScreenObjectDouble target;
   std::atomic<bool> notified{false};
   std::thread worker([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -143,20 +199,20 @@ TEST_F(MainLoopTest, TheMainLoopWakesForWorkFromAnotherThread) {
   // which the step after delivers (or the same one, when it came first).
   ZnEngineMainLoopStep();
   EXPECT_TRUE(notified.load());
-  while (Znscreenobjectlog.call_count == 0) ZnEngineMainLoopStep();
+  while (g_screen_object_log.call_count == 0) ZnEngineMainLoopStep();
   worker.join();
-  ASSERT_EQ(Znscreenobjectlog.call_count, 1u);
-  EXPECT_EQ(Znscreenobjectlog.calls[0].operation, ZnScreenObjectOperation::kDeliverPendingMessage);
-  EXPECT_EQ(Znscreenobjectlog.calls[0].target, &target);
-  ZnScreenObjectLogReset();
+  ASSERT_EQ(g_screen_object_log.call_count, 1u);
+  EXPECT_EQ(g_screen_object_log.calls[0].operation, ScreenObjectOperation::kDeliverPendingMessage);
+  EXPECT_EQ(g_screen_object_log.calls[0].target, &target);
+  ScreenObjectLogReset();
   EXPECT_EQ(Znquit, 0u);
 }
 
 TEST_F(MainLoopTest, AStepResetsLocksAndRestoresTheDefaultStack) {
-  Znsocketcountstandin = 1;
-  ZnStackStandIn static_stack;
-  ZnStackStandIn other;
-  ZnStackStandIn trace;
+  sockets_.open_sockets = 1;
+  StackDouble static_stack;
+  StackDouble other;
+  StackDouble trace;
   Znstaticdefaultstack.Set(&static_stack);
   Zndefaultstack.Set(&other);
   Zntracetarget.Set(&trace);
@@ -172,24 +228,27 @@ TEST_F(MainLoopTest, AStepResetsLocksAndRestoresTheDefaultStack) {
   EXPECT_EQ(Znlockscreen, 0u);
   EXPECT_EQ(Zndefaultstack.Get(), &static_stack);
   EXPECT_EQ(Zntracetarget.GetHandle(), nullptr);
-  ASSERT_EQ(ZnSentMessagesStandInCount(), 1u);
-  EXPECT_STREQ(ZnSentMessageStandInAt(0).message, "traceDone");
+  ASSERT_EQ(objects_.messages.size(), 1u);
+  EXPECT_EQ(objects_.messages[0].message, "traceDone");
   EXPECT_EQ(Znsignalcounts[0], 0u);
+  // The interrupt alarm is cancelled at the end of the step.
+  EXPECT_EQ(sockets_.alarms_cancelled, 1u);
   Znstaticdefaultstack.Set(nullptr);
   Zndefaultstack.Set(nullptr);
 }
 
 TEST_F(MainLoopTest, PendingStackDeletionsRunWithMessagesLocked) {
-  Znsocketcountstandin = 1;
-  ZnStackStandIn a;
-  ZnStackStandIn b;
+  sockets_.open_sockets = 1;
+  StackDouble a;
+  StackDouble b;
   b.deletable = false;
-  ASSERT_TRUE(Zndeletedstacksstandin->Add(&a));
-  ASSERT_TRUE(Zndeletedstacksstandin->Add(&b));
+  objects_.stacks_to_delete = {&a, &b};
   ZnEngineMainLoopStep();
-  EXPECT_TRUE(Zndeletedstacksstandin->IsEmpty());
+  EXPECT_TRUE(objects_.stacks_to_delete.empty());
   EXPECT_TRUE(a.deleted);
   EXPECT_FALSE(b.deleted);
+  EXPECT_TRUE(objects_.deleted_with_messages_locked);
+  EXPECT_TRUE(objects_.deleted_with_errors_suppressed);
   EXPECT_FALSE(Znlockmessages);
   EXPECT_EQ(Znerrorsuppressdepth, 0u);
 }
@@ -210,8 +269,8 @@ TEST_F(MainLoopTest, MarkedScriptListEntriesAreDeleted) {
 }
 
 TEST_F(MainLoopTest, SavedLocksHoldHandlesThatOutliveTheirObjects) {
-  auto* card = new ZnStackStandIn;
-  ZnStackStandIn target;
+  auto* card = new StackDouble;
+  StackDouble target;
   Zndynamiccard.Set(card);
   Znerrordialogtarget.Set(&target);
   Znlockmessages = true;
@@ -245,7 +304,7 @@ TEST_F(MainLoopTest, SavedLocksHoldHandlesThatOutliveTheirObjects) {
 }
 
 TEST_F(MainLoopTest, BusyCursorFollowsLockCursor) {
-  ZnStackStandIn stack;
+  StackDouble stack;
   ZnEngineShowBusyCursor(&stack, true);
   EXPECT_TRUE(Znbusycursor);
   EXPECT_EQ(stack.cursor_resets, 1u);
@@ -263,6 +322,7 @@ TEST_F(MainLoopTest, BusyCursorFollowsLockCursor) {
 struct Driver {
   uint32_t waits = 0;
   uint32_t new_size = 0;
+  SocketsDouble* sockets = nullptr;
   // The stack size of the fiber each step ran on.
   size_t step_stacks[3] = {};
   uint32_t bottoms_on_fiber = 0;
@@ -280,7 +340,7 @@ void DriveWait(void* context) {
   }
   driver->waits += 1;
   if (driver->waits == 1) Znpendingstacksize = driver->new_size;
-  if (driver->waits == 3) Znsocketcountstandin = 0;
+  if (driver->waits == 3) driver->sockets->open_sockets = 0;
 }
 
 class MainLoopFiberTest : public MainLoopTest {
@@ -312,10 +372,11 @@ TEST_F(MainLoopFiberTest, AStackSizeChangeMakesExactlyOneNewFiber) {
   for (const Case& c : cases) {
     Driver driver;
     driver.new_size = c.request;
+    driver.sockets = &sockets_;
     Znquit = 0;
     Znstacksize = Znpendingstacksize = kZnDefaultStackSize;
     Znrecursionlimit = kZnDefaultRecursionLimit;
-    Znsocketcountstandin = 1;
+    sockets_.open_sockets = 1;
     g_probe.hook = DriveWait;
     g_probe.context = &driver;
     uint32_t fibers = 0;

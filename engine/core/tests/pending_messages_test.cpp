@@ -59,21 +59,21 @@ class PendingMessagesTest : public ::testing::Test {
   }
   std::vector<std::string> DeliveredNames() {
     std::vector<std::string> names;
-    for (uint32_t i = 0; i < Znscreenobjectlog.call_count; i += 1) {
-      const ZnScreenObjectCallStandIn& call = Znscreenobjectlog.calls[i];
-      if (call.operation == ZnScreenObjectOperation::kDeliverPendingMessage) names.push_back(NameText(call.name));
+    for (uint32_t i = 0; i < g_screen_object_log.call_count; i += 1) {
+      const ScreenObjectCall& call = g_screen_object_log.calls[i];
+      if (call.operation == ScreenObjectOperation::kDeliverPendingMessage) names.push_back(NameText(call.name));
     }
     return names;
   }
   bool Handle(bool dispatch, double* r_deadline = nullptr) {
     double now = s_now;
     double deadline = 1e9;
-    bool delivered = messages.HandlePendingMessages(&now, &deadline, dispatch, nullptr);
+    bool delivered = messages.HandlePendingMessages(&now, &deadline, dispatch);
     if (r_deadline != nullptr) *r_deadline = deadline;
     return delivered;
   }
 
-  ZnScreenObjectStandIn object;
+  ScreenObjectDouble object;
   ZnPendingMessages messages;
 };
 
@@ -110,7 +110,7 @@ TEST_F(PendingMessagesTest, OneDeliveryPerCallAndNowIsRenewed) {
   double now = 100.0;
   double deadline = 200.0;
   s_now = 100.25;  // the clock moves on during delivery
-  EXPECT_TRUE(messages.HandlePendingMessages(&now, &deadline, true, nullptr));
+  EXPECT_TRUE(messages.HandlePendingMessages(&now, &deadline, true));
   EXPECT_EQ(DeliveredNames(), std::vector<std::string>{"first"});
   EXPECT_EQ(now, 100.25);
   // The remaining message is due: the deadline comes down to its time.
@@ -126,10 +126,10 @@ TEST_F(PendingMessagesTest, ParametersReachTheTarget) {
   ASSERT_TRUE(messages.AddMessage(&object, name.get(), nullptr, two.get()));  // no first: none
   ASSERT_TRUE(Handle(true));
   ASSERT_TRUE(Handle(true));
-  ASSERT_EQ(Znscreenobjectlog.call_count, 2u);
-  EXPECT_EQ(Znscreenobjectlog.calls[0].parameter_count, 2u);
-  EXPECT_EQ(Znscreenobjectlog.calls[0].first_value, one.get());
-  EXPECT_EQ(Znscreenobjectlog.calls[1].parameter_count, 0u);
+  ASSERT_EQ(g_screen_object_log.call_count, 2u);
+  EXPECT_EQ(g_screen_object_log.calls[0].parameter_count, 2u);
+  EXPECT_EQ(g_screen_object_log.calls[0].first_value, one.get());
+  EXPECT_EQ(g_screen_object_log.calls[1].parameter_count, 0u);
 }
 
 TEST_F(PendingMessagesTest, WithoutDispatchScriptMessagesWaitAndIdleIsRescheduled) {
@@ -171,7 +171,7 @@ TEST_F(PendingMessagesTest, IdleWithNoIdleRateDoesNotLoop) {
 }
 
 TEST_F(PendingMessagesTest, DelayMessageLeavesExactlyOne) {
-  ZnScreenObjectStandIn other;
+  ScreenObjectDouble other;
   Held blink(MakeName("blink"));
   Held blink_upper(MakeName("BLINK"));
   Held value(MakeString("v"));
@@ -208,7 +208,7 @@ TEST_F(PendingMessagesTest, DelayMessageWithParameterReplacesOnlyThatValue) {
 }
 
 TEST_F(PendingMessagesTest, CancellingByObjectNameValueAndId) {
-  ZnScreenObjectStandIn other;
+  ScreenObjectDouble other;
   Held ping(MakeName("ping"));
   Held ping_upper(MakeName("PING"));
   Held pong(MakeName("pong"));
@@ -249,13 +249,13 @@ TEST_F(PendingMessagesTest, ReschedulingOnlyMovesLater) {
 }
 
 TEST_F(PendingMessagesTest, ADeadTargetsMessageVanishesSilently) {
-  auto doomed = std::make_unique<ZnScreenObjectStandIn>();
+  auto doomed = std::make_unique<ScreenObjectDouble>();
   Held name(MakeName("late"));
   ASSERT_TRUE(messages.AddMessage(doomed.get(), name.get(), nullptr, nullptr));
   doomed.reset();
   EXPECT_TRUE(Handle(true));
   EXPECT_EQ(messages.Count(), 0u);
-  EXPECT_EQ(Znscreenobjectlog.call_count, 0u);
+  EXPECT_EQ(g_screen_object_log.call_count, 0u);
 }
 
 TEST_F(PendingMessagesTest, DeliveryRunsWithLocksResetAndMayQueueMore) {
@@ -265,13 +265,13 @@ TEST_F(PendingMessagesTest, DeliveryRunsWithLocksResetAndMayQueueMore) {
     ZnObjectBase* object;
     bool lock_messages_seen;
   } context{&messages, &object, true};
-  Znscreenobjectlog.after_delivery = [](void* raw) {
+  g_screen_object_log.after_delivery = [](void* raw) {
     auto* context = static_cast<Context*>(raw);
     context->lock_messages_seen = Znlockmessages;
     // The array is not locked while a message is delivered.
     context->messages->AddMessage(context->object, ZnNAME("again"), nullptr, nullptr);
   };
-  Znscreenobjectlog.after_delivery_context = &context;
+  g_screen_object_log.after_delivery_context = &context;
   Held name(MakeName("first"));
   ASSERT_TRUE(messages.AddMessage(&object, name.get(), nullptr, nullptr));
   EXPECT_TRUE(Handle(true));
@@ -386,10 +386,10 @@ class ObjectMovesTest : public PendingMessagesTest {
     double deadline = 1e9;
     moves.Step(time, &deadline, &messages);
   }
-  uint32_t CountOperation(ZnScreenObjectOperation operation) {
+  uint32_t CountOperation(ScreenObjectOperation operation) {
     uint32_t count = 0;
-    for (uint32_t i = 0; i < Znscreenobjectlog.call_count; i += 1) {
-      if (Znscreenobjectlog.calls[i].operation == operation) count += 1;
+    for (uint32_t i = 0; i < g_screen_object_log.call_count; i += 1) {
+      if (g_screen_object_log.calls[i].operation == operation) count += 1;
     }
     return count;
   }
@@ -423,7 +423,7 @@ TEST_F(ObjectMovesTest, FourHundredPixelsAtTwoHundredTakeTwoSeconds) {
   // Placed on the first point at once (a control: through ApplyNewRect).
   EXPECT_EQ(object.rect.x, -10);
   EXPECT_EQ(object.rect.y, -10);
-  EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kApplyNewRect), 1u);
+  EXPECT_EQ(CountOperation(ScreenObjectOperation::kApplyNewRect), 1u);
 
   struct Case {
     double time;
@@ -434,13 +434,13 @@ TEST_F(ObjectMovesTest, FourHundredPixelsAtTwoHundredTakeTwoSeconds) {
     StepAt(c.time);
     EXPECT_EQ(object.rect.x, c.x) << c.time;
     EXPECT_EQ(object.rect.y, -10) << c.time;
-    EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kSendMessage), 0u);
+    EXPECT_EQ(CountOperation(ScreenObjectOperation::kSendMessage), 0u);
   }
   StepAt(102.0);
   EXPECT_EQ(object.rect.x, 390);
   EXPECT_TRUE(moves.IsEmpty());
-  ASSERT_EQ(CountOperation(ZnScreenObjectOperation::kSendMessage), 1u);
-  const ZnScreenObjectCallStandIn& last = Znscreenobjectlog.calls[Znscreenobjectlog.call_count - 1];
+  ASSERT_EQ(CountOperation(ScreenObjectOperation::kSendMessage), 1u);
+  const ScreenObjectCall& last = g_screen_object_log.calls[g_screen_object_log.call_count - 1];
   EXPECT_EQ(NameText(last.name), "moveStopped");
   EXPECT_EQ(last.target, &object);
 }
@@ -462,8 +462,8 @@ TEST_F(ObjectMovesTest, SegmentsKeepTheTotalTime) {
   }
   EXPECT_TRUE(moves.IsEmpty());
   // Quiet: no message, and a non-control never went through ApplyNewRect.
-  EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kSendMessage), 0u);
-  EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kApplyNewRect), 0u);
+  EXPECT_EQ(CountOperation(ScreenObjectOperation::kSendMessage), 0u);
+  EXPECT_EQ(CountOperation(ScreenObjectOperation::kApplyNewRect), 0u);
 }
 
 TEST_F(ObjectMovesTest, LockingMovesDelaysTheEndByTheLockedTime) {
@@ -489,7 +489,7 @@ TEST_F(ObjectMovesTest, LockingMovesDelaysTheEndByTheLockedTime) {
 }
 
 TEST_F(ObjectMovesTest, AMoveWhoseObjectIsDeletedEndsWithoutAMessage) {
-  auto doomed = std::make_unique<ZnScreenObjectStandIn>();
+  auto doomed = std::make_unique<ScreenObjectDouble>();
   double duration = 0.0;
   ASSERT_TRUE(moves.Start(doomed.get(), Points({{0, 0}, {400, 0}}), 2, &duration, false));
   duration = 0.0;
@@ -499,7 +499,7 @@ TEST_F(ObjectMovesTest, AMoveWhoseObjectIsDeletedEndsWithoutAMessage) {
   EXPECT_EQ(moves.Find(&object) != nullptr, true);
   StepAt(101.0);
   EXPECT_TRUE(moves.IsEmpty());
-  EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kSendMessage), 1u);  // only the live object's
+  EXPECT_EQ(CountOperation(ScreenObjectOperation::kSendMessage), 1u);  // only the live object's
 }
 
 TEST_F(ObjectMovesTest, WithLockMessagesTheEndIsQueued) {
@@ -507,7 +507,7 @@ TEST_F(ObjectMovesTest, WithLockMessagesTheEndIsQueued) {
   double duration = 0.0;
   ASSERT_TRUE(moves.Start(&object, Points({{0, 0}, {40, 0}}), 2, &duration, false));
   StepAt(101.0);
-  EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kSendMessage), 0u);
+  EXPECT_EQ(CountOperation(ScreenObjectOperation::kSendMessage), 0u);
   ASSERT_EQ(messages.Count(), 1u);
   EXPECT_EQ(NameAt(0), "moveStopped");
 }
@@ -520,7 +520,7 @@ TEST_F(ObjectMovesTest, StopPlacesOnTheLastPointWithoutAMessage) {
   EXPECT_TRUE(moves.IsEmpty());
   EXPECT_EQ(object.rect.x, 35);
   EXPECT_EQ(object.rect.y, 65);
-  EXPECT_EQ(CountOperation(ZnScreenObjectOperation::kSendMessage), 0u);
+  EXPECT_EQ(CountOperation(ScreenObjectOperation::kSendMessage), 0u);
 }
 
 TEST_F(ObjectMovesTest, ShortPathsAreRefused) {
@@ -583,11 +583,11 @@ TEST_F(PendingMessagesTest, SignalsGoToTheDefaultCard) {
   Znsignalcounts[0] = 2;
   Znsignalcounts[1] = 1;
   ZnScreenDeliverSignals();
-  ASSERT_EQ(Znscreenobjectlog.call_count, 3u);
+  ASSERT_EQ(g_screen_object_log.call_count, 3u);
   const char* expected[] = {"1", "1", "2"};
   for (uint32_t i = 0; i < 3; i += 1) {
-    const ZnScreenObjectCallStandIn& call = Znscreenobjectlog.calls[i];
-    EXPECT_EQ(call.operation, ZnScreenObjectOperation::kSendMessageWithValue);
+    const ScreenObjectCall& call = g_screen_object_log.calls[i];
+    EXPECT_EQ(call.operation, ScreenObjectOperation::kSendMessageWithValue);
     EXPECT_EQ(NameText(call.name), "signal");
     Held text(MakeString(expected[i]));
     EXPECT_TRUE(ZnStringIsEqualTo(call.first_value, text.get(), 0)) << i;

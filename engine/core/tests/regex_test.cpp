@@ -1,4 +1,5 @@
 #include "engine/regex.h"
+#include "winapi/fiber.h"
 
 #include <gtest/gtest.h>
 
@@ -400,24 +401,62 @@ TEST_F(RegexTest, DeeplyNestedPatternOnASmallStack) {
   EXPECT_EQ(LastError(), "expression too big");
 }
 
-TEST_F(RegexTest, RecordedStackLowBoundsTheRecursion) {
-  unsigned long thread_limit = 0;
-  unsigned long fiber_limit = 0;
-  unsigned long restored_limit = 0;
-  RunOnStack(8 * kFiberStackSize, [&] {
-    thread_limit = ZnRegexMatchRecursionLimit();
-    const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    ZnRegexSetStackLow(here - 256 * 1024);
-    fiber_limit = ZnRegexMatchRecursionLimit();
-    ZnRegexSetStackLow(here);  // nothing left
-    EXPECT_EQ(ZnRegexMatchRecursionLimit(), 1u);
-    ZnRegexSetStackLow(nullptr);
-    restored_limit = ZnRegexMatchRecursionLimit();
+// Runs `body` on a fiber with a stack of `stack_size` bytes, made from the
+// calling thread (turned into a fiber for the while).
+template <typename Body>
+void RunOnFiber(size_t stack_size, Body body) {
+  struct Run {
+    Body* body;
+    void* caller;
+  };
+  void* caller = ConvertThreadToFiber(nullptr);
+  ASSERT_NE(caller, nullptr);
+  Run run{&body, caller};
+  auto entry = [](void* parameter) {
+    Run* run = static_cast<Run*>(parameter);
+    (*run->body)();
+    SwitchToFiber(run->caller);
+  };
+  void* fiber = CreateFiberEx(64 * 1024, stack_size, 0, entry, &run);
+  ASSERT_NE(fiber, nullptr);
+  SwitchToFiber(fiber);
+  DeleteFiber(fiber);
+  ConvertFiberToThread();
+}
+
+// Scripts run on fibers whose stacks lie outside the thread's: the
+// recursion limit comes from the running fiber's own stack, so patterns
+// that recurse match there as they do on the thread.
+TEST_F(RegexTest, MatchesOnAFiberAsOnTheThread) {
+  Held pattern(MakeString("(\\d+)\\.(\\d+)\\.(\\d+)"));
+  Held subject(MakeString("app-2.17.3"));
+  Held spaces(MakeString("^\\s+|\\s+$"));
+  Held padded(MakeString("   x   "));
+  ZnRegex* regex = Compile(pattern);
+  ZnRegex* trim = Compile(spaces);
+  ASSERT_NE(regex, nullptr);
+  ASSERT_NE(trim, nullptr);
+
+  bool thread_matched = ZnRegexExecute(regex, subject.get(), 0, 10);
+  bool fiber_matched = false;
+  bool trim_matched = false;
+  int32_t fiber_start = -1;
+  unsigned long small_limit = 0;
+  unsigned long large_limit = 0;
+  RunOnFiber(kFiberStackSize, [&] {
+    fiber_matched = ZnRegexExecute(regex, subject.get(), 0, 10);
+    fiber_start = regex->ranges[1].start;
+    trim_matched = ZnRegexExecute(trim, padded.get(), 0, 7);
+    large_limit = ZnRegexMatchRecursionLimit();
   });
-  ASSERT_GT(thread_limit, 0u);  // the library recurses on the stack
-  EXPECT_LT(fiber_limit, thread_limit);
-  EXPECT_GT(fiber_limit, 1u);
-  EXPECT_GT(restored_limit, 4 * fiber_limit);
+  RunOnFiber(kFiberStackSize / 4, [&] { small_limit = ZnRegexMatchRecursionLimit(); });
+  EXPECT_TRUE(thread_matched);
+  EXPECT_TRUE(fiber_matched);
+  EXPECT_EQ(fiber_start, 4);
+  EXPECT_TRUE(trim_matched);
+  // The limit follows the fiber's stack size.
+  EXPECT_GT(small_limit, 1u);
+  EXPECT_GT(large_limit, 3 * small_limit);
 }
 
 }  // namespace

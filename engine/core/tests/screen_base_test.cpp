@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/color_names.h"
+#include "engine/engine_globals.h"
 #include "engine/notify_queue.h"
+#include "engine/objects_hooks.h"
 #include "engine/screen.h"
-#include "screen/screen_globals_standin.h"
+#include "engine/screen_hooks.h"
 #include "screen_test_support.h"
 #include "foundation/foundation.h"
 #include "test_values.h"
@@ -18,13 +20,14 @@ class ScreenBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_lookup_ = ZnColorGetNameLookup();
-    ZnEngineGlobalsForScreenBase = ZnScreenBaseGlobalsStandIn{};
+    Znmodifiers = 0;
   }
   void TearDown() override {
-    ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
-    if (globals.menubar != nullptr) globals.menubar->Release();
-    if (globals.default_menubar != nullptr) globals.default_menubar->Release();
-    globals = ZnScreenBaseGlobalsStandIn{};
+    Znmenubar.Set(nullptr);
+    Zndefaultmenubar.Set(nullptr);
+    Znmodifiers = 0;
+    ZnEngineSetScreenHooks(nullptr);
+    ZnEngineSetObjectsHooks(nullptr);
     ZnColorSetNameLookup(saved_lookup_);
   }
 
@@ -37,20 +40,22 @@ bool Same(const ZnColor& a, const ZnColor& b) { return a.red == b.red && a.green
 bool IsEmptyString(ZnStringRef string) { return ZnStringIsEqualToCString(string, "", kZnStringOptionExact); }
 
 TEST_F(ScreenBaseTest, ConstructionSetsColoursAndGlobals) {
-  ZnEngineGlobalsForScreenBase.pen_color = ZnColor{1, 2, 3, 0};
-  ZnEngineGlobalsForScreenBase.brush_color = ZnColor{1, 2, 3, 0};
+  Znpencolor = ZnColor{1, 2, 3, 0};
+  Znbrushcolor = ZnColor{1, 2, 3, 0};
+  Znhilitecolor = ZnEngineColor{1, 2, 3};
   ZnColorSetNameLookup(nullptr);
   ZnScreen screen;
   EXPECT_TRUE(Same(screen.GetWhite(), ZnColor{65535, 65535, 65535, 0}));
   EXPECT_TRUE(Same(screen.GetBlack(), ZnColor{0, 0, 0, 0}));
   EXPECT_TRUE(Same(screen.GetGray(), ZnColor{0x8080, 0x8080, 0x8080, 0}));
   EXPECT_TRUE(Same(screen.GetLightGray(), ZnColor{0xC0C0, 0xC0C0, 0xC0C0, 0}));
-  const ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
-  EXPECT_TRUE(Same(globals.pen_color, ZnColor{0, 0, 0, 0}));
-  EXPECT_TRUE(Same(globals.selection_color, ZnColor{0, 0, 0, 0}));
-  EXPECT_TRUE(Same(globals.brush_color, ZnColor{65535, 65535, 65535, 0}));
-  EXPECT_TRUE(Same(globals.hilite_color, ZnColor{0, 0, 0x8080, 0}));
-  EXPECT_TRUE(Same(globals.accent_color, ZnColor{0, 0, 0x8080, 0}));
+  EXPECT_TRUE(Same(Znpencolor, ZnColor{0, 0, 0, 0}));
+  EXPECT_TRUE(Same(Znselectioncolor, ZnColor{0, 0, 0, 0}));
+  EXPECT_TRUE(Same(Znbrushcolor, ZnColor{65535, 65535, 65535, 0}));
+  EXPECT_EQ(Znhilitecolor.red, 0);
+  EXPECT_EQ(Znhilitecolor.green, 0);
+  EXPECT_EQ(Znhilitecolor.blue, 0x8080);
+  EXPECT_TRUE(Same(Znaccentcolor, ZnColor{0, 0, 0x8080, 0}));
   EXPECT_EQ(ZnColorGetNameLookup(), &ZnColorLookupName);
   EXPECT_FALSE(screen.GetInputSimulated());
   EXPECT_EQ(screen.GetBreakCallbacks(), nullptr);
@@ -384,11 +389,11 @@ TEST_F(ScreenBaseTest, QueryPixelColorWithoutSnapshot) {
   EXPECT_TRUE(Same(color, screen.GetBlack()));
 
   // Without an out colour and without a snapshot, pen and brush stay.
-  ZnEngineGlobalsForScreenBase.pen_color = ZnColor{7, 7, 7, 0};
-  ZnEngineGlobalsForScreenBase.brush_color = ZnColor{8, 8, 8, 0};
+  Znpencolor = ZnColor{7, 7, 7, 0};
+  Znbrushcolor = ZnColor{8, 8, 8, 0};
   screen.QueryPixelColor(nullptr, 0, 0, nullptr);
-  EXPECT_TRUE(Same(ZnEngineGlobalsForScreenBase.pen_color, ZnColor{7, 7, 7, 0}));
-  EXPECT_TRUE(Same(ZnEngineGlobalsForScreenBase.brush_color, ZnColor{8, 8, 8, 0}));
+  EXPECT_TRUE(Same(Znpencolor, ZnColor{7, 7, 7, 0}));
+  EXPECT_TRUE(Same(Znbrushcolor, ZnColor{8, 8, 8, 0}));
 }
 
 // A screen that has a display: its one-pixel snapshot is taken where the
@@ -409,10 +414,14 @@ class SnapshotScreen : public ZnScreen {
 
 uint32_t g_freed_snapshots = 0;
 
+// The screen library reads and frees the snapshots its screen makes.
+const ZnEngineScreenHooks kSnapshots = {
+    .read_snapshot_pixel = [](ZnImageBitmap* snapshot) { return *reinterpret_cast<uint32_t*>(snapshot); },
+    .free_snapshot = [](ZnImageBitmap*) { g_freed_snapshots += 1; },
+};
+
 TEST_F(ScreenBaseTest, QueryPixelColorReadsTheSnapshot) {
-  ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
-  globals.read_snapshot_pixel = [](ZnImageBitmap* snapshot) { return *reinterpret_cast<uint32_t*>(snapshot); };
-  globals.free_snapshot = [](ZnImageBitmap*) { g_freed_snapshots += 1; };
+  ZnEngineSetScreenHooks(&kSnapshots);
   g_freed_snapshots = 0;
   SnapshotScreen screen;
   ZnColor color{};
@@ -427,13 +436,14 @@ TEST_F(ScreenBaseTest, QueryPixelColorReadsTheSnapshot) {
 
   screen.pixel = 0xFF0000FF;
   screen.QueryPixelColor(nullptr, 0, 0, nullptr);
-  EXPECT_TRUE(Same(globals.pen_color, ZnColor{0, 0, 65535, 0}));
-  EXPECT_TRUE(Same(globals.brush_color, ZnColor{65535, 65535, 65535, 0}));
-  globals.modifier_state = 1u << 1;
+  EXPECT_TRUE(Same(Znpencolor, ZnColor{0, 0, 65535, 0}));
+  EXPECT_TRUE(Same(Znbrushcolor, ZnColor{65535, 65535, 65535, 0}));
+  // With control held the brush takes the colour.
+  Znmodifiers = 1u << 1;
   screen.pixel = 0xFF00FF00;
   screen.QueryPixelColor(nullptr, 0, 0, nullptr);
-  EXPECT_TRUE(Same(globals.brush_color, ZnColor{0, 65535, 0, 0}));
-  EXPECT_TRUE(Same(globals.pen_color, ZnColor{0, 0, 65535, 0}));
+  EXPECT_TRUE(Same(Znbrushcolor, ZnColor{0, 65535, 0, 0}));
+  EXPECT_TRUE(Same(Znpencolor, ZnColor{0, 0, 65535, 0}));
   EXPECT_EQ(g_freed_snapshots, 4u);
 }
 
@@ -444,17 +454,13 @@ std::vector<ZnObjectBase*>* g_refreshed = nullptr;
 
 void RecordRefresh(ZnObjectBase* menubar) { g_refreshed->push_back(menubar); }
 
-ZnObjectHandle* HandleOf(ZnObjectBase& object) {
-  ZnObjectHandle* handle = object.GetHandle();
-  handle->Retain();
-  return handle;
-}
+// The object model refreshes the menu bar's menus.
+const ZnEngineObjectsHooks kMenus = {.refresh_menubar = RecordRefresh};
 
 TEST_F(ScreenBaseTest, UpdateMenuBar) {
   std::vector<ZnObjectBase*> refreshed;
   g_refreshed = &refreshed;
-  ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
-  globals.refresh_menubar = RecordRefresh;
+  ZnEngineSetObjectsHooks(&kMenus);
   ZnScreen screen;
 
   // No menu bar: nothing happens.
@@ -463,24 +469,23 @@ TEST_F(ScreenBaseTest, UpdateMenuBar) {
 
   MenuBar current;
   auto* fallback = new MenuBar;
-  globals.menubar = HandleOf(current);
-  globals.default_menubar = HandleOf(*fallback);
+  Znmenubar.Set(&current);
+  Zndefaultmenubar.Set(fallback);
   screen.UpdateMenuBar(true);
   EXPECT_EQ(refreshed, std::vector<ZnObjectBase*>{&current});
-  EXPECT_EQ(globals.default_menubar, fallback->GetHandle());
+  EXPECT_EQ(Zndefaultmenubar.GetHandle(), fallback->GetHandle());
 
   // The default menu bar goes: it is replaced by the current one.
-  ZnObjectHandle* gone = globals.default_menubar;
+  ZnObjectHandle* gone = Zndefaultmenubar.GetHandle();
   delete fallback;
   EXPECT_FALSE(gone->IsValid());
   screen.UpdateMenuBar(false);
-  EXPECT_EQ(globals.default_menubar, current.GetHandle());
+  EXPECT_EQ(Zndefaultmenubar.GetHandle(), current.GetHandle());
   EXPECT_EQ(current.GetHandle()->count, 3u);
   EXPECT_EQ(refreshed.size(), 2u);
 
   // Without a current menu bar the default one is refreshed.
-  globals.menubar->Release();
-  globals.menubar = nullptr;
+  Znmenubar.Set(nullptr);
   // A default that is still live stays.
   screen.UpdateMenuBar(false);
   EXPECT_EQ(refreshed.size(), 3u);
@@ -503,16 +508,16 @@ TEST(ScreenBaseWait, DeliversPendingMessagesQueuedThroughTheScreen) {
   ZnScreenSetClock(&ScreenTestClock, nullptr);
   {
     ZnScreen screen;
-    ZnScreenObjectStandIn object;
+    ScreenObjectDouble object;
     ZnObjectHandle* handle = object.GetHandle();
     EXPECT_FALSE(screen.AddMessageAt(nullptr, ZnNAME("nobody"), 50.0, nullptr));
     ASSERT_TRUE(screen.AddMessageAt(handle, ZnNAME("ping"), 50.0, nullptr));
     EXPECT_EQ(screen.PendingMessages().Count(), 1u);
     screen.Wait(0.0, true, true);
     EXPECT_EQ(screen.PendingMessages().Count(), 0u);
-    ASSERT_GE(Znscreenobjectlog.call_count, 1u);
-    EXPECT_EQ(Znscreenobjectlog.calls[0].operation, ZnScreenObjectOperation::kDeliverPendingMessage);
-    EXPECT_EQ(Znscreenobjectlog.calls[0].target, &object);
+    ASSERT_GE(g_screen_object_log.call_count, 1u);
+    EXPECT_EQ(g_screen_object_log.calls[0].operation, ScreenObjectOperation::kDeliverPendingMessage);
+    EXPECT_EQ(g_screen_object_log.calls[0].target, &object);
   }
   ZnScreenSetClock(nullptr, nullptr);
   ResetScreenTestState();

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "engine/engine_globals.h"
-#include "screen/screen_object_standin.h"
+#include "doubles/screen_object_double.h"
 
 inline void ResetScreenTestState() {
-  ZnScreenObjectLogReset();
+  ScreenObjectLogReset();
   Znidlerate = 200;
   Znsyncrate = 20;
   Znmovespeed = 200;

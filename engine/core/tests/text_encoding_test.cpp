@@ -284,7 +284,9 @@ TEST(ZnCharsetConvert, DataValues) {
   EXPECT_EQ(ZnDataGetByteAtIndex(stray_wide.get(), 0) | ZnDataGetByteAtIndex(stray_wide.get(), 1) << 8, 0xFFFD);
 }
 
-TEST(ZnCharsetConvert, SetsTheStandInDoesNotConvertGiveNothing) {
+// The system services convert the native set and Unicode; any other set
+// gives nothing.
+TEST(ZnCharsetConvert, SetsThePlatformDoesNotConvertGiveNothing) {
   const uint8_t bytes[] = {0x82, 0xA0};
   EXPECT_EQ(ZnUtilCharsetToWide(bytes, 2, nullptr, 0, kZnCharsetJapanese), 0u);
 }

@@ -1,7 +1,6 @@
 // Putting values into URLs: the scheme test, the local file schemes written
 // into a temporary folder, and the "putURL" message for other schemes.
 #include "engine/url_put.h"
-#include "utilities/url_put_standin.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,12 +10,74 @@
 #include <iterator>
 #include <string>
 
+#include "doubles/script_double.h"
 #include "engine/constant_names.h"
 #include "engine/engine_globals.h"
+#include "engine/mode_hooks.h"
 #include "engine/object_handle.h"
+#include "engine/script_hooks.h"
 #include "test_values.h"
 
 namespace {
+
+// What the scripts and the mode saw of the puts: the last message an object
+// was sent and how many, and the requests of the mode's built-in store.
+struct UrlDouble {
+  // What every message answers (10: not handled, as with no handler).
+  int32_t message_status = kZnExecStatusNotHandled;
+  ZnObjectBase* target = nullptr;
+  ZnNameRef message = nullptr;
+  // Retained, as are the store's URL and data.
+  ZnValueRef first = nullptr;
+  ZnValueRef second = nullptr;
+  bool lock_messages = false;
+  uint32_t message_count = 0;
+  uint32_t builtin_store_count = 0;
+  ZnValueRef builtin_store_url = nullptr;
+  ZnValueRef builtin_store_data = nullptr;
+};
+
+UrlDouble* g_url = nullptr;
+
+void Keep(ZnValueRef& slot, ZnValueRef value) {
+  if (value != nullptr) ZnValueRetain(value);
+  if (slot != nullptr) ZnValueRelease(slot);
+  slot = value;
+}
+
+// Lets go of what the record holds and starts it afresh.
+void Clear(UrlDouble& url) {
+  Keep(url.first, nullptr);
+  Keep(url.second, nullptr);
+  Keep(url.builtin_store_url, nullptr);
+  Keep(url.builtin_store_data, nullptr);
+  url = UrlDouble();
+}
+
+// An object with a script that may handle "putURL": it records the message
+// and answers the double's status; while "lockmessages" is set it is sent
+// nothing (10).
+class UrlObject : public ZnObjectBase {
+ public:
+  int32_t SendMessageWithValues(ZnNameRef message, ZnValueRef first, ZnValueRef second) override {
+    if (Znlockmessages) return kZnExecStatusNotHandled;
+    g_url->target = this;
+    g_url->message = message;
+    Keep(g_url->first, first);
+    Keep(g_url->second, second);
+    g_url->lock_messages = Znlockmessages;
+    g_url->message_count += 1;
+    return g_url->message_status;
+  }
+};
+
+void StoreUrl(ZnExecContext&, ZnDataRef data, ZnStringRef url) {
+  g_url->builtin_store_count += 1;
+  Keep(g_url->builtin_store_url, url);
+  Keep(g_url->builtin_store_data, data);
+}
+
+const ZnEngineModeHooks kMode = {.store_url = StoreUrl};
 
 TEST(ZnUrlScheme, Table) {
   const struct {
@@ -61,13 +122,18 @@ class ZnStoreUrl : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ZnEngineInitializeConstantNames());
-    ZnUrlGlobalsStandInReset();
+    ScriptDoubleInstall(&script_);
+    Reset();
+    ZnEngineSetModeHooks(&kMode);
     char pattern[] = "/tmp/kestrova-url-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
   }
   void TearDown() override {
-    ZnUrlGlobalsStandInReset();
+    ZnEngineSetModeHooks(nullptr);
+    ScriptDoubleRemove();
+    Clear(url_);
+    g_url = nullptr;
     Znlockmessages = false;
     ZnEngineFinalizeConstantNames();
     std::error_code ignored;
@@ -86,13 +152,18 @@ class ZnStoreUrl : public testing::Test {
     ZnEngineStoreUrl(ctx_, url_string.get(), value);
   }
 
-  static std::string Result() {
-    ZnStringRef result = ZnResultGetStandIn();
-    return std::string(ZnStringGetCString(result));
+  // A fresh record of what was sent and stored.
+  void Reset() {
+    Clear(url_);
+    g_url = &url_;
   }
 
+  static std::string Result() { return ScriptDoubleResult(); }
+
   std::string folder_;
-  ZnUrlObjectStandIn object_;
+  ScriptDouble script_;
+  UrlDouble url_;
+  UrlObject object_;
   ZnExecContext ctx_{&object_, nullptr, nullptr};
 };
 
@@ -102,7 +173,7 @@ TEST_F(ZnStoreUrl, FileWritesTextWithReturnAndLineFeed) {
   EXPECT_EQ(ReadFile(PathOf("a.txt")), "one\r\ntwo\r\n\xE9");
   EXPECT_EQ(Result(), "");
   EXPECT_EQ(ctx_.status, kZnExecStatusNormal);
-  EXPECT_EQ(ZnEngineGlobalsForUrl.message_count, 0u);
+  EXPECT_EQ(url_.message_count, 0u);
 }
 
 TEST_F(ZnStoreUrl, SchemeIsComparedCaselessly) {
@@ -149,11 +220,11 @@ TEST_F(ZnStoreUrl, FileFailuresAreReportedInTheResult) {
   Store("file:" + PathOf("missing/x.txt"), text.get());
   EXPECT_EQ(Result(), "can't open file");
   EXPECT_EQ(ctx_.status, kZnExecStatusNormal);
-  ZnResultClearStandIn();
+  ZnEngineScriptSetResult(nullptr);
   // "file:" alone names no file.
   Store("file:", text.get());
   EXPECT_EQ(Result(), "can't open file");
-  ZnResultClearStandIn();
+  ZnEngineScriptSetResult(nullptr);
   Store("binfile:" + folder_, text.get());
   EXPECT_EQ(Result(), "can't open file");
   EXPECT_FALSE(ZnErrorIsPending());
@@ -172,24 +243,25 @@ TEST_F(ZnStoreUrl, ResfileIsNotSupported) {
 TEST_F(ZnStoreUrl, OtherSchemesSendPutUrlWithMessagesUnlocked) {
   const char* urls[] = {"http://example.com/x", "ftp://host/file", "mailto:someone", "abc"};
   for (const char* url : urls) {
-    ZnUrlGlobalsStandInReset();
+    Reset();
     Znlockmessages = true;
     Held value(MakeString("payload"));
     Store(url, value.get());
-    const ZnUrlMessageStandIn& sent = ZnEngineGlobalsForUrl.last_message;
-    ASSERT_EQ(ZnEngineGlobalsForUrl.message_count, 1u) << url;
+    const UrlDouble& sent = url_;
+    ASSERT_EQ(url_.message_count, 1u) << url;
     EXPECT_EQ(sent.target, &object_);
     EXPECT_EQ(sent.message, Znputurlname);
     EXPECT_EQ(sent.first, value.get());
-    EXPECT_TRUE(ZnStringIsEqualToCString(sent.second, url, kZnStringOptionExact)) << url;
+    EXPECT_TRUE(ZnStringIsEqualToCString(static_cast<ZnStringRef>(sent.second), url, kZnStringOptionExact)) << url;
     // Cleared while the message went, restored afterwards.
     EXPECT_FALSE(sent.lock_messages);
     EXPECT_TRUE(Znlockmessages);
     // Nobody handled it: the built-in store was asked and did nothing, and
     // nothing is reported.
-    EXPECT_EQ(ZnEngineGlobalsForUrl.builtin_store_count, 1u);
-    EXPECT_TRUE(ZnStringIsEqualToCString(ZnEngineGlobalsForUrl.builtin_store_url, url, kZnStringOptionExact));
-    EXPECT_EQ(ZnDataGetLength(ZnEngineGlobalsForUrl.builtin_store_data), 7u);
+    EXPECT_EQ(url_.builtin_store_count, 1u);
+    EXPECT_TRUE(
+        ZnStringIsEqualToCString(static_cast<ZnStringRef>(url_.builtin_store_url), url, kZnStringOptionExact));
+    EXPECT_EQ(ZnDataGetLength(static_cast<ZnDataRef>(url_.builtin_store_data)), 7u);
     EXPECT_EQ(Result(), "");
     EXPECT_EQ(ctx_.status, kZnExecStatusNormal);
   }
@@ -198,7 +270,7 @@ TEST_F(ZnStoreUrl, OtherSchemesSendPutUrlWithMessagesUnlocked) {
 TEST_F(ZnStoreUrl, LockMessagesStaysClearWhenItWasClear) {
   Held value(MakeString("v"));
   Store("http://example.com/", value.get());
-  EXPECT_FALSE(ZnEngineGlobalsForUrl.last_message.lock_messages);
+  EXPECT_FALSE(url_.lock_messages);
   EXPECT_FALSE(Znlockmessages);
 }
 
@@ -215,14 +287,14 @@ TEST_F(ZnStoreUrl, TheHandlersStatusDecides) {
       {kZnExecStatusExitHandler, kZnExecStatusNormal, 0},
   };
   for (const auto& row : rows) {
-    ZnUrlGlobalsStandInReset();
-    ZnEngineGlobalsForUrl.message_status = row.answer;
+    Reset();
+    url_.message_status = row.answer;
     ctx_.status = kZnExecStatusNormal;
     Held value(MakeString("v"));
     Store("http://example.com/", value.get());
-    EXPECT_EQ(ZnEngineGlobalsForUrl.message_count, 1u) << row.answer;
+    EXPECT_EQ(url_.message_count, 1u) << row.answer;
     EXPECT_EQ(ctx_.status, row.context_status) << row.answer;
-    EXPECT_EQ(ZnEngineGlobalsForUrl.builtin_store_count, row.builtin_store_count) << row.answer;
+    EXPECT_EQ(url_.builtin_store_count, row.builtin_store_count) << row.answer;
   }
 }
 
@@ -231,20 +303,20 @@ TEST_F(ZnStoreUrl, WithoutAnObjectNothingIsSent) {
   Held url(MakeString("http://example.com/"));
   Held value(MakeString("v"));
   ZnEngineStoreUrl(empty, url.get(), value.get());
-  EXPECT_EQ(ZnEngineGlobalsForUrl.message_count, 0u);
-  EXPECT_EQ(ZnEngineGlobalsForUrl.builtin_store_count, 1u);
+  EXPECT_EQ(url_.message_count, 0u);
+  EXPECT_EQ(url_.builtin_store_count, 1u);
   EXPECT_EQ(empty.status, kZnExecStatusNormal);
 }
 
 TEST_F(ZnStoreUrl, AnythingElseIsAnInvalidUrl) {
   const char* urls[] = {"a:b", "not a url", "ab:", "", "C:\\x"};
   for (const char* url : urls) {
-    ZnUrlGlobalsStandInReset();
+    Reset();
     Held value(MakeString("v"));
     Store(url, value.get());
     EXPECT_EQ(Result(), std::string("invalid URL: ") + url);
-    EXPECT_EQ(ZnEngineGlobalsForUrl.message_count, 0u);
-    EXPECT_EQ(ZnEngineGlobalsForUrl.builtin_store_count, 0u);
+    EXPECT_EQ(url_.message_count, 0u);
+    EXPECT_EQ(url_.builtin_store_count, 0u);
     EXPECT_EQ(ctx_.status, kZnExecStatusNormal);
   }
 }

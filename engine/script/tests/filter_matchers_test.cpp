@@ -1,7 +1,8 @@
-// The filter command's pattern matchers: the native wildcard path answers
-// as the foundation's matcher does over the same text as UTF-16 (every
-// pair of native characters, literally, in sets and in ranges, with and
-// without case), stays fast on patterns that make naive matchers
+// The filter command's pattern matchers: the native wildcard path compares
+// set members exactly and lowers only A to Z when caseless (every pair of
+// native characters, literally, in sets and in ranges, with and without
+// case), while the foundation's matcher over UTF-16 folds every character,
+// sets included; both stay fast on patterns that make naive matchers
 // exponential, and the matchers test ranges of a text and the keys and
 // elements of an array.
 #include "script/filter_matchers.h"
@@ -41,19 +42,32 @@ bool MatchesUnicode(const std::string& text, const std::string& pattern, bool ca
                                case_sensitive ? kZnStringOptionExact : kZnStringOptionCaseless);
 }
 
-TEST(FilterMatchersTest, NativeCharactersMatchAsTheirUnicodeTwinsDo) {
+uint8_t LowerAscii(int c) { return static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c + 32 : c); }
+
+TEST(FilterMatchersTest, EveryPairOfNativeCharacters) {
   int differences = 0;
   for (bool case_sensitive : {true, false}) {
     for (int t = 1; t < 256 && differences < 10; ++t) {
       for (int p = 1; p < 256 && differences < 10; ++p) {
-        std::string text(1, static_cast<char>(t));
-        const std::string patterns[] = {std::string(1, static_cast<char>(p)),
-                                        "[" + std::string(1, static_cast<char>(p)) + "]",
-                                        "[!A-" + std::string(1, static_cast<char>(p)) + "]"};
-        for (const std::string& pattern : patterns) {
-          if (MatchesNative(text, pattern, case_sensitive) != MatchesUnicode(text, pattern, case_sensitive)) {
+        const std::string text(1, static_cast<char>(t));
+        const std::string member(1, static_cast<char>(p));
+        // A literal lowers A to Z alone when caseless; a set member and a
+        // range compare the bytes themselves.
+        const bool literal = p == '*' || p == '?' || (case_sensitive ? t == p : LowerAscii(t) == LowerAscii(p));
+        const struct {
+          std::string pattern;
+          bool expected;
+        } rows[] = {
+            {member, p == '[' ? false : literal},
+            // "[!]" is a negated set without its closing "]".
+            {"[" + member + "]", p != '!' && t == p},
+            {"[!A-" + member + "]", !(t >= 'A' && t <= p)},
+        };
+        for (const auto& row : rows) {
+          if (row.pattern == "[!A-]]") continue;  // "]" closes the set there: "[!A-]" then "]"
+          if (MatchesNative(text, row.pattern, case_sensitive) != row.expected) {
             ++differences;
-            ADD_FAILURE() << "text " << t << ", pattern " << pattern << (case_sensitive ? "" : ", caseless");
+            ADD_FAILURE() << "text " << t << ", pattern " << row.pattern << (case_sensitive ? "" : ", caseless");
           }
         }
       }
@@ -63,23 +77,69 @@ TEST(FilterMatchersTest, NativeCharactersMatchAsTheirUnicodeTwinsDo) {
 
 TEST(FilterMatchersTest, WildcardTable) {
   struct Case {
-    const char* text;
-    const char* pattern;
+    std::string text;
+    std::string pattern;
     bool case_sensitive;
-    bool expected;
+    bool native;
+    bool unicode;
   };
+  using namespace std::string_literals;
   const Case cases[] = {
-      {"abc", "a*", true, true},    {"abc", "a?c", true, true},  {"", "*", true, true},
-      {"dx", "[!a-c]x", true, true}, {"bx", "[!a-c]x", true, false}, {"]", "[]]", true, true},
-      {"a", "[a-]", true, true},    {"-", "[a-]", true, true},   {"b", "[a-]", true, false},
-      {"ABC", "a*", false, true},   {"ABC", "a*", true, false},  {"a", "a?", true, false},
-      {"abbc", "a*c", true, true},  {"ab", "[ab", true, false},  {"a", "", true, false},
-      {"\xe4", "\xc4", false, true}, {"\xe4", "\xc4", true, false}, {"\xff", "\x9f", false, true},
+      {"abc", "a*", true, true, true},
+      {"abc", "a?c", true, true, true},
+      {"", "*", true, true, true},
+      {"", "**", false, true, true},
+      {"", "?", true, false, false},
+      {"dx", "[!a-c]x", true, true, true},
+      {"bx", "[!a-c]x", true, false, false},
+      {"]", "[]]", true, true, true},
+      {"a", "[a-]", true, true, true},
+      {"-", "[a-]", true, true, true},
+      {"b", "[a-]", true, false, false},
+      {"ABC", "a*", false, true, true},
+      {"ABC", "a*", true, false, false},
+      {"a", "a?", true, false, false},
+      {"abbc", "a*c", true, true, true},
+      {"ab", "[ab", true, false, false},
+      {"a", "", true, false, false},
+      {"", "", true, true, true},
+      // Caseless, the native set compares exactly; over UTF-16 it folds.
+      {"A", "[a]", false, false, true},
+      {"Abc", "[a]*", false, false, true},
+      {"a", "[A-C]", false, false, true},
+      {"B", "[A-C]", false, true, true},
+      {"A", "[!a]", false, true, false},
+      // Caseless, the native comparison lowers A to Z only.
+      {"\xe4", "\xc4", false, false, true},
+      {"\xe4", "\xc4", true, false, false},
+      {"\xff", "\x9f", false, false, true},
+      {"\xe4" "bc", "\xc4*", false, false, true},
+      {"x\xe4", "X\xe4", false, true, true},
+      // Sets: "]" first is a member; natively "a-c-e" is a range and two
+      // members (over UTF-16 the second "-" makes a range from "c"); a
+      // range whose bounds are reversed takes nothing.
+      {"]", "[!]]", true, false, false},
+      {"^", "[]-a]", true, true, true},
+      {"d", "[a-c-e]", true, false, true},
+      {"-", "[a-c-e]", true, true, false},
+      {"e", "[a-c-e]", true, true, true},
+      {"b", "[c-a]", true, false, false},
+      {"b", "[!c-a]", true, true, true},
+      {"a", "[!a", true, false, false},
+      // Natively a NUL in the pattern matches a NUL only and a "*" runs
+      // over none; over UTF-16 a NUL in the pattern ends the match.
+      {"a\0b"s, "a\0b"s, true, true, true},
+      {"a\0b"s, "a\0c"s, true, false, true},
+      {"a\0"s, "a\0"s, true, true, true},
+      {"a\0b"s, "a?b", true, true, true},
+      {"a\0b"s, "*b", true, false, true},
+      {"a\0b"s, "a*", true, true, true},
+      {"a\0b"s, "a[\0]b"s, true, true, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + " / " + c.pattern);
-    EXPECT_EQ(MatchesNative(c.text, c.pattern, c.case_sensitive), c.expected);
-    EXPECT_EQ(MatchesUnicode(c.text, c.pattern, c.case_sensitive), c.expected);
+    SCOPED_TRACE(c.text + " / " + c.pattern + (c.case_sensitive ? "" : ", caseless"));
+    EXPECT_EQ(MatchesNative(c.text, c.pattern, c.case_sensitive), c.native);
+    EXPECT_EQ(MatchesUnicode(c.text, c.pattern, c.case_sensitive), c.unicode);
   }
 }
 

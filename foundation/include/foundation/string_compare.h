@@ -36,10 +36,3 @@ ZN_API bool ZnStringSharedSuffix(ZnStringRef string, ZnRange range, ZnStringRef 
 // against the wildcard pattern.
 ZN_API bool ZnStringWildcardMatch(ZnStringRef source, uint32_t start, uint32_t count, ZnStringRef pattern,
                                   uint32_t option);
-
-// Internal to the program: native text against a native pattern, with the
-// answers ZnStringWildcardMatch gives for the same two as strings under the
-// option (each byte read as its Unicode code point, folded under the
-// caseless options), without making code point streams.
-bool ZnNativeWildcardMatch(const ZnNativeChar* text, uint32_t text_count, const ZnNativeChar* pattern,
-                           uint32_t pattern_count, uint32_t option);

@@ -6,17 +6,9 @@
 // recent "*" with one more code point given to it. The matcher is therefore
 // iterative: no recursion (a script-supplied pattern cannot exhaust the
 // stack) and at most text × pattern steps.
-//
-// Native text against a native pattern takes a shorter road with the same
-// answers: each byte is read as the code point the text filters would give
-// for it (its Unicode value, case-folded under the caseless options), from a
-// table, so no code point streams are made.
-#include <array>
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/native_charset.h"
-#include "foundation/string_compare.h"
 #include "foundation/unicode.h"
 #include "text_filter.h"
 
@@ -68,16 +60,10 @@ bool CollectStream(const void* chars, uint32_t count, bool native, uint32_t opti
   return true;
 }
 
-// Code point streams: a collected buffer, or native bytes read through a
-// table of the code points the filters give them.
+// A code point stream: a collected buffer.
 struct CollectedStream {
   const ZnCodepoint* codepoints;
   ZnCodepoint operator[](size_t i) const { return codepoints[i]; }
-};
-struct NativeStream {
-  const uint8_t* bytes;
-  const ZnCodepoint* table;
-  ZnCodepoint operator[](size_t i) const { return table[bytes[i]]; }
 };
 
 // Matches t against the set starting at pattern[at] (just after "[").
@@ -189,39 +175,4 @@ bool ZnUnicodeWildcardMatch(const void* text, uint32_t text_count, bool text_nat
   if (!CollectStream(pattern, pattern_count, pattern_native, option, &pattern_stream)) return false;
   return MatchStreams(CollectedStream{text_stream.data()}, text_stream.size(), CollectedStream{pattern_stream.data()},
                       pattern_stream.size());
-}
-
-namespace {
-
-// The code point of every native byte as the text filters give it: plain
-// (options 0 and 1; native text is never normalised) or folded (2 and 3).
-struct NativeCodepointTables {
-  std::array<ZnCodepoint, 256> plain;
-  std::array<ZnCodepoint, 256> folded;
-};
-
-const NativeCodepointTables& NativeTables() {
-  static const NativeCodepointTables tables = [] {
-    NativeCodepointTables made{};
-    for (uint32_t byte = 0; byte < 256; ++byte) {
-      ZnCodepoint cp = ZnUnicodeNativeToUnit(static_cast<ZnNativeChar>(byte));
-      made.plain[byte] = cp;
-      made.folded[byte] =
-          static_cast<ZnCodepoint>(ZnUnicodeGetCharacterProperty(cp, kZnUnicodePropertySimpleCaseFolding));
-    }
-    return made;
-  }();
-  return tables;
-}
-
-}  // namespace
-
-bool ZnNativeWildcardMatch(const ZnNativeChar* text, uint32_t text_count, const ZnNativeChar* pattern,
-                           uint32_t pattern_count, uint32_t option) {
-  const NativeCodepointTables& tables = NativeTables();
-  const ZnCodepoint* table =
-      option == kZnStringOptionCaseless || option == kZnStringOptionCaselessNormalized ? tables.folded.data()
-                                                                                       : tables.plain.data();
-  return MatchStreams(NativeStream{reinterpret_cast<const uint8_t*>(text), table}, text_count,
-                      NativeStream{reinterpret_cast<const uint8_t*>(pattern), table}, pattern_count);
 }

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   // Member names are foundation strings, compared as the engine compares them.
   if (!ZnInitialize()) return Fail("cannot start the foundation");
   // Verifying reads the project through the system services, as the engine does.
-  ZnSSystemSetMaker(ZnWin32SystemCreate);
+  ZnWin32SystemInstall();
   if (!ZnSSystemEnsureInitialized()) {
     ZnFinalize();
     return Fail("cannot start the system services");

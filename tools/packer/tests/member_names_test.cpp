@@ -43,6 +43,12 @@ TEST(MemberNamesTest, RefusedNames) {
       {"C:drive", "colon"},
       {"file:stream", "colon"},
       {std::string("nul\0byte", 8), "NUL"},
+      {"tab\tname", "control character (U+0009)"},
+      {"two\nlines", "control character (U+000A)"},
+      {"folder\r/x", "control character (U+000D)"},
+      {"escape\x1B", "control character (U+001B)"},
+      {"\x01", "control character (U+0001)"},
+      {"delete\x7F", "control character (U+007F)"},
       {"\xC4\x80", "Windows-1252"},            // U+0100
       {"\xF0\x9F\x98\x80", "Windows-1252"},    // beyond the BMP
       {"\xFF.txt", "Windows-1252"},            // not UTF-8
@@ -56,6 +62,11 @@ TEST(MemberNamesTest, RefusedNames) {
     EXPECT_FALSE(MemberNameFromPath(c.path, &native, &reason)) << c.path;
     EXPECT_NE(reason.find(c.reason), std::string::npos) << c.path << ": " << reason;
   }
+}
+
+TEST(MemberNamesTest, PrintableNamesKeepControlsOnTheirLine) {
+  EXPECT_EQ(PrintableName("plain/caf\xC3\xA9.txt"), "plain/caf\xC3\xA9.txt");
+  EXPECT_EQ(PrintableName("a\tb\nc\rd\x01" "e\x7F"), "a\\tb\\nc\\rd\\x01e\\x7F");
 }
 
 }  // namespace

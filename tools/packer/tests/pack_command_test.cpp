@@ -161,13 +161,21 @@ TEST_F(PackCommandTest, RefusesNamesAndFoldersThatAnInstallerCannotWriteSafely) 
       {"C:drive.txt", "colon"},
       {"\xC4\x80.txt", "not representable in Windows-1252"},
       {"\xFF.txt", "not representable in Windows-1252"},
-      {"MANIFEST.TXT", "differ only in case"},
+      {"MANIFEST.TXT", "MANIFEST.TXT: the packer writes manifest.txt itself"},
+      {"manifest.txt", "manifest.txt: the packer writes manifest.txt itself"},
+      {"tab\there.txt", "tab\\there.txt: name contains a control character (U+0009)"},
+      {"line\nend.txt", "line\\nend.txt: name contains a control character (U+000A)"},
+      {"return\r.txt", "return\\r.txt: name contains a control character (U+000D)"},
+      {"bell\x07.txt", "bell\\x07.txt: name contains a control character (U+0007)"},
+      {"delete\x7F.txt", "delete\\x7F.txt: name contains a control character (U+007F)"},
+      {"folder\x1F/inside.txt", "folder\\x1F/inside.txt: name contains a control character (U+001F)"},
   };
   for (const auto& name : names) {
     SCOPED_TRACE(name.file);
     AddFile(name.file, BytesOf("x"));
     ExpectRefused(name.reason);
-    std::filesystem::remove(folder_.Path(std::string("payload/") + name.file));
+    const std::string file = name.file;
+    std::filesystem::remove_all(folder_.Path("payload/" + file.substr(0, file.find('/'))));
   }
 
   AddFile("Sub/Read.me", BytesOf("x"));
@@ -191,13 +199,16 @@ TEST_F(PackCommandTest, RefusesNamesAndFoldersThatAnInstallerCannotWriteSafely) 
     ExpectRefused(link.reason);
     std::filesystem::remove(folder_.Path("payload/link"));
   }
-  // A link that stays inside is followed.
+  // A link that stays inside is followed; a manifest.txt below the top is a
+  // file like any other.
   AddFile("real/file.txt", BytesOf("real"));
+  AddFile("docs/Manifest.txt", BytesOf("the project's own"));
   ASSERT_EQ(symlink("real", folder_.Path("payload/alias").c_str()), 0);
   std::string output;
   ASSERT_EQ(Build(&output), 0) << output;
   ASSERT_EQ(Pack({"list", "installer"}, &output), 0);
   EXPECT_NE(output.find("alias/file.txt"), std::string::npos) << output;
+  EXPECT_NE(output.find("docs/Manifest.txt"), std::string::npos) << output;
 }
 
 TEST_F(PackCommandTest, RefusesWhatWouldNeedZip64) {

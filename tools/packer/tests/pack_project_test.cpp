@@ -4,6 +4,7 @@
 // texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,38 @@ Bytes StackFile(size_t count) {
   Bytes bytes = BytesOf("QUOR8100");
   for (size_t i = 0; bytes.size() < count; ++i) bytes.push_back(static_cast<uint8_t>("stack body "[i % 11]));
   return bytes;
+}
+
+// ASCII and the few characters of the tests as UTF-16 after its mark.
+Bytes Utf16(const std::string& utf8, bool big_endian) {
+  Bytes bytes = big_endian ? Bytes{0xFE, 0xFF} : Bytes{0xFF, 0xFE};
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    uint32_t unit = lead;
+    size_t length = 1;
+    if (lead >= 0xE0) {
+      unit = (lead & 0x0F) << 12 | (utf8[i + 1] & 0x3F) << 6 | (utf8[i + 2] & 0x3F);
+      length = 3;
+    } else if (lead >= 0xC0) {
+      unit = (lead & 0x1F) << 6 | (utf8[i + 1] & 0x3F);
+      length = 2;
+    }
+    i += length;
+    const uint8_t high = static_cast<uint8_t>(unit >> 8);
+    const uint8_t low = static_cast<uint8_t>(unit);
+    bytes.push_back(big_endian ? high : low);
+    bytes.push_back(big_endian ? low : high);
+  }
+  return bytes;
+}
+
+Bytes WithUtf8Mark(const Bytes& text) {
+  Bytes marked(text.size() + 3);
+  marked[0] = 0xEF;
+  marked[1] = 0xBB;
+  marked[2] = 0xBF;
+  std::copy(text.begin(), text.end(), marked.begin() + 3);
+  return marked;
 }
 
 class PackProjectTest : public testing::Test {
@@ -108,8 +141,9 @@ TEST_F(PackProjectTest, BuildWritesEverySectionInOrderWithItsDigests) {
   ASSERT_EQ(recorder.sections.size(), types.size());
   for (size_t i = 0; i < types.size(); ++i) EXPECT_EQ(recorder.sections[i].type, types[i]) << i;
   EXPECT_EQ(recorder.sections[0].body, Bytes(8, 0));
-  EXPECT_EQ(recorder.sections[1].body, main_);
-  EXPECT_EQ(recorder.sections[2].body, helper_);
+  // Both script-only stacks are UTF-8 without a mark: stored with one.
+  EXPECT_EQ(recorder.sections[1].body, WithUtf8Mark(main_));
+  EXPECT_EQ(recorder.sections[2].body, WithUtf8Mark(helper_));
   EXPECT_EQ(recorder.sections[3].length, library_.size());
   EXPECT_TRUE(recorder.sections[3].body == library_);
   Bytes terminated = startup_;
@@ -212,6 +246,90 @@ TEST_F(PackProjectTest, AStartupScriptWithANulByteIsRefused) {
             1);
   EXPECT_NE(output.find("startup.txt: holds a NUL byte"), std::string::npos) << output;
   EXPECT_FALSE(std::filesystem::exists(folder_.Path("installer")));
+}
+
+TEST_F(PackProjectTest, ScriptsThatDoNotCompileAreRefusedWithTheirFileLineAndColumn) {
+  const std::string header = "script \"Installer\"\n";
+  const Bytes good_main = BytesOf(header + "on startUp\nend startUp\n");
+  struct Case {
+    const char* option;
+    Bytes text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--main", BytesOf(header + "on startUp\n  put 1 +\nend startUp\n"),
+       "script.kscript: Script parsing error at line 3, column 10"},
+      // Handlers named like keywords: the engine's parser refuses them.
+      {"--main", BytesOf(header + "on startUp\n  Clear\nend startUp\n\ncommand Clear\nend Clear\n"),
+       "script.kscript: Script parsing error at line 6, column 9"},
+      {"--main", BytesOf(header + "on startUp\nend startUp\n\non Reset\nend Reset\n"),
+       "script.kscript: Script parsing error at line 5, column 4"},
+      {"--aux", BytesOf("script \"Helper\"\nfunction Try\nend Try\n"),
+       "script.kscript: Script parsing error at line 2, column 10"},
+      // Line ends of every kind count as the lexer counts them.
+      {"--main", BytesOf("script \"Installer\"\r\non startUp\r\n  repeat 3\r\nend startUp\r\n"),
+       "script.kscript: Script parsing error at line 4, column 5"},
+      {"--main", Utf16(header + "on startUp\n  put 1 +\nend startUp\n", false),
+       "script.kscript: Script parsing error at line 3, column 10"},
+      {"--startup", BytesOf("put 1\nput 2 +\n"), "script.kscript: Script parsing error at line 2, column 8"},
+      // A block left open shows at the script's last line.
+      {"--startup", BytesOf("put 1\nrepeat 2\n  put 3"), "script.kscript: Script parsing error at line 3, column 1"},
+      {"--main", BytesOf("  put 1\n"),
+       "script.kscript: neither a stack file nor a script-only stack (whose first line is script \"NAME\")"},
+      {"--main", Bytes{0xFF, 0xFE, 0, 0, 's', 0, 0, 0}, "script.kscript: begins with a UTF-32 byte-order mark"},
+  };
+  ASSERT_TRUE(WriteFile(folder_.Path("good.kscript"), good_main));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ASSERT_TRUE(WriteFile(folder_.Path("script.kscript"), c.text));
+    const std::string main = std::string(c.option) == "--main" ? "script.kscript" : "good.kscript";
+    std::vector<std::string> arguments{"build", "-o", "installer", "--main", main, "--engine", kProbe};
+    if (main != "script.kscript") arguments.insert(arguments.end(), {c.option, "script.kscript"});
+    std::string output;
+    EXPECT_EQ(Pack(arguments, &output), 1);
+    EXPECT_EQ(output.rfind(std::string("kestrova-pack: build: ") + c.message, 0), 0u) << output;
+    EXPECT_EQ(output.find('\n'), output.size() - 1) << "one line: " << output;
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path("installer")));
+  }
+}
+
+TEST_F(PackProjectTest, ScriptOnlyStacksKeepTheirMarkAndUtf8GainsOne) {
+  const std::string text = "script \"Installer\"\non startUp\n  put \"\xC3\xBC\xE2\x82\xAC\xCE\xA9\"\nend startUp\n";
+  const Bytes plain = BytesOf(text);
+  const Bytes marked = WithUtf8Mark(plain);
+  const Bytes windows1252 = BytesOf("script \"Installer\"\non startUp\n  put \"caf\xE9\"\nend startUp\n");
+  const struct {
+    const char* title;
+    Bytes file;
+    Bytes stored;
+    const char* note;
+  } cases[] = {
+      {"UTF-8", plain, marked, "main.kscript: UTF-8 without a byte-order mark; stored with one"},
+      {"UTF-8 with its mark", marked, marked, nullptr},
+      {"UTF-16 LE", Utf16(text, false), Utf16(text, false), nullptr},
+      {"UTF-16 BE", Utf16(text, true), Utf16(text, true), nullptr},
+      {"Windows-1252", windows1252, windows1252,
+       "main.kscript: not UTF-8 and without a byte-order mark; stored as it is, so the installer reads it as "
+       "Windows-1252"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    ASSERT_TRUE(WriteFile(folder_.Path("main.kscript"), c.file));
+    std::string output;
+    ASSERT_EQ(Pack({"build", "-o", "installer", "--main", "main.kscript", "--engine", kProbe}, &output), 0) << output;
+    EXPECT_EQ(c.note != nullptr, output.find("main.kscript: ") != std::string::npos) << output;
+    if (c.note != nullptr) {
+      EXPECT_EQ(output.rfind(c.note, 0), 0u) << output;
+    }
+    ZnProjectLocation location;
+    const Bytes section = ProjectSection("installer");
+    ASSERT_TRUE(ZnProjectFindInSection(section.data(), section.size(), &location));
+    Recorder recorder;
+    ASSERT_TRUE(ProcessWhole(Bytes(location.data, location.data + location.size), &recorder));
+    ASSERT_GE(recorder.sections.size(), 2u);
+    EXPECT_EQ(recorder.sections[1].type, kZnProjectSectionMainScriptOnlyStack);
+    EXPECT_EQ(recorder.sections[1].body, c.stored);
+  }
 }
 
 }  // namespace

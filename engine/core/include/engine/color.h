@@ -3,10 +3,10 @@
 // A colour keeps 16-bit channels; the 8-bit value of a channel is its high
 // byte, and an 8-bit value v is stored as v × 257. Colour texts are three
 // comma-separated channel values, one number into the 256-colour number
-// palette, a "#" hexadecimal form or a colour name. The table of colour
-// names belongs to the screen: names are looked up through a hook that the
-// screen sets (ZnColorSetNameLookup); until then a stand-in knows "black"
-// and "white".
+// palette, a "#" hexadecimal form or a colour name. Names are looked up
+// through a lookup that starts as the engine's colour-name table
+// (ZnColorLookupName) and that the screen sets again when it is made
+// (ZnColorSetNameLookup).
 //
 // Parsing never raises errors of its own: false means the text is no
 // colour, with nothing pending, except when memory runs out (that error is

@@ -158,7 +158,7 @@ uint32_t ZnKeyCodeLowercase(uint32_t code);
 
 // ---------------------------------------------------------------------------
 // The type word of each object type number ("stack", "button", "field",
-// ...), null for numbers that are no object type. This stands in for the
-// object model's table until that library exists.
+// ...), null for numbers that are no object type: the table that matching
+// names in chunks reads.
 constexpr uint32_t kZnObjectTypeNameCount = 61;
 extern const char* const ZnObjectTypeNames[kZnObjectTypeNameCount];

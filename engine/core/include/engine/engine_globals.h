@@ -10,7 +10,9 @@
 
 #include <cstdint>
 
+#include "engine/color.h"
 #include "engine/cstring_utilities.h"
+#include "engine/geometry.h"
 #include "engine/list_node.h"
 #include "engine/object_handle.h"
 #include "foundation/api.h"
@@ -43,6 +45,9 @@ extern int* Znerrno;
 extern uint32_t Znquit;
 // What the quit command stored; the process exit code.
 extern int32_t Znexitcode;
+// Script problems written to standard error without a user interface since
+// start-up; an engine that ends by itself exits with 1 when there was one.
+extern uint32_t Znreportedscripterrors;
 
 // ---- Switches and start-up ----------------------------------------------
 
@@ -108,6 +113,12 @@ extern double Znwaitdeadline;  // one main-loop step waits at most this long (se
 extern bool Znhideconsolewindows;
 
 // ---- Global objects -----------------------------------------------------
+//
+// Those of libraries that are not built yet (the colour table, templates,
+// clipboards, the undo and selection lists, the theme and the widget event
+// manager) stay null: nothing makes them.
+
+class ZnPrinter;
 
 extern ZnObjectBase* Zncolortable;
 extern ZnArrayRef Znenvironment;
@@ -139,8 +150,9 @@ extern ZnObjectBase* Znundolist;
 extern ZnObjectBase* Znselected;
 extern ZnObjectBase* Zndispatcher;
 extern ZnObjectBase* Zntheme;
-extern ZnObjectBase* Znprinter;
-extern ZnObjectBase* Znsystemprinter;
+// The printer the screen made, under both names.
+extern ZnPrinter* Znprinter;
+extern ZnPrinter* Znsystemprinter;
 extern ZnObjectBase* Znwidgeteventmanager;
 
 // ---- Main loop and lock state -------------------------------------------
@@ -189,9 +201,31 @@ extern bool Znexittotop;
 extern bool Znfrontscriptsbusy;
 extern uint32_t Znclipboardlocks;
 extern bool Znselectiondirty;
-// The modifier keys held, as the desktop layer keeps them (shift 1,
-// command 2, option 4).
+// The modifier keys held, as the desktop layer keeps them and the event
+// queue takes them from each event (shift 1, command 2, option 4).
 extern uint16_t Znmodifiers;
+// The mouse as the event queue keeps it: the stack the last click went to,
+// the mouse and click locations in the mouse stack's coordinates, the
+// buttons held (bit n for button n, 0-based), the time of the last event
+// and of the last release (milliseconds), the clicks counted towards a
+// double click and the double-click flag.
+extern ZnObjectRef Znclickstack;
+extern ZnPoint Znmouseloc;
+extern ZnPoint Znclickloc;
+extern uint32_t Znbuttonstate;
+extern uint32_t Zneventtime;
+extern uint32_t Znlastreleasetime;
+extern uint32_t Znclickcount;
+extern bool Zndoubleclick;
+// The paint colours, the hilite of the selection and the colour of its
+// handles, as the screen resets them.
+extern ZnColor Znpencolor;
+extern ZnColor Znbrushcolor;
+extern ZnColor Znaccentcolor;
+extern ZnColor Znselectioncolor;
+// The menu bar in use, and the default one that takes over when it goes.
+extern ZnObjectRef Znmenubar;
+extern ZnObjectRef Zndefaultmenubar;
 // "emacskeybindings": command with C, V, X or Z is not turned into editing
 // messages.
 extern bool Znemacskeybindings;

@@ -1,5 +1,14 @@
-// Extension hooks: tables of callbacks through which a component outside the
-// script language can claim handler names and answer calls to them. The
+// The extension language as the engine core reaches it: the start and stop
+// of its virtual machine with the standard modules and of the modules
+// compiled into the program, and the extension hooks.
+//
+// The extension language installs its table before the engine starts
+// (ZnEngineSetExtensionLanguageHooks). Without one, or for an entry left
+// null, there is no extension language: starting it succeeds with nothing
+// to start.
+//
+// Extension hooks are tables of callbacks through which a component outside
+// the script language can claim handler names and answer calls to them. The
 // script parser asks the hooks whether a called name belongs to them, and a
 // call that nothing in the message path handled is offered to them before it
 // is reported as not handled. Nothing in the engine registers a hook, so the
@@ -12,6 +21,25 @@
 
 // A call's actual parameters (a chain of parameter nodes).
 class ZnParameter;
+
+struct ZnEngineExtensionLanguageHooks {
+  // The virtual machine and its standard modules; false ends the process.
+  bool (*modules_initialize)() = nullptr;
+  void (*modules_finalize)() = nullptr;
+  // The modules compiled into the program, after the machine; false ends
+  // the process.
+  bool (*script_initialize)() = nullptr;
+  void (*script_finalize)() = nullptr;
+};
+
+// Installs the table (the caller's, which must outlive its use); null
+// removes it.
+void ZnEngineSetExtensionLanguageHooks(const ZnEngineExtensionLanguageHooks* hooks);
+// What the process entry calls: each start succeeds without its entry.
+bool ZnEngineExtensionModulesInitialize();
+void ZnEngineExtensionModulesFinalize();
+bool ZnEngineExtensionScriptInitialize();
+void ZnEngineExtensionScriptFinalize();
 
 enum : uint32_t {
   // Handler hooks (ZnExtensionHandlerCallbacks).

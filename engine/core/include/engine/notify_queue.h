@@ -73,5 +73,14 @@ int ZnNotifyGetWakeDescriptor();
 // answering whether it was set.
 bool ZnNotifyConsumeWake();
 
+// A source of notifications on another thread that outlives the script that
+// started it (a name-resolution worker, an open socket's reader) counts
+// itself while it may still push; a headless engine with nothing else to
+// wait for goes on waiting while one is counted. Any thread.
+void ZnNotifyRetainSource();
+void ZnNotifyReleaseSource();
+// Nothing is queued and no source is counted: no notification can come.
+bool ZnNotifyIsIdle();
+
 // The number of wait records in the pool (for diagnostics and tests).
 uint32_t ZnNotifyCountPooledWaitRecords();

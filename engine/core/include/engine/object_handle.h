@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "engine/geometry.h"
 #include "engine/list_node.h"
 #include "foundation/api.h"
 
@@ -100,6 +101,77 @@ class ZnObjectBase : public ZnListNode {
   virtual void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) {
     (void)name;
     (void)parameters;
+  }
+  // The object's stack: a retained handle that the caller releases, or null
+  // for an object outside a stack.
+  virtual ZnObjectHandle* GetStack() { return nullptr; }
+
+  // Mouse and keyboard, as the event queue calls them on stacks, cards and
+  // controls (buttons 1-based; key codes 0xFF1C to 0xFF1F are the wheel).
+  // Each answers whether the object handled it; the base handles nothing.
+  virtual bool MouseMove(int32_t x, int32_t y) {
+    (void)x;
+    (void)y;
+    return false;
+  }
+  virtual void MouseRelease() {}
+  virtual bool MouseDown(uint32_t button) {
+    (void)button;
+    return false;
+  }
+  virtual bool MouseUp(uint32_t button, uint32_t flag) {
+    (void)button;
+    (void)flag;
+    return false;
+  }
+  virtual bool MouseDoubleDown(uint32_t button) {
+    (void)button;
+    return false;
+  }
+  virtual bool MouseDoubleUp(uint32_t button) {
+    (void)button;
+    return false;
+  }
+  virtual bool KeyDown(ZnStringRef text, uint32_t code) {
+    (void)text;
+    (void)code;
+    return false;
+  }
+  virtual bool KeyUp(ZnStringRef text, uint32_t code) {
+    (void)text;
+    (void)code;
+    return false;
+  }
+  // A stack's window gains or loses the keyboard.
+  virtual void KeyboardFocus() {}
+  virtual void KeyboardUnfocus() {}
+
+  // A stack's window: the mouse enters it; a point of the window in the
+  // stack's coordinates (the base has no window and takes it as it is); a
+  // new scale factor, then an update of the view.
+  virtual void EnterWindow() {}
+  virtual ZnPoint MapPointFromWindow(ZnPoint point) { return point; }
+  virtual void SetScaleFactor(float scale) { (void)scale; }
+  virtual void UpdateView(int32_t argument) { (void)argument; }
+  // A card's control that holds its focus; none in the base.
+  virtual ZnObjectBase* GetFocusedControl() { return nullptr; }
+  // A field's text-input composition: started, stopped, the caret's offset
+  // in it, the composed text inserted, and the caret's rectangle.
+  virtual void StartComposition() {}
+  virtual void StopComposition() {}
+  virtual void SetCompositionCursorOffset(uint32_t offset) { (void)offset; }
+  virtual void InsertComposedText(ZnStringRef text) { (void)text; }
+  virtual ZnRectangle32 GetCompositionRect() { return ZnRectangle32{0, 0, 0, 0}; }
+
+  // The rectangle as the screen's moves read and place it: a control takes
+  // the new rectangle as its own (ApplyNewRect), any other object is set to
+  // it (SetObjectRect). The base has no rectangle: it reads as empty and
+  // stays where it is.
+  virtual ZnRectangle32 GetObjectRect() { return ZnRectangle32{0, 0, 0, 0}; }
+  virtual void SetObjectRect(const ZnRectangle32& rect) { (void)rect; }
+  virtual void ApplyNewRect(const ZnRectangle32& rect, bool redraw_all) {
+    (void)rect;
+    (void)redraw_all;
   }
 
  protected:

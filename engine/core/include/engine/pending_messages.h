@@ -21,8 +21,6 @@
 #include "engine/object_handle.h"
 #include "foundation/api.h"
 
-class ZnObjectMoves;
-
 // ---------------------------------------------------------------------------
 // The engine clock
 
@@ -113,11 +111,19 @@ class ZnPendingMessages {
   // Delivers at most one due message (see the wait): with dispatch false,
   // script messages (id not 0) stay pending, due "idle" timers move to
   // now + idleRate and other engine timers are delivered; with dispatch true
-  // the first due message is delivered. Then steps the moves (when given and
-  // not empty) and lowers x_next_deadline to the first message's time when
-  // that one may be delivered. x_now becomes the current time after a
-  // delivery. True when a message was delivered. Main thread.
-  bool HandlePendingMessages(double* x_now, double* x_next_deadline, bool dispatch, ZnObjectMoves* moves);
+  // the first due message is delivered. x_now becomes the current time after
+  // a delivery. True when a message was delivered. Main thread.
+  bool DeliverDueMessage(double* x_now, bool dispatch);
+  // Lowers x_next_deadline to the first message's time when that one may be
+  // delivered (any with dispatch, else only the engine's timers).
+  void LowerDeadline(double* x_next_deadline, bool dispatch);
+  // Both in turn; the wait steps the screen's moves between them, so that
+  // a message a move queues counts towards the deadline.
+  bool HandlePendingMessages(double* x_now, double* x_next_deadline, bool dispatch) {
+    bool delivered = DeliverDueMessage(x_now, dispatch);
+    LowerDeadline(x_next_deadline, dispatch);
+    return delivered;
+  }
 
   uint32_t Count();
   // A copy of the message's fields; false for an index out of range.

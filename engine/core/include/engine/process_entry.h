@@ -12,6 +12,17 @@
 // the process exit status (the engine's exit code in 8 bits; -1 is 255).
 int ZnEngineMain(int argc, const char* const* argv, const char* const* envp);
 
+// The libraries above the engine core, in the order of the process entry,
+// through the hooks they installed (those not installed start as nothing):
+// the extension language's machine and modules, its compiled-in modules,
+// the script library and the object model, each only when the one before
+// started. The foundation and its system layer must run. False when one
+// fails; those started before it are stopped again. Tools and tests that
+// run scripts without the process entry start them the same way.
+bool ZnEngineInitializeLibraries();
+// Stops them in the reverse order.
+void ZnEngineFinalizeLibraries();
+
 // The record handed to the initialisation fiber.
 struct ZnEngineStartRecord {
   int32_t argc;

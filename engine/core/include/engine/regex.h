@@ -79,8 +79,3 @@ bool ZnRegexSetError(uint32_t code, ZnStringRef* x_string);
 // Frees every cached record and empties the slots.
 void ZnRegexClearCache();
 
-// The lowest usable address of the stack the calling thread now runs on,
-// for code that runs on stacks of its own (fibers); null goes back to the
-// thread's own stack. Matching limits its recursion to what remains below
-// the current frame.
-void ZnRegexSetStackLow(const void* stack_low);

@@ -1,7 +1,8 @@
 // The system-services interface: how the engine reaches the operating
-// system for files, folders, paths, stream handles, processes and shell
-// commands. One implementation exists per platform (the platform library
-// registers its maker at start-up, see system_services.h); engine
+// system for files, folders, paths, stream handles, processes, shell
+// commands, character sets and native libraries. One implementation exists
+// per platform (the platform installs its maker before the engine starts,
+// see system_services_hooks.h); engine
 // initialisation makes the one instance, Znsystem. Nothing but the
 // forwarders of system_services.h calls it.
 //
@@ -146,7 +147,20 @@ class ZnSystemInterface {
   // The system error number.
   virtual int32_t GetErrno() = 0;
   virtual void SetErrno(int32_t error) = 0;
+
+  // Character sets: converts length bytes of text in one engine character
+  // set into another (17 is Unicode as UTF-16 units), answering the bytes
+  // written; a null destination or a capacity of 0 measures. A pair the
+  // platform cannot convert gives nothing (0).
+  virtual uint32_t ConvertCharset(const void* source, uint32_t length, void* r_destination, uint32_t capacity,
+                                  uint32_t from_charset, uint32_t to_charset) = 0;
+
+  // Native libraries: loading one by path (one without "/" is left to the
+  // system's library search), the address of one of its symbols, and
+  // unloading it. Null when it does not load or the symbol is missing; a
+  // null library finds no symbol and unloads nothing.
+  virtual void* LoadLibrary(ZnStringRef path) = 0;
+  virtual void* ResolveSymbol(void* library, const char* name) = 0;
+  virtual void UnloadLibrary(void* library) = 0;
 };
 
-// Makes the one instance of the platform (null when memory runs out).
-using ZnSystemInterfaceMaker = ZnSystemInterface* (*)();

@@ -17,11 +17,9 @@
 
 // ---- The system object ------------------------------------------------------------------
 
-// The platform registers its maker before the engine starts.
-void ZnSSystemSetMaker(ZnSystemInterfaceMaker maker);
-// Makes the instance (when there is none and a maker is registered) and
-// initialises it. True also without a maker: the engine then runs without
-// system services.
+// Makes the instance (when there is none, through the platform's hooks,
+// system_services_hooks.h) and initialises it. True also without a
+// platform: the engine then runs without system services.
 bool ZnSSystemEnsureInitialized();
 // Closes the open files, ends the started processes and finalises the
 // instance. The instance itself lives on (it is made once per run): a later
@@ -116,6 +114,9 @@ bool ZnSFileReadAllText(ZnStringRef path, ZnStringRef* r_text, const char** r_fa
 // line feed; the bytes as they are. The file is created or emptied.
 bool ZnSFileWriteAllText(ZnStringRef path, ZnStringRef text, const char** r_failure);
 bool ZnSFileWriteAllData(ZnStringRef path, ZnDataRef data, const char** r_failure);
+// The named file's resource fork: files have none on this platform, so the
+// write fails with "not supported".
+bool ZnSFileWriteResourceFork(ZnStringRef path, ZnDataRef data, const char** r_failure);
 // The text of a text file's bytes, as ZnSFileReadAllText makes it: the
 // byte-order mark picks the encoding, every line ending becomes a line
 // feed. False when memory runs out (error pending).
@@ -188,6 +189,15 @@ void ZnSProcessesKillAll();
 bool ZnSShell(ZnStringRef command, ZnDataRef* r_output, int32_t* r_exit_code, bool* r_aborted);
 const char* ZnSLaunchDocument(ZnStringRef document);
 const char* ZnSLaunchUrl(ZnStringRef url);
+
+// ---- Character sets and native libraries ---------------------------------------------------
+
+// Through the system object (0 bytes, and no library, without one).
+uint32_t ZnSCharsetConvert(const void* source, uint32_t length, void* r_destination, uint32_t capacity,
+                           uint32_t from_charset, uint32_t to_charset);
+void* ZnSLibraryLoad(ZnStringRef path);
+void* ZnSLibraryResolveSymbol(void* library, const char* name);
+void ZnSLibraryUnload(void* library);
 
 // ---- Waiting ------------------------------------------------------------------------------
 

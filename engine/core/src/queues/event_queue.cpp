@@ -7,9 +7,13 @@
 #include <atomic>
 
 #include "engine/constant_names.h"
+#include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/mode_hooks.h"
 #include "engine/object_handle.h"
-#include "event_dispatch_standin.h"
+#include "engine/objects_hooks.h"
+#include "engine/screen.h"
+#include "engine/script_hooks.h"
 #include "foundation/error.h"
 #include "foundation/string.h"
 #include "foundation/value.h"
@@ -28,8 +32,6 @@ std::atomic<bool> s_has_main_thread{false};
 bool OnMainThread() {
   return s_has_main_thread.load(std::memory_order_acquire) && pthread_equal(s_main_thread, pthread_self()) != 0;
 }
-
-ZnEngineGlobalsStandIn& Globals() { return ZnEngineGlobalsForDispatch; }
 
 // A zero-filled record of the kind; out of memory pending on failure, and
 // false with nothing pending off the main thread.
@@ -59,10 +61,15 @@ void Prepend(ZnEvent* event) {
   if (s_tail == nullptr) s_tail = event;
 }
 
+// The screen's wake operation: the wait sees the new event at once.
+void WakeScreen() {
+  if (Znscreen != nullptr) Znscreen->PingWait();
+}
+
 // Appends the event and wakes the screen's wait.
 bool Queue(ZnEvent* event) {
   Append(event);
-  ZnDispatchWakeScreen();
+  WakeScreen();
   return true;
 }
 
@@ -76,23 +83,41 @@ ZnObjectHandle* RetainStackHandle(ZnObjectBase* stack) {
 
 ZnObjectBase* ObjectOf(ZnObjectHandle* handle) { return handle == nullptr ? nullptr : handle->Get(); }
 
+ZnObjectBase* CurrentCardOf(ZnObjectBase* stack) { return stack == nullptr ? nullptr : stack->GetCard(0); }
+
 // The current card of the stack the dispatcher shows as a popup menu.
-ZnObjectBase* MenuTarget() {
-  ZnObjectBase* menu_stack = Globals().menu_stack;
-  return menu_stack == nullptr ? nullptr : ZnDispatchGetCurrentCard(menu_stack);
+ZnObjectBase* MenuTarget() { return CurrentCardOf(ZnEngineObjectsGetMenuStack()); }
+
+ZnObjectBase* DefaultCard() { return CurrentCardOf(Zndefaultstack.Get()); }
+
+bool IsMouseStack(ZnObjectBase* stack) { return stack != nullptr && stack == Znmousestack.Get(); }
+
+// Messages go out unless "lockmessages" is set or sending stopped (a quit
+// was granted, or "exit to top"); a message that does not go out is not
+// handled.
+bool MessagesBlocked() { return Znlockmessages || Znexittotop; }
+
+int32_t Send(ZnObjectBase* target, ZnNameRef message) {
+  return MessagesBlocked() ? kZnExecStatusNotHandled : target->SendMessage(message);
 }
 
-ZnObjectBase* DefaultCard() { return ZnDispatchGetCurrentCard(Globals().default_stack); }
+int32_t SendWithValue(ZnObjectBase* target, ZnNameRef message, ZnStringRef value) {
+  return MessagesBlocked() ? kZnExecStatusNotHandled : target->SendMessageWithValue(message, value);
+}
 
-bool IsMouseStack(ZnObjectBase* stack) { return stack != nullptr && stack == Globals().mouse_stack; }
+int32_t SendWithNumber(ZnObjectBase* target, ZnNameRef message, int32_t number) {
+  return MessagesBlocked() ? kZnExecStatusNotHandled : target->SendMessageWithNumber(message, number);
+}
 
 // A window point (as 16-bit values) in the mouse stack's coordinates; taken
 // as it is when there is no mouse stack to convert it.
-ZnEventPoint MapFromMouseStack(int32_t x, int32_t y) {
-  ZnEventPoint point = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
-  ZnObjectBase* mouse_stack = Globals().mouse_stack;
-  return mouse_stack == nullptr ? point : ZnDispatchMapPointFromWindow(mouse_stack, point);
+ZnPoint MapFromMouseStack(int32_t x, int32_t y) {
+  ZnPoint point = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  ZnObjectBase* mouse_stack = Znmousestack.Get();
+  return mouse_stack == nullptr ? point : mouse_stack->MapPointFromWindow(point);
 }
+
+void MoveMouseOver(ZnObjectBase* target) { target->MouseMove(Znmouseloc.x, Znmouseloc.y); }
 
 bool MatchesButton(const ZnEvent* event, uint32_t button) {
   return button == 0 || event->words.mouse_press.button + 1 == button;
@@ -132,39 +157,34 @@ void DropPendingError() {
 }
 
 void DispatchQuitRequest() {
-  ZnEngineGlobalsStandIn& globals = Globals();
   ZnObjectBase* card = DefaultCard();
-  int32_t status =
-      card == nullptr ? kZnExecStatusNotHandled : ZnDispatchSendMessage(card, Znshutdownrequestname);
+  int32_t status = card == nullptr ? kZnExecStatusNotHandled : Send(card, Znshutdownrequestname);
   // A handler that handles "shutDownRequest" (or fails) cancels the quit.
   if (status != kZnExecStatusPass && status != kZnExecStatusNotHandled) return;
   card = DefaultCard();
-  if (card != nullptr) ZnDispatchSendMessage(card, Znshutdownname);
-  globals.quit = true;
-  globals.message_stop = true;
-  globals.trace_stack = nullptr;
-  globals.trace_abort = true;
-  globals.trace_return = true;
+  if (card != nullptr) Send(card, Znshutdownname);
+  // No message goes out from here on, and the debugger lets go.
+  Znquit = 1;
+  Znexittotop = true;
+  ZnEngineScriptStopDebugger();
 }
 
 void DispatchMouseFocus(const ZnEvent* event, ZnObjectBase* stack) {
-  ZnEngineGlobalsStandIn& globals = Globals();
   if (event->words.mouse_focus.inside != 0) {
-    if (stack != globals.mouse_stack) {
-      globals.mouse_stack = stack;
-      ZnDispatchEnterWindow(stack);
+    if (stack != Znmousestack.Get()) {
+      Znmousestack.Set(stack);
+      stack->EnterWindow();
     }
     ZnObjectBase* target = MenuTarget();
-    if (target == nullptr) target = globals.mouse_stack;
-    if (target != nullptr) ZnDispatchMouseMove(target, globals.mouse_location);
-  } else if (stack == globals.mouse_stack) {
-    ZnDispatchMouseRelease(stack);
-    globals.mouse_stack = nullptr;
+    if (target == nullptr) target = Znmousestack.Get();
+    if (target != nullptr) MoveMouseOver(target);
+  } else if (stack == Znmousestack.Get()) {
+    stack->MouseRelease();
+    Znmousestack.Set(nullptr);
   }
 }
 
 void DispatchMousePress(const ZnEvent* event, ZnObjectBase* stack) {
-  ZnEngineGlobalsStandIn& globals = Globals();
   ZnObjectBase* menu_target = MenuTarget();
   if (!IsMouseStack(stack) && menu_target == nullptr) return;
 
@@ -173,49 +193,49 @@ void DispatchMousePress(const ZnEvent* event, ZnObjectBase* stack) {
   const uint32_t bit = press.button < 32 ? 1u << press.button : 0;
   const bool pressed = press.state == kZnMousePressPressed;
   if (pressed) {
-    globals.button_state |= bit;
-    const bool quick = press.time - globals.last_release_time < globals.double_click_interval;
-    const bool near = Distance(globals.mouse_location.x, globals.click_location.x) < globals.double_click_delta &&
-                      Distance(globals.mouse_location.y, globals.click_location.y) < globals.double_click_delta;
-    globals.click_count = quick && near ? globals.click_count + 1 : 0;
-    globals.click_location = globals.mouse_location;
+    Znbuttonstate |= bit;
+    const bool quick = press.time - Znlastreleasetime < Zndoubleclickinterval;
+    const bool near = Distance(Znmouseloc.x, Znclickloc.x) < Zndoubleclickdelta &&
+                      Distance(Znmouseloc.y, Znclickloc.y) < Zndoubleclickdelta;
+    Znclickcount = quick && near ? Znclickcount + 1 : 0;
+    Znclickloc = Znmouseloc;
   } else {
-    globals.button_state &= ~bit;
+    Znbuttonstate &= ~bit;
     if (press.state == kZnMousePressReleased || press.state == kZnMousePressReleasedElsewhere) {
-      globals.last_release_time = press.time;
+      Znlastreleasetime = press.time;
     }
   }
-  globals.event_time = press.time;
-  globals.modifier_state = press.modifiers & 0xFFFF;
-  globals.click_stack = globals.mouse_stack;
+  Zneventtime = press.time;
+  Znmodifiers = static_cast<uint16_t>(press.modifiers & 0xFFFF);
+  Znclickstack.Set(Znmousestack.Get());
 
-  ZnObjectBase* target = menu_target != nullptr ? menu_target : globals.click_stack;
+  ZnObjectBase* target = menu_target != nullptr ? menu_target : Znclickstack.Get();
   if (target == nullptr) return;
   const uint32_t button = press.button + 1;
   switch (press.state) {
     case kZnMousePressPressed:
-      if (globals.click_count == 2) globals.double_click = true;
-      if (globals.click_count == 1) {
-        ZnDispatchMouseDoubleDown(target, button);
+      if (Znclickcount == 2) Zndoubleclick = true;
+      if (Znclickcount == 1) {
+        target->MouseDoubleDown(button);
       } else {
-        ZnDispatchMouseDown(target, button);
+        target->MouseDown(button);
       }
       break;
     case kZnMousePressReleased:
-      if (globals.click_count == 1) {
-        ZnDispatchMouseDoubleUp(target, button);
+      if (Znclickcount == 1) {
+        target->MouseDoubleUp(button);
       } else {
-        ZnDispatchMouseUp(target, button, 0);
+        target->MouseUp(button, 0);
       }
       break;
     case kZnMousePressReleasedElsewhere: {
-      globals.double_click = false;
-      globals.click_count = 0;
-      const bool lock_messages = globals.lock_messages;
-      globals.lock_messages = true;
-      ZnDispatchMouseUp(target, button, 0);
-      globals.lock_messages = lock_messages;
-      ZnDispatchSendMessageWithNumber(target, Znmousereleasename, static_cast<int32_t>(button));
+      Zndoubleclick = false;
+      Znclickcount = 0;
+      const bool lock_messages = Znlockmessages;
+      Znlockmessages = true;
+      target->MouseUp(button, 0);
+      Znlockmessages = lock_messages;
+      SendWithNumber(target, Znmousereleasename, static_cast<int32_t>(button));
       break;
     }
     default:
@@ -226,83 +246,80 @@ void DispatchMousePress(const ZnEvent* event, ZnObjectBase* stack) {
 // The focused control of the mouse stack's current card, else that card,
 // else the stack.
 ZnObjectBase* WheelTarget() {
-  ZnObjectBase* mouse_stack = Globals().mouse_stack;
-  ZnObjectBase* card = ZnDispatchGetCurrentCard(mouse_stack);
-  ZnObjectBase* control = ZnDispatchGetFocusedControl(card);
+  ZnObjectBase* mouse_stack = Znmousestack.Get();
+  ZnObjectBase* card = CurrentCardOf(mouse_stack);
+  ZnObjectBase* control = card == nullptr ? nullptr : card->GetFocusedControl();
   if (control != nullptr) return control;
   return card != nullptr ? card : mouse_stack;
 }
 
 void DispatchMouseWheel(const ZnEvent* event, ZnObjectBase* stack) {
-  ZnEngineGlobalsStandIn& globals = Globals();
   if (!IsMouseStack(stack)) return;
   const auto& wheel = event->words.mouse_wheel;
-  globals.event_time = wheel.time;
-  globals.modifier_state = wheel.modifiers;
+  Zneventtime = wheel.time;
+  Znmodifiers = static_cast<uint16_t>(wheel.modifiers);
   if (wheel.vertical != 0) {
     ZnObjectBase* target = WheelTarget();
-    if (target != nullptr) {
-      ZnDispatchKeyDown(target, kZnEmptyString, wheel.vertical > 0 ? kZnKeyWheelUp : kZnKeyWheelDown);
-    }
+    if (target != nullptr) target->KeyDown(kZnEmptyString, wheel.vertical > 0 ? kZnKeyWheelUp : kZnKeyWheelDown);
   }
   if (wheel.horizontal != 0) {
     ZnObjectBase* target = WheelTarget();
     if (target != nullptr) {
-      ZnDispatchKeyDown(target, kZnEmptyString, wheel.horizontal > 0 ? kZnKeyWheelRight : kZnKeyWheelLeft);
+      target->KeyDown(kZnEmptyString, wheel.horizontal > 0 ? kZnKeyWheelRight : kZnKeyWheelLeft);
     }
   }
 }
 
 void DispatchMousePosition(const ZnEvent* event, ZnObjectBase* stack) {
-  ZnEngineGlobalsStandIn& globals = Globals();
   ZnObjectBase* menu_target = MenuTarget();
   if (!IsMouseStack(stack) && menu_target == nullptr) return;
   const auto& position = event->words.mouse_position;
-  globals.event_time = position.time;
-  globals.modifier_state = position.modifiers;
-  globals.mouse_location = MapFromMouseStack(position.x, position.y);
-  ZnObjectBase* target = menu_target != nullptr ? menu_target : globals.mouse_stack;
-  if (target != nullptr) ZnDispatchMouseMove(target, globals.mouse_location);
+  Zneventtime = position.time;
+  Znmodifiers = static_cast<uint16_t>(position.modifiers);
+  Znmouseloc = MapFromMouseStack(position.x, position.y);
+  ZnObjectBase* target = menu_target != nullptr ? menu_target : Znmousestack.Get();
+  if (target != nullptr) MoveMouseOver(target);
 }
 
 void DispatchKeyPress(const ZnEvent* event, ZnObjectBase* stack) {
-  ZnEngineGlobalsStandIn& globals = Globals();
   const auto& key = event->words.key_press;
   ZnObjectBase* target = MenuTarget();
   if (target == nullptr) target = stack;
-  globals.modifier_state = key.modifiers;
+  Znmodifiers = static_cast<uint16_t>(key.modifiers);
   ZnStringRef string;
   if (!MakeCharacterString(key.character, &string)) {
     DropPendingError();
     return;
   }
-  ZnDispatchKeyDown(target, string, key.key_code);
-  ZnDispatchKeyUp(target, string, key.key_code);
+  target->KeyDown(string, key.key_code);
+  target->KeyUp(string, key.key_code);
   ZnValueRelease(string);
 }
 
 void DispatchImeCompose(const ZnEvent* event) {
-  ZnObjectBase* field = Globals().active_field;
+  ZnObjectBase* field = ZnEngineObjectsGetActiveField();
   if (field == nullptr) return;
   const auto& compose = event->words.ime_compose;
   if (compose.enabled != 0) {
-    ZnDispatchStartComposition(field);
+    field->StartComposition();
   } else {
-    ZnDispatchStopComposition(field);
+    field->StopComposition();
   }
   // The caret offset is counted in characters; the field takes it doubled.
   const uint32_t offset = compose.caret_offset > UINT32_MAX / 2 ? UINT32_MAX : compose.caret_offset * 2;
-  ZnDispatchSetCompositionCursorOffset(field, offset);
+  field->SetCompositionCursorOffset(offset);
   ZnStringRef text;
   if (!ZnStringCreateWithChars(compose.characters, compose.count, &text)) {
     DropPendingError();
     return;
   }
-  ZnDispatchInsertComposedText(field, text);
+  field->InsertComposedText(text);
   ZnValueRelease(text);
   if (compose.enabled != 0) {
-    const ZnEventRectangle rect = ZnDispatchGetCompositionRect(field);
-    ZnDispatchUpdateTextComposition(ZnDispatchGetFieldStack(field), true, rect.x, rect.y + rect.height);
+    const ZnRectangle32 rect = field->GetCompositionRect();
+    ZnObjectHandle* stack = field->GetStack();
+    ZnEngineModeUpdateTextComposition(stack == nullptr ? nullptr : stack->Get(), true, rect.x, rect.y + rect.height);
+    if (stack != nullptr) stack->Release();
   }
 }
 
@@ -319,19 +336,17 @@ void Dispatch(const ZnEvent* event) {
     case kZnEventSuspend:
     case kZnEventResume: {
       ZnObjectBase* card = DefaultCard();
-      if (card != nullptr) {
-        ZnDispatchSendMessage(card, event->kind == kZnEventSuspend ? Znsuspendname : Znresumename);
-      }
+      if (card != nullptr) Send(card, event->kind == kZnEventSuspend ? Znsuspendname : Znresumename);
       return;
     }
     case kZnEventObjectMouseDown: {
       ZnObjectBase* object = ObjectOf(event->words.object_mouse_down.object);
-      if (object != nullptr) ZnDispatchSendMessageWithValue(object, Znmousedownname, kZnEmptyString);
+      if (object != nullptr) SendWithValue(object, Znmousedownname, kZnEmptyString);
       return;
     }
     case kZnEventMenuPick: {
       ZnObjectBase* object = ObjectOf(event->words.menu_pick.object);
-      if (object != nullptr) ZnDispatchSendMessageWithValue(object, Znmenupickname, event->words.menu_pick.string);
+      if (object != nullptr) SendWithValue(object, Znmenupickname, event->words.menu_pick.string);
       return;
     }
     case kZnEventAction:
@@ -346,8 +361,8 @@ void Dispatch(const ZnEvent* event) {
   if (stack == nullptr) return;
   switch (event->kind) {
     case kZnEventStackScale:
-      ZnDispatchSetScaleFactor(stack, event->words.stack_scale.scale);
-      ZnDispatchUpdateView(stack, 1);
+      stack->SetScaleFactor(event->words.stack_scale.scale);
+      stack->UpdateView(1);
       break;
     case kZnEventMouseFocus:
       DispatchMouseFocus(event, stack);
@@ -363,9 +378,9 @@ void Dispatch(const ZnEvent* event) {
       break;
     case kZnEventKeyFocus:
       if (event->words.key_focus.gained != 0) {
-        ZnDispatchKeyboardFocus(stack);
+        stack->KeyboardFocus();
       } else {
-        ZnDispatchKeyboardUnfocus(stack);
+        stack->KeyboardUnfocus();
       }
       break;
     case kZnEventKeyPress:
@@ -641,7 +656,7 @@ bool ZnEventQueuePostActionFirst(ZnEventAction* action) {
   if (!NewEvent(kZnEventAction, &event)) return false;
   event->words.action.action = action;
   Prepend(event);
-  ZnDispatchWakeScreen();
+  WakeScreen();
   return true;
 }
 
@@ -688,12 +703,11 @@ bool ZnEventQueueGetMouseClick(uint32_t button) {
   }
   if (release == nullptr) return false;
 
-  ZnEngineGlobalsStandIn& globals = Globals();
-  globals.modifier_state = release->words.mouse_press.modifiers & 0xFFFF;
-  globals.click_stack = globals.mouse_stack;
-  globals.click_location = position == nullptr
-                               ? globals.mouse_location
-                               : MapFromMouseStack(position->words.mouse_position.x, position->words.mouse_position.y);
+  Znmodifiers = static_cast<uint16_t>(release->words.mouse_press.modifiers & 0xFFFF);
+  Znclickstack.Set(Znmousestack.Get());
+  Znclickloc = position == nullptr
+                   ? Znmouseloc
+                   : MapFromMouseStack(position->words.mouse_position.x, position->words.mouse_position.y);
 
   // Every mouse event up to and including the release goes; others stay.
   ZnEvent* previous = nullptr;

@@ -70,6 +70,8 @@ bool s_has_main_thread = false;
 pthread_t s_main_thread;
 // Threads that read s_wake_fd under the lock and have not yet written to it.
 std::atomic<uint32_t> s_wakers{0};
+// Sources on other threads that may push later (see ZnNotifyRetainSource).
+std::atomic<uint32_t> s_sources{0};
 
 void SetWakeDescriptor(int fd) {
   const uint64_t one = 1;
@@ -325,6 +327,16 @@ int ZnNotifyGetWakeDescriptor() {
 bool ZnNotifyConsumeWake() {
   std::lock_guard<std::recursive_mutex> guard(s_lock);
   return ResetWakeDescriptor(s_wake_fd);
+}
+
+void ZnNotifyRetainSource() { s_sources.fetch_add(1, std::memory_order_relaxed); }
+
+void ZnNotifyReleaseSource() { s_sources.fetch_sub(1, std::memory_order_relaxed); }
+
+bool ZnNotifyIsIdle() {
+  if (s_sources.load(std::memory_order_relaxed) != 0) return false;
+  std::lock_guard<std::recursive_mutex> guard(s_lock);
+  return s_immediate.head == nullptr && s_safe.head == nullptr;
 }
 
 uint32_t ZnNotifyCountPooledWaitRecords() {

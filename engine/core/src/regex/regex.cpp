@@ -15,6 +15,7 @@
 #include "foundation/string_convert.h"
 #include "foundation/value.h"
 #include "regex_private.h"
+#include "winapi/fiber.h"
 
 namespace {
 
@@ -184,13 +185,12 @@ long MatcherFrameSize() {
   return size;
 }
 
-// The stack the thread runs on: set by ZnRegexSetStackLow for fibers, else
-// the thread's own stack, looked up once per thread.
-thread_local const char* t_fiber_stack_low = nullptr;
+// The thread's own stack, looked up once per thread.
 thread_local const char* t_thread_stack_low = nullptr;
+thread_local const char* t_thread_stack_high = nullptr;
 thread_local bool t_thread_stack_known = false;
 
-const char* ThreadStackLow() {
+void ThreadStack(const char** r_low, const char** r_high) {
   if (!t_thread_stack_known) {
     t_thread_stack_known = true;
     pthread_attr_t attributes;
@@ -199,11 +199,30 @@ const char* ThreadStackLow() {
       size_t size = 0;
       if (pthread_attr_getstack(&attributes, &address, &size) == 0) {
         t_thread_stack_low = static_cast<const char*>(address);
+        t_thread_stack_high = t_thread_stack_low + size;
       }
       pthread_attr_destroy(&attributes);
     }
   }
-  return t_thread_stack_low;
+  *r_low = t_thread_stack_low;
+  *r_high = t_thread_stack_high;
+}
+
+// The lowest usable address of the stack that `here` lies on: the running
+// fiber's own stack when scripts run on one, else the thread's; null when
+// neither holds it.
+const char* StackLowAt(const char* here) {
+  void* fiber_low = nullptr;
+  size_t fiber_size = 0;
+  if (ZnFiberGetStack(GetCurrentFiber(), &fiber_low, &fiber_size)) {
+    const char* low = static_cast<const char*>(fiber_low);
+    if (here > low && here <= low + fiber_size) return low;
+  }
+  const char* low = nullptr;
+  const char* high = nullptr;
+  ThreadStack(&low, &high);
+  if (low != nullptr && here > low && here <= high) return low;
+  return nullptr;
 }
 
 }  // namespace
@@ -211,10 +230,10 @@ const char* ThreadStackLow() {
 unsigned long ZnRegexMatchRecursionLimit() {
   const long frame = MatcherFrameSize();
   if (frame == 0) return 0;
-  const char* low = t_fiber_stack_low != nullptr ? t_fiber_stack_low : ThreadStackLow();
   // The real frame, not a local: with the sanitizer's fake stacks a local
   // may live on the heap.
   const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  const char* low = StackLowAt(here);
   size_t room;
   if (low == nullptr) {
     room = kUnknownStackRoom;
@@ -228,8 +247,6 @@ unsigned long ZnRegexMatchRecursionLimit() {
   const unsigned long limit = room / static_cast<size_t>(frame + frame / 4);
   return limit == 0 ? 1 : limit;
 }
-
-void ZnRegexSetStackLow(const void* stack_low) { t_fiber_stack_low = static_cast<const char*>(stack_low); }
 
 ZnRegex* ZnRegexGetCacheSlot(uint32_t index) { return index < kZnRegexCacheSize ? s_cache[index] : nullptr; }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-// The lookup in use. The screen installs its own over the stand-in.
+// The lookup in use: the colour-name table unless another was installed.
 ZnColorNameLookup s_name_lookup = ZnColorLookupName;
 
 // No colour name comes near this length once white space is gone; longer

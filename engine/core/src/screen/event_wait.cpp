@@ -7,12 +7,12 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/deletion_pool_hooks.h"
+#include "engine/engine_globals.h"
 #include "engine/event_queue.h"
 #include "engine/notify_queue.h"
+#include "engine/objects_hooks.h"
 #include "engine/pending_messages.h"
 #include "engine/run_loop.h"
-#include "engine/engine_globals.h"
 
 bool ZnSystemWaitPoll(void* context, double seconds, int wake_descriptor, bool* r_woken) {
   (void)context;
@@ -47,13 +47,12 @@ bool ZnBaseEventWait::Wait(double duration, bool dispatch, bool anyevent) {
   for (;;) {
     if (actions_ != nullptr) actions_->Run();
 
+    // At most one due message, then the moves, then the deadline of the
+    // first message still pending (a move that ended may have queued one).
     double next_deadline = end;
-    bool handled = false;
-    if (messages_ != nullptr) {
-      handled = messages_->HandlePendingMessages(&now, &next_deadline, dispatch, moves_);
-    } else if (moves_ != nullptr && !moves_->IsEmpty()) {
-      moves_->Step(now, &next_deadline, nullptr);
-    }
+    bool handled = messages_ != nullptr && messages_->DeliverDueMessage(&now, dispatch);
+    if (moves_ != nullptr && !moves_->IsEmpty()) moves_->Step(now, &next_deadline, messages_);
+    if (messages_ != nullptr) messages_->LowerDeadline(&next_deadline, dispatch);
     if (!handled && dispatch) handled = ZnEventQueueDispatchNext();
 
     ZnScreenDeliverSignals();

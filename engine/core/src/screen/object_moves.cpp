@@ -10,7 +10,6 @@
 #include "foundation/error.h"
 #include "foundation/name.h"
 #include "foundation/value.h"
-#include "screen_object_standin.h"
 
 namespace {
 
@@ -28,20 +27,21 @@ double SegmentDuration(const ZnMovePoint* points, uint32_t segment, double speed
 
 // The top-left corner at which the object stands on the point.
 ZnMovePoint CornerFor(ZnObjectBase* object, ZnMovePoint point) {
-  ZnRectangle32 rect = ZnObjectGetRectStandIn(object);
+  ZnRectangle32 rect = object->GetObjectRect();
   return ZnMovePoint{point.x - (rect.width >> 1), point.y - (rect.height >> 1)};
 }
 
 // Moves the object's top-left to the corner; false when it stood there.
 bool PlaceAt(ZnObjectBase* object, ZnMovePoint corner) {
-  ZnRectangle32 rect = ZnObjectGetRectStandIn(object);
+  ZnRectangle32 rect = object->GetObjectRect();
   if (rect.x == corner.x && rect.y == corner.y) return false;
   rect.x = corner.x;
   rect.y = corner.y;
+  // Controls (type 48 and above) take the rectangle as their own.
   if (object->GetType() >= 48) {
-    ZnControlApplyNewRectStandIn(object, rect, false);
+    object->ApplyNewRect(rect, false);
   } else {
-    ZnObjectSetRectStandIn(object, rect);
+    object->SetObjectRect(rect);
   }
   return true;
 }
@@ -148,7 +148,7 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
       record = next;
       continue;
     }
-    ZnRectangle32 rect = ZnObjectGetRectStandIn(object);
+    ZnRectangle32 rect = object->GetObjectRect();
     bool finished = false;
     double overshoot = 0.0;
     ZnMovePoint corner;

@@ -9,7 +9,6 @@
 #include <ctime>
 
 #include "engine/notify_queue.h"
-#include "engine/run_loop.h"
 #include "foundation/error.h"
 #include "foundation/name.h"
 #include "foundation/value.h"
@@ -262,8 +261,7 @@ uint32_t ZnPendingMessages::ReschedulePendingMessage(uint32_t index, double time
   return RescheduleLocked(index, time);
 }
 
-bool ZnPendingMessages::HandlePendingMessages(double* x_now, double* x_next_deadline, bool dispatch,
-                                              ZnObjectMoves* moves) {
+bool ZnPendingMessages::DeliverDueMessage(double* x_now, bool dispatch) {
   ZnNameRef idle = ZnNAME("idle");
   bool delivered = false;
   ZnPendingMessage message{};
@@ -310,14 +308,14 @@ bool ZnPendingMessages::HandlePendingMessages(double* x_now, double* x_next_dead
     }
     *x_now = ZnScreenGetCurrentTime();
   }
-  if (moves != nullptr && !moves->IsEmpty()) moves->Step(*x_now, x_next_deadline, this);
-  {
-    std::lock_guard<std::timed_mutex> guard(lock_);
-    if (count_ > 0 && (dispatch || messages_[0].id == 0) && messages_[0].time < *x_next_deadline) {
-      *x_next_deadline = messages_[0].time;
-    }
-  }
   return delivered;
+}
+
+void ZnPendingMessages::LowerDeadline(double* x_next_deadline, bool dispatch) {
+  std::lock_guard<std::timed_mutex> guard(lock_);
+  if (count_ > 0 && (dispatch || messages_[0].id == 0) && messages_[0].time < *x_next_deadline) {
+    *x_next_deadline = messages_[0].time;
+  }
 }
 
 uint32_t ZnPendingMessages::Count() {

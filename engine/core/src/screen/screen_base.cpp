@@ -3,20 +3,20 @@
 #include <new>
 
 #include "engine/color_names.h"
+#include "engine/engine_globals.h"
 #include "engine/notify_queue.h"
+#include "engine/objects_hooks.h"
 #include "engine/screen.h"
+#include "engine/screen_hooks.h"
 #include "foundation/error.h"
 #include "foundation/list.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 #include "foundation/string_compare.h"
 #include "foundation/value.h"
-#include "screen_globals_standin.h"
 
 const char* const kZnBeepSoundInternal = "internal";
 const char* const kZnBeepSoundSystem = "system";
-
-ZnScreenBaseGlobalsStandIn ZnEngineGlobalsForScreenBase;
 
 namespace {
 
@@ -46,12 +46,11 @@ ZnScreen::ZnScreen()
       light_gray_(ZnGrayColor(0xC0C0)) {
   // Only the wake event can fail here; the wait then works without it.
   ZnNotifyInitialize();
-  ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
-  globals.pen_color = black_;
-  globals.selection_color = black_;
-  globals.brush_color = white_;
-  globals.hilite_color = ZnColor{0, 0, 0x8080, 0};
-  globals.accent_color = ZnColor{0, 0, 0x8080, 0};
+  Znpencolor = black_;
+  Znselectioncolor = black_;
+  Znbrushcolor = white_;
+  Znhilitecolor = ZnEngineColor{0, 0, 0x8080};
+  Znaccentcolor = ZnColor{0, 0, 0x8080, 0};
   ZnEngineInitializeColorNames();
 }
 
@@ -124,19 +123,13 @@ bool ZnScreen::Wait(double duration, bool dispatch, bool anyevent) {
 }
 
 void ZnScreen::UpdateMenuBar(bool) {
-  ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
-  ZnObjectHandle* current = globals.menubar;
-  ZnObjectHandle*& fallback = globals.default_menubar;
+  ZnObjectHandle* current = Znmenubar.GetHandle();
+  ZnObjectHandle* fallback = Zndefaultmenubar.GetHandle();
   // A default menu bar that has gone follows the current one.
-  if ((fallback == nullptr || !fallback->IsValid()) && fallback != current) {
-    if (current != nullptr) current->Retain();
-    if (fallback != nullptr) fallback->Release();
-    fallback = current;
-  }
-  ZnObjectBase* menubar = current != nullptr && current->IsValid() ? current->Get() : nullptr;
-  if (menubar == nullptr && fallback != nullptr) menubar = fallback->Get();
-  if (menubar == nullptr || globals.refresh_menubar == nullptr) return;
-  globals.refresh_menubar(menubar);
+  if ((fallback == nullptr || !fallback->IsValid()) && fallback != current) Zndefaultmenubar.SetHandle(current);
+  ZnObjectBase* menubar = Znmenubar.Get();
+  if (menubar == nullptr) menubar = Zndefaultmenubar.Get();
+  ZnEngineObjectsRefreshMenubar(menubar);
 }
 
 bool ZnScreen::ListKeysDown(ZnListRef* r_list) { return ZnListCreateMutable('\n', r_list); }
@@ -194,24 +187,23 @@ void ZnScreen::QueryPixelColor(ZnWindow window, int16_t x, int16_t y, ZnColor* r
     ZnRectangle stack;
     if (GetWindowGeometry(window, &stack)) area = ZnRectangleOffset(area, stack.x, stack.y);
   }
-  ZnScreenBaseGlobalsStandIn& globals = ZnEngineGlobalsForScreenBase;
   ZnImageBitmap* snapshot = Snapshot(area, 0, nullptr, nullptr);
   ZnColor color = black_;
-  bool have_pixel = snapshot != nullptr && globals.read_snapshot_pixel != nullptr;
+  uint32_t pixel = 0;
+  bool have_pixel = ZnEngineScreenReadSnapshotPixel(snapshot, &pixel);
   if (have_pixel) {
-    uint32_t pixel = globals.read_snapshot_pixel(snapshot);
     color = ZnColor{static_cast<uint16_t>((pixel >> 16 & 0xFF) * 257), static_cast<uint16_t>((pixel >> 8 & 0xFF) * 257),
                     static_cast<uint16_t>((pixel & 0xFF) * 257), 0};
   }
-  if (snapshot != nullptr && globals.free_snapshot != nullptr) globals.free_snapshot(snapshot);
+  ZnEngineScreenFreeSnapshot(snapshot);
   if (r_color != nullptr) {
     *r_color = color;
     return;
   }
   if (!have_pixel) return;
-  if ((globals.modifier_state & kZnModifierControl) != 0) {
-    globals.brush_color = color;
+  if ((Znmodifiers & kZnModifierControl) != 0) {
+    Znbrushcolor = color;
   } else {
-    globals.pen_color = color;
+    Znpencolor = color;
   }
 }

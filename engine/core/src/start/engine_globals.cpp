@@ -4,13 +4,13 @@
 #include "engine/date_time.h"
 #include "engine/extension_hooks.h"
 #include "engine/geometry.h"
+#include "engine/objects_hooks.h"
 #include "engine/random_math.h"
 #include "engine/regex.h"
 #include "engine/screen.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
-#include "objects_standin.h"
-#include "script_standin.h"
+#include "stack_lists.h"
 
 // Process and fibers.
 void* Zninstance = nullptr;
@@ -23,6 +23,7 @@ uintptr_t Znstackbottom = 0;
 int* Znerrno = nullptr;
 uint32_t Znquit = 0;
 int32_t Znexitcode = 0;
+uint32_t Znreportedscripterrors = 0;
 
 // Switches and start-up.
 bool Znnoui = false;
@@ -76,11 +77,6 @@ double Znwaitdeadline;
 bool Znhideconsolewindows = false;
 
 // Global objects.
-ZnVariableStandIn* Znresult = nullptr;
-ZnVariableStandIn* Znurlresult = nullptr;
-ZnVariableStandIn* Zndialogdata = nullptr;
-ZnVariableStandIn* Znmsgvariable = nullptr;
-ZnVariableStandIn* Zneachvariable = nullptr;
 ZnObjectBase* Zncolortable = nullptr;
 ZnArrayRef Znenvironment = nullptr;
 ZnStringRef Zncommandname = nullptr;
@@ -92,13 +88,11 @@ ZnObjectBase* Zndragboard = nullptr;
 ZnObjectBase* Znselectionclipboard = nullptr;
 ZnObjectBase* Znundolist = nullptr;
 ZnObjectBase* Znselected = nullptr;
-ZnStackListStandIn* Znopenstacksstandin = nullptr;
-ZnStackListStandIn* Zndeletedstacksstandin = nullptr;
 ZnObjectBase* Zndispatcher = nullptr;
 ZnScreen* Znscreen = nullptr;
 ZnObjectBase* Zntheme = nullptr;
-ZnObjectBase* Znprinter = nullptr;
-ZnObjectBase* Znsystemprinter = nullptr;
+ZnPrinter* Znprinter = nullptr;
+ZnPrinter* Znsystemprinter = nullptr;
 ZnObjectBase* Znwidgeteventmanager = nullptr;
 
 // Main loop and lock state.
@@ -139,6 +133,20 @@ ZnListNode* Znbackscripts = nullptr;
 ZnListNode* Znlibrarystacks = nullptr;
 uint32_t Znwaitdepth = 0;
 uint16_t Znmodifiers = 0;
+ZnObjectRef Znclickstack;
+ZnPoint Znmouseloc = {0, 0};
+ZnPoint Znclickloc = {0, 0};
+uint32_t Znbuttonstate = 0;
+uint32_t Zneventtime = 0;
+uint32_t Znlastreleasetime = 0;
+uint32_t Znclickcount = 0;
+bool Zndoubleclick = false;
+ZnColor Znpencolor = {0, 0, 0, 0};
+ZnColor Znbrushcolor = {0, 0, 0, 0};
+ZnColor Znaccentcolor = {0, 0, 0, 0};
+ZnColor Znselectioncolor = {0, 0, 0, 0};
+ZnObjectRef Znmenubar;
+ZnObjectRef Zndefaultmenubar;
 bool Znemacskeybindings = false;
 uint16_t Znsignalcounts[2] = {0, 0};
 void* Zncursors[kZnCursorCount] = {};
@@ -169,11 +177,6 @@ void DeleteObject(T*& slot) {
   slot = nullptr;
 }
 
-void DestroyVariable(ZnVariableStandIn*& slot) {
-  ZnVariableStandInDestroy(slot);
-  slot = nullptr;
-}
-
 void FreeScriptList(ZnListNode*& list) {
   while (list != nullptr) {
     ZnListNode* entry = list;
@@ -200,15 +203,6 @@ void ReleaseEverything() {
   ReleaseRef(Zncommandname);
   ReleaseRef(Zncommandarguments);
 
-  DestroyVariable(Znresult);
-  DestroyVariable(Znurlresult);
-  DestroyVariable(Zndialogdata);
-  // "msg" and "each" live in the chain of globals.
-  Znmsgvariable = nullptr;
-  Zneachvariable = nullptr;
-  ZnGlobalVariablesStandInDeleteAll();
-  ZnErrorListsStandInDestroy();
-
   ZnObjectBase* tooltip = Zntooltip.Get();
   Zntooltip.Set(nullptr);
   delete tooltip;
@@ -219,9 +213,9 @@ void ReleaseEverything() {
   DeleteObject(Znselectionclipboard);
   DeleteObject(Znundolist);
   DeleteObject(Znselected);
-  DeleteObject(Znopenstacksstandin);
-  DeleteObject(Zndeletedstacksstandin);
-  DeleteObject(Zndispatcher);
+  ZnEngineObjectsDeleteDispatcher(Zndispatcher);
+  Zndispatcher = nullptr;
+  ZnEngineDeleteStackLists();
   DeleteObject(Znscreen);
   ZnSSystemFinalize();
   DeleteObject(Zntheme);
@@ -245,6 +239,7 @@ void ZnEngineClearGlobals() {
   Znrecursionlimit = kZnDefaultRecursionLimit;
   Znquit = 0;
   Znexitcode = 0;
+  Znreportedscripterrors = 0;
 
   Znnoui = false;
   Znsecuremode = false;
@@ -348,6 +343,13 @@ void ZnEngineClearGlobals() {
   Znselectiondirty = false;
   Znwaitdepth = 0;
   Znmodifiers = 0;
+  Znclickstack.Set(nullptr);
+  Znmouseloc = Znclickloc = ZnPoint{0, 0};
+  Znbuttonstate = Zneventtime = Znlastreleasetime = Znclickcount = 0;
+  Zndoubleclick = false;
+  Znpencolor = Znbrushcolor = Znaccentcolor = Znselectioncolor = ZnColor{0, 0, 0, 0};
+  Znmenubar.Set(nullptr);
+  Zndefaultmenubar.Set(nullptr);
   Znemacskeybindings = false;
   Znsignalcounts[0] = Znsignalcounts[1] = 0;
   for (void*& cursor : Zncursors) cursor = nullptr;
@@ -378,4 +380,7 @@ void ZnEngineReleaseGlobalsForShutdown() {
   Zndynamiccard.Set(nullptr);
   Zntarget.Clear();
   Zneditingobject.Set(nullptr);
+  Znclickstack.Set(nullptr);
+  Znmenubar.Set(nullptr);
+  Zndefaultmenubar.Set(nullptr);
 }

@@ -9,13 +9,12 @@
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/event_queue.h"
-#include "engine/mode_questions.h"
+#include "engine/mode_hooks.h"
 #include "engine/number_parse.h"
 #include "engine/random_math.h"
+#include "engine/script_hooks.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
-#include "script_standin.h"
-#include "startup_globals.h"
 
 namespace {
 
@@ -104,7 +103,7 @@ bool ReadSwitches(int32_t argc, const ZnStringRef* argv, ZnProperListRef plain, 
       }
       Znvisualid = visual;
       ++i;
-    } else if (Is(argument, "-h") && !ZnEngineStartupGlobalsExist()) {
+    } else if (Is(argument, "-h") && !ZnEngineScriptGlobalsExist()) {
       Utf8Text version;
       version.Init(Znversionname == nullptr ? nullptr : ZnNameGetString(Znversionname));
       std::fprintf(stderr, kZnUsageFormat, version.get(), path);
@@ -146,7 +145,7 @@ bool InitializeAfterPath(int32_t argc, const ZnStringRef* argv, const ZnStringRe
 
   // Argument 0: the command-line service's name and "$0".
   if (!ZnSCommandLineSetName(argv[0])) return false;
-  if (ZnEngineGetModeQuestions().should_parse_switches() && !ZnEngineAddArgument(argv[0])) return false;
+  if (ZnEngineModeShouldParseSwitches() && !ZnEngineAddArgument(argv[0])) return false;
 
   ZnProperListRef plain;
   if (!ZnProperListCreateMutable(&plain)) return false;
@@ -157,7 +156,7 @@ bool InitializeAfterPath(int32_t argc, const ZnStringRef* argv, const ZnStringRe
     ZnNameRef count_name = ZnNAME("$#");
     ZnNumberRef count = nullptr;
     ok = count_name != nullptr && ZnNumberCreateWithInteger(Znargcount, &count) &&
-         ZnEngineSetStartupGlobal(count_name, count);
+         ZnEngineScriptSetGlobal(count_name, count);
     if (count != nullptr) ZnValueRelease(count);
   }
   ok = ok && ZnSCommandLineSetArguments(plain);
@@ -168,7 +167,7 @@ bool InitializeAfterPath(int32_t argc, const ZnStringRef* argv, const ZnStringRe
 
   // Stacks named on the command line: this build's mode opens none, it only
   // lets go of the candidates.
-  if (Znstartstackcount > 0 && ZnEngineGetModeQuestions().should_open_command_line_stacks()) {
+  if (Znstartstackcount > 0 && ZnEngineModeShouldOpenCommandLineStacks()) {
     for (int16_t i = 0; i < Znstartstackcount; ++i) ZnValueRelease(Znstartstacks[i]);
     ZnMemoryDeleteArray(Znstartstacks);
     Znstartstacks = nullptr;
@@ -192,7 +191,7 @@ bool ZnEngineAddArgument(ZnStringRef argument) {
     return false;
   }
   Znargcount += 1;
-  bool stored = ZnEngineSetStartupGlobal(name, argument);
+  bool stored = ZnEngineScriptSetGlobal(name, argument);
   ZnValueRelease(name);
   if (!stored) return false;
 
@@ -220,14 +219,10 @@ bool ZnEngineInitialize(int32_t argc, const ZnStringRef* argv, const ZnStringRef
   Zntrue.Set("true");
   Znfalse.Set("false");
 
-  // The system layer may report into error lists and a result while it
-  // starts: short-lived ones, the lasting ones come with the global objects.
-  ZnVariableStandIn* result;
-  if (!ZnErrorListsStandInCreate() || !ZnVariableStandInCreate(nullptr, &result)) return false;
-  bool system = ZnSSystemEnsureInitialized();
-  ZnVariableStandInDestroy(result);
-  ZnErrorListsStandInDestroy();
-  if (!system) return false;
+  // The system layer may report into the error lists and the result while
+  // it starts: the script library keeps them from its own start, so there
+  // are no short-lived ones to make here.
+  if (!ZnSSystemEnsureInitialized()) return false;
   ZnStringRef path;
   if (!ZnSEngineGetExecutablePath(&path)) return false;
   ZnValueRelease(Znenginepath);

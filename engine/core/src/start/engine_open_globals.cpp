@@ -2,39 +2,22 @@
 // and the import of the environment.
 #include <new>
 
-#include "engine/deletion_pool_hooks.h"
+#include "engine/display_check.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/exec_context.h"
-#include "engine/library_hooks.h"
-#include "engine/mode_questions.h"
+#include "engine/mode_hooks.h"
+#include "engine/objects_hooks.h"
 #include "engine/random_math.h"
 #include "engine/screen.h"
+#include "engine/screen_hooks.h"
+#include "engine/script_hooks.h"
 #include "foundation/foundation.h"
-#include "objects_standin.h"
-#include "script_standin.h"
-#include "startup_globals.h"
+#include "stack_lists.h"
 
 namespace {
 
-// A global object: allocation failure makes start-up fail (with the
-// out-of-memory error pending) instead of leaving a null global behind.
-template <typename T, typename... Args>
-bool Make(T** r_object, Args... args) {
-  *r_object = new (std::nothrow) T(args...);
-  if (*r_object == nullptr) return ZnErrorThrowOutOfMemory() && false;
-  return true;
-}
-
-bool MakeNamedVariable(const char* text, ZnVariableStandIn** r_variable) {
-  ZnNameRef name = ZnNAME(text);
-  return name != nullptr && ZnVariableStandInCreate(name, r_variable);
-}
-
-bool FindOrCreateGlobal(const char* text, ZnVariableStandIn** r_variable) {
-  ZnNameRef name = ZnNAME(text);
-  return name != nullptr && ZnGlobalVariableFindOrCreateStandIn(name, r_variable);
-}
+bool g_made_stack_lists = false;
 
 bool ReplaceString(ZnStringRef* x_slot, const char* text) {
   ZnStringRef string;
@@ -75,10 +58,20 @@ bool ValueBeginsWithZero(ZnValueRef value) {
 
 }  // namespace
 
+bool ZnEngineCreateStackLists() {
+  g_made_stack_lists = ZnEngineObjectsCreateStackLists();
+  return g_made_stack_lists;
+}
+
+void ZnEngineDeleteStackLists() {
+  if (g_made_stack_lists) ZnEngineObjectsDeleteStackLists();
+  g_made_stack_lists = false;
+}
+
 bool ZnUtilIsSingleToken(ZnStringRef text) {
   // The lexer records no parse error while it only answers a question.
   Znerrorsuppressdepth += 1;
-  bool single = ZnScriptLexerStandInIsOneToken(text);
+  bool single = ZnEngineScriptIsSingleToken(text);
   Znerrorsuppressdepth -= 1;
   return single;
 }
@@ -106,13 +99,13 @@ bool ZnEngineDefineEnvironmentVariable(ZnStringRef name_text, ZnArrayRef env, Zn
     ZnValueRelease(global_text);
     return false;
   }
-  ok = ZnEngineSetStartupGlobal(global_name, value);
+  ok = ZnEngineScriptSetGlobal(global_name, value);
   ZnValueRelease(global_name);
   return ok;
 }
 
 bool ZnEngineImportEnvironment(const ZnStringRef* envp) {
-  if (envp == nullptr || !ZnEngineGetModeQuestions().should_expose_environment()) return true;
+  if (envp == nullptr || !ZnEngineModeShouldExposeEnvironment()) return true;
   ZnArrayRef env;
   if (!ZnArrayCreateMutableWithOptions(&env, false, false)) return false;
   ZnProperListRef bare;
@@ -157,18 +150,9 @@ bool ZnEngineImportEnvironment(const ZnStringRef* envp) {
 }
 
 bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRef* envp) {
-  // Error lists and the result variables.
-  if (!ZnErrorListsStandInCreate() || !MakeNamedVariable("Znresult", &Znresult) ||
-      !MakeNamedVariable("Znurlresult", &Znurlresult) || !MakeNamedVariable("Zndialogdata", &Zndialogdata)) {
-    return false;
-  }
+  // The error lists, the result variables, "msg" and "each".
+  if (!ZnEngineScriptCreateEngineVariables()) return false;
   ZnEngineInitializeMath();
-
-  if (!Make(&Zncolortable) || !FindOrCreateGlobal("msg", &Znmsgvariable) ||
-      !FindOrCreateGlobal("each", &Zneachvariable)) {
-    return false;
-  }
-  Znmsgvariable->flags |= 1u;
 
   if (!ZnEngineImportEnvironment(envp)) return false;
   // Secure mode from the environment, checked once its globals exist.
@@ -180,7 +164,7 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
     Znsecurityflags = kZnSecurityFlagsAll;
   }
 
-  if (ZnEngineGetModeQuestions().should_keep_arguments()) {
+  if (ZnEngineModeShouldKeepArguments()) {
     if (!SetCommandArguments(argc, argv)) return false;
   } else {
     Zncommandname = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
@@ -189,18 +173,8 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
 
   ZnEngineDeletionPoolsInitialize();
 
-  // Templates, in order, the EPS one after the screen; then the tooltip.
-  for (uint32_t i = kZnTemplateStack; i < kZnTemplateEps; ++i) {
-    if (!Make(&Zntemplates[i])) return false;
-  }
-  ZnStackStandIn* tooltip;
-  if (!Make(&tooltip)) return false;
-  Zntooltip.Set(tooltip);
-
-  if (!Make(&Znclipboard) || !Make(&Zndragboard) || !Make(&Znselectionclipboard) || !Make(&Znundolist) ||
-      !Make(&Znselected) || !Make(&Znopenstacksstandin, true) || !Make(&Zndeletedstacksstandin, false)) {
-    return false;
-  }
+  // The open stacks, those waiting for deletion and the card lists.
+  if (!ZnEngineCreateStackLists()) return false;
 
   const char* stack_file_type = StackFileType();
   if (stack_file_type == nullptr || !ReplaceString(&Znvideoclipplayer, "") ||
@@ -209,26 +183,28 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
     return false;
   }
 
-  if (!Make(&Zndispatcher)) return false;
+  // The dispatcher, the root of the object model's tree (none without one).
+  Zndispatcher = ZnEngineObjectsCreateDispatcher();
+  if (Zndispatcher == nullptr && ZnErrorIsPending()) return false;
 
-  // Without a user interface the base screen, which cannot fail to open.
-  if (!Make(&Znscreen)) return false;
-  if (!Znnoui && !Znscreen->Open()) return false;
+  // Without a user interface the base screen, which cannot fail to open;
+  // with one, the display must open first.
+  Znscreen = Znnoui ? new (std::nothrow) ZnScreen() : ZnEngineScreenCreate();
+  if (Znscreen == nullptr) return ZnErrorThrowOutOfMemory() && false;
+  if (!Znnoui && (!ZnEngineCheckDisplay() || !Znscreen->Open())) return false;
 
   ZnExecContext context;
-  if (!Make(&Zntemplates[kZnTemplateEps])) return false;
   Znsystemfileselector = Znscreen->HasFeature(1);
   Znsystemcolorselector = Znscreen->HasFeature(2);
   Znsystemprintselector = Znscreen->HasFeature(3);
 
   // No native theme on this host: the look and feel stays as it is.
-  if (!Make(&Znprinter)) return false;
+  Znprinter = Znscreen->CreatePrinter();
+  if (Znprinter == nullptr) return false;
+  Znprinter->Reset();
   Znsystemprinter = Znprinter;
-  if (!Make(&Znwidgeteventmanager)) return false;
 
-  ZnVariableStandInClear(Znresult);
-  // The mode's start-up opens its project; without a mode above the engine
-  // there is none to open.
-  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
-  return libraries == nullptr || libraries->start_project == nullptr || libraries->start_project() == 0;
+  ZnEngineScriptSetResult(nullptr);
+  // The mode's start-up opens its project; a plain program has none.
+  return ZnEngineModeStartProject() == 0;
 }

@@ -3,20 +3,19 @@
 // code.
 #include "engine/constant_names.h"
 #include "engine/date_time.h"
-#include "engine/deletion_pool_hooks.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/event_queue.h"
-#include "engine/library_hooks.h"
 #include "engine/exec_context.h"
-#include "engine/mode_questions.h"
+#include "engine/mode_hooks.h"
+#include "engine/objects_hooks.h"
 #include "engine/regex.h"
 #include "engine/screen.h"
+#include "engine/script_hooks.h"
 #include "engine/system_services.h"
+#include "engine/system_services_hooks.h"
 #include "foundation/foundation.h"
-#include "objects_standin.h"
-#include "script_standin.h"
-#include "system_services_standin.h"
+#include "stack_lists.h"
 
 namespace {
 
@@ -36,8 +35,11 @@ void ReleaseString(ZnStringRef& string) {
 int32_t ZnEngineShutdown() {
   ZnExecContext context;
 
-  // Stacks, selection, undo; from here on no message is sent.
-  if (Znopenstacksstandin != nullptr) Znopenstacksstandin->CloseAll();
+  // The open stacks close with their messages; then the selection and the
+  // undo list go, and from here on no message is sent.
+  ZnEngineObjectsCloseOpenStacks();
+  ZnEngineObjectsClearSelection(false);
+  ZnEngineObjectsClearUndo();
   Znlockmessages = true;
   ZnSProcessesKillAll();
 
@@ -45,11 +47,13 @@ int32_t ZnEngineShutdown() {
   Zntooltip.Set(nullptr);
   delete tooltip;
   ReleaseString(Znhttpproxy);
-  Znsocketcountstandin = 0;
+  ZnSSocketsCloseAll();
 
-  Delete(Zndispatcher);
-  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
-  if (libraries != nullptr && libraries->stop_project != nullptr) libraries->stop_project();
+  // The mode lets go of its project; the dispatcher closes the stacks it
+  // holds and goes with them.
+  ZnEngineModeStopProject();
+  ZnEngineObjectsDeleteDispatcher(Zndispatcher);
+  Zndispatcher = nullptr;
   // Templates, in their order of deletion; the screen closes before the
   // image and field templates go.
   static constexpr uint32_t kFirstDeleted[] = {kZnTemplateStack,   kZnTemplateAudioClip, kZnTemplateVideoClip,
@@ -62,24 +66,18 @@ int32_t ZnEngineShutdown() {
   Delete(Zntemplates[kZnTemplateField]);
 
   Delete(Znselected);
-  Delete(Zndeletedstacksstandin);
-  Delete(Znopenstacksstandin);
-  ZnEngineGetModeQuestions().finalize();
+  ZnEngineDeleteStackLists();
+  ZnEngineModeFinalize();
   ZnEngineDeletionPoolsDrainAll();
   Delete(Zncolortable);
 
-  ZnVariableStandInDestroy(Znresult);
-  ZnVariableStandInDestroy(Znurlresult);
-  ZnVariableStandInDestroy(Zndialogdata);
-  Znresult = Znurlresult = Zndialogdata = nullptr;
   ReleaseString(Znhttpheaders);
   ReleaseString(Znscripttextfont);
-
-  Znmsgvariable = Zneachvariable = nullptr;
-  ZnGlobalVariablesStandInDeleteAll();
+  // The result variables, watches and breakpoints, every global and the
+  // error lists.
+  ZnEngineScriptDeleteEngineVariables();
   ZnRegexClearCache();
 
-  ZnErrorListsStandInDestroy();
   Delete(Znclipboard);
   Delete(Zndragboard);
   Delete(Znselectionclipboard);
@@ -119,8 +117,7 @@ int32_t ZnEngineShutdown() {
   Znsystemlocale = Znenglishlocale = nullptr;
 
   ZnSSystemFinalize();
-  // Whatever is left (the stand-in objects' own state) goes too, so that a
-  // later start-up begins from nothing.
+  // Whatever is left goes too, so that a later start-up begins from nothing.
   ZnEngineReleaseGlobalsForShutdown();
   return Znexitcode;
 }

@@ -1,4 +1,5 @@
-// The list of extension hooks and the two questions asked of it.
+// The extension language's start and stop, the list of extension hooks and
+// the two questions asked of it.
 #include "engine/extension_hooks.h"
 
 #include "foundation/value.h"
@@ -7,6 +8,8 @@ ZnExtensionHook* Znextensionhooks = nullptr;
 
 namespace {
 
+const ZnEngineExtensionLanguageHooks* g_language = nullptr;
+
 // The table of a kind-0 hook, or null for other kinds and empty tables.
 const ZnExtensionHandlerCallbacks* ZnHandlerCallbacksOf(const ZnExtensionHook* hook) {
   if (hook->kind != kZnExtensionHookKindHandler) return nullptr;
@@ -14,6 +17,24 @@ const ZnExtensionHandlerCallbacks* ZnHandlerCallbacksOf(const ZnExtensionHook* h
 }
 
 }  // namespace
+
+void ZnEngineSetExtensionLanguageHooks(const ZnEngineExtensionLanguageHooks* hooks) { g_language = hooks; }
+
+bool ZnEngineExtensionModulesInitialize() {
+  return g_language == nullptr || g_language->modules_initialize == nullptr || g_language->modules_initialize();
+}
+
+void ZnEngineExtensionModulesFinalize() {
+  if (g_language != nullptr && g_language->modules_finalize != nullptr) g_language->modules_finalize();
+}
+
+bool ZnEngineExtensionScriptInitialize() {
+  return g_language == nullptr || g_language->script_initialize == nullptr || g_language->script_initialize();
+}
+
+void ZnEngineExtensionScriptFinalize() {
+  if (g_language != nullptr && g_language->script_finalize != nullptr) g_language->script_finalize();
+}
 
 bool ZnEngineRegisterExtensionHook(uint32_t kind, const void* callbacks) {
   void* block;

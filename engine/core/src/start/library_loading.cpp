@@ -1,11 +1,13 @@
 // Loading native libraries by name and finding their symbols.
 #include "engine/library_loading.h"
 
+#include "engine/engine_globals.h"
+#include "engine/objects_hooks.h"
+#include "engine/system_services.h"
 #include "foundation/string.h"
 #include "foundation/string_compare.h"
 #include "foundation/string_convert.h"
 #include "foundation/value.h"
-#include "library_loading_standin.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ bool CopyEngineFolder(ZnStringRef engine_path, ZnStringRef* r_folder) {
 
 // The second try: the path inside the engine's folder.
 void* LoadBesideEngine(ZnStringRef path) {
-  ZnStringRef engine_path = ZnEngineGlobalsForLibraries.engine_path;
+  ZnStringRef engine_path = Znenginepath;
   // Without a known engine path there is no folder to look in (an empty
   // folder would send the search to the file system's root).
   if (engine_path == nullptr || ZnStringIsEmpty(engine_path)) return nullptr;
@@ -31,7 +33,7 @@ void* LoadBesideEngine(ZnStringRef path) {
   if (!CopyEngineFolder(engine_path, &folder)) return nullptr;
   ZnStringRef candidate = nullptr;
   void* library = nullptr;
-  if (ZnStringFormat(&candidate, "%@/%@", folder, path)) library = ZnSLibraryLoadStandIn(candidate);
+  if (ZnStringFormat(&candidate, "%@/%@", folder, path)) library = ZnSLibraryLoad(candidate);
   ZnValueRelease(candidate);
   ZnValueRelease(folder);
   return library;
@@ -42,8 +44,8 @@ void* LoadBesideEngine(ZnStringRef path) {
 void* ZnUtilLoadLibrary(ZnStringRef name) {
   if (name == nullptr) return nullptr;
   ZnStringRef path = nullptr;
-  if (!ZnDispatchMapLibraryNameStandIn(name, &path)) path = ZnValueRetain(name);
-  void* library = ZnSLibraryLoadStandIn(path);
+  if (!ZnEngineObjectsMapLibraryName(name, &path)) path = ZnValueRetain(name);
+  void* library = ZnSLibraryLoad(path);
   if (library == nullptr && !BeginsWithSlash(path)) library = LoadBesideEngine(path);
   ZnValueRelease(path);
   return library;
@@ -59,7 +61,7 @@ void* ZnUtilLoadLibraryCString(const char* name) {
 }
 
 void* ZnUtilLibrarySymbol(void* library, const char* name) {
-  return ZnSLibraryResolveSymbolStandIn(library, name);
+  return ZnSLibraryResolveSymbol(library, name);
 }
 
-void ZnUtilUnloadLibrary(void* library) { ZnSLibraryUnloadStandIn(library); }
+void ZnUtilUnloadLibrary(void* library) { ZnSLibraryUnload(library); }

@@ -1,28 +1,24 @@
 // The main-loop step, deferred work and the lock state.
 #include "engine/main_loop.h"
 
+#include "engine/constant_names.h"
+#include "engine/engine_globals.h"
+#include "engine/objects_hooks.h"
 #include "engine/run_loop.h"
 #include "engine/screen.h"
-#include "engine/constant_names.h"
-#include "engine/deletion_pool_hooks.h"
-#include "engine/library_hooks.h"
-#include "engine/engine_globals.h"
-#include "objects_standin.h"
-#include "system_services_standin.h"
+#include "engine/event_queue.h"
+#include "engine/notify_queue.h"
+#include "engine/pending_messages.h"
+#include "engine/system_services_hooks.h"
 
 namespace {
-
-// Only stand-in stacks have a cursor to reset.
-ZnStackStandIn* AsStack(ZnObjectBase* object) { return dynamic_cast<ZnStackStandIn*>(object); }
 
 // The stack whose cursor is reset: the given one, else the one under the
 // mouse, else the default stack.
 void ResetCursorOf(ZnObjectBase* stack, bool flag) {
   ZnObjectBase* target = stack != nullptr ? stack : Znmousestack.Get();
   if (target == nullptr) target = Zndefaultstack.Get();
-  (void)flag;
-  ZnStackStandIn* stack_stand_in = AsStack(target);
-  if (stack_stand_in != nullptr) stack_stand_in->cursor_resets += 1;
+  ZnEngineObjectsResetCursor(target, flag);
 }
 
 ZnObjectHandle* RetainHandleOf(const ZnObjectRef& ref) {
@@ -40,11 +36,24 @@ void RestoreFromHandle(ZnObjectRef& ref, ZnObjectHandle*& handle) {
   handle = nullptr;
 }
 
+// Headless no window takes input: only the engine's own queues end a wait.
+// With all of them empty and nothing on another thread or socket that may
+// still bring work, waiting would never end.
+bool NothingCanWake() {
+  if (Znscreen != nullptr && (Znscreen->PendingMessages().Count() != 0 || !Znscreen->ObjectMoves().IsEmpty() ||
+                              Znscreen->RunloopActions().Head() != nullptr))
+    return false;
+  return ZnEventQueuePeekHead() == nullptr && ZnNotifyIsIdle() && ZnSSocketsCount() == 0;
+}
+
+// Whether nothing can give the engine more to do: headless, nothing can
+// wake its wait; with a user interface, no stack is open or iconified (the
+// object model's), no message is pending (the screen's) and no socket is
+// open (the system services').
 bool NothingLeft() {
-  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
-  if (libraries != nullptr && libraries->has_open_stacks != nullptr && libraries->has_open_stacks()) return false;
-  return Zniconifiedstacks == 0 && (Znscreen == nullptr || Znscreen->PendingMessages().Count() == 0) &&
-         (Znopenstacksstandin == nullptr || Znopenstacksstandin->IsEmpty()) && Znsocketcountstandin == 0;
+  if (Znnoui) return NothingCanWake();
+  return !ZnEngineObjectsHaveOpenStacks() && Zniconifiedstacks == 0 &&
+         (Znscreen == nullptr || Znscreen->PendingMessages().Count() == 0) && ZnSSocketsCount() == 0;
 }
 
 }  // namespace
@@ -64,6 +73,9 @@ void ZnEngineMainLoopStep() {
     ZnObjectBase* stack = Zndefaultstack.Get();
     ZnObjectBase* card = stack == nullptr ? nullptr : stack->GetCard(0);
     if (card != nullptr && Znshutdownname != nullptr) card->SendMessage(Znshutdownname);
+    // An engine that ends by itself after a reported script problem says so
+    // to whatever ran it.
+    Znexitcode = Znreportedscripterrors != 0 ? 1 : 0;
     Znquit = 1;
     return;
   }
@@ -80,11 +92,12 @@ void ZnEngineMainLoopStep() {
     Zntracetarget.Set(nullptr);
   }
 
-  if (Zndeletedstacksstandin != nullptr && !Zndeletedstacksstandin->IsEmpty()) {
+  if (ZnEngineObjectsHaveStacksToDelete()) {
+    // (The object model has no tooltip to hide before them.)
     bool old_lock = Znlockmessages;
     Znerrorsuppressdepth += 1;
     Znlockmessages = true;
-    Zndeletedstacksstandin->ProcessDeletions();
+    ZnEngineObjectsDeletePendingStacks();
     Znlockmessages = old_lock;
     Znerrorsuppressdepth -= 1;
   }
@@ -92,7 +105,7 @@ void ZnEngineMainLoopStep() {
   ZnEngineDeleteScriptListEntries();
   ZnScreenDeliverSignals();
   if (Zndefaultstack.Get() != Znstaticdefaultstack.Get()) Zndefaultstack.Set(Znstaticdefaultstack.Get());
-  ZnSAlarmSetStandIn(0);
+  ZnSAlarmSet(0);
 }
 
 void ZnEngineRunPending(uint32_t mask) {

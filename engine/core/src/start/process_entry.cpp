@@ -8,13 +8,14 @@
 
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
-#include "engine/library_hooks.h"
+#include "engine/extension_hooks.h"
 #include "engine/main_loop.h"
-#include "engine/mode_questions.h"
+#include "engine/mode_hooks.h"
+#include "engine/objects_hooks.h"
+#include "engine/script_hooks.h"
 #include "engine/system_services.h"
+#include "engine/system_services_hooks.h"
 #include "foundation/foundation.h"
-#include "extension_modules_standin.h"
-#include "system_services_standin.h"
 #include "winapi/fiber.h"
 
 namespace {
@@ -152,12 +153,37 @@ bool ZnEngineRunMainLoopFibers(uint32_t* r_fibers) {
   return true;
 }
 
+bool ZnEngineInitializeLibraries() {
+  if (!ZnEngineExtensionModulesInitialize()) return false;
+  if (!ZnEngineExtensionScriptInitialize()) {
+    ZnEngineExtensionModulesFinalize();
+    return false;
+  }
+  if (!ZnEngineScriptInitialize()) {
+    ZnEngineExtensionScriptFinalize();
+    ZnEngineExtensionModulesFinalize();
+    return false;
+  }
+  if (!ZnEngineObjectsInitialize()) {
+    ZnEngineScriptFinalize();
+    ZnEngineExtensionScriptFinalize();
+    ZnEngineExtensionModulesFinalize();
+    return false;
+  }
+  return true;
+}
+
+void ZnEngineFinalizeLibraries() {
+  ZnEngineObjectsFinalize();
+  ZnEngineScriptFinalize();
+  ZnEngineExtensionScriptFinalize();
+  ZnEngineExtensionModulesFinalize();
+}
+
 void ZnEngineReportStartupFailure() {
   ZnStringRef title;
   ZnStringRef message;
-  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
-  if (libraries == nullptr || libraries->get_startup_error_report == nullptr ||
-      !libraries->get_startup_error_report(&title, &message)) {
+  if (!ZnEngineModeGetStartupError(&title, &message)) {
     DropPendingError();
     std::fputs("ERROR: Initialization Error: unknown reason\n", stderr);
     return;
@@ -218,10 +244,10 @@ int ZnEngineMain(int argc, const char* const* argv, const char* const* envp) {
   char* text = nullptr;
   // The elevated slave needs nothing of the engine, not even the libraries.
   if (argc == 2 && ZnEngineIsElevatedSlaveCommandLine(argv[1])) {
-    return ZnEngineExitStatus(ZnElevatedSlaveMainStandIn(argv[1]));
+    return ZnEngineExitStatus(ZnElevatedSlaveMain(argv[1]));
   }
-  ZnEngineGetModeQuestions().attach_console();
-  ZnEngineGetModeQuestions().pre_initialize();
+  ZnEngineModeAttachConsole();
+  ZnEngineModePreInitialize();
   Zninstance = nullptr;
 
   if (!ZnInitialize()) return ZnEngineExitStatus(-1);
@@ -229,15 +255,7 @@ int ZnEngineMain(int argc, const char* const* argv, const char* const* envp) {
     ZnFinalize();
     return ZnEngineExitStatus(-1);
   }
-  if (!ZnModulesInitializeStandIn() || !ZnScriptInitializeStandIn()) {
-    ZnSFinalize();
-    ZnFinalize();
-    return ZnEngineExitStatus(-1);
-  }
-  const ZnEngineLibraryHooks* libraries = ZnEngineGetLibraryHooks();
-  if (libraries != nullptr && !libraries->initialize()) {
-    ZnScriptFinalizeStandIn();
-    ZnModulesFinalizeStandIn();
+  if (!ZnEngineInitializeLibraries()) {
     ZnSFinalize();
     ZnFinalize();
     return ZnEngineExitStatus(-1);
@@ -262,9 +280,7 @@ int ZnEngineMain(int argc, const char* const* argv, const char* const* envp) {
   Zncommandline = nullptr;
   FreeStrings(arguments, static_cast<size_t>(argument_count));
   FreeStrings(environment, environment_count);
-  if (libraries != nullptr) libraries->finalize();
-  ZnScriptFinalizeStandIn();
-  ZnModulesFinalizeStandIn();
+  ZnEngineFinalizeLibraries();
   ZnSFinalize();
   ZnFinalize();
   return ZnEngineExitStatus(exit_code);

@@ -6,9 +6,9 @@
 #include "engine/constant_names.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/objects_hooks.h"
+#include "engine/script_hooks.h"
 #include "foundation/foundation.h"
-#include "objects_standin.h"
-#include "script_standin.h"
 
 const char* const kZnToolNames[kZnToolCount] = {
     "undefined", "browse",  "brush",     "bucket",          "button",            "curve",     "dropper",
@@ -41,28 +41,34 @@ void ZnEngineChooseTool(ZnExecContext& context, ZnStringRef name, uint32_t tool)
   if (tool == 0) {
     tool = ToolFromName(name);
     if (tool == 0) {
-      ZnExecContextThrowStandIn(context, kZnErrorBadTool);
+      ZnEngineScriptThrow(context, kZnErrorBadTool);
       return;
     }
   }
   if (tool >= kZnToolCount) {
-    ZnExecContextThrowStandIn(context, kZnErrorBadTool);
+    ZnEngineScriptThrow(context, kZnErrorBadTool);
     return;
   }
   if (tool == Zntool) return;
 
-  // The edited object, the selection and the painted image belong to other
-  // libraries; here the reference to the edited object is dropped.
+  // The edit of the old tool and the painted image belong to libraries that
+  // are not built yet; the reference to the edited object is dropped.
   Zntool = tool;
-  Znundoclearsstandin += 1;
-  if (tool != kZnToolPointer) Znselectionclearsstandin += 1;
+  ZnEngineObjectsClearUndo();
+  if (tool != kZnToolPointer) ZnEngineObjectsClearSelection(true);
   Zneditingobject.Set(nullptr);
 
-  auto* mouse = dynamic_cast<ZnStackStandIn*>(Znmousestack.Get());
-  if (mouse != nullptr && mouse->effective_tool != kZnToolBrowse) mouse->cursor_resets += 1;
-  if (Znopenstacksstandin != nullptr) {
-    for (uint32_t i = 0; i < Znopenstacksstandin->Count(); ++i) Znopenstacksstandin->At(i)->tool_changes += 1;
+  // The stack under the mouse that no longer browses ends its edit; the
+  // context object's stack shows its cursor; every open stack hears of the
+  // change.
+  ZnObjectBase* mouse = Znmousestack.Get();
+  if (mouse != nullptr && ZnEngineObjectsGetEffectiveTool(mouse) != kZnToolBrowse) {
+    ZnEngineObjectsResetEditState(mouse);
   }
+  ZnObjectHandle* stack = context.object == nullptr ? nullptr : context.object->GetStack();
+  ZnEngineObjectsResetCursor(stack == nullptr ? nullptr : stack->Get(), true);
+  if (stack != nullptr) stack->Release();
+  ZnEngineObjectsNotifyToolChanged();
 
   ZnStringRef tool_name;
   if (!ZnStringCreateWithCString(kZnToolNames[tool], &tool_name)) {

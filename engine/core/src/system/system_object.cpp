@@ -9,6 +9,7 @@
 #include "engine/engine_globals.h"
 #include "engine/notify_queue.h"
 #include "engine/system_services.h"
+#include "engine/system_services_hooks.h"
 #include "foundation/foundation.h"
 
 ZnSystemInterface* Znsystem = nullptr;
@@ -16,19 +17,8 @@ ZnSystemFileHandle* Znstdinhandle = nullptr;
 ZnSystemFileHandle* Znstdouthandle = nullptr;
 ZnSystemFileHandle* Znstderrhandle = nullptr;
 
-namespace {
-
-ZnSystemInterfaceMaker s_maker = nullptr;
-
-}  // namespace
-
-void ZnSSystemSetMaker(ZnSystemInterfaceMaker maker) { s_maker = maker; }
-
 bool ZnSSystemEnsureInitialized() {
-  if (Znsystem == nullptr && s_maker != nullptr) {
-    Znsystem = s_maker();
-    if (Znsystem == nullptr) return ZnErrorThrowOutOfMemory();
-  }
+  if (Znsystem == nullptr && !ZnSSystemCreate(&Znsystem)) return false;
   if (Znsystem == nullptr) return true;
   if (!Znsystem->Initialize()) return false;
   ZnSErrnoSet(errno);
@@ -74,8 +64,7 @@ bool ZnSIsATTY(int32_t descriptor) { return Znsystem != nullptr && Znsystem->IsA
 bool ZnSEngineGetExecutablePath(ZnStringRef* r_path) {
   // Before the engine starts, a system object of its own answers.
   ZnSystemInterface* system = Znsystem;
-  bool own = system == nullptr && s_maker != nullptr;
-  if (own) system = s_maker();
+  bool own = system == nullptr && ZnSSystemCreate(&system) && system != nullptr;
   bool found = system != nullptr && system->GetExecutablePath(r_path);
   if (own) delete system;
   if (found) return true;
@@ -102,4 +91,20 @@ bool ZnSWait(double seconds) {
     }
   }
   return Zninterrupt || Znquit != 0;
+}
+
+uint32_t ZnSCharsetConvert(const void* source, uint32_t length, void* r_destination, uint32_t capacity,
+                           uint32_t from_charset, uint32_t to_charset) {
+  if (Znsystem == nullptr) return 0;
+  return Znsystem->ConvertCharset(source, length, r_destination, capacity, from_charset, to_charset);
+}
+
+void* ZnSLibraryLoad(ZnStringRef path) { return Znsystem != nullptr ? Znsystem->LoadLibrary(path) : nullptr; }
+
+void* ZnSLibraryResolveSymbol(void* library, const char* name) {
+  return Znsystem != nullptr ? Znsystem->ResolveSymbol(library, name) : nullptr;
+}
+
+void ZnSLibraryUnload(void* library) {
+  if (Znsystem != nullptr) Znsystem->UnloadLibrary(library);
 }

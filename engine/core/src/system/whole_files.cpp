@@ -118,3 +118,8 @@ bool ZnSFileWriteAllText(ZnStringRef path, ZnStringRef text, const char** r_fail
 bool ZnSFileWriteAllData(ZnStringRef path, ZnDataRef data, const char** r_failure) {
   return WriteBytes(path, ZnDataGetBytePtr(data), ZnDataGetLength(data), r_failure);
 }
+
+bool ZnSFileWriteResourceFork(ZnStringRef, ZnDataRef, const char** r_failure) {
+  *r_failure = "not supported";
+  return false;
+}

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "engine/system_services.h"
 #include "foundation/data.h"
 #include "foundation/error.h"
 #include "foundation/native_charset.h"
 #include "foundation/value.h"
-#include "charset_conversion_standin.h"
 
 namespace {
 
@@ -199,13 +199,13 @@ bool ZnUtilWideCStringToUtf8(const ZnChar* units, char** r_utf8) {
 uint32_t ZnUtilCharsetToWide(const uint8_t* bytes, uint32_t length, ZnChar* r_units, uint32_t capacity,
                              uint32_t charset) {
   if (charset == kZnCharsetUtf8) return ZnUtilUtf8Decode(bytes, length, r_units, capacity);
-  return ZnSystemConvertCharsetStandIn(bytes, length, r_units, capacity, charset, kZnCharsetUnicode);
+  return ZnSCharsetConvert(bytes, length, r_units, capacity, charset, kZnCharsetUnicode);
 }
 
 uint32_t ZnUtilWideToCharset(const ZnChar* units, uint32_t length, uint8_t* r_bytes, uint32_t capacity,
                              uint32_t charset) {
   if (charset == kZnCharsetUtf8) return ZnUtilUtf8Encode(units, length, r_bytes, capacity);
-  return ZnSystemConvertCharsetStandIn(units, length, r_bytes, capacity, kZnCharsetUnicode, charset);
+  return ZnSCharsetConvert(units, length, r_bytes, capacity, kZnCharsetUnicode, charset);
 }
 
 bool ZnUtilDataToWide(ZnDataRef data, uint32_t charset, ZnDataRef* r_data) {

@@ -5,15 +5,15 @@
 
 #include "engine/constant_names.h"
 #include "engine/engine_globals.h"
+#include "engine/mode_hooks.h"
+#include "engine/script_hooks.h"
 #include "engine/system_services.h"
-#include "engine/value_utilities.h"
 #include "foundation/data.h"
 #include "foundation/error.h"
 #include "foundation/string.h"
 #include "foundation/string_compare.h"
 #include "foundation/string_convert.h"
 #include "foundation/value.h"
-#include "url_put_standin.h"
 
 namespace {
 
@@ -43,49 +43,23 @@ bool CopyRest(ZnStringRef url, uint32_t count, ZnStringRef* r_rest) {
   return ZnStringCopySubstring(url, count, length - count, r_rest);
 }
 
-// Stands in for ZnExecContext::ConvertToString: any value as text (arrays
-// and null give the empty string).
-bool ConvertToStringStandIn(ZnValueRef value, ZnStringRef* r_string) {
-  if (ZnValueConvertToString(value, r_string)) return true;
-  if (!ZnErrorIsPending()) ZnErrorThrowGeneric(ZnSTR("value can't be converted to a string"));
-  return false;
-}
-
-// Stands in for ZnExecContext::ConvertToData: data stays as it is, any other
-// value gives the native bytes of its text.
-bool ConvertToDataStandIn(ZnValueRef value, ZnDataRef* r_data) {
-  if (ZnValueGetTypeCode(value) == kZnValueTypeCodeData) {
-    *r_data = ZnValueRetain(value);
-    return true;
-  }
-  ZnStringRef string = nullptr;
-  if (!ConvertToStringStandIn(value, &string)) return false;
-  bool ok = ZnDataConvertStringToData(string, r_data);
-  ZnValueRelease(string);
-  return ok;
-}
-
 void SetInvalidUrlResult(ZnStringRef url) {
   ZnStringRef text = nullptr;
   if (ZnStringFormat(&text, "invalid URL: %@", url)) {
-    ZnResultSetStringStandIn(text);
+    ZnEngineScriptSetResult(text);
     ZnValueRelease(text);
   }
 }
 
 // A whole-file write clears the result, or leaves its failure text there.
 void ReportWrite(bool written, const char* failure) {
-  if (written) {
-    ZnResultClearStandIn();
-  } else {
-    ZnResultSetStringStandIn(ZnSTR(failure != nullptr ? failure : "error writing file"));
-  }
+  ZnEngineScriptSetResult(written ? nullptr : ZnSTR(failure != nullptr ? failure : "error writing file"));
 }
 
 void StoreFile(ZnExecContext& ctx, ZnStringRef url, ZnValueRef value) {
   ZnStringRef path = nullptr;
   ZnStringRef text = nullptr;
-  if (CopyRest(url, 5, &path) && ConvertToStringStandIn(value, &text)) {
+  if (CopyRest(url, 5, &path) && ZnEngineScriptConvertToString(ctx, value, &text)) {
     const char* failure = nullptr;
     bool written = ZnSFileWriteAllText(path, text, &failure);
     ReportWrite(written, failure);
@@ -100,14 +74,11 @@ void StoreFile(ZnExecContext& ctx, ZnStringRef url, ZnValueRef value) {
 void StoreBinary(ZnExecContext& ctx, ZnStringRef url, ZnValueRef value, bool resource_fork) {
   ZnStringRef path = nullptr;
   ZnDataRef data = nullptr;
-  if (CopyRest(url, 8, &path) && ConvertToDataStandIn(value, &data)) {
-    if (resource_fork) {
-      ZnSFileWriteResourceForkStandIn(path, data);
-    } else {
-      const char* failure = nullptr;
-      bool written = ZnSFileWriteAllData(path, data, &failure);
-      ReportWrite(written, failure);
-    }
+  if (CopyRest(url, 8, &path) && ZnEngineScriptConvertToData(ctx, value, &data)) {
+    const char* failure = nullptr;
+    bool written = resource_fork ? ZnSFileWriteResourceFork(path, data, &failure)
+                                 : ZnSFileWriteAllData(path, data, &failure);
+    ReportWrite(written, failure);
   } else {
     ctx.status = kZnExecStatusError;
   }
@@ -132,11 +103,11 @@ void StoreThroughScripts(ZnExecContext& ctx, ZnStringRef url, ZnValueRef value) 
   }
   if (status == kZnExecStatusPass || status == kZnExecStatusNotHandled) {
     ZnDataRef data = nullptr;
-    if (!ConvertToDataStandIn(value, &data)) {
+    if (!ZnEngineScriptConvertToData(ctx, value, &data)) {
       ctx.status = kZnExecStatusError;
       return;
     }
-    ZnModeStoreUrlStandIn(ctx, data, url);
+    ZnEngineModeStoreUrl(ctx, data, url);
     ZnValueRelease(data);
   }
 }

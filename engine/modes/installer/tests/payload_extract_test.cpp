@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "allocation_failure.h"
+#include "foundation/string.h"
 #include "foundation/value.h"
 #include "payload_test_support.h"
 
@@ -86,6 +87,32 @@ TEST_P(PayloadExtractTest, LookupIsCaselessAndTheFirstMatchWins) {
   EXPECT_FALSE(ZnPayloadLookup(archive_, missing, &description));
   EXPECT_EQ(ZnPayloadGetLastError(), kZnPayloadErrorNoSuchEntry);
   ZnValueRelease(missing);
+}
+
+TEST_P(PayloadExtractTest, EveryOneOfManyMembersIsFoundInAnyCaseAndForm) {
+  // Enough members that a wrong probe or a lost slot would show.
+  std::vector<ZipMember> members;
+  for (int i = 0; i < 3000; ++i)
+    members.push_back({"Folder " + std::to_string(i % 40) + "/File " + std::to_string(i) + ".txt",
+                       BytesOf(std::to_string(i))});
+  members.push_back({"\xC9t\xE9/caf\xE9.txt", BytesOf("accented")});
+  ASSERT_TRUE(Open(BuildZip(members).bytes));
+  for (int i = 0; i < 3000; ++i) {
+    ZnStringRef name = NativeString("FOLDER " + std::to_string(i % 40) + "/file " + std::to_string(i) + ".TXT");
+    ZnPayloadDescription description;
+    ASSERT_TRUE(ZnPayloadLookup(archive_, name, &description)) << i;
+    EXPECT_EQ(description.crc32, Crc32(BytesOf(std::to_string(i)))) << i;
+    ZnValueRelease(name);
+  }
+  // A name held as UTF-16 finds its native member as the comparison does.
+  const char16_t units[] = u"\u00E9T\u00C9/CAF\u00C9.TXT";
+  ZnStringRef wide = nullptr;
+  ASSERT_TRUE(ZnStringCreateWithChars(units, 12, &wide));
+  ZnPayloadDescription description;
+  EXPECT_TRUE(ZnPayloadLookup(archive_, wide, &description));
+  EXPECT_EQ(description.crc32, Crc32(BytesOf("accented")));
+  ZnValueRelease(wide);
+  EXPECT_EQ(ExtractFails("Folder 0/File 3000.txt"), kZnPayloadErrorNoSuchEntry);
 }
 
 TEST_P(PayloadExtractTest, ZeroLengthStoredCallsOnceZeroLengthDeflatedNever) {

@@ -219,18 +219,18 @@ class ZnObject : public ZnObjectBase {
   virtual void FocusOut();
   // Slots 21 to 28: the mouse. The base forwards to the popup menu it has
   // open; menus wait for the desktop, so without one nothing is handled.
-  virtual bool MouseMove(int32_t x, int32_t y);
+  bool MouseMove(int32_t x, int32_t y) override;
   virtual void MouseFocusChild(ZnObject* control);
-  virtual void MouseRelease();
-  virtual bool MouseDown(uint32_t button);
-  virtual bool MouseUp(uint32_t button, uint32_t flag);
-  virtual bool MouseDoubleDown(uint32_t button);
-  virtual bool MouseDoubleUp(uint32_t button);
+  void MouseRelease() override;
+  bool MouseDown(uint32_t button) override;
+  bool MouseUp(uint32_t button, uint32_t flag) override;
+  bool MouseDoubleDown(uint32_t button) override;
+  bool MouseDoubleUp(uint32_t button) override;
   // Slots 19 and 20: a key went down or up (key_messages.cpp): true when a
   // script handled it. The code is the key's symbol (X11 style for the
   // special keys), the text what the key types (empty for none).
-  virtual bool KeyDown(ZnStringRef text, uint32_t code);
-  virtual bool KeyUp(ZnStringRef text, uint32_t code);
+  bool KeyDown(ZnStringRef text, uint32_t code) override;
+  bool KeyUp(ZnStringRef text, uint32_t code) override;
   // Slot 29: a queued message has come due (pending_delivery.cpp).
   void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
   // Slot 30.
@@ -249,7 +249,7 @@ class ZnObject : public ZnObjectBase {
   virtual void RemoveReferences();
   // Slot 39: the object's stack (a retained handle, or null); the caller
   // releases it.
-  virtual ZnObjectHandle* GetStack();
+  ZnObjectHandle* GetStack() override;
   // Slot 40: the handling of a message in this object and, when a
   // passing-from object is given, along the parents (message_path.cpp).
   // Kind 1 message or command, 2 function, 3 getprop, 4 setprop.
@@ -678,6 +678,11 @@ class ZnObject : public ZnObjectBase {
   // Runs the text as the statements of a message handler in the object's
   // context (its own script stays untouched): true when they ran to the end.
   bool ExecuteMessageText(ZnStringRef text, bool clear_errors);
+  // The same with the clear-errors flag, for text that nobody else reports
+  // on (the start-up script): without a user interface a failure is written
+  // to standard error with its place in the text, the first parse error or
+  // the execution error's line and column.
+  bool ExecuteMessageTextReporting(ZnStringRef text);
   // Evaluates the text as an expression in the object's context; failure
   // gives "Error parsing expression\n" and status 0.
   void EvaluateExpressionText(ZnExecContext& context, ZnStringRef text, ZnValueRef* r_value);
@@ -853,6 +858,14 @@ void ZnEngineReportExecutionError(ZnObject* object);
 // error at line %d, column %d in %s") for the object, then empties the
 // execution error list and forgets the error object.
 void ZnEnginePrintExecutionError(ZnObject* object);
+// Writes "%s: Script parsing error at line %d, column %d" with the first
+// parse error's place; the list is left as it is.
+void ZnEnginePrintParseError();
+// Writes one line of the diagnostics without a user interface: the format
+// takes the program (%s), a line and a column (%d, %d) and, when given, the
+// object's name (%s); the line counts as a reported script problem.
+void ZnEnginePrintScriptProblem(ZnStringRef program, const char* format, uint32_t line, uint32_t column,
+                                ZnStringRef object_name);
 
 // The handler list holds a message handler of that name that is not
 // private, or a "before" or an "after" handler of it.

@@ -159,6 +159,11 @@ class ZnStack : public ZnObject {
   int32_t HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) override;
   // Forwarded to the current card.
   void Recompute() override;
+  // A control given to the stack itself, on no card, joins the stack's
+  // controls (in front of `before` when that is one of them), so that it
+  // goes with the stack; taking it away unlinks it again.
+  void AddChild(ZnObject* child, ZnObject* before) override;
+  void RemoveChild(ZnObject* child) override;
   // The stack's own theme class, else the window's (21).
   uint32_t GetTheme() const override;
 

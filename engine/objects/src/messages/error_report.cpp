@@ -54,6 +54,28 @@ void ZnEngineReportExecutionError(ZnObject* object) {
   Znerrorobject.Set(nullptr);
 }
 
+void ZnEnginePrintScriptProblem(ZnStringRef program, const char* format, uint32_t line, uint32_t column,
+                                ZnStringRef object_name) {
+  Znreportedscripterrors += 1;
+  char* program_text = nullptr;
+  char* name_text = nullptr;
+  if (TerminalText(program != nullptr ? program : kZnEmptyString, &program_text) &&
+      (object_name == nullptr || TerminalText(object_name, &name_text))) {
+    std::fprintf(stderr, format, program_text, static_cast<int>(line), static_cast<int>(column),
+                 name_text != nullptr ? name_text : "");
+    std::fflush(stderr);
+  }
+  ZnMemoryDeallocate(program_text);
+  ZnMemoryDeallocate(name_text);
+}
+
+void ZnEnginePrintParseError() {
+  uint16_t line = 0;
+  uint16_t column = 0;
+  Znparseerrors->GetLineAndColumn(&line, &column);
+  ZnEnginePrintScriptProblem(Znenginepath, "%s: Script parsing error at line %d, column %d\n", line, column, nullptr);
+}
+
 void ZnEnginePrintExecutionError(ZnObject* object) {
   uint16_t line = 0;
   uint16_t column = 0;
@@ -63,15 +85,8 @@ void ZnEnginePrintExecutionError(ZnObject* object) {
     ZnExecDropPendingError();
     name = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
   }
-  char* program = nullptr;
-  char* object_name = nullptr;
-  ZnStringRef path = Znenginepath != nullptr ? Znenginepath : kZnEmptyString;
-  if (TerminalText(path, &program) && TerminalText(name, &object_name)) {
-    std::fprintf(stderr, "%s: Script execution error at line %d, column %d in %s\n", program, line, column,
-                 object_name);
-  }
-  ZnMemoryDeallocate(program);
-  ZnMemoryDeallocate(object_name);
+  ZnEnginePrintScriptProblem(Znenginepath, "%s: Script execution error at line %d, column %d in %s\n", line, column,
+                             name);
   ZnValueRelease(name);
   Znexecerrors->Clear();
   Znerrorobject.Set(nullptr);

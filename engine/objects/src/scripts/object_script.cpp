@@ -157,6 +157,9 @@ bool ZnObject::ParseScript(bool report, bool force) {
     handler_bits_ |= kZnHandlerBitParseFailed;
     if (handlers_ == nullptr) ZnExecDropPendingError();
     if (report && GetParent() != nullptr) {
+      // Without a user interface nobody may answer the message: the place
+      // of the first error goes to standard error too.
+      if (Znnoui) ZnEnginePrintParseError();
       ZnStringRef long_id = nullptr;
       if (!FormatName(kZnPropertyLongId, &long_id)) ZnExecDropPendingError();
       Znparseerrors->Add(kZnParseErrorScript, 0, 0, long_id);
@@ -190,38 +193,81 @@ ZnHandler* ZnObject::FindHandler(uint8_t kind, ZnNameRef name) {
   return handler;
 }
 
-bool ZnObject::ExecuteMessageText(ZnStringRef text, bool clear_errors) {
+namespace {
+
+// The frame of running text: the text's first line is the frame's second.
+constexpr const char* kMessageFrame = "on message\n%@\nend message\n";
+constexpr uint16_t kMessageFrameLines = 1;
+
+enum class TextOutcome { kRan, kParseFailed, kFailed };
+
+// Runs the text in the frame as the object's "message" handler; with
+// `collect_parse_errors` clear the parse errors are not collected.
+TextOutcome RunMessageText(ZnObject* object, ZnStringRef text, bool collect_parse_errors) {
   ZnStringRef script = nullptr;
-  if (!Frame("on message\n%@\nend message\n", text, &script)) {
+  if (!Frame(kMessageFrame, text, &script)) {
     ZnExecDropPendingError();
-    return false;
+    return TextOutcome::kParseFailed;
   }
   ZnHandlerList* list = new (std::nothrow) ZnHandlerList();
   bool parsed = false;
   if (list != nullptr) {
-    // The text's parse errors are not collected.
-    Znerrorsuppression += 1;
-    parsed = list->Parse(this, script);
-    Znerrorsuppression -= 1;
+    if (!collect_parse_errors) Znerrorsuppression += 1;
+    parsed = list->Parse(object, script);
+    if (!collect_parse_errors) Znerrorsuppression -= 1;
   }
   ZnValueRelease(script);
   ZnHandler* handler = nullptr;
   if (!parsed || list->FindHandler(kZnHandlerKindMessage, ZnNAME("message"), &handler) != 1) {
     delete list;
-    return false;
+    return TextOutcome::kParseFailed;
   }
   int32_t status;
   {
-    TargetScope target(this);
-    ZnRunningHandlerGuard running(this);
-    ZnExecContext context(this, list, handler);
+    TargetScope target(object);
+    ZnRunningHandlerGuard running(object);
+    ZnExecContext context(object, list, handler);
     ErrorDialogsLocked locked;
     status = handler->Execute(context, nullptr);
   }
   delete list;
-  if (status == kZnExecStatusNormal) return true;
+  return status == kZnExecStatusNormal ? TextOutcome::kRan : TextOutcome::kFailed;
+}
+
+// A place in the frame as a place in the text.
+uint16_t TextLine(uint16_t frame_line) { return frame_line > kMessageFrameLines ? frame_line - kMessageFrameLines : 0; }
+
+}  // namespace
+
+bool ZnObject::ExecuteMessageText(ZnStringRef text, bool clear_errors) {
+  // The text's parse errors are not collected.
+  TextOutcome outcome = RunMessageText(this, text, false);
+  if (outcome == TextOutcome::kRan) return true;
   if (clear_errors) Znexecerrors->Clear();
   return false;
+}
+
+bool ZnObject::ExecuteMessageTextReporting(ZnStringRef text) {
+  if (!Znnoui) return ExecuteMessageText(text, true);
+  Znparseerrors->Clear();
+  TextOutcome outcome = RunMessageText(this, text, true);
+  uint16_t line = 0;
+  uint16_t column = 0;
+  if (outcome == TextOutcome::kParseFailed) {
+    Znparseerrors->GetLineAndColumn(&line, &column);
+    ZnEnginePrintScriptProblem(Znenginepath, "%s: Script parsing error at line %d, column %d\n", TextLine(line),
+                               column, nullptr);
+  } else if (outcome == TextOutcome::kFailed) {
+    Znexecerrors->GetLineAndColumn(&line, &column);
+    ZnStringRef name = nullptr;
+    if (!FormatName(kZnPropertyName, &name)) ZnExecDropPendingError();
+    ZnEnginePrintScriptProblem(Znenginepath, "%s: Script execution error at line %d, column %d in %s\n",
+                               TextLine(line), column, name != nullptr ? name : kZnEmptyString);
+    ZnValueRelease(name);
+  }
+  Znparseerrors->Clear();
+  Znexecerrors->Clear();
+  return outcome == TextOutcome::kRan;
 }
 
 void ZnObject::EvaluateExpressionText(ZnExecContext& context, ZnStringRef text, ZnValueRef* r_value) {

@@ -10,6 +10,7 @@
 #include "engine/event_queue.h"
 #include "engine/pending_messages.h"
 #include "foundation/foundation.h"
+#include "objects/control.h"
 #include "objects/object_id_cache.h"
 #include "objects/object_visitor.h"
 #include "objects/stack_children.h"
@@ -228,6 +229,16 @@ void ZnStack::AddControl(ZnObject* control) {
   control->AppendTo(controls_);
   control->SetParent(this);
 }
+
+void ZnStack::AddChild(ZnObject* child, ZnObject* before) {
+  ZnControl* control = ZnControl::From(child);
+  if (control == nullptr || ZnRingHolds(controls_, control)) return;
+  ZnObject* in_front = before != nullptr && ZnRingHolds(controls_, before) ? before : nullptr;
+  ZnRingInsertBefore<ZnObject>(controls_, control, in_front);
+  control->SetParent(this);
+}
+
+void ZnStack::RemoveChild(ZnObject* child) { RemoveControl(child); }
 
 void ZnStack::AppendAudioClip(ZnObject* clip) {
   clip->AppendTo(audio_clips_);

@@ -2,7 +2,6 @@
 // "stackfiles" name, resolving the behaviors of everything it holds once it
 // is loaded, taking a plain script file as its script, and going to the
 // stacks waiting for deletion after a close.
-#include <cstdio>
 
 #include "engine/engine_globals.h"
 #include "engine/system_interface.h"
@@ -17,18 +16,6 @@
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/statement_list.h"
-
-namespace {
-
-// The engine's command name for messages on the standard error stream.
-void PrintWithCommandName(const char* format, uint32_t line, uint32_t column) {
-  char* name = nullptr;
-  if (Zncommandname == nullptr || !ZnStringConvertToUTF8String(Zncommandname, &name)) ZnExecDropPendingError();
-  std::fprintf(stderr, format, name == nullptr ? "" : name, line, column);
-  ZnMemoryDeallocate(name);
-}
-
-}  // namespace
 
 bool ZnStack::ResolveStackFile(ZnNameRef name, ZnStringRef* r_path) const {
   for (uint32_t i = 0; i < stack_file_count_; ++i) {
@@ -119,7 +106,7 @@ bool ZnStack::SetScriptChecked(ZnStringRef script) {
     uint16_t line = 0;
     uint16_t column = 0;
     Znparseerrors->GetLineAndColumn(&line, &column);
-    PrintWithCommandName("%s: Script parsing error at line %u, column %u\n", line, column);
+    ZnEnginePrintScriptProblem(Zncommandname, "%s: Script parsing error at line %d, column %d\n", line, column, nullptr);
     return false;
   }
   ZnHandlerList* handlers = GetHandlerList();
@@ -127,7 +114,7 @@ bool ZnStack::SetScriptChecked(ZnStringRef script) {
   for (uint8_t kind = kZnHandlerKindMessage; handlers != nullptr && kind <= kZnHandlerKindAfter; ++kind)
     count += handlers->HandlerCount(kind);
   if (count == 0) {
-    PrintWithCommandName("%s: Script has no handlers\n", 0, 0);
+    ZnEnginePrintScriptProblem(Zncommandname, "%s: Script has no handlers\n", 0, 0, nullptr);
     return false;
   }
   return true;

@@ -5,8 +5,8 @@
 
 #include "access/object_access.h"
 #include "behaviors/behavior_table.h"
-#include "engine/deletion_pool_hooks.h"
-#include "engine/library_hooks.h"
+#include "engine/objects_hooks.h"
+#include "engine/tool_selection.h"
 #include "foundation/foundation.h"
 #include "interface/object_interface.h"
 #include "messages/handler_calls.h"
@@ -21,10 +21,9 @@
 #include "objects/scrollbar.h"
 #include "objects/stack_children.h"
 #include "objects/stack_file.h"
+#include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "runtime/arrays_encoding.h"
-#include "script/script_startup.h"
-#include "script/variable.h"
 
 namespace {
 
@@ -35,63 +34,81 @@ void InitializePools() {
   }
 }
 
-const ZnDeletionPoolHooks kPoolHooks = {InitializePools, ZnDeletionPoolDrain, ZnDeletionPoolsDrainAll,
-                                        ZnDeletionPoolPush, ZnDeletionPoolPop};
+// The pools run from the program's start to its end; engine start-up makes
+// them again (a second time changes nothing) and shutdown drains them.
+bool InitializeLibrary() { return ZnDeletionPoolsInitialize(); }
 
-// The script library runs from the program's start to its end; the project
-// opens at the end of engine start-up.
-bool InitializeLibraries() { return ZnScriptInitialize() && ZnDeletionPoolsInitialize(); }
+void FinalizeLibrary() { ZnDeletionPoolsDrainAll(); }
 
-void FinalizeLibraries() {
-  ZnDeletionPoolsDrainAll();
-  ZnScriptFinalize();
-}
-
-ZnObjectsModeStartup g_mode_startup = nullptr;
-ZnObjectsModeShutdown g_mode_shutdown = nullptr;
-ZnDispatch* g_dispatch = nullptr;
-// The lists are made here unless someone else made them already.
+// The lists are made here unless someone else made them already (and then
+// they are theirs to delete).
 bool g_made_lists = false;
 
-// The engine's objects of the object model (the stack and card lists, the
-// dispatcher), then the mode's start-up.
-int32_t StartProject() {
-  g_made_lists = Znopenstacks == nullptr;
-  if (g_made_lists && !ZnStackListsCreate()) {
-    g_made_lists = false;
-    return kZnDispatchFailed;
-  }
-  g_dispatch = new (std::nothrow) ZnDispatch();
-  if (g_dispatch == nullptr) {
-    ZnErrorThrowOutOfMemory();
-    return kZnDispatchFailed;
-  }
-  return g_mode_startup == nullptr ? kZnDispatchOk : g_mode_startup();
+bool CreateStackLists() {
+  if (Znopenstacks != nullptr) return true;
+  g_made_lists = ZnStackListsCreate();
+  return g_made_lists;
 }
 
-// Engine shutdown: the mode's part, then the dispatcher goes with the
-// project's stacks, then the lists.
-void StopProject() {
-  if (g_mode_shutdown != nullptr) g_mode_shutdown();
-  delete g_dispatch;
-  g_dispatch = nullptr;
+void DeleteStackLists() {
   if (g_made_lists) ZnStackListsDestroy();
   g_made_lists = false;
 }
 
-bool HasOpenStacks() { return Znopenstacks != nullptr && !Znopenstacks->IsEmpty(); }
-
-// Start-up's "$" globals live among the script's globals, where handlers
-// find them.
-bool SetScriptGlobal(ZnNameRef name, ZnValueRef value) {
-  ZnVariable* variable = nullptr;
-  return ZnGlobalVariableFindOrCreate(name, &variable) && variable->SetValue(value);
+ZnObjectBase* CreateDispatcher() {
+  ZnDispatch* dispatch = new (std::nothrow) ZnDispatch();
+  if (dispatch == nullptr) ZnErrorThrowOutOfMemory();
+  return dispatch;
 }
 
-bool ScriptGlobalsExist() { return ZnGlobalVariableGetChain() != nullptr; }
+// The dispatcher's destructor deletes the stacks it holds, from the home
+// stack on.
+void DeleteDispatcher(ZnObjectBase* dispatcher) { delete ZnObject::From(dispatcher); }
 
-ZnEngineLibraryHooks g_library_hooks = {InitializeLibraries, StartProject, StopProject,     FinalizeLibraries,
-                                        HasOpenStacks,       nullptr,      SetScriptGlobal, ScriptGlobalsExist};
+bool HasOpenStacks() { return Znopenstacks != nullptr && !Znopenstacks->IsEmpty(); }
+
+void CloseOpenStacks() {
+  if (Znopenstacks != nullptr) Znopenstacks->CloseAll();
+}
+
+bool HasStacksToDelete() { return Zndeletedstacks != nullptr && !Zndeletedstacks->IsEmpty(); }
+
+void DeletePendingStacks() {
+  if (Zndeletedstacks != nullptr) Zndeletedstacks->DeletePending();
+}
+
+uint32_t GetEffectiveTool(ZnObjectBase* object) {
+  ZnStack* stack = ZnStack::From(object);
+  return stack == nullptr ? kZnToolBrowse : stack->GetEffectiveTool(nullptr);
+}
+
+ZnObjectBase* GetMenuStack() {
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  return dispatch == nullptr ? nullptr : dispatch->GetMenuStack();
+}
+
+// The object model has no cursors, selection, undo list, edit states,
+// library-name table, keyboard field or menu bars of its own yet: those
+// entries stay empty.
+const ZnEngineObjectsHooks kEngineHooks = {
+    .initialize = InitializeLibrary,
+    .finalize = FinalizeLibrary,
+    .create_stack_lists = CreateStackLists,
+    .create_dispatcher = CreateDispatcher,
+    .delete_dispatcher = DeleteDispatcher,
+    .delete_stack_lists = DeleteStackLists,
+    .initialize_pools = InitializePools,
+    .drain_pool = ZnDeletionPoolDrain,
+    .drain_all_pools = ZnDeletionPoolsDrainAll,
+    .push_pool = ZnDeletionPoolPush,
+    .pop_pool = ZnDeletionPoolPop,
+    .has_open_stacks = HasOpenStacks,
+    .close_open_stacks = CloseOpenStacks,
+    .has_stacks_to_delete = HasStacksToDelete,
+    .delete_pending_stacks = DeletePendingStacks,
+    .get_effective_tool = GetEffectiveTool,
+    .get_menu_stack = GetMenuStack,
+};
 
 ZnObjectHandlerCallPath g_handler_calls;
 ZnObjectsAccess g_access;
@@ -127,12 +144,7 @@ const ZnStackChildClass kScrollbarClass = {kZnStackFileTagScrollbar, kZnObjectTy
 
 }  // namespace
 
-void ZnObjectsInitialize(ZnObjectsModeStartup mode_startup, ZnObjectsStartupErrorReport startup_error_report,
-                         ZnObjectsModeShutdown mode_shutdown) {
-  g_mode_startup = mode_startup;
-  g_mode_shutdown = mode_shutdown;
-  g_library_hooks.get_startup_error_report = startup_error_report;
-  ZnEngineSetDeletionPoolHooks(&kPoolHooks);
+void ZnObjectsInitialize() {
   ZnFontInitialize();
   ZnScriptSetHandlerCallPath(&g_handler_calls);
   ZnStackRegisterChildClass(&kCardClass);
@@ -142,14 +154,12 @@ void ZnObjectsInitialize(ZnObjectsModeStartup mode_startup, ZnObjectsStartupErro
   ZnRuntimeSetArrayEncodingHooks(&kArrayEncodings);
   ZnScriptSetObjectAccess(&g_access);
   ZnScriptSetObjectInterface(&g_interface);
-  ZnEngineSetLibraryHooks(&g_library_hooks);
+  ZnEngineSetObjectsHooks(&kEngineHooks);
 }
 
 void ZnObjectsFinalize() {
+  ZnEngineSetObjectsHooks(nullptr);
   ZnRuntimeSetArrayEncodingHooks(nullptr);
-  ZnEngineSetLibraryHooks(nullptr);
-  g_mode_startup = nullptr;
-  g_mode_shutdown = nullptr;
   ZnScriptSetObjectInterface(nullptr);
   ZnScriptSetObjectAccess(nullptr);
   ZnParentScriptTableFinalize();
@@ -161,5 +171,4 @@ void ZnObjectsFinalize() {
   ZnDispatch::DeleteFontTable();
   ZnFontFinalize();
   ZnScriptSetHandlerCallPath(nullptr);
-  ZnEngineSetDeletionPoolHooks(nullptr);
 }

@@ -161,6 +161,41 @@ TEST_F(StackObjectTest, AStackGoesWithItsSubstacksFirstThenControlsClipsAndCards
             (std::vector<std::string>{"sub control", "control 1", "control 2", "audio", "video", "card 1", "card 2"}));
 }
 
+TEST_F(StackObjectTest, AControlGivenToTheStackItselfGoesWithIt) {
+  {
+    ZnStack stack;
+    auto* card = new LoggedCard("card");
+    stack.AppendCard(card);
+    Child* second = NewChild(kZnStackFileTagButton, kZnObjectTypeButton, "second", 1004);
+    stack.AddChild(second, nullptr);
+    stack.AddChild(NewChild(kZnStackFileTagButton, kZnObjectTypeButton, "first", 1003), second);
+    // A clip is no control: the stack does not take it.
+    Child* clip = NewChild(kZnStackFileTagAudioClip, kZnObjectTypeAudioClip, "clip", 1005);
+    stack.AddChild(clip, nullptr);
+    delete clip;
+    EXPECT_EQ(Names(stack.GetControls()), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(second->GetParent(), &stack);
+    // Given again, it stays once; taken away and put on the card, it is
+    // one of the stack's controls once, shown by the card.
+    stack.AddChild(second, nullptr);
+    stack.RemoveChild(second);
+    EXPECT_EQ(Names(stack.GetControls()), (std::vector<std::string>{"first"}));
+    card->AddChild(second, nullptr);
+    EXPECT_EQ(Names(stack.GetControls()), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(second->GetParent(), card);
+    g_destroyed.clear();
+  }
+  EXPECT_EQ(g_destroyed, (std::vector<std::string>{"first", "second", "card"}));
+}
+
+TEST_F(StackObjectTest, AControlTheFixtureAddsToAStackGoesWithIt) {
+  ZnStack* other = path().AddStack("other", "");
+  path().AddControl(other, 3003, "");
+  ASSERT_NE(other->GetControls(), nullptr);
+  EXPECT_EQ(other->GetControls()->GetId(), 3003u);
+  EXPECT_EQ(other->GetControls()->GetParent(), other);
+}
+
 TEST_F(StackObjectTest, DeletingAMainStackDeletesItsSubstacksFirst) {
   ZnStack* other = path().AddStack("other", "");
   path().AddCard(other, 3002,

@@ -53,6 +53,11 @@ struct ZnFilesReadSource {
   ZnSystemFileHandle* handle = nullptr;
   // The file encoding (kZnFileEncodingNative to kZnFileEncodingBinary).
   uint32_t encoding = kZnFileEncodingNative;
+  // Native text as the system writes it (a process opened without an
+  // encoding): characters, lines, items, words and terminators are read as
+  // UTF-8, a byte that begins no UTF-8 sequence as its native character
+  // (runtime/files_system_text.h); bytes and numbers as on a native stream.
+  bool system_text = false;
   // A child process: a short read waits while alive() says it runs.
   bool process = false;
   // A device: never read ahead, even when the handle can seek.

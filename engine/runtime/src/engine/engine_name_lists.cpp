@@ -53,13 +53,12 @@ void AddParameters(NameList& names, const ZnHandler& handler) {
 void AddLocals(NameList& names, const ZnHandler& handler) {
   for (uint16_t i = 0; i < handler.LocalCount(); ++i) names.Add(handler.LocalName(i));
 }
-void AddGlobals(NameList& names, const ZnHandler& handler) {
-  const ZnGlobalDeclarations& globals = handler.Globals();
-  for (uint16_t i = 0; i < globals.Count(); ++i) names.Add(globals.Variables()[i]->name);
-}
-// The names of a proper list that the handler list copied.
-void AddCopiedNames(NameList& names, bool copied, ZnProperListRef list) {
-  if (!copied) {
+// The names of the proper list that the copier makes (it runs first: an
+// argument list would leave the order of the copy and the use open).
+template <typename Copy>
+void AddCopiedNames(NameList& names, Copy copy) {
+  ZnProperListRef list = nullptr;
+  if (!copy(&list)) {
     names.Fail();
     return;
   }
@@ -69,12 +68,14 @@ void AddCopiedNames(NameList& names, bool copied, ZnProperListRef list) {
   ZnValueRelease(list);
 }
 void AddScriptLocals(NameList& names, const ZnHandlerList* list) {
-  ZnProperListRef locals = nullptr;
-  if (list != nullptr) AddCopiedNames(names, list->CopyVariableNames(&locals), locals);
+  if (list != nullptr) AddCopiedNames(names, [list](ZnProperListRef* r_list) { return list->CopyVariableNames(r_list); });
+}
+void AddGlobals(NameList& names, const ZnHandler& handler) {
+  AddCopiedNames(names, [&handler](ZnProperListRef* r_list) { return handler.CopyGlobalNames(r_list); });
 }
 void AddScriptConstants(NameList& names, const ZnHandlerList* list) {
-  ZnProperListRef constants = nullptr;
-  if (list != nullptr) AddCopiedNames(names, list->CopyConstantNames(&constants), constants);
+  if (list != nullptr)
+    AddCopiedNames(names, [list](ZnProperListRef* r_list) { return list->CopyConstantNames(r_list); });
 }
 
 // The lines of lists, each filled by one of the adders.
@@ -139,8 +140,11 @@ void ZnEngineEvalVariableNames(ZnExecContext& context, ZnStringRef* r_names) {
   const ZnHandler* handler = context.handler;
   const ZnHandlerList* list = context.handler_list;
   if (handler != nullptr) {
+    // The parameters, the locals, the script's locals and the globals the
+    // handler sees.
     Lines(context, r_names, [&](NameList& line) { AddParameters(line, *handler); },
-          [&](NameList& line) { AddLocals(line, *handler); }, [&](NameList& line) { AddGlobals(line, *handler); });
+          [&](NameList& line) { AddLocals(line, *handler); }, [&](NameList& line) { AddScriptLocals(line, list); },
+          [&](NameList& line) { AddGlobals(line, *handler); });
   } else {
     Lines(context, r_names, [&](NameList& line) { AddScriptLocals(line, list); },
           [&](NameList& line) { AddScriptConstants(line, list); });

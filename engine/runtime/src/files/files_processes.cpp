@@ -13,6 +13,7 @@
 #include "foundation/foundation.h"
 #include "foundation/string_convert.h"
 #include "runtime/files_ops.h"
+#include "runtime/files_system_text.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/secure_mode.h"
@@ -173,11 +174,10 @@ void ZnFilesEvalShell(ZnExecContext& context, ZnStringRef command, ZnStringRef* 
   } else {
     ZnResultClear();
   }
-  // The output is native text with its line endings made line feeds.
+  // The output is the system's text, with its line endings made line feeds.
   ZnStringRef raw = nullptr;
   ZnStringRef text = nullptr;
-  bool ok = ZnStringCreateWithNativeChars(reinterpret_cast<const ZnNativeChar*>(ZnDataGetBytePtr(output)),
-                                          ZnDataGetLength(output), &raw) &&
+  bool ok = ZnSystemTextToString(ZnDataGetBytePtr(output), ZnDataGetLength(output), &raw) &&
             ZnStringNormalizeLineEndings(raw, &text);
   ZnValueRelease(raw);
   ZnValueRelease(output);

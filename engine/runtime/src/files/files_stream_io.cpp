@@ -80,8 +80,9 @@ void OpenProcess(ZnExecContext& context, ZnNameRef name, uint32_t mode, uint32_t
     ZnResultSetToCString(failure != nullptr ? failure : "not opened");
     return;
   }
-  if (ZnProcessTableFind(name, &index))
-    ZnProcessTableAt(index).encoding = encoding == kZnFileEncodingText ? kZnFileEncodingNative : encoding;
+  // Without an encoding the process's output is read as the system's text
+  // (UTF-8 here) and what is written to it as native text.
+  if (ZnProcessTableFind(name, &index)) ZnProcessTableAt(index).encoding = encoding;
   ZnResultClear();
 }
 
@@ -196,7 +197,8 @@ void ReadProcess(ZnExecContext& context, ZnNameRef name, const ReadRequest& requ
   ProcessWatch watch = {index};
   ZnFilesReadSource source;
   source.handle = record.read;
-  source.encoding = record.encoding;
+  source.system_text = record.encoding == kZnFileEncodingText;
+  source.encoding = source.system_text ? kZnFileEncodingNative : record.encoding;
   source.process = true;
   source.device = true;
   source.pending = &record.pending;

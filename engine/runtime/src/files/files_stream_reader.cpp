@@ -1,7 +1,8 @@
 // The read command's readers over a stream handle: fixed-size reads of
 // bytes and binary numbers, counted characters and code points, terminator
 // and word reads over bytes (binary and native streams) and over code
-// points (the Unicode encodings), and the waiting for a child process.
+// points (the Unicode encodings and the system's text), and the waiting for
+// a child process.
 #include "runtime/files_stream_reader.h"
 
 #include <cctype>
@@ -16,6 +17,7 @@
 #include "foundation/native_charset.h"
 #include "foundation/string_convert.h"
 #include "foundation/unicode.h"
+#include "runtime/files_system_text.h"
 
 namespace {
 
@@ -212,12 +214,16 @@ class WordCounter {
 // ---- Code points ------------------------------------------------------------------------
 
 // Decodes code points one at a time in a Unicode file encoding (UTF-8,
-// UTF-16, UTF-32 in their byte orders). A short step keeps the bytes of a
-// code point begun, so that a later step goes on with it.
+// UTF-16, UTF-32 in their byte orders) or as the system's text. A short
+// step keeps the bytes of a code point begun, so that a later step goes on
+// with it.
 class CodepointSource {
  public:
-  CodepointSource(ByteSource& bytes, uint32_t encoding, int32_t pending)
-      : bytes_(bytes), encoding_(encoding), pending_(pending) {}
+  CodepointSource(ByteSource& bytes, const ZnFilesReadSource& source)
+      : bytes_(bytes),
+        encoding_(source.encoding),
+        system_text_(source.system_text),
+        pending_(source.pending != nullptr ? *source.pending : -1) {}
 
   Got Next(ZnCodepoint* r_codepoint) {
     if (pending_ >= 0) {
@@ -249,6 +255,23 @@ class CodepointSource {
   }
   int32_t pending() const { return pending_; }
 
+  // At the end of a read, the bytes of a sequence begun in the system's
+  // text: when the stream has ended they are characters of their own
+  // (appended to the text), else they go back to the stream for the next
+  // read. In the other encodings they are dropped.
+  bool Finish(int32_t status, Buffer<ZnChar>& x_text) {
+    if (!system_text_ || count_ == 0) return true;
+    if (status != kZnFilesReadEnd && bytes_.GiveBack(collected_, count_)) {
+      count_ = 0;
+      return true;
+    }
+    for (uint32_t i = 0; i < count_; ++i) {
+      if (!x_text.Push(ZnUnicodeNativeToUnit(static_cast<ZnNativeChar>(collected_[i])))) return false;
+    }
+    count_ = 0;
+    return true;
+  }
+
  private:
   static constexpr ZnCodepoint kSkip = 0xFFFFFFFFu;
 
@@ -259,6 +282,7 @@ class CodepointSource {
   // Whether the bytes collected make a code point (kSkip for bytes that are
   // skipped), or more bytes are needed.
   bool Complete(ZnCodepoint* r_codepoint) {
+    if (system_text_) return CompleteSystemText(r_codepoint);
     switch (encoding_) {
       case kZnFileEncodingUTF8:
         return CompleteUTF8(r_codepoint);
@@ -314,6 +338,23 @@ class CodepointSource {
     return true;
   }
 
+  bool CompleteSystemText(ZnCodepoint* r_codepoint) {
+    uint32_t length = 0;
+    switch (ZnSystemTextDecodeStep(collected_, count_, &length, r_codepoint)) {
+      case ZnSystemTextStep::kIncomplete:
+        return false;
+      case ZnSystemTextStep::kCodepoint:
+        return true;
+      case ZnSystemTextStep::kNative:
+        break;
+    }
+    // The lead alone is a character; the bytes after it (three at most,
+    // which every handle takes back) begin what comes next.
+    if (count_ > 1) bytes_.GiveBack(collected_ + 1, count_ - 1);
+    count_ = 1;
+    return true;
+  }
+
   bool CompleteUTF16(ZnCodepoint* r_codepoint) {
     if (count_ % 2 != 0) return false;
     auto unit = [this](uint32_t at) -> uint32_t {
@@ -344,6 +385,7 @@ class CodepointSource {
 
   ByteSource& bytes_;
   uint32_t encoding_;
+  bool system_text_;
   int32_t pending_;
   uint8_t collected_[6] = {};
   uint32_t count_ = 0;
@@ -495,7 +537,7 @@ bool ReadFixedSize(ZnFilesReadSource& source, uint32_t count, uint32_t unit, dou
 bool ReadCodepoints(ZnFilesReadSource& source, uint32_t count, bool characters, double timeout,
                     ZnFilesReadResult* r_result) {
   ByteSource bytes(source);
-  CodepointSource codepoints(bytes, source.encoding, source.pending != nullptr ? *source.pending : -1);
+  CodepointSource codepoints(bytes, source);
   Starvation starvation(source, timeout, false);
   Buffer<ZnChar> text;
   uint32_t done = 0;
@@ -522,6 +564,7 @@ bool ReadCodepoints(ZnFilesReadSource& source, uint32_t count, bool characters, 
     in_character = true;
     if (!characters) done += 1;
   }
+  if (!codepoints.Finish(r_result->status, text)) return false;
   if (source.pending != nullptr) *source.pending = codepoints.pending();
   return ValueOfUnits(text, &r_result->value);
 }
@@ -649,7 +692,7 @@ bool ReadCodepointsUntil(ZnFilesReadSource& source, ZnStringRef terminator, bool
   bool to_the_end = length == 0 && !word_mode;
   bool line_rules = length > 0 && wanted.units.data()[0] == '\n';
   ByteSource bytes(source);
-  CodepointSource codepoints(bytes, source.encoding, source.pending != nullptr ? *source.pending : -1);
+  CodepointSource codepoints(bytes, source);
   Starvation starvation(source, timeout, false);
   Buffer<ZnChar> text;
   uint32_t found = 0;
@@ -694,6 +737,7 @@ bool ReadCodepointsUntil(ZnFilesReadSource& source, ZnStringRef terminator, bool
     }
     found += 1;
   }
+  if (!codepoints.Finish(r_result->status, text)) return false;
   if (source.pending != nullptr) *source.pending = codepoints.pending();
   return ValueOfUnits(text, &r_result->value);
 }
@@ -727,6 +771,11 @@ bool IsUnicodeEncoding(uint32_t encoding) {
   return encoding >= kZnFileEncodingUTF8 && encoding <= kZnFileEncodingUTF32BE;
 }
 
+// Terminators, words and characters come as code points.
+bool IsCodepointStream(const ZnFilesReadSource& source) {
+  return source.system_text || IsUnicodeEncoding(source.encoding);
+}
+
 // The terminator in native characters, when it has them all.
 bool NativeTerminator(ZnStringRef terminator, Buffer<uint8_t>* r_bytes) {
   uint32_t length = ZnStringGetLength(terminator);
@@ -744,15 +793,17 @@ bool ReadUntil(ZnFilesReadSource& source, ZnStringRef terminator, uint32_t count
 bool ReadFor(ZnFilesReadSource& source, uint32_t count, uint32_t unit, double timeout, ZnFilesReadResult* r_result) {
   if (unit == kZnFilesUnitItem || unit == kZnFilesUnitLine || unit == kZnFilesUnitWord) {
     if (unit == kZnFilesUnitWord) {
-      if (IsUnicodeEncoding(source.encoding))
-        return ReadCodepointsUntil(source, nullptr, true, count, timeout, r_result);
+      if (IsCodepointStream(source)) return ReadCodepointsUntil(source, nullptr, true, count, timeout, r_result);
       ByteTerminator words = {nullptr, 0, true, false};
       return ReadBytesUntil(source, words, count, timeout, r_result);
     }
     return ReadUntil(source, unit == kZnFilesUnitItem ? ZnSTR(",") : kZnLineEndString, count, timeout, r_result);
   }
+  bool counted_characters = unit == kZnFilesUnitChar || unit == kZnFilesUnitCodepoint;
+  if (source.system_text && counted_characters)
+    return ReadCodepoints(source, count, unit == kZnFilesUnitChar, timeout, r_result);
   if (!IsUnicodeEncoding(source.encoding)) return ReadFixedSize(source, count, unit, timeout, r_result);
-  if (unit != kZnFilesUnitChar && unit != kZnFilesUnitCodepoint) {
+  if (!counted_characters) {
     r_result->status = kZnFilesReadError;
     return true;
   }
@@ -765,8 +816,7 @@ bool ReadUntil(ZnFilesReadSource& source, ZnStringRef terminator, uint32_t count
   bool eof_character = ZnStringGetLength(terminator) == 1 && ZnStringGetCharAtIndex(terminator, 0) == 4;
   if (eof_character && !source.process && !source.standard_input) return ReadToTheEnd(source, r_result);
   if (eof_character && binary) terminator = kZnEmptyString;
-  if (IsUnicodeEncoding(source.encoding))
-    return ReadCodepointsUntil(source, terminator, false, count, timeout, r_result);
+  if (IsCodepointStream(source)) return ReadCodepointsUntil(source, terminator, false, count, timeout, r_result);
   Buffer<uint8_t> native;
   bool representable = NativeTerminator(terminator, &native);
   if (!representable && ZnErrorIsPending()) return false;

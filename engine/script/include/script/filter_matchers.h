@@ -81,8 +81,10 @@ class ZnRegexMatcher final : public ZnFilterMatcher {
   ZnRegex* compiled_ = nullptr;
 };
 
-// The wildcard match of native characters, case-sensitive or caseless,
-// with the answers the foundation's matcher gives for the same text as
-// strings (iterative: no pattern can make it exponential or deep).
+// The wildcard match of native characters, case-sensitive or caseless:
+// set members compare exactly, a caseless comparison of other characters
+// lowers only A to Z, a NUL in the pattern matches only a NUL and a "*"
+// runs over none (native_wildcard.cpp; no pattern can make it exponential
+// or deep).
 bool ZnWildcardMatchNative(const ZnNativeChar* text, uint32_t text_length, const ZnNativeChar* pattern,
                            uint32_t pattern_length, bool case_sensitive);

@@ -93,6 +93,9 @@ class ZnHandler {
   // The names of the parameters, the locals and the declared globals, in
   // that order, as a new proper list.
   bool CopyVariableNames(ZnProperListRef* r_list) const;
+  // The names of the globals the handler sees, as a new proper list: those
+  // it declares, then those its script declares that it does not.
+  bool CopyGlobalNames(ZnProperListRef* r_list) const;
 
   // The running variables of the current invocation (null outside one, or
   // when memory runs out as the local is made on first use).

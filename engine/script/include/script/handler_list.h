@@ -75,6 +75,7 @@ class ZnHandlerList {
   // A list of the script locals' names; of the declared globals' names.
   bool CopyVariableNames(ZnProperListRef* r_list) const;
   bool CopyGlobalNames(ZnProperListRef* r_list) const;
+  const ZnGlobalDeclarations& Globals() const { return globals_; }
   // The script constants' names.
   bool CopyConstantNames(ZnProperListRef* r_list) const { return constants_.CopyNames(r_list); }
   // One line per handler ("%s%s %@ %d %d"), the six tables in kind order;

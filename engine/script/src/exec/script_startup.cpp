@@ -68,19 +68,31 @@ const ZnExpressionParserServices kServices = {
 
 }  // namespace
 
-bool ZnScriptInitialize() {
+bool ZnScriptCreateEngineVariables() {
   if (Znparseerrors == nullptr && !ZnErrorListsInitialize()) return false;
-  ZnOperatorFactoryInitialize();
-  ZnStatementFactoryInitialize();
-  ZnExpressionParserSetServices(&kServices);
-  ZnSetStatementSetPropertyStore(StoreProperty);
-  ZnScriptCursorSetConstantLookup(LookupHandlerConstant);
   ZnVariable* message = nullptr;
   ZnVariable* each = nullptr;
   if (!ZnGlobalVariableFindOrCreate(ZnNAME("msg"), &message) || !ZnGlobalVariableFindOrCreate(ZnNAME("each"), &each))
     return false;
   message->flags |= kZnVariableFlagMessage;
   return true;
+}
+
+void ZnScriptDeleteEngineVariables() {
+  ZnResultReset();
+  ZnDebugClearWatches();
+  ZnDebugClearBreakpoints(nullptr);
+  ZnGlobalVariablesFinalize();
+  ZnErrorListsFinalize();
+}
+
+bool ZnScriptInitialize() {
+  ZnOperatorFactoryInitialize();
+  ZnStatementFactoryInitialize();
+  ZnExpressionParserSetServices(&kServices);
+  ZnSetStatementSetPropertyStore(StoreProperty);
+  ZnScriptCursorSetConstantLookup(LookupHandlerConstant);
+  return ZnScriptCreateEngineVariables();
 }
 
 void ZnScriptFinalize() {

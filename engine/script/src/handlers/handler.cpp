@@ -286,6 +286,30 @@ bool ZnHandler::CopyVariableNames(ZnProperListRef* r_list) const {
   return true;
 }
 
+bool ZnHandler::CopyGlobalNames(ZnProperListRef* r_list) const {
+  ZnProperListRef list = nullptr;
+  if (!ZnProperListCreateMutable(&list)) return false;
+  bool ok = true;
+  ZnVariable* const* own = globals_.Variables();
+  for (uint16_t i = 0; ok && i < globals_.Count(); ++i) ok = ZnProperListPushElementOntoBack(list, own[i]->name);
+  if (handler_list_ != nullptr) {
+    // A global is one variable, whoever declares it.
+    const ZnGlobalDeclarations& script = handler_list_->Globals();
+    for (uint16_t i = 0; ok && i < script.Count(); ++i) {
+      ZnVariable* global = script.Variables()[i];
+      bool listed = false;
+      for (uint16_t j = 0; !listed && j < globals_.Count(); ++j) listed = own[j] == global;
+      if (!listed) ok = ZnProperListPushElementOntoBack(list, global->name);
+    }
+  }
+  if (!ok) {
+    ZnValueRelease(list);
+    return false;
+  }
+  *r_list = list;
+  return true;
+}
+
 ZnVariable* ZnHandler::MakeRunningLocal(uint16_t index) {
   // Made when first used: most invocations never touch some of their
   // locals ("it" above all).

@@ -70,12 +70,6 @@ bool ZnWildcardMatcher::MatchElement(ZnExecContext& context, ZnNameRef key, bool
   return matched;
 }
 
-bool ZnWildcardMatchNative(const ZnNativeChar* text, uint32_t text_length, const ZnNativeChar* pattern,
-                           uint32_t pattern_length, bool case_sensitive) {
-  return ZnNativeWildcardMatch(text, text_length, pattern, pattern_length,
-                               case_sensitive ? kZnStringOptionExact : kZnStringOptionCaseless);
-}
-
 // ---- Regular expressions ----------------------------------------------------------
 
 ZnRegexMatcher::ZnRegexMatcher(ZnStringRef pattern, ZnStringRef text, ZnArrayRef array, uint32_t options)

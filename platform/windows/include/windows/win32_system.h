@@ -7,8 +7,13 @@
 
 #include "engine/system_interface.h"
 
-// The maker that the program registers with ZnSSystemSetMaker.
+// Makes the system object of this platform.
 ZnSystemInterface* ZnWin32SystemCreate();
+// Installs this platform's system-services hooks (its system object; it has
+// no sockets, alarm or elevated helper yet) before the engine starts, and
+// takes them out again.
+void ZnWin32SystemInstall();
+void ZnWin32SystemRemove();
 
 // Splits a command line by the Windows rules and joins arguments back into
 // one, quoting each so that the split gives it back unchanged; false for a

@@ -11,6 +11,7 @@
 
 #include "engine/engine_globals.h"
 #include "engine/system_services.h"
+#include "engine/system_services_hooks.h"
 #include "foundation/file.h"
 #include "foundation/foundation.h"
 #include "windows/win32_system.h"
@@ -117,3 +118,13 @@ bool ZnWin32System::GetExecutablePath(ZnStringRef* r_path) {
 }
 
 ZnSystemInterface* ZnWin32SystemCreate() { return new (std::nothrow) ZnWin32System; }
+
+namespace {
+
+const ZnEngineSystemServicesHooks kHooks = {ZnWin32SystemCreate, nullptr, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+void ZnWin32SystemInstall() { ZnEngineSetSystemServicesHooks(&kHooks); }
+
+void ZnWin32SystemRemove() { ZnEngineSetSystemServicesHooks(nullptr); }

@@ -63,6 +63,13 @@ class ZnWin32System : public ZnSystemInterface {
   int32_t GetErrno() override { return errno_; }
   void SetErrno(int32_t error) override { errno_ = error; }
 
+  uint32_t ConvertCharset(const void* source, uint32_t length, void* r_destination, uint32_t capacity,
+                          uint32_t from_charset, uint32_t to_charset) override;
+
+  void* LoadLibrary(ZnStringRef path) override;
+  void* ResolveSymbol(void* library, const char* name) override;
+  void UnloadLibrary(void* library) override;
+
  private:
   int32_t errno_ = 0;
 };

@@ -117,7 +117,8 @@ int RunBuild(const Arguments& arguments) {
   std::string error;
   if (!ParseOptions(arguments, &options, &error)) return Fail(error);
   if (options.engine.empty()) options.engine = DefaultEngine();
-  if (!CheckProjectFiles(options.project, &error)) return Fail("build: " + error);
+  CheckedProject project;
+  if (!CheckProjectFiles(options.project, &project, &error)) return Fail("build: " + error);
   std::vector<PayloadFile> files;
   if (!options.payload.empty() && !ListPayloadFolder(options.payload, &files, &error))
     return Fail("build: " + error);
@@ -131,9 +132,9 @@ int RunBuild(const Arguments& arguments) {
   uint64_t project_size = 0;
   if (options.side_file) {
     if (!side_file.Open(side_file_path.c_str())) return Fail("build: " + side_file_path + ": cannot write there");
-    if (!WriteProjectSideFile(options.project, project_path, &side_file, &project_size, &error))
+    if (!WriteProjectSideFile(project, project_path, &side_file, &project_size, &error))
       return Fail("build: " + error);
-  } else if (!WriteProjectSection(options.project, project_path, &project_size, &error)) {
+  } else if (!WriteProjectSection(project, project_path, &project_size, &error)) {
     return Fail("build: " + error);
   }
   sections.push_back({".project", project_path});
@@ -144,6 +145,7 @@ int RunBuild(const Arguments& arguments) {
     sections.push_back({".payload", payload_path});
   }
   if (!WriteInstaller(options.engine, options.out, sections, &error)) return Fail("build: " + error);
+  for (const std::string& note : project.notes) std::printf("%s\n", note.c_str());
   // The side file takes its place once the installer that reads it did.
   if (options.side_file && !side_file.Commit()) return Fail("build: " + side_file_path + ": cannot write there");
   std::printf("%s: project of %llu bytes%s\n", options.out.c_str(), static_cast<unsigned long long>(project_size),

@@ -1,48 +1,18 @@
 #include "payload/member_names.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "foundation/native_charset.h"
+#include "text/utf8_text.h"
 
 namespace {
 
 constexpr size_t kLongestName = 0xFFFF;
 
-// One strict UTF-8 sequence at `at`: no overlong forms, no surrogates,
-// nothing past U+10FFFF.
-bool DecodeUtf8(const std::string& text, size_t* x_at, uint32_t* r_codepoint) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  const size_t at = *x_at;
-  const uint8_t lead = byte(at);
-  size_t length;
-  uint32_t codepoint;
-  if (lead < 0x80) {
-    length = 1;
-    codepoint = lead;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codepoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codepoint = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codepoint = lead & 0x07;
-  } else {
-    return false;
-  }
-  if (text.size() - at < length) return false;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return false;
-    codepoint = codepoint << 6 | (byte(at + i) & 0x3F);
-  }
-  static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (codepoint < kSmallest[length] || codepoint > 0x10FFFF || (codepoint >= 0xD800 && codepoint <= 0xDFFF))
-    return false;
-  *x_at = at + length;
-  *r_codepoint = codepoint;
-  return true;
-}
+// U+0000-U+001F and U+007F: a tab or a line end in a name would break the
+// manifest's lines, and none of them is a name anyone means to install.
+bool IsControl(char c) { return static_cast<uint8_t>(c) < 0x20 || c == '\x7F'; }
 
 bool Refuse(const std::string& reason, std::string* r_reason) {
   *r_reason = reason;
@@ -68,11 +38,16 @@ bool MemberNameFromPath(const std::string& utf8_path, std::string* r_native, std
     }
     const char c = utf8_path[at];
     if (c == '\0') return Refuse("name contains NUL", r_reason);
+    if (IsControl(c)) {
+      char code[8];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(static_cast<uint8_t>(c)));
+      return Refuse(std::string("name contains a control character (") + code + ")", r_reason);
+    }
     if (c == '\\') return Refuse("name contains \"\\\"", r_reason);
     if (c == ':') return Refuse("name contains a colon (a drive or stream name)", r_reason);
     uint32_t codepoint;
     ZnNativeChar nchar;
-    if (!DecodeUtf8(utf8_path, &at, &codepoint) || codepoint > 0xFFFF ||
+    if (!DecodeUtf8Sequence(utf8_path, &at, &codepoint) || codepoint > 0xFFFF ||
         !ZnUnicodeUnitToNative(static_cast<ZnChar>(codepoint), &nchar))
       return Refuse("name is not representable in Windows-1252", r_reason);
     native += nchar;
@@ -98,4 +73,24 @@ std::string MemberNameToUtf8(const std::string& native) {
     }
   }
   return utf8;
+}
+
+std::string PrintableName(const std::string& utf8) {
+  std::string shown;
+  for (char c : utf8) {
+    if (!IsControl(c)) {
+      shown += c;
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(static_cast<uint8_t>(c)));
+      shown += code;
+    }
+  }
+  return shown;
 }

@@ -53,7 +53,7 @@ class FolderWalk {
            (real.size() == root_real_.size() || real[root_real_.size()] == '/');
   }
   bool Fail(const std::string& relative, const std::string& reason, std::string* r_error) {
-    *r_error = relative + ": " + reason;
+    *r_error = PrintableName(relative) + ": " + reason;
     return false;
   }
 
@@ -103,7 +103,9 @@ bool FolderWalk::Walk(const std::string& path, const std::string& relative, std:
 std::string Quoted(const std::string& native) { return "\"" + MemberNameToUtf8(native) + "\""; }
 
 // Two names the reader's caseless lookup could not tell apart. Buckets by
-// the caseless hash, then compares as the reader does.
+// the caseless hash, then compares as the reader does. The first name is
+// the manifest's: a file that the reader would take for it has a message
+// of its own.
 bool FindCaseOnlyDuplicate(const std::vector<std::string>& names, std::string* r_error) {
   std::vector<ZnStringRef> strings;
   bool found = false;
@@ -119,7 +121,10 @@ bool FindCaseOnlyDuplicate(const std::vector<std::string>& names, std::string* r
     std::vector<size_t>& bucket = buckets[ZnStringHash(string, kZnStringOptionCaseless)];
     for (size_t other : bucket) {
       if (ZnStringIsEqualTo(strings[other], string, kZnStringOptionCaseless)) {
-        *r_error = Quoted(names[other]) + " and " + Quoted(name) + " differ only in case";
+        *r_error = other == 0 ? MemberNameToUtf8(name) + ": the packer writes " + kManifestName +
+                                    " itself (the list of the payload's files, its first member); rename or "
+                                    "remove this file"
+                              : Quoted(names[other]) + " and " + Quoted(name) + " differ only in case";
         found = true;
         break;
       }
@@ -155,7 +160,7 @@ bool ListPayloadFolder(const std::string& folder, std::vector<PayloadFile>* r_fi
   for (const FoundFile& file : found) {
     std::string native, reason;
     if (!MemberNameFromPath(file.relative, &native, &reason)) {
-      *r_error = file.relative + ": " + reason;
+      *r_error = PrintableName(file.relative) + ": " + reason;
       return false;
     }
     if (file.size > kLargestFile) {

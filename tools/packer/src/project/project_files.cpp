@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <utility>
 #include <fstream>
 #include <vector>
 
 #include "installer/project_stream.h"
 #include "installer/replacement_file.h"
+#include "project/script_compiler.h"
+#include "project/script_only_text.h"
 
 namespace {
 
@@ -19,8 +21,6 @@ constexpr size_t kReadPiece = 1 << 20;
 constexpr uint32_t kPrologueSize = 8;
 constexpr uint32_t kSideFileBit = 0x80000000u;
 constexpr uint32_t kLengthWordSize = 4;
-
-enum class StackKind { kNone, kStackFile, kScriptOnly };
 
 bool ReadStart(const std::string& path, std::string* r_start) {
   std::ifstream in(path, std::ios::binary);
@@ -32,23 +32,7 @@ bool ReadStart(const std::string& path, std::string* r_start) {
   return true;
 }
 
-StackKind KindOf(const std::string& start) {
-  if (start.rfind("QUOR", 0) == 0 || start.rfind("#!", 0) == 0) return StackKind::kStackFile;
-  if (start.rfind("script \"", 0) == 0) return StackKind::kScriptOnly;
-  return StackKind::kNone;
-}
-
-bool CheckStack(const std::string& path, StackKind* r_kind, std::string* r_error) {
-  std::string start;
-  if (!ReadStart(path, &start)) {
-    *r_error = path + ": cannot read it";
-    return false;
-  }
-  *r_kind = KindOf(start);
-  if (*r_kind != StackKind::kNone) return true;
-  *r_error = path + ": neither a stack file nor a script-only stack";
-  return false;
-}
+bool IsStackFile(const std::string& start) { return start.rfind("QUOR", 0) == 0 || start.rfind("#!", 0) == 0; }
 
 class InputFile {
  public:
@@ -69,22 +53,19 @@ class InputFile {
   int fd_ = -1;
 };
 
-// A file as one section's body; with `terminate`, a NUL after it, and a NUL
-// inside it refused.
-bool WriteFileSection(ProjectStreamWriter& writer, uint32_t type, const std::string& path, bool terminate,
-                      std::string* r_error) {
+// A file's bytes copied as one section's body.
+bool CopyFileSection(ProjectStreamWriter& writer, uint32_t type, const std::string& path, std::string* r_error) {
   InputFile file;
   uint64_t size = 0;
   if (!file.Open(path, &size)) {
     *r_error = path + ": cannot read it";
     return false;
   }
-  const uint64_t length = size + (terminate ? 1 : 0);
-  if (length > UINT32_MAX) {
+  if (size > UINT32_MAX) {
     *r_error = path + ": 4 GiB or more cannot go into a project";
     return false;
   }
-  if (!writer.BeginSection(type, static_cast<uint32_t>(length))) {
+  if (!writer.BeginSection(type, static_cast<uint32_t>(size))) {
     *r_error = "cannot compress the project";
     return false;
   }
@@ -97,33 +78,110 @@ bool WriteFileSection(ProjectStreamWriter& writer, uint32_t type, const std::str
       return false;
     }
     if (count == 0) break;
-    if (terminate && std::memchr(piece.data(), 0, static_cast<size_t>(count)) != nullptr) {
-      *r_error = path + ": holds a NUL byte; the installer would run only the text before it";
-      return false;
-    }
     if (!writer.WriteBody(piece.data(), static_cast<size_t>(count))) {
       *r_error = "cannot write the project";
       return false;
     }
     done += static_cast<uint64_t>(count);
   }
-  const uint8_t nul = 0;
-  if (done != size || (terminate && !writer.WriteBody(&nul, 1)) || !writer.EndSection()) {
+  if (done != size || !writer.EndSection()) {
     *r_error = done != size ? path + ": changed while it was packed" : "cannot write the project";
     return false;
   }
   return true;
 }
 
-uint32_t StackSectionType(StackKind kind, bool main) {
-  if (main) return kind == StackKind::kStackFile ? kZnProjectSectionMainStack : kZnProjectSectionMainScriptOnlyStack;
-  return kind == StackKind::kStackFile ? kZnProjectSectionAuxiliaryStack : kZnProjectSectionAuxiliaryScriptOnlyStack;
+bool WriteEntry(ProjectStreamWriter& writer, const ProjectEntry& entry, std::string* r_error) {
+  if (entry.copied_from_path) return CopyFileSection(writer, entry.type, entry.path, r_error);
+  if (writer.WriteSection(entry.type, entry.text)) return true;
+  *r_error = "cannot write the project";
+  return false;
 }
 
-bool WriteStack(ProjectStreamWriter& writer, const std::string& path, bool main, std::string* r_error) {
-  StackKind kind;
-  return CheckStack(path, &kind, r_error) &&
-         WriteFileSection(writer, StackSectionType(kind, main), path, false, r_error);
+// The whole file, for the texts that are checked before they are stored.
+bool ReadWholeFile(const std::string& path, std::string* r_bytes, std::string* r_error) {
+  InputFile file;
+  uint64_t size = 0;
+  if (!file.Open(path, &size)) {
+    *r_error = path + ": cannot read it";
+    return false;
+  }
+  // Room for a byte-order mark or a NUL after it.
+  if (size > UINT32_MAX - 4) {
+    *r_error = path + ": 4 GiB or more cannot go into a project";
+    return false;
+  }
+  r_bytes->clear();
+  r_bytes->reserve(static_cast<size_t>(size));
+  std::vector<uint8_t> piece(kReadPiece);
+  for (;;) {
+    const ssize_t count = file.Read(piece.data(), piece.size());
+    if (count < 0) {
+      *r_error = path + ": cannot read it";
+      return false;
+    }
+    if (count == 0) break;
+    if (r_bytes->size() + static_cast<size_t>(count) > size) {
+      *r_error = path + ": changed while it was packed";
+      return false;
+    }
+    r_bytes->append(reinterpret_cast<const char*>(piece.data()), static_cast<size_t>(count));
+  }
+  return true;
+}
+
+uint32_t StackSectionType(bool stack_file, bool main) {
+  if (main) return stack_file ? kZnProjectSectionMainStack : kZnProjectSectionMainScriptOnlyStack;
+  return stack_file ? kZnProjectSectionAuxiliaryStack : kZnProjectSectionAuxiliaryScriptOnlyStack;
+}
+
+bool CheckStack(ScriptCompiler& compiler, const std::string& path, bool main, CheckedProject* r_project,
+                std::string* r_error) {
+  ProjectEntry entry;
+  entry.path = path;
+  std::string start;
+  if (!ReadStart(path, &start)) {
+    *r_error = path + ": cannot read it";
+    return false;
+  }
+  if (IsStackFile(start)) {
+    entry.type = StackSectionType(true, main);
+    entry.copied_from_path = true;
+    r_project->stacks.push_back(std::move(entry));
+    return true;
+  }
+  std::string bytes;
+  if (!ReadWholeFile(path, &bytes, r_error)) return false;
+  ScriptOnlyTextForm form;
+  entry.text = StoredScriptOnlyText(bytes, &form);
+  // Checked as it is stored: the installer reads what the project holds.
+  if (!compiler.CheckScriptOnlyStack(path, entry.text, r_error)) return false;
+  if (form == ScriptOnlyTextForm::kUtf8MarkAdded)
+    r_project->notes.push_back(path + ": UTF-8 without a byte-order mark; stored with one, so that the installer "
+                                      "reads it as UTF-8");
+  else if (form == ScriptOnlyTextForm::kWindows1252)
+    r_project->notes.push_back(path + ": not UTF-8 and without a byte-order mark; stored as it is, so the installer "
+                                      "reads it as Windows-1252");
+  entry.type = StackSectionType(false, main);
+  r_project->stacks.push_back(std::move(entry));
+  return true;
+}
+
+bool CheckStartup(ScriptCompiler& compiler, const std::string& path, CheckedProject* r_project,
+                  std::string* r_error) {
+  ProjectEntry& entry = r_project->startup;
+  entry.path = path;
+  entry.type = kZnProjectSectionStartupScript;
+  if (!ReadWholeFile(path, &entry.text, r_error)) return false;
+  if (entry.text.find('\0') != std::string::npos) {
+    *r_error = path + ": holds a NUL byte; the installer would run only the text before it";
+    return false;
+  }
+  if (!compiler.CheckStartupScript(path, entry.text, r_error)) return false;
+  // The installer reads the script up to its NUL.
+  entry.text.push_back('\0');
+  r_project->has_startup = true;
+  return true;
 }
 
 // A section file written at its path: `word` first, then what `write`
@@ -161,21 +219,21 @@ class SectionFileWriter {
 
 }  // namespace
 
-bool CheckProjectFiles(const ProjectFiles& files, std::string* r_error) {
-  StackKind kind;
-  if (!CheckStack(files.main, &kind, r_error)) return false;
-  for (const std::string& path : files.auxiliary) {
-    if (!CheckStack(path, &kind, r_error)) return false;
-  }
-  std::string start;
-  if (!files.startup.empty() && !ReadStart(files.startup, &start)) {
-    *r_error = files.startup + ": cannot read it";
+bool CheckProjectFiles(const ProjectFiles& files, CheckedProject* r_project, std::string* r_error) {
+  *r_project = CheckedProject();
+  ScriptCompiler compiler;
+  if (!compiler.started()) {
+    *r_error = "cannot start the script library";
     return false;
   }
-  return true;
+  if (!CheckStack(compiler, files.main, true, r_project, r_error)) return false;
+  for (const std::string& path : files.auxiliary) {
+    if (!CheckStack(compiler, path, false, r_project, r_error)) return false;
+  }
+  return files.startup.empty() || CheckStartup(compiler, files.startup, r_project, r_error);
 }
 
-bool WriteProjectStream(const ProjectFiles& files, const ProjectStreamWriter::Sink& sink, uint64_t* r_size,
+bool WriteProjectStream(const CheckedProject& project, const ProjectStreamWriter::Sink& sink, uint64_t* r_size,
                         std::string* r_error) {
   ProjectStreamWriter writer(sink);
   const auto failed = [&](const char* text) {
@@ -185,20 +243,18 @@ bool WriteProjectStream(const ProjectFiles& files, const ProjectStreamWriter::Si
   r_error->clear();
   if (!writer.WriteSection(kZnProjectSectionPrologue, std::string(kPrologueSize, '\0')))
     return failed("cannot write the project");
-  if (!WriteStack(writer, files.main, true, r_error)) return failed("cannot write the project");
-  for (const std::string& path : files.auxiliary) {
-    if (!WriteStack(writer, path, false, r_error)) return failed("cannot write the project");
+  for (const ProjectEntry& stack : project.stacks) {
+    if (!WriteEntry(writer, stack, r_error)) return failed("cannot write the project");
   }
   if (!writer.WriteDigest()) return failed("cannot write the project");
-  if (!files.startup.empty() && !WriteFileSection(writer, kZnProjectSectionStartupScript, files.startup, true, r_error))
-    return failed("cannot write the project");
+  if (project.has_startup && !WriteEntry(writer, project.startup, r_error)) return failed("cannot write the project");
   // The final digest covers everything, the start-up script included.
   if (!writer.WriteDigest() || !writer.WriteSection(kZnProjectSectionEpilogue, "") || !writer.Finish(r_size))
     return failed("cannot write the project");
   return true;
 }
 
-bool WriteProjectSection(const ProjectFiles& files, const std::string& section_path, uint64_t* r_size,
+bool WriteProjectSection(const CheckedProject& project, const std::string& section_path, uint64_t* r_size,
                          std::string* r_error) {
   SectionFileWriter section;
   if (!section.Open(section_path)) {
@@ -206,7 +262,7 @@ bool WriteProjectSection(const ProjectFiles& files, const std::string& section_p
     return false;
   }
   if (!WriteProjectStream(
-          files, [&](const uint8_t* bytes, size_t count) { return section.Append(bytes, count); }, r_size, r_error))
+          project, [&](const uint8_t* bytes, size_t count) { return section.Append(bytes, count); }, r_size, r_error))
     return false;
   // The length word's bit 31 means a side file: the section stays below.
   if (*r_size + kLengthWordSize >= kSideFileBit) {
@@ -220,10 +276,10 @@ bool WriteProjectSection(const ProjectFiles& files, const std::string& section_p
   return true;
 }
 
-bool WriteProjectSideFile(const ProjectFiles& files, const std::string& section_path, ZnReplacementFile* side_file,
+bool WriteProjectSideFile(const CheckedProject& project, const std::string& section_path, ZnReplacementFile* side_file,
                           uint64_t* r_size, std::string* r_error) {
   if (!WriteProjectStream(
-          files, [&](const uint8_t* bytes, size_t count) { return side_file->Write(bytes, count); }, r_size, r_error))
+          project, [&](const uint8_t* bytes, size_t count) { return side_file->Write(bytes, count); }, r_size, r_error))
     return false;
   if (*r_size + kLengthWordSize >= kSideFileBit) {
     *r_error = "the project stream is 2 GiB or more";

@@ -5,9 +5,12 @@
 
 #include "foundation/api.h"
 
-// Installs the object model with the installer's start-up as the mode's:
-// the program calls it once, before the engine starts.
+// Installs the installer as the engine's mode (its hooks, with its start-up
+// that opens the project), the "_internal" verbs and the handlers of the
+// signals that stop the process: the program calls it once, before the
+// engine starts. Finalize takes the mode and the verbs out again.
 void ZnInstallerInitialize();
+void ZnInstallerFinalize();
 // The process entry's report of a failed start-up: "Initialization Error"
 // and the result's text, or "unknown reason" when the result holds none.
 bool ZnModeGetStartupErrorReport(ZnStringRef* r_title, ZnStringRef* r_message);

@@ -1,7 +1,8 @@
 // The payload archive: a ZIP reader over bytes that stay where they are
 // (the ".payload" section of the running executable, mapped read-only) or
 // over a ZIP file named by path. It reads the central directory once, looks
-// members up by name without regard to case (the first match wins), and
+// members up by name without regard to case (the first match wins) through
+// an index of the names built as it opens, in constant time on average, and
 // extracts stored and deflated members with their CRC-32 checked, to a
 // consumer, to memory or to a file.
 //

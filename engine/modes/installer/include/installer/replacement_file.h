@@ -2,7 +2,9 @@
 // a new temporary file in the target's folder, which is renamed over the
 // target only when the writer commits. A writer that fails or is dropped
 // deletes its temporary file, so a damaged result never looks complete and
-// an old file at the target stays as it was.
+// an old file at the target stays as it was. While it exists the temporary
+// file is known to the signal handler (installer/signal_cleanup.h), which
+// removes it when the process is told to stop.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +29,11 @@ class ZnReplacementFile {
   const std::string& temporary_path() const { return temporary_; }
 
  private:
+  // Withdraws the temporary name from the signal handler and drops it.
+  void Forget();
+
   std::string target_;
   std::string temporary_;
   int fd_ = -1;
+  bool registered_ = false;
 };

@@ -8,6 +8,8 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "installer/signal_cleanup.h"
+
 namespace {
 
 // Attempts at a fresh temporary name before giving up.
@@ -36,12 +38,16 @@ bool ZnReplacementFile::Open(const char* native_path) {
     char name[40];
     std::snprintf(name, sizeof name, ".kestrova-%016" PRIx64 ".part", RandomNameBits());
     temporary_ = folder + name;
+    // Known to the signal handler before it exists, so that a signal at any
+    // moment of the write leaves no temporary file behind.
+    registered_ = ZnSignalCleanupAddPath(temporary_.c_str());
     // 0666 before the umask, as for any new file.
     fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) return true;
-    if (errno != EEXIST) break;
+    const int failure = errno;
+    Forget();
+    if (failure != EEXIST) break;
   }
-  temporary_.clear();
   return false;
 }
 
@@ -65,10 +71,10 @@ bool ZnReplacementFile::Commit() {
   // A failing close can mean that written bytes never reached the file.
   if (close(fd) != 0 || rename(temporary_.c_str(), target_.c_str()) != 0) {
     unlink(temporary_.c_str());
-    temporary_.clear();
+    Forget();
     return false;
   }
-  temporary_.clear();
+  Forget();
   return true;
 }
 
@@ -77,5 +83,11 @@ void ZnReplacementFile::Discard() {
   close(fd_);
   fd_ = -1;
   unlink(temporary_.c_str());
+  Forget();
+}
+
+void ZnReplacementFile::Forget() {
+  if (registered_) ZnSignalCleanupRemovePath(temporary_.c_str());
+  registered_ = false;
   temporary_.clear();
 }

@@ -1,12 +1,12 @@
 // Opening an archive: the backward scan for the end of central directory
-// record and the reading of the central directory into the entry table.
+// record, the reading of the central directory into the entry table and
+// the caseless index of its names.
 #include <cstdlib>
 #include <new>
 
 #include "bytes/little_endian.h"
 #include "foundation/error.h"
 #include "foundation/string.h"
-#include "foundation/string_compare.h"
 #include "foundation/value.h"
 #include "payload/payload_private.h"
 
@@ -149,8 +149,11 @@ bool OpenOverSource(ZnPayload* archive, ZnPayloadRef* r_archive) {
     if (archive->entries == nullptr) {
       ZnPayloadFail(kZnPayloadErrorOutOfMemory);
     } else if (ReadDirectory(archive, end)) {
-      *r_archive = archive;
-      return true;
+      if (archive->names.Build(archive->entries, archive->entry_count)) {
+        *r_archive = archive;
+        return true;
+      }
+      ZnPayloadFail(kZnPayloadErrorOutOfMemory);
     }
   }
   ZnPayloadClose(archive);
@@ -212,13 +215,7 @@ bool ZnPayloadForEachName(ZnPayloadRef archive, bool (*callback)(void* context, 
 }
 
 bool ZnPayloadFindEntry(ZnPayloadRef archive, ZnStringRef name, uint32_t* r_index) {
-  for (uint32_t i = 0; i < archive->entry_count; ++i) {
-    if (ZnStringIsEqualTo(archive->entries[i].name, name, kZnStringOptionCaseless)) {
-      *r_index = i;
-      return true;
-    }
-  }
-  return ZnPayloadFail(kZnPayloadErrorNoSuchEntry);
+  return archive->names.Find(archive->entries, name, r_index) || ZnPayloadFail(kZnPayloadErrorNoSuchEntry);
 }
 
 bool ZnPayloadLookup(ZnPayloadRef archive, ZnStringRef name, ZnPayloadDescription* r_description) {

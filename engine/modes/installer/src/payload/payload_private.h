@@ -5,6 +5,7 @@
 
 #include "foundation/api.h"
 #include "installer/payload.h"
+#include "payload/payload_name_index.h"
 #include "payload/payload_source.h"
 
 // The compression methods of a member that extraction knows.
@@ -24,9 +25,11 @@ struct ZnPayload {
   ZnPayloadSource source;
   uint32_t entry_count = 0;
   ZnPayloadEntry* entries = nullptr;
+  ZnPayloadNameIndex names;
 };
 
 // Sets the last error and answers false, for `return Fail(code);`.
 bool ZnPayloadFail(int32_t code);
-// The index of the first entry named `name` without regard to case.
+// The index of the first entry named `name` without regard to case, from
+// the archive's name index.
 bool ZnPayloadFindEntry(ZnPayloadRef archive, ZnStringRef name, uint32_t* r_index);

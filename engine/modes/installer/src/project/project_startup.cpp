@@ -130,6 +130,6 @@ bool ZnInstallerProcessProject(ZnProjectStream* stream, ZnInstallerProjectContex
   ZnObject* main_stack = context->main_stack();
   if (main_stack == nullptr) return true;
   for (uint32_t i = 0; i < context->HeldStartupScriptCount(); ++i)
-    main_stack->ExecuteMessageText(context->HeldStartupScript(i), true);
+    main_stack->ExecuteMessageTextReporting(context->HeldStartupScript(i));
   return true;
 }

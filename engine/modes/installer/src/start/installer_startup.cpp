@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/engine_globals.h"
-#include "engine/mode_questions.h"
+#include "engine/mode_hooks.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "installer/installer_verbs.h"
@@ -22,8 +22,8 @@
 #include "installer/project_location.h"
 #include "installer/project_startup.h"
 #include "installer/project_stream.h"
+#include "installer/signal_cleanup.h"
 #include "objects/dispatch.h"
-#include "objects/objects_startup.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
 
@@ -93,6 +93,23 @@ int32_t StartInstallerOfDispatcher() {
   return dispatch == nullptr ? Fail() : dispatch->StartInstaller();
 }
 
+// The installer's answers; its built-in URL store does nothing and it has
+// no composition window (their entries stay empty). The "_internal" verbs
+// are taken out again (with the payload a script left open) before the
+// dispatcher goes.
+const ZnEngineModeHooks kInstallerHooks = {
+    .attach_console = ZnModeAttachConsole,
+    .pre_initialize = ZnModePreInitialize,
+    .should_parse_switches = ZnModeShouldParseSwitches,
+    .should_keep_arguments = ZnModeShouldKeepArguments,
+    .should_expose_environment = ZnModeShouldExposeEnvironment,
+    .should_open_command_line_stacks = ZnModeShouldOpenCommandLineStacks,
+    .start_project = StartInstallerOfDispatcher,
+    .stop_project = ZnInstallerVerbsRemove,
+    .finalize = ZnModeFinalize,
+    .get_startup_error = ZnModeGetStartupErrorReport,
+};
+
 }  // namespace
 
 char* ZnModeGetCurrentFolderCString() {
@@ -131,16 +148,16 @@ bool ZnModeGetStartupErrorReport(ZnStringRef* r_title, ZnStringRef* r_message) {
 }
 
 void ZnInstallerInitialize() {
-  static const ZnEngineModeQuestions kInstallerAnswers = {
-      ZnModeAttachConsole,           ZnModePreInitialize,
-      ZnModeShouldParseSwitches,     ZnModeShouldKeepArguments,
-      ZnModeShouldExposeEnvironment, ZnModeShouldOpenCommandLineStacks,
-      ZnModeFinalize};
-  ZnEngineSetModeQuestions(&kInstallerAnswers);
-  // The "_internal" verbs, taken out again (with the payload a script left
-  // open) as the engine shuts down.
+  ZnEngineSetModeHooks(&kInstallerHooks);
+  // Told to stop, the installer leaves no half-written file behind; a
+  // closed pipe is a failed write, not the end.
+  ZnSignalCleanupInstall();
   ZnInstallerVerbsInstall();
-  ZnObjectsInitialize(StartInstallerOfDispatcher, ZnModeGetStartupErrorReport, ZnInstallerVerbsRemove);
+}
+
+void ZnInstallerFinalize() {
+  ZnInstallerVerbsRemove();
+  ZnEngineSetModeHooks(nullptr);
 }
 
 int32_t ZnDispatch::StartInstaller() {

@@ -1,0 +1,109 @@
+// What the engine core asks of the object model as a whole (the operations
+// on one object are ZnObjectBase's): to start and stop with the process,
+// the stack lists and the dispatcher that engine start-up makes and
+// shutdown deletes, the deletion pools, the open stacks and those waiting
+// to be deleted, cursors, the selection and the undo list, what tool
+// changes do to the stacks, and the dispatcher's library names, popup-menu
+// stack and keyboard field.
+//
+// The object model installs its table at its start
+// (ZnEngineSetObjectsHooks). Without one, or for an entry left null, there
+// are no objects: nothing to start, no lists and no dispatcher, no pools to
+// drain, no open stack and none to delete, no cursor, selection or undo
+// list, every stack browses, no library name is mapped, and there is no
+// popup menu and no field that holds the keyboard.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/api.h"
+
+class ZnObjectBase;
+
+struct ZnEngineObjectsHooks {
+  // After the script library starts; false ends the process. Stopped again
+  // before it.
+  bool (*initialize)() = nullptr;
+  void (*finalize)() = nullptr;
+
+  // Engine start-up makes the stack lists (the open stacks, those waiting
+  // for deletion, the recent and the pushed cards), then the dispatcher
+  // (the root object, kept in Zndispatcher); false fails start-up. Shutdown
+  // deletes the dispatcher (which closes and deletes the stacks it holds)
+  // and later the lists.
+  bool (*create_stack_lists)() = nullptr;
+  ZnObjectBase* (*create_dispatcher)() = nullptr;
+  void (*delete_dispatcher)(ZnObjectBase* dispatcher) = nullptr;
+  void (*delete_stack_lists)() = nullptr;
+
+  // The deletion pools: made at start-up, drained by the main loop's
+  // deferred work, pushed and popped around nested event waits, drained down
+  // to the root at shutdown.
+  void (*initialize_pools)() = nullptr;
+  void (*drain_pool)() = nullptr;
+  void (*drain_all_pools)() = nullptr;
+  void (*push_pool)(bool active) = nullptr;
+  void (*pop_pool)(bool active) = nullptr;
+
+  // The open stacks: whether one is open, and closing each until none is.
+  bool (*has_open_stacks)() = nullptr;
+  void (*close_open_stacks)() = nullptr;
+  // The stacks waiting for deletion: whether there are any, and deleting
+  // each (the caller locks messages and suppresses errors around it).
+  bool (*has_stacks_to_delete)() = nullptr;
+  void (*delete_pending_stacks)() = nullptr;
+
+  // Shows the cursor the stack should have.
+  void (*reset_cursor)(ZnObjectBase* stack, bool flag) = nullptr;
+  // The tool in effect in the stack.
+  uint32_t (*get_effective_tool)(ZnObjectBase* stack) = nullptr;
+  // Ends what the stack was editing with the old tool.
+  void (*reset_edit_state)(ZnObjectBase* stack) = nullptr;
+  // The selection emptied (redrawn when told), and the undo list.
+  void (*clear_selection)(bool redraw) = nullptr;
+  void (*clear_undo)() = nullptr;
+  // Every open stack is told that the tool changed.
+  void (*notify_tool_changed)() = nullptr;
+
+  // The dispatcher's table of library names: the path of the name (a new
+  // reference) when it maps it to a path that is not empty.
+  bool (*map_library_name)(ZnStringRef name, ZnStringRef* r_path) = nullptr;
+  // The stack shown as a popup menu, and the field that owns the keyboard.
+  ZnObjectBase* (*get_menu_stack)() = nullptr;
+  ZnObjectBase* (*get_active_field)() = nullptr;
+  // Resolves the menus of every pulldown button of the menu bar.
+  void (*refresh_menubar)(ZnObjectBase* menubar) = nullptr;
+};
+
+// Installs the table (the caller's, which must outlive its use); null
+// removes it.
+void ZnEngineSetObjectsHooks(const ZnEngineObjectsHooks* hooks);
+
+// What the engine calls, each answering as without objects when its entry
+// is missing.
+bool ZnEngineObjectsInitialize();
+void ZnEngineObjectsFinalize();
+bool ZnEngineObjectsCreateStackLists();
+ZnObjectBase* ZnEngineObjectsCreateDispatcher();
+void ZnEngineObjectsDeleteDispatcher(ZnObjectBase* dispatcher);
+void ZnEngineObjectsDeleteStackLists();
+void ZnEngineDeletionPoolsInitialize();
+void ZnEngineDeletionPoolDrain();
+void ZnEngineDeletionPoolsDrainAll();
+void ZnEngineDeletionPoolPush(bool active);
+void ZnEngineDeletionPoolPop(bool active);
+bool ZnEngineObjectsHaveOpenStacks();
+void ZnEngineObjectsCloseOpenStacks();
+bool ZnEngineObjectsHaveStacksToDelete();
+void ZnEngineObjectsDeletePendingStacks();
+void ZnEngineObjectsResetCursor(ZnObjectBase* stack, bool flag);
+// 1 (browse) without the entry or without a stack.
+uint32_t ZnEngineObjectsGetEffectiveTool(ZnObjectBase* stack);
+void ZnEngineObjectsResetEditState(ZnObjectBase* stack);
+void ZnEngineObjectsClearSelection(bool redraw);
+void ZnEngineObjectsClearUndo();
+void ZnEngineObjectsNotifyToolChanged();
+bool ZnEngineObjectsMapLibraryName(ZnStringRef name, ZnStringRef* r_path);
+ZnObjectBase* ZnEngineObjectsGetMenuStack();
+ZnObjectBase* ZnEngineObjectsGetActiveField();
+void ZnEngineObjectsRefreshMenubar(ZnObjectBase* menubar);

@@ -1,0 +1,132 @@
+// The object model's hooks and what the engine does without them.
+#include "engine/objects_hooks.h"
+
+#include "engine/object_handle.h"
+
+namespace {
+
+const ZnEngineObjectsHooks* g_hooks = nullptr;
+
+constexpr uint32_t kBrowseTool = 1;
+
+template <typename Entry>
+Entry Hook(Entry ZnEngineObjectsHooks::*entry) {
+  return g_hooks == nullptr ? nullptr : g_hooks->*entry;
+}
+
+}  // namespace
+
+void ZnEngineSetObjectsHooks(const ZnEngineObjectsHooks* hooks) { g_hooks = hooks; }
+
+bool ZnEngineObjectsInitialize() {
+  auto initialize = Hook(&ZnEngineObjectsHooks::initialize);
+  return initialize == nullptr || initialize();
+}
+
+void ZnEngineObjectsFinalize() {
+  if (auto finalize = Hook(&ZnEngineObjectsHooks::finalize)) finalize();
+}
+
+bool ZnEngineObjectsCreateStackLists() {
+  auto create = Hook(&ZnEngineObjectsHooks::create_stack_lists);
+  return create == nullptr || create();
+}
+
+ZnObjectBase* ZnEngineObjectsCreateDispatcher() {
+  auto create = Hook(&ZnEngineObjectsHooks::create_dispatcher);
+  return create == nullptr ? nullptr : create();
+}
+
+void ZnEngineObjectsDeleteDispatcher(ZnObjectBase* dispatcher) {
+  if (dispatcher == nullptr) return;
+  if (auto remove = Hook(&ZnEngineObjectsHooks::delete_dispatcher)) remove(dispatcher);
+}
+
+void ZnEngineObjectsDeleteStackLists() {
+  if (auto remove = Hook(&ZnEngineObjectsHooks::delete_stack_lists)) remove();
+}
+
+void ZnEngineDeletionPoolsInitialize() {
+  if (auto initialize = Hook(&ZnEngineObjectsHooks::initialize_pools)) initialize();
+}
+
+void ZnEngineDeletionPoolDrain() {
+  if (auto drain = Hook(&ZnEngineObjectsHooks::drain_pool)) drain();
+}
+
+void ZnEngineDeletionPoolsDrainAll() {
+  if (auto drain = Hook(&ZnEngineObjectsHooks::drain_all_pools)) drain();
+}
+
+void ZnEngineDeletionPoolPush(bool active) {
+  if (auto push = Hook(&ZnEngineObjectsHooks::push_pool)) push(active);
+}
+
+void ZnEngineDeletionPoolPop(bool active) {
+  if (auto pop = Hook(&ZnEngineObjectsHooks::pop_pool)) pop(active);
+}
+
+bool ZnEngineObjectsHaveOpenStacks() {
+  auto has = Hook(&ZnEngineObjectsHooks::has_open_stacks);
+  return has != nullptr && has();
+}
+
+void ZnEngineObjectsCloseOpenStacks() {
+  if (auto close = Hook(&ZnEngineObjectsHooks::close_open_stacks)) close();
+}
+
+bool ZnEngineObjectsHaveStacksToDelete() {
+  auto has = Hook(&ZnEngineObjectsHooks::has_stacks_to_delete);
+  return has != nullptr && has();
+}
+
+void ZnEngineObjectsDeletePendingStacks() {
+  if (auto remove = Hook(&ZnEngineObjectsHooks::delete_pending_stacks)) remove();
+}
+
+void ZnEngineObjectsResetCursor(ZnObjectBase* stack, bool flag) {
+  if (stack == nullptr) return;
+  if (auto reset = Hook(&ZnEngineObjectsHooks::reset_cursor)) reset(stack, flag);
+}
+
+uint32_t ZnEngineObjectsGetEffectiveTool(ZnObjectBase* stack) {
+  auto get = Hook(&ZnEngineObjectsHooks::get_effective_tool);
+  return get == nullptr || stack == nullptr ? kBrowseTool : get(stack);
+}
+
+void ZnEngineObjectsResetEditState(ZnObjectBase* stack) {
+  if (stack == nullptr) return;
+  if (auto reset = Hook(&ZnEngineObjectsHooks::reset_edit_state)) reset(stack);
+}
+
+void ZnEngineObjectsClearSelection(bool redraw) {
+  if (auto clear = Hook(&ZnEngineObjectsHooks::clear_selection)) clear(redraw);
+}
+
+void ZnEngineObjectsClearUndo() {
+  if (auto clear = Hook(&ZnEngineObjectsHooks::clear_undo)) clear();
+}
+
+void ZnEngineObjectsNotifyToolChanged() {
+  if (auto notify = Hook(&ZnEngineObjectsHooks::notify_tool_changed)) notify();
+}
+
+bool ZnEngineObjectsMapLibraryName(ZnStringRef name, ZnStringRef* r_path) {
+  auto map = Hook(&ZnEngineObjectsHooks::map_library_name);
+  return map != nullptr && map(name, r_path);
+}
+
+ZnObjectBase* ZnEngineObjectsGetMenuStack() {
+  auto get = Hook(&ZnEngineObjectsHooks::get_menu_stack);
+  return get == nullptr ? nullptr : get();
+}
+
+ZnObjectBase* ZnEngineObjectsGetActiveField() {
+  auto get = Hook(&ZnEngineObjectsHooks::get_active_field);
+  return get == nullptr ? nullptr : get();
+}
+
+void ZnEngineObjectsRefreshMenubar(ZnObjectBase* menubar) {
+  if (menubar == nullptr) return;
+  if (auto refresh = Hook(&ZnEngineObjectsHooks::refresh_menubar)) refresh(menubar);
+}

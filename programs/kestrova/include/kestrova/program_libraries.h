@@ -1,0 +1,14 @@
+// The libraries that make the program, put together in one place: the
+// engine itself (programs/kestrova/main.cpp), run-handler and the tests that
+// run scripts compose them through these two calls, so that what runs in
+// tests is what runs in installers.
+#pragma once
+
+// Installs the hooks of every library above the engine core, in the order
+// they build on each other: the platform's system services, the script
+// runtime, the script library, the object model and the installer mode.
+// Nothing starts here: the process entry (or ZnEngineInitializeLibraries)
+// starts them through their hooks.
+void ZnProgramInstallLibraries();
+// Takes them out again in the reverse order.
+void ZnProgramRemoveLibraries();

@@ -1,0 +1,32 @@
+// Installing every library of the program in the order they build on each
+// other.
+#include "kestrova/program_libraries.h"
+
+#include "images/images_startup.h"
+#include "installer/installer_startup.h"
+#include "objects/objects_startup.h"
+#include "runtime/runtime_startup.h"
+#include "script/script_startup.h"
+#include "windows/win32_system.h"
+
+void ZnProgramInstallLibraries() {
+  ZnWin32SystemInstall();
+  // The script's operators evaluate with the runtime library's operations.
+  ZnRuntimeInitialize();
+  ZnScriptInstallHooks();
+  // The object model brings the deletion pools, the stacks and the message
+  // path of handler calls; the installer mode its start-up.
+  ZnObjectsInitialize();
+  ZnInstallerInitialize();
+  // The image library: its representation cache with the memory limit
+  // (empty until a control takes a picture).
+  ZnImagesInitialize();
+}
+
+void ZnProgramRemoveLibraries() {
+  ZnInstallerFinalize();
+  ZnObjectsFinalize();
+  ZnScriptRemoveHooks();
+  ZnRuntimeFinalize();
+  ZnWin32SystemRemove();
+}
