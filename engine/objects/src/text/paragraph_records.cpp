@@ -163,7 +163,9 @@ int32_t ZnBlock::Load(ZnIOHandle* handle, uint32_t version, bool extended) {
   status = ZnIOReadUInt32(&word, handle);
   if (status != kZnIOStatusOk) return status;
   if (!extended) word &= ~kZnBlockFlagMetadata;
-  word &= ~kZnBlockFlagFlagged;
+  // The flagged and visited bits belong to a session, and a writer never
+  // stores them.
+  word &= ~(kZnBlockFlagFlagged | kZnBlockFlagVisited);
   ClearAttrs();
   if (!EnsureAttrs()) return kZnIOStatusError;
   bool legacy_font = false;

@@ -164,6 +164,12 @@ TEST_F(FieldRecordTest, HandBuiltRecordsAtEachVersionBoundary) {
   // A block past the text of a 7000 record gives the paragraph one run.
   std::unique_ptr<ZnParagraph> broken = ReadParagraph(Hex("0002 'ab'  0d 20000000 0002 0008"), 7000, false);
   EXPECT_EQ(Runs(*broken), "ab");
+  // A visited bit in a file is dropped on reading (no writer stores it), so
+  // the run is like its neighbour and a save writes the two as one.
+  std::unique_ptr<ZnParagraph> visited =
+      ReadParagraph(Hex("0004 'abc' 00  0d 00000000 0000 0002  0d 10000000 0002 0001"), 5500, false);
+  EXPECT_FALSE(visited->GetBlocks()->NextBlock()->HasFlag(kZnBlockFlagVisited));
+  EXPECT_EQ(WriteParagraph(*visited, 5500), Hex("0c 0004 'abc' 00  0d 00000000 0000 0003"));
 }
 
 TEST_F(FieldRecordTest, TagsAndOffsetsFollowTheVersionWritten) {
