@@ -37,14 +37,23 @@
 // shared by the card), "-- card ID NAME" (a new card of the stack; the
 // controls after it go on it), "-- substack NAME" and "-- stack NAME" (a
 // substack of the main stack, or another main stack; the cards after it go
-// into it), each taking the lines after it as its script. Arguments after
-// the handler's name become its parameters.
+// into it), each taking the lines after it as its script; "-- scrollbar ID
+// NAME" adds a scrollbar. The fixture's current card is open, so that its
+// fields lay their text out. --fixed-font measures text in the test font
+// (7 pixels a code unit) instead of the platform's, for stable numbers;
+// --stack-file PATH loads the stack file at PATH and makes it the default
+// stack (its current card open), so that the script works on its objects;
+// --save PATH saves the default stack to PATH through the dispatcher once
+// the handler has run (at the version --save-version N gives, else the
+// least the stack needs). Arguments after the handler's name become its
+// parameters.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -58,10 +67,15 @@
 #include "engine/screen.h"
 #include "engine/system_services.h"
 #include "engine/process_entry.h"
+#include "fixed_test_font.h"
 #include "foundation/foundation.h"
 #include "kestrova/program_libraries.h"
 #include "message_path_fixture.h"
+#include "objects/deletion_pool.h"
+#include "objects/dispatch.h"
+#include "objects/scrollbar.h"
 #include "script/error_list.h"
+#include "script/exec_context_ops.h"
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/parameter.h"
@@ -81,6 +95,10 @@ struct Options {
   const char* folder = nullptr;
   bool secure_mode = false;
   bool buttons = false;
+  bool fixed_font = false;
+  const char* stack_file = nullptr;
+  const char* save_path = nullptr;
+  int32_t save_version = -1;
   // The handler's parameters.
   std::vector<std::string> arguments;
 };
@@ -121,12 +139,13 @@ std::vector<Section> SplitSections(const std::string& bytes) {
   return sections;
 }
 
-// Cuts the object lines ("-- button ID NAME", "-- field", "-- group",
-// "-- background", "-- end group", "-- card", "-- substack NAME", "-- stack
-// NAME") and the scripts after them out of the text (their lines become
-// empty, so that the line numbers stay).
+// Cuts the object lines ("-- button ID NAME", "-- field", "-- scrollbar",
+// "-- group", "-- background", "-- end group", "-- card", "-- substack
+// NAME", "-- stack NAME") and the scripts after them out of the text (their
+// lines become empty, so that the line numbers stay).
 std::vector<ExtraObject> SplitObjects(std::string* x_bytes) {
-  static const char* const kKinds[] = {"button", "field", "group", "background", "end", "card", "substack", "stack"};
+  static const char* const kKinds[] = {"button",   "field",    "group", "background", "end",
+                                       "card",     "substack", "stack", "scrollbar"};
   std::vector<ExtraObject> objects;
   std::string kept;
   size_t line_count = 0;
@@ -182,6 +201,8 @@ void AddObjects(fixture::MessagePath& objects, const std::vector<ExtraObject>& e
       made = objects.AddButton(owner(), extra.id, name, extra.script);
     } else if (extra.kind == "field") {
       made = objects.AddField(owner(), extra.id, name, extra.script);
+    } else if (extra.kind == "scrollbar") {
+      made = objects.AddScrollbar(owner(), extra.id, name, extra.script);
     } else if (extra.kind == "group" || extra.kind == "background") {
       ZnObject* found = extra.kind == "background" ? stack->FindControlById(kZnObjectTypeGroup, extra.id, false)
                                                    : nullptr;
@@ -207,7 +228,8 @@ void AddObjects(fixture::MessagePath& objects, const std::vector<ExtraObject>& e
       groups.clear();
       continue;
     }
-    if (made != nullptr && name != nullptr && extra.kind != "button" && extra.kind != "field")
+    if (made != nullptr && name != nullptr && extra.kind != "button" && extra.kind != "field" &&
+        extra.kind != "scrollbar")
       made->SetNameFromCString(name);
   }
 }
@@ -271,14 +293,68 @@ class EnginePathScope {
   void Set(ZnStringRef path) { Znenginepath = static_cast<ZnStringRef>(ZnValueRetain(path)); }
 };
 
-// The main loop until the run ends, with the fixture's stack as the default
-// stack (messages still pending go with their objects).
-void RunMainLoop(fixture::MessagePath& objects) {
-  Zndefaultstack.Set(objects.stack);
-  Znstaticdefaultstack.Set(objects.stack);
+// The main loop until the run ends, with the fixture's stack (or the stack
+// file's) as the default stack (messages still pending go with their
+// objects).
+void RunMainLoop(fixture::MessagePath&, ZnStack* default_stack) {
+  Zndefaultstack.Set(default_stack);
+  Znstaticdefaultstack.Set(default_stack);
   while (Znquit == 0) ZnEngineMainLoopStep();
   Znquit = 0;
   Znexittotop = false;
+}
+
+// The card a stack shows (its first when none is current), opened at object
+// level: its controls open with it, and fields lay out their text.
+void OpenCurrentCard(ZnStack* stack) {
+  if (stack == nullptr) return;
+  ZnCard* card = ZnCard::From(stack->GetCurrentCard());
+  if (card == nullptr) {
+    card = ZnCard::From(stack->GetCards());
+    stack->SetCurrentCard(card);
+  }
+  if (card != nullptr && !card->IsOpen()) card->Open();
+}
+
+// The stack file loaded as a main stack, or null with the problem printed.
+ZnStack* LoadStackFile(fixture::MessagePath& objects, const char* path) {
+  ZnStringRef file = nullptr;
+  ZnStack* loaded = nullptr;
+  if (!MakeString(path, &file) || objects.dispatcher->LoadStackFromPath(file, &loaded) != kZnDispatchOk ||
+      loaded == nullptr) {
+    std::fprintf(stderr, "run-handler: can't load the stack file %s\n", path);
+    loaded = nullptr;
+  }
+  if (file != nullptr) ZnValueRelease(file);
+  return loaded;
+}
+
+// The stack saved through the dispatcher (a "~" backup while it writes);
+// false with the problem printed.
+bool SaveStackFile(fixture::MessagePath& objects, ZnStack* stack, const Options& options) {
+  ZnStringRef file = nullptr;
+  // The fixture's stack stands where an installer's own stack stands, which
+  // is never saved; run-handler is no installer, so the stack leaves the
+  // head of the loaded stacks while it is saved.
+  ZnDispatch* dispatcher = objects.dispatcher;
+  const bool home = dispatcher->GetStacks() == stack;
+  if (home) dispatcher->RemoveStack(stack);
+  const bool saved = MakeString(options.save_path, &file) &&
+                     dispatcher->SaveStack(stack, file, options.save_version) == kZnDispatchOk;
+  if (home) dispatcher->SetHomeStack(stack);
+  if (file != nullptr) ZnValueRelease(file);
+  if (!saved) {
+    // The dispatcher leaves the reason in the result.
+    char* reason = nullptr;
+    ZnStringRef result = static_cast<ZnStringRef>(ZnResultGetValue());
+    if (result == nullptr || ZnValueGetTypeCode(result) != kZnValueTypeCodeString ||
+        !ZnStringConvertToUTF8String(result, &reason))
+      reason = nullptr;
+    std::fprintf(stderr, "run-handler: can't save the stack to %s: %s\n", options.save_path,
+                 reason != nullptr ? reason : "");
+    if (reason != nullptr) ZnMemoryDeallocate(reason);
+  }
+  return saved;
 }
 
 // Parses the script and runs the handler; the exit status of the program.
@@ -293,6 +369,16 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     ZnValueRelease(file);
   }
   AddObjects(objects, extra_objects);
+  // A stack saved with --save holds the script's button, which must come
+  // back when the file is read again (--stack-file).
+  objects.button->saves_as_record = true;
+  ZnStack* default_stack = objects.stack;
+  if (options.stack_file != nullptr) {
+    default_stack = LoadStackFile(objects, options.stack_file);
+    if (default_stack == nullptr) return 1;
+  }
+  OpenCurrentCard(objects.stack);
+  if (default_stack != objects.stack) OpenCurrentCard(default_stack);
   ZnObject* button = objects.button;
   button->SetScriptText(text);
   if (!button->ParseScript(false, false)) {
@@ -313,7 +399,7 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     return 1;
   }
   ParameterChain chain(parameters);
-  Zndefaultstack.Set(objects.stack);
+  Zndefaultstack.Set(default_stack);
   Zntarget.Set(button, 0);
   int32_t status = button->HandleMessage(kZnHandlerKindMessage, name, parameters, button);
   Zntarget.Clear();
@@ -325,14 +411,16 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     PrintErrorList(options, Znexecerrors);
     Znexecerrors->Clear();
   }
-  RunMainLoop(objects);
+  RunMainLoop(objects, default_stack);
+  const bool saved = options.save_path == nullptr || SaveStackFile(objects, default_stack, options);
   Zndefaultstack.Set(nullptr);
   Znstaticdefaultstack.Set(nullptr);
-  // A quit with a status ends the run with it; otherwise a failure gives 1.
+  // A quit with a status ends the run with it; otherwise a failure (of the
+  // handler or of the save) gives 1.
   int32_t quit_status = Znexitcode;
   Znexitcode = 0;
   if (quit_status != 0) return quit_status;
-  return status == kZnExecStatusError ? 1 : 0;
+  return status == kZnExecStatusError || !saved ? 1 : 0;
 }
 
 }  // namespace
@@ -343,6 +431,7 @@ int Usage(const char* problem, const char* what) {
   if (problem != nullptr) std::fprintf(stderr, "run-handler: %s %s\n", problem, what);
   std::fprintf(stderr,
                "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] "
+               "[--fixed-font] [--stack-file PATH] [--save PATH [--save-version N]] "
                "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
   return 2;
 }
@@ -362,6 +451,17 @@ int main(int argc, char** argv) {
       options.secure_mode = true;
     } else if (std::strcmp(argv[next], "--buttons") == 0 || std::strcmp(argv[next], "--objects") == 0) {
       options.buttons = true;
+    } else if (std::strcmp(argv[next], "--fixed-font") == 0) {
+      options.fixed_font = true;
+    } else if (std::strcmp(argv[next], "--stack-file") == 0) {
+      if (next + 1 == argc) return Usage("a path must follow", argv[next]);
+      options.stack_file = argv[++next];
+    } else if (std::strcmp(argv[next], "--save") == 0) {
+      if (next + 1 == argc) return Usage("a path must follow", argv[next]);
+      options.save_path = argv[++next];
+    } else if (std::strcmp(argv[next], "--save-version") == 0) {
+      if (next + 1 == argc) return Usage("a number must follow", argv[next]);
+      options.save_version = static_cast<int32_t>(std::strtol(argv[++next], nullptr, 10));
     } else {
       return Usage("unknown option", argv[next]);
     }
@@ -401,6 +501,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.secure_mode) Znsecurityflags = kZnSecurityFlagsAll;
+  ZnStackRegisterChildClass(fixture::ButtonRecordClass());
+  // The test font stays installed until the objects are gone.
+  std::unique_ptr<fixture::FixedTestFontScope> fixed_font;
+  if (options.fixed_font) fixed_font = std::make_unique<fixture::FixedTestFontScope>();
   int status = 1;
   // The base screen: its wait delivers the pending messages.
   ZnScreen* screen = new ZnScreen();
@@ -452,6 +556,8 @@ int main(int argc, char** argv) {
   ZnEventQueueFinalize();
   Znscreen = nullptr;
   delete screen;
+  fixed_font.reset();
+  ZnStackUnregisterChildClass(fixture::ButtonRecordClass());
   // The installer's verbs close a payload that a script left open.
   ZnProgramRemoveLibraries();
   ZnEngineFinalizeConstantNames();

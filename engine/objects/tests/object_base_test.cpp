@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objects/object_visitor.h"
+#include "objects/text_block.h"
 #include "objects_test_support.h"
 
 namespace {
@@ -239,9 +240,11 @@ TEST_F(ObjectBaseTest, TheSaveVersionIsTheHighestAnyObjectNeeds) {
   fixture::Control* widget = path().AddControl(path().card, 1030, "", kZnObjectTypeWidget);
   widget->version_needed = 8000;
   EXPECT_EQ(path().stack->GetSaveVersionNeeded(), 8000u);
-  // A paragraph that needs the newest format ends the walk at once.
+  // A run that needs the newest format ends the walk at once.
   ZnSaveVersionVisitor visitor;
-  EXPECT_FALSE(visitor.OnParagraph(nullptr, 8100));
+  ZnBlock block;
+  block.SetRange(40000, 1);
+  EXPECT_FALSE(visitor.OnBlock(&block));
   EXPECT_EQ(visitor.GetVersion(), 8100u);
   EXPECT_FALSE(visitor.OnObject(widget));
 }

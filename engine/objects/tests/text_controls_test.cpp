@@ -1,6 +1,6 @@
-// Buttons and fields standing in as text containers: what their text does
-// when replaced in ranges and copied, and that only they answer as text
-// containers (the fixture's own controls of the same types do not).
+// Buttons standing in as text containers: what their text does when
+// replaced in ranges and copied, and that only they answer as text
+// containers (the fixture's own controls of the same type do not).
 #include <string>
 
 #include "objects/text_controls_standin.h"
@@ -20,7 +20,7 @@ ZnStringRef Text(const char* text) {
 }
 
 TEST_F(TextControlsTest, RangesAreClampedToTheText) {
-  ZnField* field = path().AddField(path().card, 1100, "f");
+  ZnButton* field = path().AddButton(path().card, 1100, "f");
   ZnStringRef abc = Text("abc");
   ZnStringRef x = Text("X");
   ASSERT_TRUE(field->SetText(abc));

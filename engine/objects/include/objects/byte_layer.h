@@ -107,6 +107,9 @@ int32_t ZnIOReadUTF8CString(ZnStringRef* r_string, ZnIOHandle* handle, uint32_t 
 // UTF-8 bytes, no NUL, the length size unused. Without: a native C string
 // with NUL and the given length size (read with conversion).
 int32_t ZnIOWriteString(ZnStringRef string, ZnIOHandle* handle, bool unicode, uint32_t length_size);
+// The exact byte count ZnIOWriteString writes for the string (its length
+// field included); 0 when the string cannot be encoded.
+uint32_t ZnIOStringWrittenSize(ZnStringRef string, bool unicode, uint32_t length_size);
 int32_t ZnIOReadString(ZnStringRef* r_string, ZnIOHandle* handle, bool unicode, uint32_t length_size);
 int32_t ZnIOWriteName(ZnNameRef name, ZnIOHandle* handle, bool unicode, uint32_t length_size);
 int32_t ZnIOReadName(ZnNameRef* r_name, ZnIOHandle* handle, bool unicode, uint32_t length_size);

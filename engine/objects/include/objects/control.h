@@ -1,14 +1,15 @@
 // The base of every object that lies on a card: groups, buttons, fields,
 // images, graphics, scrollbars, players and the rest. It adds what all
-// controls share (margins, the last mouse position), the life cycle they
-// share (first open, close, deletion with its message, placing a new
-// control) and the operations that cards and groups call on any control:
-// searches by number, name and id, counting, and the per-card data that
-// fields and buttons keep.
+// controls share (margins, the last mouse position, the layer attributes)
+// and the life cycle they share (first open, close, focus, the keys that
+// click, selection, deletion with its message, placing a new control), the
+// operations that cards and groups call on any control (searches by
+// number, name and id, counting, the per-card data of fields and buttons),
+// the scrolling and scrollbar operations that fields and groups refine,
+// and the control property table with its margins and layer mode.
 //
-// This is the part of the control base that cards and groups need; the
-// drawing, mouse, keyboard, focus, scrolling, undo and property operations
-// of controls come with the controls themselves.
+// Drawing, edit-mode moving and resizing, undo, paste and bitmap effects
+// come with the window and drawing code: a redraw here does nothing.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +17,23 @@
 #include "objects/object.h"
 
 class ZnPerCardData;
+class ZnScrollbar;
 class ZnStack;
 
 // Bits of the state word that only controls use.
 enum : uint32_t {
   kZnControlStateKeptAtOpen = 0x1 | 0x2 | kZnObjectStateSelected | 0x20000000,
+  kZnControlStateHScrollbarGrab = 0x4000,
+  kZnControlStateVScrollbarGrab = 0x8000,
+  // Cleared by deselection: created, selected, moved or resized.
+  kZnControlStateSelectionMask = 0xF8C,
+};
+
+// Control flags of the flag word.
+enum : uint32_t {
+  kZnControlFlagHScrollbar = 0x400000,
+  kZnControlFlagVScrollbar = 0x800000,
+  kZnControlFlagLockLocation = 0x8000000,
 };
 
 // How a new control is put in place (ZnControl::PlaceNewControl).
@@ -32,16 +45,34 @@ enum : uint32_t {
   kZnPlaceDuplicated = 11,
 };
 
+// Layer modes: requested and effective.
+enum : uint32_t {
+  kZnLayerModeStatic = 0,
+  kZnLayerModeDynamic = 1,
+  kZnLayerModeScrolling = 2,
+  kZnLayerModeContainer = 3,
+};
+
+// Execution errors of the control properties.
+enum : uint16_t {
+  kZnExecErrorMargins = 351,
+  kZnExecErrorLayerModeContainer = 743,
+};
+
 // Defaults of new controls.
 constexpr int16_t kZnControlDefaultMargin = 4;
 constexpr uint16_t kZnControlCreateSizeUnit = 8;
 constexpr int16_t kZnControlDuplicateOffset = 32;
+// The width of the focus border and of a new control's scrollbars.
+constexpr uint16_t kZnControlFocusBorderWidth = 2;
+constexpr uint16_t kZnControlScrollbarWidth = 20;
 
 class ZnControl : public ZnObject {
  public:
   // No position yet (-1, -1), 16 by 4 size units, the default margins.
   ZnControl();
-  // The object copy and the margins; not focused, no mouse position.
+  // The object copy, the margins and the requested layer mode; not
+  // focused, no mouse position.
   ZnControl(const ZnControl& source);
   ZnControl& operator=(const ZnControl&) = delete;
   ~ZnControl() override = default;
@@ -51,13 +82,35 @@ class ZnControl : public ZnObject {
 
   // ---- Operations of the object classes ----------------------------------------
 
+  const ZnPropertyTable* GetPropertyTable() const override;
   // The first open forgets the transient state (all but the message,
   // selection and layer-keeping bits).
   void Open() override;
+  // Only a traversable control takes the focus; "focusIn" and "focusOut".
+  // The last mouse position that reached the control.
+  bool MouseMove(int32_t x, int32_t y) override;
+  // The mouse left: its position moves just outside the control.
+  void MouseRelease() override;
+  void FocusIn() override;
+  void FocusOut() override;
+  // A key the scripts leave: Space, Return and keypad Enter click the
+  // control ("mouseUp" "1").
+  bool KeyDown(ZnStringRef text, uint32_t code) override;
+  // The focus border while focused under the Motif look with the border
+  // shown; else 0.
+  uint16_t GetFocusBorderWidth() const override;
+  void Select() override;
+  void Deselect() override;
   // Sends the deletion message of the type, takes the control out of its
   // card (and the stack's controls) or its group, and lets everything else
   // let go of it. The caller parks it.
   bool Delete() override;
+  // The setters that change the layer attributes mark them.
+  void SetShowBorder(ZnExecContext& context, bool on) override;
+  void SetShowFocusBorder(ZnExecContext& context, bool on) override;
+  void SetOpaque(ZnExecContext& context, bool on) override;
+  void SetShadow(ZnExecContext& context, const ZnShadowValue& shadow) override;
+  void SetInk(ZnExecContext& context, uint32_t ink) override;
 
   // ---- Operations every control has ----------------------------------------------
 
@@ -81,20 +134,33 @@ class ZnControl : public ZnObject {
   virtual void RemoveAccelerators(ZnStack* stack);
   // The per-card data of fields and buttons: the record for a card (a copy
   // when copying; none here); taking the records that belong to the
-  // control off the front of a list for a card; dropping them all; and
-  // applying the data of the card shown.
+  // control off the front of a list for a card; dropping those of cards
+  // that no longer hold the control; and keeping only the data of the card
+  // shown.
   virtual ZnPerCardData* TakeCardData(uint32_t card_id, bool copying);
   virtual void PutCardData(ZnPerCardData*& list, uint32_t card_id);
   virtual void ClearCardData();
   virtual void KeepCurrentCardData(uint32_t card_id);
+  // Scrolling of fields and groups: true when nothing was refused.
+  virtual bool HScroll(int32_t delta, bool redraw);
+  virtual bool VScroll(int32_t delta, bool redraw);
+  // The owner of scrollbars takes its scroll from them, places them, and
+  // sets their values from its content (value only, or everything).
+  virtual void SyncScrollFromScrollbars();
+  virtual void LayoutScrollbars();
+  virtual void UpdateScrollbarValues(bool value_only);
+  // An owned scrollbar is being destroyed.
+  virtual void DetachScrollbar(ZnScrollbar* scrollbar);
   // The rect grown by the focus border.
   virtual ZnRectangle GetVisibleRect() const;
-  // The margins; the setters store them.
+  // The margins; the setters store them (fields and groups also lay out).
   virtual void SetLeftMargin(int16_t margin);
   virtual void SetRightMargin(int16_t margin);
   virtual void SetTopMargin(int16_t margin);
   virtual void SetBottomMargin(int16_t margin);
   virtual void SetMargins(int16_t margin);
+  // Left, top, right, bottom.
+  virtual void SetMarginsEach(int16_t left, int16_t top, int16_t right, int16_t bottom);
 
   // True when the type asked for is the control's own or any control (49).
   bool HasType(uint32_t type) const;
@@ -102,6 +168,10 @@ class ZnControl : public ZnObject {
   int16_t GetRightMargin() const { return right_margin_; }
   int16_t GetTopMargin() const { return top_margin_; }
   int16_t GetBottomMargin() const { return bottom_margin_; }
+  // The margins as records store them.
+  void SetMarginsRaw(int16_t left, int16_t right, int16_t top, int16_t bottom);
+  int16_t GetMouseX() const { return mouse_x_; }
+  int16_t GetMouseY() const { return mouse_y_; }
 
   // Puts a new control in place: positioned by the placement, given an id
   // (a group gives its members theirs), hidden when asked, then appended to
@@ -110,10 +180,46 @@ class ZnControl : public ZnObject {
   void PlaceNewControl(uint32_t placement, bool invisible);
   // "newButton", "newField", ... ("newGroup" and then "newBackground").
   void SendNewMessage();
+  // An open control is drawn again (nothing to draw yet).
+  void RedrawAll() {}
+  void RedrawAllIfOpen() {}
+
+  // ---- Layer mode ------------------------------------------------------------------
+
+  uint32_t GetLayerMode() const;
+  // Container is refused with error 743; the same mode does nothing.
+  void SetLayerMode(ZnExecContext& context, uint32_t mode);
+  // The effective mode from the requested one, the ink and the look
+  // (stored with commit).
+  uint32_t ComputeLayerMode(bool commit);
+  void MarkLayerChanged() { layer_dirty_ |= 1; }
+
+  // ---- Embedded scrollbars of fields and groups --------------------------------------
+
+  // The scrollbar flag (0x400000 horizontal, 0x800000 vertical) takes the
+  // value; on a change the scrollbar is made (from the scrollbar template,
+  // with the control's threeD and disabled bits, taking no messages) or
+  // deleted, and an open control scrolls by 0, opens it and lays out.
+  // Whether the flag changed.
+  bool ChangeScrollbar(uint32_t flag, bool on, uint16_t* x_width, ZnScrollbar** x_bar);
+  // The same driven by the flag as it is.
+  void UpdateScrollbar(uint32_t flag, uint16_t* x_width, ZnScrollbar** x_bar);
+  // An open control scrolls by the difference (a refusal fails the
+  // context), then updates its scrollbars' values.
+  void SetHScroll(ZnExecContext& context, int32_t current, int32_t value);
+  void SetVScroll(ZnExecContext& context, int32_t current, int32_t value);
+  void SetScrollbarWidth(ZnExecContext& context, uint16_t* x_width, uint16_t value);
 
  private:
+  int16_t mouse_x_ = 0;
+  int16_t mouse_y_ = 0;
   int16_t left_margin_ = kZnControlDefaultMargin;
   int16_t right_margin_ = kZnControlDefaultMargin;
   int16_t top_margin_ = kZnControlDefaultMargin;
   int16_t bottom_margin_ = kZnControlDefaultMargin;
+  uint32_t layer_id_ = 0;
+  uint8_t layer_dirty_ = 1;
+  // Bits 0-2 requested mode, bits 3-5 effective mode.
+  uint32_t layer_mode_bits_ = 0;
+  uint8_t layer_attrs_ = 0;
 };

@@ -21,6 +21,7 @@
 class ZnSystemFileHandle;
 using ZnIOHandle = ZnSystemFileHandle;
 class ZnStack;
+struct ZnPlatformFont;
 struct ZnPropertyTable;
 class ZnStackNode;
 struct ZnWindowRecord;
@@ -65,6 +66,13 @@ class ZnDispatch : public ZnObject {
 
   // The dispatcher, or null when there is none.
   static ZnDispatch* Get() { return current_; }
+
+  // The font table (fonts/platform_font_table.cpp): the platform font for a
+  // request, an equal request giving the font made before (null when the
+  // platform makes none; the size becomes the one made); and the deletion
+  // of the table with every platform font in it.
+  static ZnPlatformFont* CreatePlatformFont(ZnNameRef name, uint16_t* x_size, uint16_t style, bool printer_metrics);
+  static void DeleteFontTable();
 
   // ---- Operations of the object classes ---------------------------------------
 

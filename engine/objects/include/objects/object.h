@@ -24,6 +24,7 @@
 #include "objects/object_flags.h"
 
 class ZnDeletionPool;
+struct ZnFont;
 class ZnExecContext;
 class ZnHandler;
 class ZnHandlerList;
@@ -517,6 +518,8 @@ class ZnObject : public ZnObjectBase {
   int32_t GetOpenCount() const { return open_count_; }
   bool IsOpen() const { return open_count_ > 0; }
   uint8_t GetBorderWidth() const { return border_width_; }
+  // Stores the border width as it is (no redraw).
+  void SetBorderWidthRaw(uint8_t width) { border_width_ = width; }
   int8_t GetShadowOffset() const { return shadow_offset_; }
   uint8_t GetInk() const { return ink_; }
   // Stores the ink as it is (no redraw), as records are read.
@@ -531,6 +534,8 @@ class ZnObject : public ZnObjectBase {
   bool SetTextAttributes(ZnNameRef font_name, uint16_t style, uint16_t size, uint8_t which);
   void SetTextAttributeFlagBits(bool set, uint8_t bits);
   ZnStringRef GetTooltip() const { return tooltip_; }
+  // Replaces the tooltip text (null: empty).
+  void SetTooltip(ZnStringRef tooltip);
   uint8_t GetWatchBits() const { return watch_bits_; }
   void SetWatchBits(uint8_t bits) { watch_bits_ = bits; }
   uint8_t GetInternalBits() const { return internal_bits_; }
@@ -639,6 +644,25 @@ class ZnObject : public ZnObjectBase {
   void SetFontFromLogicalFont(uint16_t index);
   // All three attributes at once (the form of files before logical fonts).
   bool SetFontAttributesFromText(ZnStringRef name, uint16_t size, uint16_t style);
+  // The explicit text height, else 4/3 of the effective text size.
+  uint16_t GetEffectiveTextHeight() const;
+
+  // ---- The font handle (object_fonts.cpp) ------------------------------------------------
+
+  // The handle the object draws and measures with: its own while open, null
+  // while closed.
+  ZnFont* GetFont() const { return font_; }
+  // A new handle for the object's effective attributes: a font of its own
+  // when it sets an attribute (or has no parent), else its parent's
+  // (computed for the call when the parent has none); images get none.
+  ZnFont* ComputeFont() const;
+  // A retained handle: the object's own, else one computed for the call.
+  ZnFont* CopyFontHandle() const;
+  void ReleaseFont();
+  // Slot 55: maps the font again. Given the parent's font, an object that
+  // sets no attribute shares it; otherwise it computes its own. True when
+  // the handle changed, or with force.
+  virtual bool MapFont(ZnFont* parent_font, bool force);
 
   // ---- The script (object_script.cpp) --------------------------------------------------
 
@@ -789,8 +813,9 @@ class ZnObject : public ZnObjectBase {
   ZnStringRef tooltip_;
   ZnParentScriptUse* behavior_use_ = nullptr;
   int32_t open_count_ = 0;
-  // The font and the native layer wait for the drawing code; none here.
-  void* font_ = nullptr;
+  // The font handle while the object is open (object_fonts.cpp).
+  ZnFont* font_ = nullptr;
+  // The native layer waits for the drawing code; none here.
   ZnObjectTextAttributes* text_attrs_ = nullptr;
   ZnDeletionPool* pool_ = nullptr;
   void* native_layer_ = nullptr;

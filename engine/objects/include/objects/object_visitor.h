@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+class ZnBlock;
 class ZnObject;
+class ZnParagraph;
 
 // ZnObject::Visit flags.
 enum : uint32_t {
@@ -35,9 +37,9 @@ class ZnObjectVisitor {
   virtual bool OnPlayer(ZnObject* player);
   virtual bool OnGraphic(ZnObject* graphic);
   virtual bool OnEps(ZnObject* eps);
-  // A field's paragraphs and style blocks, with the file version each needs.
-  virtual bool OnParagraph(void* paragraph, uint32_t version_needed);
-  virtual bool OnBlock(void* block, uint32_t version_needed);
+  // A field's paragraphs and their style runs.
+  virtual bool OnParagraph(ZnParagraph* paragraph);
+  virtual bool OnBlock(ZnBlock* block);
   virtual bool OnStyledText(ZnObject* holder);
   virtual bool OnWidget(ZnObject* widget);
 };
@@ -50,8 +52,8 @@ class ZnSaveVersionVisitor : public ZnObjectVisitor {
   static constexpr uint32_t kNewestVersion = 8100;
 
   bool OnObject(ZnObject* object) override;
-  bool OnParagraph(void* paragraph, uint32_t version_needed) override;
-  bool OnBlock(void* block, uint32_t version_needed) override;
+  bool OnParagraph(ZnParagraph* paragraph) override;
+  bool OnBlock(ZnBlock* block) override;
 
   uint32_t GetVersion() const { return version_; }
 

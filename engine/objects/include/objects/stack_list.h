@@ -90,6 +90,9 @@ class ZnStackList {
   void DeletePending();
   // Every listed stack recomputes (after font changes).
   void RecomputeFonts();
+  // Every listed stack maps the fonts of its open objects again, from the
+  // stack down, then recomputes (after font files changed).
+  void RemapAllFonts();
   // Cancels and re-schedules "idle" for each stack and its current card.
   void RestartIdle();
   // Marks the stacks that a modal dialog or a sheet ahead of them blocks

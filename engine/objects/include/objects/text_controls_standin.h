@@ -1,10 +1,9 @@
-// Waits for the controls and for fields and styled text.
-// Stands in for buttons and fields as text containers until the controls
-// and the field code exist: a button or field lives on a card or in a group
-// like any control, is found by the object finds, and holds one plain text
-// that scripts read and write as a whole ("the text of field 1", "put x into
-// field 1") or by chunk ("line 3 of field "f""). Styles, paragraphs, per-card
-// text, drawing and input come with the real classes.
+// Waits for the button control.
+// Stands in for buttons as text containers until the button code exists: a
+// button lives on a card or in a group like any control, is found by the
+// object finds, and holds one plain text that scripts read and write as a
+// whole ("the text of button 1") or by chunk ("line 3 of button "b"").
+// Menus, hilites, drawing and input come with the real class.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +17,7 @@ class ZnTextControl : public ZnControl {
   ZnTextControl(const ZnTextControl& source);
   ~ZnTextControl() override;
 
-  // The control as a text container (a button or a field), or null.
+  // The control as a text container (a button), or null.
   static ZnTextControl* From(ZnObjectBase* object);
 
   // The text (borrowed; never null).
@@ -43,17 +42,6 @@ class ZnButton : public ZnTextControl {
   static ZnButton* From(ZnObjectBase* object);
   uint32_t GetType() const override { return kZnObjectTypeButton; }
   const char* GetTypeName() const override { return "button"; }
-  bool VisitSelf(ZnObjectVisitor& visitor) override;
-  ZnControl* Clone(bool attach, uint32_t placement, bool invisible) override;
-};
-
-class ZnField : public ZnTextControl {
- public:
-  ZnField() = default;
-  ZnField(const ZnField& source) = default;
-  static ZnField* From(ZnObjectBase* object);
-  uint32_t GetType() const override { return kZnObjectTypeField; }
-  const char* GetTypeName() const override { return "field"; }
   bool VisitSelf(ZnObjectVisitor& visitor) override;
   ZnControl* Clone(bool attach, uint32_t placement, bool invisible) override;
 };

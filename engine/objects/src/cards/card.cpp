@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "cards/per_card_data_standin.h"
+#include "objects/per_card_data.h"
 #include "cards/pointed_controls.h"
 #include "foundation/foundation.h"
 #include "objects/control.h"

@@ -1,6 +1,6 @@
 // Deleting a card, whether it may go, and the per-card data that travels
 // from the controls of a card to those of its copy.
-#include "cards/per_card_data_standin.h"
+#include "objects/per_card_data.h"
 #include "cards/pointed_controls.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"

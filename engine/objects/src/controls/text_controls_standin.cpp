@@ -1,4 +1,4 @@
-// Waits for the controls and for fields and styled text.
+// Waits for the button control.
 #include "objects/text_controls_standin.h"
 
 #include "engine/exec_context.h"
@@ -32,7 +32,7 @@ const ZnObjectPropertyInfo kTextControlRows[] = {
      ZnMethodRow<&SetText>("Interface.SetText"), 0, 0, 0, "text"},
 };
 
-const ZnPropertyTable kTextControlPropertyTable = {&kZnRootPropertyTable, 1, kTextControlRows};
+const ZnPropertyTable kTextControlPropertyTable = {&kZnControlPropertyTable, 1, kTextControlRows};
 
 }  // namespace
 
@@ -45,8 +45,8 @@ ZnTextControl::ZnTextControl(const ZnTextControl& source)
 
 ZnTextControl::~ZnTextControl() { ZnValueRelease(text_); }
 
-// Test doubles of other controls may answer the button and field types too,
-// so the class itself decides.
+// Test doubles of other controls may answer the button type too, so the
+// class itself decides.
 ZnTextControl* ZnTextControl::From(ZnObjectBase* object) { return dynamic_cast<ZnTextControl*>(object); }
 
 bool ZnTextControl::SetText(ZnStringRef text) {
@@ -75,7 +75,7 @@ bool ZnTextControl::ReplaceText(uint32_t start, uint32_t end, ZnStringRef text) 
 
 const ZnPropertyTable* ZnTextControl::GetPropertyTable() const { return &kTextControlPropertyTable; }
 
-// ---- Buttons and fields ----------------------------------------------------------------
+// ---- Buttons ----------------------------------------------------------------
 
 ZnButton* ZnButton::From(ZnObjectBase* object) { return dynamic_cast<ZnButton*>(object); }
 
@@ -83,16 +83,6 @@ bool ZnButton::VisitSelf(ZnObjectVisitor& visitor) { return visitor.OnButton(thi
 
 ZnControl* ZnButton::Clone(bool attach, uint32_t placement, bool invisible) {
   auto* copy = new ZnButton(*this);
-  if (attach) copy->PlaceNewControl(placement, invisible);
-  return copy;
-}
-
-ZnField* ZnField::From(ZnObjectBase* object) { return dynamic_cast<ZnField*>(object); }
-
-bool ZnField::VisitSelf(ZnObjectVisitor& visitor) { return visitor.OnField(this); }
-
-ZnControl* ZnField::Clone(bool attach, uint32_t placement, bool invisible) {
-  auto* copy = new ZnField(*this);
   if (attach) copy->PlaceNewControl(placement, invisible);
   return copy;
 }

@@ -8,7 +8,7 @@
 #include "dispatch/hypercard_import_standin.h"
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
-#include "model/logical_font_table_standin.h"
+#include "objects/logical_font_table.h"
 #include "objects/byte_layer.h"
 #include "objects/dispatch.h"
 #include "engine/stream_handle.h"

@@ -4,7 +4,7 @@
 #include "dispatch/dispatch_private.h"
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
-#include "model/logical_font_table_standin.h"
+#include "objects/logical_font_table.h"
 #include "objects/byte_layer.h"
 #include "objects/dispatch.h"
 #include "engine/stream_handle.h"

@@ -199,6 +199,20 @@ int32_t ZnIOWriteString(ZnStringRef string, ZnIOHandle* handle, bool unicode, ui
   return status;
 }
 
+uint32_t ZnIOStringWrittenSize(ZnStringRef string, bool unicode, uint32_t length_size) {
+  EncodedBytes encoded;
+  if (!encoded.Encode(string, unicode ? kZnStringEncodingUTF8 : kZnStringEncodingNative)) return 0;
+  const uint64_t count = encoded.count();
+  // The compact length takes 2 bytes below 16384, else 4.
+  if (unicode) return static_cast<uint32_t>(count + (count < 16384 ? 2 : 4));
+  // A C string: the length field, then the bytes and the NUL, as many as
+  // the field can count.
+  const uint64_t wanted = count == 0 ? 0 : count + 1;
+  const uint64_t limit = length_size == 1 ? 255 : length_size == 2 ? 65535 : UINT32_MAX;
+  if (length_size != 1 && length_size != 2 && length_size != 4) return 0;
+  return static_cast<uint32_t>(length_size + (wanted < limit ? wanted : limit));
+}
+
 int32_t ZnIOReadString(ZnStringRef* r_string, ZnIOHandle* handle, bool unicode, uint32_t length_size) {
   if (!unicode) return ReadEncoded(r_string, handle, kZnStringEncodingNative, length_size);
   uint32_t length;

@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "cards/per_card_data_standin.h"
+#include "objects/per_card_data.h"
 #include "foundation/foundation.h"
 #include "model/held_objects.h"
 #include "objects/card.h"

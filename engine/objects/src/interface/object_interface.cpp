@@ -7,6 +7,7 @@
 #include "foundation/foundation.h"
 #include "objects/card.h"
 #include "objects/control.h"
+#include "objects/field.h"
 #include "objects/group.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -64,19 +65,56 @@ ZnControl* FirstInOwner(ZnObject* owner) {
 
 // ---- Text containers ------------------------------------------------------------------
 
-bool ZnObjectsInterface::CopyText(ZnObjectBase* object, uint32_t, ZnStringRef* r_text) {
+bool ZnObjectsInterface::CopyText(ZnObjectBase* object, uint32_t part, ZnStringRef* r_text) {
+  if (ZnField* field = ZnField::From(object)) {
+    if (field->ExportPlainText(part, 0, kZnTextNone, r_text)) return true;
+    ZnExecDropPendingError();
+    return false;
+  }
   ZnTextControl* holder = ZnTextControl::From(object);
   if (holder == nullptr) return false;
   *r_text = static_cast<ZnStringRef>(ZnValueRetain(holder->GetText()));
   return true;
 }
 
-bool ZnObjectsInterface::TakesText(ZnObjectBase* object) { return ZnTextControl::From(object) != nullptr; }
+bool ZnObjectsInterface::TakesText(ZnObjectBase* object) {
+  return ZnField::From(object) != nullptr || ZnTextControl::From(object) != nullptr;
+}
 
-bool ZnObjectsInterface::ReplaceText(ZnObjectBase* object, uint32_t, uint32_t start, uint32_t end,
+bool ZnObjectsInterface::ReplaceText(ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end,
                                      ZnStringRef text) {
+  if (ZnField* field = ZnField::From(object)) {
+    constexpr uint32_t kWholeText = 2147483647;
+    // The whole text replaced makes the paragraphs afresh; a range keeps
+    // the styles of the runs around it.
+    if (start == 0 && end == kWholeText) return field->SetText(part, text, kZnFieldTextLines);
+    const auto first = static_cast<int32_t>(start > kWholeText ? kWholeText : start);
+    const auto last = static_cast<int32_t>(end > kWholeText ? kWholeText : end);
+    return field->ReplaceTextRange(part, first, last, text, false, true);
+  }
   ZnTextControl* holder = ZnTextControl::From(object);
   return holder != nullptr && holder->ReplaceText(start, end, text);
+}
+
+bool ZnObjectsInterface::KeepsLines(ZnObjectBase* object) { return ZnField::From(object) != nullptr; }
+
+bool ZnObjectsInterface::CopyLines(ZnObjectBase* object, uint32_t part, uint32_t first, uint32_t last,
+                                   ZnStringRef* r_text) {
+  ZnField* field = ZnField::From(object);
+  if (field == nullptr) return false;
+  if (field->CopyLines(part, first, last, r_text)) return true;
+  ZnExecDropPendingError();
+  return false;
+}
+
+uint32_t ZnObjectsInterface::CountSortableLines(ZnObjectBase* object, uint32_t part) {
+  ZnField* field = ZnField::From(object);
+  return field != nullptr ? field->CountParagraphsForSort(part) : 0;
+}
+
+bool ZnObjectsInterface::ReorderLines(ZnObjectBase* object, uint32_t part, const uint32_t* order, uint32_t count) {
+  ZnField* field = ZnField::From(object);
+  return field != nullptr && field->SortParagraphs(part, order, count);
 }
 
 // ---- Counting ---------------------------------------------------------------------------

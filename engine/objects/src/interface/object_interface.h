@@ -10,6 +10,10 @@ class ZnObjectsInterface : public ZnObjectInterface {
   bool CopyText(ZnObjectBase* object, uint32_t part, ZnStringRef* r_text) override;
   bool TakesText(ZnObjectBase* object) override;
   bool ReplaceText(ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end, ZnStringRef text) override;
+  bool KeepsLines(ZnObjectBase* object) override;
+  bool CopyLines(ZnObjectBase* object, uint32_t part, uint32_t first, uint32_t last, ZnStringRef* r_text) override;
+  uint32_t CountSortableLines(ZnObjectBase* field, uint32_t part) override;
+  bool ReorderLines(ZnObjectBase* field, uint32_t part, const uint32_t* order, uint32_t count) override;
   uint32_t CountObjects(ZnObjectBase* object, uint32_t type, uint32_t layer) override;
   bool SetCardMark(ZnObjectBase* card, bool mark) override;
   bool MarkCardsWhere(ZnExecContext& context, ZnObjectBase* stack, ZnExpression* condition, bool mark) override;

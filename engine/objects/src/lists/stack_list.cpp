@@ -12,6 +12,7 @@
 #include "lists/name_lines.h"
 #include "model/rings.h"
 #include "objects/dispatch.h"
+#include "objects/object_visitor.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
 
@@ -164,6 +165,30 @@ void ZnStackList::DeletePending() {
 
 void ZnStackList::RecomputeFonts() {
   ZnRingEach(stacks_, [](ZnStackNode* node) { node->GetStack()->Recompute(); });
+}
+
+namespace {
+
+// Maps each open object's font from its parent's, parents first.
+class FontRemapper : public ZnObjectVisitor {
+ public:
+  bool OnObject(ZnObject* object) override {
+    if (!object->IsOpen()) return true;
+    ZnObject* parent = object->GetParent();
+    object->MapFont(parent != nullptr ? parent->GetFont() : nullptr, true);
+    return true;
+  }
+};
+
+}  // namespace
+
+void ZnStackList::RemapAllFonts() {
+  ZnRingEach(stacks_, [](ZnStackNode* node) {
+    ZnStack* stack = node->GetStack();
+    FontRemapper remapper;
+    stack->Visit(kZnVisitChildren, 0, remapper);
+    stack->Recompute();
+  });
 }
 
 void ZnStackList::RestartIdle() {

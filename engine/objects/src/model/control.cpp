@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/cstring_utilities.h"
+#include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "objects/card.h"
@@ -65,7 +66,8 @@ ZnControl::ZnControl(const ZnControl& source)
       left_margin_(source.left_margin_),
       right_margin_(source.right_margin_),
       top_margin_(source.top_margin_),
-      bottom_margin_(source.bottom_margin_) {
+      bottom_margin_(source.bottom_margin_),
+      layer_mode_bits_(source.layer_mode_bits_ & 0x7) {
   SetStateBits(false, kZnObjectStateFocused);
 }
 
@@ -78,10 +80,99 @@ bool ZnControl::HasType(uint32_t type) const { return type == kZnObjectTypeAnyCo
 // ---- The life cycle ----------------------------------------------------------------
 
 void ZnControl::Open() {
-  // The first open forgets what the control was doing when last shown; the
-  // layer attributes belong to the drawing code.
-  if (!IsOpen()) SetStateBits(false, ~uint32_t{kZnControlStateKeptAtOpen});
+  // The first open forgets what the control was doing when last shown.
+  if (!IsOpen()) {
+    if ((GetState() & 0x20000000) == 0) {
+      layer_mode_bits_ &= 0x7;
+      layer_attrs_ &= static_cast<uint8_t>(~0x1E);
+      layer_dirty_ |= 1;
+      layer_id_ = 0;
+    }
+    SetStateBits(false, ~uint32_t{kZnControlStateKeptAtOpen});
+  }
   ZnObject::Open();
+}
+
+bool ZnControl::MouseMove(int32_t x, int32_t y) {
+  mouse_x_ = static_cast<int16_t>(x);
+  mouse_y_ = static_cast<int16_t>(y);
+  return ZnObject::MouseMove(x, y);
+}
+
+void ZnControl::MouseRelease() {
+  mouse_x_ = static_cast<int16_t>(GetRect().x - 1);
+  mouse_y_ = static_cast<int16_t>(GetRect().y - 1);
+  ZnObject::MouseRelease();
+}
+
+void ZnControl::FocusIn() {
+  if ((GetFlags() & kZnObjectFlagTraversalOn) == 0) return;
+  SetStateBits(true, kZnObjectStateFocused);
+  RedrawAll();
+  SendNamed(this, "focusIn");
+}
+
+void ZnControl::FocusOut() {
+  if ((GetState() & kZnObjectStateFocused) == 0) return;
+  SetStateBits(false, kZnObjectStateFocused);
+  RedrawAll();
+  SendNamed(this, "focusOut");
+}
+
+bool ZnControl::KeyDown(ZnStringRef text, uint32_t code) {
+  if (ZnObject::KeyDown(text, code)) return true;
+  constexpr uint32_t kSpace = 0x20;
+  constexpr uint32_t kReturn = 0xFF0D;
+  constexpr uint32_t kEnter = 0xFF8D;
+  if (code != kSpace && code != kReturn && code != kEnter) return false;
+  SendMessageWithValue(ZnNAME("mouseUp"), ZnSTR("1"));
+  return true;
+}
+
+uint16_t ZnControl::GetFocusBorderWidth() const {
+  constexpr uint16_t kMotif = 2;
+  const bool shown = (GetExtraFlags() & kZnObjectExtraNoFocusBorder) == 0;
+  return (GetState() & kZnObjectStateFocused) != 0 && Znlookandfeel == kMotif && shown ? kZnControlFocusBorderWidth
+                                                                                       : 0;
+}
+
+void ZnControl::Select() {
+  SetStateBits(true, kZnObjectStateSelected);
+  FocusOut();
+  MarkLayerChanged();
+  RedrawAll();
+}
+
+void ZnControl::Deselect() {
+  if ((GetState() & kZnObjectStateSelected) == 0) return;
+  MarkLayerChanged();
+  RedrawAll();
+  SetStateBits(false, kZnControlStateSelectionMask);
+}
+
+void ZnControl::SetShowBorder(ZnExecContext& context, bool on) {
+  ZnObject::SetShowBorder(context, on);
+  MarkLayerChanged();
+}
+
+void ZnControl::SetShowFocusBorder(ZnExecContext& context, bool on) {
+  ZnObject::SetShowFocusBorder(context, on);
+  MarkLayerChanged();
+}
+
+void ZnControl::SetOpaque(ZnExecContext& context, bool on) {
+  ZnObject::SetOpaque(context, on);
+  MarkLayerChanged();
+}
+
+void ZnControl::SetShadow(ZnExecContext& context, const ZnShadowValue& shadow) {
+  ZnObject::SetShadow(context, shadow);
+  MarkLayerChanged();
+}
+
+void ZnControl::SetInk(ZnExecContext& context, uint32_t ink) {
+  ZnObject::SetInk(context, ink);
+  MarkLayerChanged();
 }
 
 bool ZnControl::Delete() {
@@ -150,6 +241,18 @@ void ZnControl::ClearCardData() {}
 
 void ZnControl::KeepCurrentCardData(uint32_t) {}
 
+bool ZnControl::HScroll(int32_t, bool) { return true; }
+
+bool ZnControl::VScroll(int32_t, bool) { return true; }
+
+void ZnControl::SyncScrollFromScrollbars() {}
+
+void ZnControl::LayoutScrollbars() {}
+
+void ZnControl::UpdateScrollbarValues(bool) {}
+
+void ZnControl::DetachScrollbar(ZnScrollbar*) {}
+
 ZnRectangle ZnControl::GetVisibleRect() const { return ZnRectangleInset(GetRect(), -int32_t{GetFocusBorderWidth()}); }
 
 void ZnControl::SetLeftMargin(int16_t margin) { left_margin_ = margin; }
@@ -162,6 +265,20 @@ void ZnControl::SetBottomMargin(int16_t margin) { bottom_margin_ = margin; }
 
 void ZnControl::SetMargins(int16_t margin) {
   left_margin_ = right_margin_ = top_margin_ = bottom_margin_ = margin;
+}
+
+void ZnControl::SetMarginsEach(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  left_margin_ = left;
+  top_margin_ = top;
+  right_margin_ = right;
+  bottom_margin_ = bottom;
+}
+
+void ZnControl::SetMarginsRaw(int16_t left, int16_t right, int16_t top, int16_t bottom) {
+  left_margin_ = left;
+  right_margin_ = right;
+  top_margin_ = top;
+  bottom_margin_ = bottom;
 }
 
 // ---- New controls ------------------------------------------------------------------------

@@ -114,6 +114,7 @@ ZnObject::ZnObject(const ZnObject& source)
 
 ZnObject::~ZnObject() {
   while (open_count_ > 0) Close();
+  ReleaseFont();
   ReleaseTextAttributes();
   if (behavior_use_ != nullptr) behavior_use_->Release();
   behavior_use_ = nullptr;
@@ -371,8 +372,9 @@ void ZnObject::Open() {
     ZnStack* stack = ZnStack::From(GetStackObject());
     if (stack != nullptr) id_ = stack->NewObjectId();
   }
-  // The font, the pattern frames and the native layer belong to the drawing
-  // code, which is not built yet.
+  if (font_ == nullptr) font_ = ComputeFont();
+  // The pattern frames and the native layer belong to the drawing code,
+  // which is not built yet.
 }
 
 void ZnObject::Close() {
@@ -381,6 +383,7 @@ void ZnObject::Close() {
   if (open_count_ > 0) return;
   if ((state_ & kZnObjectStatePopupMenuOpen) != 0) CloseMenu(false, true);
   for (uint16_t i = 0; i < pattern_count_; ++i) patterns_[i].frames = nullptr;
+  ReleaseFont();
   state_ &= ~kZnObjectStateSelected;
   // The script is parsed again when next needed.
   if (running_handlers_ == 0) DeleteHandlers();
@@ -521,4 +524,10 @@ ZnRunningHandlerGuard::ZnRunningHandlerGuard(ZnObject* object) {
 ZnRunningHandlerGuard::~ZnRunningHandlerGuard() {
   ZnObject* object = Get();
   if (object != nullptr) object->LowerRunningHandlers();
+}
+
+void ZnObject::SetTooltip(ZnStringRef tooltip) {
+  ZnValueRef old = tooltip_;
+  tooltip_ = static_cast<ZnStringRef>(ZnValueRetain(tooltip != nullptr ? tooltip : kZnEmptyString));
+  ZnValueRelease(old);
 }

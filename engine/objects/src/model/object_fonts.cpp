@@ -3,7 +3,9 @@
 // font table, or before logical fonts as a name, size and style).
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
-#include "model/logical_font_table_standin.h"
+#include "objects/font.h"
+#include "objects/logical_font_table.h"
+#include "objects/stack.h"
 #include "objects/object.h"
 #include "script/exec_context_ops.h"
 
@@ -55,13 +57,8 @@ bool ZnObject::HasTextAttributesToSave() const {
 }
 
 uint16_t ZnObject::GetLogicalFontIndex() const {
-  ZnNameRef name = nullptr;
-  uint16_t size = 0;
-  uint16_t style = 0;
-  GetFontAttrs(&name, &size, &style);
-  uint16_t index = 0;
-  ZnLogicalFontTableLookup(name, style, size, (text_attr_flags_ & kZnObjectTextUnicode) != 0, false, &index);
-  return index;
+  const ZnLogicalFontKey key = ZnLogicalFontKeyOfObject(this);
+  return ZnLogicalFontTableFind(key.name, key.style, key.size, key.unicode);
 }
 
 void ZnObject::SetFontFromLogicalFont(uint16_t index) {
@@ -71,7 +68,7 @@ void ZnObject::SetFontFromLogicalFont(uint16_t index) {
   bool unicode = false;
   uint8_t explicit_bits = text_attr_flags_ & kZnObjectTextAttributesSet;
   ReleaseTextAttributes();
-  if (!ZnLogicalFontTableGet(index, &name, &style, &size, &unicode)) return;
+  ZnLogicalFontTableGet(index, &name, &style, &size, &unicode);
   if (unicode) text_attr_flags_ |= kZnObjectTextUnicodeFont;
   if (explicit_bits != 0 && !SetTextAttributes(name, style, size, explicit_bits)) ZnExecDropPendingError();
 }
@@ -82,4 +79,64 @@ bool ZnObject::SetFontAttributesFromText(ZnStringRef name, uint16_t size, uint16
   bool set = SetTextAttributes(font, style, size, kZnObjectTextAttributesSet);
   ZnValueRelease(font);
   return set;
+}
+
+uint16_t ZnObject::GetEffectiveTextHeight() const {
+  if (text_height_ != 0) return text_height_;
+  ZnNameRef name = nullptr;
+  uint16_t size = 0;
+  uint16_t style = 0;
+  GetFontAttrs(&name, &size, &style);
+  return static_cast<uint16_t>(uint32_t{size} * 4 / 3);
+}
+
+// ---- The font handle ---------------------------------------------------------------------
+
+ZnFont* ZnObject::ComputeFont() const {
+  if (GetType() == kZnObjectTypeImage) return nullptr;
+  const ZnObject* parent = GetParent();
+  const bool own = (text_attr_flags_ & kZnObjectTextAttributesSet) != 0;
+  ZnFont* parent_font = nullptr;
+  if (parent != nullptr) parent_font = parent->CopyFontHandle();
+  ZnFont* font = nullptr;
+  if (!own && parent_font != nullptr) {
+    font = ZnFontRetain(parent_font);
+  } else {
+    ZnNameRef name = nullptr;
+    uint16_t size = 0;
+    uint16_t style = 0;
+    GetFontAttrs(&name, &size, &style);
+    uint32_t flags = ZnFontComputeFlagsFromStyle(style);
+    const ZnStack* stack = ZnStack::From(const_cast<ZnObject*>(this)->GetStackObject());
+    if (ZnFontHasPrinterMetrics(parent_font) ||
+        (stack != nullptr && (stack->GetFlags() & kZnStackFlagFormatForPrinting) != 0))
+      flags |= kZnFontFlagPrinterMetrics;
+    if (!ZnFontCreate(name, flags, size, &font)) {
+      ZnExecDropPendingError();
+      font = nullptr;
+    }
+  }
+  ZnFontRelease(parent_font);
+  return font;
+}
+
+ZnFont* ZnObject::CopyFontHandle() const { return font_ != nullptr ? ZnFontRetain(font_) : ComputeFont(); }
+
+void ZnObject::ReleaseFont() {
+  ZnFontRelease(font_);
+  font_ = nullptr;
+}
+
+bool ZnObject::MapFont(ZnFont* parent_font, bool force) {
+  ZnFont* old = font_;
+  if (parent_font != nullptr && (text_attr_flags_ & kZnObjectTextAttributesSet) == 0) {
+    if (old == parent_font) return force;
+    font_ = ZnFontRetain(parent_font);
+    ZnFontRelease(old);
+    return true;
+  }
+  font_ = ComputeFont();
+  bool changed = font_ != old;
+  ZnFontRelease(old);
+  return changed || force;
 }

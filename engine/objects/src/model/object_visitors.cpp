@@ -2,6 +2,7 @@
 // defaults by kind, and the save-version walk.
 #include "objects/object.h"
 #include "objects/object_visitor.h"
+#include "objects/paragraph.h"
 
 bool ZnObjectVisitor::OnObject(ZnObject*) { return true; }
 bool ZnObjectVisitor::OnControl(ZnObject* control) { return OnObject(control); }
@@ -17,8 +18,8 @@ bool ZnObjectVisitor::OnScrollbar(ZnObject* scrollbar) { return OnControl(scroll
 bool ZnObjectVisitor::OnPlayer(ZnObject* player) { return OnControl(player); }
 bool ZnObjectVisitor::OnGraphic(ZnObject* graphic) { return OnControl(graphic); }
 bool ZnObjectVisitor::OnEps(ZnObject* eps) { return OnControl(eps); }
-bool ZnObjectVisitor::OnParagraph(void*, uint32_t) { return true; }
-bool ZnObjectVisitor::OnBlock(void*, uint32_t) { return true; }
+bool ZnObjectVisitor::OnParagraph(ZnParagraph*) { return true; }
+bool ZnObjectVisitor::OnBlock(ZnBlock*) { return true; }
 bool ZnObjectVisitor::OnStyledText(ZnObject* holder) { return OnObject(holder); }
 bool ZnObjectVisitor::OnWidget(ZnObject* widget) { return OnControl(widget); }
 
@@ -29,9 +30,9 @@ bool ZnSaveVersionVisitor::Note(uint32_t version) {
 
 bool ZnSaveVersionVisitor::OnObject(ZnObject* object) { return Note(object->GetVersionNeeded()); }
 
-bool ZnSaveVersionVisitor::OnParagraph(void*, uint32_t version_needed) { return Note(version_needed); }
+bool ZnSaveVersionVisitor::OnParagraph(ZnParagraph* paragraph) { return Note(paragraph->GetVersionNeeded()); }
 
-bool ZnSaveVersionVisitor::OnBlock(void*, uint32_t version_needed) { return Note(version_needed); }
+bool ZnSaveVersionVisitor::OnBlock(ZnBlock* block) { return Note(block->GetVersionNeeded()); }
 
 bool ZnObject::Visit(uint32_t flags, uint32_t extra, ZnObjectVisitor& visitor) {
   bool after = (flags & kZnVisitAfterChildren) != 0;

@@ -17,6 +17,8 @@ struct ZnPropertyTable {
 // second table of every class.
 extern const ZnPropertyTable kZnRootPropertyTable;
 extern const ZnPropertyTable kZnEmptyPropertyTable;
+// The control table (control_properties.cpp), parent of every control's.
+extern const ZnPropertyTable kZnControlPropertyTable;
 constexpr uint32_t kZnRootPropertyRowCount = 154;
 
 // The first row, along the table and its parents, that has the property id,

@@ -7,7 +7,7 @@
 #include "engine/exec_context.h"
 #include "engine/number_parse.h"
 #include "foundation/foundation.h"
-#include "properties/font_style_standin.h"
+#include "objects/font.h"
 #include "script/exec_context_ops.h"
 
 namespace {
@@ -276,85 +276,22 @@ constexpr uint32_t Count(const ZnExecEnumEntry (&)[N]) {
 // ---- Text style words ----------------------------------------------------------------------
 
 bool ZnTextStyleParse(ZnExecContext& context, ZnStringRef text, uint16_t* r_style) {
-  const uint32_t length = ZnStringGetLength(text);
-  if (length == 0) {
+  if (ZnStringIsEmpty(text)) {
     *r_style = 0;
     return true;
   }
   uint16_t style = kZnTextStylePlain;
-  uint32_t start = 0;
-  for (;;) {
-    while (start < length && ZnStringGetCharAtIndex(text, start) == ' ') ++start;
-    uint32_t end = start;
-    while (end < length && ZnStringGetCharAtIndex(text, end) != ',') ++end;
-    ZnStringRef item = nullptr;
-    if (!ZnStringCopySubstring(text, start, end - start, &item)) {
-      ZnExecDropPendingError();
-      context.status = kZnExecStatusError;
-      return false;
-    }
-    bool known = true;
-    if (ZnFontStyleLookupWeight(item, &style) || ZnFontStyleLookupWidth(item, &style)) {
-    } else if (Is(item, "oblique")) {
-      style |= 0x200;
-    } else if (Is(item, "italic")) {
-      style |= 0x100;
-    } else if (Is(item, "plain") || Is(item, "mixed")) {
-      style = kZnTextStylePlain;
-    } else if (Is(item, "box")) {
-      style = static_cast<uint16_t>((style | 0x400) & ~0x800);
-    } else if (Is(item, "threedbox")) {
-      style = static_cast<uint16_t>((style | 0x800) & ~0x400);
-    } else if (Is(item, "underline")) {
-      style |= 0x1000;
-    } else if (Is(item, "strikeout")) {
-      style |= 0x2000;
-    } else if (Is(item, "group") || Is(item, "link")) {
-      style |= 0x4000;
-    } else {
-      known = false;
-    }
-    ZnValueRelease(item);
-    if (!known) {
-      ZnExecContextThrow(context, kZnExecErrorTextStyle, nullptr);
-      return false;
-    }
-    // An item follows the last comma even when it is empty.
-    if (end >= length) break;
-    start = end + 1;
+  if (!ZnFontStyleApplyWords(text, &style)) {
+    ZnExecContextThrow(context, kZnExecErrorTextStyle, nullptr);
+    return false;
   }
   *r_style = style;
   return true;
 }
 
 bool ZnTextStyleFormat(uint16_t style, ZnStringRef* r_text) {
-  if (style == kZnTextStylePlain) return ZnStringCreateWithCString("plain", r_text);
   if (style == 0) return ZnStringCopy(kZnEmptyString, r_text);
-  ZnListRef list = nullptr;
-  if (!ZnListCreateMutable(',', &list)) return false;
-  bool ok = true;
-  auto add = [&](const char* word) {
-    if (ok && word != nullptr) ok = ZnListAppend(list, ZnSTR(word));
-  };
-  uint32_t weight = style & 0x0F;
-  if (weight != 5) add(ZnFontStyleWeightName(weight > 9 ? 0 : weight));
-  if ((style & 0x100) != 0) {
-    add("italic");
-  } else if ((style & 0x200) != 0) {
-    add("oblique");
-  }
-  if ((style & 0x400) != 0) add("box");
-  if ((style & 0x800) != 0) add("threedbox");
-  if ((style & 0x1000) != 0) add("underline");
-  if ((style & 0x2000) != 0) add("strikeout");
-  if ((style & 0x4000) != 0) add("link");
-  uint32_t width = (style & 0xFF) >= 160 ? 0 : (style >> 4) & 0x0F;
-  if (width != 5) add(ZnFontStyleWidthName(width > 9 ? 0 : width));
-  if (!ok) {
-    ZnValueRelease(list);
-    return false;
-  }
-  return ZnListCopyAsStringAndRelease(list, r_text);
+  return ZnFontStyleFormat(style, r_text);
 }
 
 // ---- Named colour records ------------------------------------------------------------------

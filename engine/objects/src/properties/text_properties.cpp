@@ -8,7 +8,7 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "objects/object.h"
-#include "properties/font_style_standin.h"
+#include "objects/font.h"
 #include "properties/property_types.h"
 #include "script/exec_context_ops.h"
 
@@ -129,7 +129,7 @@ namespace {
 // The attribute an index names and the style it applies to: the object's
 // own style, else plain.
 bool IndexedStyle(ZnExecContext& context, ZnObject& object, ZnNameRef index, uint32_t* r_attribute, uint16_t* r_style) {
-  if (index == nullptr || !ZnFontStyleParse(ZnNameGetString(index), r_attribute)) {
+  if (index == nullptr || !ZnFontStyleLookupIndex(ZnNameGetString(index), r_attribute)) {
     context.status = kZnExecStatusError;
     return false;
   }
@@ -144,14 +144,15 @@ bool IndexedStyle(ZnExecContext& context, ZnObject& object, ZnNameRef index, uin
 void ZnObject::GetTextStyleIndexed(ZnExecContext& context, ZnNameRef index, bool* r_on) {
   uint32_t attribute = 0;
   uint16_t style = 0;
-  if (IndexedStyle(context, *this, index, &attribute, &style)) *r_on = ZnFontStyleHasAttribute(style, attribute);
+  if (IndexedStyle(context, *this, index, &attribute, &style)) *r_on = ZnFontStyleHasIndex(style, attribute);
 }
 
 void ZnObject::SetTextStyleIndexed(ZnExecContext& context, ZnNameRef index, bool on) {
   uint32_t attribute = 0;
   uint16_t style = 0;
-  if (IndexedStyle(context, *this, index, &attribute, &style))
-    SetTextStyle(context, ZnFontStyleSetAttribute(style, attribute, on));
+  if (!IndexedStyle(context, *this, index, &attribute, &style)) return;
+  ZnFontStyleSetIndex(&style, attribute, on);
+  SetTextStyle(context, style);
 }
 
 // ---- Height, alignment, encoding --------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "engine/stream_handle.h"
 #include "files/owned_value.h"
 #include "foundation/foundation.h"
-#include "model/logical_font_table_standin.h"
+#include "objects/logical_font_table.h"
 #include "objects/byte_layer.h"
 #include "objects/object_record.h"
 #include "objects/object_streams.h"
@@ -42,7 +42,7 @@ bool HasWindowShape(uint16_t decorations) {
 // ---- Saving --------------------------------------------------------------------------------
 
 int32_t ZnStack::Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) {
-  if (!ZnLogicalFontTableBuild(this)) {
+  if (!ZnLogicalFontTableBuild(this, 0)) {
     ZnExecDropPendingError();
     return kZnIOStatusError;
   }

@@ -10,12 +10,15 @@
 #include "foundation/foundation.h"
 #include "interface/object_interface.h"
 #include "messages/handler_calls.h"
-#include "model/logical_font_table_standin.h"
+#include "objects/logical_font_table.h"
 #include "objects/array_forms.h"
 #include "objects/deletion_pool.h"
+#include "objects/field.h"
 #include "objects/dispatch.h"
+#include "objects/font.h"
 #include "objects/card.h"
 #include "objects/group.h"
+#include "objects/scrollbar.h"
 #include "objects/stack_children.h"
 #include "objects/stack_file.h"
 #include "objects/stack.h"
@@ -114,8 +117,9 @@ ZnObjectsInterface g_interface;
 // The array forms of arrayEncode and arrayDecode for the runtime library.
 const ZnArrayEncodingHooks kArrayEncodings = {ZnArrayEncodeAsData, ZnArrayDecodeData};
 
-// The classes a stack reads its cards and groups through, and copies them
-// through (a group copy keeps the ids of its members).
+// The classes a stack reads its cards, groups, fields and scrollbars
+// through, and copies them through (a group copy keeps the ids of its
+// members).
 ZnObject* CreateCard() { return new (std::nothrow) ZnCard; }
 ZnObject* CopyCard(const ZnObject& source) { return new (std::nothrow) ZnCard(static_cast<const ZnCard&>(source)); }
 ZnObject* CreateGroup() { return new (std::nothrow) ZnGroup; }
@@ -123,15 +127,30 @@ ZnObject* CopyGroup(const ZnObject& source) {
   return new (std::nothrow) ZnGroup(static_cast<const ZnGroup&>(source), true);
 }
 
+ZnObject* CreateField() { return new (std::nothrow) ZnField; }
+ZnObject* CopyField(const ZnObject& source) {
+  return new (std::nothrow) ZnField(static_cast<const ZnField&>(source));
+}
+ZnObject* CreateScrollbar() { return new (std::nothrow) ZnScrollbar; }
+ZnObject* CopyScrollbar(const ZnObject& source) {
+  return new (std::nothrow) ZnScrollbar(static_cast<const ZnScrollbar&>(source));
+}
+
 const ZnStackChildClass kCardClass = {kZnStackFileTagCard, kZnObjectTypeCard, CreateCard, CopyCard};
 const ZnStackChildClass kGroupClass = {kZnStackFileTagGroup, kZnObjectTypeGroup, CreateGroup, CopyGroup};
+const ZnStackChildClass kFieldClass = {kZnStackFileTagField, kZnObjectTypeField, CreateField, CopyField};
+const ZnStackChildClass kScrollbarClass = {kZnStackFileTagScrollbar, kZnObjectTypeScrollbar, CreateScrollbar,
+                                           CopyScrollbar};
 
 }  // namespace
 
 void ZnObjectsInitialize() {
+  ZnFontInitialize();
   ZnScriptSetHandlerCallPath(&g_handler_calls);
   ZnStackRegisterChildClass(&kCardClass);
   ZnStackRegisterChildClass(&kGroupClass);
+  ZnStackRegisterChildClass(&kFieldClass);
+  ZnStackRegisterChildClass(&kScrollbarClass);
   ZnRuntimeSetArrayEncodingHooks(&kArrayEncodings);
   ZnScriptSetObjectAccess(&g_access);
   ZnScriptSetObjectInterface(&g_interface);
@@ -144,8 +163,12 @@ void ZnObjectsFinalize() {
   ZnScriptSetObjectInterface(nullptr);
   ZnScriptSetObjectAccess(nullptr);
   ZnParentScriptTableFinalize();
+  ZnStackUnregisterChildClass(&kScrollbarClass);
+  ZnStackUnregisterChildClass(&kFieldClass);
   ZnStackUnregisterChildClass(&kGroupClass);
   ZnStackUnregisterChildClass(&kCardClass);
   ZnLogicalFontTableClear();
+  ZnDispatch::DeleteFontTable();
+  ZnFontFinalize();
   ZnScriptSetHandlerCallPath(nullptr);
 }

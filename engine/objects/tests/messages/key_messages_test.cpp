@@ -67,7 +67,7 @@ TEST_F(KeyMessagesTest, KeyDownSendsTheMessagesOfTheKeyInOrder) {
     Znmodifiers = c.modifiers;
     Znemacskeybindings = c.emacs;
     Held text(MakeString(c.text));
-    EXPECT_FALSE(path().button->KeyDown(static_cast<ZnStringRef>(text.get()), c.code));
+    EXPECT_FALSE(path().button->ZnObject::KeyDown(static_cast<ZnStringRef>(text.get()), c.code));
     EXPECT_EQ(Log(), c.messages) << std::hex << c.code << " with " << c.modifiers;
   }
 }

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "cards/per_card_data_standin.h"
+#include "objects/per_card_data.h"
 #include "stacks_test_support.h"
 
 namespace cards_test {
@@ -31,16 +31,14 @@ class Field : public stacks_test::Child {
   void SetText(uint32_t card_id, const char* text) {
     ZnPerCardData* record = Find(card_id);
     if (record == nullptr) {
-      record = new ZnPerCardData(card_id | ZnPerCardData::kMark);
+      record = new ZnPerCardData(card_id);
       record->AppendTo(texts_);
     }
-    Held value(MakeString(text));
-    record->SetData(value.get());
+    record->SetLegacyString(text, static_cast<uint32_t>(std::strlen(text)));
   }
   std::string Text(uint32_t card_id) const {
     ZnPerCardData* record = Find(card_id);
-    return record == nullptr || record->GetData() == nullptr ? "<none>"
-                                                              : AsciiText(static_cast<ZnStringRef>(record->GetData()));
+    return record == nullptr || record->GetLegacyString() == nullptr ? "<none>" : record->GetLegacyString();
   }
 
   int32_t Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) override {
@@ -48,14 +46,10 @@ class Field : public stacks_test::Child {
     ZnPerCardData* record = texts_;
     if (record == nullptr) return status;
     do {
-      char* chars = nullptr;
+      const char* chars = record->GetLegacyString() != nullptr ? record->GetLegacyString() : "";
       if (status == kZnIOStatusOk) status = ZnIOWriteUInt8(kPerCardTag, handle);
       if (status == kZnIOStatusOk) status = ZnIOWriteUInt32(record->GetIdWord(), handle);
-      if (status == kZnIOStatusOk &&
-          !ZnStringConvertToCString(static_cast<ZnStringRef>(record->GetData()), &chars))
-        status = kZnIOStatusError;
       if (status == kZnIOStatusOk) status = ZnIOWriteCString(chars, std::strlen(chars), handle, 1, true);
-      ZnMemoryDeallocate(chars);
       record = record->NextRecord();
     } while (record != texts_ && status == kZnIOStatusOk);
     return status;
@@ -72,8 +66,7 @@ class Field : public stacks_test::Child {
       status = ZnIOReadUInt32(&word, handle);
       if (status == kZnIOStatusOk) status = ZnIOReadCString(&chars, handle, 1);
       if (status == kZnIOStatusOk) {
-        SetText(word & ~ZnPerCardData::kMark, chars == nullptr ? "" : chars);
-        Find(word & ~ZnPerCardData::kMark)->SetIdWord(word);
+        SetText(word & ~ZnPerCardData::kLegacyMark, chars == nullptr ? "" : chars);
       }
       ZnMemoryDeallocate(chars);
     }

@@ -137,10 +137,8 @@ TEST_F(ObjectRecordBindingTest, AScriptWithANulInTheOlderExtensionBlockEndsThere
 TEST_F(ObjectRecordBindingTest, TextAttributesGoByLogicalFontAndPartlySetOnesSayWhichAreSet) {
   fixture::Control object;
   ASSERT_TRUE(object.SetTextAttributes(nullptr, 0, 10, kZnObjectTextSizeSet));
-  uint16_t index = 0;
-  ASSERT_TRUE(ZnLogicalFontTableLookup(ZnNAME("Times"), 0, 20, false, true, &index));
-  ASSERT_TRUE(ZnLogicalFontTableLookup(ZnNAME("Helvetica"), 0, 10, false, true, &index));
-  EXPECT_EQ(index, 1u);
+  EXPECT_EQ(ZnLogicalFontTableLookup(ZnNAME("Times"), 0, 20, false, true), 0u);
+  EXPECT_EQ(ZnLogicalFontTableLookup(ZnNAME("Helvetica"), 0, 10, false, true), 1u);
   EXPECT_EQ(object.GetLogicalFontIndex(), 1u);
   for (uint32_t version : kVersions) {
     Bytes bytes = Saved(object, version);

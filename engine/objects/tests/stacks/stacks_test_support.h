@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/stream_handle.h"
-#include "model/logical_font_table_standin.h"
+#include "objects/logical_font_table.h"
 #include "objects/byte_layer.h"
 #include "objects/card.h"
 #include "objects/control.h"

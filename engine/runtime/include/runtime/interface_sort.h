@@ -8,6 +8,7 @@
 #include "foundation/api.h"
 
 class ZnExpression;
+class ZnObjectBase;
 
 // Execution error of a sort that cannot be done.
 constexpr uint16_t kZnExecErrorSortFailed = 551;
@@ -26,3 +27,8 @@ enum : uint32_t {
 // the others. An empty delimiter raises error 551.
 void ZnInterfaceExecSortContainer(ZnExecContext& context, ZnStringRef text, uint32_t chunk_type, bool ascending,
                                   uint32_t sort_type, ZnExpression* key, ZnStringRef* r_sorted);
+// The field's lines (chunk type 61) sorted by the keys of their texts and
+// put in that order, styles kept (an empty last line stays last); its items
+// (64) sorted as its plain text, which is set back.
+void ZnInterfaceExecSortField(ZnExecContext& context, ZnObjectBase* field, uint32_t chunk_type, bool ascending,
+                              uint32_t sort_type, ZnExpression* key);

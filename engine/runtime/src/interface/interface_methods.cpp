@@ -34,6 +34,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceEvalSelectedTextOf>("Interface.SelectedTextOf"),
     ZnMethodRow<ZnInterfaceEvalSelectedTextOfObject>("Interface.SelectedTextOfObject"),
     ZnMethodRow<ZnInterfaceExecSortContainer>("Interface.SortContainer"),
+    ZnMethodRow<ZnInterfaceExecSortField>("Interface.SortField"),
     ZnMethodRow<ZnInterfaceEvalThereIsAnObject>("Interface.ThereIsAnObject"),
     ZnMethodRow<ZnInterfaceEvalThereIsNotAnObject>("Interface.ThereIsNotAnObject"),
     ZnMethodRow<ZnInterfaceEvalTopStack>("Interface.TopStack"),

@@ -1,9 +1,12 @@
-// Sorting the lines or items of a text.
+// Sorting the lines or items of a text, and the lines of a field.
 #include "runtime/interface_sort.h"
+
+#include <cstdint>
 
 #include "foundation/foundation.h"
 #include "frame/runtime_throw.h"
 #include "runtime/sorting.h"
+#include "script/object_interface.h"
 
 namespace {
 
@@ -115,4 +118,69 @@ void ZnInterfaceExecSortContainer(ZnExecContext& context, ZnStringRef text, uint
   for (uint32_t i = 0; i < count; ++i) ZnValueRelease(sorted[i]);
   ZnMemoryDeallocate(sorted);
   if (!joined) ZnRuntimeFail(context);
+}
+
+void ZnInterfaceExecSortField(ZnExecContext& context, ZnObjectBase* field, uint32_t chunk_type, bool ascending,
+                              uint32_t sort_type, ZnExpression* key) {
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  if (objects == nullptr || field == nullptr) {
+    ZnRuntimeFail(context);
+    return;
+  }
+  constexpr uint32_t kCurrentCard = 0;
+  if (chunk_type == kZnSortChunkItems) {
+    // Items are sorted as the field's plain text and set back (styles go).
+    ZnStringRef text = nullptr;
+    if (!objects->CopyText(field, kCurrentCard, &text)) {
+      ZnRuntimeFail(context);
+      return;
+    }
+    ZnStringRef sorted = nullptr;
+    ZnInterfaceExecSortContainer(context, text, chunk_type, ascending, sort_type, key, &sorted);
+    ZnValueRelease(text);
+    if (sorted == nullptr || context.IsFailedStatus()) {
+      if (sorted != nullptr) ZnValueRelease(sorted);
+      return;
+    }
+    constexpr uint32_t kWholeText = 2147483647;
+    if (!objects->ReplaceText(field, kCurrentCard, 0, kWholeText, sorted)) ZnRuntimeFail(context);
+    ZnValueRelease(sorted);
+    return;
+  }
+  // Lines are the field's paragraphs: each gets a key from its text, and
+  // the paragraphs are put in the order of the sorted keys.
+  const uint32_t count = objects->CountSortableLines(field, kCurrentCard);
+  if (count < 2) return;
+  void* block = nullptr;
+  if (!ZnMemoryAllocate(sizeof(ZnSortKeyedItem) * count, &block)) {
+    ZnRuntimeFail(context);
+    return;
+  }
+  auto* records = static_cast<ZnSortKeyedItem*>(block);
+  uint32_t filled = 0;
+  bool ok = true;
+  for (uint32_t i = 0; i < count && ok; ++i) {
+    ZnStringRef line = nullptr;
+    ok = objects->CopyLines(field, kCurrentCard, i + 1, i + 1, &line);
+    if (!ok) break;
+    const uint32_t before = filled;
+    ok = ZnSortEvalItemKey(context, records, &filled, sort_type, line, key);
+    ZnValueRelease(line);
+    if (ok && filled > before) records[before].item = reinterpret_cast<void*>(static_cast<uintptr_t>(i));
+  }
+  if (ok) ok = ZnSortKeyedItems(records, filled, ascending ? kZnSortAscending : kZnSortDescending, sort_type,
+                                context.string_options);
+  void* order_block = nullptr;
+  if (ok && ZnMemoryAllocate(sizeof(uint32_t) * filled, &order_block)) {
+    auto* order = static_cast<uint32_t*>(order_block);
+    for (uint32_t i = 0; i < filled; ++i) order[i] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(records[i].item));
+    ok = objects->ReorderLines(field, kCurrentCard, order, filled);
+    ZnMemoryDeallocate(order);
+  } else {
+    ok = false;
+  }
+  for (uint32_t i = 0; i < filled; ++i)
+    if (records[i].key != nullptr) ZnValueRelease(records[i].key);
+  ZnMemoryDeallocate(records);
+  if (!ok && !context.IsFailedStatus()) ZnRuntimeFail(context);
 }

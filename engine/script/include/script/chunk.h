@@ -255,6 +255,10 @@ class ZnChunk : public ZnExpression {
   bool ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part);
   // Puts back the text parts that TakeTextParts replaced.
   void RestoreOwnTextParts();
+  // One line of an object's text by position (chunk_eval.cpp): from the
+  // object when it keeps its text as lines, else cut from its whole text.
+  bool IsObjectLine() const;
+  void EvalObjectLine(ZnExecContext& context, ZnExecValue& r_value);
   // The stack that a url part's text names or holds (a stack named by name
   // must follow the url).
   bool ResolveUrlStack(ZnExecContext& context, ZnObjectAccess& access, ZnObjectBase** r_object);

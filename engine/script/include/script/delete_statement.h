@@ -40,6 +40,9 @@ class ZnDeleteStatement : public ZnStatement {
   // Deletes the chunks of variables, each at the place it had before any
   // of them was deleted.
   void DeleteVariableChunks(ZnExecContext& context);
+  // Text chunks of objects ("delete line 2 of field 1"): each marked with
+  // its delimiter and replaced by nothing, one after the other.
+  void DeleteObjectTextChunks(ZnExecContext& context);
 };
 
 // Registers delete and clear (26) with the statement factory.

@@ -37,6 +37,15 @@ class ZnObjectInterface {
   // Replaces the code units [start, end) of the object's text (clamped);
   // false (error pending) when memory runs out.
   virtual bool ReplaceText(ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end, ZnStringRef text) = 0;
+  // Whether the object keeps its text as lines (a field's paragraphs), and
+  // lines first..last (1-based) of its text joined by line feeds, straight
+  // from them; false (nothing pending) when memory runs out.
+  virtual bool KeepsLines(ZnObjectBase*) { return false; }
+  virtual bool CopyLines(ZnObjectBase*, uint32_t, uint32_t, uint32_t, ZnStringRef*) { return false; }
+  // The lines of a field that a sort reorders (an empty last line stays
+  // last), and the reordering: line i of the result is line order[i] + 1.
+  virtual uint32_t CountSortableLines(ZnObjectBase*, uint32_t) { return 0; }
+  virtual bool ReorderLines(ZnObjectBase*, uint32_t, const uint32_t*, uint32_t) { return false; }
 
   // ---- Counting -----------------------------------------------------------------
 

@@ -136,6 +136,10 @@ void ZnChunk::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     EvalSource(context, r_value);
     return;
   }
+  if (IsObjectLine()) {
+    EvalObjectLine(context, r_value);
+    return;
+  }
   // Only a byte part takes the text as data from the start; a byte part
   // under other parts turns the mark into data when its level comes.
   ZnValueRef text = nullptr;
@@ -151,6 +155,54 @@ void ZnChunk::Eval(ZnExecContext& context, ZnExecValue& r_value) {
                                   &r_value.stringref)) {
     r_value.type = kZnExecTypeStringRef;
   }
+}
+
+bool ZnChunk::IsObjectLine() const {
+  const ZnChunkPart* part = TextPart(kZnChunkTypeLine);
+  return variable == nullptr && url_ == nullptr && !HasNoObjectParts() && source != kZnChunkSourceOwner &&
+         source != kZnChunkSourceFunction && IsLineOnly() && part != nullptr &&
+         part->selector == kZnChunkSelectorExpression;
+}
+
+void ZnChunk::EvalObjectLine(ZnExecContext& context, ZnExecValue& r_value) {
+  r_value = ZnExecValueMakeNone();
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  if (!ResolveObject(context, true, &object, &part) || object == nullptr) {
+    ChunkFails(context, kZnExecErrorChunkNoObject);
+    return;
+  }
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  ZnStringRef delimiter = context.GetLineDelimiter();
+  const bool by_lines = objects != nullptr && objects->KeepsLines(object) && delimiter != nullptr &&
+                        ZnStringGetLength(delimiter) == 1 && ZnStringGetCharAtIndex(delimiter, 0) == '\n';
+  int32_t position = 0;
+  if (by_lines) {
+    if (!ZnExecContextEvalExprAsInteger(context, TextPart(kZnChunkTypeLine)->start, kZnExecErrorChunkRangeStart,
+                                        &position))
+      return;
+    if (position >= 1) {
+      ZnStringRef line_text = nullptr;
+      const auto line = static_cast<uint32_t>(position);
+      if (!objects->CopyLines(object, part, line, line, &line_text)) {
+        context.status = kZnExecStatusError;
+        return;
+      }
+      ZnExecValueSetValue(r_value, line_text);
+      return;
+    }
+  }
+  ZnStringRef text = nullptr;
+  if (!ZnChunkCopyObjectText(context, object, part, kZnExecErrorChunkElements, &text)) return;
+  ZnTextMark mark;
+  mark.Reset(text);
+  // A position counted from the end goes through the whole text, already
+  // evaluated.
+  const bool marked = by_lines ? ZnChunkMarkDelimitedRange(context, kZnChunkTypeLine, delimiter, position, position, mark)
+                               : MarkForEval(context, mark);
+  if (!marked) return;
+  if (ZnChunkCopySubstring(context, static_cast<ZnStringRef>(mark.text), mark.start, mark.end, &r_value.stringref))
+    r_value.type = kZnExecTypeStringRef;
 }
 
 // ---- Marking -----------------------------------------------------------------------

@@ -7,10 +7,13 @@
 #include "foundation/foundation.h"
 #include "script/chunk.h"
 #include "script/delete_statement.h"
+
+#include "script/object_interface.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
 #include "script/keyword_tables.h"
+#include "script/object_interface.h"
 #include "script/runtime_binding.h"
 #include "script/statement_factory.h"
 #include "script/variable.h"
@@ -212,6 +215,10 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
     DeleteVariableChunks(context);
     return;
   }
+  if (objects->DenotesText()) {
+    DeleteObjectTextChunks(context);
+    return;
+  }
   ZnObjectBase* object = nullptr;
   uint32_t part = 0;
   if (!objects->ResolveObject(context, true, &object, &part) || object == nullptr) {
@@ -221,6 +228,28 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
   // Deleting objects belongs to the object commands, which are not there
   // yet.
   ZnExecContextThrowNotAvailable(context, "delete", "an object");
+}
+
+void ZnDeleteStatement::DeleteObjectTextChunks(ZnExecContext& context) {
+  ZnObjectInterface* interface = ZnScriptGetObjectInterface();
+  for (ZnChunk* chunk = objects; chunk != nullptr; chunk = chunk->next) {
+    if (!chunk->DenotesText() || chunk->IsVariableWithText()) {
+      ZnExecContextThrow(context, kZnExecErrorDeleteMixedChunks, nullptr);
+      return;
+    }
+    ZnObjectTextMark mark;
+    if (!chunk->MarkObjectText(context, true, false, mark)) return;
+    if (interface == nullptr || !interface->TakesText(mark.object)) {
+      ZnExecContextThrowNotAvailable(context, "delete", "the text of an object");
+      return;
+    }
+    const uint32_t end = mark.mark.end > mark.mark.start ? mark.mark.end : mark.mark.start;
+    if (!interface->ReplaceText(mark.object, mark.part, mark.mark.start, end, kZnEmptyString)) {
+      ZnExecDropPendingError();
+      context.status = kZnExecStatusError;
+      return;
+    }
+  }
 }
 
 void ZnDeleteStatementRegister() { ZnStatementFactoryRegister(26, NewDelete); }
