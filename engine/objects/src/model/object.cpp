@@ -510,15 +510,3 @@ uint32_t ZnObject::GetVersionNeeded() const { return kZnObjectBaseVersion; }
 uint32_t ZnObject::GetTheme() const { return theme_class_; }
 
 uint32_t ZnObject::GetThemeControlType() const { return 0; }
-
-// ---- Running handlers ----------------------------------------------------------------
-
-ZnRunningHandlerGuard::ZnRunningHandlerGuard(ZnObject* object) {
-  object->RaiseRunningHandlers();
-  object_.Set(object);
-}
-
-ZnRunningHandlerGuard::~ZnRunningHandlerGuard() {
-  ZnObject* object = Get();
-  if (object != nullptr) object->LowerRunningHandlers();
-}

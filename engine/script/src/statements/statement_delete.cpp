@@ -199,7 +199,7 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
     } else {
       ZnExecContextThrowNotAvailable(context, "delete", method);
     }
-    ZnValueRelease(name);
+    ZnValueReleaseInline(name);
     return;
   }
   if (objects == nullptr) {
