@@ -3,10 +3,10 @@
 // - every line of a 2*10^5-line text, against foreach over split;
 // - "put x into item i of s" for a growing s, against setting element i
 //   of the split text and joining it again (both are linear in s per put);
-// - "word i of s" for i up to 2,000, against lindex. Reaching word i walks
-//   the i words before it, by design (the engine keeps no index of a
-//   text's words), while Tcl keeps the text's list form once parsed: this
-//   ratio shows that cost, it does not hide it.
+// - "word i of s" for i up to 2,000, against lindex;
+// - word, line and item i of a 1 MB text for every i, against lindex of
+//   the split text (the split is timed too). The engine remembers where
+//   the last chunk of a text began, so each loop is linear in the text.
 //
 // This program has its own main: arguments are ignored.
 #include "script_side_by_side.h"
@@ -60,7 +60,7 @@ const ZnBenchScriptLoop kLoops[] = {
      "  }\n"
      "  return [string length $s]\n"
      "}\n"},
-    {"word i of s, i to 2,000 (O(i) per access)", "wordAt",
+    {"word i of s, i to 2,000", "wordAt",
      "global gCheck, gWords\n"
      "on makeWords\n"
      "  put empty into gWords\n"
@@ -87,6 +87,93 @@ const ZnBenchScriptLoop kLoops[] = {
      "  return $n\n"
      "}\n",
      "makeWords"},
+    {"word i of a 1 MB text, every i", "wordsOfText",
+     "global gCheck, gText\n"
+     "on makeWordText\n"
+     "  put empty into gText\n"
+     "  repeat with i = 1 to 140000\n"
+     "    put \"w\" & i & space after gText\n"
+     "  end repeat\n"
+     "end makeWordText\n"
+     "on wordsOfText\n"
+     "  put 0 into n\n"
+     "  repeat with i = 1 to the number of words of gText\n"
+     "    add the number of chars of word i of gText to n\n"
+     "  end repeat\n"
+     "  put n into gCheck\n"
+     "end wordsOfText\n",
+     "proc makeWordText {} {\n"
+     "  global gText\n"
+     "  set gText \"\"\n"
+     "  for {set i 1} {$i <= 140000} {incr i} {append gText \"w$i \"}\n"
+     "}\n"
+     "proc wordsOfText {} {\n"
+     "  global gText\n"
+     "  set l [split $gText \" \"]\n"
+     "  set n 0\n"
+     "  set count [llength $l]\n"
+     "  for {set i 0} {$i < $count} {incr i} {incr n [string length [lindex $l $i]]}\n"
+     "  return $n\n"
+     "}\n",
+     "makeWordText"},
+    {"line i of a 1 MB text, every i", "linesOfText",
+     "global gCheck, gText\n"
+     "on makeLineText\n"
+     "  put empty into gText\n"
+     "  repeat with i = 1 to 60000\n"
+     "    put \"line number \" & i & lf after gText\n"
+     "  end repeat\n"
+     "end makeLineText\n"
+     "on linesOfText\n"
+     "  put 0 into n\n"
+     "  repeat with i = 1 to the number of lines of gText\n"
+     "    add the number of chars of line i of gText to n\n"
+     "  end repeat\n"
+     "  put n into gCheck\n"
+     "end linesOfText\n",
+     "proc makeLineText {} {\n"
+     "  global gText\n"
+     "  set gText \"\"\n"
+     "  for {set i 1} {$i <= 60000} {incr i} {append gText \"line number $i\\n\"}\n"
+     "}\n"
+     "proc linesOfText {} {\n"
+     "  global gText\n"
+     "  set l [split $gText \"\\n\"]\n"
+     "  set n 0\n"
+     "  set count [llength $l]\n"
+     "  for {set i 0} {$i < $count} {incr i} {incr n [string length [lindex $l $i]]}\n"
+     "  return $n\n"
+     "}\n",
+     "makeLineText"},
+    {"item i of a 1 MB text, every i", "itemsOfText",
+     "global gCheck, gText\n"
+     "on makeItemText\n"
+     "  put empty into gText\n"
+     "  repeat with i = 1 to 95000\n"
+     "    put \"item\" & i & comma after gText\n"
+     "  end repeat\n"
+     "end makeItemText\n"
+     "on itemsOfText\n"
+     "  put 0 into n\n"
+     "  repeat with i = 1 to the number of items of gText\n"
+     "    add the number of chars of item i of gText to n\n"
+     "  end repeat\n"
+     "  put n into gCheck\n"
+     "end itemsOfText\n",
+     "proc makeItemText {} {\n"
+     "  global gText\n"
+     "  set gText \"\"\n"
+     "  for {set i 1} {$i <= 95000} {incr i} {append gText \"item$i,\"}\n"
+     "}\n"
+     "proc itemsOfText {} {\n"
+     "  global gText\n"
+     "  set l [split $gText \",\"]\n"
+     "  set n 0\n"
+     "  set count [llength $l]\n"
+     "  for {set i 0} {$i < $count} {incr i} {incr n [string length [lindex $l $i]]}\n"
+     "  return $n\n"
+     "}\n",
+     "makeItemText"},
 };
 
 }  // namespace

@@ -1,20 +1,25 @@
-// bench-script-programs: small whole programs run by the engine and by Tcl
-// 8.6 side by side in one run. Each program is written twice, in
-// bench/programs/<stem>.kscript (handler "main") and <stem>.tcl (proc
-// "main", so that Tcl compiles it to bytecode); both print their answer,
-// and the answers are compared so that neither side can skip the work.
+// bench-script-programs: small whole programs run by the engine, by Tcl 8.6
+// and by Python 3 side by side in one run. Each program is written three
+// times, in bench/programs/<stem>.kscript (handler "main"), <stem>.tcl (proc
+// "main", so that Tcl compiles it to bytecode) and <stem>.py (function
+// "main", so that its variables are the function's fast locals); each
+// prints its answer, and the answers are compared so that no side can skip
+// the work.
 //
 // Every run is a process of its own, so that its peak memory belongs to
 // that program alone: the engine side is this program started again with
 // "--engine FILE" (the script run as run-handler runs it: the script of
 // the message-path fixture's button), the Tcl side tclsh with the program
-// sourced from its standard input. Each side times only its main handler
-// or proc (the engine's time includes parsing the script) and reports the
-// time and its peak resident set ("VmHWM" of /proc/self/status; the rusage
-// of a child would count the resident set of the parent it was spawned
-// from) on standard error. The two sides take turns, round after round, on
-// the one processor this program starts on, and the fastest run of each
-// counts. Nothing is asserted about the times.
+// sourced from its standard input, the Python side Debian's interpreter,
+// /usr/bin/python3 by its path (another python3 on PATH may be another
+// version), with the program run from its standard input. Each side times
+// only its main handler, proc or function (the engine's time includes
+// parsing the script) and reports the time and its peak resident set
+// ("VmHWM" of /proc/self/status; the rusage of a child would count the
+// resident set of the parent it was spawned from) on standard error. The
+// three sides take turns, round after round, on the one processor this
+// program starts on, and the fastest run of each counts. Nothing is
+// asserted about the times.
 //
 // Arguments: "--rounds=N" (5 by default), "--only=STEM"; others (such as
 // the ones scripts/run-benchmarks passes) are ignored.
@@ -166,6 +171,23 @@ Run RunEngine(const char* self, const char* stem) {
   return Spawn({self, "--engine", ProgramPath(stem, "kscript")}, "");
 }
 
+// Debian's Python 3, by its path.
+constexpr const char* kPython = "/usr/bin/python3";
+
+Run RunPython(const char* stem) {
+  std::string script = "import re, sys, time\n"
+                       "path = '" + ProgramPath(stem, "py") +
+                       "'\n"
+                       "exec(compile(open(path).read(), path, 'exec'))\n"
+                       "start = time.perf_counter_ns()\n"
+                       "main()\n"
+                       "sys.stdout.flush()\n"
+                       "elapsed = (time.perf_counter_ns() - start) // 1000\n"
+                       "peak = re.search(r'VmHWM:\\s*(\\d+)', open('/proc/self/status').read()).group(1)\n"
+                       "sys.stderr.write('" + std::string(kElapsedTag) + "%d\\n" + kPeakTag + "%s\\n' % (elapsed, peak))\n";
+  return Spawn({kPython, "-"}, script);
+}
+
 Run RunTcl(const char* stem) {
   std::string script = "source {" + ProgramPath(stem, "tcl") +
                        "}\n"
@@ -284,6 +306,15 @@ std::string Format(const char* format, double number) {
   return text;
 }
 
+// The ratio of two positive figures, or "-".
+std::string Ratio(double numerator, double denominator) {
+  return numerator > 0 && denominator > 0 ? Format("%.2f", numerator / denominator) : "-";
+}
+
+std::string Milliseconds(const Run& run) { return run.ok ? Format("%.1f", run.milliseconds) : "-"; }
+
+std::string Mebibytes(const Run& run) { return run.ok ? Format("%.1f", run.peak_kib / 1024.0) : "-"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -300,20 +331,25 @@ int main(int argc, char** argv) {
     if (only == nullptr || std::strcmp(only, stem) == 0) programs.push_back(stem);
   std::vector<Run> engine(programs.size());
   std::vector<Run> tcl(programs.size());
+  std::vector<Run> python(programs.size());
   for (int round = 0; round < rounds; ++round) {
     for (size_t i = 0; i < programs.size(); ++i) {
       KeepBest(RunEngine("/proc/self/exe", programs[i]), round, engine[i]);
       KeepBest(RunTcl(programs[i]), round, tcl[i]);
+      KeepBest(RunPython(programs[i]), round, python[i]);
     }
   }
 
-  std::printf("best of %d interleaved rounds, one processor; peak memory: the largest peak resident set of the rounds\n\n", rounds);
-  std::printf("%-72s %10s %10s %8s %10s %10s %8s  %s\n", "program", "engine ms", "tcl ms", "ratio", "engine MiB",
-              "tcl MiB", "ratio", "answer");
+  std::printf(
+      "best of %d interleaved rounds, one processor; peak memory: the largest peak resident set of the rounds\n\n",
+      rounds);
+  std::printf("%-64s %9s %9s %9s %6s %6s %9s %9s %9s %6s %6s  %s\n", "program", "engine ms", "tcl ms", "python ms",
+              "/tcl", "/py", "engine MiB", "tcl MiB", "py MiB", "/tcl", "/py", "answer");
   int status = 0;
   for (size_t i = 0; i < programs.size(); ++i) {
     const Run& e = engine[i];
     const Run& t = tcl[i];
+    const Run& p = python[i];
     std::string answer;
     if (!e.ok) {
       answer = "engine: " + e.problem;
@@ -321,20 +357,27 @@ int main(int argc, char** argv) {
     } else if (!t.ok) {
       answer = "tcl: " + t.problem;
       status = 1;
-    } else if (!SameAnswer(e.answer, t.answer)) {
-      answer = "DIFFERENT: " + Shown(e.answer) + " / " + Shown(t.answer);
+    } else if (!p.ok) {
+      answer = "python: " + p.problem;
+      status = 1;
+    } else if (!SameAnswer(e.answer, t.answer) || !SameAnswer(e.answer, p.answer)) {
+      answer = "DIFFERENT: " + Shown(e.answer) + " / " + Shown(t.answer) + " / " + Shown(p.answer);
       status = 1;
     } else {
       answer = Shown(e.answer);
     }
-    bool both = e.ok && t.ok && t.milliseconds > 0 && t.peak_kib > 0;
-    std::printf("%-72s %10s %10s %8s %10s %10s %8s  %s\n", ProgramTitle(programs[i]).c_str(),
-                e.ok ? Format("%.1f", e.milliseconds).c_str() : "-", t.ok ? Format("%.1f", t.milliseconds).c_str() : "-",
-                both ? Format("%.2f", e.milliseconds / t.milliseconds).c_str() : "-",
-                Format("%.1f", e.peak_kib / 1024.0).c_str(), Format("%.1f", t.peak_kib / 1024.0).c_str(),
-                both ? Format("%.2f", static_cast<double>(e.peak_kib) / static_cast<double>(t.peak_kib)).c_str() : "-",
-                answer.c_str());
+    std::string title = ProgramTitle(programs[i]);
+    if (title.size() > 64) title = title.substr(0, 61) + "...";
+    std::printf("%-64s %9s %9s %9s %6s %6s %9s %9s %9s %6s %6s  %s\n", title.c_str(), Milliseconds(e).c_str(),
+                Milliseconds(t).c_str(), Milliseconds(p).c_str(),
+                Ratio(e.ok && t.ok ? e.milliseconds : 0, t.milliseconds).c_str(),
+                Ratio(e.ok && p.ok ? e.milliseconds : 0, p.milliseconds).c_str(), Mebibytes(e).c_str(),
+                Mebibytes(t).c_str(), Mebibytes(p).c_str(),
+                Ratio(e.ok && t.ok ? e.peak_kib : 0, static_cast<double>(t.peak_kib)).c_str(),
+                Ratio(e.ok && p.ok ? e.peak_kib : 0, static_cast<double>(p.peak_kib)).c_str(), answer.c_str());
   }
   if (!tcl.empty() && !tcl[0].ok) std::fprintf(stderr, "bench-script-programs: tclsh (Debian package tcl8.6) did not run\n");
+  if (!python.empty() && !python[0].ok)
+    std::fprintf(stderr, "bench-script-programs: %s (Debian package python3) did not run\n", kPython);
   return status;
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/api.h"
 #include "foundation/value.h"
+#include "foundation/value_header.h"
 #include "foundation/unicode.h"
 #include "foundation/native_charset.h"
 #include "foundation/string.h"

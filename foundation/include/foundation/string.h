@@ -26,6 +26,11 @@ ZN_API bool ZnStringCantBeEqualToNative(ZnStringRef string, uint32_t option);
 ZN_API uint32_t ZnStringHash(ZnStringRef string, uint32_t option);
 ZN_API bool ZnStringSetNumericValue(ZnStringRef string, double number);
 ZN_API bool ZnStringGetNumericValue(ZnStringRef string, double* r_number);
+// Internal: a mark that says the text has not changed since it was set;
+// every edit of the string clears it. The engine's chunk cursors rest on
+// it to know that the offsets they remember in a text still hold.
+bool ZnStringHasUnchangedMark(ZnStringRef string);
+void ZnStringSetUnchangedMark(ZnStringRef string);
 
 // Pointers into the storage; valid until the string is edited or released.
 ZN_API const ZnChar* ZnStringGetCharPtr(ZnStringRef string);

@@ -495,6 +495,12 @@ bool ZnStringSetNumericValue(ZnStringRef string, double number) {
   return true;
 }
 
+bool ZnStringHasUnchangedMark(ZnStringRef string) {
+  return (ZnStringCellOf(string)->flags & kZnStringFlagUnchangedMark) != 0;
+}
+
+void ZnStringSetUnchangedMark(ZnStringRef string) { ZnStringCellOf(string)->flags |= kZnStringFlagUnchangedMark; }
+
 bool ZnStringGetNumericValue(ZnStringRef string, double* r_number) {
   ZnStringCell* cell = ZnStringResolved(string);
   if ((cell->flags & kZnStringFlagCachedNumber) == 0) return false;

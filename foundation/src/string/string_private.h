@@ -19,8 +19,10 @@ constexpr uint32_t kZnStringFlagCachedNumber = 0x40;
 constexpr uint32_t kZnStringFlagCanBeNative = 0x80;
 // Basic, trivial and can-be-native, which always change together downwards.
 constexpr uint32_t kZnStringPropertyBits = kZnStringFlagBasic | kZnStringFlagTrivial | kZnStringFlagCanBeNative;
+// The text has not changed since the mark was set (ZnStringSetUnchangedMark).
+constexpr uint32_t kZnStringFlagUnchangedMark = 0x400;
 // What every edit of the text invalidates.
-constexpr uint32_t kZnStringEditedBits = kZnStringFlagScanned | kZnStringFlagCachedNumber;
+constexpr uint32_t kZnStringEditedBits = kZnStringFlagScanned | kZnStringFlagCachedNumber | kZnStringFlagUnchangedMark;
 // Set on a string held by the literal registry (one reference each).
 constexpr uint32_t kZnStringFlagLiteral = 0x100;
 // The side buffer holds a lossy native form, not the same text.

@@ -7,6 +7,7 @@
 #include "foundation/error.h"
 #include "foundation/string.h"
 #include "foundation/typeinfo.h"
+#include "string/string_private.h"
 #include "uniquing_table.h"
 #include "value_private.h"
 
@@ -194,19 +195,9 @@ ZnTypeInfoRef ZnValueGetTypeInfo(ZnValueRef value) {
 
 uint32_t ZnValueGetRetainCount(ZnValueRef value) { return value->references; }
 
-ZnValueRef ZnValueRetain(ZnValueRef value) {
-  value->references += 1;
-  return value;
-}
+ZnValueRef ZnValueRetain(ZnValueRef value) { return ZnValueRetainInline(value); }
 
-void ZnValueRelease(ZnValueRef value) {
-  if (value == nullptr) return;
-  if (value->references > 1) {
-    value->references -= 1;
-    return;
-  }
-  ZnValueDestroy(value);
-}
+void ZnValueRelease(ZnValueRef value) { ZnValueReleaseInline(value); }
 
 uint32_t ZnValueHash(ZnValueRef value) {
   switch (ZnValueTypeCodeOf(value)) {
@@ -261,6 +252,13 @@ bool ZnValueCopyDescription(ZnValueRef value, ZnStringRef* r_description) {
 
 static bool ZnValueCopyWith(ZnValueRef value, bool release, ZnValueRef* r_copy) {
   uint32_t code = ZnValueTypeCodeOf(value);
+  // Null, booleans, numbers, names and immutable strings, the values that
+  // scripts copy all the time, are their own copies.
+  if (code <= kZnValueTypeCodeName ||
+      (code == kZnValueTypeCodeString && (ZnValueTypeFlags(value) & kZnStringFlagMutable) == 0)) {
+    *r_copy = release ? value : ZnValueRetain(value);
+    return true;
+  }
   if (code == kZnValueTypeCodeCustom) return ZnCustomCopy(value, release, r_copy);
   const ZnValueTypeOps* ops = s_type_ops[code];
   if (ops != nullptr && ops->copy != nullptr) return ops->copy(value, release, r_copy);

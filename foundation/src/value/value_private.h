@@ -6,12 +6,7 @@
 #include <cstdint>
 
 #include "foundation/value.h"
-
-struct ZnValue {
-  uint32_t references;
-  // Bits 28-31: type code; bit 27: interned; bits 0-26: owned by the type.
-  uint32_t flags;
-};
+#include "foundation/value_header.h"
 
 constexpr uint32_t kZnValueFlagInterned = 1u << 27;
 constexpr uint32_t kZnValueTypeCodeShift = 28;
@@ -26,8 +21,6 @@ constexpr size_t kZnMinimumCellSize = sizeof(ZnValue) + sizeof(void*);
 
 // Allocates a zero-filled cell of the type (count 1, flags = code << 28).
 bool ZnValueAllocateCell(uint32_t type_code, size_t size, ZnValueRef* r_cell);
-// Runs the type's finaliser and frees or recycles the cell.
-void ZnValueDestroy(ZnValueRef value);
 
 // What each value type gives the value core. A null slot takes the default
 // written beside it.

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "foundation/api.h"
+#include "foundation/string.h"
 
 class ZnObjectBase;
 class ZnParentScriptUse;
@@ -68,12 +69,20 @@ class ZnExecContext {
   // delimiters (",", tab, line end, line end: constants that outlive every
   // context, taken over as its own when it stores one) and sets the number format,
   // century cutoff, string options and status to their defaults.
-  ZnExecContext(ZnObjectBase* object, ZnHandlerList* handler_list, ZnHandler* handler);
+  // (Inline: a context is made for every handler call.)
+  ZnExecContext(ZnObjectBase* object_, ZnHandlerList* handler_list_, ZnHandler* handler_) {
+    SetDefaults();
+    object = object_;
+    handler_list = handler_list_;
+    handler = handler_;
+  }
   // The defaults without object, handler list or handler.
   ZnExecContext() : ZnExecContext(nullptr, nullptr, nullptr) {}
   // Releases the four delimiters (unless they are borrowed: the defaults,
   // and those of CopyFrom) and nothing else.
-  ~ZnExecContext();
+  ~ZnExecContext() {
+    if (!borrowed_delimiters_) ReleaseDelimiters();
+  }
 
   ZnExecContext(const ZnExecContext&) = delete;
   ZnExecContext& operator=(const ZnExecContext&) = delete;
@@ -144,7 +153,30 @@ class ZnExecContext {
   uint8_t flags;
 
  private:
-  void SetDefaults();
+  void SetDefaults() {
+    status = kZnExecDefaultStatus;
+    object = nullptr;
+    part = 0;
+    behavior = nullptr;
+    handler_list = nullptr;
+    handler = nullptr;
+    // The default delimiters are the foundation's constants, which outlive
+    // every context: they are borrowed (a context is made for every handler
+    // call), and a context takes references of its own once it stores one.
+    item_delimiter_ = kZnCommaString;
+    column_delimiter_ = kZnTabString;
+    line_delimiter_ = kZnLineEndString;
+    row_delimiter_ = kZnLineEndString;
+    number_format_width = kZnExecDefaultNumberFormatWidth;
+    number_format_trailing = kZnExecDefaultNumberFormatTrailing;
+    number_format_forced = kZnExecDefaultNumberFormatForced;
+    century_cutoff = kZnExecDefaultCenturyCutoff;
+    line = 0;
+    column = 0;
+    string_options = kZnExecDefaultStringOptions;
+    flags = 0;
+    borrowed_delimiters_ = true;
+  }
   void ReleaseDelimiters();
   void StoreDelimiter(ZnStringRef& slot, ZnStringRef delimiter);
   // True while the delimiters are not the context's own: the defaults, or

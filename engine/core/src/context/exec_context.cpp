@@ -4,43 +4,9 @@
 #include "foundation/string.h"
 #include "foundation/value.h"
 
-ZnExecContext::ZnExecContext(ZnObjectBase* object_, ZnHandlerList* handler_list_, ZnHandler* handler_) {
-  SetDefaults();
-  object = object_;
-  handler_list = handler_list_;
-  handler = handler_;
-}
-
-ZnExecContext::~ZnExecContext() { ReleaseDelimiters(); }
-
 void ZnExecContext::InitEmpty() {
   ReleaseDelimiters();
   SetDefaults();
-}
-
-void ZnExecContext::SetDefaults() {
-  status = kZnExecDefaultStatus;
-  object = nullptr;
-  part = 0;
-  behavior = nullptr;
-  handler_list = nullptr;
-  handler = nullptr;
-  // The default delimiters are the foundation's constants, which outlive
-  // every context: they are borrowed (a context is made for every handler
-  // call), and a context takes references of its own once it stores one.
-  item_delimiter_ = kZnCommaString;
-  column_delimiter_ = kZnTabString;
-  line_delimiter_ = kZnLineEndString;
-  row_delimiter_ = kZnLineEndString;
-  number_format_width = kZnExecDefaultNumberFormatWidth;
-  number_format_trailing = kZnExecDefaultNumberFormatTrailing;
-  number_format_forced = kZnExecDefaultNumberFormatForced;
-  century_cutoff = kZnExecDefaultCenturyCutoff;
-  line = 0;
-  column = 0;
-  string_options = kZnExecDefaultStringOptions;
-  flags = 0;
-  borrowed_delimiters_ = true;
 }
 
 void ZnExecContext::ReleaseDelimiters() {

@@ -742,8 +742,22 @@ class ZnObject : public ZnObjectBase {
   int32_t SendWithNumbers(ZnNameRef name, const int32_t* numbers, uint32_t count);
   // Parses on demand for a message: as ParseScript with report, without
   // force.
-  bool ParseForMessage() { return ParseScript(true, false); }
+  bool ParseForMessage() {
+    // Parsed already, the common case, needs nothing more.
+    if (handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && GetParent() != nullptr &&
+        ZnStringGetLength(script_) != 0)
+      return true;
+    return ParseScript(true, false);
+  }
   int32_t RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use);
+  // RunHandler when the holder is guarded already (its running handlers
+  // raised while this runs).
+  int32_t RunHandlerOnGuarded(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use);
+  // The recursion limit and the message watcher before a handler runs;
+  // false (the error added) when the limit is reached.
+  bool MayRunHandler(ZnHandler* handler);
+  // Runs the handler in a context of its own, the holder guarded.
+  int32_t RunInContext(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use);
   void DeleteHandlers();
   void ReleaseTextAttributes();
   // The property sets' parts of the common record (below 7000: the default
@@ -879,13 +893,22 @@ bool ZnObjectHasHandlerInChain(ZnObject* object, ZnNameRef name);
 // exists.
 class ZnRunningHandlerGuard {
  public:
-  explicit ZnRunningHandlerGuard(ZnObject* object);
-  ~ZnRunningHandlerGuard();
+  // (Inline: every message and call takes one.)
+  explicit ZnRunningHandlerGuard(ZnObject* object) : handle_(object->GetHandle()) {
+    object->RaiseRunningHandlers();
+    if (handle_ != nullptr) handle_->Retain();
+  }
+  ~ZnRunningHandlerGuard() {
+    if (handle_ == nullptr) return;
+    ZnObject* object = Get();
+    if (object != nullptr) object->LowerRunningHandlers();
+    handle_->Release();
+  }
   ZnRunningHandlerGuard(const ZnRunningHandlerGuard&) = delete;
   ZnRunningHandlerGuard& operator=(const ZnRunningHandlerGuard&) = delete;
   // The object while it exists.
-  ZnObject* Get() const { return ZnObject::From(object_.Get()); }
+  ZnObject* Get() const { return handle_ == nullptr ? nullptr : ZnObject::From(handle_->Get()); }
 
  private:
-  ZnObjectRef object_;
+  ZnObjectHandle* handle_;
 };

@@ -68,7 +68,8 @@ int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* para
   int32_t status = kZnExecStatusNotHandled;
   ZnHandler* handler = MessageHandler(handlers_, kind, name);
   if (handler != nullptr) {
-    status = RunOwnHandler(handler, parameters);
+    // This object is guarded already.
+    status = RunHandlerOnGuarded(this, handler, parameters, nullptr);
     if (status == kZnExecStatusError) return status;
   }
   // A handler may have deleted the object: its behaviors are not asked.
@@ -113,16 +114,32 @@ int32_t ZnObject::RunBehaviorHandler(ZnHandler* handler, ZnParameter* parameters
   return RunHandler(behavior != nullptr ? behavior : this, handler, parameters, use);
 }
 
-int32_t ZnObject::RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use) {
+bool ZnObject::MayRunHandler(ZnHandler* handler) {
   if (ZnExecRecursionLimitReached()) {
     Znexecerrors->AddAt(kZnExecErrorRecursion, 0, 0);
     Znerrorobject.Set(this);
-    return kZnExecStatusError;
+    return false;
   }
   if (Znmessagemessages) NotifyMessageWatcher(handler->Kind(), handler->Name(), true);
+  return true;
+}
+
+int32_t ZnObject::RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use) {
+  if (!MayRunHandler(handler)) return kZnExecStatusError;
+  ZnRunningHandlerGuard running(holder);
+  return RunInContext(holder, handler, parameters, use);
+}
+
+int32_t ZnObject::RunHandlerOnGuarded(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters,
+                                     ZnParentScriptUse* use) {
+  if (!MayRunHandler(handler)) return kZnExecStatusError;
+  return RunInContext(holder, handler, parameters, use);
+}
+
+int32_t ZnObject::RunInContext(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters,
+                               ZnParentScriptUse* use) {
   int32_t status;
   {
-    ZnRunningHandlerGuard running(holder);
     ZnExecContext context(this, handler->List(), handler);
     context.behavior = use;
     ZnObject* trace_stack = From(Zntracestack.Get());

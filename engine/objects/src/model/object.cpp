@@ -514,18 +514,6 @@ uint32_t ZnObject::GetTheme() const { return theme_class_; }
 
 uint32_t ZnObject::GetThemeControlType() const { return 0; }
 
-// ---- Running handlers ----------------------------------------------------------------
-
-ZnRunningHandlerGuard::ZnRunningHandlerGuard(ZnObject* object) {
-  object->RaiseRunningHandlers();
-  object_.Set(object);
-}
-
-ZnRunningHandlerGuard::~ZnRunningHandlerGuard() {
-  ZnObject* object = Get();
-  if (object != nullptr) object->LowerRunningHandlers();
-}
-
 void ZnObject::SetTooltip(ZnStringRef tooltip) {
   ZnValueRef old = tooltip_;
   tooltip_ = static_cast<ZnStringRef>(ZnValueRetain(tooltip != nullptr ? tooltip : kZnEmptyString));

@@ -8,6 +8,7 @@
 #include "engine/color.h"
 #include "engine/geometry.h"
 #include "foundation/api.h"
+#include "foundation/value_header.h"
 
 class ZnExecContext;
 

@@ -106,7 +106,9 @@ class ZnHandler {
   }
   // A parameter's binding: the variable and, for a by-reference parameter,
   // the caller's key path.
-  const ZnContainer* GetRunningParameter(uint16_t index) const;
+  const ZnContainer* GetRunningParameter(uint16_t index) const {
+    return index < running_parameter_count_ ? running_parameters_[index] : nullptr;
+  }
   uint16_t GetActualParameterCount() const { return actual_parameter_count_; }
   uint16_t GetRunningParameterCount() const { return running_parameter_count_; }
   // n = 0 the handler's name; beyond the bindings the empty string; else
@@ -136,7 +138,6 @@ class ZnHandler {
  private:
   struct LocalDeclaration;
   struct ParameterDeclaration;
-  struct Binding;
   class Frame;
 
   bool AddParameter(ZnNameRef name, uint8_t flags);
@@ -147,8 +148,9 @@ class ZnHandler {
   bool FindParameterName(ZnNameRef name, std::unordered_set<uintptr_t>& x_declared, bool* r_found);
   ZnParseStatus ParseBody(ZnScriptCursor& cursor);
   int32_t RunStatements(ZnExecContext& context);
-  void DestroyBindings(Frame& frame, Binding* bindings, uint16_t count);
-  void DestroyLocals(Frame& frame, ZnVariable** locals, uint16_t count);
+  // Binds the actual parameters into the frame; false (nothing left bound)
+  // when one cannot be.
+  bool BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots);
 
   ZnHandlerList* handler_list_ = nullptr;
   ZnStatement* statements_ = nullptr;
@@ -157,7 +159,9 @@ class ZnHandler {
   bool running_locals_in_frame_ = false;
   // The running invocation's frame, where its locals are made.
   Frame* running_frame_ = nullptr;
-  Binding* running_parameters_ = nullptr;
+  // One container per slot: a variable of this invocation, or the caller's
+  // container of a by-reference parameter.
+  ZnContainer* const* running_parameters_ = nullptr;
   LocalDeclaration* locals_ = nullptr;
   ParameterDeclaration* parameters_ = nullptr;
   ZnConstantTable constants_;

@@ -10,9 +10,8 @@
 #include "script/exec_value.h"
 #include "script/expression.h"
 #include "script/script_cursor.h"
+#include "script/variable.h"
 
-class ZnVariable;
-struct ZnContainer;
 
 // Parse errors of the parameter parsers.
 enum : uint16_t {
@@ -57,8 +56,21 @@ class ZnParameter {
   // The same, dropping the bound variable.
   bool SetValueAndUnbind(ZnValueRef new_value);
   bool SetTypedAndUnbind(const ZnExecValue& new_value);
+  // Takes the typed value over (the record is left cleared), dropping the
+  // bound variable and container.
+  void TakeTypedAndUnbind(ZnExecValue& x_value) {
+    DropContainer();
+    variable = nullptr;
+    ZnExecValueRelease(value);
+    value = x_value;
+    x_value = ZnExecValueMakeNone();
+  }
   // Takes ownership of the container (the old one is deleted).
   void BindContainer(ZnContainer* new_container);
+  // Binds the parameter to a whole variable: its container is held in the
+  // parameter itself, so that a call that passes a variable allocates
+  // nothing.
+  void BindWholeVariable(ZnVariable* whole, bool case_sensitive);
   // Deletes the container, drops the variable and releases the value.
   void Clear();
 
@@ -90,9 +102,15 @@ class ZnParameter {
   ZnParameter* next = nullptr;
   // Not owned.
   ZnVariable* variable = nullptr;
-  // Owned.
+  // Owned (or whole_variable_ itself).
   ZnContainer* container = nullptr;
   ZnExecValue value = ZnExecValueMakeNone();
+
+ private:
+  void DropContainer();
+
+  // The container of a whole variable (no keys).
+  ZnContainer whole_variable_;
 };
 
 // Execution error of a parameter evaluated on demand.

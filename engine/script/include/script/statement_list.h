@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/exec_context.h"
 #include "script/debugger.h"
 
 class ZnExecContext;
@@ -20,12 +21,23 @@ extern bool Znmessagepassed;
 // list). A failing statement adds the list's error code at the context's
 // position and ends the list with 0; a status of 2 or more ends it at once;
 // "exit to top" (Znexittotop) ends it with 1.
-int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint16_t error_code);
+inline int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint16_t error_code);
 
 // The same loop without a list error code: a failing statement ends the list
 // with 0 and only its own errors. With `debugger_code` non-zero a failure is
 // first offered to the debugger with that code, when the debugger is active.
 int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t debugger_code);
+
+// The failure of a list run by ZnStatementListExecute: the list's error
+// code at the context's position; 0.
+int32_t ZnStatementListFailed(ZnExecContext& context, uint16_t error_code);
+
+inline int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint16_t error_code) {
+  // Inside a try statement errors are never offered to the debugger.
+  int32_t status = ZnStatementListRun(first, context, Zntrydepth == 0 ? error_code : 0);
+  if (status != kZnExecStatusError) [[likely]] return status;
+  return ZnStatementListFailed(context, error_code);
+}
 
 // Whether the user pressed the interrupt key; asked at every handler call,
 // every repeat iteration and every "do". Headless there is no keyboard: the

@@ -25,7 +25,7 @@ struct ZnElementKey {
   ZnElementKey(const ZnElementKey&) = delete;
   ZnElementKey& operator=(const ZnElementKey&) = delete;
   ~ZnElementKey() {
-    if (ref != nullptr) ZnValueRelease(ref);
+    if (ref != nullptr) ZnValueReleaseInline(ref);
   }
 
   Kind kind = kIndex;
@@ -77,6 +77,19 @@ class ZnVariable {
   ZnValueRef GetValue();
   // A retained copy of GetValue.
   bool CopyValue(ZnValueRef* r_value);
+  // The same value as CopyValue gives, but a plain type stays plain (and the
+  // variable is left as it is): the copy a handler's parameter takes.
+  bool CopyValueKeepingPlain(ZnExecValue& r_value);
+  // The number that a typed read of the whole value converts to at once,
+  // when it is at hand: a plain double, a number, or a non-empty string that
+  // carries its number. False for anything else.
+  bool ReadyNumber(double* r_number) const {
+    if (value.type == kZnExecTypeDouble) {
+      *r_number = value.double_value;
+      return true;
+    }
+    return ZnExecValueTypeIsValueRef(value.type) && ReadyNumberOfValue(r_number);
+  }
   bool EvalValue(ZnExecContext& context, ZnValueRef* r_value);
   // The element on the path (the empty string when the value is not an
   // array or the element is missing); GetValue with no keys. Not retained.
@@ -99,11 +112,21 @@ class ZnVariable {
   // The same, but false (error pending) when the string cannot be made.
   bool SetCStringChecked(const char* text);
   // Type 11: kept as a plain double.
-  void SetNumber(double number);
+  void SetNumber(double number) {
+    ZnExecValueRelease(value);
+    value.double_value = number;
+    value.type = kZnExecTypeDouble;
+  }
   // Type 0.
   void Clear();
   // Stores a copy of the typed value unchanged (plain types stay plain).
   bool SetTyped(const ZnExecValue& new_value);
+  // Takes the typed value over (the record is left cleared).
+  void TakeTyped(ZnExecValue& x_value) {
+    ZnExecValueRelease(value);
+    value = x_value;
+    x_value = ZnExecValueMakeNone();
+  }
 
   // Makes the value a mutable array: an array becomes mutable in place, any
   // other value is discarded for an empty mutable array.
@@ -193,6 +216,7 @@ class ZnVariable {
  private:
   // The after-change step of an environment or message variable.
   void SynchronizeOutside(ZnExecContext& context);
+  bool ReadyNumberOfValue(double* r_number) const;
 };
 
 // Names a variable or one element of it. Owns its keys.

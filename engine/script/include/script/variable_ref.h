@@ -36,7 +36,7 @@ constexpr uint32_t kZnVariableRefMaxKeys = 255;
 
 class ZnOpConcatNode;
 
-class ZnVariableRef : public ZnExpression {
+class ZnVariableRef final : public ZnExpression {
  public:
   // Bound to the variable (no handler, no keys, index 0, no flags).
   explicit ZnVariableRef(ZnVariable* variable);
@@ -49,7 +49,9 @@ class ZnVariableRef : public ZnExpression {
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool EvalContainer(ZnExecContext& context, ZnContainer*& r_container) override;
-  ZnVariable* EvalVariable(ZnExecContext& context) override;
+  ZnVariable* EvalVariable(ZnExecContext& context) override {
+    return HasPlainTarget() ? ResolveVariable(context) : nullptr;
+  }
   // The real held by the whole variable (not an element, nor a parameter
   // bound to one).
   bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;

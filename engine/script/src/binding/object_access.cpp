@@ -40,7 +40,7 @@ ZnObjectBase* ZnScriptFindStackByName(ZnStringRef text) {
     return nullptr;
   }
   ZnObjectBase* found = g_access->FindStack(stack, ZnObjectKey{kZnChunkSelectorExpression, 0, name}, false);
-  ZnValueRelease(name);
+  ZnValueReleaseInline(name);
   return found;
 }
 

@@ -56,12 +56,12 @@ bool ZnExecParseEnum(ZnExecContext& context, const ZnExecEnumTypeInfo& type, ZnE
   for (uint32_t i = 0; i < type.count; ++i) {
     const ZnExecEnumEntry& entry = type.entries[i];
     if (!entry.output_only && ZnStringIsEqualToCString(text, entry.tag, kZnStringOptionCaseless)) {
-      ZnValueRelease(text);
+      ZnValueReleaseInline(text);
       *r_value = entry.value;
       return true;
     }
   }
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   ZnExecContextThrow(context, kZnExecErrorBadEnumTag, nullptr);
   return false;
 }
@@ -77,7 +77,7 @@ bool ZnExecFormatSet(ZnExecContext& context, const ZnExecSetTypeInfo& type, uint
     if ((mask & bit) == 0) continue;
     const char* tag = type.entries[i].tag;
     if (!ZnListAppendNativeChars(list, tag, static_cast<uint32_t>(std::strlen(tag)))) {
-      ZnValueRelease(list);
+      ZnValueReleaseInline(list);
       context.status = kZnExecStatusError;
       return false;
     }
@@ -97,7 +97,7 @@ bool ZnExecParseSet(ZnExecContext& context, const ZnExecSetTypeInfo& type, ZnExe
   ZnRange* pieces = nullptr;
   uint32_t count = 0;
   if (!ZnStringBreakIntoChunks(text, ',', kZnStringOptionExact, &pieces, &count)) {
-    ZnValueRelease(text);
+    ZnValueReleaseInline(text);
     context.status = kZnExecStatusError;
     return false;
   }
@@ -115,10 +115,10 @@ bool ZnExecParseSet(ZnExecContext& context, const ZnExecSetTypeInfo& type, ZnExe
         break;
       }
     }
-    ZnValueRelease(piece);
+    ZnValueReleaseInline(piece);
   }
   ZnMemoryDeallocate(pieces);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   if (failed) {
     context.status = kZnExecStatusError;
     return false;
@@ -145,7 +145,7 @@ bool ZnExecParseCustom(ZnExecContext& context, const ZnExecCustomTypeInfo& type,
   ZnStringRef text = nullptr;
   if (!TakeString(context, x_value, &text)) return false;
   bool parsed = type.parse(context, text, r_record);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   if (!parsed) {
     context.status = kZnExecStatusError;
     return false;

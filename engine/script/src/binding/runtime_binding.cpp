@@ -133,5 +133,5 @@ void ZnExecContextThrowNotAvailable(ZnExecContext& context, const char* word, co
     text = nullptr;
   }
   ZnExecContextThrow(context, kZnExecErrorNotAvailable, text);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
 }

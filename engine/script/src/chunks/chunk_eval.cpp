@@ -28,7 +28,7 @@ bool BorrowVariableText(ZnExecContext& context, ZnExpression* expression, ZnValu
   if (target == nullptr ||
       (target->value.type != kZnExecTypeStringRef && target->value.type != kZnExecTypeDataRef))
     return false;
-  *r_text = ZnValueRetain(target->value.valueref);
+  *r_text = ZnValueRetainInline(target->value.valueref);
   return true;
 }
 
@@ -72,9 +72,9 @@ bool ZnChunk::EvalSource(ZnExecContext& context, ZnExecValue& r_value) {
       if (!ZnExecContextEvalExprAsString(context, url_->start, kZnExecErrorChunkVariableSource, &url)) return false;
       ZnValueRef content = nullptr;
       s_url_fetch(context, url, &content);
-      ZnValueRelease(url);
+      ZnValueReleaseInline(url);
       if (context.IsFailedStatus()) {
-        ZnValueRelease(content);
+        ZnValueReleaseInline(content);
         return false;
       }
       ZnExecValueSetValue(r_value, content);
@@ -299,7 +299,7 @@ bool ZnChunk::Count(ZnExecContext& context, uint32_t type, uint32_t layer, uint3
     ZnValueRef held = nullptr;
     if (ZnExecValueToValueRef(context, value, &held)) {
       if (ZnValueGetTypeCode(held) == kZnValueTypeCodeArray) *r_count = ZnArrayGetCount(static_cast<ZnArrayRef>(held));
-      ZnValueRelease(held);
+      ZnValueReleaseInline(held);
       return true;
     }
     return ChunkFails(context, kZnExecErrorChunkCount);
@@ -311,6 +311,6 @@ bool ZnChunk::Count(ZnExecContext& context, uint32_t type, uint32_t layer, uint3
     *r_count = ZnDataGetLength(static_cast<ZnDataRef>(text));
   else
     counted = ZnChunkCountInString(context, type, static_cast<ZnStringRef>(text), r_count);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return counted || ChunkFails(context, kZnExecErrorChunkCount);
 }

@@ -62,7 +62,7 @@ bool ReplaceInPadded(ZnExecContext& context, ZnTextMark& x_mark, ZnRange range, 
     if (!done) changed = data;
     done = done && ZnDataReplace(changed, range.start, range.count, value.dataref);
     if (!done) {
-      ZnValueRelease(changed);
+      ZnValueReleaseInline(changed);
       return false;
     }
     *r_text = changed;
@@ -79,9 +79,9 @@ bool ReplaceInPadded(ZnExecContext& context, ZnTextMark& x_mark, ZnRange range, 
   if (!done) changed = text;
   ZnStringRef replacement = nullptr;
   done = done && TypedAsString(context, value, &replacement) && ZnStringReplace(changed, range, replacement);
-  if (replacement != nullptr) ZnValueRelease(replacement);
+  if (replacement != nullptr) ZnValueReleaseInline(replacement);
   if (!done) {
-    ZnValueRelease(changed);
+    ZnValueReleaseInline(changed);
     return false;
   }
   *r_text = changed;
@@ -115,7 +115,7 @@ bool PutTypedIntoMarkedVariable(ZnExecContext& context, const ZnExecValue& value
     ZnValueRef text = nullptr;
     if (!ReplaceInPadded(context, mark, range, value, &text)) return Refused(context);
     bool stored = x_mark.variable->SetValue(context, text, kZnVariableSetInto);
-    ZnValueRelease(text);
+    ZnValueReleaseInline(text);
     return stored || Refused(context);
   }
   ZnContainer* container = nullptr;
@@ -130,7 +130,7 @@ bool PutTypedIntoMarkedVariable(ZnExecContext& context, const ZnExecValue& value
     done = TypedAsString(context, value, &text) &&
            target->ReplaceStringRange(context, text, range.start, range.count, container->keys,
                                       container->key_count);
-    if (text != nullptr) ZnValueRelease(text);
+    if (text != nullptr) ZnValueReleaseInline(text);
   }
   ZnContainer::Delete(container);
   return done || Refused(context);
@@ -186,11 +186,11 @@ bool PutTypedIntoObject(ZnExecContext& context, const ZnExecValue& value, uint32
     ZnValueRef padded = nullptr;
     done = ReplaceInPadded(context, x_mark.mark, range, typed, &padded) &&
            objects->ReplaceText(x_mark.object, x_mark.part, 0, kWholeObjectEnd, static_cast<ZnStringRef>(padded));
-    if (padded != nullptr) ZnValueRelease(padded);
+    if (padded != nullptr) ZnValueReleaseInline(padded);
     ZnExecValueRelease(typed);
   } else {
     done = objects->ReplaceText(x_mark.object, x_mark.part, range.start, range.start + range.count, text);
-    ZnValueRelease(text);
+    ZnValueReleaseInline(text);
   }
   return done || Refused(context);
 }
@@ -249,7 +249,7 @@ bool ZnChunk::PutTyped(ZnExecContext& context, uint32_t preposition, const ZnExe
 
 bool ZnChunk::Put(ZnExecContext& context, uint32_t preposition, ZnValueRef value, bool unicode) {
   ZnExecValue typed = ZnExecValueMakeNone();
-  ZnExecValueSetValue(typed, ZnValueRetain(value != nullptr ? value : kZnEmptyString));
+  ZnExecValueSetValue(typed, ZnValueRetainInline(value != nullptr ? value : kZnEmptyString));
   bool put = PutTyped(context, preposition, typed, unicode);
   ZnExecValueRelease(typed);
   return put;

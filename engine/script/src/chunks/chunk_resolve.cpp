@@ -54,7 +54,7 @@ bool IsOrdinal(uint32_t selector) { return selector >= kZnChunkOrdinalRecent && 
 class PartKey {
  public:
   ~PartKey() {
-    if (key_.name != nullptr) ZnValueRelease(key_.name);
+    if (key_.name != nullptr) ZnValueReleaseInline(key_.name);
   }
   bool Evaluate(ZnExecContext& context, const ZnChunkPart& part, uint16_t error) {
     key_ = {part.selector, 0, nullptr};
@@ -140,12 +140,12 @@ bool ZnChunk::ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object
   if (named == nullptr) {
     context.status = kZnExecStatusError;
     ZnExecContextThrow(context, kZnExecErrorChunkOwner, text);
-    ZnValueRelease(text);
+    ZnValueReleaseInline(text);
     return false;
   }
   TakeTextParts(*named);
   delete named;
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return true;
 }
 
@@ -155,7 +155,7 @@ bool ZnChunk::ResolveUrlStack(ZnExecContext& context, ZnObjectAccess& access, Zn
   ZnStringRef text = nullptr;
   if (!ZnExecContextEvalExprAsString(context, url_->start, kErrorStack, &text)) return false;
   const bool found = ResolveStackByValue(context, access, text, r_object);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return found;
 }
 

@@ -57,7 +57,7 @@ ZnTextChunkIterator* NewTokenIterator(ZnExecContext& context, ZnStringRef text, 
   ZnStringRef walked = nullptr;
   uint32_t length = ZnStringGetLength(text);
   if (sub_range == nullptr) {
-    walked = static_cast<ZnStringRef>(ZnValueRetain(text));
+    walked = static_cast<ZnStringRef>(ZnValueRetainInline(text));
   } else {
     uint32_t start = sub_range->start < length ? sub_range->start : length;
     uint64_t end = static_cast<uint64_t>(sub_range->start) + sub_range->count;
@@ -66,7 +66,7 @@ ZnTextChunkIterator* NewTokenIterator(ZnExecContext& context, ZnStringRef text, 
   }
   ZnTextChunkIterator* iterator =
       new (std::nothrow) ZnTokenChunkIterator(text, sub_range, context.string_options, walked);
-  ZnValueRelease(walked);
+  ZnValueReleaseInline(walked);
   if (iterator == nullptr) ZnErrorThrowOutOfMemory();
   return iterator;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "chunks/chunk_cursor.h"
 #include "engine/exec_context.h"
 #include "engine/random_math.h"
 #include "foundation/foundation.h"
@@ -47,7 +48,7 @@ bool IsBlank(ZnStringRef text, uint32_t index) { return ZnUnicodeIsWhitespace(Zn
 // itself when the region covers it (a new reference either way).
 bool RegionText(ZnStringRef text, uint32_t start, uint32_t end, ZnStringRef* r_region) {
   if (start == 0 && end == ZnStringGetLength(text)) {
-    *r_region = static_cast<ZnStringRef>(ZnValueRetain(text));
+    *r_region = static_cast<ZnStringRef>(ZnValueRetainInline(text));
     return true;
   }
   return ZnStringCopySubstring(text, start, end - start, r_region);
@@ -74,12 +75,33 @@ void CountMissing(ZnStringRef text, uint32_t p, uint32_t e, ZnStringRef delimite
   *r_missing = found < skip ? skip - found : 0;
 }
 
+// The region of take chunks after skip delimiters in [p, e), as
+// ZnStringForwardDelimitedRegion finds it. The delimiters are found one
+// after the other without overlaps, so the walk may go on from the start of
+// a chunk before the wanted one that the text's cursor remembers: reading
+// chunk i + 1 after chunk i looks at chunk i alone.
+void ForwardDelimitedRegion(ZnStringRef text, uint32_t type, uint32_t p, uint32_t e, ZnStringRef delimiter,
+                            uint32_t option, uint32_t skip, uint32_t take, ZnRange* r_region) {
+  if (skip == 0 || take == 0 || delimiter == nullptr || ZnStringGetLength(delimiter) == 0) {
+    ZnStringForwardDelimitedRegion(text, ZnRange{p, e - p}, delimiter, skip, take, option, r_region);
+    return;
+  }
+  const ZnChunkCursorKey key{text, type, delimiter, option, p, e};
+  uint32_t skipped = 0;
+  uint32_t from = p;
+  ZnChunkCursorFind(key, skip, &skipped, &from);
+  ZnStringForwardDelimitedRegion(text, ZnRange{from, e - from}, delimiter, skip - skipped, take, option, r_region);
+  // The wanted chunk starts where the region found does (at e when there
+  // are fewer chunks, which is not remembered).
+  if (r_region->start < e) ZnChunkCursorRemember(key, skip, r_region->start);
+}
+
 // The region of count chunks after skip delimiters, found in one pass over
 // the text.
-void FindDelimitedRegion(ZnStringRef text, uint32_t p, uint32_t e, ZnStringRef delimiter, uint32_t option,
-                         uint32_t skip, uint32_t count, Found& r) {
+void FindDelimitedRegion(ZnStringRef text, uint32_t type, uint32_t p, uint32_t e, ZnStringRef delimiter,
+                         uint32_t option, uint32_t skip, uint32_t count, Found& r) {
   ZnRange region{e, 0};
-  ZnStringForwardDelimitedRegion(text, ZnRange{p, e - p}, delimiter, skip, count, option, &region);
+  ForwardDelimitedRegion(text, type, p, e, delimiter, option, skip, count, &region);
   r.first = region.start;
   r.last = region.start + region.count;
   if (skip > 0 && r.first >= e) {
@@ -106,9 +128,9 @@ void TakeDelimiter(ZnStringRef text, uint32_t region_start, uint32_t e, ZnString
 }
 
 // Lines and items: chunks between occurrences of the delimiter.
-void FindDelimited(const ZnExecContext& context, ZnStringRef text, uint32_t region_start, uint32_t e,
+void FindDelimited(const ZnExecContext& context, ZnStringRef text, uint32_t type, uint32_t region_start, uint32_t e,
                    ZnStringRef delimiter, uint32_t skip, uint32_t count, bool include, Found& r) {
-  FindDelimitedRegion(text, region_start, e, delimiter, context.string_options, skip, count, r);
+  FindDelimitedRegion(text, type, region_start, e, delimiter, context.string_options, skip, count, r);
   if (include) TakeDelimiter(text, region_start, e, delimiter, context.string_options, r);
 }
 
@@ -116,7 +138,8 @@ void FindDelimited(const ZnExecContext& context, ZnStringRef text, uint32_t regi
 // the nearer of a line feed and a paragraph separator.
 void FindParagraphs(ZnStringRef text, uint32_t region_start, uint32_t e, uint32_t skip, uint32_t count,
                     bool include, Found& r) {
-  FindDelimitedRegion(text, region_start, e, kZnLineEndString, kZnStringOptionExact, skip, 1, r);
+  FindDelimitedRegion(text, kZnChunkTypeParagraph, region_start, e, kZnLineEndString, kZnStringOptionExact, skip, 1,
+                      r);
   const uint32_t p = r.first;
   r.last = e;
   // The next of each delimiter at or after the position, e when none; each
@@ -159,7 +182,7 @@ bool FindMapped(ZnStringRef text, uint32_t region_start, uint32_t e, uint32_t ty
   bool made = type == kZnChunkTypeSentence
                   ? ZnStringMapSentenceIndices(region, kZnDefaultLocale, ZnRange{skip, count}, &mapped)
                   : ZnStringMapTrueWordIndices(region, kZnDefaultLocale, ZnRange{skip, count}, &mapped);
-  ZnValueRelease(region);
+  ZnValueReleaseInline(region);
   if (!made) {
     // A locale without that iterator has no such chunks.
     if (ZnErrorIsPending()) return false;
@@ -171,20 +194,28 @@ bool FindMapped(ZnStringRef text, uint32_t region_start, uint32_t e, uint32_t ty
 }
 
 // Words: runs of non-blanks, or double-quoted strings, walked by the
-// foundation's word iterator.
+// foundation's word iterator. A walk that starts where a word starts finds
+// the same words from there on, so it may start at a word before the wanted
+// one that the text's cursor remembers.
 bool FindWords(ZnExecContext& context, ZnStringRef text, uint32_t region_start, uint32_t e, uint32_t skip,
                uint32_t count, bool include, Found& r) {
+  const ZnChunkCursorKey key{text, kZnChunkTypeWord, context.GetLineDelimiter(), context.string_options, region_start,
+                             e};
+  uint32_t skipped = 0;
+  uint32_t from = region_start;
+  if (skip > 0) ZnChunkCursorFind(key, skip, &skipped, &from);
   ZnTextChunkIterator* words =
-      ZnTextChunkIteratorCreateForRange(context, text, ZnRange{region_start, e - region_start}, kZnChunkTypeWord);
+      ZnTextChunkIteratorCreateForRange(context, text, ZnRange{from, e - from}, kZnChunkTypeWord);
   if (words == nullptr) return false;
   r.first = e;
   r.last = e;
   bool reached = true;
-  for (uint32_t i = 0; reached && i < skip; ++i) reached = words->Next();
+  for (uint32_t i = skipped; reached && i < skip; ++i) reached = words->Next();
   if (reached && words->Next()) {
     ZnRange word = words->GetRange();
     r.first = word.start;
     r.last = count == 0 ? word.start : word.start + word.count;
+    if (skip > 0) ZnChunkCursorRemember(key, skip, word.start);
     for (uint32_t k = 1; k < count && words->Next(); ++k) r.last = words->GetRange().start + words->GetRange().count;
   }
   delete words;
@@ -220,7 +251,7 @@ bool FindTokens(ZnStringRef text, uint32_t region_start, uint32_t e, uint32_t sk
     }
     --Znerrorsuppression;
   }
-  ZnValueRelease(region);
+  ZnValueReleaseInline(region);
   ZnExecDropPendingError();
   return true;
 }
@@ -241,7 +272,7 @@ bool FindUnits(ZnStringRef text, uint32_t region_start, uint32_t e, uint32_t typ
   bool made = ZnStringMapIndices(
       region, type == kZnChunkTypeChar ? kZnStringIndexKindGrapheme : kZnStringIndexKindCodepoint,
       ZnRange{skip, count}, &mapped);
-  ZnValueRelease(region);
+  ZnValueReleaseInline(region);
   if (!made) return false;
   r.first = region_start + mapped.start;
   r.last = r.first + mapped.count;
@@ -290,7 +321,7 @@ bool MarkTextAsData(ZnExecContext& context, ZnTextMark& x_mark) {
   if (IsData(x_mark.text)) return true;
   ZnDataRef data = nullptr;
   if (!ZnExecConvertToData(context, x_mark.text, &data)) return Failed(context);
-  ZnValueRelease(x_mark.text);
+  ZnValueReleaseInline(x_mark.text);
   x_mark.text = data;
   return true;
 }
@@ -305,10 +336,10 @@ void MarkBytes(ZnTextMark& x_mark, const ZnRange& region, uint32_t skip, uint32_
 
 // ---- Marks ---------------------------------------------------------------------------
 
-ZnTextMark::~ZnTextMark() { ZnValueRelease(text); }
+ZnTextMark::~ZnTextMark() { ZnValueReleaseInline(text); }
 
 void ZnTextMark::Reset(ZnValueRef new_text) {
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   text = new_text;
   start = 0;
   end = LengthOf(new_text);
@@ -424,7 +455,7 @@ bool ZnChunkFindRange(ZnExecContext& context, ZnStringRef text, uint32_t region_
   switch (type) {
     case kZnChunkTypeLine:
     case kZnChunkTypeItem:
-      FindDelimited(context, text, p, e, DelimiterOf(context, type), skip, count, take_delimiter, r);
+      FindDelimited(context, text, type, p, e, DelimiterOf(context, type), skip, count, take_delimiter, r);
       break;
     case kZnChunkTypeParagraph:
       FindParagraphs(text, p, e, skip, count, take_delimiter, r);
@@ -506,9 +537,14 @@ bool ZnChunkMarkDelimitedRange(ZnExecContext& context, uint32_t type, ZnStringRe
   if (first == 0) first = 1;
   uint32_t skip = static_cast<uint32_t>(first) - 1;
   uint32_t take = static_cast<uint32_t>(static_cast<int64_t>(last) - first + 1);
+  ZnStringRef text = static_cast<ZnStringRef>(x_mark.text);
+  ZnRange region = RegionOf(x_mark);
+  // The region clamped to the text, as the foundation's search clamps it.
+  const uint32_t length = ZnStringGetLength(text);
+  const uint32_t p = region.start < length ? region.start : length;
+  const uint32_t e = Clamp(static_cast<uint64_t>(p) + region.count, length);
   ZnRange found{0, 0};
-  ZnStringForwardDelimitedRegion(static_cast<ZnStringRef>(x_mark.text), RegionOf(x_mark), delimiter, skip, take,
-                                 context.string_options, &found);
+  ForwardDelimitedRegion(text, type, p, e, delimiter, context.string_options, skip, take, &found);
   x_mark.start = found.start;
   x_mark.end = found.start + found.count;
   return true;
@@ -596,7 +632,7 @@ bool ZnChunkCountInString(ZnExecContext& context, uint32_t type, ZnStringRef tex
 bool ZnChunkCopySubstring(ZnExecContext& context, ZnStringRef text, uint32_t start, uint32_t end,
                           ZnStringRef* r_string) {
   if (end <= start) {
-    *r_string = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+    *r_string = static_cast<ZnStringRef>(ZnValueRetainInline(kZnEmptyString));
     return true;
   }
   if (!ZnStringCopySubstring(text, start, end - start, r_string)) return Failed(context);
@@ -605,7 +641,7 @@ bool ZnChunkCopySubstring(ZnExecContext& context, ZnStringRef text, uint32_t sta
 
 bool ZnChunkCopyDataRange(ZnExecContext& context, ZnDataRef data, uint32_t start, uint32_t end, ZnDataRef* r_data) {
   if (end <= start) {
-    *r_data = static_cast<ZnDataRef>(ZnValueRetain(kZnEmptyData));
+    *r_data = static_cast<ZnDataRef>(ZnValueRetainInline(kZnEmptyData));
     return true;
   }
   if (!ZnDataCopyRange(data, start, end - start, r_data)) return Failed(context);

@@ -22,7 +22,7 @@ struct Extent {
 // are added first).
 bool MarkChunk(ZnExecContext& context, uint32_t type, const Extent& extent, ZnStringRef text, bool pad,
                ZnTextMark& r_mark) {
-  r_mark.Reset(ZnValueRetain(text));
+  r_mark.Reset(ZnValueRetainInline(text));
   ZnRange region{0, r_mark.end};
   uint32_t skip = 0;
   uint32_t count = 0;
@@ -78,12 +78,12 @@ bool PutIntoChunk(ZnExecContext& context, uint32_t type, const Extent& extent, u
   if (!done) changed = marked;
   done = done && ZnStringReplace(changed, range, value);
   if (!done) {
-    ZnValueRelease(changed);
+    ZnValueReleaseInline(changed);
     ZnExecDropPendingError();
     context.status = kZnExecStatusError;
     return false;
   }
-  ZnValueRelease(*x_text);
+  ZnValueReleaseInline(*x_text);
   *x_text = changed;
   return true;
 }

@@ -110,7 +110,7 @@ bool SetLoopNumber(ZnExecContext& context, ZnVariableRef* reference, double numb
     return false;
   }
   bool stored = reference->SetValue(context, value);
-  ZnValueRelease(value);
+  ZnValueReleaseInline(value);
   return stored;
 }
 
@@ -139,7 +139,7 @@ class EachWalk {
 class ByteWalk : public EachWalk {
  public:
   explicit ByteWalk(ZnDataRef data) : data_(data) {}
-  ~ByteWalk() override { ZnValueRelease(data_); }
+  ~ByteWalk() override { ZnValueReleaseInline(data_); }
   bool Next(ZnValueRef* r_chunk, bool* r_last, bool* r_failed) override {
     uint32_t length = ZnDataGetLength(data_);
     if (index_ >= length) return false;
@@ -171,7 +171,7 @@ class ArrayWalk : public EachWalk {
     next_index_ = lowest;
     last_index_ = int64_t{lowest} + ZnArrayGetCount(array) - 1;
   }
-  ~ArrayWalk() override { ZnValueRelease(array_); }
+  ~ArrayWalk() override { ZnValueReleaseInline(array_); }
   bool Next(ZnValueRef* r_chunk, bool* r_last, bool*) override {
     *r_last = false;
     if (by_index_) {
@@ -179,13 +179,13 @@ class ArrayWalk : public EachWalk {
       ZnValueRef value = nullptr;
       if (!ZnArrayFetchValueAtIndex(array_, static_cast<int32_t>(next_index_), &value)) return false;
       ++next_index_;
-      *r_chunk = ZnValueRetain(value);
+      *r_chunk = ZnValueRetainInline(value);
       return true;
     }
     ZnNameRef key = nullptr;
     ZnValueRef value = nullptr;
     if (!ZnArrayIterate(array_, &position_, &key, &value)) return false;
-    *r_chunk = keys_ ? ZnValueRetain(key) : ZnValueRetain(value);
+    *r_chunk = keys_ ? ZnValueRetainInline(key) : ZnValueRetainInline(value);
     return true;
   }
 
@@ -527,15 +527,15 @@ int32_t ZnRepeatStatement::ExecForEach(ZnExecContext& context) {
     case kZnRepeatEachByte: {
       ZnDataRef data = nullptr;
       if (ZnExecConvertToData(context, container, &data)) walk = new (std::nothrow) ByteWalk(data);
-      if (walk == nullptr) ZnValueRelease(data);
+      if (walk == nullptr) ZnValueReleaseInline(data);
       break;
     }
     case kZnRepeatEachElement:
     case kZnRepeatEachKey: {
       ZnArrayRef array = nullptr;
-      if (ZnValueGetTypeCode(container) == kZnValueTypeCodeArray) array = ZnValueRetain(container);
+      if (ZnValueGetTypeCode(container) == kZnValueTypeCodeArray) array = ZnValueRetainInline(container);
       if (array != nullptr) walk = new (std::nothrow) ArrayWalk(array, each == kZnRepeatEachKey);
-      if (walk == nullptr) ZnValueRelease(array);
+      if (walk == nullptr) ZnValueReleaseInline(array);
       break;
     }
     default: {
@@ -545,11 +545,11 @@ int32_t ZnRepeatStatement::ExecForEach(ZnExecContext& context) {
         if (iterator != nullptr) walk = new (std::nothrow) TextWalk(iterator);
         if (walk == nullptr) delete iterator;
       }
-      ZnValueRelease(text);
+      ZnValueReleaseInline(text);
       break;
     }
   }
-  ZnValueRelease(container);
+  ZnValueReleaseInline(container);
   ZnExecDropPendingError();
   context.status = kZnExecStatusNormal;
   if (walk == nullptr) return kZnExecStatusNormal;
@@ -574,7 +574,7 @@ int32_t ZnRepeatStatement::ExecForEach(ZnExecContext& context) {
     context.line = line;
     context.column = column;
     if (!variable->SetValue(context, chunk)) {
-      ZnValueRelease(chunk);
+      ZnValueReleaseInline(chunk);
       status = kZnExecStatusError;
       break;
     }
@@ -585,7 +585,7 @@ int32_t ZnRepeatStatement::ExecForEach(ZnExecContext& context) {
       variable->SetValue(context, chunk);
       context.status = kZnExecStatusNormal;
     }
-    ZnValueRelease(chunk);
+    ZnValueReleaseInline(chunk);
     if (!go_on) break;
     if (last) {
       status = kZnExecStatusNormal;

@@ -136,7 +136,7 @@ void ZnSwitchStatement::Exec(ZnExecContext& context) {
       return;
     }
   } else {
-    wanted = ZnValueRetain(ZnNameGetString(kZnTrueName));
+    wanted = ZnValueRetainInline(ZnNameGetString(kZnTrueName));
   }
   uint16_t index = default_index;
   for (uint16_t i = 0; i < case_count; ++i) {
@@ -144,18 +144,18 @@ void ZnSwitchStatement::Exec(ZnExecContext& context) {
     context.line = line;
     context.column = column;
     if (!ZnExecContextEvalExprAsString(context, cases[i], kZnExecErrorCaseValue, &candidate)) {
-      ZnValueRelease(wanted);
+      ZnValueReleaseInline(wanted);
       context.status = kZnExecStatusError;
       return;
     }
     bool equal = ZnStringIsEqualTo(candidate, wanted, context.string_options);
-    ZnValueRelease(candidate);
+    ZnValueReleaseInline(candidate);
     if (equal) {
       index = case_indexes[i];
       break;
     }
   }
-  ZnValueRelease(wanted);
+  ZnValueReleaseInline(wanted);
   if (index == kNoDefault) {
     context.status = kZnExecStatusNormal;
     return;

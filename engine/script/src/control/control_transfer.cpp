@@ -63,7 +63,7 @@ void ZnThrowStatement::Exec(ZnExecContext& context) {
     return;
   }
   ZnExecContextThrowUserError(context, text);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   context.status = kZnExecStatusError;
 }
 

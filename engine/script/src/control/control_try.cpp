@@ -143,7 +143,7 @@ void ZnTryStatement::Exec(ZnExecContext& context) {
         context.line = line;
         context.column = column;
         catch_variable->SetValue(context, text);
-        ZnValueRelease(text);
+        ZnValueReleaseInline(text);
       } else {
         ZnExecDropPendingError();
       }
@@ -172,11 +172,11 @@ void ZnTryStatement::Exec(ZnExecContext& context) {
           if (!context.IsFailedStatus() && ZnExecValueToValueRef(context, value, &held))
             ZnExecConvertToString(context, held, &text);
           ZnExecValueRelease(value);
-          ZnValueRelease(held);
+          ZnValueReleaseInline(held);
           context.status = kZnExecStatusNormal;
         }
         Znexecerrors->SetText(text != nullptr ? text : kZnEmptyString, false);
-        ZnValueRelease(text);
+        ZnValueReleaseInline(text);
         context.line = line;
         context.column = column;
         ZnExecContextThrow(context, kZnExecErrorTryRethrow, nullptr);

@@ -137,14 +137,14 @@ void SendTrace(ZnExecContext& context, const char* message, uint16_t line, uint1
     ZnStringRef long_id = nullptr;
     ZnScriptFormatObjectName(context.object, kZnObjectNameLongId, &long_id);
     Znexecerrors->Add(kZnExecErrorDebugHandlerFailed, line, column, long_id);
-    ZnValueRelease(long_id);
+    ZnValueReleaseInline(long_id);
     if (!Znexecerrors->CopyText(&errors)) ZnExecDropPendingError();
     parameters.Add(errors);
   } else if (text != nullptr && ZnStringGetLength(text) > 0) {
     parameters.Add(text);
   }
   Enter(context, ZnNAME(message), parameters.First());
-  ZnValueRelease(errors);
+  ZnValueReleaseInline(errors);
   if (code != 0 && Znexecerrors != nullptr) Znexecerrors->Clear();
 }
 
@@ -201,10 +201,10 @@ void ZnDebugOnStatement(ZnExecContext& context, uint16_t line, uint16_t column) 
     if (breakpoint == nullptr || breakpoint->line != line || breakpoint->object.Get() != holder ||
         holder == nullptr)
       continue;
-    ZnStringRef condition = breakpoint->condition != nullptr ? ZnStringRef(ZnValueRetain(breakpoint->condition))
+    ZnStringRef condition = breakpoint->condition != nullptr ? ZnStringRef(ZnValueRetainInline(breakpoint->condition))
                                                              : nullptr;
     SendTrace(context, "traceBreak", line, column, 0, condition);
-    ZnValueRelease(condition);
+    ZnValueReleaseInline(condition);
     count = ZnDebugBreakpointCount();
   }
 }
@@ -243,7 +243,7 @@ void ZnDebugCheckWatches(ZnExecContext& context, ZnVariable& variable) {
     if (watch->object.GetHandle() == nullptr && !has_handler && !global) continue;
     // The first watch that matches decides.
     if (watch->condition != nullptr && ZnStringGetLength(watch->condition) > 0) {
-      ZnStringRef condition = static_cast<ZnStringRef>(ZnValueRetain(watch->condition));
+      ZnStringRef condition = static_cast<ZnStringRef>(ZnValueRetainInline(watch->condition));
       ZnValueRef value = nullptr;
       int32_t saved_status = context.status;
       bool holds = false;
@@ -252,8 +252,8 @@ void ZnDebugCheckWatches(ZnExecContext& context, ZnVariable& variable) {
         ZnExecDropPendingError();
         holds = false;
       }
-      ZnValueRelease(value);
-      ZnValueRelease(condition);
+      ZnValueReleaseInline(value);
+      ZnValueReleaseInline(condition);
       context.status = saved_status;
       if (!holds) return;
     }

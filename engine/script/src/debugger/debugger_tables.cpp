@@ -49,13 +49,13 @@ class Table {
   }
 
   static void Release(ZnDebugBreakpoint* entry) {
-    ZnValueRelease(entry->condition);
+    ZnValueReleaseInline(entry->condition);
     entry->condition = nullptr;
   }
   static void Release(ZnDebugWatch* entry) {
-    ZnValueRelease(entry->handler);
-    ZnValueRelease(entry->variable);
-    ZnValueRelease(entry->condition);
+    ZnValueReleaseInline(entry->handler);
+    ZnValueReleaseInline(entry->variable);
+    ZnValueReleaseInline(entry->condition);
   }
 
  private:
@@ -140,12 +140,12 @@ bool ParseLineNumber(ZnStringRef text, uint16_t* r_line) {
 
 // The empty string (retained) for none.
 ZnStringRef TextOrEmpty(ZnStringRef text) {
-  return static_cast<ZnStringRef>(ZnValueRetain(text != nullptr ? text : kZnEmptyString));
+  return static_cast<ZnStringRef>(ZnValueRetainInline(text != nullptr ? text : kZnEmptyString));
 }
 
 bool FinishList(ZnListRef list, ZnStringRef* r_text) {
   if (ZnListCopyAsStringAndRelease(list, r_text)) return true;
-  ZnValueRelease(list);
+  ZnValueReleaseInline(list);
   return false;
 }
 
@@ -166,9 +166,9 @@ bool ZnDebugGetBreakpoints(ZnStringRef* r_text) {
     bool ok = breakpoint->condition != nullptr && ZnStringGetLength(breakpoint->condition) > 0
                   ? ZnListAppendFormat(list, "%@,%u,%@", long_id, breakpoint->line, breakpoint->condition)
                   : ZnListAppendFormat(list, "%@,%u", long_id, breakpoint->line);
-    ZnValueRelease(long_id);
+    ZnValueReleaseInline(long_id);
     if (!ok) {
-      ZnValueRelease(list);
+      ZnValueReleaseInline(list);
       return false;
     }
   }
@@ -182,12 +182,12 @@ void ZnDebugSetBreakpoints(ZnExecContext& context, ZnStringRef text) {
     if (comma == end) return true;
     ZnStringRef description = Piece(text, start, comma);
     ZnObjectBase* object = ZnScriptResolveObjectText(context, description);
-    ZnValueRelease(description);
+    ZnValueReleaseInline(description);
     uint32_t second = Comma(text, comma + 1, end);
     ZnStringRef number = Piece(text, comma + 1, second);
     uint16_t line = 0;
     bool numbered = ParseLineNumber(number, &line);
-    ZnValueRelease(number);
+    ZnValueReleaseInline(number);
     if (object == nullptr || !numbered) return true;
     ZnDebugBreakpoint* breakpoint = g_breakpoints.Append();
     // Out of memory ends the setting with the entries made so far.
@@ -225,10 +225,10 @@ bool ZnDebugGetWatches(ZnStringRef* r_text) {
     if (!ZnScriptFormatObjectName(watch->object.Get(), kZnObjectNameLongId, &long_id)) long_id = TextOrEmpty(nullptr);
     ZnStringRef condition = TextOrEmpty(watch->condition);
     bool ok = ZnListAppendFormat(list, "%@,%@,%@,%@", long_id, watch->handler, watch->variable, condition);
-    ZnValueRelease(long_id);
-    ZnValueRelease(condition);
+    ZnValueReleaseInline(long_id);
+    ZnValueReleaseInline(condition);
     if (!ok) {
-      ZnValueRelease(list);
+      ZnValueReleaseInline(list);
       return false;
     }
   }
@@ -249,7 +249,7 @@ void ZnDebugSetWatches(ZnExecContext& context, ZnStringRef text) {
     bool object_empty = description == nullptr || ZnStringGetLength(description) == 0;
     bool handler_empty = handler_text == nullptr || ZnStringGetLength(handler_text) == 0;
     ZnObjectBase* object = object_empty ? nullptr : ZnScriptResolveObjectText(context, description);
-    ZnValueRelease(description);
+    ZnValueReleaseInline(description);
     bool accepted = (object_empty && handler_empty) || object != nullptr;
     ZnNameRef handler = nullptr;
     ZnNameRef variable = nullptr;
@@ -260,12 +260,12 @@ void ZnDebugSetWatches(ZnExecContext& context, ZnStringRef text) {
       ZnExecDropPendingError();
       accepted = false;
     }
-    ZnValueRelease(variable_text);
-    ZnValueRelease(handler_text);
+    ZnValueReleaseInline(variable_text);
+    ZnValueReleaseInline(handler_text);
     ZnDebugWatch* watch = accepted ? g_watches.Append() : nullptr;
     if (watch == nullptr) {
-      ZnValueRelease(handler);
-      ZnValueRelease(variable);
+      ZnValueReleaseInline(handler);
+      ZnValueReleaseInline(variable);
       return !accepted;
     }
     watch->object.Set(object);

@@ -10,7 +10,7 @@ ZnErrorList* Znparseerrors = nullptr;
 ZnErrorList* Znexecerrors = nullptr;
 int32_t Znerrorsuppression = 0;
 
-ZnErrorList::~ZnErrorList() { ZnValueRelease(text_); }
+ZnErrorList::~ZnErrorList() { ZnValueReleaseInline(text_); }
 
 void ZnErrorList::Add(uint16_t number, uint16_t line, uint16_t column, ZnStringRef hint) {
   if (Znerrorsuppression > 0 || Znerrorsuppressdepth > 0 || locked_) return;
@@ -35,11 +35,11 @@ void ZnErrorList::Add(uint16_t number, uint16_t line, uint16_t column, ZnStringR
   if (!made) {
     // Nothing can be reported about a list that cannot grow.
     ZnErrorRef error;
-    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    if (ZnErrorCatch(&error)) ZnValueReleaseInline(error);
     return;
   }
   if (AppendLine(text)) count_ += 1;
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
 }
 
 bool ZnErrorList::AppendLine(ZnStringRef line) {
@@ -52,14 +52,14 @@ void ZnErrorList::AddWithCString(uint16_t number, uint16_t line, uint16_t column
   ZnStringRef text = nullptr;
   if (hint != nullptr && !ZnStringCreateWithCString(hint, &text)) text = nullptr;
   Add(number, line, column, text);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
 }
 
 void ZnErrorList::AddWithNumber(uint16_t number, uint16_t line, uint16_t column, uint32_t hint) {
   ZnStringRef text = nullptr;
   if (!ZnStringFormat(&text, "%u", hint)) text = nullptr;
   Add(number, line, column, text);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
 }
 
 void ZnErrorList::AddAtScriptCursor(uint16_t number, ZnScriptCursor& cursor) {
@@ -72,14 +72,14 @@ void ZnErrorList::AddAtScriptCursor(uint16_t number, ZnScriptCursor& cursor) {
 void ZnErrorList::SetText(ZnStringRef text, bool lock) {
   ZnStringRef copy;
   if (!ZnStringMutableCopy(text, &copy)) return;
-  ZnValueRelease(text_);
+  ZnValueReleaseInline(text_);
   text_ = copy;
   locked_ = lock;
 }
 
 bool ZnErrorList::CopyText(ZnStringRef* r_text) const {
   if (text_ == nullptr) {
-    *r_text = ZnValueRetain(kZnEmptyString);
+    *r_text = ZnValueRetainInline(kZnEmptyString);
     return true;
   }
   return ZnStringCopy(text_, r_text);
@@ -91,7 +91,7 @@ void ZnErrorList::GetLineAndColumn(uint16_t* r_line, uint16_t* r_column) const {
 }
 
 void ZnErrorList::Clear() {
-  ZnValueRelease(text_);
+  ZnValueReleaseInline(text_);
   text_ = nullptr;
   first_line_ = first_column_ = count_ = 0;
   locked_ = false;
@@ -113,7 +113,7 @@ void ZnErrorList::Restore(const Snapshot& snapshot) {
   if (length <= snapshot.length || count_ < snapshot.count) return;
   if (!ZnStringRemove(text_, ZnRange{snapshot.length, length - snapshot.length})) {
     ZnErrorRef error;
-    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    if (ZnErrorCatch(&error)) ZnValueReleaseInline(error);
     return;
   }
   count_ = snapshot.count;

@@ -57,7 +57,7 @@ bool Refuse(ZnExecContext& context, bool allowed) {
 
 void ZnExecDropPendingError() {
   ZnErrorRef error = nullptr;
-  if (ZnErrorCatch(&error)) ZnValueRelease(error);
+  if (ZnErrorCatch(&error)) ZnValueReleaseInline(error);
 }
 
 void ZnExecContextThrow(ZnExecContext& context, uint16_t code, ZnValueRef hint) {
@@ -68,7 +68,7 @@ void ZnExecContextThrow(ZnExecContext& context, uint16_t code, ZnValueRef hint) 
       text = nullptr;
     }
     Znexecerrors->Add(code, context.line, context.column, text);
-    ZnValueRelease(text);
+    ZnValueReleaseInline(text);
   }
   context.status = kZnExecStatusError;
 }
@@ -178,15 +178,15 @@ bool ZnExecTakeFunctionNumber(double* r_number) {
 void ZnExecTakeFunctionResult(ZnValueRef* r_value) {
   switch (Znresultmode) {
     case kZnResultModeReturnedValue:
-      *r_value = ZnValueRetain(ZnResultGetValue());
+      *r_value = ZnValueRetainInline(ZnResultGetValue());
       ZnResultClear();
       break;
     case kZnResultModeReturnedError:
-      *r_value = ZnValueRetain(kZnEmptyString);
+      *r_value = ZnValueRetainInline(kZnEmptyString);
       Znresultmode = kZnResultModePlain;
       break;
     default:
-      *r_value = ZnValueRetain(ZnResultGetValue());
+      *r_value = ZnValueRetainInline(ZnResultGetValue());
       break;
   }
 }
@@ -212,7 +212,7 @@ bool ZnExecContextSetItToTyped(ZnExecContext& context, const ZnExecValue& value)
 bool ZnExecContextSetItToEmpty(ZnExecContext& context) {
   ZnVariable* it = ItVariable(context);
   if (it == nullptr) return false;
-  StoreTaken(*it, ZnValueRetain(kZnEmptyString));
+  StoreTaken(*it, ZnValueRetainInline(kZnEmptyString));
   return true;
 }
 
@@ -283,7 +283,7 @@ bool ZnExecConvertToMutableString(ZnExecContext& context, ZnValueRef value, ZnSt
   ZnStringRef text;
   if (!ZnExecConvertToString(context, value, &text)) return false;
   bool ok = ZnStringMutableCopy(text, r_string);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return ok;
 }
 

@@ -45,7 +45,7 @@ bool EvalAs(ZnExecContext& context, ZnExpression* expression, uint32_t type, uin
 // The reference of a reference-type result, or the retained null value for
 // type 0 (only type 1 can come back as nothing).
 ZnValueRef TakeReference(ZnExecValue& value) {
-  ZnValueRef reference = ZnExecValueTypeIsValueRef(value.type) ? value.valueref : ZnValueRetain(kZnNull);
+  ZnValueRef reference = ZnExecValueTypeIsValueRef(value.type) ? value.valueref : ZnValueRetainInline(kZnNull);
   value = ZnExecValueMakeNone();
   return reference;
 }
@@ -58,7 +58,7 @@ bool EvalReference(ZnExecContext& context, ZnExpression* expression, uint32_t ty
   return true;
 }
 
-ZnValueRef RetainOrNull(ZnValueRef value) { return value != nullptr ? ZnValueRetain(value) : nullptr; }
+ZnValueRef RetainOrNull(ZnValueRef value) { return value != nullptr ? ZnValueRetainInline(value) : nullptr; }
 
 }  // namespace
 
@@ -124,7 +124,7 @@ bool ZnExecContextEvalExprAsMutableString(ZnExecContext& context, ZnExpression* 
   ZnStringRef text;
   if (!ZnExecContextEvalExprAsString(context, expression, code, &text)) return false;
   bool ok = ZnStringMutableCopy(text, r_string);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   if (ok) return true;
   ZnExecDropPendingError();
   return Report(context, code);
@@ -135,7 +135,7 @@ bool ZnExecContextEvalExprAsBooleanText(ZnExecContext& context, ZnExpression* ex
   ZnStringRef text;
   if (!ZnExecContextEvalExprAsString(context, expression, code, &text)) return false;
   *r_bool = ZnStringIsEqualToCString(text, "true", kZnStringOptionCaseless);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return true;
 }
 
@@ -190,7 +190,7 @@ bool ZnExecContextEvalExprAsArrayOrEmpty(ZnExecContext& context, ZnExpression* e
   if (expression == nullptr || context.IsFailedStatus() || value.type != kZnExecTypeArrayRef) {
     ZnExecValueRelease(value);
     context.status = kZnExecStatusNormal;
-    *r_array = ZnValueRetain(kZnEmptyArray);
+    *r_array = ZnValueRetainInline(kZnEmptyArray);
     return true;
   }
   *r_array = value.arrayref;

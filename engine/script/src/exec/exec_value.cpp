@@ -174,7 +174,7 @@ bool FromValueRefImpl(ZnExecContext& context, ZnValueRef value, uint32_t to_type
     default:
       break;
   }
-  ZnValueRelease(value);
+  ZnValueReleaseInline(value);
   if (!ok) {
     Fail(context, r_to);
     return false;
@@ -187,7 +187,7 @@ bool FromValueRefImpl(ZnExecContext& context, ZnValueRef value, uint32_t to_type
 }  // namespace
 
 void ZnExecValueReleaseReference(ZnExecValue& x_value) {
-  ZnValueRelease(x_value.valueref);
+  ZnValueReleaseInline(x_value.valueref);
   x_value = ZnExecValueMakeNone();
 }
 
@@ -201,7 +201,7 @@ void ZnExecValueSetValue(ZnExecValue& r_value, ZnValueRef value) {
   switch (ZnValueGetTypeCode(value)) {
     case kZnValueTypeCodeNull:
       // The record holds no reference for none.
-      ZnValueRelease(value);
+      ZnValueReleaseInline(value);
       r_value.bits = 0;
       r_value.type = kZnExecTypeNone;
       return;
@@ -235,7 +235,7 @@ bool ZnExecValueToValueRef(ZnExecContext& context, ZnExecValue& x_value, ZnValue
   bool ok = true;
   switch (from.type) {
     case kZnExecTypeNone:
-      *r_value = ZnValueRetain(kZnNull);
+      *r_value = ZnValueRetainInline(kZnNull);
       break;
     case kZnExecTypeValueRef:
     case kZnExecTypeBooleanRef:
@@ -253,7 +253,7 @@ bool ZnExecValueToValueRef(ZnExecContext& context, ZnExecValue& x_value, ZnValue
       ok = ZnNumberCreateWithInteger(from.int_value, r_value);
       break;
     case kZnExecTypeBool:
-      *r_value = ZnValueRetain(from.bool_value != 0 ? kZnTrue : kZnFalse);
+      *r_value = ZnValueRetainInline(from.bool_value != 0 ? kZnTrue : kZnFalse);
       break;
     case kZnExecTypeDouble:
       ok = ZnNumberCreateWithReal(from.double_value, r_value);
@@ -341,7 +341,7 @@ bool ZnExecConvertToString(ZnExecContext& context, ZnValueRef value, ZnStringRef
       return ZnUtilFormatReal(ZnNumberFetchAsReal(value), context.number_format_width,
                               context.number_format_trailing, context.number_format_forced, r_string);
     case kZnValueTypeCodeString:
-      *r_string = ZnValueRetain(value);
+      *r_string = ZnValueRetainInline(value);
       return true;
     case kZnValueTypeCodeList:
       return ZnListCopyAsString(value, r_string);
@@ -366,7 +366,7 @@ bool ZnExecConvertToReal(ZnExecContext& context, ZnValueRef value, double* r_rea
       ZnStringRef text;
       if (!ZnExecConvertToString(context, value, &text)) return false;
       bool ok = StringToReal(context, text, r_real);
-      ZnValueRelease(text);
+      ZnValueReleaseInline(text);
       return ok;
     }
     default:
@@ -377,10 +377,10 @@ bool ZnExecConvertToReal(ZnExecContext& context, ZnValueRef value, double* r_rea
 bool ZnExecConvertToNumber(ZnExecContext& context, ZnValueRef value, ZnNumberRef* r_number) {
   switch (ZnValueGetTypeCode(value)) {
     case kZnValueTypeCodeNull:
-      *r_number = ZnValueRetain(kZnZero);
+      *r_number = ZnValueRetainInline(kZnZero);
       return true;
     case kZnValueTypeCodeNumber:
-      *r_number = ZnValueRetain(value);
+      *r_number = ZnValueRetainInline(value);
       return true;
     default: {
       double real;
@@ -412,13 +412,13 @@ bool ZnExecConvertToBoolean(ZnExecContext& context, ZnValueRef value, ZnBooleanR
   ZnStringRef text = nullptr;
   switch (ZnValueGetTypeCode(value)) {
     case kZnValueTypeCodeBoolean:
-      *r_boolean = ZnValueRetain(value);
+      *r_boolean = ZnValueRetainInline(value);
       return true;
     case kZnValueTypeCodeString:
-      text = ZnValueRetain(value);
+      text = ZnValueRetainInline(value);
       break;
     case kZnValueTypeCodeName:
-      text = ZnValueRetain(ZnNameGetString(value));
+      text = ZnValueRetainInline(ZnNameGetString(value));
       break;
     case kZnValueTypeCodeData:
       if (!ZnExecConvertToString(context, value, &text)) return false;
@@ -428,13 +428,13 @@ bool ZnExecConvertToBoolean(ZnExecContext& context, ZnValueRef value, ZnBooleanR
   }
   bool ok = true;
   if (ZnStringIsEqualToCString(text, "true", kZnStringOptionCaseless)) {
-    *r_boolean = ZnValueRetain(kZnTrue);
+    *r_boolean = ZnValueRetainInline(kZnTrue);
   } else if (ZnStringIsEqualToCString(text, "false", kZnStringOptionCaseless)) {
-    *r_boolean = ZnValueRetain(kZnFalse);
+    *r_boolean = ZnValueRetainInline(kZnFalse);
   } else {
     ok = false;
   }
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return ok;
 }
 
@@ -446,48 +446,48 @@ bool ZnExecConvertToBool(ZnExecContext& context, ZnValueRef value, bool* r_bool)
   ZnBooleanRef boolean;
   if (!ZnExecConvertToBoolean(context, value, &boolean)) return false;
   *r_bool = boolean == kZnTrue;
-  ZnValueRelease(boolean);
+  ZnValueReleaseInline(boolean);
   return true;
 }
 
 bool ZnExecConvertToArray(ZnExecContext& context, ZnValueRef value, bool strict, ZnArrayRef* r_array) {
   if (ZnValueIsEmpty(value)) {
-    *r_array = ZnValueRetain(kZnEmptyArray);
+    *r_array = ZnValueRetainInline(kZnEmptyArray);
     return true;
   }
   if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray) {
-    *r_array = ZnValueRetain(value);
+    *r_array = ZnValueRetainInline(value);
     return true;
   }
   if (strict) return false;
   ZnStringRef text;
   if (!ZnExecConvertToString(context, value, &text)) return false;
-  ZnValueRelease(text);
-  *r_array = ZnValueRetain(kZnEmptyArray);
+  ZnValueReleaseInline(text);
+  *r_array = ZnValueRetainInline(kZnEmptyArray);
   return true;
 }
 
 bool ZnExecConvertToData(ZnExecContext& context, ZnValueRef value, ZnDataRef* r_data) {
   if (ZnValueGetTypeCode(value) == kZnValueTypeCodeData) {
-    *r_data = ZnValueRetain(value);
+    *r_data = ZnValueRetainInline(value);
     return true;
   }
   ZnStringRef text;
   if (!ZnExecConvertToString(context, value, &text)) return false;
   bool ok = ZnDataConvertStringToData(text, r_data);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return ok;
 }
 
 bool ZnExecConvertToName(ZnExecContext& context, ZnValueRef value, ZnNameRef* r_name) {
   if (ZnValueGetTypeCode(value) == kZnValueTypeCodeName) {
-    *r_name = ZnValueRetain(value);
+    *r_name = ZnValueRetainInline(value);
     return true;
   }
   ZnStringRef text;
   if (!ZnExecConvertToString(context, value, &text)) return false;
   if (ZnNameCreateAndRelease(text, r_name)) return true;
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return false;
 }
 
@@ -497,7 +497,7 @@ bool ZnExecConvertToChar(ZnExecContext& context, ZnValueRef value, ZnNativeChar*
   uint32_t length = ZnStringGetLength(text);
   bool ok = length <= 1;
   if (ok) *r_char = length == 0 ? '\0' : ZnStringGetNativeCharAtIndex(text, 0);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return ok;
 }
 
@@ -505,7 +505,7 @@ bool ZnExecConvertToColor(ZnExecContext& context, ZnValueRef value, ZnColor* r_c
   ZnStringRef text;
   if (!ZnExecConvertToString(context, value, &text)) return false;
   bool ok = ZnColorParseValue(text, r_color);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return ok;
 }
 
@@ -513,7 +513,7 @@ bool ZnExecConvertToPoint(ZnExecContext& context, ZnValueRef value, ZnPoint* r_p
   ZnStringRef text;
   if (!ZnExecConvertToString(context, value, &text)) return false;
   bool ok = ZnUtilStringToPoint(text, &r_point->x, &r_point->y);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return ok;
 }
 
@@ -522,7 +522,7 @@ bool ZnExecConvertToRectangle(ZnExecContext& context, ZnValueRef value, ZnRectan
   if (!ZnExecConvertToString(context, value, &text)) return false;
   int16_t left, top, right, bottom;
   bool ok = ZnUtilStringToRectangle(text, &left, &top, &right, &bottom);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   if (!ok) return false;
   r_rectangle->x = left;
   r_rectangle->y = top;

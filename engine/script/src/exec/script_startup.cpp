@@ -1,4 +1,5 @@
 // Start-up and shutdown of the script library.
+#include "chunks/chunk_cursor.h"
 #include "script/script_startup.h"
 
 #include <new>
@@ -102,6 +103,7 @@ void ZnScriptFinalize() {
   ZnExecContextStackReset();
   ZnDebugReset();
   ZnResultReset();
+  ZnChunkCursorsReset();
   ZnGlobalVariablesFinalize();
   ZnErrorListsFinalize();
 }

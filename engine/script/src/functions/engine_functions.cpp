@@ -52,7 +52,7 @@ ZnMethodLookup s_target_contents;
 // Takes over the result unless the evaluation failed after all.
 void Store(ZnExecContext& context, ZnValueRef result, ZnExecValue& r_value) {
   if (context.IsFailedStatus() || result == nullptr) {
-    ZnValueRelease(result);
+    ZnValueReleaseInline(result);
     return;
   }
   ZnExecValueSetValue(r_value, result);
@@ -93,7 +93,7 @@ void ZnFuncValue::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (chunk == nullptr || !ZnScriptResolveChunkObject(context, *chunk, &object, &part)) {
-      ZnValueRelease(text);
+      ZnValueReleaseInline(text);
       ZnExecContextThrow(context, kExecErrorValueObject, nullptr);
       return;
     }
@@ -103,7 +103,7 @@ void ZnFuncValue::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     auto code = ZnFunctionOperation<ValueCode>(context, *this, s_value, "Engine.Value");
     if (code != nullptr) code(context, text, &result);
   }
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   Store(context, result, r_value);
 }
 
@@ -137,7 +137,7 @@ void ZnFuncUuid::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   const bool random = ZnStringIsEqualToCString(kind, "random", kZnStringOptionCaseless);
   const bool md5 = ZnStringIsEqualToCString(kind, "md5", kZnStringOptionCaseless);
   const bool sha1 = ZnStringIsEqualToCString(kind, "sha1", kZnStringOptionCaseless);
-  ZnValueRelease(kind);
+  ZnValueReleaseInline(kind);
   if (random) {
     if (parameters[1] != nullptr) {
       ZnExecContextThrow(context, kExecErrorUuidArguments, nullptr);
@@ -160,14 +160,14 @@ void ZnFuncUuid::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnStringRef name = nullptr;
   if (!ZnExecContextEvalExprAsString(context, parameters[1], kExecErrorUuidNamespace, &name_space)) return;
   if (!ZnExecContextEvalExprAsString(context, parameters[2], kExecErrorUuidName, &name)) {
-    ZnValueRelease(name_space);
+    ZnValueReleaseInline(name_space);
     return;
   }
   auto code = md5 ? ZnFunctionOperation<NameBasedUuidCode>(context, *this, s_uuid_md5, "Engine.UuidMd5")
                   : ZnFunctionOperation<NameBasedUuidCode>(context, *this, s_uuid_sha1, "Engine.UuidSha1");
   if (code != nullptr) code(context, name_space, name, &uuid);
-  ZnValueRelease(name_space);
-  ZnValueRelease(name);
+  ZnValueReleaseInline(name_space);
+  ZnValueReleaseInline(name);
   Store(context, uuid, r_value);
 }
 

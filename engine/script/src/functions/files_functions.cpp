@@ -51,10 +51,10 @@ void ZnFuncFolders::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     if (!ZnExecContextEvalExprAsString(context, parameters[0], files ? kExecErrorFiles : kExecErrorFolders, &folder))
       return;
     listing(context, folder, &list);
-    ZnValueRelease(folder);
+    ZnValueReleaseInline(folder);
   }
   if (context.IsFailedStatus()) {
-    ZnValueRelease(list);
+    ZnValueReleaseInline(list);
     return;
   }
   ZnExecValueSetValue(r_value, list);

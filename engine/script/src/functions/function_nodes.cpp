@@ -99,7 +99,7 @@ bool EvalParameter(ZnExecContext& context, ZnExpression* expression, uint8_t, ui
   return ZnExecContextEvalExprAsReal(context, expression, error, r_value);
 }
 
-void ReleaseParameter(ZnValueRef value) { ZnValueRelease(value); }
+void ReleaseParameter(ZnValueRef value) { ZnValueReleaseInline(value); }
 template <typename Plain>
 void ReleaseParameter(Plain) {}
 
@@ -189,7 +189,7 @@ bool AppendItems(ZnExecContext& context, ZnStringRef text, ZnFunctionNumbers& x_
       ZnStringRef piece = nullptr;
       ok = ZnStringCopySubstring(text, pieces[i].start, pieces[i].count, &piece) &&
            ZnExecConvertToReal(context, piece, &number);
-      ZnValueRelease(piece);
+      ZnValueReleaseInline(piece);
     }
     ok = ok && x_numbers.Append(number);
   }
@@ -327,7 +327,7 @@ bool ZnListFunction::EvalParamsAsReals(ZnExecContext& context, ZnFunctionNumbers
   if (parameters_ != nullptr && parameters_->next == nullptr) {
     ZnValueRef value = nullptr;
     if (parameters_->expression == nullptr) {
-      value = ZnValueRetain(kZnEmptyString);
+      value = ZnValueRetainInline(kZnEmptyString);
     } else if (!ZnExecContextEvalExprAsValue(context, parameters_->expression, kExecErrorNotNumbers, &value)) {
       return false;
     }
@@ -336,9 +336,9 @@ bool ZnListFunction::EvalParamsAsReals(ZnExecContext& context, ZnFunctionNumbers
     } else {
       ZnStringRef text = nullptr;
       ok = ZnExecConvertToString(context, value, &text) && AppendItems(context, text, numbers);
-      ZnValueRelease(text);
+      ZnValueReleaseInline(text);
     }
-    ZnValueRelease(value);
+    ZnValueReleaseInline(value);
   } else {
     for (ZnParameter* parameter = parameters_; parameter != nullptr && ok; parameter = parameter->next) {
       // An empty parameter, "f(1, 2,)", counts as 0.

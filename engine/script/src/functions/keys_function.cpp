@@ -104,10 +104,10 @@ void ZnFuncKeys::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnArrayRef array = nullptr;
     ZnExecContextEvalExprAsArrayOrEmpty(context, parameters[0], 0, &array);
     code(context, array, &keys);
-    ZnValueRelease(array);
+    ZnValueReleaseInline(array);
   }
   if (context.IsFailedStatus() || keys == nullptr) {
-    ZnValueRelease(keys);
+    ZnValueReleaseInline(keys);
     return;
   }
   r_value.bits = 0;

@@ -60,7 +60,7 @@ void StoreReal(ZnExecContext& context, double result, ZnExecValue& r_value) {
 // Takes over the reference.
 void StoreReference(ZnExecContext& context, ZnValueRef result, uint32_t type, ZnExecValue& r_value) {
   if (context.IsFailedStatus() || result == nullptr) {
-    ZnValueRelease(result);
+    ZnValueReleaseInline(result);
     return;
   }
   r_value.bits = 0;
@@ -163,9 +163,9 @@ void ZnFuncMatrixMultiply::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnArrayRef product = nullptr;
     code(context, first, second, &product);
     StoreReference(context, product, kZnExecTypeArrayRef, r_value);
-    ZnValueRelease(second);
+    ZnValueReleaseInline(second);
   }
-  ZnValueRelease(first);
+  ZnValueReleaseInline(first);
 }
 
 ZnParseStatus ZnFuncVectorDotProduct::Parse(ZnScriptCursor& cursor, bool) {
@@ -181,9 +181,9 @@ void ZnFuncVectorDotProduct::Eval(ZnExecContext& context, ZnExecValue& r_value) 
     double product = 0;
     code(context, first, second, &product);
     StoreReal(context, product, r_value);
-    ZnValueRelease(second);
+    ZnValueReleaseInline(second);
   }
-  ZnValueRelease(first);
+  ZnValueReleaseInline(first);
 }
 
 // ---- Base conversion -----------------------------------------------------------
@@ -210,7 +210,7 @@ void ZnFuncBaseConvert::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnStringRef result = nullptr;
   code(context, value, source, target, &result);
   StoreReference(context, result, kZnExecTypeStringRef, r_value);
-  ZnValueRelease(value);
+  ZnValueReleaseInline(value);
 }
 
 // ---- Array encoding ----------------------------------------------------------------
@@ -229,7 +229,7 @@ void ZnFuncArrayEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnDataRef encoded = nullptr;
     code(context, array, version, &encoded);
     StoreReference(context, encoded, kZnExecTypeDataRef, r_value);
-    ZnValueRelease(version);
+    ZnValueReleaseInline(version);
   }
-  ZnValueRelease(array);
+  ZnValueReleaseInline(array);
 }

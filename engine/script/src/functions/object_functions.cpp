@@ -116,7 +116,7 @@ bool ResolveOrThrow(ZnExecContext& context, ZnExpression* slot, uint16_t code, Z
 // Takes over the text unless the evaluation failed after all.
 void StoreText(ZnExecContext& context, ZnStringRef text, ZnExecValue& r_value) {
   if (context.IsFailedStatus() || text == nullptr) {
-    if (text != nullptr) ZnValueRelease(text);
+    if (text != nullptr) ZnValueReleaseInline(text);
     return;
   }
   ZnExecValueSetValue(r_value, text);
@@ -245,7 +245,7 @@ void ZnFuncIntersect::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     auto run =
         ZnFunctionOperation<ThresholdCode>(context, *this, s_intersect_threshold, "Interface.IntersectWithThreshold");
     if (run != nullptr) run(context, first, first_part, second, second_part, threshold, &overlap);
-    ZnValueRelease(threshold);
+    ZnValueReleaseInline(threshold);
     if (run == nullptr) return;
   } else {
     auto run = ZnFunctionOperation<IntersectCode>(context, *this, s_intersect, "Interface.Intersect");
@@ -350,7 +350,7 @@ void ZnFuncMouse::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnNameRef state = nullptr;
   run(context, button, &state);
   if (context.IsFailedStatus() || state == nullptr) {
-    if (state != nullptr) ZnValueRelease(state);
+    if (state != nullptr) ZnValueReleaseInline(state);
     return;
   }
   ZnExecValueSetValue(r_value, state);
@@ -430,14 +430,14 @@ void ZnFuncMeasureText::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnStringRef mode = nullptr;
   if (!ZnExecContextEvalExprAsString(context, parameters[0], kExecErrorMeasureText, &text)) return;
   if (!ZnExecContextEvalOptionalExprAsNullableString(context, parameters[2], kExecErrorMeasureText, &mode)) {
-    ZnValueRelease(text);
+    ZnValueReleaseInline(text);
     return;
   }
   // Measuring waits for the fonts: the lookup raises the error that says so.
   auto run = ZnFunctionOperation<MeasureCode>(context, *this, s_measure_text, "Text.MeasureText");
   ZnStringRef measured = nullptr;
   if (run != nullptr) run(context, object, text, mode, unicode, &measured);
-  ZnValueRelease(text);
-  if (mode != nullptr) ZnValueRelease(mode);
+  ZnValueReleaseInline(text);
+  if (mode != nullptr) ZnValueReleaseInline(mode);
   if (run != nullptr) StoreText(context, measured, r_value);
 }

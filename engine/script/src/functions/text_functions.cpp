@@ -77,7 +77,7 @@ ZnParseStatus RefuseAtNode(const ZnFunction& node, uint16_t error) {
 // Takes over the reference, unless the evaluation ended failed after all.
 void StoreReference(ZnExecContext& context, ZnValueRef result, uint32_t type, ZnExecValue& r_value) {
   if (context.IsFailedStatus() || result == nullptr) {
-    ZnValueRelease(result);
+    ZnValueReleaseInline(result);
     return;
   }
   if (type == kZnExecTypeValueRef) {
@@ -113,7 +113,7 @@ bool EvalTwoStrings(ZnExecContext& context, ZnExpression* first, uint16_t first_
           ? ZnExecContextEvalOptionalExprAsString(context, second, second_default, second_error, r_second)
           : ZnExecContextEvalExprAsString(context, second, second_error, r_second);
   if (evaluated) return true;
-  ZnValueRelease(*r_first);
+  ZnValueReleaseInline(*r_first);
   *r_first = nullptr;
   return false;
 }
@@ -124,15 +124,15 @@ void CallTwo(ZnExecContext& context, TwoToValue code, ZnValueRef first, ZnValueR
   ZnValueRef result = nullptr;
   code(context, first, second, &result);
   StoreReference(context, result, type, r_value);
-  ZnValueRelease(first);
-  ZnValueRelease(second);
+  ZnValueReleaseInline(first);
+  ZnValueReleaseInline(second);
 }
 
 // The value of a parameter of a list (an empty parameter is the empty
 // string).
 bool EvalListParameter(ZnExecContext& context, ZnParameter* parameter, uint16_t error, ZnValueRef* r_value) {
   if (parameter->expression == nullptr) {
-    *r_value = ZnValueRetain(kZnEmptyString);
+    *r_value = ZnValueRetainInline(kZnEmptyString);
     return true;
   }
   return ZnExecContextEvalExprAsValue(context, parameter->expression, error, r_value);
@@ -161,7 +161,7 @@ class ParameterValues {
   ParameterValues(const ParameterValues&) = delete;
   ParameterValues& operator=(const ParameterValues&) = delete;
   ~ParameterValues() {
-    for (uint32_t i = 0; i < count_; ++i) ZnValueRelease(values_[i]);
+    for (uint32_t i = 0; i < count_; ++i) ZnValueReleaseInline(values_[i]);
     if (values_ != inline_) delete[] values_;
   }
   // Room for count values (all null); false when memory runs out.
@@ -278,10 +278,10 @@ void EvalUniCoding(ZnExecContext& context, const ZnFunction& node, ZnExpression*
       ZnValueRef result = nullptr;
       code(context, value, &result);
       StoreReference(context, result, coding.encode ? kZnExecTypeDataRef : kZnExecTypeStringRef, r_value);
-      ZnValueRelease(value);
+      ZnValueReleaseInline(value);
     }
   }
-  ZnValueRelease(language);
+  ZnValueReleaseInline(language);
 }
 
 }  // namespace
@@ -316,9 +316,9 @@ void ZnFuncChunkOffset::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     uint32_t result = 0;
     code(context, needle, haystack, skip, &result);
     StoreUnsigned(context, result, r_value);
-    ZnValueRelease(haystack);
+    ZnValueReleaseInline(haystack);
   }
-  ZnValueRelease(needle);
+  ZnValueReleaseInline(needle);
 }
 
 // ---- replacetext -------------------------------------------------------------------
@@ -343,10 +343,10 @@ void ZnFuncReplaceText::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnStringRef result = nullptr;
     code(context, text, pattern, replacement, &result);
     StoreReference(context, result, kZnExecTypeStringRef, r_value);
-    ZnValueRelease(replacement);
+    ZnValueReleaseInline(replacement);
   }
-  ZnValueRelease(text);
-  ZnValueRelease(pattern);
+  ZnValueReleaseInline(text);
+  ZnValueReleaseInline(pattern);
 }
 
 // ---- format ----------------------------------------------------------------------------
@@ -364,7 +364,7 @@ void ZnFuncFormat::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (code == nullptr) return;
   ZnStringRef format = nullptr;
   if (parameters->expression == nullptr) {
-    format = ZnValueRetain(kZnEmptyString);
+    format = ZnValueRetainInline(kZnEmptyString);
   } else if (!ZnExecContextEvalExprAsString(context, parameters->expression, kExecErrorFormat, &format)) {
     return;
   }
@@ -379,7 +379,7 @@ void ZnFuncFormat::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     code(context, format, values.Values(), values.Count(), &result);
     StoreReference(context, result, kZnExecTypeStringRef, r_value);
   }
-  ZnValueRelease(format);
+  ZnValueReleaseInline(format);
 }
 
 // ---- matchtext and matchchunk --------------------------------------------------------
@@ -403,18 +403,18 @@ void ZnFuncMatch::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (!EvalListParameter(context, parameters, kExecErrorMatchText, &value)) return;
   ZnStringRef text = nullptr;
   if (!ZnExecConvertToString(context, value, &text)) {
-    ZnValueRelease(value);
+    ZnValueReleaseInline(value);
     ZnExecDropPendingError();
     ZnExecContextThrow(context, kExecErrorMatchText, nullptr);
     return;
   }
-  ZnValueRelease(value);
+  ZnValueReleaseInline(value);
   ZnStringRef pattern = nullptr;
   if (parameters->next->expression == nullptr) {
-    pattern = ZnValueRetain(kZnEmptyString);
+    pattern = ZnValueRetainInline(kZnEmptyString);
   } else if (!ZnExecContextEvalExprAsString(context, parameters->next->expression, kExecErrorMatchPattern,
                                             &pattern)) {
-    ZnValueRelease(text);
+    ZnValueReleaseInline(text);
     return;
   }
   ZnParameter* first_slot = parameters->next->next;
@@ -437,8 +437,8 @@ void ZnFuncMatch::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     }
     StoreBool(context, matched, r_value);
   }
-  ZnValueRelease(text);
-  ZnValueRelease(pattern);
+  ZnValueReleaseInline(text);
+  ZnValueReleaseInline(pattern);
 }
 
 // ---- textdecode and textencode -------------------------------------------------------
@@ -458,7 +458,7 @@ void ZnFuncTextDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (!ZnExecContextEvalExprAsData(context, parameters[0], kExecErrorTextDecodeData, &data)) return;
   if (!ZnExecContextEvalOptionalExprAsString(context, parameters[1], ZnSTR("native"), kExecErrorTextDecodeEncoding,
                                              &encoding)) {
-    ZnValueRelease(data);
+    ZnValueReleaseInline(data);
     return;
   }
   CallTwo(context, code, data, encoding, kZnExecTypeStringRef, r_value);
@@ -534,7 +534,7 @@ void ZnFuncBinaryEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (code == nullptr) return;
   ZnStringRef format = nullptr;
   if (parameters->expression == nullptr) {
-    format = ZnValueRetain(kZnEmptyString);
+    format = ZnValueRetainInline(kZnEmptyString);
   } else if (!ZnExecContextEvalExprAsString(context, parameters->expression, kExecErrorBinaryEncodeFormat,
                                             &format)) {
     return;
@@ -553,7 +553,7 @@ void ZnFuncBinaryEncode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     code(context, format, values.Values(), values.Count(), &result);
     StoreReference(context, result, kZnExecTypeDataRef, r_value);
   }
-  ZnValueRelease(format);
+  ZnValueReleaseInline(format);
 }
 
 ZnFuncBinaryDecode::~ZnFuncBinaryDecode() { ZnParameterChainDelete(parameters); }
@@ -573,7 +573,7 @@ void ZnFuncBinaryDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnStringRef format = nullptr;
   if (!EvalListParameter(context, parameters, kExecErrorBinaryDecodeFormat, &value)) return;
   bool converted = ZnExecConvertToString(context, value, &format);
-  ZnValueRelease(value);
+  ZnValueReleaseInline(value);
   if (!converted) {
     ZnExecDropPendingError();
     ZnExecContextThrow(context, kExecErrorBinaryDecodeFormat, nullptr);
@@ -586,9 +586,9 @@ void ZnFuncBinaryDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     value = nullptr;
     converted = EvalListParameter(context, data_parameter, kExecErrorBinaryDecodeData, &value) &&
                 ZnExecConvertToData(context, value, &data);
-    ZnValueRelease(value);
+    ZnValueReleaseInline(value);
     if (!converted) {
-      ZnValueRelease(format);
+      ZnValueReleaseInline(format);
       if (context.IsFailedStatus()) return;
       ZnExecDropPendingError();
       ZnExecContextThrow(context, kExecErrorBinaryDecodeData, nullptr);
@@ -624,8 +624,8 @@ void ZnFuncBinaryDecode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
       r_value.type = kZnExecTypeInt;
     }
   }
-  ZnValueRelease(data);
-  ZnValueRelease(format);
+  ZnValueReleaseInline(data);
+  ZnValueReleaseInline(format);
 }
 
 // ---- uniencode and unidecode -----------------------------------------------------------

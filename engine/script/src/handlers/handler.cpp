@@ -28,21 +28,13 @@ struct ZnHandler::ParameterDeclaration {
   uint8_t flags;
 };
 
-// The container of a parameter slot: a variable of this invocation (owned,
-// with the container), or the caller's container of a by-reference
-// parameter (the caller's).
-struct ZnHandler::Binding {
-  ZnContainer* container;
-  bool owned;
-};
-
-// The storage of one invocation: its bindings, the containers and variables
-// of the parameters it takes by value, and its locals. The first few of each
-// live in the frame itself, on the native stack of Execute, so that most
-// calls make no heap allocation; any more go to the heap. Sanitizer builds
-// keep one of each in the frame: their unoptimised native frames are twice
-// as deep already, and the recursion limit must still leave room for as
-// many nested calls.
+// The storage of one invocation: the containers of its parameter slots,
+// the variables of the parameters it takes by value, and its locals. The
+// first few of each live in the frame itself, on the native stack of
+// Execute, so that most calls make no heap allocation; any more go to the
+// heap. Sanitizer builds keep one of each in the frame: their unoptimised
+// native frames are twice as deep already, and the recursion limit must
+// still leave room for as many nested calls.
 class ZnHandler::Frame {
  public:
 #if defined(__SANITIZE_ADDRESS__)
@@ -55,45 +47,81 @@ class ZnHandler::Frame {
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
-  // Room for the bindings (null when memory runs out).
-  Binding* NewBindings(uint16_t count) {
-    return count <= kInline ? bindings_ : new (std::nothrow) Binding[count];
+  // Room for the containers of the slots (false when memory runs out).
+  bool MakeSlots(uint16_t count) {
+    if (count <= kInline) {
+      containers_ = inline_containers_;
+      slots_ = inline_slots_;
+      return true;
+    }
+    containers_ = new (std::nothrow) ZnContainer*[count];
+    slots_ = new (std::nothrow) Slot*[count];
+    if (containers_ != nullptr && slots_ != nullptr) return true;
+    FreeSlotArrays();
+    return false;
   }
+  ZnContainer* const* Containers() const { return containers_; }
+  // Slot i is the caller's container (a by-reference parameter).
+  void BindCallers(uint16_t i, ZnContainer* container) {
+    containers_[i] = container;
+    slots_[i] = nullptr;
+  }
+  // Slot i gets a container and a variable of its own (empty and without a
+  // name); null when memory runs out.
+  ZnVariable* BindOwn(uint16_t i) {
+    Slot* slot = i < kInline ? new (rooms_[i].bytes) Slot() : new (std::nothrow) Slot();
+    if (slot == nullptr) return nullptr;
+    slot->container.variable = &slot->variable;
+    containers_[i] = &slot->container;
+    slots_[i] = slot;
+    return &slot->variable;
+  }
+  // Undoes the first count bindings: the variables of this invocation go,
+  // the caller's containers stay the caller's.
+  void Unbind(uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+      Slot* slot = slots_[i];
+      if (slot == nullptr) continue;
+      if (i < kInline)
+        slot->~Slot();
+      else
+        delete slot;
+    }
+    FreeSlotArrays();
+  }
+
   // Room for the local pointers, each cleared (null when memory runs out).
   ZnVariable** NewLocals(uint16_t count) {
     if (count > kInline) return new (std::nothrow) ZnVariable*[count]();
     for (uint16_t i = 0; i < count; ++i) locals_[i] = nullptr;
     return locals_;
   }
-  // An empty container for binding slot i.
-  ZnContainer* NewContainer(uint16_t i) {
-    return i < kInline ? new (containers_[i].bytes) ZnContainer() : new (std::nothrow) ZnContainer();
-  }
-  // An empty variable (no name) for binding slot i or local i.
-  ZnVariable* NewParameterVariable(uint16_t i) { return NewVariable(i, parameter_variables_); }
-  ZnVariable* NewLocalVariable(uint16_t i) { return NewVariable(i, local_variables_); }
-
-  void DeleteBindings(Binding* bindings) {
-    if (bindings != bindings_) delete[] bindings;
-  }
-  void DeleteLocals(ZnVariable** locals) {
-    if (locals != locals_) delete[] locals;
-  }
   bool HoldsLocals(ZnVariable** locals) const { return locals == locals_; }
-  void DeleteContainer(ZnContainer* container) {
-    if (Holds(container, containers_))
-      container->~ZnContainer();
-    else
-      ZnContainer::Delete(container);
+  // An empty variable (no name) for local i.
+  ZnVariable* NewLocalVariable(uint16_t i) {
+    return i < kInline ? new (local_rooms_[i].bytes) ZnVariable() : new (std::nothrow) ZnVariable();
   }
-  void DeleteVariable(ZnVariable* variable) {
-    if (Holds(variable, parameter_variables_) || Holds(variable, local_variables_))
-      variable->~ZnVariable();
-    else
-      delete variable;
+  // Deletes the locals and their array.
+  void DeleteLocals(ZnVariable** locals, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+      ZnVariable* local = locals[i];
+      if (local == nullptr) continue;
+      const void* at = local;
+      if (at >= static_cast<const void*>(local_rooms_) && at < static_cast<const void*>(local_rooms_ + kInline))
+        local->~ZnVariable();
+      else
+        delete local;
+    }
+    if (locals != locals_) delete[] locals;
   }
 
  private:
+  // The container of a by-value parameter names the variable beside it.
+  struct Slot {
+    ZnContainer container;
+    ZnVariable variable;
+    ~Slot() { container.variable = nullptr; }
+  };
   // Room for an object made only when a slot is used: a frame clears
   // nothing that the call does not use.
   template <typename T>
@@ -101,20 +129,21 @@ class ZnHandler::Frame {
     unsigned char bytes[sizeof(T)];
   };
 
-  static ZnVariable* NewVariable(uint16_t i, Room<ZnVariable>* room) {
-    return i < kInline ? new (room[i].bytes) ZnVariable() : new (std::nothrow) ZnVariable();
-  }
-  template <typename T>
-  static bool Holds(const T* object, const Room<T>* room) {
-    const void* at = object;
-    return at >= static_cast<const void*>(room) && at < static_cast<const void*>(room + kInline);
+  void FreeSlotArrays() {
+    if (containers_ != inline_containers_) delete[] containers_;
+    if (slots_ != inline_slots_) delete[] slots_;
+    containers_ = nullptr;
+    slots_ = nullptr;
   }
 
-  Binding bindings_[kInline];
-  Room<ZnContainer> containers_[kInline];
-  Room<ZnVariable> parameter_variables_[kInline];
+  ZnContainer** containers_ = nullptr;
+  // The slot of each binding that owns one, else null.
+  Slot** slots_ = nullptr;
+  ZnContainer* inline_containers_[kInline];
+  Slot* inline_slots_[kInline];
+  Room<Slot> rooms_[kInline];
   ZnVariable* locals_[kInline];
-  Room<ZnVariable> local_variables_[kInline];
+  Room<ZnVariable> local_rooms_[kInline];
 };
 
 namespace {
@@ -137,7 +166,7 @@ ZnVariable* InitializeLocal(ZnVariable* variable, ZnNameRef name, ZnValueRef ini
     ZnErrorThrowOutOfMemory();
     return nullptr;
   }
-  if (name != nullptr) variable->name = static_cast<ZnNameRef>(ZnValueRetain(name));
+  if (name != nullptr) variable->name = static_cast<ZnNameRef>(ZnValueRetainInline(name));
   if (initial_value != nullptr) {
     variable->SetValue(initial_value);
   } else {
@@ -154,21 +183,21 @@ ZnHandler::ZnHandler(uint8_t kind, bool is_private) : is_private_(is_private), k
 ZnHandler::~ZnHandler() {
   ZnStatementDeleteList(statements_);
   for (uint16_t i = 0; i < locals_count_; ++i) {
-    ZnValueRelease(locals_[i].name);
-    ZnValueRelease(locals_[i].initial_value);
+    ZnValueReleaseInline(locals_[i].name);
+    ZnValueReleaseInline(locals_[i].initial_value);
   }
-  for (uint16_t i = 0; i < parameter_count_; ++i) ZnValueRelease(parameters_[i].name);
+  for (uint16_t i = 0; i < parameter_count_; ++i) ZnValueReleaseInline(parameters_[i].name);
   delete[] locals_;
   delete[] parameters_;
   delete it_;
-  ZnValueRelease(name_);
+  ZnValueReleaseInline(name_);
 }
 
 // ---- Declarations ------------------------------------------------------------
 
 bool ZnHandler::AddParameter(ZnNameRef name, uint8_t flags) {
   if (parameter_count_ == UINT16_MAX || !ZnGrowArrayByOne(parameters_, parameter_count_)) return false;
-  parameters_[parameter_count_].name = ZnValueRetain(name);
+  parameters_[parameter_count_].name = ZnValueRetainInline(name);
   parameters_[parameter_count_].flags = flags;
   ++parameter_count_;
   return true;
@@ -223,8 +252,8 @@ ZnParseStatus ZnHandler::AddVariable(ZnNameRef name, ZnValueRef initial_value, Z
     running_locals_in_frame_ = false;
     running_locals_[locals_count_] = live;
   }
-  locals_[locals_count_].name = ZnValueRetain(name);
-  locals_[locals_count_].initial_value = initial_value != nullptr ? ZnValueRetain(initial_value) : nullptr;
+  locals_[locals_count_].name = ZnValueRetainInline(name);
+  locals_[locals_count_].initial_value = initial_value != nullptr ? ZnValueRetainInline(initial_value) : nullptr;
   ZnVariableRef* reference = new (std::nothrow) ZnVariableRef(this, kZnVariableRefKindHandlerLocal, locals_count_);
   ++locals_count_;
   if (reference == nullptr) return kZnParseError;
@@ -279,7 +308,7 @@ bool ZnHandler::CopyVariableNames(ZnProperListRef* r_list) const {
   for (uint16_t i = 0; ok && i < globals_.Count(); ++i)
     ok = ZnProperListPushElementOntoBack(list, globals_.Variables()[i]->name);
   if (!ok) {
-    ZnValueRelease(list);
+    ZnValueReleaseInline(list);
     return false;
   }
   *r_list = list;
@@ -303,7 +332,7 @@ bool ZnHandler::CopyGlobalNames(ZnProperListRef* r_list) const {
     }
   }
   if (!ok) {
-    ZnValueRelease(list);
+    ZnValueReleaseInline(list);
     return false;
   }
   *r_list = list;
@@ -319,11 +348,6 @@ ZnVariable* ZnHandler::MakeRunningLocal(uint16_t index) {
   return local;
 }
 
-const ZnContainer* ZnHandler::GetRunningParameter(uint16_t index) const {
-  return running_parameters_ != nullptr && index < running_parameter_count_ ? running_parameters_[index].container
-                                                                            : nullptr;
-}
-
 ZnNameRef ZnHandler::ParameterName(uint16_t index) const {
   return index < parameter_count_ ? parameters_[index].name : nullptr;
 }
@@ -333,7 +357,7 @@ ZnNameRef ZnHandler::LocalName(uint16_t index) const { return index < locals_cou
 ZnValueRef ZnHandler::GetParameter(uint16_t n) const {
   if (n == 0) return name_;
   if (n > running_parameter_count_ || running_parameters_ == nullptr) return kZnEmptyString;
-  const ZnContainer* binding = running_parameters_[n - 1].container;
+  const ZnContainer* binding = running_parameters_[n - 1];
   return binding->variable->GetValueOnPath(binding->keys, binding->key_count, binding->case_sensitive != 0);
 }
 
@@ -349,7 +373,7 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
     RaiseAt(kZnParseErrorHandlerNoName, cursor);
     return kZnParseError;
   }
-  name_ = ZnValueRetain(cursor.GetTokenName());
+  name_ = ZnValueRetainInline(cursor.GetTokenName());
   const ZnKeywordEntry* entry = nullptr;
   bool is_function_word = cursor.LookupKeyword(kZnKeywordTableFactor, &entry) == kZnParseNormal &&
                           entry->type == kZnKeywordTypeFunction;
@@ -408,11 +432,11 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
     }
     bool duplicate = false;
     if (!FindParameterName(name, declared_names, &duplicate)) {
-      ZnValueRelease(stripped);
+      ZnValueReleaseInline(stripped);
       return kZnParseError;
     }
     bool added = !duplicate && AddParameter(name, flags);
-    ZnValueRelease(stripped);
+    ZnValueReleaseInline(stripped);
     if (duplicate) {
       RaiseAt(kZnParseErrorHandlerDuplicateParameter, cursor);
       return kZnParseError;
@@ -468,21 +492,55 @@ ZnParseStatus ZnHandler::ParseBody(ZnScriptCursor& cursor) {
 
 // ---- Running -------------------------------------------------------------------
 
-void ZnHandler::DestroyBindings(Frame& frame, Binding* bindings, uint16_t count) {
-  for (uint16_t i = 0; i < count; ++i) {
-    if (!bindings[i].owned) continue;
-    frame.DeleteVariable(bindings[i].container->variable);
-    bindings[i].container->variable = nullptr;
-    frame.DeleteContainer(bindings[i].container);
+bool ZnHandler::BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots) {
+  if (slots == 0) return true;
+  if (!frame.MakeSlots(slots)) {
+    ZnErrorThrowOutOfMemory();
+    return false;
   }
-  frame.DeleteBindings(bindings);
-}
-
-void ZnHandler::DestroyLocals(Frame& frame, ZnVariable** locals, uint16_t count) {
-  if (locals == nullptr) return;
-  for (uint16_t i = 0; i < count; ++i)
-    if (locals[i] != nullptr) frame.DeleteVariable(locals[i]);
-  frame.DeleteLocals(locals);
+  for (uint16_t made = 0; made < slots; ++made) {
+    const ParameterDeclaration* declared = made < parameter_count_ ? &parameters_[made] : nullptr;
+    if (declared != nullptr && (declared->flags & kZnHandlerParameterByReference) != 0) {
+      ZnContainer* caller = actual != nullptr ? actual->GetContainer() : nullptr;
+      if (caller == nullptr) {
+        frame.Unbind(made);
+        return false;
+      }
+      frame.BindCallers(made, caller);
+    } else {
+      ZnVariable* variable = frame.BindOwn(made);
+      bool copied = variable != nullptr;
+      if (copied) {
+        ZnNameRef name = declared != nullptr ? declared->name : kZnEmptyName;
+        if (name != nullptr) variable->name = static_cast<ZnNameRef>(ZnValueRetainInline(name));
+      } else {
+        ZnErrorThrowOutOfMemory();
+      }
+      if (copied && actual != nullptr) {
+        const ZnContainer* bound = actual->GetContainer();
+        if (actual->GetVariable() == nullptr && bound == nullptr) {
+          // A value the call evaluated: plain numbers stay plain.
+          copied = variable->SetTyped(actual->value);
+        } else if (actual->GetVariable() == nullptr && bound->key_count == 0) {
+          // A whole variable of the caller: its value, plain numbers kept
+          // plain on both sides.
+          ZnExecValue value = ZnExecValueMakeNone();
+          copied = bound->variable->CopyValueKeepingPlain(value);
+          if (copied) variable->TakeTyped(value);
+        } else {
+          ZnValueRef value = nullptr;
+          copied = actual->CopyValue(&value) && variable->SetValue(value);
+          ZnValueReleaseInline(value);
+        }
+      }
+      if (!copied) {
+        frame.Unbind(variable != nullptr ? made + 1 : made);
+        return false;
+      }
+    }
+    if (actual != nullptr) actual = actual->next;
+  }
+  return true;
 }
 
 int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter) {
@@ -494,59 +552,14 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
 
   Frame frame;
   uint16_t slots = actual_count > parameter_count_ ? static_cast<uint16_t>(actual_count) : parameter_count_;
-  Binding* bindings = slots > 0 ? frame.NewBindings(slots) : nullptr;
-  bool bound = slots == 0 || bindings != nullptr;
-  uint16_t made = 0;
-  for (; bound && made < slots; ++made) {
-    const ParameterDeclaration* declared = made < parameter_count_ ? &parameters_[made] : nullptr;
-    bool by_reference = declared != nullptr && (declared->flags & kZnHandlerParameterByReference) != 0;
-    if (by_reference) {
-      ZnContainer* caller = actual != nullptr ? actual->GetContainer() : nullptr;
-      if (caller == nullptr) {
-        bound = false;
-        break;
-      }
-      bindings[made] = {caller, false};
-    } else {
-      ZnContainer* container = frame.NewContainer(made);
-      ZnVariable* variable = container != nullptr ? frame.NewParameterVariable(made) : nullptr;
-      bool copied = variable != nullptr;
-      if (copied) {
-        ZnNameRef name = declared != nullptr ? declared->name : kZnEmptyName;
-        if (name != nullptr) variable->name = static_cast<ZnNameRef>(ZnValueRetain(name));
-      } else {
-        ZnErrorThrowOutOfMemory();
-      }
-      if (copied && actual != nullptr) {
-        if (actual->GetVariable() == nullptr && actual->GetContainer() == nullptr) {
-          // A value the call evaluated: plain numbers stay plain.
-          copied = variable->SetTyped(actual->value);
-        } else {
-          ZnValueRef value = nullptr;
-          copied = actual->CopyValue(&value) && variable->SetValue(value);
-          ZnValueRelease(value);
-        }
-      }
-      if (!copied) {
-        if (variable != nullptr) frame.DeleteVariable(variable);
-        if (container != nullptr) frame.DeleteContainer(container);
-        bound = false;
-        break;
-      }
-      container->variable = variable;
-      bindings[made] = {container, true};
-    }
-    if (actual != nullptr) actual = actual->next;
-  }
-  if (!bound) {
-    if (bindings != nullptr) DestroyBindings(frame, bindings, made);
+  if (!BindParameters(frame, actual, slots)) {
     ZnExecDropPendingError();
     Znexecerrors->Add(kZnExecErrorHandlerParameter, static_cast<uint16_t>(first_line_ - 1), 1,
                       ZnNameGetString(name_));
     return kZnExecStatusError;
   }
 
-  Binding* saved_parameters = running_parameters_;
+  ZnContainer* const* saved_parameters = running_parameters_;
   uint16_t saved_parameter_count = running_parameter_count_;
   uint16_t saved_actual_count = actual_parameter_count_;
   ZnVariable** saved_locals = running_locals_;
@@ -554,7 +567,7 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
   Frame* saved_frame = running_frame_;
   uint16_t saved_locals_count = locals_count_;
   uint16_t saved_constants_count = constants_.Count();
-  running_parameters_ = bindings;
+  running_parameters_ = frame.Containers();
   running_parameter_count_ = slots;
   actual_parameter_count_ = static_cast<uint16_t>(actual_count);
 
@@ -573,12 +586,12 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
   }
   --depth_;
 
-  DestroyBindings(frame, bindings, slots);
-  DestroyLocals(frame, running_locals_, locals_count_);
+  frame.Unbind(slots);
+  if (running_locals_ != nullptr) frame.DeleteLocals(running_locals_, locals_count_);
   // Locals and constants declared while this invocation ran (by "do") go.
   for (uint16_t i = saved_locals_count; i < locals_count_; ++i) {
-    ZnValueRelease(locals_[i].name);
-    ZnValueRelease(locals_[i].initial_value);
+    ZnValueReleaseInline(locals_[i].name);
+    ZnValueReleaseInline(locals_[i].initial_value);
   }
   locals_count_ = saved_locals_count;
   constants_.Truncate(saved_constants_count);

@@ -60,7 +60,7 @@ void ZnHandlerList::Clear() {
     delete script_locals_;
     script_locals_ = following;
   }
-  for (uint16_t i = 0; i < script_locals_count_; ++i) ZnValueRelease(initial_values_[i]);
+  for (uint16_t i = 0; i < script_locals_count_; ++i) ZnValueReleaseInline(initial_values_[i]);
   delete[] initial_values_;
   delete[] script_local_index_;
   initial_values_ = nullptr;
@@ -301,7 +301,7 @@ ZnParseStatus ZnHandlerList::AddVariable(ZnNameRef name, ZnValueRef initial_valu
   ZnVariable** tail = &script_locals_;
   while (*tail != nullptr) tail = &(*tail)->next;
   *tail = variable;
-  initial_values_[script_locals_count_] = initial_value != nullptr ? ZnValueRetain(initial_value) : nullptr;
+  initial_values_[script_locals_count_] = initial_value != nullptr ? ZnValueRetainInline(initial_value) : nullptr;
   script_local_index_[script_locals_count_] = variable;
   ZnVariableRef* reference =
       new (std::nothrow) ZnVariableRef(this, kZnVariableRefKindScriptLocal, script_locals_count_);
@@ -338,7 +338,7 @@ bool NamesAsList(ZnVariable* const* variables, uint16_t count, ZnProperListRef* 
   if (!ZnProperListCreateMutable(&list)) return false;
   for (uint16_t i = 0; i < count; ++i) {
     if (!ZnProperListPushElementOntoBack(list, variables[i]->name)) {
-      ZnValueRelease(list);
+      ZnValueReleaseInline(list);
       return false;
     }
   }
@@ -375,7 +375,7 @@ bool ZnHandlerList::EnumerateHandlers(ZnObjectBase*, bool include_private, bool 
       (void)identify_object;
       if (!ZnStringFormat(&lines[count], "%s%s %@ %d %d", handler->IsPrivate() ? "P" : "", kLetters[kind],
                           handler->Name(), handler->FirstLine(), handler->LastLine())) {
-        for (uint32_t j = 0; j < count; ++j) ZnValueRelease(lines[j]);
+        for (uint32_t j = 0; j < count; ++j) ZnValueReleaseInline(lines[j]);
         delete[] lines;
         return false;
       }

@@ -62,6 +62,14 @@ int32_t SendAlongThePath(ZnExecContext& context, uint8_t kind, ZnNameRef name, Z
 }  // namespace
 
 bool ZnParameterBind(ZnExecContext& context, ZnParameter& parameter, uint16_t code) {
+  // A whole variable (the common case) is bound without a container of its
+  // own.
+  if (ZnVariable* whole = parameter.expression != nullptr ? parameter.expression->EvalVariable(context) : nullptr) {
+    parameter.BindWholeVariable(whole, ZnExecContextIsCaseSensitive(context));
+    parameter.variable = nullptr;
+    ZnExecValueRelease(parameter.value);
+    return true;
+  }
   ZnContainer* container = nullptr;
   if (parameter.EvalContainer(context, container)) {
     parameter.BindContainer(container);
@@ -77,10 +85,8 @@ bool ZnParameterBind(ZnExecContext& context, ZnParameter& parameter, uint16_t co
   }
   ZnExecValue value = ZnExecValueMakeNone();
   if (!ZnExecContextEvalExprAsExecValue(context, parameter.expression, code, value)) return false;
-  bool stored = parameter.SetTypedAndUnbind(value);
-  ZnExecValueRelease(value);
-  if (!stored) context.status = kZnExecStatusError;
-  return stored;
+  parameter.TakeTypedAndUnbind(value);
+  return true;
 }
 
 void ZnScriptSetHandlerCallPath(ZnHandlerCallPath* path) { g_path = path; }
@@ -148,11 +154,11 @@ void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* han
 
 // ---- Command calls ---------------------------------------------------------
 
-ZnScriptCommandCall::ZnScriptCommandCall(ZnNameRef name) : name_(ZnValueRetain(name)) {}
+ZnScriptCommandCall::ZnScriptCommandCall(ZnNameRef name) : name_(ZnValueRetainInline(name)) {}
 
 ZnScriptCommandCall::~ZnScriptCommandCall() {
   ZnParameterChainDelete(parameters_);
-  ZnValueRelease(name_);
+  ZnValueReleaseInline(name_);
 }
 
 ZnParseStatus ZnScriptCommandCall::Parse(ZnScriptCursor& cursor) {
@@ -173,11 +179,11 @@ void ZnScriptCommandCall::Exec(ZnExecContext& context) {
 
 // ---- Function calls --------------------------------------------------------
 
-ZnScriptFunctionCall::ZnScriptFunctionCall(ZnNameRef name) : name_(ZnValueRetain(name)) {}
+ZnScriptFunctionCall::ZnScriptFunctionCall(ZnNameRef name) : name_(ZnValueRetainInline(name)) {}
 
 ZnScriptFunctionCall::~ZnScriptFunctionCall() {
   ZnParameterChainDelete(parameters_);
-  ZnValueRelease(name_);
+  ZnValueReleaseInline(name_);
 }
 
 ZnParseStatus ZnScriptFunctionCall::Parse(ZnScriptCursor& cursor, bool) {

@@ -6,8 +6,8 @@
 
 bool ZnConstantTable::Add(ZnNameRef name, ZnValueRef value) {
   if (count_ == UINT16_MAX || !ZnGrowArrayByOne(entries_, count_)) return false;
-  entries_[count_].name = ZnValueRetain(name);
-  entries_[count_].value = ZnValueRetain(value != nullptr ? value : kZnEmptyString);
+  entries_[count_].name = ZnValueRetainInline(name);
+  entries_[count_].value = ZnValueRetainInline(value != nullptr ? value : kZnEmptyString);
   ++count_;
   return true;
 }
@@ -21,7 +21,7 @@ bool ZnConstantTable::Contains(ZnNameRef name) const {
 bool ZnConstantTable::Lookup(ZnNameRef name, ZnValueRef* r_value) const {
   for (uint16_t i = 0; i < count_; ++i) {
     if (ZnNameIsEqualToCaseless(entries_[i].name, name)) {
-      *r_value = ZnValueRetain(entries_[i].value);
+      *r_value = ZnValueRetainInline(entries_[i].value);
       return true;
     }
   }
@@ -32,7 +32,7 @@ ZnParseStatus ZnConstantTable::FindLiteral(ZnNameRef name, ZnExpression** r_expr
   ZnValueRef value = nullptr;
   if (!Lookup(name, &value)) return kZnParseNoMatch;
   ZnExpression* literal = new (std::nothrow) ZnValueLiteral(value);
-  ZnValueRelease(value);
+  ZnValueReleaseInline(value);
   if (literal == nullptr) return kZnParseError;
   *r_expression = literal;
   return kZnParseNormal;
@@ -43,7 +43,7 @@ bool ZnConstantTable::CopyNames(ZnProperListRef* r_list) const {
   if (!ZnProperListCreateMutable(&list)) return false;
   for (uint16_t i = 0; i < count_; ++i) {
     if (!ZnProperListPushElementOntoBack(list, entries_[i].name)) {
-      ZnValueRelease(list);
+      ZnValueReleaseInline(list);
       return false;
     }
   }
@@ -53,8 +53,8 @@ bool ZnConstantTable::CopyNames(ZnProperListRef* r_list) const {
 
 void ZnConstantTable::Truncate(uint16_t count) {
   for (uint16_t i = count; i < count_; ++i) {
-    ZnValueRelease(entries_[i].name);
-    ZnValueRelease(entries_[i].value);
+    ZnValueReleaseInline(entries_[i].name);
+    ZnValueReleaseInline(entries_[i].value);
   }
   if (count < count_) count_ = count;
 }

@@ -57,17 +57,17 @@ ZnScriptCursor::ZnScriptCursor(const ZnScriptCursor& other)
       column_(other.column_),
       escapes_(other.escapes_),
       text_length_(other.text_length_),
-      text_(ZnValueRetain(other.text_)),
+      text_(ZnValueRetainInline(other.text_)),
       current_(other.current_),
       current_width_(other.current_width_) {}
 
 ZnScriptCursor& ZnScriptCursor::operator=(const ZnScriptCursor& other) {
   if (this == &other) return *this;
-  ZnValueRef text = ZnValueRetain(other.text_);
-  ZnValueRelease(text_);
+  ZnValueRef text = ZnValueRetainInline(other.text_);
+  ZnValueReleaseInline(text_);
   text_ = text;
-  ZnNameRef name = other.token_name_ != nullptr ? ZnValueRetain(other.token_name_) : nullptr;
-  ZnValueRelease(token_name_);
+  ZnNameRef name = other.token_name_ != nullptr ? ZnValueRetainInline(other.token_name_) : nullptr;
+  ZnValueReleaseInline(token_name_);
   token_name_ = name;
   current_ = other.current_;
   current_width_ = other.current_width_;
@@ -89,8 +89,8 @@ ZnScriptCursor& ZnScriptCursor::operator=(const ZnScriptCursor& other) {
 }
 
 ZnScriptCursor::~ZnScriptCursor() {
-  ZnValueRelease(token_name_);
-  ZnValueRelease(text_);
+  ZnValueReleaseInline(token_name_);
+  ZnValueReleaseInline(text_);
 }
 
 void ZnScriptCursor::Load(ZnStringRef text) {
@@ -100,7 +100,7 @@ void ZnScriptCursor::Load(ZnStringRef text) {
   if (!ZnDataCreateMutable((length + 1) * sizeof(ZnChar), &data)) {
     // Out of memory: the cursor reads an empty text; the error stays pending.
     length = 0;
-    data = ZnValueRetain(kZnEmptyData);
+    data = ZnValueRetainInline(kZnEmptyData);
   } else {
     ZnChar* units = reinterpret_cast<ZnChar*>(const_cast<uint8_t*>(ZnDataGetBytePtr(data)));
     if (length != 0) ZnStringGetChars(text, 0, length, units);
@@ -222,7 +222,7 @@ ZnParseStatus ZnScriptCursor::SkipBlanks() {
 
 void ZnScriptCursor::ClearToken() {
   token_length_ = 0;
-  ZnValueRelease(token_name_);
+  ZnValueReleaseInline(token_name_);
   token_name_ = nullptr;
 }
 
@@ -359,10 +359,10 @@ ZnParseStatus ZnScriptCursor::StepBack() {
 ZnNameRef ZnScriptCursor::GetTokenName() {
   if (token_name_ != nullptr) return token_name_;
   if (token_length_ == 0) {
-    token_name_ = ZnValueRetain(kZnEmptyName);
+    token_name_ = ZnValueRetainInline(kZnEmptyName);
   } else if (!ZnNameCreateWithChars(Units() + token_text_, token_length_, &token_name_)) {
     // Out of memory: the error stays pending and the token reads as empty.
-    token_name_ = ZnValueRetain(kZnEmptyName);
+    token_name_ = ZnValueRetainInline(kZnEmptyName);
   }
   return token_name_;
 }
@@ -459,7 +459,7 @@ ZnParseStatus ZnScriptCursor::ParseConstant(ZnExpression** r_expression) {
     ZnValueRef value;
     if (s_constant_lookup(handler_, GetTokenName(), &value)) {
       node = new (std::nothrow) ZnValueLiteral(value);
-      ZnValueRelease(value);
+      ZnValueReleaseInline(value);
       if (node == nullptr) {
         ZnErrorThrowOutOfMemory();
         return kZnParseError;
@@ -475,17 +475,17 @@ ZnParseStatus ZnScriptCursor::ParseConstant(ZnExpression** r_expression) {
   double number = constant->number;
   if (std::strcmp(constant->name, "null") == 0) {
     // One character U+0000, without a number.
-    text = ZnValueRetain(kZnNulString);
+    text = ZnValueRetainInline(kZnNulString);
     number = kZnConstantNoNumber;
   } else if (std::strcmp(constant->name, "empty") == 0) {
-    text = ZnValueRetain(kZnEmptyString);
+    text = ZnValueRetainInline(kZnEmptyString);
     number = kZnConstantNoNumber;
   } else if (!ZnStringCreateWithNativeChars(constant->text, static_cast<uint32_t>(std::strlen(constant->text)),
                                             &text)) {
     return kZnParseError;
   }
   node = new (std::nothrow) ZnConstantLiteral(text, number);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   if (node == nullptr) {
     ZnErrorThrowOutOfMemory();
     return kZnParseError;

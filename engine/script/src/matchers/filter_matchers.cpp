@@ -19,21 +19,21 @@ bool IsNormalizing(uint32_t options) {
 // ---- The base ---------------------------------------------------------------------
 
 ZnFilterMatcher::ZnFilterMatcher(ZnStringRef pattern, ZnStringRef text, ZnArrayRef array, uint32_t options)
-    : pattern_(ZnValueRetain(pattern)),
-      text_(text != nullptr ? ZnValueRetain(text) : nullptr),
-      array_(array != nullptr ? ZnValueRetain(array) : nullptr),
+    : pattern_(ZnValueRetainInline(pattern)),
+      text_(text != nullptr ? ZnValueRetainInline(text) : nullptr),
+      array_(array != nullptr ? ZnValueRetainInline(array) : nullptr),
       options_(options) {}
 
 ZnFilterMatcher::~ZnFilterMatcher() {
-  ZnValueRelease(pattern_);
-  ZnValueRelease(text_);
-  ZnValueRelease(array_);
+  ZnValueReleaseInline(pattern_);
+  ZnValueReleaseInline(text_);
+  ZnValueReleaseInline(array_);
 }
 
 bool ZnFilterMatcher::CandidateText(ZnExecContext& context, ZnNameRef key, bool match_key,
                                     ZnStringRef* r_text) const {
   if (match_key) {
-    *r_text = ZnValueRetain(ZnNameGetString(key));
+    *r_text = ZnValueRetainInline(ZnNameGetString(key));
     return true;
   }
   // The key comes from the array itself: an exact lookup finds its own
@@ -66,7 +66,7 @@ bool ZnWildcardMatcher::MatchElement(ZnExecContext& context, ZnNameRef key, bool
   ZnStringRef text = nullptr;
   if (!CandidateText(context, key, match_key, &text)) return false;
   bool matched = ZnStringWildcardMatch(text, 0, ZnStringGetLength(text), pattern_, options_);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return matched;
 }
 
@@ -84,7 +84,7 @@ void ZnRegexMatcher::NormalizePattern() {
     ZnExecDropPendingError();
     return;
   }
-  ZnValueRelease(pattern_);
+  ZnValueReleaseInline(pattern_);
   pattern_ = normalized;
 }
 
@@ -104,11 +104,11 @@ bool ZnRegexMatcher::MatchNormalized(ZnStringRef text, uint32_t offset, uint32_t
   bool matched = false;
   if (ZnStringNormalizedCopyNFC(piece, &normalized)) {
     matched = ZnRegexExecute(compiled_, normalized, 0, ZnStringGetLength(normalized));
-    ZnValueRelease(normalized);
+    ZnValueReleaseInline(normalized);
   } else {
     ZnExecDropPendingError();
   }
-  ZnValueRelease(piece);
+  ZnValueReleaseInline(piece);
   return matched;
 }
 
@@ -123,6 +123,6 @@ bool ZnRegexMatcher::MatchElement(ZnExecContext& context, ZnNameRef key, bool ma
   ZnStringRef text = nullptr;
   if (!CandidateText(context, key, match_key, &text)) return false;
   bool matched = MatchNormalized(text, 0, ZnStringGetLength(text));
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return matched;
 }

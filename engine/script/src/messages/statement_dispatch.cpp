@@ -80,5 +80,5 @@ void ZnDispatchStatement::Exec(ZnExecContext& context) {
     code(context, is_function_ ? kKindFunction : kKindCommand, message, target, parameters_);
   }
   for (ZnParameter* parameter = parameters_; parameter != nullptr; parameter = parameter->next) parameter->Clear();
-  ZnValueRelease(message);
+  ZnValueReleaseInline(message);
 }

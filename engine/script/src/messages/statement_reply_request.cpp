@@ -67,9 +67,9 @@ void ZnReplyStatement::Exec(ZnExecContext& context) {
     if (ZnExecContextEvalOptionalExprAsString(context, keyword_, kZnEmptyString, kZnExecErrorReplyKeyword, &keyword) &&
         (code = ZnRuntimeOperation<ReplyCode>(context, reply_lookup, "reply", "Scripting.Reply")) != nullptr)
       code(context, text, keyword);
-    ZnValueRelease(keyword);
+    ZnValueReleaseInline(keyword);
   }
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
 }
 
 ZnRequestStatement::~ZnRequestStatement() {
@@ -109,7 +109,7 @@ void ZnRequestStatement::Exec(ZnExecContext& context) {
         (code = ZnRuntimeOperation<RequestEventCode>(context, event_lookup, "request",
                                                      "Scripting.RequestAppleEvent")) != nullptr)
       code(context, event_, keyword);
-    ZnValueRelease(keyword);
+    ZnValueReleaseInline(keyword);
     return;
   }
   ZnStringRef request = nullptr;
@@ -120,6 +120,6 @@ void ZnRequestStatement::Exec(ZnExecContext& context) {
       (code = ZnRuntimeOperation<RequestProgramCode>(context, program_lookup, "request",
                                                      "Scripting.RequestFromProgram")) != nullptr)
     code(context, request, program);
-  ZnValueRelease(request);
-  ZnValueRelease(program);
+  ZnValueReleaseInline(request);
+  ZnValueReleaseInline(program);
 }

@@ -117,9 +117,9 @@ void ZnSendStatement::Exec(ZnExecContext& context) {
         ZnExecContextEvalOptionalExprAsString(context, type_, kZnEmptyString, kZnExecErrorSendMessage, &type) &&
         (code = ZnRuntimeOperation<SendToProgramCode>(context, lookup, "send", "Scripting.SendToProgram")) != nullptr)
       code(context, message, program, type, reply_);
-    ZnValueRelease(program);
-    ZnValueRelease(type);
-    ZnValueRelease(message);
+    ZnValueReleaseInline(program);
+    ZnValueReleaseInline(type);
+    ZnValueReleaseInline(message);
     return;
   }
   ZnObjectBase* target = nullptr;
@@ -144,5 +144,5 @@ void ZnSendStatement::Exec(ZnExecContext& context) {
       if (code != nullptr) code(context, message, target);
     }
   }
-  ZnValueRelease(message);
+  ZnValueReleaseInline(message);
 }

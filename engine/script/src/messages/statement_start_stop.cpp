@@ -116,14 +116,14 @@ void ZnStartStatement::Exec(ZnExecContext& context) {
     ZnStringRef path = nullptr;
     if (EvalFontFile(context, font_file_, &path))
       Run<FontCode>(context, lookups[0], word, "Text.StartUsingFont", path, globally_);
-    ZnValueRelease(path);
+    ZnValueReleaseInline(path);
     return;
   }
   if (stack_name_ != nullptr) {
     ZnStringRef name = nullptr;
     if (ZnExecContextEvalExprAsString(context, stack_name_, kZnExecErrorStartStack, &name))
       Run<TextCode>(context, lookups[1], word, "Engine.StartUsingStackByName", name);
-    ZnValueRelease(name);
+    ZnValueReleaseInline(name);
     return;
   }
   ZnObjectBase* object = nullptr;
@@ -196,14 +196,14 @@ void ZnStopStatement::Exec(ZnExecContext& context) {
     ZnStringRef path = nullptr;
     if (EvalFontFile(context, font_file_, &path))
       Run<TextCode>(context, lookups[1], word, "Text.StopUsingFont", path);
-    ZnValueRelease(path);
+    ZnValueReleaseInline(path);
     return;
   }
   if (stack_name_ != nullptr) {
     ZnStringRef name = nullptr;
     if (ZnExecContextEvalExprAsString(context, stack_name_, kZnExecErrorStopObject, &name))
       Run<TextCode>(context, lookups[2], word, "Engine.StopUsingStackByName", name);
-    ZnValueRelease(name);
+    ZnValueReleaseInline(name);
     return;
   }
   ZnObjectBase* object = nullptr;

@@ -39,7 +39,7 @@ class HeldName {
   explicit HeldName(ZnNameRef name) : name_(name) {}
   HeldName(const HeldName&) = delete;
   HeldName& operator=(const HeldName&) = delete;
-  ~HeldName() { ZnValueRelease(name_); }
+  ~HeldName() { ZnValueReleaseInline(name_); }
   ZnNameRef get() const { return name_; }
 
  private:
@@ -259,7 +259,7 @@ ExpressionParser::Step ExpressionParser::Keyword() {
       if (after_the_) return Fail(kZnParseErrorBadFunction);
       // Not a call after all: the word stands for itself.
       cursor_ = saved;
-      HeldName name(ZnValueRetain(cursor_.GetTokenName()));
+      HeldName name(ZnValueRetainInline(cursor_.GetTokenName()));
       ZnExpression* node = nullptr;
       if (cursor_.Handler() != nullptr &&
           ZnScriptCursorFindVariable(cursor_, name.get(), &node) == kZnParseNormal && node != nullptr) {
@@ -377,7 +377,7 @@ ExpressionParser::Step ExpressionParser::Keyword() {
 // becomes an unquoted literal when as_literal is set, else error 297.
 ExpressionParser::Step ExpressionParser::TryProperty(bool as_literal) {
   ZnScriptCursor saved(cursor_);
-  HeldName name(ZnValueRetain(cursor_.GetTokenName()));
+  HeldName name(ZnValueRetainInline(cursor_.GetTokenName()));
   ZnExpression* property = s_services.new_property != nullptr ? s_services.new_property() : nullptr;
   if (property != nullptr) {
     cursor_.StepBack();
@@ -410,7 +410,7 @@ ExpressionParser::Step ExpressionParser::WordNode(ZnExpression* node) {
 }
 
 ExpressionParser::Step ExpressionParser::Word() {
-  HeldName name(ZnValueRetain(cursor_.GetTokenName()));
+  HeldName name(ZnValueRetainInline(cursor_.GetTokenName()));
   if (after_the_) {
     // "the" and a word that is no keyword: a property, else a call of the
     // script function of that name.

@@ -6,7 +6,7 @@
 #include "script/exec_value.h"
 #include "script/keyword_tables.h"
 
-ZnValueLiteral::ZnValueLiteral(ZnValueRef value) : value_(ZnValueRetain(value)) {
+ZnValueLiteral::ZnValueLiteral(ZnValueRef value) : value_(ZnValueRetainInline(value)) {
   uint32_t code = ZnValueGetTypeCode(value);
   if (code == kZnValueTypeCodeNumber) {
     numeric_ = true;
@@ -23,7 +23,7 @@ bool ZnValueLiteral::EvalAsReadyNumber(ZnExecContext&, double* r_number) {
   return true;
 }
 
-ZnValueLiteral::~ZnValueLiteral() { ZnValueRelease(value_); }
+ZnValueLiteral::~ZnValueLiteral() { ZnValueReleaseInline(value_); }
 
 ZnParseStatus ZnValueLiteral::Parse(ZnScriptCursor& cursor, bool) {
   SetPosition(cursor);
@@ -32,14 +32,14 @@ ZnParseStatus ZnValueLiteral::Parse(ZnScriptCursor& cursor, bool) {
 
 void ZnValueLiteral::Eval(ZnExecContext&, ZnExecValue& r_value) {
   r_value.bits = 0;
-  r_value.valueref = ZnValueRetain(value_);
+  r_value.valueref = ZnValueRetainInline(value_);
   r_value.type = kZnExecTypeValueRef;
 }
 
 ZnConstantLiteral::ZnConstantLiteral(ZnStringRef text, double number)
-    : text_(ZnValueRetain(text)), number_(number) {}
+    : text_(ZnValueRetainInline(text)), number_(number) {}
 
-ZnConstantLiteral::~ZnConstantLiteral() { ZnValueRelease(text_); }
+ZnConstantLiteral::~ZnConstantLiteral() { ZnValueReleaseInline(text_); }
 
 bool ZnConstantLiteral::EvalAsReadyNumber(ZnExecContext&, double* r_number) {
   if (!HasNumber()) return false;
@@ -56,6 +56,6 @@ void ZnConstantLiteral::Eval(ZnExecContext&, ZnExecValue& r_value) {
     r_value.type = kZnExecTypeDouble;
     return;
   }
-  r_value.valueref = ZnValueRetain(text_);
+  r_value.valueref = ZnValueRetainInline(text_);
   r_value.type = kZnExecTypeValueRef;
 }

@@ -180,7 +180,7 @@ void ThrowNoTest(ZnExecContext& context, const std::string& words) {
     text = nullptr;
   }
   ZnExecContextThrow(context, kZnExecErrorNotAvailable, text);
-  if (text != nullptr) ZnValueRelease(text);
+  if (text != nullptr) ZnValueReleaseInline(text);
 }
 
 // The longest word of the table with that type and id (the full form
@@ -371,7 +371,7 @@ void ZnOpIsNode::EvalTest(ZnExecContext& context, ZnExecValue& r_value) {
       ZnValueRef subject = nullptr;
       if (!ZnExecContextEvalExprAsValue(context, right, 198, &subject)) return;
       RunTest(context, row->words, negated ? row->negated : row->test, r_value, subject);
-      ZnValueRelease(subject);
+      ZnValueReleaseInline(subject);
       return;
     }
     case kZnIsFormStrictly:
@@ -384,7 +384,7 @@ void ZnOpIsNode::EvalTest(ZnExecContext& context, ZnExecValue& r_value) {
       ZnValueRef subject = nullptr;
       if (!ZnExecContextEvalExprAsValue(context, right, 268, &subject)) return;
       RunTest(context, row->words, negated ? row->negated : row->test, r_value, subject);
-      ZnValueRelease(subject);
+      ZnValueReleaseInline(subject);
       return;
     }
     case kZnIsFormWithin:
@@ -410,7 +410,7 @@ void ZnOpIsNode::EvalTest(ZnExecContext& context, ZnExecValue& r_value) {
     ZnNameRef key = nullptr;
     if (!ZnExecContextEvalExprAsName(context, right, 268, &key)) return;
     RunTest(context, "is among the keys of", negated ? row.not_among : row.among, r_value, key);
-    ZnValueRelease(key);
+    ZnValueReleaseInline(key);
     return;
   }
   ZnExpression::Eval(context, r_value);
@@ -431,29 +431,29 @@ void ZnOpIsNode::EvalAmong(ZnExecContext& context, ZnExecValue& r_value) {
     if (!ZnExecContextEvalExprAsName(context, left, 268, &key)) return;
     ZnExecContextEvalExprAsArrayOrEmpty(context, right, 269, &array);
     RunTest(context, row->words, method, r_value, key, array);
-    ZnValueRelease(key);
-    ZnValueRelease(array);
+    ZnValueReleaseInline(key);
+    ZnValueReleaseInline(array);
     return;
   }
   if (chunk_type == kAmongBytes) {
     ZnDataRef needle = nullptr, data = nullptr;
     if (!ZnExecContextEvalExprAsData(context, left, 268, &needle)) return;
     if (!ZnExecContextEvalExprAsData(context, right, 269, &data)) {
-      ZnValueRelease(needle);
+      ZnValueReleaseInline(needle);
       return;
     }
     RunTest(context, row->words, method, r_value, needle, data);
-    ZnValueRelease(needle);
-    ZnValueRelease(data);
+    ZnValueReleaseInline(needle);
+    ZnValueReleaseInline(data);
     return;
   }
   ZnStringRef needle = nullptr, text = nullptr;
   if (!ZnExecContextEvalExprAsString(context, left, 268, &needle)) return;
   if (!ZnExecContextEvalExprAsString(context, right, 269, &text)) {
-    ZnValueRelease(needle);
+    ZnValueReleaseInline(needle);
     return;
   }
   RunTest(context, row->words, method, r_value, needle, text);
-  ZnValueRelease(needle);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(needle);
+  ZnValueReleaseInline(text);
 }

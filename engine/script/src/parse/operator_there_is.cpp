@@ -147,7 +147,7 @@ void ZnOpThereIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
       ZnStringRef file = FileOfUrl(path);
       if (file != nullptr) {
         Test(context, "there is a url", negated ? "Files.ThereIsNotAFile" : "Files.ThereIsAFile", file, r_value);
-        ZnValueRelease(file);
+        ZnValueReleaseInline(file);
         break;
       }
       Test(context, "there is a url", negated ? "Files.ThereIsNotAFolder" : "Files.ThereIsAFolder", path, r_value);
@@ -158,5 +158,5 @@ void ZnOpThereIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
            r_value);
       break;
   }
-  ZnValueRelease(path);
+  ZnValueReleaseInline(path);
 }

@@ -106,7 +106,7 @@ bool RunArrayOperation(ZnExecContext& context, const ArithmeticRow& row, ZnArray
     s_runtime->array_by_array(context, static_cast<uint32_t>(row.id), left, right_array, &result);
   }
   if (result == nullptr || (context.status == kZnExecStatusError && status != kZnExecStatusError)) {
-    ZnValueRelease(result);
+    ZnValueReleaseInline(result);
     if (context.status != kZnExecStatusError) ZnExecContextThrow(context, row.array_error, nullptr);
     return false;
   }
@@ -171,7 +171,7 @@ bool TypedAsValue(ZnExecContext& context, ZnExecValue& x_typed, uint16_t code, Z
     ZnExecContextThrow(context, code, nullptr);
     return false;
   }
-  *r_value = ZnExecValueTypeIsValueRef(converted.type) ? converted.valueref : ZnValueRetain(kZnNull);
+  *r_value = ZnExecValueTypeIsValueRef(converted.type) ? converted.valueref : ZnValueRetainInline(kZnNull);
   return true;
 }
 
@@ -245,7 +245,7 @@ bool EvalBinaryStrings(ZnExecContext& context, ZnExpression* left, uint16_t left
                        uint16_t right_error, ZnStringRef* r_left, ZnStringRef* r_right) {
   if (!ZnExecContextEvalExprAsString(context, left, left_error, r_left)) return false;
   if (!ZnExecContextEvalExprAsString(context, right, right_error, r_right)) {
-    ZnValueRelease(*r_left);
+    ZnValueReleaseInline(*r_left);
     *r_left = nullptr;
     return false;
   }
@@ -311,7 +311,7 @@ bool IsData(const ZnExecValue& value) {
 // Consumes the typed value: its text (nothing is the empty string), or
 // null with the code raised.
 ZnStringRef TypedAsString(ZnExecContext& context, ZnExecValue& x_value, uint16_t code) {
-  if (x_value.type == kZnExecTypeNone) return ZnValueRetain(kZnEmptyString);
+  if (x_value.type == kZnExecTypeNone) return ZnValueRetainInline(kZnEmptyString);
   // Strings and names (quoted literals are names) are already text.
   if (ZnExecValueTypeIsValueRef(x_value.type)) {
     uint32_t type_code = ZnValueGetTypeCode(x_value.valueref);
@@ -319,8 +319,8 @@ ZnStringRef TypedAsString(ZnExecContext& context, ZnExecValue& x_value, uint16_t
       ZnValueRef value = x_value.valueref;
       x_value = ZnExecValueMakeNone();
       if (type_code == kZnValueTypeCodeString) return static_cast<ZnStringRef>(value);
-      ZnStringRef text = static_cast<ZnStringRef>(ZnValueRetain(ZnNameGetString(static_cast<ZnNameRef>(value))));
-      ZnValueRelease(value);
+      ZnStringRef text = static_cast<ZnStringRef>(ZnValueRetainInline(ZnNameGetString(static_cast<ZnNameRef>(value))));
+      ZnValueReleaseInline(value);
       return text;
     }
   }
@@ -439,8 +439,8 @@ void ZnOpConcatNode::JoinPieces(ZnExecContext& context, ZnExecValue (&x_pieces)[
       ThrowOutOfMemory(context);
     }
   }
-  if (left_string != nullptr) ZnValueRelease(left_string);
-  if (right_string != nullptr) ZnValueRelease(right_string);
+  if (left_string != nullptr) ZnValueReleaseInline(left_string);
+  if (right_string != nullptr) ZnValueReleaseInline(right_string);
 }
 
 void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -488,8 +488,8 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     if (RunTextTest(context, in ? s_contains : s_does_not_contain, in ? "Strings.Contains" : "Strings.DoesNotContain",
                     "is in", text, needle, &answer))
       StoreBool(r_value, answer);
-    ZnValueRelease(needle);
-    ZnValueRelease(text);
+    ZnValueReleaseInline(needle);
+    ZnValueReleaseInline(text);
     return;
   }
   // A type test reads its subject itself (it has no left operand).
@@ -500,13 +500,13 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnValueRef left_value = nullptr, right_value = nullptr;
   if (!ZnExecContextEvalExprAsValue(context, left, 198, &left_value)) return;
   if (!ZnExecContextEvalExprAsValue(context, right, 199, &right_value)) {
-    ZnValueRelease(left_value);
+    ZnValueReleaseInline(left_value);
     return;
   }
   bool equal;
   if (ValuesEqual(context, left_value, right_value, &equal)) StoreBool(r_value, form == kZnIsFormIsNot ? !equal : equal);
-  ZnValueRelease(left_value);
-  ZnValueRelease(right_value);
+  ZnValueReleaseInline(left_value);
+  ZnValueReleaseInline(right_value);
 }
 
 // ---- Arithmetic --------------------------------------------------------------------
@@ -579,8 +579,8 @@ void ZnOpConcatWithSpace::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   } else {
     ThrowOutOfMemory(context);
   }
-  ZnValueRelease(left_string);
-  ZnValueRelease(right_string);
+  ZnValueReleaseInline(left_string);
+  ZnValueReleaseInline(right_string);
 }
 
 void ZnOpTextTest::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -601,8 +601,8 @@ void ZnOpTextTest::Eval(ZnExecContext& context, ZnExecValue& r_value) {
         RunTextTest(context, s_ends_with, "Strings.EndsWith", "ends with", left_string, right_string, &result);
   }
   if (answered) StoreBool(r_value, result);
-  ZnValueRelease(left_string);
-  ZnValueRelease(right_string);
+  ZnValueReleaseInline(left_string);
+  ZnValueReleaseInline(right_string);
 }
 
 void ZnOpComma::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -616,13 +616,13 @@ void ZnOpComma::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     ZnStringRef joined = nullptr;
     code(context, left_string, right_string, &joined);
     if (context.IsFailedStatus()) {
-      ZnValueRelease(joined);
+      ZnValueReleaseInline(joined);
     } else {
       StoreReference(r_value, joined, kZnExecTypeStringRef);
     }
   }
-  ZnValueRelease(left_string);
-  ZnValueRelease(right_string);
+  ZnValueReleaseInline(left_string);
+  ZnValueReleaseInline(right_string);
 }
 
 namespace {
@@ -690,7 +690,7 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     return;
   }
   if (!TypedAsValue(context, right_typed, 199, &right_value)) {
-    ZnValueRelease(left_value);
+    ZnValueReleaseInline(left_value);
     return;
   }
   if (equality) {
@@ -702,8 +702,8 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     if (CompareValues(context, left_value, right_value, &order))
       StoreBool(r_value, OrderMatches(operator_id, order));
   }
-  ZnValueRelease(left_value);
-  ZnValueRelease(right_value);
+  ZnValueReleaseInline(left_value);
+  ZnValueReleaseInline(right_value);
 }
 
 void ZnOpBitwise::Eval(ZnExecContext& context, ZnExecValue& r_value) {

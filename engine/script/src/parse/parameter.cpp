@@ -47,7 +47,7 @@ ZnParseStatus ParseCounted(ZnScriptCursor& cursor, uint16_t minimum, uint16_t ma
 
 ZnParameter::~ZnParameter() {
   delete expression;
-  ZnContainer::Delete(container);
+  if (container != &whole_variable_) ZnContainer::Delete(container);
   ZnExecValueRelease(value);
 }
 

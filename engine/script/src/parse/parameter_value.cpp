@@ -21,7 +21,7 @@ bool StoreTyped(ZnExecValue& slot, const ZnExecValue& new_value) {
 
 bool StoreValue(ZnExecValue& slot, ZnValueRef new_value) {
   ZnExecValueRelease(slot);
-  ZnExecValueSetValue(slot, ZnValueRetain(new_value));
+  ZnExecValueSetValue(slot, ZnValueRetainInline(new_value));
   return true;
 }
 
@@ -32,7 +32,7 @@ bool TypedAsValue(const ZnExecValue& typed, ZnValueRef* r_value) {
   ZnExecValue copy = ZnExecValueMakeNone();
   if (!ZnExecValueCopy(typed, copy)) return false;
   if (copy.type == kZnExecTypeNone) {
-    *r_value = ZnValueRetain(kZnEmptyString);
+    *r_value = ZnValueRetainInline(kZnEmptyString);
     return true;
   }
   return ZnExecValueToValueRef(scratch, copy, r_value);
@@ -61,15 +61,26 @@ bool ZnParameter::SetTypedAndUnbind(const ZnExecValue& new_value) {
   return StoreTyped(value, new_value);
 }
 
+void ZnParameter::DropContainer() {
+  if (container != &whole_variable_) ZnContainer::Delete(container);
+  container = nullptr;
+}
+
 void ZnParameter::BindContainer(ZnContainer* new_container) {
   if (new_container == container) return;
-  ZnContainer::Delete(container);
+  DropContainer();
   container = new_container;
 }
 
+void ZnParameter::BindWholeVariable(ZnVariable* whole, bool case_sensitive) {
+  DropContainer();
+  whole_variable_.variable = whole;
+  whole_variable_.case_sensitive = case_sensitive ? 1 : 0;
+  container = &whole_variable_;
+}
+
 void ZnParameter::Clear() {
-  ZnContainer::Delete(container);
-  container = nullptr;
+  DropContainer();
   variable = nullptr;
   ZnExecValueRelease(value);
 }
@@ -90,7 +101,7 @@ bool ZnParameter::EvalTyped(ZnExecContext& context, ZnExecValue& r_value) {
   if (value.type != kZnExecTypeNone) return ZnExecValueCopy(value, r_value);
   if (expression != nullptr)
     return ZnExecContextEvalExprAsExecValue(context, expression, kZnExecErrorParameter, r_value);
-  ZnExecValueSetValue(r_value, ZnValueRetain(kZnEmptyString));
+  ZnExecValueSetValue(r_value, ZnValueRetainInline(kZnEmptyString));
   return true;
 }
 

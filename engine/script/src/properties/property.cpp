@@ -46,7 +46,7 @@ const char* FunctionName(uint32_t id) {
 
 void StoreString(ZnExecValue& r_value, ZnStringRef string) {
   r_value.bits = 0;
-  r_value.stringref = string != nullptr ? string : static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+  r_value.stringref = string != nullptr ? string : static_cast<ZnStringRef>(ZnValueRetainInline(kZnEmptyString));
   r_value.type = kZnExecTypeStringRef;
 }
 
@@ -80,7 +80,7 @@ bool SplitSetAndKey(ZnStringRef text, ZnStringRef* r_name, ZnStringRef* r_key) {
   }
   if (!ZnStringCopySubstring(text, 0, open, r_name)) return false;
   if (!ZnStringCopySubstring(text, key_start, key_end - key_start, r_key)) {
-    ZnValueRelease(*r_name);
+    ZnValueReleaseInline(*r_name);
     return false;
   }
   return true;
@@ -105,7 +105,7 @@ ZnProperty::~ZnProperty() {
   delete target;
   delete variable;
   delete index;
-  if (custom_name != nullptr) ZnValueRelease(custom_name);
+  if (custom_name != nullptr) ZnValueReleaseInline(custom_name);
 }
 
 void ZnProperty::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -142,7 +142,7 @@ void ZnProperty::EvalGlobal(ZnExecContext& context, ZnExecValue& r_value) {
   } else {
     ZnExecFetchProperty(context, *row, index_name, r_value);
   }
-  if (index_name != nullptr) ZnValueRelease(index_name);
+  if (index_name != nullptr) ZnValueReleaseInline(index_name);
 }
 
 void ZnProperty::EvalOfTarget(ZnExecContext& context, ZnExecValue& r_value) {
@@ -163,8 +163,8 @@ void ZnProperty::EvalOfTarget(ZnExecContext& context, ZnExecValue& r_value) {
                   ? chunk->GetCustomProperty(context, custom, index_name, r_value)
                   : chunk->GetTextProperty(context, resolved, index_name != nullptr ? index_name : kZnEmptyName,
                                            effective != 0, r_value);
-  if (custom != nullptr) ZnValueRelease(custom);
-  if (index_name != nullptr) ZnValueRelease(index_name);
+  if (custom != nullptr) ZnValueReleaseInline(custom);
+  if (index_name != nullptr) ZnValueReleaseInline(index_name);
   if (read) return;
   context.line = line;
   context.column = column;
@@ -247,7 +247,7 @@ bool ZnProperty::ResolveName(ZnExecContext& context, uint32_t* r_property, ZnNam
   *r_custom_name = nullptr;
   *r_index_name = nullptr;
   if (property == kZnPropertyCustom) {
-    *r_custom_name = static_cast<ZnNameRef>(ZnValueRetain(custom_name));
+    *r_custom_name = static_cast<ZnNameRef>(ZnValueRetainInline(custom_name));
     return EvalIndexName(context, r_index_name);
   }
   if (property != kZnPropertyCustomByVariable) return EvalIndexName(context, r_index_name);
@@ -257,11 +257,11 @@ bool ZnProperty::ResolveName(ZnExecContext& context, uint32_t* r_property, ZnNam
   ZnStringRef name_text = nullptr;
   ZnStringRef key = nullptr;
   if (SplitSetAndKey(text, &name_text, &key)) {
-    ZnValueRelease(text);
+    ZnValueReleaseInline(text);
     bool made = ZnNameCreate(key, r_index_name);
-    ZnValueRelease(key);
+    ZnValueReleaseInline(key);
     if (!made) {
-      ZnValueRelease(name_text);
+      ZnValueReleaseInline(name_text);
       ZnExecContextThrow(context, kZnExecErrorPropertyName, nullptr);
       return false;
     }
@@ -271,14 +271,14 @@ bool ZnProperty::ResolveName(ZnExecContext& context, uint32_t* r_property, ZnNam
   uint32_t keyword = KeywordPropertyOf(name_text);
   if (keyword != 0) {
     *r_property = keyword;
-    ZnValueRelease(name_text);
+    ZnValueReleaseInline(name_text);
     return true;
   }
   *r_property = kZnPropertyCustom;
   bool made = ZnNameCreate(name_text, r_custom_name);
-  ZnValueRelease(name_text);
+  ZnValueReleaseInline(name_text);
   if (!made) {
-    if (*r_index_name != nullptr) ZnValueRelease(*r_index_name);
+    if (*r_index_name != nullptr) ZnValueReleaseInline(*r_index_name);
     *r_index_name = nullptr;
     ZnExecContextThrow(context, kZnExecErrorPropertyName, nullptr);
     return false;
@@ -303,8 +303,8 @@ void ZnProperty::Set(ZnExecContext& context, const ZnExecValue& value) {
                       ? chunk->SetCustomProperty(context, custom, index_name, value)
                       : chunk->SetTextProperty(context, resolved, index_name != nullptr ? index_name : kZnEmptyName,
                                                effective != 0, value);
-    if (custom != nullptr) ZnValueRelease(custom);
-    if (index_name != nullptr) ZnValueRelease(index_name);
+    if (custom != nullptr) ZnValueReleaseInline(custom);
+    if (index_name != nullptr) ZnValueReleaseInline(index_name);
     if (stored) return;
     context.line = line;
     context.column = column;
@@ -327,5 +327,5 @@ void ZnProperty::Set(ZnExecContext& context, const ZnExecValue& value) {
       ZnExecStoreProperty(context, *row, index_name, copy);
     }
   }
-  if (index_name != nullptr) ZnValueRelease(index_name);
+  if (index_name != nullptr) ZnValueReleaseInline(index_name);
 }

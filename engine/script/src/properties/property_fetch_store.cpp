@@ -161,7 +161,7 @@ void PutPoint(ZnExecValue& r_value, const ZnPoint& point) {
 
 // A string result (none gives the empty string); the reference passes over.
 void PutString(ZnExecValue& r_value, ZnStringRef string) {
-  TakeReference(r_value, string != nullptr ? string : ZnValueRetain(kZnEmptyString), kZnExecTypeStringRef);
+  TakeReference(r_value, string != nullptr ? string : ZnValueRetainInline(kZnEmptyString), kZnExecTypeStringRef);
 }
 
 bool PutCString(ZnExecContext& context, ZnExecValue& r_value, const char* text) {
@@ -202,7 +202,7 @@ void PutMixed(ZnExecContext& context, ZnExecValue& r_value) { PutCString(context
 template <typename T>
 void Release(T&) {}
 void Release(ZnValueRef& value) {
-  if (value != nullptr) ZnValueRelease(value);
+  if (value != nullptr) ZnValueReleaseInline(value);
   value = nullptr;
 }
 
@@ -249,7 +249,7 @@ void FreeItems(T* items, uint32_t) {
 }
 void FreeItems(ZnStringRef* items, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i)
-    if (items[i] != nullptr) ZnValueRelease(items[i]);
+    if (items[i] != nullptr) ZnValueReleaseInline(items[i]);
   ZnMemoryDeallocate(items);
 }
 
@@ -294,7 +294,7 @@ void FetchProperList(Access& access, char delimiter, ZnExecValue& r_value) {
     PutString(r_value, text);
     return;
   }
-  if (!ok && text_list != nullptr) ZnValueRelease(text_list);
+  if (!ok && text_list != nullptr) ZnValueReleaseInline(text_list);
   Fail(access.context);
 }
 
@@ -531,7 +531,7 @@ void StoreIntegers(Access& access, ZnExecValue& x_value) {
   } else {
     ok = ZnUtilStringToRectangle32(text, &quad.values[0], &quad.values[1], &quad.values[2], &quad.values[3]);
   }
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   if (!ok) {
     ZnExecContextThrow(access.context, error, nullptr);
     return;
@@ -559,7 +559,7 @@ void StoreList(Access& access, ZnExecValue& x_value, char delimiter, uint16_t er
   uint32_t count = 0;
   T* items = nullptr;
   bool ok = parse(text, delimiter, &count, &items);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   if (!ok) {
     ZnExecDropPendingError();
     ZnExecContextThrow(access.context, error, nullptr);
@@ -577,7 +577,7 @@ void StorePointList(Access& access, ZnExecValue& x_value) {
   uint32_t count = 0;
   bool read = ZnUtilStringToPointList(text, &points, &count);
   bool empty = ZnStringGetLength(text) == 0;
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   // A false answer with points handed out only reports separators.
   if (!read && points == nullptr && !empty) {
     ZnExecDropPendingError();
@@ -609,7 +609,7 @@ void Fetch(Access& access, ZnExecValue& r_value) {
   switch (kind) {
     case kZnPropertyKindAny:
       FetchPlain<ZnValueRef>(access, false, r_value, [&](ZnValueRef value) {
-        TakeReference(r_value, value != nullptr ? value : ZnValueRetain(kZnEmptyString), kZnExecTypeValueRef);
+        TakeReference(r_value, value != nullptr ? value : ZnValueRetainInline(kZnEmptyString), kZnExecTypeValueRef);
       });
       return;
     case kZnPropertyKindBool:
@@ -644,7 +644,7 @@ void Fetch(Access& access, ZnExecValue& r_value) {
       return;
     case kZnPropertyKindData:
       FetchPlain<ZnDataRef>(access, false, r_value, [&](ZnDataRef value) {
-        TakeReference(r_value, value != nullptr ? value : ZnValueRetain(kZnEmptyData), kZnExecTypeDataRef);
+        TakeReference(r_value, value != nullptr ? value : ZnValueRetainInline(kZnEmptyData), kZnExecTypeDataRef);
       });
       return;
     case kZnPropertyKindColor:
@@ -730,7 +730,7 @@ void Fetch(Access& access, ZnExecValue& r_value) {
       return;
     case kZnPropertyKindName:
       FetchPlain<ZnNameRef>(access, false, r_value, [&](ZnNameRef value) {
-        TakeReference(r_value, value != nullptr ? value : ZnValueRetain(kZnEmptyName), kZnExecTypeNameRef);
+        TakeReference(r_value, value != nullptr ? value : ZnValueRetainInline(kZnEmptyName), kZnExecTypeNameRef);
       });
       return;
     case kZnPropertyKindProperListLines:

@@ -17,7 +17,7 @@ class ListText {
   ListText(const ListText&) = delete;
   ListText& operator=(const ListText&) = delete;
   ~ListText() {
-    if (list_ != nullptr) ZnValueRelease(list_);
+    if (list_ != nullptr) ZnValueReleaseInline(list_);
   }
 
   template <typename... Arguments>
@@ -73,7 +73,7 @@ bool ParseItems(ZnStringRef text, char delimiter, Reader read, uint32_t* r_count
     ok = ZnStringCopySubstring(text, ranges[i].start, ranges[i].count, &piece);
     if (ok) {
       ok = read(piece, &items[i]);
-      ZnValueRelease(piece);
+      ZnValueReleaseInline(piece);
     }
   }
   ZnMemoryDeallocate(ranges);
@@ -181,11 +181,11 @@ bool ZnExecParseStringList(ZnStringRef text, char delimiter, uint32_t* r_count, 
   while (made < count && ZnStringCopySubstring(text, ranges[made].start, ranges[made].count, &items[made])) ++made;
   ZnMemoryDeallocate(ranges);
   if (made == count && trailing) {
-    items[made] = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+    items[made] = static_cast<ZnStringRef>(ZnValueRetainInline(kZnEmptyString));
     ++made;
   }
   if (made < total) {
-    for (uint32_t i = 0; i < made; ++i) ZnValueRelease(items[i]);
+    for (uint32_t i = 0; i < made; ++i) ZnValueReleaseInline(items[i]);
     ZnMemoryDeallocate(items);
     return false;
   }

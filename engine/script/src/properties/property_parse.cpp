@@ -194,11 +194,11 @@ ZnParseStatus ZnProperty::ParseWord(ZnScriptCursor& cursor, const ZnScriptCursor
 
   // A custom property: named by a variable's value when a variable of that
   // name exists, else by the word itself.
-  ZnNameRef name = static_cast<ZnNameRef>(ZnValueRetain(cursor.GetTokenName()));
+  ZnNameRef name = static_cast<ZnNameRef>(ZnValueRetainInline(cursor.GetTokenName()));
   ZnExpression* found = nullptr;
   if (ZnScriptCursorFindVariable(cursor, name, &found) == kZnParseNormal && found != nullptr &&
       found->GetRootVariableRef() == found) {
-    ZnValueRelease(name);
+    ZnValueReleaseInline(name);
     variable = static_cast<ZnVariableRef*>(found);
     if (variable->Parse(cursor, false) != kZnParseNormal) return kZnParseError;
     property = kZnPropertyCustomByVariable;

@@ -94,10 +94,10 @@ ZnParseStatus ZnArithmeticStatement::ParseDestination(ZnScriptCursor& cursor) {
   ZnParseStatus status = cursor.NextToken(&type);
   if (status == kZnParseNormal) {
     if (type == kZnTokenWord) {
-      ZnNameRef name = static_cast<ZnNameRef>(ZnValueRetain(cursor.GetTokenName()));
+      ZnNameRef name = static_cast<ZnNameRef>(ZnValueRetainInline(cursor.GetTokenName()));
       ZnExpression* node = nullptr;
       bool found = ZnScriptCursorFindVariable(cursor, name, &node) == kZnParseNormal && node != nullptr;
-      ZnValueRelease(name);
+      ZnValueReleaseInline(name);
       if (found) {
         ZnVariableRef* reference = node->GetRootVariableRef();
         if (reference == node) {

@@ -127,23 +127,23 @@ void ZnSplitStatement::Exec(ZnExecContext& context) {
     if (!ZnExecContextEvalExprAsString(context, first_delimiter, kZnExecErrorArrayStatement, &first)) return;
     if (second_delimiter != nullptr &&
         !ZnExecContextEvalExprAsString(context, second_delimiter, kZnExecErrorArrayStatement, &second)) {
-      ZnValueRelease(first);
+      ZnValueReleaseInline(first);
       return;
     }
   } else {
-    first = ZnValueRetain(form == kZnSplitFormByRow ? context.GetRowDelimiter() : context.GetColumnDelimiter());
+    first = ZnValueRetainInline(form == kZnSplitFormByRow ? context.GetRowDelimiter() : context.GetColumnDelimiter());
   }
   ZnContainer* container = nullptr;
   ZnValueRef value = nullptr;
   if (EvalDestination(context, variable, &container, &value)) {
     ZnValueRef result = Convert(context, value, first, second);
     StoreResult(context, variable, container, result);
-    ZnValueRelease(result);
-    ZnValueRelease(value);
+    ZnValueReleaseInline(result);
+    ZnValueReleaseInline(value);
     ZnContainer::Delete(container);
   }
-  ZnValueRelease(first);
-  ZnValueRelease(second);
+  ZnValueReleaseInline(first);
+  ZnValueReleaseInline(second);
 }
 
 ZnValueRef ZnSplitStatement::Convert(ZnExecContext& context, ZnValueRef value, ZnStringRef first,
@@ -170,7 +170,7 @@ ZnValueRef ZnSplitStatement::Convert(ZnExecContext& context, ZnValueRef value, Z
       auto code = ZnRuntimeOperation<CombineArray>(context, s_combine, "combine", "Arrays.Combine");
       if (code != nullptr) code(context, array, first, second, &result);
     }
-    ZnValueRelease(array);
+    ZnValueReleaseInline(array);
     return result;
   }
   ZnStringRef text = nullptr;
@@ -189,7 +189,7 @@ ZnValueRef ZnSplitStatement::Convert(ZnExecContext& context, ZnValueRef value, Z
     auto code = ZnRuntimeOperation<SplitText>(context, s_split, "split", "Arrays.Split");
     if (code != nullptr) code(context, text, first, second, &result);
   }
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return result;
 }
 
@@ -226,11 +226,11 @@ void ZnUnionStatement::Exec(ZnExecContext& context) {
     ZnValueRef result = nullptr;
     code(context, value, other, &result);
     StoreResult(context, variable, container, result);
-    ZnValueRelease(result);
-    ZnValueRelease(value);
+    ZnValueReleaseInline(result);
+    ZnValueReleaseInline(value);
     ZnContainer::Delete(container);
   }
-  ZnValueRelease(other);
+  ZnValueReleaseInline(other);
 }
 
 void ZnArrayStatementsRegister() {

@@ -149,7 +149,7 @@ void ZnConvertStatement::Exec(ZnExecContext& context) {
     bool got = !context.IsFailedStatus() && ZnExecValueToValueRef(context, value, &held) &&
                ZnExecConvertToString(context, held, &text);
     ZnExecValueRelease(value);
-    ZnValueRelease(held);
+    ZnValueReleaseInline(held);
     if (!got) {
       ZnExecDropPendingError();
       ZnExecContextThrow(context, kZnExecErrorConvertValue, nullptr);
@@ -162,13 +162,13 @@ void ZnConvertStatement::Exec(ZnExecContext& context) {
     if (code != nullptr && !context.IsFailedStatus() && converted != nullptr &&
         !container_->Put(context, kZnChunkPrepositionInto, converted, false))
       ZnExecContextThrow(context, kZnExecErrorConvertPut, converted);
-    ZnValueRelease(converted);
-    ZnValueRelease(text);
+    ZnValueReleaseInline(converted);
+    ZnValueReleaseInline(text);
     return;
   }
   if (!ZnExecContextEvalExprAsString(context, expression_, kZnExecErrorConvertValue, &text)) return;
   static ZnMethodLookup lookup;
   ConvertIntoItCode code = ZnRuntimeOperation<ConvertIntoItCode>(context, lookup, "convert", "DateTime.ConvertIntoIt");
   if (code != nullptr) code(context, text, from_.primary, from_.secondary, to_.primary, to_.secondary);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
 }

@@ -28,10 +28,10 @@ class HeldValue {
   HeldValue() = default;
   HeldValue(const HeldValue&) = delete;
   HeldValue& operator=(const HeldValue&) = delete;
-  ~HeldValue() { ZnValueRelease(value_); }
+  ~HeldValue() { ZnValueReleaseInline(value_); }
   ZnValueRef get() const { return value_; }
   void Reset(ZnValueRef value) {
-    ZnValueRelease(value_);
+    ZnValueReleaseInline(value_);
     value_ = value;
   }
 
@@ -66,7 +66,7 @@ bool ReadName(ZnScriptCursor& cursor, uint16_t code, ZnNameRef* r_name) {
     Raise(code, cursor);
     return false;
   }
-  *r_name = ZnValueRetain(cursor.GetTokenName());
+  *r_name = ZnValueRetainInline(cursor.GetTokenName());
   return true;
 }
 
@@ -111,11 +111,11 @@ bool ReadInitialValue(ZnScriptCursor& cursor, uint16_t code, ZnValueRef* r_value
   }
   switch (type) {
     case kZnTokenQuoted:
-      *r_value = ZnValueRetain(cursor.GetTokenString());
+      *r_value = ZnValueRetainInline(cursor.GetTokenString());
       return true;
     case kZnTokenNumber:
       if (!negative) {
-        *r_value = ZnValueRetain(cursor.GetTokenString());
+        *r_value = ZnValueRetainInline(cursor.GetTokenString());
         return true;
       } else {
         ZnStringRef text = nullptr;
@@ -138,7 +138,7 @@ bool ReadInitialValue(ZnScriptCursor& cursor, uint16_t code, ZnValueRef* r_value
           return false;
         }
       }
-      *r_value = ZnValueRetain(cursor.GetTokenString());
+      *r_value = ZnValueRetainInline(cursor.GetTokenString());
       return true;
     }
     default:

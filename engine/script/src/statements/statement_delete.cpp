@@ -202,7 +202,7 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
     } else {
       ZnExecContextThrowNotAvailable(context, "delete", method);
     }
-    ZnValueRelease(name);
+    ZnValueReleaseInline(name);
     return;
   }
   if (objects == nullptr) {

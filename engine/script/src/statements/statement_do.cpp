@@ -117,7 +117,7 @@ void ZnDoStatement::Exec(ZnExecContext& context) {
       // script language is installed, so the text cannot run either way.
       ZnSecureCheckDoAlternate(context.line, context.column);
       context.status = kZnExecStatusError;
-      ZnValueRelease(language);
+      ZnValueReleaseInline(language);
     }
   } else if ((flags_ & kZnDoFlagDebug) != 0) {
     ExecDebugDo(context, text, at_line, at_column);
@@ -126,5 +126,5 @@ void ZnDoStatement::Exec(ZnExecContext& context) {
   } else {
     ExecDo(context, text, at_line, at_column);
   }
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
 }

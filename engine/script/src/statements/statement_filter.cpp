@@ -138,9 +138,9 @@ void ZnFilterStatement::Exec(ZnExecContext& context) {
     } else {
       ExecText(context, value, pattern_text);
     }
-    ZnValueRelease(pattern_text);
+    ZnValueReleaseInline(pattern_text);
   }
-  ZnValueRelease(value);
+  ZnValueReleaseInline(value);
 }
 
 void ZnFilterStatement::ExecText(ZnExecContext& context, ZnValueRef value, ZnStringRef pattern_text) {
@@ -161,7 +161,7 @@ void ZnFilterStatement::ExecText(ZnExecContext& context, ZnValueRef value, ZnStr
       ZnStringRef result = nullptr;
       code(context, text, pattern_text, without, lines, &result);
       Store(context, result);
-      ZnValueRelease(result);
+      ZnValueReleaseInline(result);
     }
   } else {
     TextFilterIntoIt code = s_operations[0][kind][1].Code<TextFilterIntoIt>(names.into_it);
@@ -172,7 +172,7 @@ void ZnFilterStatement::ExecText(ZnExecContext& context, ZnValueRef value, ZnStr
       if (context.IsFailedStatus()) ZnExecContextThrow(context, kZnExecErrorFilterTarget, nullptr);
     }
   }
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
 }
 
 void ZnFilterStatement::ExecArray(ZnExecContext& context, ZnValueRef value, ZnStringRef pattern_text) {
@@ -194,7 +194,7 @@ void ZnFilterStatement::ExecArray(ZnExecContext& context, ZnValueRef value, ZnSt
       ZnArrayRef result = nullptr;
       code(context, array, pattern_text, without, keys, &result);
       Store(context, result);
-      ZnValueRelease(result);
+      ZnValueReleaseInline(result);
     }
   } else {
     TextFilterIntoIt code = s_operations[1][kind][1].Code<TextFilterIntoIt>(names.into_it);
@@ -205,7 +205,7 @@ void ZnFilterStatement::ExecArray(ZnExecContext& context, ZnValueRef value, ZnSt
       if (context.IsFailedStatus()) ZnExecContextThrow(context, kZnExecErrorFilterTarget, nullptr);
     }
   }
-  ZnValueRelease(array);
+  ZnValueReleaseInline(array);
 }
 
 void ZnFilterStatement::Store(ZnExecContext& context, ZnValueRef result) {

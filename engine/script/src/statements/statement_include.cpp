@@ -20,6 +20,6 @@ ZnParseStatus ZnIncludeStatement::Parse(ZnScriptCursor& cursor) {
 void ZnIncludeStatement::Exec(ZnExecContext& context) {
   ZnStringRef path = nullptr;
   if (!ZnExecContextEvalExprAsString(context, path_, kZnExecErrorIncludeText, &path)) return;
-  ZnValueRelease(path);
+  ZnValueReleaseInline(path);
   ZnExecContextThrow(context, require_ ? kZnExecErrorRequire : kZnExecErrorInclude, nullptr);
 }

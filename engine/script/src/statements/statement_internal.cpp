@@ -96,7 +96,7 @@ class HeldStrings {
   HeldStrings(const HeldStrings&) = delete;
   HeldStrings& operator=(const HeldStrings&) = delete;
   ~HeldStrings() {
-    for (ZnStringRef string : strings) ZnValueRelease(string);
+    for (ZnStringRef string : strings) ZnValueReleaseInline(string);
   }
   ZnStringRef strings[3] = {nullptr, nullptr, nullptr};
 };

@@ -45,32 +45,43 @@ int32_t RunOne(ZnStatement* statement, ZnExecContext& context) {
   return status;
 }
 
+// A statement that failed while the debugger is active: the debugger has
+// shown the error and the statement runs again. While tracing, its new
+// status decides (another failure is shown again); with only breakpoints it
+// runs once more and the error stands.
+[[gnu::noinline]] int32_t OfferFailure(ZnStatement* statement, ZnExecContext& context, uint16_t debugger_code) {
+  int32_t status = kZnExecStatusError;
+  for (;;) {
+    if (!ZnDebugOnError(context, debugger_code) || Znexittotop) return status;
+    if (!ZnDebugIsTracing()) {
+      RunOne(statement, context);
+      return kZnExecStatusError;
+    }
+    status = RunOne(statement, context);
+    if (status != kZnExecStatusError || !ZnDebugIsActive() || Znlockerrordialogs) return status;
+  }
+}
+
 }  // namespace
 
 int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t debugger_code) {
   int32_t status = kZnExecStatusNormal;
   for (ZnStatement* statement = first; statement != nullptr; statement = statement->next) {
-    if (ZnDebugIsActive()) {
+    if (ZnDebugIsActive()) [[unlikely]] {
       ZnDebugOnStatement(context, statement->line, statement->column);
       if (Znexittotop) return status;
     }
-    for (;;) {
-      status = RunOne(statement, context);
-      if (status != kZnExecStatusError || debugger_code == 0 || !ZnDebugIsActive() || Znlockerrordialogs)
-        break;
-      // The debugger has shown the error: the statement runs again. While
-      // tracing, its new status decides (another failure is shown again);
-      // with only breakpoints it runs once more and the error stands.
-      if (!ZnDebugOnError(context, debugger_code) || Znexittotop) break;
-      if (!ZnDebugIsTracing()) {
-        RunOne(statement, context);
-        status = kZnExecStatusError;
-        break;
-      }
-    }
-    if (status == kZnExecStatusNormal) {
+    status = RunOne(statement, context);
+    if (status == kZnExecStatusNormal) [[likely]] {
       if (Znexittotop) return kZnExecStatusNormal;
       continue;
+    }
+    if (status == kZnExecStatusError && debugger_code != 0 && ZnDebugIsActive() && !Znlockerrordialogs) {
+      status = OfferFailure(statement, context, debugger_code);
+      if (status == kZnExecStatusNormal) {
+        if (Znexittotop) return kZnExecStatusNormal;
+        continue;
+      }
     }
     if (status == kZnExecStatusError && Znexittotop) return kZnExecStatusNormal;
     return status;
@@ -78,10 +89,7 @@ int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t 
   return status;
 }
 
-int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint16_t error_code) {
-  // Inside a try statement errors are never offered to the debugger.
-  int32_t status = ZnStatementListRun(first, context, Zntrydepth == 0 ? error_code : 0);
-  if (status != kZnExecStatusError) return status;
+int32_t ZnStatementListFailed(ZnExecContext& context, uint16_t error_code) {
   ZnExecContextThrow(context, error_code, nullptr);
   context.status = kZnExecStatusNormal;
   return kZnExecStatusError;

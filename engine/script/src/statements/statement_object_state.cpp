@@ -140,7 +140,7 @@ void ZnMarkStatement::Exec(ZnExecContext& context) {
       auto code = ZnStatementOperation<FindingCode>(
           context, word, mark ? "Interface.MarkCardsByFinding" : "Interface.UnmarkCardsByFinding");
       if (code != nullptr) code(context, find_mode, text, field);
-      ZnValueRelease(text);
+      ZnValueReleaseInline(text);
       if (code == nullptr) return;
       break;
     }

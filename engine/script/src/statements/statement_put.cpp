@@ -62,7 +62,7 @@ void ZnEngineExecGet(ZnExecContext& context, const ZnExecValue& value) {
 bool StringFromUnicodeData(ZnDataRef data, ZnStringRef* r_string) {
   uint32_t units = ZnDataGetLength(data) / 2;
   if (units == 0) {
-    *r_string = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+    *r_string = static_cast<ZnStringRef>(ZnValueRetainInline(kZnEmptyString));
     return true;
   }
   void* block = nullptr;
@@ -257,7 +257,7 @@ void ZnPutStatement::Exec(ZnExecContext& context) {
         text = from_units;
       }
       if (!ZnEngineExecPutOutput(context, text)) Raise(context, *this, kZnExecErrorPutOutput);
-      if (from_units != nullptr) ZnValueRelease(from_units);
+      if (from_units != nullptr) ZnValueReleaseInline(from_units);
       break;
     }
     case kZnPutKindInto:
@@ -281,9 +281,9 @@ void ZnPutStatement::Exec(ZnExecContext& context) {
           ZnExecContextEvalOptionalExprAsNullableString(context, cookie_domain, kZnExecErrorPutOutput, &domain);
       // There is no server channel, so the cookie goes nowhere.
       (void)evaluated;
-      if (name != nullptr) ZnValueRelease(name);
-      if (path != nullptr) ZnValueRelease(path);
-      if (domain != nullptr) ZnValueRelease(domain);
+      if (name != nullptr) ZnValueReleaseInline(name);
+      if (path != nullptr) ZnValueReleaseInline(path);
+      if (domain != nullptr) ZnValueReleaseInline(domain);
       break;
     }
     default:

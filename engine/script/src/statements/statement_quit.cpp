@@ -46,7 +46,7 @@ void ZnQuitStatement::Exec(ZnExecContext& context) {
     ZnValueRef as_value = nullptr;
     bool converted = ZnExecValueToValueRef(context, value, &as_value) &&
                      ZnExecConvertToInteger(context, as_value, &exit_code);
-    ZnValueRelease(as_value);
+    ZnValueReleaseInline(as_value);
     ZnExecValueRelease(value);
     if (!converted) {
       ZnExecDropPendingError();

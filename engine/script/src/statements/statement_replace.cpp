@@ -61,12 +61,12 @@ void ZnReplaceStatement::Exec(ZnExecContext& context) {
   ZnStringRef pattern = nullptr, replacement = nullptr, text = nullptr;
   if (!ZnExecContextEvalExprAsString(context, old_text, kZnExecErrorReplaceOld, &pattern)) return;
   if (ZnStringIsEmpty(pattern)) {
-    ZnValueRelease(pattern);
+    ZnValueReleaseInline(pattern);
     ZnExecContextThrow(context, kZnExecErrorReplaceOld, nullptr);
     return;
   }
   if (!ZnExecContextEvalExprAsString(context, new_text, kZnExecErrorReplaceNew, &replacement)) {
-    ZnValueRelease(pattern);
+    ZnValueReleaseInline(pattern);
     return;
   }
   if (styles != kZnReplaceStylesPlain) {
@@ -86,16 +86,16 @@ void ZnReplaceStatement::Exec(ZnExecContext& context) {
         if (container->variable != nullptr) container->variable->ClearLiteral(context);
         if (!container->Put(context, kZnChunkPrepositionInto, changed, false) && !context.IsFailedStatus())
           context.status = kZnExecStatusError;
-        ZnValueRelease(changed);
+        ZnValueReleaseInline(changed);
       } else if (!context.IsFailedStatus()) {
         ZnExecDropPendingError();
         context.status = kZnExecStatusError;
       }
     }
-    ZnValueRelease(text);
+    ZnValueReleaseInline(text);
   }
-  ZnValueRelease(pattern);
-  ZnValueRelease(replacement);
+  ZnValueReleaseInline(pattern);
+  ZnValueReleaseInline(replacement);
 }
 
 void ZnReplaceStatementRegister() { ZnStatementFactoryRegister(93, NewReplace); }

@@ -24,10 +24,10 @@ void SetUrlResult(ZnValueRef value) {
   ZnVariable* variable = nullptr;
   if (ZnNameCreateWithNativeChars(kName, sizeof kName - 1, &name) &&
       ZnGlobalVariableFindOrCreate(name, &variable) && variable->SetValue(value)) {
-    ZnValueRelease(name);
+    ZnValueReleaseInline(name);
     return;
   }
-  ZnValueRelease(name);
+  ZnValueReleaseInline(name);
   ZnExecDropPendingError();
 }
 
@@ -107,18 +107,18 @@ void ZnReturnStatement::Exec(ZnExecContext& context) {
     case kZnReturnModeWithUrlResult: {
       ZnValueRef url_result = nullptr;
       if (!ZnExecContextEvalExprAsValue(context, url_result_, kZnExecErrorReturnBadValue, &url_result)) {
-        ZnValueRelease(value);
+        ZnValueReleaseInline(value);
         return;
       }
       ZnResultSetToValue(value);
       SetUrlResult(url_result);
-      ZnValueRelease(url_result);
+      ZnValueReleaseInline(url_result);
       break;
     }
     default:
       ZnResultSetToValue(value);
       break;
   }
-  ZnValueRelease(value);
+  ZnValueReleaseInline(value);
   if (!context.IsFailedStatus()) context.status = kZnExecStatusReturn;
 }

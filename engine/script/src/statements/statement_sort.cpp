@@ -159,14 +159,14 @@ void ZnSortStatement::SortText(ZnExecContext& context) {
   if (code != nullptr)
     code(context, text, what == kZnSortWhatItems ? kZnSortWhatItems : kZnSortWhatLines, direction == kWordAscending, form, key,
          &sorted);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   if (code == nullptr || context.IsFailedStatus() || sorted == nullptr) {
-    ZnValueRelease(sorted);
+    ZnValueReleaseInline(sorted);
     return;
   }
   if (container->variable != nullptr) container->variable->ClearLiteral(context);
   container->Put(context, kZnChunkPrepositionInto, sorted, false);
-  ZnValueRelease(sorted);
+  ZnValueReleaseInline(sorted);
 }
 
 void ZnSortStatementRegister() { ZnStatementFactoryRegister(112, NewSort); }

@@ -26,7 +26,7 @@ bool NamesMatch(ZnNameRef left, ZnNameRef right) {
 ZnVariable::ZnVariable() : value(ZnExecValueMakeNone()) {}
 
 ZnVariable::~ZnVariable() {
-  ZnValueRelease(name);
+  ZnValueReleaseInline(name);
   ZnExecValueRelease(value);
 }
 
@@ -43,7 +43,7 @@ bool ZnVariableCreate(ZnVariable** r_variable) {
 bool ZnVariable::CreateWithName(ZnNameRef name, ZnVariable** r_variable) {
   ZnVariable* variable = nullptr;
   if (!ZnVariableCreate(&variable)) return false;
-  if (name != nullptr) variable->name = static_cast<ZnNameRef>(ZnValueRetain(name));
+  if (name != nullptr) variable->name = static_cast<ZnNameRef>(ZnValueRetainInline(name));
   *r_variable = variable;
   return true;
 }
@@ -66,6 +66,32 @@ ZnValueRef ZnVariable::GetValue() {
 }
 
 bool ZnVariable::CopyValue(ZnValueRef* r_value) { return ZnValueCopy(GetValue(), r_value); }
+
+bool ZnVariable::CopyValueKeepingPlain(ZnExecValue& r_value) {
+  if (((flags & kZnVariableFlagUnquotedLiteral) != 0 && name != nullptr) || value.type == kZnExecTypeNone ||
+      ZnExecValueTypeIsValueRef(value.type)) {
+    ZnValueRef copy = nullptr;
+    if (!CopyValue(&copy)) return false;
+    ZnExecValueSetValue(r_value, copy);
+    return true;
+  }
+  r_value = value;
+  return true;
+}
+
+bool ZnVariable::ReadyNumberOfValue(double* r_number) const {
+  switch (ZnValueGetTypeCode(value.valueref)) {
+    case kZnValueTypeCodeNumber:
+      *r_number = ZnNumberFetchAsReal(value.numberref);
+      return true;
+    case kZnValueTypeCodeString:
+      // The number a string carries is what every conversion of it gives;
+      // the empty string carries none.
+      return ZnStringGetNumericValue(value.stringref, r_number) && ZnStringGetLength(value.stringref) > 0;
+    default:
+      return false;
+  }
+}
 
 bool ZnVariable::EvalValue(ZnExecContext& context, ZnValueRef* r_value) {
   if (!CopyValue(r_value)) {
@@ -163,7 +189,7 @@ bool ZnVariable::StoreAtKey(const ZnElementKey& key, bool case_sensitive, ZnValu
         break;
     }
   }
-  ZnValueRelease(copy);
+  ZnValueReleaseInline(copy);
   return stored;
 }
 
@@ -195,12 +221,6 @@ bool ZnVariable::SetCStringChecked(const char* text) {
   value.stringref = string;
   value.type = kZnExecTypeStringRef;
   return true;
-}
-
-void ZnVariable::SetNumber(double number) {
-  ZnExecValueRelease(value);
-  value.double_value = number;
-  value.type = kZnExecTypeDouble;
 }
 
 void ZnVariable::Clear() { ZnExecValueRelease(value); }
@@ -243,7 +263,7 @@ bool ZnVariable::StoreOnPath(const ZnNameRef* keys, uint32_t count, bool case_se
   if (!ZnValueCopy(new_value != nullptr ? new_value : kZnEmptyString, &copy)) return false;
   bool stored = ConvertToMutableArray() &&
                 ZnArrayStoreValueOnPath(value.arrayref, case_sensitive, keys, count, copy);
-  ZnValueRelease(copy);
+  ZnValueReleaseInline(copy);
   return stored;
 }
 
@@ -277,7 +297,7 @@ void ZnVariable::RemoveFromEnvironment() {
 
 void ZnValueArrayFree(ZnNameRef* keys, uint32_t count) {
   if (keys == nullptr) return;
-  for (uint32_t i = 0; i < count; ++i) ZnValueRelease(keys[i]);
+  for (uint32_t i = 0; i < count; ++i) ZnValueReleaseInline(keys[i]);
   delete[] keys;
 }
 
@@ -295,7 +315,7 @@ bool ZnContainer::AppendKey(ZnNameRef key) {
     uint32_t capacity = key_count == 1 ? 4 : key_count * 2;
     ZnNameRef* grown = new (std::nothrow) ZnNameRef[capacity];
     if (grown == nullptr) {
-      ZnValueRelease(key);
+      ZnValueReleaseInline(key);
       ZnErrorThrowOutOfMemory();
       return false;
     }
@@ -309,7 +329,7 @@ bool ZnContainer::AppendKey(ZnNameRef key) {
 
 void ZnContainer::ReleaseKeys() {
   if (keys == &single_key) {
-    ZnValueRelease(single_key);
+    ZnValueReleaseInline(single_key);
   } else {
     ZnValueArrayFree(keys, key_count);
   }
@@ -333,7 +353,7 @@ ZnVariable* ZnGlobalVariableFindByCString(const char* text) {
     return nullptr;
   }
   ZnNameRef name = ZnNameLookup(string);
-  ZnValueRelease(string);
+  ZnValueReleaseInline(string);
   return name != nullptr ? ZnGlobalVariableFind(name) : nullptr;
 }
 

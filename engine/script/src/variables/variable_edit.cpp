@@ -33,16 +33,16 @@ bool IsData(ZnValueRef value) { return value != nullptr && ZnValueGetTypeCode(va
 // A string is shared, not copied; anything else is converted.
 bool TypedToString(ZnExecContext& context, const ZnExecValue& value, ZnStringRef* r_string) {
   if (ZnExecValueTypeIsValueRef(value.type) && ZnValueGetTypeCode(value.valueref) == kZnValueTypeCodeString) {
-    *r_string = static_cast<ZnStringRef>(ZnValueRetain(value.valueref));
+    *r_string = static_cast<ZnStringRef>(ZnValueRetainInline(value.valueref));
     return true;
   }
   // A name (quoted literals are names) gives its own text.
   if (ZnExecValueTypeIsValueRef(value.type) && ZnValueGetTypeCode(value.valueref) == kZnValueTypeCodeName) {
-    *r_string = static_cast<ZnStringRef>(ZnValueRetain(ZnNameGetString(static_cast<ZnNameRef>(value.valueref))));
+    *r_string = static_cast<ZnStringRef>(ZnValueRetainInline(ZnNameGetString(static_cast<ZnNameRef>(value.valueref))));
     return true;
   }
   if (value.type == kZnExecTypeNone) {
-    *r_string = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+    *r_string = static_cast<ZnStringRef>(ZnValueRetainInline(kZnEmptyString));
     return true;
   }
   ZnExecValue copy = ZnExecValueMakeNone();
@@ -66,7 +66,7 @@ bool ElementAsMutableString(ZnExecContext& context, ZnValueRef element, ZnString
   ZnStringRef text = nullptr;
   if (!ZnExecConvertToString(context, element, &text)) {
     ZnExecDropPendingError();
-    text = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+    text = static_cast<ZnStringRef>(ZnValueRetainInline(kZnEmptyString));
   }
   return ZnStringMutableCopyAndRelease(text, r_string);
 }
@@ -75,7 +75,7 @@ bool ElementAsMutableData(ZnExecContext& context, ZnValueRef element, ZnDataRef*
   ZnDataRef data = nullptr;
   if (!ZnExecConvertToData(context, element, &data)) {
     ZnExecDropPendingError();
-    data = static_cast<ZnDataRef>(ZnValueRetain(kZnEmptyData));
+    data = static_cast<ZnDataRef>(ZnValueRetainInline(kZnEmptyData));
   }
   return ZnDataMutableCopyAndRelease(data, r_data);
 }
@@ -116,7 +116,7 @@ bool EditInPlace(ZnExecContext& context, ZnVariable& variable, const ZnNameRef* 
     if (!Kind::ElementAsMutable(context, variable.GetValueOnPath(keys, count, case_sensitive), &element))
       return false;
     bool done = edit(element) && variable.StoreOnPath(keys, count, case_sensitive, element);
-    ZnValueRelease(element);
+    ZnValueReleaseInline(element);
     if (!done) return false;
   }
   variable.Synchronize(context, true);
@@ -182,7 +182,7 @@ bool SetTypedElement(ZnExecContext& context, ZnVariable& variable, const ZnExecV
     return false;
   }
   bool stored = store(element);
-  ZnValueRelease(element);
+  ZnValueReleaseInline(element);
   if (!stored) return false;
   variable.Synchronize(context, true);
   return true;
@@ -231,7 +231,7 @@ bool ZnVariable::Modify(ZnExecContext& context, ZnValueRef new_value, const ZnNa
   ZnStringRef text = nullptr;
   if (!ZnExecConvertToString(context, new_value, &text)) return false;
   bool done = AppendString(context, text, keys, count, mode);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return done;
 }
 
@@ -243,7 +243,7 @@ bool ZnVariable::ModifyTyped(ZnExecContext& context, const ZnExecValue& new_valu
   ZnStringRef text = nullptr;
   if (!TypedToString(context, new_value, &text)) return false;
   bool done = AppendString(context, text, keys, count, mode);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return done;
 }
 
@@ -280,7 +280,7 @@ bool ZnVariable::ConvertToMutableString(ZnExecContext& context) {
   if (value.type == kZnExecTypeStringRef && ZnStringIsMutable(value.stringref)) return true;
   ZnStringRef text = nullptr;
   if (ZnExecValueTypeIsValueRef(value.type) && ZnValueGetTypeCode(value.valueref) == kZnValueTypeCodeString) {
-    text = static_cast<ZnStringRef>(ZnValueRetain(value.valueref));
+    text = static_cast<ZnStringRef>(ZnValueRetainInline(value.valueref));
   } else if (value.type != kZnExecTypeNone) {
     ZnExecValue copy = ZnExecValueMakeNone();
     if (!ZnExecValueCopy(value, copy)) return false;
@@ -299,7 +299,7 @@ bool ZnVariable::ConvertToMutableString(ZnExecContext& context) {
   bool made = text != nullptr ? ZnStringMutableCopyAndRelease(text, &editable)
                               : ZnStringCreateMutable(0, &editable);
   if (!made) {
-    if (text != nullptr) ZnValueRelease(text);
+    if (text != nullptr) ZnValueReleaseInline(text);
     return false;
   }
   ZnExecValueRelease(value);
@@ -312,7 +312,7 @@ bool ZnVariable::ConvertToMutableData(ZnExecContext& context) {
   if (value.type == kZnExecTypeDataRef && ZnDataIsMutable(value.dataref)) return true;
   ZnDataRef data = nullptr;
   if (ZnExecValueTypeIsValueRef(value.type) && IsData(value.valueref)) {
-    data = static_cast<ZnDataRef>(ZnValueRetain(value.valueref));
+    data = static_cast<ZnDataRef>(ZnValueRetainInline(value.valueref));
   } else if (value.type != kZnExecTypeNone) {
     ZnExecValue copy = ZnExecValueMakeNone();
     if (!ZnExecValueCopy(value, copy)) return false;
@@ -329,7 +329,7 @@ bool ZnVariable::ConvertToMutableData(ZnExecContext& context) {
   ZnDataRef editable = nullptr;
   bool made = data != nullptr ? ZnDataMutableCopyAndRelease(data, &editable) : ZnDataCreateMutable(0, &editable);
   if (!made) {
-    if (data != nullptr) ZnValueRelease(data);
+    if (data != nullptr) ZnValueReleaseInline(data);
     return false;
   }
   ZnExecValueRelease(value);
@@ -348,7 +348,7 @@ bool ZnVariable::ReplaceRange(ZnExecContext& context, ZnValueRef new_value, uint
   ZnStringRef text = nullptr;
   if (!ZnExecConvertToString(context, new_value, &text)) return false;
   bool done = ReplaceStringRange(context, text, start, count, keys, key_count);
-  ZnValueRelease(text);
+  ZnValueReleaseInline(text);
   return done;
 }
 
@@ -394,14 +394,14 @@ void ZnVariable::SynchronizeOutside(ZnExecContext& context) {
       } else {
         ZnExecDropPendingError();
       }
-      if (text != nullptr) ZnValueRelease(text);
+      if (text != nullptr) ZnValueReleaseInline(text);
       ZnMemoryDeallocate(variable_name);
     }
   } else if ((flags & kZnVariableFlagMessage) != 0) {
     ZnStringRef text = nullptr;
     if (ZnExecConvertToString(context, GetValue(), &text)) {
       ZnMessageShow(text);
-      ZnValueRelease(text);
+      ZnValueReleaseInline(text);
     } else {
       ZnExecDropPendingError();
     }
@@ -426,7 +426,7 @@ bool ZnVariable::AppendTextPieces(ZnExecContext& context, ZnExecValue* pieces, u
         ok = ZnUtilFormatReal(piece.double_value, context.number_format_width, context.number_format_trailing,
                               context.number_format_forced, &text) &&
              ZnStringAppend(value.stringref, text);
-        ZnValueRelease(text);
+        ZnValueReleaseInline(text);
       }
     } else if (piece.type == kZnExecTypeStringRef) {
       ok = ZnStringAppend(value.stringref, piece.stringref);

@@ -21,7 +21,7 @@ namespace {
 bool AppendName(ZnExecContext& context, ZnValueRef value, ZnContainer& x_container) {
   ZnNameRef name = nullptr;
   if (ZnValueGetTypeCode(value) == kZnValueTypeCodeName) {
-    name = static_cast<ZnNameRef>(ZnValueRetain(value));
+    name = static_cast<ZnNameRef>(ZnValueRetainInline(value));
   } else {
     ZnStringRef string = nullptr;
     if (!ZnExecConvertToString(context, value, &string)) return false;
@@ -188,15 +188,9 @@ ZnVariable* ZnVariableRef::ResolveOther(ZnExecContext& context) {
   }
 }
 
-ZnVariable* ZnVariableRef::EvalVariable(ZnExecContext& context) {
-  return HasPlainTarget() ? ResolveVariable(context) : nullptr;
-}
-
 bool ZnVariableRef::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
   ZnVariable* whole = WholeVariable(context);
-  if (whole == nullptr || whole->value.type != kZnExecTypeDouble) return false;
-  *r_number = whole->value.double_value;
-  return true;
+  return whole != nullptr && whole->ReadyNumber(r_number);
 }
 
 ZnVariable* ZnVariableRef::WholeVariable(ZnExecContext& context) {

@@ -124,7 +124,7 @@ class ZnCreateStatement : public ZnStatement {
     ZnStringRef name = nullptr;
     if (!ZnExecContextEvalOptionalExprAsNullableString(context, name_, kExecErrorCreateName, &name)) return;
     ExecObject(context, name);
-    ZnValueRelease(name);
+    ZnValueReleaseInline(name);
   }
 
  private:
@@ -134,7 +134,7 @@ class ZnCreateStatement : public ZnStatement {
     using Create = void (*)(ZnExecContext&, ZnStringRef);
     Create create = ZnStatementOperation<Create>(context, "create", method);
     if (create != nullptr) create(context, path);
-    ZnValueRelease(path);
+    ZnValueReleaseInline(path);
   }
 
   void ExecAlias(ZnExecContext& context) {
@@ -146,8 +146,8 @@ class ZnCreateStatement : public ZnStatement {
       Create create = ZnStatementOperation<Create>(context, "create", "Files.CreateAlias");
       if (create != nullptr) create(context, alias, target);
     }
-    ZnValueRelease(target);
-    ZnValueRelease(alias);
+    ZnValueReleaseInline(target);
+    ZnValueReleaseInline(alias);
   }
 
   // The container, resolved; null without one. False after raising 131.
@@ -188,7 +188,7 @@ class ZnCreateStatement : public ZnStatement {
       using Create = void (*)(ZnExecContext&, ZnStringRef, ZnNameRef, ZnObjectBase*, bool);
       Create create = ZnStatementOperation<Create>(context, "create", "Interface.CreateWidget");
       if (create != nullptr) create(context, name, widget_kind, container, invisible);
-      ZnValueRelease(widget_kind);
+      ZnValueReleaseInline(widget_kind);
       return;
     }
     using Create = void (*)(ZnExecContext&, ZnStringRef, uint32_t, ZnObjectBase*, bool);

@@ -106,7 +106,7 @@ class ZnOpenStatement : public ZnStatement {
     delete destination_;
     delete host_;
     ZnStatementDeleteList(go_);
-    ZnValueRelease(destination_word_);
+    ZnValueReleaseInline(destination_word_);
   }
 
   ZnParseStatus Parse(ZnScriptCursor& cursor) override {
@@ -286,8 +286,8 @@ class ZnOpenStatement : public ZnStatement {
         Open open = ZnStatementOperation<Open>(context, "open", "Printing.OpenPrintingToDestination");
         if (open != nullptr) open(context, destination_word_, destination, options);
       }
-      ZnValueRelease(options);
-      ZnValueRelease(destination);
+      ZnValueReleaseInline(options);
+      ZnValueReleaseInline(destination);
       return;
     }
     if (dialog_) {
@@ -314,7 +314,7 @@ class ZnOpenStatement : public ZnStatement {
       } else if (ok) {
         ok = EncodingOfName(context, text, &encoding);
       }
-      ZnValueRelease(text);
+      ZnValueReleaseInline(text);
     }
     if (ok) {
       const char* method = kind_ == kZnStreamKindFile     ? "Files.OpenFile"
@@ -324,7 +324,7 @@ class ZnOpenStatement : public ZnStatement {
       StreamOpen open = ZnStatementOperation<StreamOpen>(context, "open", method);
       if (open != nullptr) open(context, name, mode_, encoding);
     }
-    ZnValueRelease(name);
+    ZnValueReleaseInline(name);
   }
 
   void ExecSocket(ZnExecContext& context) {
@@ -345,9 +345,9 @@ class ZnOpenStatement : public ZnStatement {
         if (open != nullptr) open(context, name, message, host);
       }
     }
-    ZnValueRelease(host);
-    ZnValueRelease(message);
-    ZnValueRelease(name);
+    ZnValueReleaseInline(host);
+    ZnValueReleaseInline(message);
+    ZnValueReleaseInline(name);
   }
 
   ZnExpression* name_ = nullptr;
@@ -427,7 +427,7 @@ class ZnCloseStatement : public ZnStatement {
                                                             : "Files.CloseProcess";
         NamedOperation close = ZnStatementOperation<NamedOperation>(context, "close", method);
         if (close != nullptr) close(context, name);
-        ZnValueRelease(name);
+        ZnValueReleaseInline(name);
         return;
       }
       default:

@@ -94,8 +94,8 @@ class ZnKillStatement : public ZnStatement {
       Kill kill = ZnStatementOperation<Kill>(context, "kill", "Files.KillProcess");
       if (kill != nullptr) kill(context, name, signal);
     }
-    ZnValueRelease(name);
-    ZnValueRelease(signal);
+    ZnValueReleaseInline(name);
+    ZnValueReleaseInline(signal);
   }
 
  private:
@@ -137,8 +137,8 @@ class ZnLaunchStatement : public ZnStatement {
     if (ZnExecContextEvalOptionalExprAsNullableName(context, application_, kExecErrorLaunch, &application) &&
         ZnExecContextEvalOptionalExprAsNullableString(context, document_, kExecErrorLaunch, &document))
       Launch(context, application, document);
-    ZnValueRelease(document);
-    ZnValueRelease(application);
+    ZnValueReleaseInline(document);
+    ZnValueReleaseInline(application);
   }
 
  private:
@@ -193,8 +193,8 @@ class ZnRenameStatement : public ZnStatement {
       Rename rename = ZnStatementOperation<Rename>(context, "rename", "Files.Rename");
       if (rename != nullptr) rename(context, from, to);
     }
-    ZnValueRelease(to);
-    ZnValueRelease(from);
+    ZnValueReleaseInline(to);
+    ZnValueReleaseInline(from);
   }
 
  private:
@@ -243,8 +243,8 @@ class ZnLoadStatement : public ZnStatement {
       Load load = ZnStatementOperation<Load>(context, "load", "Network.LoadUrl");
       if (load != nullptr) load(context, url, message);
     }
-    ZnValueRelease(url);
-    ZnValueRelease(message);
+    ZnValueReleaseInline(url);
+    ZnValueReleaseInline(message);
   }
 
  private:
@@ -261,8 +261,8 @@ class ZnLoadStatement : public ZnStatement {
       Load load = ZnStatementOperation<Load>(context, "load", method);
       if (load != nullptr) load(context, source, resource_path);
     }
-    ZnValueRelease(source);
-    ZnValueRelease(resource_path);
+    ZnValueReleaseInline(source);
+    ZnValueReleaseInline(resource_path);
   }
 
   ZnExpression* source_ = nullptr;
@@ -291,7 +291,7 @@ class ZnUnloadStatement : public ZnStatement {
     Unload unload = ZnStatementOperation<Unload>(context, "unload",
                                                  extension_ ? "Engine.UnloadExtension" : "Network.UnloadUrl");
     if (unload != nullptr) unload(context, target);
-    ZnValueRelease(target);
+    ZnValueReleaseInline(target);
   }
 
  private:
@@ -321,8 +321,8 @@ class ZnPostStatement : public ZnStatement {
       Post post = ZnStatementOperation<Post>(context, "post", "Network.PostToUrl");
       if (post != nullptr) post(context, data, url);
     }
-    ZnValueRelease(url);
-    ZnValueRelease(data);
+    ZnValueReleaseInline(url);
+    ZnValueReleaseInline(data);
   }
 
  private:
@@ -375,7 +375,7 @@ class ZnAcceptStatement : public ZnStatement {
         if (accept != nullptr) accept(context, port, message);
       }
     }
-    ZnValueRelease(message);
+    ZnValueReleaseInline(message);
   }
 
  private:
@@ -420,8 +420,8 @@ class ZnSecureStatement : public ZnStatement {
       Secure secure = ZnStatementOperation<Secure>(context, "secure", "Security.SecureSocket");
       if (secure != nullptr) secure(context, name, verify_, host);
     }
-    ZnValueRelease(host);
-    ZnValueRelease(name);
+    ZnValueReleaseInline(host);
+    ZnValueReleaseInline(name);
   }
 
  private:

@@ -145,11 +145,11 @@ class ZnReadStatement : public ZnStatement {
       ZnStringRef sentinel = nullptr;
       if (ZnExecContextEvalOptionalExprAsNullableString(context, count_, kExecErrorReadSentinel, &sentinel))
         ReadUntil(context, name, sentinel, timeout);
-      ZnValueRelease(sentinel);
+      ZnValueReleaseInline(sentinel);
     } else {
       ZnExecContextThrow(context, kExecErrorReadCondition, nullptr);
     }
-    ZnValueRelease(name);
+    ZnValueReleaseInline(name);
   }
 
  private:
@@ -174,7 +174,7 @@ class ZnReadStatement : public ZnStatement {
     if (!ZnExecContextEvalExprAsString(context, position_, kExecErrorReadPosition, &text)) return false;
     double number = 0;
     *r_position = ReadPosition(context, text, &number);
-    ZnValueRelease(text);
+    ZnValueReleaseInline(text);
     if (*r_position == Position::kNumber && number < 0) {
       *r_offset = static_cast<int64_t>(number);
       return true;
@@ -222,7 +222,7 @@ class ZnReadStatement : public ZnStatement {
       if (!EvalMessage(context, &message)) return;
       SocketFor read = ZnStatementOperation<SocketFor>(context, "read", "Network.ReadFromSocketFor");
       if (read != nullptr) read(context, name, count, unit_, message);
-      ZnValueRelease(message);
+      ZnValueReleaseInline(message);
     }
   }
 
@@ -257,7 +257,7 @@ class ZnReadStatement : public ZnStatement {
       if (!EvalMessage(context, &message)) return;
       SocketUntil read = ZnStatementOperation<SocketUntil>(context, "read", "Network.ReadFromSocketUntil");
       if (read != nullptr) read(context, name, sentinel, message);
-      ZnValueRelease(message);
+      ZnValueReleaseInline(message);
     }
   }
 
@@ -331,7 +331,7 @@ class ZnWriteStatement : public ZnStatement {
       const char* method = kind_ == kZnStreamKindStdout ? "Files.WriteToStdout" : "Files.WriteToStderr";
       Standard write = ZnStatementOperation<Standard>(context, "write", method);
       if (write != nullptr) write(context, value, unit_);
-      ZnValueRelease(value);
+      ZnValueReleaseInline(value);
       return;
     }
     ZnStringRef text = nullptr;
@@ -351,11 +351,11 @@ class ZnWriteStatement : public ZnStatement {
           Write write = ZnStatementOperation<Write>(context, "write", "Network.WriteToSocket");
           if (write != nullptr) write(context, name, text, message);
         }
-        ZnValueRelease(message);
+        ZnValueReleaseInline(message);
       }
     }
-    ZnValueRelease(name);
-    ZnValueRelease(text);
+    ZnValueReleaseInline(name);
+    ZnValueReleaseInline(text);
   }
 
  private:
@@ -370,7 +370,7 @@ class ZnWriteStatement : public ZnStatement {
     if (!ZnExecContextEvalExprAsString(context, position_, kExecErrorWrite, &where)) return;
     double number = 0;
     Position position = ReadPosition(context, where, &number);
-    ZnValueRelease(where);
+    ZnValueReleaseInline(where);
     if (position == Position::kEnd) {
       Write write = ZnStatementOperation<Write>(context, "write", "Files.WriteToFileOrDriverAtEndLegacy");
       if (write != nullptr) write(context, name, text, unit_);
@@ -426,12 +426,12 @@ class ZnSeekStatement : public ZnStatement {
     if (!ZnExecContextEvalExprAsName(context, name_, kExecErrorSeekName, &name)) return;
     ZnStringRef text = nullptr;
     if (!ZnExecContextEvalExprAsString(context, position_, 0, &text)) {
-      ZnValueRelease(name);
+      ZnValueReleaseInline(name);
       return;
     }
     double number = 0;
     Position position = ReadPosition(context, text, &number);
-    ZnValueRelease(text);
+    ZnValueReleaseInline(text);
     using Seek = void (*)(ZnExecContext&, ZnNameRef, int64_t);
     if (position == Position::kEnd) {
       using SeekEnd = void (*)(ZnExecContext&, ZnNameRef);
@@ -444,7 +444,7 @@ class ZnSeekStatement : public ZnStatement {
     } else {
       ZnExecContextThrow(context, kExecErrorSeekPosition, nullptr);
     }
-    ZnValueRelease(name);
+    ZnValueReleaseInline(name);
   }
 
  private:
