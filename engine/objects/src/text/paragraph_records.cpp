@@ -426,6 +426,16 @@ int32_t ZnParagraph::Load(ZnIOHandle* handle, uint32_t version, bool extended) {
     ZnMemoryDeallocate(bytes);
   }
   if (status != kZnIOStatusOk) return status;
+  // Which form a run's bytes had only matters while reading them; in memory
+  // every run carries the Unicode bit, as a new one does, so that runs alike
+  // in all else merge whatever form they were stored in.
+  if (blocks_ != nullptr) {
+    ZnBlock* block = blocks_;
+    do {
+      block->SetFlags(block->GetFlags() | kZnBlockFlagUnicode);
+      block = block->NextBlock();
+    } while (block != blocks_);
+  }
   if (!CoversText(blocks_, GetLength())) ResetBlocks();
   layout_needed_ = 1;
   return kZnIOStatusOk;

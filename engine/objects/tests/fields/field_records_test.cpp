@@ -170,6 +170,15 @@ TEST_F(FieldRecordTest, HandBuiltRecordsAtEachVersionBoundary) {
       ReadParagraph(Hex("0004 'abc' 00  0d 00000000 0000 0002  0d 10000000 0002 0001"), 5500, false);
   EXPECT_FALSE(visited->GetBlocks()->NextBlock()->HasFlag(kZnBlockFlagVisited));
   EXPECT_EQ(WriteParagraph(*visited, 5500), Hex("0c 0004 'abc' 00  0d 00000000 0000 0003"));
+  // A UTF-16 run beside a native one, alike in all else: one run from the
+  // first save on, so what is read back is written the same.
+  std::unique_ptr<ZnParagraph> mixed =
+      ReadParagraph(Hex("0007 0061 0062 'cd' 00  0d 20000000 0000 0004  0d 00000000 0004 0002"), 6000, false);
+  EXPECT_EQ(Runs(*mixed), "ab|cd");
+  const Bytes once = WriteParagraph(*mixed, 6000);
+  std::unique_ptr<ZnParagraph> reread = ReadParagraph(Bytes(once.begin() + 1, once.end()), 6000, false);
+  EXPECT_EQ(Runs(*reread), "abcd");
+  EXPECT_EQ(WriteParagraph(*reread, 6000), once);
 }
 
 TEST_F(FieldRecordTest, TagsAndOffsetsFollowTheVersionWritten) {
