@@ -37,7 +37,8 @@
 // shared by the card), "-- card ID NAME" (a new card of the stack; the
 // controls after it go on it), "-- substack NAME" and "-- stack NAME" (a
 // substack of the main stack, or another main stack; the cards after it go
-// into it), each taking the lines after it as its script. Arguments after
+// into it), each taking the lines after it as its script; --open opens the
+// fixture stack in its own mode before the handler runs. Arguments after
 // the handler's name become its parameters.
 #include <unistd.h>
 
@@ -80,6 +81,8 @@ struct Options {
   const char* folder = nullptr;
   bool secure_mode = false;
   bool buttons = false;
+  // --open: the fixture stack is opened before the handler runs.
+  bool open = false;
   // The handler's parameters.
   std::vector<std::string> arguments;
 };
@@ -313,6 +316,9 @@ int RunScript(const Options& options, const char* path, const char* handler_name
   }
   ParameterChain chain(parameters);
   Zndefaultstack.Set(objects.stack);
+  // The fixture stack opened in its own mode, with its opening messages,
+  // so that going from card to card sends the card messages.
+  if (options.open) objects.stack->Open();
   Zntarget.Set(button, 0);
   int32_t status = button->HandleMessage(kZnHandlerKindMessage, name, parameters, button);
   Zntarget.Clear();
@@ -341,7 +347,7 @@ int RunScript(const Options& options, const char* path, const char* handler_name
 int Usage(const char* problem, const char* what) {
   if (problem != nullptr) std::fprintf(stderr, "run-handler: %s %s\n", problem, what);
   std::fprintf(stderr,
-               "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] "
+               "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] [--open] "
                "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
   return 2;
 }
@@ -357,6 +363,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[next], "--folder") == 0) {
       if (next + 1 == argc) return Usage("a path must follow", argv[next]);
       options.folder = argv[++next];
+    } else if (std::strcmp(argv[next], "--open") == 0) {
+      options.open = true;
     } else if (std::strcmp(argv[next], "--secure-mode") == 0) {
       options.secure_mode = true;
     } else if (std::strcmp(argv[next], "--buttons") == 0 || std::strcmp(argv[next], "--objects") == 0) {
