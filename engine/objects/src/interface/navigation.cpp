@@ -288,6 +288,14 @@ bool ZnObjectsNavigation::ListStacks(uint32_t which, ZnStringRef* r_text) {
   return true;
 }
 
+void ZnObjectsNavigation::ShowCards(ZnObjectBase* target, uint32_t count, bool marked_only) {
+  ZnStack* stack = ZnStack::From(target);
+  if (stack == nullptr) return;
+  if (marked_only) stack->SetMarkedCardsOnly();
+  stack->ShowCards(count);
+  if (marked_only) stack->ClearMarkedCardsOnly();
+}
+
 // ---- Pushed cards ------------------------------------------------------------------
 
 void ZnObjectsNavigation::PushCard(ZnObjectBase* card) {

@@ -31,6 +31,7 @@ class ZnObjectsNavigation : public ZnNavigation {
   bool RecentCardNames(uint32_t form, ZnStringRef* r_text) override;
   bool QueueVisualEffect(ZnStringRef description) override;
   bool ListStacks(uint32_t which, ZnStringRef* r_text) override;
+  void ShowCards(ZnObjectBase* stack, uint32_t count, bool marked_only) override;
   void PushCard(ZnObjectBase* card) override;
   void PushRecentCard() override;
   void PushCurrentCard() override;

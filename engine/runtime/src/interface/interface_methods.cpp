@@ -3,6 +3,7 @@
 #include "runtime/interface_locks.h"
 #include "runtime/interface_navigation.h"
 #include "runtime/interface_objects.h"
+#include "runtime/interface_show_hide.h"
 #include "runtime/interface_sort.h"
 #include "runtime/runtime_frame.h"
 
@@ -23,6 +24,10 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceExecGoCardRelative>("Interface.GoCardRelative"),
     ZnMethodRow<ZnInterfaceExecGoHome>("Interface.GoHome"),
     ZnMethodRow<ZnInterfaceExecGoRecentCard>("Interface.GoRecentCard"),
+    ZnMethodRow<ZnInterfaceExecHideGroups>("Interface.HideGroups"),
+    ZnMethodRow<ZnInterfaceExecHideMenuBar>("Interface.HideMenuBar"),
+    ZnMethodRow<ZnInterfaceExecHideObject>("Interface.HideObject"),
+    ZnMethodRow<ZnInterfaceExecHideTaskBar>("Interface.HideTaskBar"),
     ZnMethodRow<ZnInterfaceEvalIntersect>("Interface.Intersect"),
     ZnMethodRow<ZnInterfaceEvalIntersectWithThreshold>("Interface.IntersectWithThreshold"),
     ZnMethodRow<ZnInterfaceExecLockCursor>("Interface.LockCursor"),
@@ -79,6 +84,15 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceEvalSelectedTextOfObject>("Interface.SelectedTextOfObject"),
     ZnMethodRow<ZnInterfaceExecSheetStack>("Interface.SheetStack"),
     ZnMethodRow<ZnInterfaceExecSheetStackByName>("Interface.SheetStackByName"),
+    ZnMethodRow<ZnInterfaceExecShowAllCards>("Interface.ShowAllCards"),
+    ZnMethodRow<ZnInterfaceExecShowCards>("Interface.ShowCards"),
+    ZnMethodRow<ZnInterfaceExecShowGroups>("Interface.ShowGroups"),
+    ZnMethodRow<ZnInterfaceGetShowGroups>("Interface.ShowGroups"),
+    ZnMethodRow<ZnInterfaceSetShowGroups>("Interface.ShowGroups"),
+    ZnMethodRow<ZnInterfaceExecShowMarkedCards>("Interface.ShowMarkedCards"),
+    ZnMethodRow<ZnInterfaceExecShowMenuBar>("Interface.ShowMenuBar"),
+    ZnMethodRow<ZnInterfaceExecShowObject>("Interface.ShowObject"),
+    ZnMethodRow<ZnInterfaceExecShowTaskBar>("Interface.ShowTaskBar"),
     ZnMethodRow<ZnInterfaceExecSortContainer>("Interface.SortContainer"),
     ZnMethodRow<ZnInterfaceEvalStacks>("Interface.Stacks"),
     ZnMethodRow<ZnInterfaceEvalThereIsAnObject>("Interface.ThereIsAnObject"),

@@ -77,6 +77,10 @@ class ZnNavigation {
   // short names of the loaded main stacks (2); a new reference.
   virtual bool ListStacks(uint32_t which, ZnStringRef* r_text) = 0;
 
+  // Steps through count cards of the stack, going to each (only the marked
+  // ones with marked_only, the filter off again afterwards).
+  virtual void ShowCards(ZnObjectBase* stack, uint32_t count, bool marked_only) = 0;
+
   // ---- Pushed cards ------------------------------------------------------------------
 
   virtual void PushCard(ZnObjectBase* card) = 0;

@@ -109,3 +109,5 @@ void ZnGoStatementRegister();
 void ZnStackModeStatementsRegister();
 // lock, unlock and visual.
 void ZnLockStatementsRegister();
+// show and hide.
+void ZnShowHideStatementsRegister();

@@ -81,6 +81,7 @@ void ZnStatementFactoryInitialize() {
   ZnGoStatementRegister();
   ZnStackModeStatementsRegister();
   ZnLockStatementsRegister();
+  ZnShowHideStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {

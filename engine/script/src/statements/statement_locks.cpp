@@ -7,6 +7,7 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "script/error_list.h"
+#include "script/expression.h"
 #include "script/exec_context_ops.h"
 #include "script/keyword_tables.h"
 #include "script/navigation_statements.h"
