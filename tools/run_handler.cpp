@@ -46,7 +46,8 @@
 // --save PATH saves the default stack to PATH through the dispatcher once
 // the handler has run (at the version --save-version N gives, else the
 // least the stack needs). Arguments after the handler's name become its
-// parameters.
+// parameters. --open opens the fixture stack in its own mode before the
+// handler runs.
 #include <unistd.h>
 
 #include <cstdint>
@@ -99,6 +100,8 @@ struct Options {
   const char* stack_file = nullptr;
   const char* save_path = nullptr;
   int32_t save_version = -1;
+  // --open: the fixture stack is opened before the handler runs.
+  bool open = false;
   // The handler's parameters.
   std::vector<std::string> arguments;
 };
@@ -400,6 +403,9 @@ int RunScript(const Options& options, const char* path, const char* handler_name
   }
   ParameterChain chain(parameters);
   Zndefaultstack.Set(default_stack);
+  // The fixture stack opened in its own mode, with its opening messages,
+  // so that going from card to card sends the card messages.
+  if (options.open) objects.stack->Open();
   Zntarget.Set(button, 0);
   int32_t status = button->HandleMessage(kZnHandlerKindMessage, name, parameters, button);
   Zntarget.Clear();
@@ -430,7 +436,7 @@ int RunScript(const Options& options, const char* path, const char* handler_name
 int Usage(const char* problem, const char* what) {
   if (problem != nullptr) std::fprintf(stderr, "run-handler: %s %s\n", problem, what);
   std::fprintf(stderr,
-               "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] "
+               "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] [--open] "
                "[--fixed-font] [--stack-file PATH] [--save PATH [--save-version N]] "
                "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
   return 2;
@@ -447,6 +453,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[next], "--folder") == 0) {
       if (next + 1 == argc) return Usage("a path must follow", argv[next]);
       options.folder = argv[++next];
+    } else if (std::strcmp(argv[next], "--open") == 0) {
+      options.open = true;
     } else if (std::strcmp(argv[next], "--secure-mode") == 0) {
       options.secure_mode = true;
     } else if (std::strcmp(argv[next], "--buttons") == 0 || std::strcmp(argv[next], "--objects") == 0) {

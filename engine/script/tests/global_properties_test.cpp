@@ -130,6 +130,12 @@ TEST_F(GlobalPropertiesTest, EveryRowReadsAndWritesOrNamesItself) {
       continue;
     }
     ZnExecStoreProperty(context, row, index, value);
+    // Without stacks the default stack reads empty, and no stack has that
+    // name to take back.
+    if (std::string(row.name) == "defaultstack") {
+      EXPECT_EQ(ErrorText(Znexecerrors).rfind("454,", 0), 0u) << ErrorText(Znexecerrors);
+      continue;
+    }
     EXPECT_EQ(context.status, kZnExecStatusNormal) << row.name << ": " << ErrorText(Znexecerrors);
   }
   EXPECT_EQ(engine_rows, 23u);

@@ -68,7 +68,7 @@ TEST_F(HandlerTest, ParseErrorsNameTheirCause) {
       {"on f\n  on g\nend f\n", "166,2,3"},
       // A statement the engine does not have yet is refused, not skipped.
       {"on f\n  beep\nend f\n", "166,2,"},
-      {"on f\n  go to card 2\nend f\n", "166,2,"},
+      {"on f\n  flip card horizontal\nend f\n", "166,2,"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(Parse(c.script)) << c.script;

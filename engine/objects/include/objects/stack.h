@@ -312,6 +312,23 @@ class ZnStack : public ZnObject {
   uint32_t GetDrawerPosition() const { return drawer_position_; }
   uint32_t GetDrawerAlignment() const { return drawer_alignment_; }
 
+  // ---- Going to a card (card_change.cpp) ----------------------------------------------
+
+  // Makes the card current with the closing messages of the card left and
+  // the opening messages of the card entered (backgrounds both hold get
+  // none). 1 when the stack ends up on a card normally (also when a handler
+  // went elsewhere), 0 when a message failed while the card stayed the same.
+  // A stack that is not open only changes its current card. `record` adds
+  // the card to the recent cards; `dynamic_path` makes it the dynamic-path
+  // card of a stack with "dynamicpaths".
+  int32_t SetCard(ZnObject* card, bool record, bool dynamic_path);
+  // Moves the card to position n (1 or less: first; past the end: last).
+  void SetCardNumber(ZnObject* card, int32_t n);
+  // Steps forward through count cards of the ring, going to each that the
+  // marked-only filter lets through (the background filter is not applied);
+  // 0 goes nowhere.
+  void ShowCards(uint32_t count);
+
   // ---- The tool and the window mode -------------------------------------------------------
 
   // Help whenever it is the engine's tool; browse unless the stack is open

@@ -79,17 +79,19 @@ class CardFilters {
   bool background_;
 };
 
+}  // namespace
+
 // The text is the whole content of a stack file: it holds the legacy
 // header's mark anywhere, or it is longer than 8 characters and begins
 // with the binary format's tag.
-bool LooksLikeStackFile(ZnStringRef text) {
+bool ZnIsStackText(ZnStringRef text) {
   ZnStringRef mark = ZnSTR("# Orbatine ");
   if (ZnStringContains(text, mark, kZnStringOptionExact)) return true;
   return ZnStringGetLength(text) > 8 && ZnStringBeginsWithCString(text, "QUOR", kZnStringOptionExact);
 }
 
 // The stack read from a stack file's whole text, or null.
-ZnStack* LoadStackFromText(ZnStringRef text) {
+ZnStack* ZnBuildStackFromText(ZnStringRef text) {
   ZnDispatch* dispatcher = ZnDispatch::Get();
   ZnNativeChar* bytes = nullptr;
   uint32_t count = 0;
@@ -106,8 +108,6 @@ ZnStack* LoadStackFromText(ZnStringRef text) {
   ZnMemoryDeallocate(bytes);
   return stack;
 }
-
-}  // namespace
 
 ZnObject* ZnFindStack(ZnObject* stack, const ZnObjectKey& key, bool substack_only) {
   ZnStack* from = ZnStack::From(stack);
@@ -183,8 +183,8 @@ ZnObject* ZnFindControl(ZnObject* container, uint32_t type, uint32_t layer, cons
 }
 
 ZnObject* ZnFindStackFromText(ZnStringRef text, bool* r_stack_file) {
-  *r_stack_file = LooksLikeStackFile(text);
-  if (*r_stack_file) return LoadStackFromText(text);
+  *r_stack_file = ZnIsStackText(text);
+  if (*r_stack_file) return ZnBuildStackFromText(text);
   ZnStack* from = ZnStack::From(Zndefaultstack.Get());
   if (from == nullptr) return nullptr;
   int32_t id = 0;

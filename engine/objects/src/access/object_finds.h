@@ -11,6 +11,7 @@
 #include "script/object_access.h"
 
 class ZnObject;
+class ZnStack;
 
 ZnObject* ZnFindStack(ZnObject* stack, const ZnObjectKey& key, bool substack_only);
 // A card of the stack: marked counts only marked cards, a background only
@@ -26,6 +27,12 @@ ZnObject* ZnFindClip(ZnObject* stack, uint32_t type, const ZnObjectKey& key);
 // inside a group; with whole_stack an id missing from the card is looked
 // for among all of the stack's controls.
 ZnObject* ZnFindControl(ZnObject* container, uint32_t type, uint32_t layer, const ZnObjectKey& key, bool whole_stack);
+// Whether the text is the whole content of a stack file (the legacy
+// header's mark anywhere, or more than 8 characters beginning with the
+// binary format's tag), and the stack read from it through the bounded
+// stack reader (null when it does not read).
+bool ZnIsStackText(ZnStringRef text);
+ZnStack* ZnBuildStackFromText(ZnStringRef text);
 // The stack a text stands for, seen from the default stack (see
 // ZnObjectAccess::StackFromText).
 ZnObject* ZnFindStackFromText(ZnStringRef text, bool* r_stack_file);

@@ -8,7 +8,13 @@
 #include "objects/dispatch.h"
 #include "objects/stack.h"
 #include "lists/name_lines.h"
-#include "stacks/card_change_standin.h"
+
+namespace {
+
+// Opening a stack in the mode it has.
+constexpr uint32_t kModeOwnStack = 16;
+
+}  // namespace
 
 ZnCardRefList* Znrecentcards = nullptr;
 ZnCardRefList* Znpushedcards = nullptr;
@@ -96,8 +102,9 @@ void ZnCardRefList::GoToFront() {
   ZnStack* stack = card == nullptr ? nullptr : ZnStack::From(card->GetStackObject());
   if (stack == nullptr) return;
   ZnStack* default_stack = ZnStack::From(Zndefaultstack.Get());
+  Zndefaultstack.Set(stack);
   if (default_stack != nullptr && default_stack != stack && default_stack->IsHcStack()) default_stack->Close();
-  ZnStackGoToCardStandIn(stack, card);
+  if (stack->SetCard(card, false, false) != 0) stack->OpenInRect(stack->GetRect(), kModeOwnStack, nullptr, 0, 0);
 }
 
 bool ZnCardRefList::ListCardNames(uint32_t form, ZnStack* stack, ZnStringRef* r_names) {

@@ -9,6 +9,7 @@
 #include "engine/tool_selection.h"
 #include "foundation/foundation.h"
 #include "interface/object_interface.h"
+#include "interface/navigation.h"
 #include "messages/handler_calls.h"
 #include "objects/logical_font_table.h"
 #include "objects/array_forms.h"
@@ -113,6 +114,7 @@ const ZnEngineObjectsHooks kEngineHooks = {
 ZnObjectHandlerCallPath g_handler_calls;
 ZnObjectsAccess g_access;
 ZnObjectsInterface g_interface;
+ZnObjectsNavigation g_navigation;
 
 // The array forms of arrayEncode and arrayDecode for the runtime library.
 const ZnArrayEncodingHooks kArrayEncodings = {ZnArrayEncodeAsData, ZnArrayDecodeData};
@@ -154,12 +156,14 @@ void ZnObjectsInitialize() {
   ZnRuntimeSetArrayEncodingHooks(&kArrayEncodings);
   ZnScriptSetObjectAccess(&g_access);
   ZnScriptSetObjectInterface(&g_interface);
+  ZnScriptSetNavigation(&g_navigation);
   ZnEngineSetObjectsHooks(&kEngineHooks);
 }
 
 void ZnObjectsFinalize() {
   ZnEngineSetObjectsHooks(nullptr);
   ZnRuntimeSetArrayEncodingHooks(nullptr);
+  ZnScriptSetNavigation(nullptr);
   ZnScriptSetObjectInterface(nullptr);
   ZnScriptSetObjectAccess(nullptr);
   ZnParentScriptTableFinalize();

@@ -13,6 +13,7 @@
 #include "script/file_statements.h"
 #include "script/internal_statement.h"
 #include "script/message_statements.h"
+#include "script/navigation_statements.h"
 #include "script/object_state_statements.h"
 #include "script/script_call.h"
 #include "script/sort_statement.h"
@@ -77,6 +78,10 @@ void ZnStatementFactoryInitialize() {
   ZnEngineStatementsRegister();
   ZnSortStatementRegister();
   ZnObjectStateStatementsRegister();
+  ZnGoStatementRegister();
+  ZnStackModeStatementsRegister();
+  ZnLockStatementsRegister();
+  ZnShowHideStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {
