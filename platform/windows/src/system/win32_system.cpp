@@ -82,10 +82,13 @@ bool ZnWin32System::Initialize() {
   ZnStringRef shell = nullptr;
   if (!ZnStringCreateWithCString("/bin/sh", &shell)) return false;
   ReplaceGlobal(Znshellcommand, shell);
+  // The clock runs on the tick counter from a fresh wall-clock reading.
+  ResyncTime();
   return true;
 }
 
 void ZnWin32System::Finalize() {
+  ZnWin32StartAlarm(0);
   for (ZnSystemFileHandle** slot : {&Znstdinhandle, &Znstdouthandle, &Znstderrhandle}) {
     ZnSHandleClose(*slot);
     *slot = nullptr;
