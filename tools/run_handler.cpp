@@ -56,6 +56,7 @@
 #include "engine/main_loop.h"
 #include "engine/screen.h"
 #include "engine/system_services.h"
+#include "engine/system_services_hooks.h"
 #include "engine/process_entry.h"
 #include "foundation/foundation.h"
 #include "kestrova/program_libraries.h"
@@ -347,6 +348,12 @@ int Usage(const char* problem, const char* what) {
 }
 
 int main(int argc, char** argv) {
+  // An elevated start of a script's process runs this program as its
+  // helper, as it runs the engine.
+  if (argc == 2 && ZnEngineIsElevatedSlaveCommandLine(argv[1])) {
+    ZnProgramInstallLibraries();
+    return ZnElevatedSlaveMain(argv[1]);
+  }
   Options options;
   int next = 1;
   for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next) {

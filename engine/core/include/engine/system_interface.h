@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "engine/date_time.h"
 #include "engine/stream_handle.h"
 #include "foundation/api.h"
 
@@ -81,6 +82,9 @@ class ZnWin32Service {
   virtual bool DeleteRegistry(ZnStringRef key, const char** r_error) = 0;
   // The names of the key's subkeys, one per line.
   virtual bool ListRegistry(ZnStringRef key, ZnStringRef* r_list, const char** r_error) = 0;
+  // Whether this process could delete the key (root, "\\", key path): it
+  // does not exist, or it may be deleted.
+  virtual bool CanDeleteKey(ZnStringRef key) = 0;
   // Takes a fresh wall-clock reading as the base of the clock.
   virtual void ResyncTime() = 0;
 };
@@ -216,6 +220,9 @@ class ZnSystemInterface {
   virtual bool GetDNSServers(ZnStringRef* r_list) = 0;
   // A message with an OK button and no owner.
   virtual void ShowMessageDialog(ZnStringRef title, ZnStringRef message) = 0;
+  // The user's day and month names, date and time formats and day-half
+  // designators, in the date locale's layout (new strings).
+  virtual bool GetLocaleFormats(ZnDateLocale* r_locale) = 0;
 
   // The system error number.
   virtual int32_t GetErrno() = 0;

@@ -56,6 +56,7 @@ void ZnSAlternateLanguageRun(ZnStringRef script, ZnStringRef language);
 bool ZnSAlternateLanguageList(ZnStringRef* r_list);
 bool ZnSDnsServersList(ZnStringRef* r_list);
 void ZnSMessageDialogShow(ZnStringRef title, ZnStringRef message);
+bool ZnSLocaleGetSystemFormats(ZnDateLocale* r_locale);
 bool ZnSTextConvertCodePage(uint32_t code_page, const void* input, uint32_t length, void* r_output,
                             uint32_t* x_size, uint32_t* r_produced);
 // The wait of the screen: the sockets' and the extra descriptors' (a poll
@@ -69,6 +70,8 @@ bool ZnSRegistryQuery(ZnStringRef key, ZnValueRef* r_value, ZnStringRef* r_type,
 bool ZnSRegistrySet(ZnStringRef key, ZnValueRef value, uint32_t type, const char** r_error);
 bool ZnSRegistryDelete(ZnStringRef key, const char** r_error);
 bool ZnSRegistryList(ZnStringRef key, ZnStringRef* r_list, const char** r_error);
+// False without the service.
+bool ZnSRegistryCanDeleteKey(ZnStringRef key);
 // Without the service the reply is "not supported", an error.
 bool ZnSMciSendString(ZnStringRef command, ZnStringRef* r_reply, bool* r_error);
 void ZnSTimeResync();

@@ -39,6 +39,11 @@ bool ZnSRegistryList(ZnStringRef key, ZnStringRef* r_list, const char** r_error)
   return true;
 }
 
+bool ZnSRegistryCanDeleteKey(ZnStringRef key) {
+  ZnWin32Service* service = Service();
+  return service != nullptr && service->CanDeleteKey(key);
+}
+
 bool ZnSMciSendString(ZnStringRef command, ZnStringRef* r_reply, bool* r_error) {
   if (ZnWin32Service* service = Service()) return service->SendMciCommand(command, r_reply, r_error);
   *r_error = true;

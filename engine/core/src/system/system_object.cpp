@@ -87,6 +87,10 @@ void ZnSMessageDialogShow(ZnStringRef title, ZnStringRef message) {
   if (Znsystem != nullptr) Znsystem->ShowMessageDialog(title, message);
 }
 
+bool ZnSLocaleGetSystemFormats(ZnDateLocale* r_locale) {
+  return Znsystem != nullptr && Znsystem->GetLocaleFormats(r_locale);
+}
+
 bool ZnSTextConvertCodePage(uint32_t code_page, const void* input, uint32_t length, void* r_output,
                             uint32_t* x_size, uint32_t* r_produced) {
   if (Znsystem == nullptr) {

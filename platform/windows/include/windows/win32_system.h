@@ -34,3 +34,6 @@ uint32_t ZnWin32AlarmPeriod();
 // The resolver's configuration file that names the DNS servers (null: the
 // system's, /etc/resolv.conf).
 void ZnWin32SetResolverConfigurationPath(const char* path);
+// Elevated starts go through the helper even when the engine runs as root
+// (which otherwise starts them plainly).
+void ZnWin32ElevateEvenAsRoot(bool always);

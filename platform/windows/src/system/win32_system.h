@@ -18,6 +18,7 @@ class ZnWin32ServiceObject : public ZnWin32Service {
   bool SetRegistry(ZnStringRef key, ZnValueRef value, uint32_t type, const char** r_error) override;
   bool DeleteRegistry(ZnStringRef key, const char** r_error) override;
   bool ListRegistry(ZnStringRef key, ZnStringRef* r_list, const char** r_error) override;
+  bool CanDeleteKey(ZnStringRef key) override;
   void ResyncTime() override;
 
  private:
@@ -108,6 +109,7 @@ class ZnWin32System : public ZnSystemInterface {
   bool ListAlternateLanguages(ZnStringRef* r_list) override;
   bool GetDNSServers(ZnStringRef* r_list) override;
   void ShowMessageDialog(ZnStringRef title, ZnStringRef message) override;
+  bool GetLocaleFormats(ZnDateLocale* r_locale) override;
 
   int32_t GetErrno() override { return errno_; }
   void SetErrno(int32_t error) override { errno_ = error; }
@@ -170,3 +172,15 @@ bool ZnWin32FileHandleHasUnreadBytes(ZnSystemFileHandle* handle);
 // comma (two separators in a row give an empty item), the text after the
 // last separator added when there is any; one per line.
 std::string ZnWin32SplitNameServers(const std::string& text);
+
+// The elevated helper's main (the process entry's, for a command line of
+// "-elevated-slave" and eight hexadecimal digits): 0 whatever happened.
+int32_t ZnWin32ElevatedSlaveMain(const char* argument);
+
+// The registry type of a type name (without regard to case); a missing or
+// unknown name is a string (1).
+uint32_t ZnWin32RegistryTypeOfName(const char* name);
+
+// The system's date and time pictures in the engine's picture language.
+std::u16string ZnLocaleConvertDatePicture(const std::u16string& picture);
+std::u16string ZnLocaleConvertTimePicture(const std::u16string& picture);
