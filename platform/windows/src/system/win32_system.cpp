@@ -12,7 +12,9 @@
 
 #include "engine/engine_globals.h"
 #include "engine/system_services.h"
+#include "engine/socket_services.h"
 #include "engine/system_services_hooks.h"
+#include "sockets/socket_table.h"
 #include "foundation/file.h"
 #include "foundation/foundation.h"
 #include "windows/win32_system.h"
@@ -179,7 +181,8 @@ void SetAlarm(double seconds) {
   if (Znsystem != nullptr) Znsystem->SetAlarm(seconds);
 }
 
-const ZnEngineSystemServicesHooks kHooks = {ZnWin32SystemCreate, nullptr, nullptr, SetAlarm, ZnWin32ElevatedSlaveMain};
+const ZnEngineSystemServicesHooks kHooks = {ZnWin32SystemCreate, ZnSocketsCount,           ZnWin32SocketsShutDown,
+                                           SetAlarm,            ZnWin32ElevatedSlaveMain, ZnWin32Sockets};
 
 }  // namespace
 

@@ -184,3 +184,9 @@ uint32_t ZnWin32RegistryTypeOfName(const char* name);
 // The system's date and time pictures in the engine's picture language.
 std::u16string ZnLocaleConvertDatePicture(const std::u16string& picture);
 std::u16string ZnLocaleConvertTimePicture(const std::u16string& picture);
+
+// The sockets of this platform, and their end at engine shutdown (every
+// socket closed, the resolver's workers stopped).
+class ZnSocketServices;
+ZnSocketServices* ZnWin32Sockets();
+void ZnWin32SocketsShutDown();
