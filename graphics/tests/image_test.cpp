@@ -1,6 +1,7 @@
 // Rasters, images and the packed-pixel operations.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -69,6 +70,32 @@ TEST(Images, RasterModesAndFormats) {
   EXPECT_EQ(value, 3u);
   EXPECT_TRUE(ZnGImageHasPartialTransparency(image));
   ZnGImageRelease(image);
+}
+
+int g_adopted_frees = 0;
+void FreeAdopted(void* pixels) {
+  ++g_adopted_frees;
+  std::free(pixels);
+}
+
+TEST(Images, AdoptedPixelsAreTheImagesAndFreedWithIt) {
+  auto* pixels = static_cast<uint32_t*>(std::malloc(2 * sizeof(uint32_t)));
+  pixels[0] = Argb(128, 255, 128, 64);
+  pixels[1] = Argb(255, 1, 2, 3);
+  ZnGImageRef image = nullptr;
+  g_adopted_frees = 0;
+  ASSERT_TRUE(ZnGImageCreateWithRasterAdopt({kZnGRasterFormatUnpremultipliedARGB, 2, 1, 8, pixels}, FreeAdopted,
+                                            &image));
+  ZnGRaster raster;
+  ASSERT_TRUE(ZnGImageGetRaster(image, &raster));
+  EXPECT_EQ(raster.pixels, static_cast<void*>(pixels)) << "no copy is made";
+  EXPECT_EQ(raster.format, uint32_t(kZnGRasterFormatARGB));
+  EXPECT_EQ(pixels[0], Argb(128, 128, 64, 32)) << "straight pixels are premultiplied in place";
+  ZnGImageRef second = ZnGImageRetain(image);
+  ZnGImageRelease(image);
+  EXPECT_EQ(g_adopted_frees, 0);
+  ZnGImageRelease(second);
+  EXPECT_EQ(g_adopted_frees, 1);
 }
 
 TEST(Images, MissingImagesAndCountsAcrossThreads) {

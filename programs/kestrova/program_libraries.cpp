@@ -2,6 +2,7 @@
 // other.
 #include "kestrova/program_libraries.h"
 
+#include "images/images_startup.h"
 #include "installer/installer_startup.h"
 #include "objects/objects_startup.h"
 #include "runtime/runtime_startup.h"
@@ -17,6 +18,9 @@ void ZnProgramInstallLibraries() {
   // path of handler calls; the installer mode its start-up.
   ZnObjectsInitialize();
   ZnInstallerInitialize();
+  // The image library: its representation cache with the memory limit
+  // (empty until a control takes a picture).
+  ZnImagesInitialize();
 }
 
 void ZnProgramRemoveLibraries() {

@@ -40,6 +40,10 @@ bool ZnGImageCreateWithRasterNoCopy(const ZnGRaster& raster, ZnGImageRef* r_imag
 bool ZnGImageCreateWithRasterCopy(const ZnGRaster& raster, ZnGImageRef* r_image);
 bool ZnGImageCreateWithRasterAllocate(const ZnGRaster& raster, ZnGImageRef* r_image);
 bool ZnGImageCreateWithRasterMode(const ZnGRaster& raster, ZnGRasterCopyMode mode, ZnGImageRef* r_image);
+// An image that takes over the raster's pixels (straight-alpha ones are
+// premultiplied in place) and frees them with release(pixels) when its last
+// holder lets go. On failure the pixels stay the caller's, unchanged.
+bool ZnGImageCreateWithRasterAdopt(const ZnGRaster& raster, void (*release)(void* pixels), ZnGImageRef* r_image);
 
 // The count changes atomically: images may be retained and released on any
 // thread. Null passes through both.

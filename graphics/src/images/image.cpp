@@ -89,6 +89,31 @@ bool ZnGImageCreateWithRasterMode(const ZnGRaster& raster, ZnGRasterCopyMode mod
   return ZnGImageCreateWithBitmap(bitmap, r_image);
 }
 
+bool ZnGImageCreateWithRasterAdopt(const ZnGRaster& raster, void (*release)(void* pixels), ZnGImageRef* r_image) {
+  uint32_t format = NormalisedFormat(raster.format);
+  kit::ImageInfo info;
+  info.color_type = format == kZnGRasterFormatA ? kit::ColorType::kAlpha8 : kit::ColorType::kN32;
+  info.alpha_type = format == kZnGRasterFormatxRGB ? kit::AlphaType::kOpaque : kit::AlphaType::kPremultiplied;
+  info.width = raster.width;
+  info.height = raster.height;
+  kit::PixelStore* store = kit::PixelStore::Adopt(raster.pixels, release);
+  if (store == nullptr) return false;
+  kit::Bitmap bitmap;
+  bitmap.SetInfo(info, raster.stride);
+  bitmap.SetPixelStore(store);
+  ZnGImageRef image = nullptr;
+  bool made = ZnGImageCreateWithBitmap(bitmap, &image);
+  if (!made) store->Disown();
+  store->Release();
+  if (!made) return false;
+  if (format == kZnGRasterFormatUnpremultipliedARGB) {
+    uint8_t* pixels = static_cast<uint8_t*>(raster.pixels);
+    PremultiplyRows(raster, pixels, raster.stride, pixels, raster.stride);
+  }
+  *r_image = image;
+  return true;
+}
+
 bool ZnGImageCreateWithRasterNoCopy(const ZnGRaster& raster, ZnGImageRef* r_image) {
   return ZnGImageCreateWithRasterMode(raster, kZnGRasterCopyShare, r_image);
 }

@@ -170,7 +170,9 @@ class ZnCallbackFileHandle : public ZnSystemFileHandle {
  private:
   const ZnSHandleCallbacks* callbacks_;
   void* context_;
-  uint8_t put_back_[4] = {};
+  // Room for the 8 bytes an image sniffer reads from a stream that cannot
+  // move back.
+  uint8_t put_back_[8] = {};
   uint32_t put_back_count_ = 0;
   bool exhausted_ = false;
 };

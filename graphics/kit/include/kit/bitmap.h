@@ -49,6 +49,12 @@ class PixelStore {
   static PixelStore* Borrow(void* pixels);
   // Over a data block, which the store retains.
   static PixelStore* OverBlock(DataBlock* block);
+  // Takes over the caller's pixels: release(pixels) frees them when the
+  // last holder lets the store go. Null when memory runs out (the pixels
+  // then stay the caller's).
+  static PixelStore* Adopt(void* pixels, void (*release)(void* pixels));
+  // Hands adopted pixels back: the store no longer frees them.
+  void Disown() { release_ = nullptr; }
 
   void Retain() { count_.fetch_add(1, std::memory_order_relaxed); }
   void Release();
@@ -64,6 +70,7 @@ class PixelStore {
   void* pixels_ = nullptr;
   bool owned_ = false;
   DataBlock* block_ = nullptr;
+  void (*release_)(void* pixels) = nullptr;
 };
 
 class Bitmap {

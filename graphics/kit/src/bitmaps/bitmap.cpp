@@ -53,9 +53,18 @@ PixelStore* PixelStore::OverBlock(DataBlock* block) {
   return store;
 }
 
+PixelStore* PixelStore::Adopt(void* pixels, void (*release)(void* pixels)) {
+  PixelStore* store = new (std::nothrow) PixelStore;
+  if (store == nullptr) return nullptr;
+  store->pixels_ = pixels;
+  store->release_ = release;
+  return store;
+}
+
 void PixelStore::Release() {
   if (count_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   if (owned_) std::free(pixels_);
+  if (release_ != nullptr) release_(pixels_);
   if (block_ != nullptr) block_->Release();
   delete this;
 }

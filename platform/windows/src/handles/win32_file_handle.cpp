@@ -148,7 +148,9 @@ class ZnWin32FileHandle : public ZnSystemFileHandle {
   }
 
   HANDLE handle_;
-  uint8_t put_back_[4] = {};
+  // Room for the 8 bytes an image sniffer reads from a stream that cannot
+  // move back.
+  uint8_t put_back_[8] = {};
   uint32_t put_back_count_ = 0;
   bool pipe_;
   bool exhausted_ = false;

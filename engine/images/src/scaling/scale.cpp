@@ -1,0 +1,185 @@
+// Nearest (16.16), bilinear (8.8 with exact stepping) and spline scaling,
+// and flips.
+#include "images/scale.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "foundation/error.h"
+#include "foundation/value.h"
+#include "scaling/spline.h"
+
+namespace {
+
+void ScaleNearest(const ZnImageBitmap* source, ZnImageBitmap* target) {
+  // 16.16 positions in 64 bits: a side of 65536 pixels would overflow 32.
+  const uint64_t x_step = (uint64_t{source->width} << 16) / target->width;
+  const uint64_t y_step = (uint64_t{source->height} << 16) / target->height;
+  uint64_t y_position = 0;
+  for (uint32_t y = 0; y < target->height; ++y, y_position += y_step) {
+    const uint32_t* in = ZnImageBitmapRow(source, uint32_t(y_position >> 16));
+    uint32_t* out = ZnImageBitmapRow(target, y);
+    uint64_t x_position = 0;
+    for (uint32_t x = 0; x < target->width; ++x, x_position += x_step) out[x] = in[x_position >> 16];
+  }
+}
+
+// Positions in 8.8 for each new pixel: the step's remainder is spread by an
+// error term, so that position i is exactly floor(i × size × 256 / count).
+void Positions(uint32_t size, uint32_t count, uint32_t* positions) {
+  const uint64_t whole = uint64_t{size} * 256 / count, rest = uint64_t{size} * 256 % count;
+  uint64_t position = 0, error = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    positions[i] = uint32_t(position);
+    position += whole;
+    error += rest;
+    if (error >= count) {
+      error -= count;
+      ++position;
+    }
+  }
+}
+
+inline uint32_t Round255(uint32_t s) { return (s + ((s + 128) >> 8) + 128) >> 8; }
+
+bool ScaleBilinear(const ZnImageBitmap* source, ZnImageBitmap* target) {
+  uint32_t* xs = nullptr;
+  uint32_t* ys = nullptr;
+  if (!ZnMemoryNewArray(target->width, xs) || !ZnMemoryNewArray(target->height, ys)) {
+    ZnMemoryDeleteArray(xs);
+    return false;
+  }
+  Positions(source->width, target->width, xs);
+  Positions(source->height, target->height, ys);
+  for (uint32_t y = 0; y < target->height; ++y) {
+    const uint32_t y0 = ys[y] >> 8, fy = ys[y] & 0xFF;
+    // Beyond the last row the row is its own neighbour.
+    const uint32_t y1 = y0 + 1 < source->height ? y0 + 1 : y0;
+    const uint32_t* top = ZnImageBitmapRow(source, y0);
+    const uint32_t* bottom = ZnImageBitmapRow(source, y1);
+    uint32_t* out = ZnImageBitmapRow(target, y);
+    for (uint32_t x = 0; x < target->width; ++x) {
+      const uint32_t x0 = xs[x] >> 8, fx = xs[x] & 0xFF;
+      const uint32_t x1 = x0 + 1 < source->width ? x0 + 1 : x0;
+      const uint32_t w11 = (fx * fy + ((fx * fy + 128) >> 8) + 128) >> 8;
+      const uint32_t w10 = fx - w11, w01 = fy - w11, w00 = 255 - fx - fy + w11;
+      const uint32_t p00 = top[x0], p10 = top[x1], p01 = bottom[x0], p11 = bottom[x1];
+      uint32_t pixel = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t s = w00 * ((p00 >> shift) & 0xFF) + w10 * ((p10 >> shift) & 0xFF) + w01 * ((p01 >> shift) & 0xFF) +
+                     w11 * ((p11 >> shift) & 0xFF);
+        pixel |= Round255(s) << shift;
+      }
+      out[x] = pixel;
+    }
+  }
+  ZnMemoryDeleteArray(xs);
+  ZnMemoryDeleteArray(ys);
+  return true;
+}
+
+// Each row resampled to the new width, every channel on its own.
+void SplineRows(const ZnImageBitmap* source, ZnImageBitmap* target) {
+  ZnSplineResampler resampler(source->width, target->width);
+  for (uint32_t y = 0; y < source->height; ++y) {
+    resampler.ResamplePixels(ZnImageBitmapRow(source, y), ZnImageBitmapRow(target, y));
+  }
+}
+
+// Each column resampled to the new height: a band of columns at a time is
+// gathered into rows of its own (a cache line's worth of pixels from each
+// row), resampled as rows, and put back.
+void SplineColumns(const ZnImageBitmap* source, ZnImageBitmap* target) {
+  constexpr uint32_t kBand = 16;
+  const uint32_t n = source->height, m = target->height;
+  ZnSplineResampler resampler(n, m);
+  std::vector<uint32_t> gathered(size_t(kBand) * n), resampled(size_t(kBand) * m);
+  for (uint32_t x0 = 0; x0 < source->width; x0 += kBand) {
+    const uint32_t band = std::min(kBand, source->width - x0);
+    for (uint32_t y = 0; y < n; ++y) {
+      const uint32_t* row = ZnImageBitmapRow(source, y) + x0;
+      for (uint32_t i = 0; i < band; ++i) gathered[size_t(i) * n + y] = row[i];
+    }
+    for (uint32_t i = 0; i < band; ++i) resampler.ResamplePixels(&gathered[size_t(i) * n], &resampled[size_t(i) * m]);
+    for (uint32_t y = 0; y < m; ++y) {
+      uint32_t* row = ZnImageBitmapRow(target, y) + x0;
+      for (uint32_t i = 0; i < band; ++i) row[i] = resampled[size_t(i) * m + y];
+    }
+  }
+}
+
+bool ScaleSpline(const ZnImageBitmap* source, ZnImageBitmap* target) {
+  // Rows to the new width into an intermediate bitmap, then its columns to
+  // the new height.
+  ZnImageBitmap* middle = nullptr;
+  if (!ZnImageBitmapCreate(target->width, source->height, &middle)) return false;
+  bool ok = true;
+  try {
+    SplineRows(source, middle);
+    SplineColumns(middle, target);
+  } catch (const std::bad_alloc&) {
+    ok = ZnErrorThrowOutOfMemory();
+  }
+  ZnImageBitmapDestroy(middle);
+  return ok;
+}
+
+}  // namespace
+
+bool ZnImageBitmapScale(const ZnImageBitmap* source, uint32_t width, uint32_t height, uint32_t quality,
+                        ZnImageBitmap** r_bitmap) {
+  ZnImageBitmap* target = nullptr;
+  if (!ZnImageBitmapCreate(width, height, &target)) return false;
+  std::memset(target->pixels, 0, size_t(target->stride) * height);
+  if (width == 0 || height == 0 || source->width == 0 || source->height == 0) {
+    *r_bitmap = target;
+    return true;
+  }
+  target->has_transparency = source->has_transparency;
+  // Interpolation makes partial alpha wherever there is transparency.
+  target->has_alpha = (quality == kZnImageQualityGood || quality == kZnImageQualityBest) ? source->has_transparency
+                                                                                          : source->has_alpha;
+  bool scaled = true;
+  switch (quality) {
+    case kZnImageQualityNormal:
+    case kZnImageQualityCursor:
+      ScaleNearest(source, target);
+      break;
+    case kZnImageQualityGood:
+      scaled = ScaleBilinear(source, target);
+      break;
+    case kZnImageQualityBest:
+      scaled = ScaleSpline(source, target);
+      break;
+    default:
+      break;
+  }
+  if (!scaled) {
+    ZnImageBitmapDestroy(target);
+    return false;
+  }
+  *r_bitmap = target;
+  return true;
+}
+
+void ZnImageBitmapFlip(ZnImageBitmap* bitmap, bool horizontally, bool vertically) {
+  if (bitmap == nullptr || (!horizontally && !vertically)) return;
+  const uint32_t width = bitmap->width, height = bitmap->height;
+  if (horizontally) {
+    for (uint32_t y = 0; y < height; ++y) {
+      uint32_t* row = ZnImageBitmapRow(bitmap, y);
+      for (uint32_t x = 0; x < width / 2; ++x) std::swap(row[x], row[width - 1 - x]);
+    }
+  }
+  // Both ways is a half turn: the rows reversed, then exchanged.
+  if (vertically) {
+    for (uint32_t y = 0; y < height / 2; ++y) {
+      uint32_t* top = ZnImageBitmapRow(bitmap, y);
+      uint32_t* bottom = ZnImageBitmapRow(bitmap, height - 1 - y);
+      for (uint32_t x = 0; x < width; ++x) std::swap(top[x], bottom[x]);
+    }
+  }
+}
