@@ -276,7 +276,14 @@ class EnginePathScope {
 void RunMainLoop(fixture::MessagePath& objects) {
   Zndefaultstack.Set(objects.stack);
   Znstaticdefaultstack.Set(objects.stack);
-  while (Znquit == 0) ZnEngineMainLoopStep();
+  while (Znquit == 0) {
+    ZnEngineMainLoopStep();
+    // The main-loop steps here do not sleep (no wait deadline), so they
+    // never reach the sockets' wait: open sockets are served between
+    // steps, waiting a millisecond for them.
+    uint32_t ready = 0;
+    if (Znquit == 0 && ZnSSocketsCount() != 0) ZnSSocketsWait(0.001, nullptr, 0, &ready);
+  }
   Znquit = 0;
   Znexittotop = false;
 }
@@ -407,6 +414,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.secure_mode) Znsecurityflags = kZnSecurityFlagsAll;
+  // A socket gives up after ten seconds without progress, as in the program.
+  Znsockettimeout = 10.0;
   int status = 1;
   // The base screen: its wait delivers the pending messages.
   ZnScreen* screen = new ZnScreen();

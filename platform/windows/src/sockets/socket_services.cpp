@@ -71,6 +71,11 @@ std::string AddressText(const in_addr& address) {
   return text;
 }
 
+void AppendLine(std::string* x_list, const std::string& line) {
+  if (!x_list->empty()) x_list->push_back('\n');
+  x_list->append(line);
+}
+
 // A name's host and port: "not a valid port" in the result when the port
 // is neither a number nor a service; no ":" means port 80.
 bool HostAndPort(const std::string& name, std::string* r_host, uint32_t* r_port) {
@@ -105,6 +110,17 @@ bool Connect(ZnSocketRecord& socket) {
     }
   }
   int done = connect(socket.fd, reinterpret_cast<sockaddr*>(&socket.address), sizeof socket.address);
+  if (done == 0 && socket.datagram) {
+    // A datagram socket is connected at once: its open message goes now,
+    // and a message set later by a read is the datagrams' alone.
+    if (socket.message != nullptr) {
+      ZnSocketQueue(socket.owner.Get(), socket.message, false, ZnNameGetString(socket.name), nullptr, nullptr);
+      ZnValueRelease(socket.message);
+      socket.message = nullptr;
+    }
+    socket.connected = true;
+    return true;
+  }
   if (done == 0 || errno == EINPROGRESS || errno == EINTR) return true;
   ZnSocketSetError(socket, "can't connect to host");
   ZnSocketReportClosed(socket);
@@ -499,7 +515,7 @@ class Sockets final : public ZnSocketServices {
       ZnNameRef held = ZnValueRetain(message);
       lookup->completion = [target, held, host](ZnLookup& answer) {
         std::string list;
-        for (const in_addr& address : answer.addresses) list += (list.empty() ? "" : "\n") + AddressText(address);
+        for (const in_addr& address : answer.addresses) AppendLine(&list, AddressText(address));
         ZnStringRef host_text = nullptr;
         ZnStringRef list_text = nullptr;
         if (ZnWin32StringFromUtf8(host.c_str(), &host_text) && ZnWin32StringFromUtf8(list.c_str(), &list_text))
@@ -525,7 +541,7 @@ class Sockets final : public ZnSocketServices {
     std::vector<in_addr> addresses;
     std::string list;
     if (ZnResolverWait(lookup, &success, &addresses) && success)
-      for (const in_addr& address : addresses) list += (list.empty() ? "" : "\n") + AddressText(address);
+      for (const in_addr& address : addresses) AppendLine(&list, AddressText(address));
     return ZnWin32StringFromUtf8(list.c_str(), r_list);
   }
 
