@@ -67,6 +67,7 @@
 #include "engine/main_loop.h"
 #include "engine/screen.h"
 #include "engine/system_services.h"
+#include "engine/system_services_hooks.h"
 #include "engine/process_entry.h"
 #include "fixed_test_font.h"
 #include "foundation/foundation.h"
@@ -302,7 +303,14 @@ class EnginePathScope {
 void RunMainLoop(fixture::MessagePath&, ZnStack* default_stack) {
   Zndefaultstack.Set(default_stack);
   Znstaticdefaultstack.Set(default_stack);
-  while (Znquit == 0) ZnEngineMainLoopStep();
+  while (Znquit == 0) {
+    ZnEngineMainLoopStep();
+    // The main-loop steps here do not sleep (no wait deadline), so they
+    // never reach the sockets' wait: open sockets are served between
+    // steps, waiting a millisecond for them.
+    uint32_t ready = 0;
+    if (Znquit == 0 && ZnSSocketsCount() != 0) ZnSSocketsWait(0.001, nullptr, 0, &ready);
+  }
   Znquit = 0;
   Znexittotop = false;
 }
@@ -443,6 +451,12 @@ int Usage(const char* problem, const char* what) {
 }
 
 int main(int argc, char** argv) {
+  // An elevated start of a script's process runs this program as its
+  // helper, as it runs the engine.
+  if (argc == 2 && ZnEngineIsElevatedSlaveCommandLine(argv[1])) {
+    ZnProgramInstallLibraries();
+    return ZnElevatedSlaveMain(argv[1]);
+  }
   Options options;
   int next = 1;
   for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next) {
@@ -513,6 +527,8 @@ int main(int argc, char** argv) {
   // The test font stays installed until the objects are gone.
   std::unique_ptr<fixture::FixedTestFontScope> fixed_font;
   if (options.fixed_font) fixed_font = std::make_unique<fixture::FixedTestFontScope>();
+  // A socket gives up after ten seconds without progress, as in the program.
+  Znsockettimeout = 10.0;
   int status = 1;
   // The base screen: its wait delivers the pending messages.
   ZnScreen* screen = new ZnScreen();

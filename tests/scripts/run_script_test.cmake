@@ -11,7 +11,7 @@
 #
 # Each test runs in a fresh folder of its own, WORK (emptied first), made
 # the current folder once the script is read, and the temporary folder
-# (TMPDIR) too.
+# (TMPDIR) too; the current user's registry is kept in WORK/config.
 #
 #   cmake -DRUNNER=<run-handler> -DDIR=<tests/scripts> -DNAME=<stem> -DWORK=<folder> -P run_script_test.cmake
 foreach(required RUNNER DIR NAME WORK)
@@ -57,6 +57,8 @@ endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(ENV{TMPDIR} "${WORK}")
+# The current user's registry lives in the test's folder.
+set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
 
 execute_process(COMMAND "${RUNNER}" --folder "${WORK}" ${options} "${NAME}.kscript" ${handler_argument} ${arguments}
                 WORKING_DIRECTORY "${DIR}"

@@ -277,9 +277,10 @@ TEST_F(DateConvertTest, DateFormatsAndNameLists) {
     int32_t form;
     const char* expected;
   };
-  static const Row kFormats[] = {{0, "%#m/%#d/%y"},        {1, "%#m/%#d/%y"},       {2, "%a, %b %#d, %#Y"},
-                                 {3, "%A, %B %#d, %#Y"},   {4, "%#m/%#d/%y"},       {1002, "%a, %b %#d, %#Y"},
-                                 {2003, "%A, %B %#d, %#Y"}};
+  // The system's (US English here) writes its years with four digits.
+  static const Row kFormats[] = {{0, "%#m/%#d/%y"},        {1, "%#m/%#d/%y"},       {2, "%a, %b %#d, %Y"},
+                                 {3, "%A, %B %#d, %Y"},    {4, "%#m/%#d/%y"},       {1002, "%a, %b %#d, %#Y"},
+                                 {2003, "%A, %B %#d, %Y"}};
   for (const Row& row : kFormats) {
     Held out;
     ASSERT_TRUE(ZnDateGetDateFormat(row.form, out.out()));
@@ -323,7 +324,7 @@ TEST_F(DateConvertTest, FormatsForEachCode) {
       {7, true, "!%#I:%M %p", true},   {8, true, "!%#I:%M %p", true},   {9, true, "!%#I:%M %p", true},
       {10, true, "!%#I:%M:%S %p", true}, {11, false, "^%#m/%#d/%y", true}, {12, false, "^%#m/%#d/%y", true},
       {13, false, "%a, %b %#d, %#Y", true}, {14, false, "%A, %B %#d, %#Y", true},
-      {2014, false, "%A, %B %#d, %#Y", false}, {0, false, nullptr, true}, {5, false, nullptr, true},
+      {2014, false, "%A, %B %#d, %Y", false}, {0, false, nullptr, true}, {5, false, nullptr, true},
       {1, false, nullptr, true},
   };
   for (const Row& row : kRows) {

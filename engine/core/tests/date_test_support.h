@@ -28,7 +28,8 @@ class DateTestBase : public ::testing::Test {
     Save("TZ", &saved_tz_, &had_tz_);
     Save("LANG", &saved_lang_, &had_lang_);
     setenv("TZ", "UTC", 1);
-    setenv("LANG", "fr_FR.UTF-8", 1);
+    // The system locale follows LANG: C reads as US English.
+    setenv("LANG", "C", 1);
     tzset();
     ASSERT_TRUE(ZnDateInitialize());
     saved_twelve_ = Zntwelvehourtime;

@@ -36,7 +36,13 @@ TEST_F(DateTimeTest, EnglishLocaleHoldsTheFortySevenStrings) {
   EXPECT_NE(english, system);
   for (uint32_t i = 0; i < kZnDateLocaleStringCount; ++i) {
     EXPECT_EQ(Text(english->strings[i]), kExpected[i]) << i;
-    EXPECT_EQ(Text(system->strings[i]), kExpected[i]) << i;
+    // The system's US English writes years of four digits and has one time
+    // picture for the three long time forms.
+    const char* system_expected = i == 39   ? "%a, %b %#d, %Y"
+                                  : i == 40 ? "%A, %B %#d, %Y"
+                                  : i >= 42 && i <= 44 ? "!%#I:%M:%S %p"
+                                                       : kExpected[i];
+    EXPECT_EQ(Text(system->strings[i]), system_expected) << i;
   }
   EXPECT_EQ(Text(ZnDateGetInternetFormat()), "!%a, %#d %b %Y %H:%M:%S %z");
   EXPECT_EQ(Text(ZnDateGetItemsFormat()), "!%#Y,%#m,%#d,%#H,%#M,%#S,%#w");

@@ -49,7 +49,7 @@ class FilesOpsTest : public RuntimeTest {
 };
 
 TEST_F(FilesOpsTest, TheMethodTableHoldsEveryOperation) {
-  EXPECT_EQ(kZnFilesModule.method_count, 80u);
+  EXPECT_EQ(kZnFilesModule.method_count, 86u);
   using Open = void (*)(ZnExecContext&, ZnNameRef, uint32_t, uint32_t);
   using ReadAtFor = void (*)(ZnExecContext&, bool, ZnNameRef, int64_t, uint32_t, uint32_t, double, uint32_t);
   using Mask = void (*)(ZnExecContext&, uint32_t*);

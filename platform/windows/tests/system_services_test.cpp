@@ -251,8 +251,13 @@ TEST_F(SystemServicesTest, AProcessWithPipesIsReadWrittenAndPurged) {
 
   EXPECT_FALSE(ZnSProcessStart(ZnNAME("no-such-program-kestrova"), nullptr, 5, false, &failure));
   EXPECT_STREQ(failure, "not opened");
+  // An elevated start without an elevator to run is not made plainly.
+  ZnWin32ElevateEvenAsRoot(true);
+  setenv("KESTROVA_ELEVATOR", "/no-such-elevator-kestrova", 1);
   EXPECT_FALSE(ZnSProcessStart(ZnNAME("cat"), nullptr, 5, true, &failure));
   EXPECT_STREQ(failure, "not opened");
+  unsetenv("KESTROVA_ELEVATOR");
+  ZnWin32ElevateEvenAsRoot(false);
   EXPECT_FALSE(ZnSProcessKill(999999, 15));
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "engine/date_time.h"
 #include "engine/stream_handle.h"
 #include "foundation/api.h"
 
@@ -54,6 +55,40 @@ enum : int32_t {
   kZnStdError = -12,
 };
 
+// The Windows services, service 1 of GetService: the registry, media
+// control strings and the clock's resynchronisation. Registry key paths
+// read root, "\\", key path, "\\", value name; an operation that ran but
+// was refused hands its text back through r_error (a constant text: "bad
+// key", "can't find key", ...; null when none), and answers false only when
+// it could not run at all (a path it cannot split, a value of the wrong
+// kind for the type, no memory).
+class ZnWin32Service {
+ public:
+  ZnWin32Service() = default;
+  ZnWin32Service(const ZnWin32Service&) = delete;
+  ZnWin32Service& operator=(const ZnWin32Service&) = delete;
+  virtual ~ZnWin32Service() = default;
+
+  // The reply of a media control command, or the error's text with
+  // *r_error set.
+  virtual bool SendMciCommand(ZnStringRef command, ZnStringRef* r_reply, bool* r_error) = 0;
+  // The value (a string, or data for the binary types; null when it has
+  // no bytes) and its type name.
+  virtual bool QueryRegistry(ZnStringRef key, ZnValueRef* r_value, ZnStringRef* r_type, const char** r_error) = 0;
+  // Writes the value (a string for the text types, data for the others;
+  // the empty string deletes the value) with that type number.
+  virtual bool SetRegistry(ZnStringRef key, ZnValueRef value, uint32_t type, const char** r_error) = 0;
+  // Deletes the key (root, "\\", key path) with everything under it.
+  virtual bool DeleteRegistry(ZnStringRef key, const char** r_error) = 0;
+  // The names of the key's subkeys, one per line.
+  virtual bool ListRegistry(ZnStringRef key, ZnStringRef* r_list, const char** r_error) = 0;
+  // Whether this process could delete the key (root, "\\", key path): it
+  // does not exist, or it may be deleted.
+  virtual bool CanDeleteKey(ZnStringRef key) = 0;
+  // Takes a fresh wall-clock reading as the base of the clock.
+  virtual void ResyncTime() = 0;
+};
+
 class ZnSystemInterface {
  public:
   ZnSystemInterface() = default;
@@ -61,14 +96,39 @@ class ZnSystemInterface {
   ZnSystemInterface& operator=(const ZnSystemInterface&) = delete;
   virtual ~ZnSystemInterface() = default;
 
+  // The optional service of that number: 1 gives the Windows services;
+  // every other number none.
+  virtual ZnWin32Service* GetService(int32_t number) = 0;
+
   // Start-up (opens the standard handles, sets the shell command) and
   // shutdown.
   virtual bool Initialize() = 0;
   virtual void Finalize() = 0;
   virtual uint32_t GetOwnProcessId() = 0;
+
+  // The clock: seconds since 1970, running on the system's millisecond
+  // tick from the last wall-clock reading.
+  virtual double GetClockTime() = 0;
+  // The system's version, machine and processor names, and the address
+  // ("host:engine path", "unknown" when sockets cannot start).
+  virtual bool GetSystemVersion(ZnStringRef* r_version) = 0;
+  virtual bool GetMachine(ZnStringRef* r_machine) = 0;
+  virtual bool GetProcessor(ZnNameRef* r_processor) = 0;
+  virtual bool GetAddress(ZnStringRef* r_address) = 0;
+  // The interrupt alarm: a periodic timer that sets Znalarmfired (0 stops
+  // it; a second period while one runs changes nothing). Nothing happens
+  // without a user interface.
+  virtual void SetAlarm(double seconds) = 0;
+  // Sleeps the seconds (whole milliseconds) without looking at anything.
+  virtual void SleepFor(double seconds) = 0;
+  // Sets the process environment variable (UTF-8), removing it for a null
+  // value.
+  virtual bool SetEnv(const char* name, ZnStringRef value) = 0;
   // The process environment variable's value (UTF-8 decoded); false when it
   // is not set, or cannot be read, with no error left pending.
   virtual bool GetEnv(const char* name, ZnStringRef* r_value) = 0;
+  // The calling thread's last error of the layer below.
+  virtual int32_t GetLastSystemError() = 0;
 
   // Files and folders.
   virtual bool CreateFolder(ZnStringRef path) = 0;
@@ -144,6 +204,26 @@ class ZnSystemInterface {
   virtual const char* LaunchDocument(ZnStringRef document) = 0;
   virtual const char* LaunchUrl(ZnStringRef url) = 0;
 
+  // Waits up to the seconds for the sockets and for the extra descriptors
+  // (a -1 is skipped; the screen's wait passes the notify queue's wake),
+  // handling what the sockets have; bit i of *r_ready is set when extra
+  // descriptor i is readable (at most 32). True when a socket was handled.
+  virtual bool WaitForSockets(double seconds, const int* extra_descriptors, uint32_t extra_count,
+                              uint32_t* r_ready) = 0;
+
+  // Other script languages: running a script of one (the result is set to
+  // its answer, or to "alternate language not found" or "execution
+  // error"), and their names, one per line.
+  virtual void DoAlternateLanguage(ZnStringRef script, ZnStringRef language) = 0;
+  virtual bool ListAlternateLanguages(ZnStringRef* r_list) = 0;
+  // The DNS servers' addresses, one per line.
+  virtual bool GetDNSServers(ZnStringRef* r_list) = 0;
+  // A message with an OK button and no owner.
+  virtual void ShowMessageDialog(ZnStringRef title, ZnStringRef message) = 0;
+  // The user's day and month names, date and time formats and day-half
+  // designators, in the date locale's layout (new strings).
+  virtual bool GetLocaleFormats(ZnDateLocale* r_locale) = 0;
+
   // The system error number.
   virtual int32_t GetErrno() = 0;
   virtual void SetErrno(int32_t error) = 0;
@@ -154,6 +234,14 @@ class ZnSystemInterface {
   // platform cannot convert gives nothing (0).
   virtual uint32_t ConvertCharset(const void* source, uint32_t length, void* r_destination, uint32_t capacity,
                                   uint32_t from_charset, uint32_t to_charset) = 0;
+
+  // Text in a code page to UTF-16: from 0x10000 up the Windows code page
+  // number + 0x10000; below, an engine text encoding (from 1024 the code
+  // page number + 8976; below 1024 nothing is converted). *x_size holds the
+  // output's capacity in bytes; too small, the answer is false with the
+  // bytes needed in *x_size. The bytes produced go to *r_produced.
+  virtual bool ConvertCodePage(uint32_t code_page, const void* input, uint32_t length, void* r_output,
+                               uint32_t* x_size, uint32_t* r_produced) = 0;
 
   // Native libraries: loading one by path (one without "/" is left to the
   // system's library search), the address of one of its symbols, and

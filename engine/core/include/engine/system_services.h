@@ -9,6 +9,7 @@
 // no platform) the forwarders fail.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/stream_handle.h"
@@ -33,10 +34,47 @@ extern ZnSystemFileHandle* Znstdinhandle;
 extern ZnSystemFileHandle* Znstdouthandle;
 extern ZnSystemFileHandle* Znstderrhandle;
 
+// Set by the alarm's timer (SetAlarm) on its own thread; whoever polls for
+// an interrupt clears it.
+extern std::atomic<uint8_t> Znalarmfired;
+
 // ---- Plain forwarders ---------------------------------------------------------------------
 
 uint32_t ZnSProcessGetId();
+// The engine clock (the system object's; the wall clock without one).
+double ZnSTimeGetCurrent();
 bool ZnSEnvironmentGetVariable(const char* name, ZnStringRef* r_value);
+bool ZnSEnvironmentSetVariable(const char* name, ZnStringRef value);
+bool ZnSEnvironmentUnsetVariable(const char* name);
+void ZnSSleepFor(double seconds);
+bool ZnSSystemGetVersion(ZnStringRef* r_version);
+bool ZnSSystemGetMachine(ZnStringRef* r_machine);
+bool ZnSSystemGetProcessor(ZnNameRef* r_processor);
+bool ZnSSystemGetAddress(ZnStringRef* r_address);
+int32_t ZnSSystemGetLastError();
+void ZnSAlternateLanguageRun(ZnStringRef script, ZnStringRef language);
+bool ZnSAlternateLanguageList(ZnStringRef* r_list);
+bool ZnSDnsServersList(ZnStringRef* r_list);
+void ZnSMessageDialogShow(ZnStringRef title, ZnStringRef message);
+bool ZnSLocaleGetSystemFormats(ZnDateLocale* r_locale);
+bool ZnSTextConvertCodePage(uint32_t code_page, const void* input, uint32_t length, void* r_output,
+                            uint32_t* x_size, uint32_t* r_produced);
+// The wait of the screen: the sockets' and the extra descriptors' (a poll
+// of the extra descriptors alone without a system object).
+bool ZnSSocketsWait(double seconds, const int* extra_descriptors, uint32_t extra_count, uint32_t* r_ready);
+
+// ---- Service forwarders (the Windows services, service 1) --------------------------------------
+
+// Without the service the error text is "not supported".
+bool ZnSRegistryQuery(ZnStringRef key, ZnValueRef* r_value, ZnStringRef* r_type, const char** r_error);
+bool ZnSRegistrySet(ZnStringRef key, ZnValueRef value, uint32_t type, const char** r_error);
+bool ZnSRegistryDelete(ZnStringRef key, const char** r_error);
+bool ZnSRegistryList(ZnStringRef key, ZnStringRef* r_list, const char** r_error);
+// False without the service.
+bool ZnSRegistryCanDeleteKey(ZnStringRef key);
+// Without the service the reply is "not supported", an error.
+bool ZnSMciSendString(ZnStringRef command, ZnStringRef* r_reply, bool* r_error);
+void ZnSTimeResync();
 void ZnSErrnoSet(int32_t error);
 int32_t ZnSErrnoGet();
 uint32_t ZnSFileSetUMask(uint32_t mask);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class ZnSocketServices;
 class ZnSystemInterface;
 
 struct ZnEngineSystemServicesHooks {
@@ -25,6 +26,8 @@ struct ZnEngineSystemServicesHooks {
   void (*set_alarm)(double seconds) = nullptr;
   // The elevated helper's main: its exit code.
   int32_t (*elevated_slave_main)(const char* command_line) = nullptr;
+  // The sockets that the script runtime's network operations use.
+  ZnSocketServices* (*socket_services)() = nullptr;
 };
 
 // Installs the table (the caller's, which must outlive its use); null

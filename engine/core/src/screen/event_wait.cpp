@@ -1,8 +1,6 @@
 // The event wait of the screen without windows.
 #include "engine/event_wait.h"
 
-#include <poll.h>
-
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -13,23 +11,21 @@
 #include "engine/objects_hooks.h"
 #include "engine/pending_messages.h"
 #include "engine/run_loop.h"
+#include "engine/system_services.h"
 
 bool ZnSystemWaitPoll(void* context, double seconds, int wake_descriptor, bool* r_woken) {
   (void)context;
   *r_woken = false;
-  int timeout = 0;
-  if (seconds > 0.0) {
-    double milliseconds = std::ceil(seconds * 1000.0);
-    timeout = milliseconds >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(milliseconds);
-  }
-  pollfd descriptor = {wake_descriptor, POLLIN, 0};
-  int ready = poll(&descriptor, wake_descriptor < 0 ? 0 : 1, timeout);
-  if (ready > 0 && (descriptor.revents & POLLIN) != 0) {
+  // The sockets are waited for with the wake: their readiness ends the
+  // sleep as a push does.
+  uint32_t ready = 0;
+  bool activity = ZnSSocketsWait(seconds > 0.0 ? seconds : 0.0, &wake_descriptor, 1, &ready);
+  if ((ready & 1) != 0) {
     // The wake event resets when it is seen, so the next sleep sleeps.
     ZnNotifyConsumeWake();
     *r_woken = true;
   }
-  return false;
+  return activity;
 }
 
 void ZnBaseEventWait::SetSystemWait(ZnSystemWaitFunction function, void* context) {

@@ -15,6 +15,7 @@
 #include "engine/message_parameters.h"
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
+#include "engine/system_services.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ void ZnScreenSetClock(ZnScreenClockFunction function, void* context) {
 
 double ZnScreenGetCurrentTime() {
   if (s_clock_function != nullptr) return s_clock_function(s_clock_context);
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+  return ZnSTimeGetCurrent();
 }
 
 ZnPendingMessages::~ZnPendingMessages() {

@@ -4,6 +4,8 @@
 #include <time.h>
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <new>
 
 #include "engine/engine_globals.h"
@@ -16,6 +18,7 @@ ZnSystemInterface* Znsystem = nullptr;
 ZnSystemFileHandle* Znstdinhandle = nullptr;
 ZnSystemFileHandle* Znstdouthandle = nullptr;
 ZnSystemFileHandle* Znstderrhandle = nullptr;
+std::atomic<uint8_t> Znalarmfired{0};
 
 bool ZnSSystemEnsureInitialized() {
   if (Znsystem == nullptr && !ZnSSystemCreate(&Znsystem)) return false;
@@ -35,8 +38,81 @@ void ZnSSystemFinalize() {
 
 uint32_t ZnSProcessGetId() { return Znsystem != nullptr ? Znsystem->GetOwnProcessId() : 0; }
 
+double ZnSTimeGetCurrent() {
+  if (Znsystem != nullptr) return Znsystem->GetClockTime();
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 bool ZnSEnvironmentGetVariable(const char* name, ZnStringRef* r_value) {
   return Znsystem != nullptr && Znsystem->GetEnv(name, r_value);
+}
+
+bool ZnSEnvironmentSetVariable(const char* name, ZnStringRef value) {
+  return Znsystem != nullptr && value != nullptr && Znsystem->SetEnv(name, value);
+}
+
+bool ZnSEnvironmentUnsetVariable(const char* name) { return Znsystem != nullptr && Znsystem->SetEnv(name, nullptr); }
+
+void ZnSSleepFor(double seconds) {
+  if (Znsystem != nullptr) Znsystem->SleepFor(seconds);
+}
+
+bool ZnSSystemGetVersion(ZnStringRef* r_version) {
+  return Znsystem != nullptr && Znsystem->GetSystemVersion(r_version);
+}
+
+bool ZnSSystemGetMachine(ZnStringRef* r_machine) { return Znsystem != nullptr && Znsystem->GetMachine(r_machine); }
+
+bool ZnSSystemGetProcessor(ZnNameRef* r_processor) {
+  return Znsystem != nullptr && Znsystem->GetProcessor(r_processor);
+}
+
+bool ZnSSystemGetAddress(ZnStringRef* r_address) { return Znsystem != nullptr && Znsystem->GetAddress(r_address); }
+
+int32_t ZnSSystemGetLastError() { return Znsystem != nullptr ? Znsystem->GetLastSystemError() : 0; }
+
+void ZnSAlternateLanguageRun(ZnStringRef script, ZnStringRef language) {
+  if (Znsystem != nullptr) Znsystem->DoAlternateLanguage(script, language);
+}
+
+bool ZnSAlternateLanguageList(ZnStringRef* r_list) {
+  return Znsystem != nullptr && Znsystem->ListAlternateLanguages(r_list);
+}
+
+bool ZnSDnsServersList(ZnStringRef* r_list) { return Znsystem != nullptr && Znsystem->GetDNSServers(r_list); }
+
+void ZnSMessageDialogShow(ZnStringRef title, ZnStringRef message) {
+  if (Znsystem != nullptr) Znsystem->ShowMessageDialog(title, message);
+}
+
+bool ZnSLocaleGetSystemFormats(ZnDateLocale* r_locale) {
+  return Znsystem != nullptr && Znsystem->GetLocaleFormats(r_locale);
+}
+
+bool ZnSTextConvertCodePage(uint32_t code_page, const void* input, uint32_t length, void* r_output,
+                            uint32_t* x_size, uint32_t* r_produced) {
+  if (Znsystem == nullptr) {
+    *r_produced = 0;
+    return false;
+  }
+  return Znsystem->ConvertCodePage(code_page, input, length, r_output, x_size, r_produced);
+}
+
+bool ZnSSocketsWait(double seconds, const int* extra_descriptors, uint32_t extra_count, uint32_t* r_ready) {
+  if (Znsystem != nullptr) return Znsystem->WaitForSockets(seconds, extra_descriptors, extra_count, r_ready);
+  *r_ready = 0;
+  pollfd probes[32];
+  uint32_t count = extra_count < 32 ? extra_count : 32;
+  for (uint32_t i = 0; i < count; ++i) probes[i] = {extra_descriptors[i], POLLIN, 0};
+  double milliseconds = seconds > 0 ? std::ceil(seconds * 1000.0) : 0.0;
+  int timeout = milliseconds >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(milliseconds);
+  if (poll(probes, count, timeout) > 0) {
+    for (uint32_t i = 0; i < count; ++i)
+      if (probes[i].fd >= 0 && (probes[i].revents & POLLIN) != 0) *r_ready |= 1u << i;
+  }
+  return false;
 }
 
 void ZnSErrnoSet(int32_t error) {

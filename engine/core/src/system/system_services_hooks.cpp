@@ -2,6 +2,7 @@
 // them.
 #include "engine/system_services_hooks.h"
 
+#include "engine/socket_services.h"
 #include "foundation/error.h"
 
 namespace {
@@ -39,4 +40,9 @@ void ZnSAlarmSet(double seconds) {
 int32_t ZnElevatedSlaveMain(const char* command_line) {
   auto slave = Hook(&ZnEngineSystemServicesHooks::elevated_slave_main);
   return slave == nullptr ? -1 : slave(command_line);
+}
+
+ZnSocketServices* ZnSSockets() {
+  auto sockets = Hook(&ZnEngineSystemServicesHooks::socket_services);
+  return sockets == nullptr ? nullptr : sockets();
 }

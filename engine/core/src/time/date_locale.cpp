@@ -5,6 +5,7 @@
 
 #include "date_time_private.h"
 #include "engine/exec_context.h"
+#include "engine/system_services.h"
 #include "engine/value_utilities.h"
 #include "foundation/list.h"
 #include "foundation/string.h"
@@ -131,10 +132,21 @@ void ZnDateFinalize() {
 const ZnDateLocale* ZnDateGetEnglishLocale() { return g_english_locale; }
 
 const ZnDateLocale* ZnDateGetSystemLocale() {
-  // The engine never reads the process locale (no setlocale), so the
-  // system's settings are the English defaults, kept in a table of their
-  // own.
-  if (g_system_locale == nullptr) g_system_locale = MakeEnglishStrings();
+  // The user's formats as the system services read them, else the English
+  // ones in a table of their own.
+  if (g_system_locale == nullptr) {
+    void* block = nullptr;
+    if (ZnMemoryAllocate(sizeof(ZnDateLocale), &block)) {
+      auto* locale = static_cast<ZnDateLocale*>(block);
+      for (ZnStringRef& string : locale->strings) string = nullptr;
+      if (ZnSLocaleGetSystemFormats(locale)) {
+        g_system_locale = locale;
+      } else {
+        ZnMemoryDeallocate(locale);
+      }
+    }
+    if (g_system_locale == nullptr) g_system_locale = MakeEnglishStrings();
+  }
   return g_system_locale;
 }
 

@@ -109,6 +109,19 @@ void ZnFilesEvalDiskSpace(ZnExecContext& context, double* r_bytes);
 void ZnFilesEvalDrives(ZnExecContext& context, ZnStringRef* r_list);
 void ZnFilesEvalDriverNames(ZnExecContext& context, ZnStringRef* r_list);
 void ZnFilesEvalTempName(ZnExecContext& context, ZnStringRef* r_path);
+
+// The registry (files_registry.cpp): error 682 when the secure mode forbids
+// reading (query, list) or writing (set, delete); a refusal of the registry
+// becomes the result, and the value is then empty (or false).
+void ZnFilesEvalQueryRegistry(ZnExecContext& context, ZnStringRef key, ZnValueRef* r_value);
+void ZnFilesEvalQueryRegistryWithType(ZnExecContext& context, ZnStringRef key, ZnValueRef* r_value,
+                                      ZnStringRef* r_type);
+void ZnFilesEvalListRegistry(ZnExecContext& context, ZnValueRef key, ZnValueRef* r_list);
+// A missing or unknown type name writes a string.
+void ZnFilesEvalSetRegistry(ZnExecContext& context, ZnStringRef key, ZnStringRef value, bool* r_set);
+void ZnFilesEvalSetRegistryWithType(ZnExecContext& context, ZnStringRef key, ZnStringRef value, ZnStringRef type_name,
+                                    bool* r_set);
+void ZnFilesEvalDeleteRegistry(ZnExecContext& context, ZnValueRef key, bool* r_deleted);
 void ZnFilesEvalProcessId(ZnExecContext& context, int32_t* r_id);
 void ZnFilesEvalOpenFiles(ZnExecContext& context, ZnStringRef* r_list);
 void ZnFilesEvalOpenProcesses(ZnExecContext& context, ZnStringRef* r_list);

@@ -39,7 +39,9 @@ extern const ZnRuntimeModule kZnInterfaceModule;
 extern const ZnRuntimeModule kZnLegacyModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
+extern const ZnRuntimeModule kZnNetworkModule;
 extern const ZnRuntimeModule kZnScriptingModule;
+extern const ZnRuntimeModule kZnSecurityModule;
 extern const ZnRuntimeModule kZnStringsModule;
 
 extern const ZnRuntimeModule* const kZnRuntimeModules[];

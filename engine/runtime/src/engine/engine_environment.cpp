@@ -1,10 +1,7 @@
 // What the engine is and where it runs: its version, build number and
-// platform, the running mode, the machine and system as uname reports
-// them, the address, the last system error, the interrupt flag and the
+// platform, the running mode, the machine, processor and system version
+// as the system services report them, the address, the last system error, the interrupt flag and the
 // command line.
-#include <sys/utsname.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 
@@ -20,7 +17,6 @@ namespace {
 
 // The environment of the running mode: this engine runs installers.
 constexpr const char* kEnvironment = "installer";
-constexpr size_t kHostNameLimit = 64;
 
 void DeliverCString(ZnExecContext& context, const char* text, ZnStringRef* r_value) {
   if (!ZnStringCreateWithCString(text, r_value)) ZnRuntimeFail(context);
@@ -28,13 +24,6 @@ void DeliverCString(ZnExecContext& context, const char* text, ZnStringRef* r_val
 
 void DeliverName(ZnExecContext& context, const char* text, ZnNameRef* r_name) {
   if (!ZnNameCreateWithNativeChars(text, static_cast<uint32_t>(std::strlen(text)), r_name)) ZnRuntimeFail(context);
-}
-
-// The uname record; false (an error status) when the system gives none.
-bool Uname(ZnExecContext& context, utsname* r_name) {
-  if (uname(r_name) == 0) return true;
-  ZnRuntimeFail(context);
-  return false;
 }
 
 }  // namespace
@@ -54,33 +43,19 @@ void ZnEngineEvalEnvironment(ZnExecContext& context, ZnNameRef* r_name) {
 }
 
 void ZnEngineEvalMachine(ZnExecContext& context, ZnStringRef* r_machine) {
-  utsname name;
-  if (Uname(context, &name)) DeliverCString(context, name.machine, r_machine);
+  if (!ZnSSystemGetMachine(r_machine)) ZnRuntimeFail(context);
 }
 
 void ZnEngineEvalSystemVersion(ZnExecContext& context, ZnStringRef* r_version) {
-  utsname name;
-  if (!Uname(context, &name)) return;
-  std::string version = std::string(name.sysname) + " " + name.release;
-  DeliverCString(context, version.c_str(), r_version);
+  if (!ZnSSystemGetVersion(r_version)) ZnRuntimeFail(context);
 }
 
 void ZnEngineEvalProcessor(ZnExecContext& context, ZnNameRef* r_processor) {
-  utsname name;
-  if (Uname(context, &name)) DeliverName(context, name.machine, r_processor);
+  if (!ZnSSystemGetProcessor(r_processor)) ZnRuntimeFail(context);
 }
 
 void ZnEngineGetAddress(ZnExecContext& context, ZnStringRef* r_address) {
-  char host[kHostNameLimit + 1] = {};
-  if (gethostname(host, kHostNameLimit) != 0) std::strcpy(host, "unknown");
-  host[kHostNameLimit] = '\0';
-  ZnStringRef path = nullptr;
-  if (!ZnSEngineGetExecutablePath(&path)) {
-    ZnExecDropPendingError();
-    path = ZnValueRetain(kZnEmptyString);
-  }
-  if (!ZnStringFormat(r_address, "%s:%@", host, path)) ZnRuntimeFail(context);
-  ZnValueRelease(path);
+  if (!ZnSSystemGetAddress(r_address)) ZnRuntimeFail(context);
 }
 
 void ZnEngineEvalSysError(ZnExecContext&, uint32_t* r_error) { *r_error = static_cast<uint32_t>(ZnSErrnoGet()); }

@@ -13,7 +13,9 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnLegacyModule,
     &kZnLogicModule,
     &kZnMathModule,
+    &kZnNetworkModule,
     &kZnScriptingModule,
+    &kZnSecurityModule,
     &kZnStringsModule,
 };
 const uint32_t kZnRuntimeModuleCount = sizeof kZnRuntimeModules / sizeof kZnRuntimeModules[0];

@@ -329,8 +329,19 @@ class ZnFuncWithin : public ZnFunctionWithParameters<2> {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 class ZnFuncMciSendString : public ZnFunctionWithParameters<1> {};
-class ZnFuncQueryRegistry : public ZnFunctionWithParameters<2> {};
-class ZnFuncSetRegistry : public ZnFunctionWithParameters<3> {};
+// "queryRegistry(key)" and "queryRegistry(key, container)", which also
+// gets the value's type.
+class ZnFuncQueryRegistry : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+// "setRegistry(key, value)" and "setRegistry(key, value, type)".
+class ZnFuncSetRegistry : public ZnFunctionWithParameters<3> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncCopyResource : public ZnFunctionWithParameters<5> {};
 class ZnFuncDeleteResource : public ZnFunctionWithParameters<3> {};
 class ZnFuncGetResource : public ZnFunctionWithParameters<3> {};

@@ -97,6 +97,11 @@ bool CloseHandle(HANDLE handle) {
       if (handle->fd >= 0 && close(handle->fd) != 0 && errno != EINTR) ok = ZnKernelFail();
       break;
     case ZnKernelKind::kProcess:
+      // The helper of a relayed child sees the connection end; it reaps it.
+      if (handle->relay >= 0) {
+        close(handle->relay);
+        break;
+      }
       if (!handle->reaped) ZnKernelAdoptOrphan(handle->pid);
       ZnKernelReapOrphans();
       break;

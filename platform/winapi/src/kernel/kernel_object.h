@@ -29,6 +29,9 @@ struct ZnKernelObject {
   // Set by TerminateProcess: the exit code reported once the child is reaped.
   bool terminated = false;
   DWORD terminate_code = 0;
+  // A child that a helper watches for this process: the connection to the
+  // helper (-1 for a child of this process).
+  int relay = -1;
   // Folder listings: the open folder and its path with a trailing "/".
   DIR* folder = nullptr;
   char* folder_path = nullptr;
@@ -51,3 +54,8 @@ void ZnKernelAdoptOrphan(pid_t pid);
 // Starts the attributes of a child process: every signal at its default and
 // none blocked in the child, whatever the engine holds.
 void ZnKernelInitSpawnAttributes(posix_spawnattr_t* r_attributes);
+// Relayed processes (relay.cpp): reads the child's end from the helper
+// (waiting when asked), true once it has ended; asks the helper for a
+// signal.
+bool ZnKernelRelayReap(ZnKernelObject* process, bool wait);
+bool ZnKernelRelaySignal(ZnKernelObject* process, int signal);

@@ -33,6 +33,7 @@ DWORD StatusToExitCode(int status) {
 // Reaps the child when it has ended (waiting when asked); true when it has.
 bool Reap(ZnKernelObject* process, bool wait) {
   if (process->reaped) return true;
+  if (process->relay >= 0) return ZnKernelRelayReap(process, wait);
   int status = 0;
   pid_t done;
   do {
@@ -179,7 +180,8 @@ bool TerminateProcess(HANDLE handle, DWORD exit_code) {
   ZnKernelObject* process = Process(handle);
   if (process == nullptr) return false;
   if (process->reaped) return ZnKernelFail(ESRCH);
-  if (kill(process->pid, SIGKILL) != 0) return ZnKernelFail();
+  if (process->relay >= 0 ? !ZnKernelRelaySignal(process, SIGKILL) : kill(process->pid, SIGKILL) != 0)
+    return ZnKernelFail();
   process->terminated = true;
   process->terminate_code = exit_code;
   return true;
@@ -189,6 +191,7 @@ bool SignalProcess(HANDLE handle, int signal) {
   ZnKernelObject* process = Process(handle);
   if (process == nullptr) return false;
   if (process->reaped) return ZnKernelFail(ESRCH);
+  if (process->relay >= 0) return ZnKernelRelaySignal(process, signal);
   if (kill(process->pid, signal) != 0) return ZnKernelFail();
   return true;
 }

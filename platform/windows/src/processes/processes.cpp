@@ -2,12 +2,14 @@
 // noticing their end, closing, killing and giving them up, and opening
 // documents and URLs with their associated programs.
 #include <sched.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "elevation/elevated_parent.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "system/win32_system.h"
@@ -95,7 +97,59 @@ const char* Launch(ZnStringRef document) {
   return failure;
 }
 
+// Adds the record of a started child with the ends the mode wants (the
+// others are closed); false (all of it closed, the child ended) when the
+// record cannot be added.
+bool AddStartedProcess(ZnNameRef name, uint32_t mode, HANDLE output_read, HANDLE input_write,
+                       const PROCESS_INFORMATION& info) {
+  bool read_wanted = mode == kModeRead || mode == kModeUpdate;
+  bool write_wanted = mode == kModeAppend || mode == kModeWrite || mode == kModeUpdate;
+  if (!read_wanted) CloseQuietly(output_read);
+  if (!write_wanted) CloseQuietly(input_write);
+  ZnOpenProcessRecord record = {};
+  record.name = name;
+  record.mode = mode;
+  record.encoding = kZnFileEncodingNative;
+  record.read = output_read != nullptr ? ZnWin32FileHandleCreate(output_read, true) : nullptr;
+  record.write = input_write != nullptr ? ZnWin32FileHandleCreate(input_write, true) : nullptr;
+  record.process_id = info.process_id;
+  record.platform = info.process;
+  bool added = (record.read != nullptr) == read_wanted && (record.write != nullptr) == write_wanted &&
+               ZnProcessTableAdd(record);
+  if (!added) {
+    ZnWin32DropPendingError();
+    TerminateProcess(info.process, 0);
+    CloseHandle(info.process);
+    ZnSHandleClose(record.read);
+    ZnSHandleClose(record.write);
+  }
+  return added;
+}
+
+bool g_elevate_even_as_root = false;
+
+// A start through the elevated helper: refused by the user, "access
+// denied"; any other failure, "not opened" (never a start without the
+// rights asked for).
+bool StartElevated(ZnNameRef name, ZnStringRef arguments, uint32_t mode, const char** r_failure) {
+  std::string line;
+  if (!CommandLine(name, arguments, &line)) return false;
+  HANDLE input_write = nullptr;
+  HANDLE output_read = nullptr;
+  PROCESS_INFORMATION info;
+  bool refused = false;
+  if (!ZnElevatedStart(line, &input_write, &output_read, &info.process, &info.process_id, &refused)) {
+    if (refused) *r_failure = "access denied";
+    return false;
+  }
+  if (!AddStartedProcess(name, mode, output_read, input_write, info)) return false;
+  *r_failure = nullptr;
+  return true;
+}
+
 }  // namespace
+
+void ZnWin32ElevateEvenAsRoot(bool always) { g_elevate_even_as_root = always; }
 
 bool ZnWin32JoinCommandLine(const char* const* arguments, int count, char** r_line) {
   std::string line;
@@ -135,11 +189,8 @@ bool ZnWin32JoinCommandLine(const char* const* arguments, int count, char** r_li
 bool ZnWin32System::StartProcess(ZnNameRef name, ZnStringRef arguments, uint32_t mode, bool elevated,
                                  const char** r_failure) {
   *r_failure = "not opened";
-  // The elevated helper does not exist here: an elevated start is refused.
-  if (elevated) {
-    SetErrno(EPERM);
-    return false;
-  }
+  // Running as root already, an elevated start is a plain one.
+  if (elevated && (geteuid() != 0 || g_elevate_even_as_root)) return StartElevated(name, arguments, mode, r_failure);
   bool read_wanted = mode == kModeRead || mode == kModeUpdate;
   bool write_wanted = mode == kModeAppend || mode == kModeWrite || mode == kModeUpdate;
   std::string line;
@@ -168,25 +219,9 @@ bool ZnWin32System::StartProcess(ZnNameRef name, ZnStringRef arguments, uint32_t
   CloseQuietly(output_write);
   CloseQuietly(input_read);
 
-  ZnOpenProcessRecord record = {};
-  record.name = name;
-  record.mode = mode;
-  record.encoding = kZnFileEncodingNative;
   if (started) {
-    record.read = output_read != nullptr ? ZnWin32FileHandleCreate(output_read, true) : nullptr;
-    record.write = input_write != nullptr ? ZnWin32FileHandleCreate(input_write, true) : nullptr;
+    started = AddStartedProcess(name, mode, output_read, input_write, info);
     output_read = input_write = nullptr;
-    record.process_id = info.process_id;
-    record.platform = info.process;
-    started = (record.read != nullptr) == read_wanted && (record.write != nullptr) == write_wanted &&
-              ZnProcessTableAdd(record);
-    if (!started) {
-      ZnWin32DropPendingError();
-      TerminateProcess(info.process, 0);
-      CloseHandle(info.process);
-      ZnSHandleClose(record.read);
-      ZnSHandleClose(record.write);
-    }
   }
   CloseQuietly(output_read);
   CloseQuietly(input_write);

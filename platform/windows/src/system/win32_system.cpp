@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,9 @@
 
 #include "engine/engine_globals.h"
 #include "engine/system_services.h"
+#include "engine/socket_services.h"
 #include "engine/system_services_hooks.h"
+#include "sockets/socket_table.h"
 #include "foundation/file.h"
 #include "foundation/foundation.h"
 #include "windows/win32_system.h"
@@ -40,6 +43,55 @@ bool ReadUMask(uint32_t* r_mask) {
   }
   std::fclose(status);
   return found;
+}
+
+constexpr const char* kProxySettings =
+    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\";
+
+// The registry value as text (a string, or the integer of a dword's
+// bytes); null when it is not there.
+ZnStringRef SettingText(const char* name) {
+  ZnStringRef key = nullptr;
+  if (!ZnStringFormat(&key, "%s%s", kProxySettings, name)) {
+    ZnWin32DropPendingError();
+    return nullptr;
+  }
+  ZnValueRef value = nullptr;
+  ZnStringRef type = nullptr;
+  const char* error = nullptr;
+  bool queried = ZnSRegistryQuery(key, &value, &type, &error);
+  ZnValueRelease(key);
+  ZnValueRelease(type);
+  if (!queried || error != nullptr || value == nullptr) {
+    ZnValueRelease(value);
+    return nullptr;
+  }
+  if (ZnValueGetTypeCode(value) == kZnValueTypeCodeString) return static_cast<ZnStringRef>(value);
+  ZnStringRef text = nullptr;
+  ZnDataRef data = static_cast<ZnDataRef>(value);
+  if (ZnDataGetLength(data) == 4) {
+    const uint8_t* bytes = ZnDataGetBytePtr(data);
+    uint32_t number = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    if (!ZnStringFormat(&text, "%u", number)) ZnWin32DropPendingError();
+  }
+  ZnValueRelease(value);
+  return text;
+}
+
+// The user's proxy, when the settings turn one on.
+void ReadProxySetting() {
+  // A store that is not there yet is no error of the start.
+  int saved = errno;
+  ZnStringRef enabled = SettingText("ProxyEnable");
+  bool on = enabled != nullptr && ZnStringIsEqualToCString(enabled, "1", kZnStringOptionCaseless);
+  ZnValueRelease(enabled);
+  ZnStringRef server = on ? SettingText("ProxyServer") : nullptr;
+  if (server != nullptr && !ZnStringIsEmpty(server)) {
+    ReplaceGlobal(Znhttpproxy, server);
+  } else {
+    ZnValueRelease(server);
+  }
+  errno = saved;
 }
 
 }  // namespace
@@ -82,10 +134,14 @@ bool ZnWin32System::Initialize() {
   ZnStringRef shell = nullptr;
   if (!ZnStringCreateWithCString("/bin/sh", &shell)) return false;
   ReplaceGlobal(Znshellcommand, shell);
+  // The clock runs on the tick counter from a fresh wall-clock reading.
+  ResyncTime();
+  ReadProxySetting();
   return true;
 }
 
 void ZnWin32System::Finalize() {
+  ZnWin32StartAlarm(0);
   for (ZnSystemFileHandle** slot : {&Znstdinhandle, &Znstdouthandle, &Znstderrhandle}) {
     ZnSHandleClose(*slot);
     *slot = nullptr;
@@ -121,7 +177,12 @@ ZnSystemInterface* ZnWin32SystemCreate() { return new (std::nothrow) ZnWin32Syst
 
 namespace {
 
-const ZnEngineSystemServicesHooks kHooks = {ZnWin32SystemCreate, nullptr, nullptr, nullptr, nullptr};
+void SetAlarm(double seconds) {
+  if (Znsystem != nullptr) Znsystem->SetAlarm(seconds);
+}
+
+const ZnEngineSystemServicesHooks kHooks = {ZnWin32SystemCreate, ZnSocketsCount,           ZnWin32SocketsShutDown,
+                                           SetAlarm,            ZnWin32ElevatedSlaveMain, ZnWin32Sockets};
 
 }  // namespace
 

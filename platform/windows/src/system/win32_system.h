@@ -1,17 +1,60 @@
 // The system object of this platform and the pieces its operations share.
 #pragma once
 
+#include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "engine/system_interface.h"
 #include "winapi/kernel.h"
 
+// The Windows services of this platform: the registry over the file-backed
+// store, media control (not supported) and the clock's resynchronisation.
+class ZnWin32ServiceObject : public ZnWin32Service {
+ public:
+  explicit ZnWin32ServiceObject(class ZnWin32System* system) : system_(system) {}
+  bool SendMciCommand(ZnStringRef command, ZnStringRef* r_reply, bool* r_error) override;
+  bool QueryRegistry(ZnStringRef key, ZnValueRef* r_value, ZnStringRef* r_type, const char** r_error) override;
+  bool SetRegistry(ZnStringRef key, ZnValueRef value, uint32_t type, const char** r_error) override;
+  bool DeleteRegistry(ZnStringRef key, const char** r_error) override;
+  bool ListRegistry(ZnStringRef key, ZnStringRef* r_list, const char** r_error) override;
+  bool CanDeleteKey(ZnStringRef key) override;
+  void ResyncTime() override;
+
+ private:
+  class ZnWin32System* system_;
+};
+
+// The clock: a base tick of the millisecond tick counter (0: none) and the
+// wall-clock seconds that it stands for.
+struct ZnWin32Clock {
+  std::mutex lock;
+  uint32_t base_tick = 0;
+  double base_seconds = 0;
+  double last_time = 0;
+  bool no_fine_timer = false;
+};
+
 class ZnWin32System : public ZnSystemInterface {
  public:
+  ZnWin32System() : service_(this) {}
+  ~ZnWin32System() override;
+
+  ZnWin32Service* GetService(int32_t number) override;
   bool Initialize() override;
   void Finalize() override;
   uint32_t GetOwnProcessId() override;
+
+  double GetClockTime() override;
+  bool GetSystemVersion(ZnStringRef* r_version) override;
+  bool GetMachine(ZnStringRef* r_machine) override;
+  bool GetProcessor(ZnNameRef* r_processor) override;
+  bool GetAddress(ZnStringRef* r_address) override;
+  void SetAlarm(double seconds) override;
+  void SleepFor(double seconds) override;
+  bool SetEnv(const char* name, ZnStringRef value) override;
   bool GetEnv(const char* name, ZnStringRef* r_value) override;
+  int32_t GetLastSystemError() override;
 
   bool CreateFolder(ZnStringRef path) override;
   bool DeleteFolder(ZnStringRef path) override;
@@ -60,19 +103,39 @@ class ZnWin32System : public ZnSystemInterface {
   const char* LaunchDocument(ZnStringRef document) override;
   const char* LaunchUrl(ZnStringRef url) override;
 
+  bool WaitForSockets(double seconds, const int* extra_descriptors, uint32_t extra_count,
+                      uint32_t* r_ready) override;
+  void DoAlternateLanguage(ZnStringRef script, ZnStringRef language) override;
+  bool ListAlternateLanguages(ZnStringRef* r_list) override;
+  bool GetDNSServers(ZnStringRef* r_list) override;
+  void ShowMessageDialog(ZnStringRef title, ZnStringRef message) override;
+  bool GetLocaleFormats(ZnDateLocale* r_locale) override;
+
   int32_t GetErrno() override { return errno_; }
   void SetErrno(int32_t error) override { errno_ = error; }
 
   uint32_t ConvertCharset(const void* source, uint32_t length, void* r_destination, uint32_t capacity,
                           uint32_t from_charset, uint32_t to_charset) override;
+  bool ConvertCodePage(uint32_t code_page, const void* input, uint32_t length, void* r_output, uint32_t* x_size,
+                       uint32_t* r_produced) override;
 
   void* LoadLibrary(ZnStringRef path) override;
   void* ResolveSymbol(void* library, const char* name) override;
   void UnloadLibrary(void* library) override;
 
+  // The clock's resynchronisation (the Windows service's).
+  void ResyncTime();
+
  private:
   int32_t errno_ = 0;
+  ZnWin32ServiceObject service_;
+  ZnWin32Clock clock_;
 };
+
+// The version word of the system: major × 256 + minor. This platform
+// answers the newest Windows version, so that every test of it takes its
+// newest road.
+constexpr uint32_t kZnWin32OSVersion = 0x0A00;
 
 // A path string as UTF-8 for the layer below (the holder frees it). False
 // for a path that has no native form (empty, or holding a zero), with the
@@ -104,3 +167,26 @@ void ZnWin32DropPendingError();
 ZnSystemFileHandle* ZnWin32FileHandleCreate(HANDLE handle, bool pipe);
 // Bytes are waiting to be read (or put back) on a pipe handle.
 bool ZnWin32FileHandleHasUnreadBytes(ZnSystemFileHandle* handle);
+
+// The NameServer value's addresses: divided at every line feed, space and
+// comma (two separators in a row give an empty item), the text after the
+// last separator added when there is any; one per line.
+std::string ZnWin32SplitNameServers(const std::string& text);
+
+// The elevated helper's main (the process entry's, for a command line of
+// "-elevated-slave" and eight hexadecimal digits): 0 whatever happened.
+int32_t ZnWin32ElevatedSlaveMain(const char* argument);
+
+// The registry type of a type name (without regard to case); a missing or
+// unknown name is a string (1).
+uint32_t ZnWin32RegistryTypeOfName(const char* name);
+
+// The system's date and time pictures in the engine's picture language.
+std::u16string ZnLocaleConvertDatePicture(const std::u16string& picture);
+std::u16string ZnLocaleConvertTimePicture(const std::u16string& picture);
+
+// The sockets of this platform, and their end at engine shutdown (every
+// socket closed, the resolver's workers stopped).
+class ZnSocketServices;
+ZnSocketServices* ZnWin32Sockets();
+void ZnWin32SocketsShutDown();

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/exec_context.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "script/exec_context_ops.h"
-#include "verbs/registry_standin.h"
 #include "verbs/verbs.h"
 
 namespace {
@@ -153,15 +153,16 @@ void ZnVerbListTasksWithModule(ZnExecContext&, ZnStringRef path) {
 
 void ZnVerbCanDeleteKey(ZnExecContext&, ZnStringRef key) {
   static const char* const kRoots[] = {"HKCU", "HKCR", "HKLM"};
+  static const char* const kRootNames[] = {"HKEY_CURRENT_USER", "HKEY_CLASSES_ROOT", "HKEY_LOCAL_MACHINE"};
   constexpr uint32_t kPrefixLength = 5;
   // The key starts with a root and a backslash, in any case.
   const char* root = nullptr;
   ZnStringRef prefix = nullptr;
   if (ZnStringGetLength(key) >= kPrefixLength && ZnStringCopySubstring(key, 0, kPrefixLength, &prefix)) {
-    for (const char* candidate : kRoots) {
-      const std::string wanted = std::string(candidate) + "\\";
+    for (size_t i = 0; i < sizeof kRoots / sizeof kRoots[0]; ++i) {
+      const std::string wanted = std::string(kRoots[i]) + "\\";
       if (ZnStringIsEqualToCString(prefix, wanted.c_str(), kZnStringOptionCaseless)) {
-        root = candidate;
+        root = kRootNames[i];
         break;
       }
     }
@@ -174,7 +175,17 @@ void ZnVerbCanDeleteKey(ZnExecContext&, ZnStringRef key) {
     SetBooleanResult(false);
     return;
   }
-  SetBooleanResult(ZnRegistryKeyCanBeDeletedStandIn(root, sub_key));
+  // The registry's own path of the key: the root's full name, a backslash
+  // and the sub-key.
+  ZnStringRef path = nullptr;
+  if (!ZnStringFormat(&path, "%s\\%@", root, sub_key)) {
+    ZnExecDropPendingError();
+    ZnValueRelease(sub_key);
+    SetBooleanResult(false);
+    return;
+  }
+  SetBooleanResult(ZnSRegistryCanDeleteKey(path));
+  ZnValueRelease(path);
   ZnValueRelease(sub_key);
 }
 

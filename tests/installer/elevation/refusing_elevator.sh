@@ -1,0 +1,3 @@
+#!/bin/sh
+# An elevator whose user refused the prompt, as pkexec says it.
+exit 126

@@ -1,0 +1,3 @@
+#!/bin/sh
+# An elevator that runs the helper as the same user, without a prompt.
+exec "$@"
