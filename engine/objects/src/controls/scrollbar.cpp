@@ -52,7 +52,7 @@ ZnScrollbar::ZnScrollbar() {
   ZnRectangle rect = GetRect();
   rect.width = rect.height = kZnControlScrollbarWidth;
   SetRect(rect);
-  SetFlagBits(true, kZnObjectFlagTraversalOn | kZnScrollbarFlagHorizontal);
+  SetFlagBits(true, uint32_t{kZnObjectFlagTraversalOn} | kZnScrollbarFlagHorizontal);
 }
 
 ZnScrollbar::ZnScrollbar(const ZnScrollbar& source)

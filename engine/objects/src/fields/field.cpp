@@ -60,7 +60,7 @@ void Adopt(ZnScrollbar* bar, ZnField* field) {
 // ---- Construction ------------------------------------------------------------------------
 
 ZnField::ZnField() : label_(static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString))) {
-  SetFlagBits(true, kZnObjectFlagTraversalOn | kZnFieldFlagFixedLineHeight);
+  SetFlagBits(true, uint32_t{kZnObjectFlagTraversalOn} | kZnFieldFlagFixedLineHeight);
   SetMarginsRaw(kZnFieldMargin, kZnFieldMargin, kZnFieldMargin, kZnFieldMargin);
 }
 
