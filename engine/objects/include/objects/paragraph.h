@@ -379,3 +379,15 @@ void ZnParagraphRingDelete(ZnParagraph*& ring);
 // A copy of every paragraph of a ring, in order, owned by the owner
 // (null when memory runs out).
 ZnParagraph* ZnParagraphRingCopy(const ZnParagraph* ring, ZnField* owner);
+// Visits every paragraph of a ring in order; the visit may unlink the
+// paragraph it is given.
+template <typename Visit>
+void ZnParagraphRingEach(ZnParagraph* ring, Visit visit) {
+  ZnParagraph* paragraph = ring;
+  if (paragraph == nullptr) return;
+  do {
+    ZnParagraph* next = paragraph->NextParagraph();
+    visit(paragraph);
+    paragraph = next;
+  } while (paragraph != ring);
+}

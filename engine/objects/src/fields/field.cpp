@@ -28,18 +28,6 @@ namespace {
 constexpr uint32_t kSpacesPerTab = 8;
 constexpr uint16_t kUnmeasuredSpace = 8;
 
-// Every paragraph of the ring.
-template <typename Visit>
-void EachParagraph(ZnParagraph* ring, Visit visit) {
-  ZnParagraph* paragraph = ring;
-  if (paragraph == nullptr) return;
-  do {
-    ZnParagraph* next = paragraph->NextParagraph();
-    visit(paragraph);
-    paragraph = next;
-  } while (paragraph != ring);
-}
-
 void ForgetIfThis(ZnObjectRef& reference, ZnObject* object) {
   if (reference.Get() == object) reference.Set(nullptr);
 }
@@ -239,7 +227,7 @@ ZnParagraph* ZnField::GetCardParagraphs(uint32_t card_id) {
   if (record == nullptr) return nullptr;
   const bool made = record->PeekParagraphs() == nullptr;
   ZnParagraph* ring = record->GetParagraphs();
-  if (made) EachParagraph(ring, [this](ZnParagraph* paragraph) { paragraph->SetOwner(this); });
+  if (made) ZnParagraphRingEach(ring, [this](ZnParagraph* paragraph) { paragraph->SetOwner(this); });
   return ring;
 }
 
@@ -250,7 +238,7 @@ void ZnField::StoreViewInHeadRecord() {
 
 void ZnField::AttachParagraphs() {
   ZnFont* font = GetFont();
-  EachParagraph(view_, [this, font](ZnParagraph* paragraph) {
+  ZnParagraphRingEach(view_, [this, font](ZnParagraph* paragraph) {
     paragraph->SetOwner(this);
     if (!paragraph->IsOpen()) paragraph->Open(font);
   });
@@ -258,7 +246,7 @@ void ZnField::AttachParagraphs() {
 }
 
 void ZnField::Unselect() {
-  EachParagraph(view_, [](ZnParagraph* paragraph) {
+  ZnParagraphRingEach(view_, [](ZnParagraph* paragraph) {
     paragraph->SetStateBits(false, kZnParagraphWholeFromStart | kZnParagraphWholeToEnd);
     paragraph->SetMarks(kZnTextNone, kZnTextNone, kZnTextNone);
   });
@@ -335,7 +323,7 @@ void ZnField::Open() {
   if (record == nullptr) return;
   const bool made = record->PeekParagraphs() == nullptr;
   view_ = record->GetParagraphs();
-  if (made) EachParagraph(view_, [this](ZnParagraph* paragraph) { paragraph->SetOwner(this); });
+  if (made) ZnParagraphRingEach(view_, [this](ZnParagraph* paragraph) { paragraph->SetOwner(this); });
   record->MoveToFront(card_data_);
   if (view_ == previous_view_) {
     previous_view_ = nullptr;
@@ -359,7 +347,7 @@ void ZnField::Close() {
   ZnControl::Close();
   if (IsOpen()) {
     if (previous_view_ != nullptr) {
-      EachParagraph(previous_view_, [](ZnParagraph* paragraph) { paragraph->Close(); });
+      ZnParagraphRingEach(previous_view_, [](ZnParagraph* paragraph) { paragraph->Close(); });
       previous_view_ = nullptr;
       previous_head_ = nullptr;
     }
@@ -371,7 +359,7 @@ void ZnField::Close() {
       ClearFound();
       Znfoundfield.Set(nullptr);
     }
-    EachParagraph(view_, [](ZnParagraph* paragraph) {
+    ZnParagraphRingEach(view_, [](ZnParagraph* paragraph) {
       while (paragraph->IsOpen()) paragraph->Close();
     });
     StoreViewInHeadRecord();
@@ -399,7 +387,7 @@ ZnPerCardData* ZnField::TakeCardData(uint32_t card_id, bool copying) {
   if (id == 0) return new (std::nothrow) ZnPerCardData(0);
   if (IsOpen() && record == card_data_ && view_ != nullptr) {
     // The view goes with its record: it is closed first.
-    EachParagraph(view_, [](ZnParagraph* paragraph) {
+    ZnParagraphRingEach(view_, [](ZnParagraph* paragraph) {
       while (paragraph->IsOpen()) paragraph->Close();
     });
     view_ = nullptr;
@@ -424,7 +412,7 @@ void ZnField::PutCardData(ZnPerCardData*& list, uint32_t card_id) {
     ZnPerCardData* shared = FindCardData(card_data_, 0, false);
     if (shared != nullptr) {
       if (IsOpen() && shared == card_data_) {
-        EachParagraph(view_, [](ZnParagraph* paragraph) {
+        ZnParagraphRingEach(view_, [](ZnParagraph* paragraph) {
           while (paragraph->IsOpen()) paragraph->Close();
         });
         view_ = nullptr;
@@ -438,7 +426,7 @@ void ZnField::PutCardData(ZnPerCardData*& list, uint32_t card_id) {
   } else {
     const bool showing = IsOpen() && card_id == CurrentCardId();
     if (showing && view_ != nullptr) {
-      EachParagraph(view_, [](ZnParagraph* paragraph) {
+      ZnParagraphRingEach(view_, [](ZnParagraph* paragraph) {
         while (paragraph->IsOpen()) paragraph->Close();
       });
       view_ = nullptr;
@@ -457,7 +445,7 @@ void ZnField::PutCardData(ZnPerCardData*& list, uint32_t card_id) {
       record->AppendTo(card_data_);
     }
   }
-  EachParagraph(record->PeekParagraphs(), [this](ZnParagraph* paragraph) { paragraph->SetOwner(this); });
+  ZnParagraphRingEach(record->PeekParagraphs(), [this](ZnParagraph* paragraph) { paragraph->SetOwner(this); });
   if (IsOpen() && view_ == nullptr && card_data_ != nullptr) {
     view_ = card_data_->GetParagraphs();
     AttachParagraphs();
@@ -499,7 +487,7 @@ void ZnField::KeepCurrentCardData(uint32_t card_id) {
   head->RemoveFrom(card_data_);
   ZnPerCardDataDeleteRing(card_data_);
   card_data_ = head;
-  EachParagraph(head->PeekParagraphs(), [this](ZnParagraph* paragraph) { paragraph->SetOwner(this); });
+  ZnParagraphRingEach(head->PeekParagraphs(), [this](ZnParagraph* paragraph) { paragraph->SetOwner(this); });
   if (!HasFlag(kZnFieldFlagSharedText)) head->SetId(card_id);
   NoteTextEdited();
   if (IsOpen()) {
@@ -529,7 +517,7 @@ bool ZnField::MapFont(ZnFont* parent_font, bool force) {
   ZnFontRelease(old);
   if (!changed && !force) return false;
   bool any = changed;
-  EachParagraph(view_, [&](ZnParagraph* paragraph) {
+  ZnParagraphRingEach(view_, [&](ZnParagraph* paragraph) {
     if (paragraph->FontChanged(GetFont())) any = true;
   });
   if (any && IsOpen()) RecomputeLayout(true);
@@ -538,7 +526,7 @@ bool ZnField::MapFont(ZnFont* parent_font, bool force) {
 
 bool ZnField::ImageChanged() {
   bool shows = false;
-  EachParagraph(view_, [&](ZnParagraph* paragraph) {
+  ZnParagraphRingEach(view_, [&](ZnParagraph* paragraph) {
     if (paragraph->ForgetImage(nullptr, false)) shows = true;
   });
   if (shows) RecomputeLayout(true);

@@ -19,16 +19,6 @@ constexpr uint16_t kLookWindows95 = 5;
 
 uint16_t ClampU16(int32_t value) { return static_cast<uint16_t>(value < 0 ? 0 : value > 65535 ? 65535 : value); }
 
-template <typename Visit>
-void EachParagraph(ZnParagraph* ring, Visit visit) {
-  ZnParagraph* paragraph = ring;
-  if (paragraph == nullptr) return;
-  do {
-    visit(paragraph);
-    paragraph = paragraph->NextParagraph();
-  } while (paragraph != ring);
-}
-
 }  // namespace
 
 // ---- Metrics -----------------------------------------------------------------------------
@@ -37,7 +27,7 @@ void ZnField::RecomputeLayout(bool force) {
   if (!IsOpen()) return;
   const uint16_t line_height = GetEffectiveTextHeight();
   max_ascent_ = max_descent_ = text_width_ = 0;
-  EachParagraph(view_, [&](ZnParagraph* paragraph) {
+  ZnParagraphRingEach(view_, [&](ZnParagraph* paragraph) {
     paragraph->Layout(force, false);
     const uint16_t width = ClampU16(paragraph->GetWidth());
     const uint16_t ascent = ClampU16(static_cast<int32_t>(paragraph->MaxAscent()));
@@ -53,7 +43,7 @@ void ZnField::RecomputeLayout(bool force) {
     fixed_height_ = 0;
   }
   int64_t height = 0;
-  EachParagraph(view_, [&](ZnParagraph* paragraph) { height += paragraph->GetHeight(fixed_height_); });
+  ZnParagraphRingEach(view_, [&](ZnParagraph* paragraph) { height += paragraph->GetHeight(fixed_height_); });
   text_height_ = height > INT32_MAX ? INT32_MAX : static_cast<int32_t>(height);
   UpdateScrollbars(false);
   if (Znclickedfield.Get() == this) Znclickedfield.Set(nullptr);

@@ -13,17 +13,6 @@
 
 namespace {
 
-template <typename Visit>
-void EachParagraph(ZnParagraph* ring, Visit visit) {
-  ZnParagraph* paragraph = ring;
-  if (paragraph == nullptr) return;
-  do {
-    ZnParagraph* next = paragraph->NextParagraph();
-    visit(paragraph);
-    paragraph = next;
-  } while (paragraph != ring);
-}
-
 int32_t OffsetOf(const ZnParagraph* ring, const ZnParagraph* target) {
   int64_t offset = 0;
   for (const ZnParagraph* paragraph = ring; paragraph != target;) {
@@ -51,7 +40,7 @@ void ZnField::FindParagraphRange(int32_t first, int32_t last, ZnParagraph** r_fi
 void ZnField::FindLineRange(uint32_t first, uint32_t last, ZnParagraph** r_first, ZnParagraph** r_last) {
   *r_first = *r_last = nullptr;
   uint32_t number = 1;
-  EachParagraph(view_, [&](ZnParagraph* paragraph) {
+  ZnParagraphRingEach(view_, [&](ZnParagraph* paragraph) {
     if (number == first) *r_first = paragraph;
     if (number == last) *r_last = paragraph;
     number += 1;
@@ -162,7 +151,7 @@ ZnParagraph* ZnField::CopyRangeParagraphs(int32_t start, int32_t end) {
   ZnParagraph* ring = nullptr;
   int32_t offset = 0;
   bool ok = true;
-  EachParagraph(view_, [&](ZnParagraph* paragraph) {
+  ZnParagraphRingEach(view_, [&](ZnParagraph* paragraph) {
     const int32_t length = paragraph->GetLength();
     const int32_t from = start - offset;
     const int32_t to = end - offset;
@@ -185,7 +174,7 @@ ZnParagraph* ZnField::CopySelectedParagraphs() {
   if (view_ == nullptr) return nullptr;
   if (HasFlag(kZnFieldFlagListBehavior)) {
     ZnParagraph* ring = nullptr;
-    EachParagraph(view_, [&](ZnParagraph* paragraph) {
+    ZnParagraphRingEach(view_, [&](ZnParagraph* paragraph) {
       if (!paragraph->IsWholeSelected()) return;
       auto* copy = new (std::nothrow) ZnParagraph(*paragraph);
       if (copy != nullptr) copy->AppendTo(ring);
@@ -232,7 +221,7 @@ bool ZnField::InsertParagraphsAtCaret(const ZnParagraph* ring) {
   ZnParagraph* last = copies->PrevParagraph();
   const int32_t last_length = last->GetLength();
   ZnFont* font = GetFont();
-  EachParagraph(copies, [&](ZnParagraph* paragraph) { paragraph->Open(font); });
+  ZnParagraphRingEach(copies, [&](ZnParagraph* paragraph) { paragraph->Open(font); });
   const bool several = copies->NextParagraph() != copies;
   // The ring goes in in its order: its last paragraph leads the splice.
   last->InsertBefore(after != nullptr ? after : at->NextParagraph());

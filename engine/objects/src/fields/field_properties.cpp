@@ -37,6 +37,30 @@ void Failed(ZnExecContext& context) {
   context.status = kZnExecStatusError;
 }
 
+// Hands out the text a format operation built (mutable), or fails when
+// building it did.
+bool HandOutText(ZnExecContext& context, bool ok, ZnStringRef text, ZnValueRef* r_value) {
+  ZnStringRef result = nullptr;
+  if (!ok || !ZnStringCopyAndRelease(text, &result)) {
+    if (!ok && text != nullptr) ZnValueRelease(text);
+    Failed(context);
+    return false;
+  }
+  *r_value = result;
+  return true;
+}
+
+// The free operation of a counted list record: its array goes, and the
+// record is left empty.
+template <typename Record, int32_t* Record::*kItems>
+void FreeListRecord(ZnExecContext&, void* record) {
+  Record value;
+  std::memcpy(&value, record, sizeof value);
+  if (value.*kItems != nullptr) ZnMemoryDeallocate(value.*kItems);
+  value = {0, nullptr};
+  std::memcpy(record, &value, sizeof value);
+}
+
 // ---- Value types -------------------------------------------------------------------------------
 
 constexpr ZnExecEnumEntry kFieldStyleEntries[] = {{"scrolling", 0, false},
@@ -121,26 +145,11 @@ bool FormatRanges(ZnExecContext& context, const void* record, ZnValueRef* r_valu
          ZnStringAppend(text, line);
     if (line != nullptr) ZnValueRelease(line);
   }
-  ZnStringRef result = nullptr;
-  if (!ok || !ZnStringCopyAndRelease(text, &result)) {
-    if (!ok && text != nullptr) ZnValueRelease(text);
-    Failed(context);
-    return false;
-  }
-  *r_value = result;
-  return true;
-}
-
-void FreeRanges(ZnExecContext&, void* record) {
-  FieldRanges value;
-  std::memcpy(&value, record, sizeof value);
-  if (value.pairs != nullptr) ZnMemoryDeallocate(value.pairs);
-  value = {0, nullptr};
-  std::memcpy(record, &value, sizeof value);
+  return HandOutText(context, ok, text, r_value);
 }
 
 const ZnExecCustomTypeInfo kFieldRangesType = {"Interface.FieldRanges", sizeof(FieldRanges), ParseRanges,
-                                               FormatRanges, FreeRanges};
+                                               FormatRanges, FreeListRecord<FieldRanges, &FieldRanges::pairs>};
 
 // "Interface.FieldTabAlignments": the names of the codes, joined by commas.
 struct TabAlignments {
@@ -197,26 +206,12 @@ bool FormatAlignments(ZnExecContext& context, const void* record, ZnValueRef* r_
     }
     ok = (i == 0 || ZnStringAppendChar(text, ',')) && ZnStringAppend(text, ZnSTR(kAlignmentNames[code]));
   }
-  ZnStringRef result = nullptr;
-  if (!ok || !ZnStringCopyAndRelease(text, &result)) {
-    if (!ok && text != nullptr) ZnValueRelease(text);
-    Failed(context);
-    return false;
-  }
-  *r_value = result;
-  return true;
-}
-
-void FreeAlignments(ZnExecContext&, void* record) {
-  TabAlignments value;
-  std::memcpy(&value, record, sizeof value);
-  if (value.codes != nullptr) ZnMemoryDeallocate(value.codes);
-  value = {0, nullptr};
-  std::memcpy(record, &value, sizeof value);
+  return HandOutText(context, ok, text, r_value);
 }
 
 const ZnExecCustomTypeInfo kTabAlignmentsType = {"Interface.FieldTabAlignments", sizeof(TabAlignments),
-                                                 ParseAlignments, FormatAlignments, FreeAlignments};
+                                                 ParseAlignments, FormatAlignments,
+                                                 FreeListRecord<TabAlignments, &TabAlignments::codes>};
 
 // ---- Adapters ----------------------------------------------------------------------------------
 

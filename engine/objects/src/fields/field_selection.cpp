@@ -14,17 +14,6 @@ namespace {
 
 constexpr uint8_t kWhole = kZnParagraphWholeFromStart | kZnParagraphWholeToEnd;
 
-template <typename Visit>
-void EachParagraph(ZnParagraph* ring, Visit visit) {
-  ZnParagraph* paragraph = ring;
-  if (paragraph == nullptr) return;
-  do {
-    ZnParagraph* next = paragraph->NextParagraph();
-    visit(paragraph);
-    paragraph = next;
-  } while (paragraph != ring);
-}
-
 bool IsHilited(const ZnParagraph* paragraph) { return (paragraph->GetState() & kWhole) == kWhole; }
 
 // The paragraph's length in code units, or in characters.
@@ -168,7 +157,7 @@ void ZnField::SelectRange(int32_t start, int32_t end, bool take_focus, bool redr
   uint32_t number = 0;
   ZnParagraph* paragraph = FindParagraph(view_, &relative, &relative_end, &number);
   const bool list = HasFlag(kZnFieldFlagListBehavior);
-  if (list) EachParagraph(view_, [](ZnParagraph* each) { each->SetWholeSelected(false); });
+  if (list) ZnParagraphRingEach(view_, [](ZnParagraph* each) { each->SetWholeSelected(false); });
   selection_start_ = paragraph;
   selection_start_top_ = GetParagraphTop(paragraph);
   bool earlier = false;
@@ -254,7 +243,7 @@ bool ZnField::GetSelectedText(ZnStringRef* r_text) {
     if (!ZnStringCreateMutable(0, &joined)) return false;
     bool first = true;
     bool ok = true;
-    EachParagraph(view_, [&](ZnParagraph* paragraph) {
+    ZnParagraphRingEach(view_, [&](ZnParagraph* paragraph) {
       if (!ok || !IsHilited(paragraph)) return;
       if (!first) ok = ZnStringAppendChar(joined, '\n');
       ok = ok && ZnStringAppend(joined, paragraph->GetTextRef());
@@ -317,7 +306,7 @@ std::vector<uint32_t> ZnField::SaveHilitedLines() const {
   std::vector<uint32_t> numbers;
   if (!IsOpen() || !HasFlag(kZnFieldFlagListBehavior) || view_ == nullptr) return numbers;
   uint32_t number = 1;
-  EachParagraph(view_, [&](ZnParagraph* paragraph) {
+  ZnParagraphRingEach(view_, [&](ZnParagraph* paragraph) {
     if (IsHilited(paragraph)) numbers.push_back(number);
     number += 1;
   });
@@ -328,7 +317,7 @@ void ZnField::SetHilitedLines(const uint32_t* numbers, uint32_t count, bool) {
   if (!HasFlag(kZnFieldFlagListBehavior) || view_ == nullptr) return;
   ZnParagraph* first_listed = nullptr;
   uint32_t number = 1;
-  EachParagraph(view_, [&](ZnParagraph* paragraph) {
+  ZnParagraphRingEach(view_, [&](ZnParagraph* paragraph) {
     bool listed = false;
     for (uint32_t i = 0; i < count && !listed; ++i) listed = numbers[i] == number;
     paragraph->SetWholeSelected(listed);
@@ -344,7 +333,7 @@ void ZnField::SetHilitedLines(const uint32_t* numbers, uint32_t count, bool) {
 uint32_t ZnField::FirstHilitedLine() const {
   uint32_t number = 0;
   uint32_t count = 0;
-  EachParagraph(view_, [&](ZnParagraph* paragraph) {
+  ZnParagraphRingEach(view_, [&](ZnParagraph* paragraph) {
     count += 1;
     if (number == 0 && IsHilited(paragraph)) number = count;
   });

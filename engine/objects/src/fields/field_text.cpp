@@ -18,17 +18,6 @@ constexpr uint32_t kPropertyText = 568;
 // No piece of a text set by script reaches beyond this offset.
 constexpr uint32_t kMaxPiece = 0x7ffffffd;
 
-template <typename Visit>
-void EachParagraph(ZnParagraph* ring, Visit visit) {
-  ZnParagraph* paragraph = ring;
-  if (paragraph == nullptr) return;
-  do {
-    ZnParagraph* next = paragraph->NextParagraph();
-    visit(paragraph);
-    paragraph = next;
-  } while (paragraph != ring);
-}
-
 // A new plain paragraph of the field holding the text.
 ZnParagraph* NewPlainParagraph(ZnField* field, ZnStringRef text) {
   auto* paragraph = new (std::nothrow) ZnParagraph;
@@ -119,7 +108,7 @@ bool ZnField::SetParagraphsForCard(ZnParagraph* ring, uint32_t card_id, int32_t 
   if (start == kZnFieldWholeText && end == kZnFieldWholeText) {
     ZnParagraph* old = record->PeekParagraphs();
     if (showing && old != nullptr) {
-      EachParagraph(old, [](ZnParagraph* paragraph) {
+      ZnParagraphRingEach(old, [](ZnParagraph* paragraph) {
         while (paragraph->IsOpen()) paragraph->Close();
       });
     }
@@ -143,7 +132,7 @@ bool ZnField::SetParagraphsForCard(ZnParagraph* ring, uint32_t card_id, int32_t 
     ZnParagraph* after = at->SplitAt(relative);
     ZnParagraph* last = ring->PrevParagraph();
     ZnFont* font = GetFont();
-    EachParagraph(ring, [&](ZnParagraph* paragraph) {
+    ZnParagraphRingEach(ring, [&](ZnParagraph* paragraph) {
       paragraph->SetOwner(this);
       if (at->IsOpen() && !paragraph->IsOpen()) paragraph->Open(font);
     });
@@ -265,7 +254,7 @@ bool ZnField::CopyLines(uint32_t card_id, uint32_t first, uint32_t last, ZnStrin
   if (ring == nullptr) return false;
   if (lines_ring_ != ring || lines_generation_ != text_generation_) {
     lines_.clear();
-    EachParagraph(ring, [&](ZnParagraph* paragraph) { lines_.push_back(paragraph); });
+    ZnParagraphRingEach(ring, [&](ZnParagraph* paragraph) { lines_.push_back(paragraph); });
     lines_ring_ = ring;
     lines_generation_ = text_generation_;
   }
@@ -359,7 +348,7 @@ void ZnField::NoteTextChanged() {
 uint32_t ZnField::CountParagraphsForSort(uint32_t card_id) {
   ZnParagraph* ring = GetCardParagraphs(card_id);
   uint32_t count = 0;
-  EachParagraph(ring, [&](ZnParagraph*) { count += 1; });
+  ZnParagraphRingEach(ring, [&](ZnParagraph*) { count += 1; });
   // An empty last paragraph is left out and stays last.
   if (count > 1 && ring->PrevParagraph()->GetLength() == 0) count -= 1;
   return count;
@@ -369,7 +358,7 @@ bool ZnField::SortParagraphs(uint32_t card_id, const uint32_t* order, uint32_t c
   ZnParagraph* ring = GetCardParagraphs(card_id);
   if (ring == nullptr) return false;
   std::vector<ZnParagraph*> paragraphs;
-  EachParagraph(ring, [&](ZnParagraph* paragraph) { paragraphs.push_back(paragraph); });
+  ZnParagraphRingEach(ring, [&](ZnParagraph* paragraph) { paragraphs.push_back(paragraph); });
   if (count > paragraphs.size()) return false;
   ZnParagraph* kept_last = count < paragraphs.size() ? paragraphs.back() : nullptr;
   // Unlinked one by one (each becomes a ring of one), then linked in order.
