@@ -63,14 +63,12 @@ void ZnNetworkEvalPeerAddress(ZnExecContext& context, ZnNameRef name, ZnStringRe
 }
 
 void ZnNetworkEvalHostAddressToName(ZnExecContext& context, ZnStringRef address, ZnStringRef* r_name) {
+  // Where the network is forbidden no lookup is made at all: a reverse
+  // lookup is itself traffic to a name server.
+  if (!ZnExecContextEnsureNetworkAccessIsAllowed(context)) return Empty(r_name);
   Answer(context, r_name, [&](ZnSocketServices* sockets, ZnStringRef* r_string) {
     return sockets->HostAddressToName(address, r_string);
   });
-  // The lookup has happened; a forbidden answer is dropped.
-  if (context.status != kZnExecStatusError && !ZnExecContextEnsureNetworkAccessIsAllowed(context)) {
-    ZnValueRelease(*r_name);
-    Empty(r_name);
-  }
 }
 
 void ZnNetworkEvalHostName(ZnExecContext& context, ZnStringRef* r_name) {
