@@ -156,6 +156,8 @@ bool ZnScriptBindForeignHandler(ZnScriptModule* module, ZnScriptForeignHandlerDe
     *r_bound = true;
     return true;
   }
+  // No C++, Objective-C or Java runtime is bound on this platform: a
+  // binding that must succeed fails with the system's own refusal texts.
   if (language == "cpp") return must_bind ? ThrowReason("c++ binding not implemented yet") : true;
   if (language == "objc") return must_bind ? ThrowReason("objc binding not supported on this platform") : true;
   if (language == "java") return must_bind ? ThrowReason("java binding not supported on this platform") : true;
