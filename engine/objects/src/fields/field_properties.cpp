@@ -8,6 +8,7 @@
 #include "engine/number_parse.h"
 #include "foundation/foundation.h"
 #include "objects/card.h"
+#include "fields/formats/format_properties.h"
 #include "objects/field.h"
 #include "objects/per_card_data.h"
 #include "objects/scrollbar.h"
@@ -212,6 +213,24 @@ bool FormatAlignments(ZnExecContext& context, const void* record, ZnValueRef* r_
 const ZnExecCustomTypeInfo kTabAlignmentsType = {"Interface.FieldTabAlignments", sizeof(TabAlignments),
                                                  ParseAlignments, FormatAlignments,
                                                  FreeListRecord<TabAlignments, &TabAlignments::codes>};
+
+// ---- Text formats ------------------------------------------------------------------------------
+
+template <bool Effective>
+void GetHtmlText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  ZnFieldGetHtmlText(context, Of(target), target.part, 0, kZnTextNone, Effective, r_value);
+}
+void GetRtfText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  ZnFieldGetRtfText(context, Of(target), target.part, 0, kZnTextNone, r_value);
+}
+template <bool Formatted, bool Effective>
+void GetStyledText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  ZnFieldGetStyledText(context, Of(target), target.part, 0, kZnTextNone, Formatted, Effective, r_value);
+}
+template <ZnTextFormat Format>
+void SetFormatText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  ZnFieldSetFormattedText(context, Of(target), target.part, true, 0, 0, Format, value);
+}
 
 // ---- Adapters ----------------------------------------------------------------------------------
 
@@ -551,6 +570,20 @@ const ZnObjectPropertyInfo kFieldRows[] = {
          Op<&SetFormattedText>("Field.SetFormattedText"), "formattedtext"),
     Both(577, kData, nullptr, Op<&GetUnicodeText<&ZnField::ExportFormattedText>>("Field.UnicodeFormattedText"),
          Op<&SetUnicodeFormattedText>("Field.SetUnicodeFormattedText"), "unicodeformattedtext"),
+    Plain(570, kAny, nullptr, Op<&GetHtmlText<false>>("Field.HtmlText"),
+          Op<&SetFormatText<ZnTextFormat::kHtml>>("Field.SetHtmlText"), "htmltext"),
+    Effective(570, kAny, nullptr, Op<&GetHtmlText<true>>("Field.EffectiveHtmlText"),
+              Op<&SetFormatText<ZnTextFormat::kHtml>>("Field.SetHtmlText"), "htmltext"),
+    Both(571, kAny, nullptr, Op<&GetRtfText>("Field.RtfText"), Op<&SetFormatText<ZnTextFormat::kRtf>>("Field.SetRtfText"),
+         "rtftext"),
+    Plain(572, kAny, nullptr, Op<&GetStyledText<false, false>>("Field.StyledText"),
+          Op<&SetFormatText<ZnTextFormat::kStyled>>("Field.SetStyledText"), "styledtext"),
+    Effective(572, kAny, nullptr, Op<&GetStyledText<false, true>>("Field.EffectiveStyledText"),
+              Op<&SetFormatText<ZnTextFormat::kStyled>>("Field.SetStyledText"), "styledtext"),
+    Plain(573, kAny, nullptr, Op<&GetStyledText<true, false>>("Field.FormattedStyledText"), kReadOnly,
+          "formattedstyledtext"),
+    Effective(573, kAny, nullptr, Op<&GetStyledText<true, true>>("Field.EffectiveFormattedStyledText"), kReadOnly,
+              "formattedstyledtext"),
     Both(493, kString, nullptr, Op<&GetLabel>("Field.Label"), Op<&SetLabel>("Field.SetLabel"), "label"),
     Both(582, kBool, nullptr, Op<&GetFlag<kZnFieldFlagToggleHilites>>("Field.ToggleHilites"),
          Op<&SetFlag<kZnFieldFlagToggleHilites, R::kNone>>("Field.SetToggleHilites"), "togglehilites"),
