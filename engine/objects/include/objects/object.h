@@ -24,6 +24,7 @@
 #include "objects/object_flags.h"
 
 class ZnDeletionPool;
+struct ZnTextChunkRef;
 struct ZnFont;
 class ZnExecContext;
 class ZnHandler;
@@ -270,6 +271,13 @@ class ZnObject : public ZnObjectBase {
                            ZnExecValue& r_value);
   virtual bool SetProperty(ZnExecContext& context, uint32_t part, uint32_t property, ZnNameRef index, bool effective,
                            const ZnExecValue& value);
+  // The same for a range of the object's text: the rows of paragraph
+  // ranges come first for a chunk of lines alone, those of character ranges
+  // otherwise, each kind falling back on the other.
+  bool GetTextRangeProperty(ZnExecContext& context, uint32_t part, const ZnTextChunkRef& chunk, uint32_t property,
+                            ZnNameRef index, bool effective, ZnExecValue& r_value);
+  bool SetTextRangeProperty(ZnExecContext& context, uint32_t part, const ZnTextChunkRef& chunk, uint32_t property,
+                            ZnNameRef index, bool effective, const ZnExecValue& value);
   // Slots 58 and 59: a custom property of a set (the empty name for the
   // default set), offered to "getProp" and "setProp" handlers first. The
   // index (a key path) must be null.

@@ -92,6 +92,18 @@ bool ZnObjectsAccess::SetCustomProperty(ZnExecContext& context, ZnObjectBase* ob
   return Of(object)->SetPropertyOrCustom(context, set_name, key, nullptr, value);
 }
 
+bool ZnObjectsAccess::GetTextRangeProperty(ZnExecContext& context, ZnObjectBase* object, uint32_t part,
+                                           const ZnTextChunkRef& chunk, uint32_t property, ZnNameRef index,
+                                           bool effective, ZnExecValue& r_value) {
+  return Of(object)->GetTextRangeProperty(context, part, chunk, property, index, effective, r_value);
+}
+
+bool ZnObjectsAccess::SetTextRangeProperty(ZnExecContext& context, ZnObjectBase* object, uint32_t part,
+                                           const ZnTextChunkRef& chunk, uint32_t property, ZnNameRef index,
+                                           bool effective, const ZnExecValue& value) {
+  return Of(object)->SetTextRangeProperty(context, part, chunk, property, index, effective, value);
+}
+
 ZnNameRef ZnObjectsAccess::GetCurrentPropertySetName(ZnObjectBase* object) {
   return Of(object)->GetCurrentPropertySetName();
 }

@@ -28,6 +28,10 @@ class ZnObjectsAccess : public ZnObjectAccess {
                          ZnExecValue& r_value) override;
   bool SetCustomProperty(ZnExecContext& context, ZnObjectBase* object, ZnNameRef set_name, ZnNameRef key,
                          const ZnExecValue& value) override;
+  bool GetTextRangeProperty(ZnExecContext& context, ZnObjectBase* object, uint32_t part, const ZnTextChunkRef& chunk,
+                            uint32_t property, ZnNameRef index, bool effective, ZnExecValue& r_value) override;
+  bool SetTextRangeProperty(ZnExecContext& context, ZnObjectBase* object, uint32_t part, const ZnTextChunkRef& chunk,
+                            uint32_t property, ZnNameRef index, bool effective, const ZnExecValue& value) override;
   ZnNameRef GetCurrentPropertySetName(ZnObjectBase* object) override;
   void NotePropertyChanged(ZnObjectBase* object, uint32_t property) override;
 

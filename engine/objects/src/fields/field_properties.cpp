@@ -8,6 +8,7 @@
 #include "engine/number_parse.h"
 #include "foundation/foundation.h"
 #include "objects/card.h"
+#include "fields/field_range_properties.h"
 #include "fields/formats/format_properties.h"
 #include "objects/field.h"
 #include "objects/per_card_data.h"
@@ -610,7 +611,7 @@ const ZnObjectPropertyInfo kFieldRows[] = {
 
 }  // namespace
 
-const ZnPropertyTable kZnFieldPropertyTable = {&kZnControlPropertyTable, sizeof kFieldRows / sizeof kFieldRows[0],
+const ZnPropertyTable kZnFieldPropertyTable = {&kZnFieldRangePropertyTable, sizeof kFieldRows / sizeof kFieldRows[0],
                                                kFieldRows};
 
 const ZnPropertyTable* ZnField::GetPropertyTable() const { return &kZnFieldPropertyTable; }

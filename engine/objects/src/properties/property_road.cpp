@@ -37,6 +37,24 @@ const ZnObjectPropertyInfo* FindInChain(const ZnPropertyTable* table, uint32_t p
   return nullptr;
 }
 
+// A row of a text range: of the preferred target kind (1 characters, 2
+// paragraphs), else of the other.
+const ZnObjectPropertyInfo* FindRangeRow(const ZnPropertyTable* table, uint32_t property, bool effective,
+                                         bool has_index, bool lines_only) {
+  const uint32_t kinds[2] = {lines_only ? 2u : 1u, lines_only ? 1u : 2u};
+  for (uint32_t kind : kinds) {
+    for (const ZnPropertyTable* each = table; each != nullptr; each = each->parent) {
+      for (uint32_t i = 0; i < each->row_count; ++i) {
+        const ZnObjectPropertyInfo& row = each->rows[i];
+        if (row.property == property && (row.has_effective == 0 || (row.effective != 0) == effective) &&
+            (row.indexed != 0) == has_index && row.target_kind == kind)
+          return &row;
+      }
+    }
+  }
+  return nullptr;
+}
+
 bool HasIndex(ZnNameRef index) { return index != nullptr && !ZnNameIsEmpty(index); }
 
 // The road's answer: the getter or setter ran and left no failed status.
@@ -121,6 +139,38 @@ bool ZnObject::SetProperty(ZnExecContext& context, uint32_t part, uint32_t prope
     return false;
   }
   const ZnPropertyTarget target = {this, part, has_index ? index : nullptr};
+  ZnExecStoreObjectProperty(context, *row, target, copy);
+  return Succeeded(context);
+}
+
+bool ZnObject::GetTextRangeProperty(ZnExecContext& context, uint32_t part, const ZnTextChunkRef& chunk,
+                                    uint32_t property, ZnNameRef index, bool effective, ZnExecValue& r_value) {
+  const bool has_index = HasIndex(index);
+  const ZnObjectPropertyInfo* row = FindRangeRow(GetPropertyTable(), property, effective, has_index, chunk.lines_only);
+  if (row == nullptr) {
+    Znexecerrors->AddAt(kExecErrorNoGetter, 0, 0);
+    return false;
+  }
+  const ZnPropertyTarget target = {this, part, has_index ? index : nullptr, &chunk};
+  ZnExecFetchObjectProperty(context, *row, target, r_value);
+  return Succeeded(context);
+}
+
+bool ZnObject::SetTextRangeProperty(ZnExecContext& context, uint32_t part, const ZnTextChunkRef& chunk,
+                                    uint32_t property, ZnNameRef index, bool effective, const ZnExecValue& value) {
+  const bool has_index = HasIndex(index);
+  const ZnObjectPropertyInfo* row = FindRangeRow(GetPropertyTable(), property, effective, has_index, chunk.lines_only);
+  if (row == nullptr || ZnPropertyRowIsReadOnly(*row)) {
+    Znexecerrors->AddAt(kExecErrorNoSetter, 0, 0);
+    return false;
+  }
+  ZnExecValue copy = ZnExecValueMakeNone();
+  if (!ZnExecValueCopy(value, copy)) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusError;
+    return false;
+  }
+  const ZnPropertyTarget target = {this, part, has_index ? index : nullptr, &chunk};
   ZnExecStoreObjectProperty(context, *row, target, copy);
   return Succeeded(context);
 }

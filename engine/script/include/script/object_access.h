@@ -22,6 +22,7 @@ class ZnParameter;
 class ZnParentScriptUse;
 class ZnVariable;
 struct ZnExecValue;
+struct ZnTextChunkRef;
 
 // How an object part selects: an ordinal (the chunk selectors 9 to 25), an
 // id, or a name (kZnChunkSelectorExpression: a name that is an unsigned
@@ -87,6 +88,16 @@ class ZnObjectAccess {
                                  ZnExecValue& r_value) = 0;
   virtual bool SetCustomProperty(ZnExecContext& context, ZnObjectBase* object, ZnNameRef set_name, ZnNameRef key,
                                  const ZnExecValue& value) = 0;
+  // A property of a range of the object's text (rows of text ranges);
+  // false after the error when the object has no such row.
+  virtual bool GetTextRangeProperty(ZnExecContext&, ZnObjectBase*, uint32_t, const ZnTextChunkRef&, uint32_t,
+                                    ZnNameRef, bool, ZnExecValue&) {
+    return false;
+  }
+  virtual bool SetTextRangeProperty(ZnExecContext&, ZnObjectBase*, uint32_t, const ZnTextChunkRef&, uint32_t,
+                                    ZnNameRef, bool, const ZnExecValue&) {
+    return false;
+  }
   // The name of the object's current custom property set (not retained).
   virtual ZnNameRef GetCurrentPropertySetName(ZnObjectBase* object) = 0;
   // A property of the object changed (watchers hear of it).

@@ -148,10 +148,27 @@ struct ZnPropertyInfo {
 // What the getter and setter of an object property receive: the object,
 // the part (the card on which per-card data is read; 0 for none) and, for an
 // indexed row, the index name.
+// A range of an object's text that a property addresses ("the textFont of
+// word 2 of field 1"): code units start..finish of the text the chunk was
+// resolved against, with the delimiters a set appended to it (added).
+struct ZnTextChunkRef {
+  // The finest chunk part's type.
+  uint32_t chunk_type;
+  // The text resolved against (borrowed).
+  ZnValueRef text;
+  int32_t start;
+  int32_t finish;
+  int32_t added;
+  // The chunk is a line part alone: paragraph rows come first.
+  bool lines_only;
+};
+
 struct ZnPropertyTarget {
   ZnObjectBase* object;
   uint32_t part;
   ZnNameRef index;
+  // Null for a property of the whole object.
+  const ZnTextChunkRef* chunk = nullptr;
 };
 
 // One row of an object class's property table. The fields follow

@@ -7,6 +7,7 @@
 #include "script/exec_context_ops.h"
 #include "script/object_access.h"
 #include "script/object_interface.h"
+#include "script/property_values.h"
 #include "script/runtime_binding.h"
 
 namespace {
@@ -90,58 +91,75 @@ bool ZnChunk::SetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRe
 
 namespace {
 
-// The object of a property that is not custom. A text range is marked in
-// its object's text first; its properties are the fields' and buttons',
-// whose styled text is not held yet.
-bool ObjectOfTextProperty(ZnExecContext& context, ZnChunk& chunk, bool is_get, ZnObjectBase** r_object,
-                          uint32_t* r_part) {
+// The object of a property that is not custom, and the range of its text
+// that the chunk marks (chunk type 0: the whole object). A range of an
+// object that holds no text fails with error 65.
+bool MarkTextProperty(ZnExecContext& context, ZnChunk& chunk, bool is_get, ZnObjectTextMark& r_mark) {
   const uint16_t saved_line = context.line;
   const uint16_t saved_column = context.column;
   context.line = chunk.line;
   context.column = chunk.column;
-  ZnObjectTextMark mark;
-  bool found = chunk.MarkObjectText(context, false, !is_get, mark);
-  if (found && mark.chunk_type != 0) {
+  bool found = chunk.MarkObjectText(context, false, !is_get, r_mark);
+  if (found && r_mark.chunk_type != 0) {
     ZnObjectInterface* objects = ZnScriptGetObjectInterface();
-    if (objects == nullptr || !objects->TakesText(mark.object))
+    if (objects == nullptr || !objects->TakesText(r_mark.object)) {
       ZnExecContextThrow(context, kErrorRangeOfNoText, nullptr);
-    else
-      ZnExecContextThrowNotAvailable(context, "properties of a text range", nullptr);
-    found = false;
+      found = false;
+    }
   }
   context.line = saved_line;
   context.column = saved_column;
-  if (!found) {
-    context.status = kZnExecStatusError;
-    return false;
-  }
-  *r_object = mark.object;
-  *r_part = mark.part;
-  return true;
+  if (!found) context.status = kZnExecStatusError;
+  return found;
+}
+
+ZnTextChunkRef RangeOf(const ZnObjectTextMark& mark) {
+  constexpr uint32_t kEnd = 2147483647;
+  ZnTextChunkRef range = {};
+  range.chunk_type = mark.chunk_type;
+  range.text = mark.mark.text;
+  range.start = static_cast<int32_t>(mark.mark.start > kEnd ? kEnd : mark.mark.start);
+  range.finish = static_cast<int32_t>(mark.mark.end > kEnd ? kEnd : mark.mark.end);
+  range.added = mark.mark.growth;
+  range.lines_only = mark.chunk_type == kZnChunkTypeLine;
+  return range;
 }
 
 }  // namespace
 
 bool ZnChunk::GetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
                               ZnExecValue& r_value) {
-  ZnObjectBase* object = nullptr;
-  uint32_t part = 0;
-  if (!ObjectOfTextProperty(context, *this, true, &object, &part)) return false;
-  if (ZnScriptGetObjectAccess()->GetProperty(context, object, part, property, index, effective, r_value)) return true;
+  ZnObjectTextMark mark;
+  if (!MarkTextProperty(context, *this, true, mark)) return false;
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  bool done = false;
+  if (mark.chunk_type == 0) {
+    done = access->GetProperty(context, mark.object, mark.part, property, index, effective, r_value);
+  } else {
+    const ZnTextChunkRef range = RangeOf(mark);
+    done = access->GetTextRangeProperty(context, mark.object, mark.part, range, property, index, effective, r_value);
+  }
+  if (done) return true;
   context.status = kZnExecStatusError;
   return false;
 }
 
 bool ZnChunk::SetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
                               const ZnExecValue& value) {
-  ZnObjectBase* object = nullptr;
-  uint32_t part = 0;
-  if (!ObjectOfTextProperty(context, *this, false, &object, &part)) return false;
+  ZnObjectTextMark mark;
+  if (!MarkTextProperty(context, *this, false, mark)) return false;
   ZnObjectAccess* access = ZnScriptGetObjectAccess();
-  if (!access->SetProperty(context, object, part, property, index, effective, value)) {
+  bool done = false;
+  if (mark.chunk_type == 0) {
+    done = access->SetProperty(context, mark.object, mark.part, property, index, effective, value);
+  } else {
+    const ZnTextChunkRef range = RangeOf(mark);
+    done = access->SetTextRangeProperty(context, mark.object, mark.part, range, property, index, effective, value);
+  }
+  if (!done) {
     context.status = kZnExecStatusError;
     return false;
   }
-  access->NotePropertyChanged(object, property);
+  access->NotePropertyChanged(mark.object, property);
   return true;
 }

@@ -1,0 +1,1121 @@
+// The properties of a range of a field's text ("the textFont of word 2 of
+// field 1"): the rows of character and paragraph ranges, the walks over the
+// paragraphs and runs a range touches, the rule that a read over parts that
+// differ gives "mixed", the effective fallback on the field's own values,
+// and stores that split runs at the range's ends and merge like runs again.
+#include "fields/field_range_properties.h"
+
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fields/formats/format_properties.h"
+#include "foundation/foundation.h"
+#include "objects/field.h"
+#include "properties/property_rows.h"
+#include "properties/property_table.h"
+#include "properties/property_types.h"
+#include "script/exec_context_ops.h"
+#include "script/exec_value.h"
+#include "script/property_descriptors.h"
+
+namespace {
+
+using namespace zn_property_rows;
+
+constexpr uint16_t kErrorStyleWord = 346;
+constexpr uint16_t kErrorColor = 415;
+constexpr uint32_t kForeColorIndex = 0;
+constexpr uint32_t kTextAlignBits = 0x600;
+constexpr uint32_t kTextAlignShift = 9;
+constexpr const char* kAlignNames[] = {"left", "center", "right", "justify"};
+
+// ---- The range ------------------------------------------------------------------------------------
+
+struct Range {
+  ZnField* field;
+  uint32_t part;
+  ZnParagraph* ring;
+  int32_t start;
+  int32_t finish;
+};
+
+ZnField* Of(const ZnPropertyTarget& target) { return ZnField::From(target.object); }
+
+Range RangeOf(const ZnPropertyTarget& target) {
+  ZnField* field = Of(target);
+  Range range = {field, target.part, field->GetCardParagraphs(target.part), 0, kZnTextNone};
+  if (target.chunk != nullptr) {
+    range.start = target.chunk->start;
+    range.finish = target.chunk->finish;
+  }
+  if (range.finish < range.start) range.finish = range.start;
+  return range;
+}
+
+void Failed(ZnExecContext& context) {
+  ZnExecDropPendingError();
+  context.status = kZnExecStatusError;
+}
+
+// A set first appends the delimiters that resolving the chunk added to the
+// text, so that the range exists in the field too.
+bool AppendValueTail(ZnExecContext& context, const ZnPropertyTarget& target) {
+  const ZnTextChunkRef* chunk = target.chunk;
+  if (chunk == nullptr || chunk->added <= 0) return true;
+  ZnStringRef text = nullptr;
+  if (chunk->text == nullptr || !ZnExecConvertToString(context, chunk->text, &text)) {
+    Failed(context);
+    return false;
+  }
+  const uint32_t length = ZnStringGetLength(text);
+  const uint32_t added = static_cast<uint32_t>(chunk->added) < length ? static_cast<uint32_t>(chunk->added) : length;
+  ZnStringRef tail = nullptr;
+  const bool ok = ZnStringCopySubstring(text, length - added, added, &tail) &&
+                  Of(target)->ReplaceTextRange(target.part, kZnTextNone, kZnTextNone, tail, false, true);
+  ZnValueRelease(text);
+  if (tail != nullptr) ZnValueRelease(tail);
+  if (!ok) Failed(context);
+  return ok;
+}
+
+// Each paragraph the range reaches into, with the range made relative to
+// it; an empty range still touches the paragraph that holds its start. The
+// walk never wraps around the ring.
+template <typename Visit>
+void EachParagraph(const Range& range, Visit visit) {
+  if (range.ring == nullptr) return;
+  int32_t start = range.start;
+  int32_t finish = range.finish;
+  uint32_t number = 0;
+  ZnParagraph* paragraph = ZnField::FindParagraph(range.ring, &start, &finish, &number);
+  for (;;) {
+    paragraph->EnsureBlocks();
+    const int32_t length = paragraph->GetLength();
+    if (!visit(paragraph, start, finish < length ? finish : length)) return;
+    finish -= length + 1;
+    start = 0;
+    paragraph = paragraph->NextParagraph();
+    if (finish <= 0 || paragraph == range.ring) return;
+  }
+}
+
+// Each block of the run walk: from the block holding the start, empty
+// blocks skipped unless last.
+template <typename Visit>
+void EachRun(const Range& range, Visit visit) {
+  EachParagraph(range, [&](ZnParagraph* paragraph, int32_t start, int32_t finish) {
+    ZnBlock* first = paragraph->GetBlocks();
+    if (first == nullptr) return true;
+    // The block whose units begin at or before the start and go past it.
+    ZnBlock* block = first;
+    while (block->GetEnd() <= start && block->NextBlock() != first) block = block->NextBlock();
+    for (;;) {
+      while (block->GetLength() == 0 && block->NextBlock() != first) block = block->NextBlock();
+      if (!visit(block)) return false;
+      ZnBlock* next = block->NextBlock();
+      if (next == first || next->GetStart() >= finish) return true;
+      block = next;
+    }
+  });
+}
+
+// The mixed rule over runs: set values must agree; a set and an unset one
+// agree only with a default that the set one equals.
+template <typename V, typename Get, typename Same>
+bool ReadRuns(const Range& range, Get get, const std::optional<V>& fallback, Same same, std::optional<V>* r_value) {
+  bool mixed = false;
+  bool first_done = false;
+  std::optional<V> first;
+  EachRun(range, [&](ZnBlock* block) {
+    std::optional<V> value = get(block);
+    if (!first_done) {
+      first = value;
+      first_done = true;
+      return true;
+    }
+    bool equal = false;
+    if (first.has_value() == value.has_value()) {
+      equal = !first.has_value() || same(*first, *value);
+    } else if (fallback.has_value()) {
+      equal = same(first.has_value() ? *first : *value, *fallback);
+    }
+    if (!equal) mixed = true;
+    return !mixed;
+  });
+  *r_value = first.has_value() ? first : fallback;
+  return mixed;
+}
+
+// The mixed rule over paragraphs: the first paragraph's value against all.
+template <typename V, typename Get>
+bool ReadParagraphs(const Range& range, Get get, std::optional<V>* r_value) {
+  bool mixed = false;
+  bool first_done = false;
+  std::optional<V> first;
+  EachParagraph(range, [&](ZnParagraph* paragraph, int32_t, int32_t) {
+    std::optional<V> value = get(paragraph);
+    if (!first_done) {
+      first = value;
+      first_done = true;
+    } else if (first.has_value() != value.has_value() || (first.has_value() && !(*first == *value))) {
+      mixed = true;
+    }
+    return !mixed;
+  });
+  *r_value = first;
+  return mixed;
+}
+
+void FinishChange(const Range& range) {
+  range.field->NoteTextEdited();
+  range.field->RelayoutIfOpen(ZnField::RelayoutKind::kKeepingScroll);
+}
+
+// Splits the runs at the range's ends and gives each run inside it to the
+// setter, then merges like runs; the setter answers false to stop.
+template <typename Set>
+void StoreRuns(const Range& range, Set set) {
+  bool going = true;
+  EachParagraph(range, [&](ZnParagraph* paragraph, int32_t start, int32_t finish) {
+    if (start < finish) {
+      for (int32_t cut : {start, finish}) {
+        ZnBlock* first = paragraph->GetBlocks();
+        ZnBlock* block = first;
+        do {
+          if (block->GetStart() < cut && cut < block->GetEnd()) {
+            block->SplitAt(cut);
+            break;
+          }
+          block = block->NextBlock();
+        } while (block != first);
+      }
+      ZnBlock* first = paragraph->GetBlocks();
+      ZnBlock* block = first;
+      do {
+        if (block->GetLength() > 0 && block->GetStart() >= start && block->GetEnd() <= finish && going)
+          going = set(block);
+        block = block->NextBlock();
+      } while (block != first);
+      paragraph->MergeLikeBlocks();
+      paragraph->DiscardLines();
+      paragraph->SetLayoutNeeded();
+    }
+    return going;
+  });
+  FinishChange(range);
+}
+
+template <typename Set>
+void StoreParagraphs(const Range& range, Set set) {
+  EachParagraph(range, [&](ZnParagraph* paragraph, int32_t, int32_t) {
+    paragraph->MergeLikeBlocks();
+    const bool going = set(paragraph);
+    paragraph->FreeAttrsIfEmpty();
+    paragraph->DiscardLines();
+    paragraph->SetLayoutNeeded();
+    return going;
+  });
+  FinishChange(range);
+}
+
+// ---- Values -------------------------------------------------------------------------------------
+
+ZnValueRef Text(const char* text) {
+  ZnStringRef value = nullptr;
+  return ZnStringCreateWithCString(text, &value) ? value : nullptr;
+}
+ZnValueRef Mixed() { return Text("mixed"); }
+ZnValueRef Number(int64_t number) {
+  ZnStringRef value = nullptr;
+  return ZnStringFormat(&value, "%lld", static_cast<long long>(number)) ? value : nullptr;
+}
+ZnValueRef Boolean(bool on) { return Text(on ? "true" : "false"); }
+
+bool IsEmptyValue(ZnValueRef value) {
+  if (value == nullptr || value == kZnNull) return true;
+  const uint32_t code = ZnValueGetTypeCode(value);
+  if (code == kZnValueTypeCodeString) return ZnStringIsEmpty(value);
+  if (code == kZnValueTypeCodeName) return ZnNameIsEmpty(value);
+  return false;
+}
+
+// An integer for a setter, held to a range (error 453 outside it).
+bool IntegerOf(ZnExecContext& context, ZnValueRef value, int64_t low, int64_t high, int32_t* r_number) {
+  double real = 0;
+  if (!ZnExecConvertToReal(context, value, &real)) {
+    ZnExecContextThrow(context, kZnExecErrorPropertyRange, nullptr);
+    Failed(context);
+    return false;
+  }
+  if (real < static_cast<double>(low) || real > static_cast<double>(high)) {
+    ZnExecContextThrow(context, kZnExecErrorPropertyRange, nullptr);
+    Failed(context);
+    return false;
+  }
+  *r_number = static_cast<int32_t>(real < 0 ? real - 0.5 : real + 0.5);
+  return true;
+}
+
+bool StringOf(ZnExecContext& context, ZnValueRef value, ZnStringRef* r_string) {
+  if (!ZnExecConvertToString(context, value, r_string)) {
+    Failed(context);
+    return false;
+  }
+  return true;
+}
+
+// ---- Character rows ----------------------------------------------------------------------------
+
+bool SameName(ZnNameRef a, ZnNameRef b) { return a == b || (a != nullptr && b != nullptr && ZnNameIsEqualToCaseless(a, b)); }
+
+template <bool Effective>
+void GetTextFont(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const Range range = RangeOf(target);
+  std::optional<ZnNameRef> fallback;
+  if (Effective) {
+    ZnNameRef name = nullptr;
+    uint16_t size = 0;
+    uint16_t style = 0;
+    range.field->GetFontAttrs(&name, &size, &style);
+    if (name != nullptr) fallback = name;
+  }
+  std::optional<ZnNameRef> value;
+  const bool mixed = ReadRuns<ZnNameRef>(
+      range,
+      [](ZnBlock* block) -> std::optional<ZnNameRef> {
+        ZnNameRef name = nullptr;
+        if (block->GetFontName(&name) && name != nullptr) return name;
+        return std::nullopt;
+      },
+      fallback, SameName, &value);
+  if (mixed) *r_value = Mixed();
+  else if (value.has_value()) *r_value = ZnValueRetain(ZnNameGetString(*value));
+  else *r_value = nullptr;
+}
+
+void SetTextFont(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  if (!AppendValueTail(context, target)) return;
+  ZnNameRef name = nullptr;
+  if (!IsEmptyValue(value)) {
+    ZnStringRef text = nullptr;
+    if (!StringOf(context, value, &text)) return;
+    const bool ok = ZnNameCreateAndRelease(text, &name);
+    if (!ok) {
+      Failed(context);
+      return;
+    }
+  }
+  StoreRuns(RangeOf(target), [&](ZnBlock* block) {
+    block->SetTextFontValue(name);
+    return true;
+  });
+  if (name != nullptr) ZnValueRelease(name);
+}
+
+template <bool Effective>
+void GetTextSize(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const Range range = RangeOf(target);
+  // Unsized runs are not compared with the field's size.
+  std::optional<uint16_t> value;
+  const bool mixed = ReadRuns<uint16_t>(
+      range,
+      [](ZnBlock* block) -> std::optional<uint16_t> {
+        uint16_t size = 0;
+        if (block->GetTextSize(&size) && size != 0) return size;
+        return std::nullopt;
+      },
+      std::nullopt, [](uint16_t a, uint16_t b) { return a == b; }, &value);
+  if (mixed) {
+    *r_value = Mixed();
+  } else if (value.has_value()) {
+    *r_value = Number(*value);
+  } else if (Effective) {
+    ZnNameRef name = nullptr;
+    uint16_t size = 0;
+    uint16_t style = 0;
+    range.field->GetFontAttrs(&name, &size, &style);
+    *r_value = Number(size);
+  } else {
+    *r_value = nullptr;
+  }
+}
+
+void SetTextSize(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  int32_t size = 0;
+  if (!IsEmptyValue(value) && !IntegerOf(context, value, 0, 65535, &size)) return;
+  if (!AppendValueTail(context, target)) return;
+  StoreRuns(RangeOf(target), [&](ZnBlock* block) {
+    block->SetTextSizeValue(static_cast<uint16_t>(size));
+    return true;
+  });
+}
+
+uint16_t FieldStyle(ZnField* field) {
+  ZnNameRef name = nullptr;
+  uint16_t size = 0;
+  uint16_t style = 0;
+  field->GetFontAttrs(&name, &size, &style);
+  return style != 0 ? style : kZnTextStylePlain;
+}
+
+std::optional<uint16_t> StyleOfBlock(ZnBlock* block) {
+  uint16_t style = 0;
+  if (block->GetTextStyle(&style) && style != 0) return style;
+  return std::nullopt;
+}
+
+template <bool Effective>
+void GetTextStyle(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const Range range = RangeOf(target);
+  std::optional<uint16_t> fallback;
+  // Unstyled runs compare with the field's style.
+  if (Effective) fallback = FieldStyle(range.field);
+  std::optional<uint16_t> value;
+  const bool mixed =
+      ReadRuns<uint16_t>(range, StyleOfBlock, fallback, [](uint16_t a, uint16_t b) { return a == b; }, &value);
+  if (mixed) {
+    *r_value = Mixed();
+    return;
+  }
+  if (!value.has_value()) {
+    *r_value = nullptr;
+    return;
+  }
+  ZnStringRef text = nullptr;
+  if (!ZnTextStyleFormat(*value, &text)) {
+    Failed(context);
+    return;
+  }
+  *r_value = text;
+}
+
+void SetTextStyle(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  uint16_t style = 0;
+  if (!IsEmptyValue(value)) {
+    ZnStringRef text = nullptr;
+    if (!StringOf(context, value, &text)) return;
+    const bool ok = ZnTextStyleParse(context, text, &style);
+    ZnValueRelease(text);
+    if (!ok) {
+      context.status = kZnExecStatusError;
+      return;
+    }
+  }
+  if (!AppendValueTail(context, target)) return;
+  StoreRuns(RangeOf(target), [&](ZnBlock* block) {
+    block->SetTextStyleValue(style);
+    return true;
+  });
+}
+
+// One style word: its flag, or the weight or width nibble it sets.
+struct StyleWord {
+  const char* name;
+  uint16_t bits;
+  uint16_t mask;
+};
+constexpr StyleWord kStyleWords[] = {
+    {"bold", 0x0007, 0x000F},      {"condensed", 0x0030, 0x00F0}, {"expanded", 0x0070, 0x00F0},
+    {"italic", 0x0100, 0x0100},    {"oblique", 0x0200, 0x0200},   {"box", 0x0400, 0x0400},
+    {"threedbox", 0x0800, 0x0800}, {"underline", 0x1000, 0x1000}, {"strikeout", 0x2000, 0x2000},
+    {"link", 0x4000, 0x4000},
+};
+// Turning a weight or width word off leaves the medium value.
+constexpr uint16_t kMediumNibbles = 0x0055;
+
+const StyleWord* FindStyleWord(ZnExecContext& context, ZnNameRef index) {
+  for (const StyleWord& word : kStyleWords)
+    if (ZnStringIsEqualToCString(ZnNameGetString(index), word.name, kZnStringOptionCaseless)) return &word;
+  context.status = kZnExecStatusError;
+  return nullptr;
+}
+
+bool HasWord(uint16_t style, const StyleWord& word) { return (style & word.mask) == word.bits; }
+
+template <bool Effective>
+void GetTextStyleWord(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const StyleWord* word = FindStyleWord(context, target.index);
+  if (word == nullptr) return;
+  const Range range = RangeOf(target);
+  const uint16_t field_style = FieldStyle(range.field);
+  std::optional<bool> value;
+  const bool mixed = ReadRuns<bool>(
+      range,
+      [&](ZnBlock* block) -> std::optional<bool> {
+        std::optional<uint16_t> style = StyleOfBlock(block);
+        if (!style.has_value()) return Effective ? std::optional<bool>(HasWord(field_style, *word)) : std::nullopt;
+        return HasWord(*style, *word);
+      },
+      Effective ? std::optional<bool>() : std::optional<bool>(false), [](bool a, bool b) { return a == b; }, &value);
+  *r_value = mixed ? Mixed() : Boolean(value.value_or(false));
+}
+
+void SetTextStyleWord(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  const StyleWord* word = FindStyleWord(context, target.index);
+  if (word == nullptr) return;
+  bool on = false;
+  if (!ZnExecConvertToBool(context, value, &on)) {
+    Failed(context);
+    return;
+  }
+  if (!AppendValueTail(context, target)) return;
+  const Range range = RangeOf(target);
+  const uint16_t field_style = FieldStyle(range.field);
+  StoreRuns(range, [&](ZnBlock* block) {
+    // An unstyled run starts from the field's style.
+    uint16_t style = StyleOfBlock(block).value_or(field_style);
+    const uint16_t off = static_cast<uint16_t>(word->mask == word->bits ? 0 : (kMediumNibbles & word->mask));
+    style = static_cast<uint16_t>((style & ~word->mask) | (on ? word->bits : off));
+    block->SetTextStyleValue(style);
+    return true;
+  });
+}
+
+template <bool Effective>
+void GetTextColor(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const Range range = RangeOf(target);
+  struct Channels {
+    uint16_t red, green, blue;
+    bool operator==(const Channels&) const = default;
+  };
+  std::optional<Channels> fallback;
+  if (Effective) {
+    ZnColor color = {};
+    if (range.field->GetEffectiveColor(kForeColorIndex, &color)) fallback = Channels{color.red, color.green, color.blue};
+  }
+  std::optional<Channels> value;
+  const bool mixed = ReadRuns<Channels>(
+      range,
+      [](ZnBlock* block) -> std::optional<Channels> {
+        ZnRunColor color = {};
+        if (block->GetTextColor(&color)) return Channels{color.red, color.green, color.blue};
+        return std::nullopt;
+      },
+      fallback, [](const Channels& a, const Channels& b) { return a == b; }, &value);
+  if (mixed) {
+    *r_value = Mixed();
+    return;
+  }
+  if (!value.has_value()) {
+    *r_value = nullptr;
+    return;
+  }
+  ZnColor color = {};
+  color.red = value->red;
+  color.green = value->green;
+  color.blue = value->blue;
+  ZnStringRef text = nullptr;
+  if (!ZnExecContextFormatColor(context, color, &text)) {
+    Failed(context);
+    return;
+  }
+  *r_value = text;
+}
+
+void SetTextColor(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  std::optional<ZnRunColor> color;
+  if (!IsEmptyValue(value)) {
+    ZnColor parsed = {};
+    if (!ZnExecConvertToColor(context, value, &parsed)) {
+      ZnExecDropPendingError();
+      ZnExecContextThrow(context, kErrorColor, nullptr);
+      context.status = kZnExecStatusError;
+      return;
+    }
+    color = ZnRunColor{parsed.red, parsed.green, parsed.blue};
+  }
+  if (!AppendValueTail(context, target)) return;
+  StoreRuns(RangeOf(target), [&](ZnBlock* block) {
+    block->SetTextColorRecord(color.has_value() ? &*color : nullptr);
+    return true;
+  });
+}
+
+void GetLinkText(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  // The first link's text (a read over several links gives the first).
+  ZnStringRef found = nullptr;
+  EachRun(RangeOf(target), [&](ZnBlock* block) {
+    ZnStringRef link = block->GetLinkText();
+    if (link != nullptr && !ZnStringIsEmpty(link)) {
+      found = link;
+      return false;
+    }
+    return true;
+  });
+  *r_value = found != nullptr ? ZnValueRetain(found) : nullptr;
+}
+
+void SetLinkText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  ZnStringRef text = nullptr;
+  if (!IsEmptyValue(value) && !StringOf(context, value, &text)) return;
+  if (!AppendValueTail(context, target)) {
+    if (text != nullptr) ZnValueRelease(text);
+    return;
+  }
+  StoreRuns(RangeOf(target), [&](ZnBlock* block) {
+    block->SetLinkTextValue(text);
+    return true;
+  });
+  if (text != nullptr) ZnValueRelease(text);
+}
+
+void GetFlagged(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<bool> value;
+  const bool mixed = ReadRuns<bool>(
+      RangeOf(target), [](ZnBlock* block) -> std::optional<bool> { return block->HasFlag(kZnBlockFlagFlagged); },
+      std::nullopt, [](bool a, bool b) { return a == b; }, &value);
+  *r_value = mixed ? Mixed() : Boolean(value.value_or(false));
+}
+
+void StoreFlagged(const Range& range, bool on) {
+  EachParagraph(range, [&](ZnParagraph* paragraph, int32_t start, int32_t finish) {
+    if (start < finish) paragraph->SetRangeFlagged(start, finish, on);
+    return true;
+  });
+  range.field->NoteTextEdited();
+  if (range.field->IsOpen()) range.field->RedrawAll();
+}
+
+void SetFlagged(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  bool on = false;
+  if (!ZnExecConvertToBool(context, value, &on)) {
+    Failed(context);
+    return;
+  }
+  if (!AppendValueTail(context, target)) return;
+  StoreFlagged(RangeOf(target), on);
+}
+
+void GetFlaggedRanges(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const Range range = RangeOf(target);
+  // Pairs of characters, 1-based and inclusive, counted from the chunk's
+  // first character.
+  const int32_t offset = range.field->CountChars(range.part, 0, range.start);
+  std::vector<std::pair<int32_t, int32_t>> units;
+  int32_t paragraph_offset = -1;
+  EachParagraph(range, [&](ZnParagraph* paragraph, int32_t start, int32_t finish) {
+    if (paragraph_offset < 0) paragraph_offset = range.start - start;
+    struct Collect {
+      std::vector<std::pair<int32_t, int32_t>>* units;
+      int32_t offset;
+    } collect = {&units, paragraph_offset};
+    paragraph->GetFlaggedUnitRanges(
+        start, finish,
+        [](int32_t first, int32_t last, void* data) {
+          auto* into = static_cast<Collect*>(data);
+          into->units->emplace_back(into->offset + first, into->offset + last);
+        },
+        &collect);
+    paragraph_offset += paragraph->GetLength() + 1;
+    return true;
+  });
+  ZnStringRef text = nullptr;
+  bool ok = ZnStringCreateMutable(0, &text);
+  bool first_line = true;
+  for (auto [from, to] : units) {
+    int32_t start = from;
+    int32_t end = to;
+    range.field->UnitRangeToCharRange(range.part, &start, &end);
+    ZnStringRef line = nullptr;
+    ok = ok && ZnStringFormat(&line, first_line ? "%d,%d" : "\n%d,%d", start + 1 - offset, end - offset) &&
+         ZnStringAppend(text, line);
+    if (line != nullptr) ZnValueRelease(line);
+    first_line = false;
+  }
+  ZnStringRef result = nullptr;
+  if (!ok || !ZnStringCopyAndRelease(text, &result)) {
+    Failed(context);
+    return;
+  }
+  *r_value = result;
+}
+
+void SetFlaggedRanges(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  ZnStringRef text = nullptr;
+  if (!IsEmptyValue(value) && !StringOf(context, value, &text)) return;
+  if (!AppendValueTail(context, target)) {
+    if (text != nullptr) ZnValueRelease(text);
+    return;
+  }
+  const Range range = RangeOf(target);
+  StoreFlagged(range, false);
+  const uint32_t length = text != nullptr ? ZnStringGetLength(text) : 0;
+  const int32_t base = range.field->CountChars(range.part, 0, range.start);
+  uint32_t from = 0;
+  while (from < length) {
+    uint32_t to = from;
+    while (to < length && ZnStringGetCharAtIndex(text, to) != '\n') to += 1;
+    ZnStringRef line = nullptr;
+    if (to > from && ZnStringCopySubstring(text, from, to - from, &line)) {
+      int32_t first = 0;
+      int32_t last = 0;
+      uint32_t comma = 0;
+      ZnStringRef a = nullptr;
+      ZnStringRef b = nullptr;
+      if (ZnStringFirstIndexOfChar(line, ',', 0, kZnStringOptionExact, &comma) &&
+          ZnStringCopySubstring(line, 0, comma, &a) &&
+          ZnStringCopySubstring(line, comma + 1, ZnStringGetLength(line) - comma - 1, &b) &&
+          ZnExecConvertToInteger(context, a, &first) && ZnExecConvertToInteger(context, b, &last) && first <= last) {
+        int32_t unit_from = 0;
+        int32_t unit_to = 0;
+        range.field->CharRangeToUnitRange(range.part, base + first - 1, last - first + 1, &unit_from, &unit_to);
+        Range part = range;
+        part.start = unit_from > range.start ? unit_from : range.start;
+        part.finish = unit_to < range.finish ? unit_to : range.finish;
+        if (part.start < part.finish) StoreFlagged(part, true);
+      }
+      ZnExecDropPendingError();
+      for (ZnValueRef each : {a, b})
+        if (each != nullptr) ZnValueRelease(each);
+      ZnValueRelease(line);
+    }
+    from = to + 1;
+  }
+  if (text != nullptr) ZnValueRelease(text);
+}
+
+// ---- Text forms, positions and measures --------------------------------------------------------
+
+void GetText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const Range range = RangeOf(target);
+  ZnStringRef text = nullptr;
+  if (!range.field->ExportPlainText(range.part, range.start, range.finish, &text)) {
+    Failed(context);
+    return;
+  }
+  *r_value = text;
+}
+
+void ReplaceRange(ZnExecContext& context, const ZnPropertyTarget& target, ZnStringRef text) {
+  const Range range = RangeOf(target);
+  if (!range.field->ReplaceTextRange(range.part, range.start, range.finish, text, false, true)) Failed(context);
+}
+
+void SetText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  if (!AppendValueTail(context, target)) return;
+  ZnStringRef text = nullptr;
+  if (!StringOf(context, value, &text)) return;
+  ReplaceRange(context, target, text);
+  ZnValueRelease(text);
+}
+
+void GetUnicodeText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  ZnValueRef text = nullptr;
+  GetText(context, target, &text);
+  if (text == nullptr) return;
+  ZnDataRef data = nullptr;
+  const bool ok = ZnStringEncode(text, kZnStringEncodingUTF16, false, &data);
+  ZnValueRelease(text);
+  if (!ok) {
+    Failed(context);
+    return;
+  }
+  *r_value = data;
+}
+
+void SetUnicodeText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  if (!AppendValueTail(context, target)) return;
+  ZnDataRef data = nullptr;
+  ZnStringRef text = nullptr;
+  if (!ZnExecConvertToData(context, value, &data) || !ZnStringDecode(data, kZnStringEncodingUTF16, false, &text)) {
+    if (data != nullptr) ZnValueRelease(data);
+    Failed(context);
+    return;
+  }
+  ZnValueRelease(data);
+  ReplaceRange(context, target, text);
+  ZnValueRelease(text);
+}
+
+template <bool Effective>
+void GetHtmlText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const Range range = RangeOf(target);
+  ZnFieldGetHtmlText(context, range.field, range.part, range.start, range.finish, Effective, r_value);
+}
+void GetRtfText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const Range range = RangeOf(target);
+  ZnFieldGetRtfText(context, range.field, range.part, range.start, range.finish, r_value);
+}
+template <bool Formatted, bool Effective>
+void GetStyledText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const Range range = RangeOf(target);
+  ZnFieldGetStyledText(context, range.field, range.part, range.start, range.finish, Formatted, Effective, r_value);
+}
+template <ZnTextFormat Format>
+void SetFormatText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  if (!AppendValueTail(context, target)) return;
+  const Range range = RangeOf(target);
+  ZnFieldSetFormattedText(context, range.field, range.part, false, range.start, range.finish, Format, value);
+}
+
+void GetCharIndex(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const Range range = RangeOf(target);
+  *r_value = Number(1 + range.field->CountChars(range.part, 0, range.start));
+}
+
+void GetLineIndex(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const Range range = RangeOf(target);
+  int32_t start = range.start;
+  int32_t finish = range.finish;
+  uint32_t number = 1;
+  if (range.ring != nullptr) ZnField::FindParagraph(range.ring, &start, &finish, &number);
+  *r_value = Number(number);
+}
+
+void GetEncoding(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  ZnValueRef text = nullptr;
+  GetText(context, target, &text);
+  if (text == nullptr) return;
+  const bool native = ZnStringCanBeNative(text);
+  ZnValueRelease(text);
+  *r_value = Text(native ? "native" : "unicode");
+}
+
+// The measures of the laid-out range: 0 on a closed field.
+enum class Measure { kLeft, kTop, kWidth, kHeight, kRect };
+
+template <Measure Which>
+void GetMeasure(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  const Range range = RangeOf(target);
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  if (range.field->IsOpen() && range.ring != nullptr) {
+    int32_t start = range.start;
+    int32_t finish = range.finish;
+    ZnRectangle rect = {};
+    if (range.finish > range.start && range.field->GetRangeRect(&start, &finish, &rect)) {
+      left = rect.x;
+      top = rect.y;
+      width = rect.width;
+      height = rect.height;
+    } else if (range.field->GetRangeRect(&start, &finish, &rect)) {
+      left = rect.x;
+      top = rect.y;
+      height = rect.height;
+    }
+  }
+  switch (Which) {
+    case Measure::kLeft:
+      *r_value = Number(left);
+      break;
+    case Measure::kTop:
+      *r_value = Number(top);
+      break;
+    case Measure::kWidth:
+      *r_value = Number(width);
+      break;
+    case Measure::kHeight:
+      *r_value = Number(height);
+      break;
+    case Measure::kRect: {
+      ZnStringRef text = nullptr;
+      *r_value = ZnStringFormat(&text, "%d,%d,%d,%d", left, top, left + width, top + height) ? text : nullptr;
+      break;
+    }
+  }
+}
+
+// ---- Paragraph rows ----------------------------------------------------------------------------
+
+template <bool Effective>
+void GetTextAlign(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<uint32_t> value;
+  const bool mixed = ReadParagraphs<uint32_t>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<uint32_t> {
+    const ZnParagraphAttrs* attrs = paragraph->GetAttrs();
+    if (!Effective && (attrs == nullptr || (attrs->flags & kZnParagraphAttrTextAlign) == 0)) return std::nullopt;
+    return paragraph->GetTextAlign();
+  }, &value);
+  if (mixed) *r_value = Mixed();
+  else *r_value = value.has_value() ? Text(kAlignNames[*value & 0x3]) : nullptr;
+}
+
+void SetTextAlign(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  std::optional<uint32_t> align;
+  if (!IsEmptyValue(value)) {
+    ZnStringRef text = nullptr;
+    if (!StringOf(context, value, &text)) return;
+    for (uint32_t k = 0; k < 4; ++k)
+      if (ZnStringIsEqualToCString(text, kAlignNames[k], kZnStringOptionCaseless)) align = k;
+    ZnValueRelease(text);
+    if (!align.has_value()) {
+      Failed(context);
+      return;
+    }
+  }
+  if (!AppendValueTail(context, target)) return;
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    ZnParagraphAttrs* attrs = align.has_value() ? paragraph->EnsureAttrs() : paragraph->GetMutableAttrs();
+    if (attrs == nullptr) return true;
+    if (align.has_value()) {
+      attrs->flags |= kZnParagraphAttrTextAlign;
+      attrs->SetTextAlign(*align);
+    } else {
+      attrs->flags &= ~kZnParagraphAttrTextAlign;
+      attrs->SetTextAlign(0);
+    }
+    return true;
+  });
+}
+
+// A numeric paragraph attribute: the presence bit, the value, the store.
+template <uint32_t Bit>
+std::optional<int32_t> OwnNumber(ZnParagraph* paragraph, int32_t value) {
+  const ZnParagraphAttrs* attrs = paragraph->GetAttrs();
+  if (attrs == nullptr || (attrs->flags & Bit) == 0) return std::nullopt;
+  return value;
+}
+
+void GetListIndent(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<int32_t> value;
+  const bool mixed = ReadParagraphs<int32_t>(RangeOf(target), [](ZnParagraph* paragraph) {
+    const ZnParagraphAttrs* attrs = paragraph->GetAttrs();
+    return OwnNumber<kZnParagraphAttrListIndent>(paragraph, attrs != nullptr ? (attrs->indent < 0 ? -attrs->indent
+                                                                                                  : attrs->indent)
+                                                                             : 0);
+  }, &value);
+  *r_value = mixed ? Mixed() : value.has_value() ? Number(*value) : nullptr;
+}
+
+void SetListIndent(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  int32_t indent = 0;
+  const bool clear = IsEmptyValue(value);
+  if (!clear && !IntegerOf(context, value, -32768, 32767, &indent)) return;
+  if (!AppendValueTail(context, target)) return;
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    if (clear) {
+      if (ZnParagraphAttrs* attrs = paragraph->GetMutableAttrs()) {
+        attrs->flags &= ~kZnParagraphAttrListIndent;
+        attrs->indent = 0;
+      }
+      return true;
+    }
+    const bool was_list = paragraph->IsList();
+    ZnParagraphAttrs* attrs = paragraph->EnsureAttrs();
+    if (attrs == nullptr) return true;
+    attrs->indent = static_cast<int16_t>(indent);
+    attrs->flags = (attrs->flags | kZnParagraphAttrListIndent) & ~kZnParagraphAttrFirstIndent;
+    if (!was_list) {
+      paragraph->SetListStyle(kZnListStyleDisc);
+      if (ZnParagraphAttrs* list = paragraph->GetMutableAttrs()) list->SetListDepth(0);
+    }
+    return true;
+  });
+}
+
+template <bool Effective>
+void GetListIndex(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<int32_t> value;
+  const bool mixed = ReadParagraphs<int32_t>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<int32_t> {
+    std::optional<int32_t> own = OwnNumber<kZnParagraphAttrListIndex>(paragraph, paragraph->GetListIndex());
+    if (Effective && !own.has_value()) return 0;
+    return own;
+  }, &value);
+  *r_value = mixed ? Mixed() : value.has_value() ? Number(*value) : nullptr;
+}
+
+void SetListIndex(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  int32_t index = 0;
+  const bool clear = IsEmptyValue(value);
+  if (!clear && !IntegerOf(context, value, -2147483647LL, 2147483647LL, &index)) return;
+  if (!AppendValueTail(context, target)) return;
+  // A number is held to 1 .. 65535.
+  const uint16_t stored = static_cast<uint16_t>(clear ? 0 : index < 1 ? 1 : index > 65535 ? 65535 : index);
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    paragraph->SetListIndex(stored);
+    return true;
+  });
+}
+
+template <bool Effective>
+void GetBorderWidth(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<int32_t> value;
+  const bool mixed = ReadParagraphs<int32_t>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<int32_t> {
+    std::optional<int32_t> own = OwnNumber<kZnParagraphAttrBorderWidth>(paragraph, paragraph->GetBorderWidth());
+    if (Effective && !own.has_value()) return 0;
+    return own;
+  }, &value);
+  *r_value = mixed ? Mixed() : value.has_value() ? Number(*value) : nullptr;
+}
+
+void SetBorderWidth(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  int32_t width = 0;
+  const bool clear = IsEmptyValue(value);
+  // An 8-bit value: above 255 is refused before any paragraph changes.
+  if (!clear && !IntegerOf(context, value, 0, 255, &width)) return;
+  if (!AppendValueTail(context, target)) return;
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    ZnParagraphAttrs* attrs = clear ? paragraph->GetMutableAttrs() : paragraph->EnsureAttrs();
+    if (attrs == nullptr) return true;
+    attrs->border_width = static_cast<uint8_t>(width);
+    if (clear) attrs->flags &= ~kZnParagraphAttrBorderWidth;
+    else attrs->flags |= kZnParagraphAttrBorderWidth;
+    return true;
+  });
+}
+
+template <bool Effective>
+void GetTabStops(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  // The first paragraph's stops (an empty first list reads empty).
+  std::vector<uint16_t> stops;
+  bool first = true;
+  bool mixed = false;
+  EachParagraph(RangeOf(target), [&](ZnParagraph* paragraph, int32_t, int32_t) {
+    std::vector<uint16_t> own;
+    const ZnParagraphAttrs* attrs = paragraph->GetAttrs();
+    if (Effective) {
+      uint16_t count = 0;
+      bool vgrid = false;
+      uint16_t fallback = 0;
+      const uint16_t* each = paragraph->GetTabStops(&count, &vgrid, &fallback);
+      if (each != nullptr) own.assign(each, each + count);
+      else own.push_back(fallback);
+    } else if (attrs != nullptr && (attrs->flags & kZnParagraphAttrTabStops) != 0 && attrs->tab_stops != nullptr) {
+      own.assign(attrs->tab_stops, attrs->tab_stops + attrs->tab_stop_count);
+    }
+    if (first) {
+      stops = own;
+      first = false;
+      return !stops.empty();
+    }
+    if (own != stops) mixed = true;
+    return !mixed;
+  });
+  if (mixed) {
+    *r_value = Mixed();
+    return;
+  }
+  ZnStringRef text = nullptr;
+  *r_value = ZnFieldFormatTabList(false, stops.data(), static_cast<uint16_t>(stops.size()), &text) ? text : nullptr;
+}
+
+void SetTabStops(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  std::vector<uint16_t> stops;
+  if (!IsEmptyValue(value)) {
+    ZnStringRef text = nullptr;
+    if (!StringOf(context, value, &text)) return;
+    const bool ok = ZnFieldParseTabList(context, false, text, &stops);
+    ZnValueRelease(text);
+    if (!ok) {
+      context.status = kZnExecStatusError;
+      return;
+    }
+  }
+  if (!AppendValueTail(context, target)) return;
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    ZnParagraphAttrs* attrs = stops.empty() ? paragraph->GetMutableAttrs() : paragraph->EnsureAttrs();
+    if (attrs == nullptr) return true;
+    delete[] attrs->tab_stops;
+    attrs->tab_stops = nullptr;
+    attrs->tab_stop_count = 0;
+    attrs->flags &= ~kZnParagraphAttrTabStops;
+    if (stops.empty()) return true;
+    attrs->tab_stops = new (std::nothrow) uint16_t[stops.size()];
+    if (attrs->tab_stops == nullptr) return false;
+    std::memcpy(attrs->tab_stops, stops.data(), stops.size() * sizeof(uint16_t));
+    attrs->tab_stop_count = static_cast<uint16_t>(stops.size());
+    attrs->flags |= kZnParagraphAttrTabStops;
+    return true;
+  });
+}
+
+// ---- Rows ---------------------------------------------------------------------------------------
+
+constexpr uint32_t kChars = 1;
+constexpr uint32_t kParagraphs = 2;
+
+constexpr ZnObjectPropertyInfo RangeRow(uint32_t id, uint8_t effective, uint8_t has_effective, uint8_t indexed,
+                                        ZnMethod getter, ZnMethod setter, uint32_t target_kind, const char* name) {
+  return {id, effective, kAny, nullptr, nullptr, getter, setter, has_effective, indexed, target_kind, name};
+}
+// One row for both forms; the plain and effective rows; an indexed row.
+constexpr ZnObjectPropertyInfo Any(uint32_t id, ZnMethod getter, ZnMethod setter, uint32_t kind, const char* name) {
+  return RangeRow(id, 0, 0, 0, getter, setter, kind, name);
+}
+constexpr ZnObjectPropertyInfo PlainRange(uint32_t id, ZnMethod getter, ZnMethod setter, uint32_t kind,
+                                          const char* name) {
+  return RangeRow(id, 0, 1, 0, getter, setter, kind, name);
+}
+constexpr ZnObjectPropertyInfo EffectiveRange(uint32_t id, ZnMethod getter, ZnMethod setter, uint32_t kind,
+                                              const char* name) {
+  return RangeRow(id, 1, 1, 0, getter, setter, kind, name);
+}
+
+const ZnObjectPropertyInfo kRangeRows[] = {
+    Any(568, Op<&GetText>("Field.RangeText"), Op<&SetText>("Field.SetRangeText"), kChars, "text"),
+    Any(569, Op<&GetUnicodeText>("Field.RangeUnicodeText"), Op<&SetUnicodeText>("Field.SetRangeUnicodeText"), kChars,
+        "unicodetext"),
+    PlainRange(570, Op<&GetHtmlText<false>>("Field.RangeHtmlText"),
+               Op<&SetFormatText<ZnTextFormat::kHtml>>("Field.SetRangeHtmlText"), kChars, "htmltext"),
+    EffectiveRange(570, Op<&GetHtmlText<true>>("Field.RangeEffectiveHtmlText"),
+                   Op<&SetFormatText<ZnTextFormat::kHtml>>("Field.SetRangeHtmlText"), kChars, "htmltext"),
+    Any(571, Op<&GetRtfText>("Field.RangeRtfText"), Op<&SetFormatText<ZnTextFormat::kRtf>>("Field.SetRangeRtfText"),
+        kChars, "rtftext"),
+    PlainRange(572, Op<&GetStyledText<false, false>>("Field.RangeStyledText"),
+               Op<&SetFormatText<ZnTextFormat::kStyled>>("Field.SetRangeStyledText"), kChars, "styledtext"),
+    EffectiveRange(572, Op<&GetStyledText<false, true>>("Field.RangeEffectiveStyledText"),
+                   Op<&SetFormatText<ZnTextFormat::kStyled>>("Field.SetRangeStyledText"), kChars, "styledtext"),
+    PlainRange(573, Op<&GetStyledText<true, false>>("Field.RangeFormattedStyledText"), kReadOnly, kChars,
+               "formattedstyledtext"),
+    EffectiveRange(573, Op<&GetStyledText<true, true>>("Field.RangeEffectiveFormattedStyledText"), kReadOnly, kChars,
+                   "formattedstyledtext"),
+    PlainRange(297, Op<&GetTextFont<false>>("Field.RangeTextFont"), Op<&SetTextFont>("Field.SetRangeTextFont"), kChars,
+               "textfont"),
+    EffectiveRange(297, Op<&GetTextFont<true>>("Field.RangeEffectiveTextFont"), Op<&SetTextFont>("Field.SetRangeTextFont"),
+                   kChars, "textfont"),
+    PlainRange(299, Op<&GetTextSize<false>>("Field.RangeTextSize"), Op<&SetTextSize>("Field.SetRangeTextSize"), kChars,
+               "textsize"),
+    EffectiveRange(299, Op<&GetTextSize<true>>("Field.RangeEffectiveTextSize"), Op<&SetTextSize>("Field.SetRangeTextSize"),
+                   kChars, "textsize"),
+    PlainRange(658, Op<&GetTextStyle<false>>("Field.RangeTextStyle"), Op<&SetTextStyle>("Field.SetRangeTextStyle"),
+               kChars, "textstyle"),
+    EffectiveRange(658, Op<&GetTextStyle<true>>("Field.RangeEffectiveTextStyle"),
+                   Op<&SetTextStyle>("Field.SetRangeTextStyle"), kChars, "textstyle"),
+    RangeRow(658, 0, 1, 1, Op<&GetTextStyleWord<false>>("Field.RangeTextStyleWord"),
+             Op<&SetTextStyleWord>("Field.SetRangeTextStyleWord"), kChars, "textstyle"),
+    RangeRow(658, 1, 1, 1, Op<&GetTextStyleWord<true>>("Field.RangeEffectiveTextStyleWord"),
+             Op<&SetTextStyleWord>("Field.SetRangeTextStyleWord"), kChars, "textstyle"),
+    PlainRange(238, Op<&GetTextColor<false>>("Field.RangeForeColor"), Op<&SetTextColor>("Field.SetRangeForeColor"),
+               kChars, "forecolor"),
+    EffectiveRange(238, Op<&GetTextColor<true>>("Field.RangeEffectiveForeColor"),
+                   Op<&SetTextColor>("Field.SetRangeForeColor"), kChars, "forecolor"),
+    Any(589, Op<&GetLinkText>("Field.RangeLinkText"), Op<&SetLinkText>("Field.SetRangeLinkText"), kChars, "linktext"),
+    Any(603, Op<&GetFlagged>("Field.RangeFlagged"), Op<&SetFlagged>("Field.SetRangeFlagged"), kChars, "flagged"),
+    Any(604, Op<&GetFlaggedRanges>("Field.RangeFlaggedRanges"), Op<&SetFlaggedRanges>("Field.SetRangeFlaggedRanges"),
+        kChars, "flaggedranges"),
+    Any(592, Op<&GetCharIndex>("Field.RangeCharIndex"), kReadOnly, kChars, "charindex"),
+    Any(593, Op<&GetLineIndex>("Field.RangeLineIndex"), kReadOnly, kChars, "lineindex"),
+    Any(607, Op<&GetEncoding>("Field.RangeEncoding"), kReadOnly, kChars, "encoding"),
+    Any(555, Op<&GetMeasure<Measure::kLeft>>("Field.RangeFormattedLeft"), kReadOnly, kChars, "formattedleft"),
+    Any(556, Op<&GetMeasure<Measure::kTop>>("Field.RangeFormattedTop"), kReadOnly, kChars, "formattedtop"),
+    Any(557, Op<&GetMeasure<Measure::kWidth>>("Field.RangeFormattedWidth"), kReadOnly, kChars, "formattedwidth"),
+    Any(558, Op<&GetMeasure<Measure::kHeight>>("Field.RangeFormattedHeight"), kReadOnly, kChars, "formattedheight"),
+    Any(559, Op<&GetMeasure<Measure::kRect>>("Field.RangeFormattedRect"), kReadOnly, kChars, "formattedrect"),
+    PlainRange(296, Op<&GetTextAlign<false>>("Field.RangeTextAlign"), Op<&SetTextAlign>("Field.SetRangeTextAlign"),
+               kParagraphs, "textalign"),
+    EffectiveRange(296, Op<&GetTextAlign<true>>("Field.RangeEffectiveTextAlign"),
+                   Op<&SetTextAlign>("Field.SetRangeTextAlign"), kParagraphs, "textalign"),
+    Any(596, Op<&GetListIndent>("Field.RangeListIndent"), Op<&SetListIndent>("Field.SetRangeListIndent"), kParagraphs,
+        "listindent"),
+    PlainRange(597, Op<&GetListIndex<false>>("Field.RangeListIndex"), Op<&SetListIndex>("Field.SetRangeListIndex"),
+               kParagraphs, "listindex"),
+    EffectiveRange(597, Op<&GetListIndex<true>>("Field.RangeEffectiveListIndex"),
+                   Op<&SetListIndex>("Field.SetRangeListIndex"), kParagraphs, "listindex"),
+    PlainRange(274, Op<&GetBorderWidth<false>>("Field.RangeBorderWidth"), Op<&SetBorderWidth>("Field.SetRangeBorderWidth"),
+               kParagraphs, "borderwidth"),
+    EffectiveRange(274, Op<&GetBorderWidth<true>>("Field.RangeEffectiveBorderWidth"),
+                   Op<&SetBorderWidth>("Field.SetRangeBorderWidth"), kParagraphs, "borderwidth"),
+    PlainRange(581, Op<&GetTabStops<false>>("Field.RangeTabStops"), Op<&SetTabStops>("Field.SetRangeTabStops"),
+               kParagraphs, "tabstops"),
+    EffectiveRange(581, Op<&GetTabStops<true>>("Field.RangeEffectiveTabStops"), Op<&SetTabStops>("Field.SetRangeTabStops"),
+                   kParagraphs, "tabstops"),
+};
+
+}  // namespace
+
+const ZnPropertyTable kZnFieldRangePropertyTable = {&kZnControlPropertyTable, sizeof kRangeRows / sizeof kRangeRows[0],
+                                                    kRangeRows};
