@@ -5,6 +5,7 @@
 // and stores that split runs at the range's ends and merge like runs again.
 #include "fields/field_range_properties.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -274,14 +275,8 @@ bool SameName(ZnNameRef a, ZnNameRef b) { return a == b || (a != nullptr && b !=
 template <bool Effective>
 void GetTextFont(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
   const Range range = RangeOf(target);
-  std::optional<ZnNameRef> fallback;
-  if (Effective) {
-    ZnNameRef name = nullptr;
-    uint16_t size = 0;
-    uint16_t style = 0;
-    range.field->GetFontAttrs(&name, &size, &style);
-    if (name != nullptr) fallback = name;
-  }
+  // Runs without a font are not compared with the field's font; the
+  // effective read falls back on it when no run has one.
   std::optional<ZnNameRef> value;
   const bool mixed = ReadRuns<ZnNameRef>(
       range,
@@ -290,7 +285,14 @@ void GetTextFont(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_v
         if (block->GetFontName(&name) && name != nullptr) return name;
         return std::nullopt;
       },
-      fallback, SameName, &value);
+      std::nullopt, SameName, &value);
+  if (Effective && !mixed && !value.has_value()) {
+    ZnNameRef name = nullptr;
+    uint16_t size = 0;
+    uint16_t style = 0;
+    range.field->GetFontAttrs(&name, &size, &style);
+    if (name != nullptr) value = name;
+  }
   if (mixed) *r_value = Mixed();
   else if (value.has_value()) *r_value = ZnValueRetain(ZnNameGetString(*value));
   else *r_value = nullptr;
@@ -774,31 +776,143 @@ void GetEncoding(ZnExecContext& context, const ZnPropertyTarget& target, ZnValue
   *r_value = Text(native ? "native" : "unicode");
 }
 
-// The measures of the laid-out range: 0 on a closed field.
+// The measures of the laid-out range, in the field's content coordinates:
+// 0 on a closed field.
 enum class Measure { kLeft, kTop, kWidth, kHeight, kRect };
+
+struct LineRange {
+  int32_t start;
+  int32_t end;
+};
+
+LineRange RangeOfLine(const ZnLine* line) {
+  int32_t start = 0;
+  int32_t length = 0;
+  line->GetRange(&start, &length);
+  return {start, start + length};
+}
+
+double LineHeight(const ZnField* field, const ZnLine* line) {
+  const uint16_t fixed = field->GetFixedLineHeight();
+  return fixed != 0 ? fixed : std::ceil(line->Height());
+}
+
+// The first line whose end passes the index, else the last.
+ZnLine* LineOfIndex(const ZnParagraph* paragraph, int32_t index) {
+  ZnLine* first = paragraph->GetLines();
+  ZnLine* line = first;
+  do {
+    if (RangeOfLine(line).end > index) return line;
+    line = line->NextLine();
+  } while (line != first);
+  return first->PrevLine();
+}
+
+// The Unicode White_Space property (none of them is outside the BMP).
+bool IsWhiteSpace(ZnChar unit) {
+  return (unit >= 0x09 && unit <= 0x0D) || unit == 0x20 || unit == 0x85 || unit == 0xA0 || unit == 0x1680 ||
+         (unit >= 0x2000 && unit <= 0x200A) || unit == 0x2028 || unit == 0x2029 || unit == 0x202F ||
+         unit == 0x205F || unit == 0x3000;
+}
+
+double XOf(const ZnParagraph* paragraph, const ZnLine* line, int32_t index) {
+  double x = line->XOfIndex(index, !paragraph->GetForward());
+  if (!paragraph->GetVGrid()) x += paragraph->FirstLineOffset(line);
+  return x;
+}
+
+void MeasureRange(const Range& range, int32_t* r_left, int32_t* r_top, int32_t* r_width, int32_t* r_height) {
+  *r_left = *r_top = *r_width = *r_height = 0;
+  ZnField* field = range.field;
+  if (!field->IsOpen() || range.ring == nullptr) return;
+  int32_t start = range.start;
+  int32_t finish = range.finish;
+  uint32_t number = 0;
+  ZnParagraph* first = ZnField::FindParagraph(range.ring, &start, &finish, &number);
+  first->Layout(false, false);
+  if (first->GetLines() == nullptr) return;
+  // The top of the line of the start.
+  double line_top = first->TopSpace();
+  for (ZnLine* line = first->GetLines(); line != LineOfIndex(first, start); line = line->NextLine())
+    line_top += LineHeight(field, line);
+  *r_top = static_cast<int32_t>(field->GetParagraphTop(first) + field->GetContentOriginY() + line_top);
+  // The horizontal extent over the lines the range covers.
+  double leftmost = 1e300;
+  double rightmost = -1e300;
+  double height = 0;
+  int32_t s = start;
+  int32_t f = finish;
+  ZnParagraph* paragraph = first;
+  for (;;) {
+    paragraph->Layout(false, false);
+    ZnLine* lines = paragraph->GetLines();
+    if (lines == nullptr) break;
+    const int32_t length = paragraph->GetLength();
+    const bool list = paragraph->IsList();
+    ZnLine* line = lines;
+    for (;;) {
+      const LineRange extent = RangeOfLine(line);
+      if (extent.end > s) {
+        if (s >= extent.start) {
+          double x = XOf(paragraph, line, s);
+          leftmost = rightmost = x;
+          if (s == 0 && list) leftmost = x - paragraph->GetLabelIndent();
+        } else {
+          double left = XOf(paragraph, line, extent.start);
+          if (extent.start == 0 && list) left -= paragraph->GetLabelIndent();
+          if (left < leftmost) leftmost = left;
+        }
+        double right = 0;
+        if (f <= extent.end) {
+          right = XOf(paragraph, line, f);
+        } else {
+          int32_t end = extent.end;
+          ZnStringRef text = paragraph->GetTextRef();
+          while (end > extent.start && end > 0) {
+            const ZnChar unit = ZnStringGetCharAtIndex(text, static_cast<uint32_t>(end - 1));
+            if (!IsWhiteSpace(unit)) break;
+            end -= 1;
+          }
+          right = XOf(paragraph, line, end);
+        }
+        if (right > rightmost) rightmost = right;
+      }
+      if (extent.end >= f || line->NextLine() == lines) break;
+      line = line->NextLine();
+    }
+    // The height: top space and the lines through the one that holds the
+    // finish; past the last line, all lines and the bottom space.
+    height += paragraph->TopSpace();
+    ZnLine* each = lines;
+    bool past = true;
+    for (;;) {
+      height += LineHeight(field, each);
+      if (RangeOfLine(each).end >= f && f <= length) {
+        past = false;
+        break;
+      }
+      each = each->NextLine();
+      if (each == lines) break;
+    }
+    if (past) height += paragraph->BottomSpace();
+    s = 0;
+    f -= length + 1;
+    paragraph = paragraph->NextParagraph();
+    if (f <= 0 || paragraph == range.ring) break;
+  }
+  if (leftmost > rightmost) leftmost = rightmost = 0;
+  *r_left = field->GetContentOriginX() + static_cast<int32_t>(std::floor(leftmost));
+  *r_width = static_cast<int32_t>(std::ceil(rightmost - leftmost));
+  *r_height = static_cast<int32_t>(height - line_top);
+}
 
 template <Measure Which>
 void GetMeasure(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
-  const Range range = RangeOf(target);
   int32_t left = 0;
   int32_t top = 0;
   int32_t width = 0;
   int32_t height = 0;
-  if (range.field->IsOpen() && range.ring != nullptr) {
-    int32_t start = range.start;
-    int32_t finish = range.finish;
-    ZnRectangle rect = {};
-    if (range.finish > range.start && range.field->GetRangeRect(&start, &finish, &rect)) {
-      left = rect.x;
-      top = rect.y;
-      width = rect.width;
-      height = rect.height;
-    } else if (range.field->GetRangeRect(&start, &finish, &rect)) {
-      left = rect.x;
-      top = rect.y;
-      height = rect.height;
-    }
-  }
+  MeasureRange(RangeOf(target), &left, &top, &width, &height);
   switch (Which) {
     case Measure::kLeft:
       *r_value = Number(left);

@@ -140,7 +140,9 @@ bool ZnField::SetParagraphsForCard(ZnParagraph* ring, uint32_t card_id, int32_t 
     // The ring goes in in its order: its last paragraph leads the splice.
     last->InsertBefore(after != nullptr ? after : at->NextParagraph());
     at->JoinNext(join);
-    if (several && after != nullptr) last->JoinNext(true);
+    // The last paragraph joins the text after the range; a ring of one
+    // paragraph has just become part of the first.
+    if (after != nullptr) (several ? last : at)->JoinNext(true);
   }
   if (showing) {
     view_ = record->GetParagraphs();

@@ -99,14 +99,20 @@ bool MarkTextProperty(ZnExecContext& context, ZnChunk& chunk, bool is_get, ZnObj
   const uint16_t saved_column = context.column;
   context.line = chunk.line;
   context.column = chunk.column;
-  bool found = chunk.MarkObjectText(context, false, !is_get, r_mark);
-  if (found && r_mark.chunk_type != 0) {
+  bool found = true;
+  if (!chunk.HasNoTextParts()) {
+    // The object is asked first, so that a range of one without text fails
+    // as such rather than as text that cannot be read.
+    ZnObjectBase* object = nullptr;
+    uint32_t part = 0;
     ZnObjectInterface* objects = ZnScriptGetObjectInterface();
-    if (objects == nullptr || !objects->TakesText(r_mark.object)) {
+    found = chunk.ResolveObject(context, true, &object, &part);
+    if (found && object != nullptr && (objects == nullptr || !objects->TakesText(object))) {
       ZnExecContextThrow(context, kErrorRangeOfNoText, nullptr);
       found = false;
     }
   }
+  found = found && chunk.MarkObjectText(context, false, !is_get, r_mark);
   context.line = saved_line;
   context.column = saved_column;
   if (!found) context.status = kZnExecStatusError;

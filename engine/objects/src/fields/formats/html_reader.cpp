@@ -734,13 +734,19 @@ void Reader::HandleTag(bool closing, uint32_t id, const std::vector<Attribute>& 
             if (EqualsCaseless(a.name, "type")) {
               std::string value;
               for (char16_t c : a.value) value += static_cast<char>(c < 128 ? c : '?');
-              for (uint32_t k = 0; k < 8; ++k) {
-                // Compared without case: "a" and "A" (and "i" and "I") are
-                // found at the first of the pair.
-                if (EqualsCaseless(value, kListTypeNames[k]) ||
-                    (value.size() == 1 && value[0] == kListTypeNames[k][0])) {
+              // The exact name first, so that "A" and "I" keep their case
+              // against "a" and "i"; then without case.
+              bool found = false;
+              for (uint32_t k = 0; k < 8 && !found; ++k) {
+                if (value == kListTypeNames[k]) {
                   style = k + 1;
-                  break;
+                  found = true;
+                }
+              }
+              for (uint32_t k = 0; k < 8 && !found; ++k) {
+                if (EqualsCaseless(value, kListTypeNames[k])) {
+                  style = k + 1;
+                  found = true;
                 }
               }
             } else if (EqualsCaseless(a.name, "start")) {

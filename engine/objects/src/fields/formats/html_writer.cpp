@@ -217,13 +217,15 @@ void BeginParagraph(Writer& w, const ZnFieldExportEvent& event) {
     value = (p.present_c & 0x02) != 0 ? p.list_index : 0;
   }
   if (depth > kMaxListDepth) depth = kMaxListDepth;
+  // Styles past the named ones read as continuations.
+  if (style > kZnListStyleSkip) style = kZnListStyleSkip;
   CloseLists(w, style, depth);
   if (depth > 0) {
     if (depth == w.depth && style != kZnListStyleSkip && style != w.styles[w.depth]) CloseLevel(w);
     while (w.depth < depth) {
       w.depth += 1;
       // A continuation paragraph deeper than the lists opens them as discs.
-      const uint32_t level_style = style == kZnListStyleSkip ? kZnListStyleDisc : style;
+      const uint32_t level_style = style >= kZnListStyleSkip ? kZnListStyleDisc : style;
       w.styles[w.depth] = level_style;
       w.out += '<';
       w.out += ListTag(level_style);

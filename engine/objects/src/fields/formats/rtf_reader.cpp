@@ -261,6 +261,7 @@ class Reader {
   void Finish() { FlushText(true); }
   ZnParagraph* TakeRing() {
     if (ring_ == nullptr) ZnFieldNewParagraph(field_, &ring_, nullptr);
+    if (ring_ != nullptr) ring_->PrevParagraph()->MergeLikeBlocks();
     ZnParagraph* ring = ring_;
     ring_ = nullptr;
     return ring;
@@ -335,7 +336,10 @@ bool Reader::CloseGroup() {
   skip_count_ = 0;
   GroupState closed = groups_.back();
   GroupState& parent = groups_[groups_.size() - 2];
-  if (closed.destination == kDestText && !SameParagraphFormat(closed, parent)) FlushText(false);
+  // The text of the group goes with the group's formatting.
+  if (closed.destination == kDestText && (!SameParagraphFormat(closed, parent) || !pending_units_.empty() ||
+                                          !pending_bytes_.empty()))
+    FlushText(true);
   if (closed.destination == kDestFieldInstruction && parent.destination != kDestFieldInstruction) {
     // The field's instruction: its values go to the field group, whose
     // result group reads with them.
@@ -412,7 +416,7 @@ ZnRunStyle Reader::StyleOfGroup() {
   if ((g.flags & kFlagRaised) != 0) style.shift = -4;
   else if ((g.flags & kFlagLowered) != 0) style.shift = 4;
   style.has_shift = style.shift != 0;
-  if (g.size > 0) {
+  if (g.size != 0) {
     style.has_size = true;
     style.size = ZnClampImportedSize(static_cast<int64_t>(g.size) * 96 / 144);
   }

@@ -79,8 +79,10 @@ void StoreParagraphStyle(Exporter& e, const ZnTextParagraphAttrs& p) {
     const uint32_t list = (p.style >> 2) & 0xF;
     Store(e, style, "listStyle", Text(kListStyleNames[list <= 9 ? list : 0]));
     Store(e, style, "listDepth", Number(((p.style >> 6) & 0xF) + 1));
-    if ((p.present_b & 0x04) != 0) Store(e, style, "listIndent", Number(p.list_indent));
   }
+  // A list indent is written also without a list style, so that every
+  // paragraph survives its own array.
+  if ((p.present_b & 0x04) != 0) Store(e, style, "listIndent", Number(p.list_indent));
   if ((p.present_b & 0x04) == 0 && ((p.present_a & 0x04) != 0 || all))
     Store(e, style, "firstIndent", Number(p.first_indent));
   if ((p.present_a & 0x08) != 0 || all) Store(e, style, "leftIndent", Number(p.left_indent));
@@ -119,7 +121,8 @@ void StoreRunStyle(Exporter& e, const ZnTextRunAttrs& c) {
     Store(e, style, "textFont", Copy(ZnNameGetString(c.font_name)));
   if ((c.present & kZnRunAttrTextStyle) != 0 || all) {
     ZnStringRef words = nullptr;
-    if (ZnTextStylePropertyGet(*e.context, kPropertyTextStyle, 0, c.text_style, &words)) Store(e, style, "textStyle", words);
+    // An unset style is plain.
+    if (ZnTextStyleFormat(c.text_style != 0 ? c.text_style : kZnTextStylePlain, &words)) Store(e, style, "textStyle", words);
     else e.ok = false;
   }
   if ((c.present & kZnRunAttrTextSize) != 0 || all) Store(e, style, "textSize", Number(c.text_size));
@@ -237,7 +240,7 @@ class Importer {
     if (ZnFieldNewParagraph(field_, &ring_, nullptr) == nullptr) failed_ = true;
   }
   bool ToString(ZnValueRef value, ZnStringRef* r_string);
-  void ReadParagraphStyle(ZnParagraph* paragraph, ZnValueRef style);
+  void ReadParagraphStyle(ZnParagraph* paragraph, ZnValueRef style, bool hidden);
   void ReadRunArray(ZnValueRef run, uint32_t depth);
   void AppendPiece(ZnStringRef text, uint32_t from, uint32_t to, ZnStringRef metadata, ZnArrayRef style);
 
@@ -264,9 +267,13 @@ bool ParseColorText(ZnStringRef text, uint32_t* r_color) {
   return true;
 }
 
-void Importer::ReadParagraphStyle(ZnParagraph* paragraph, ZnValueRef style) {
-  if (!IsArray(style)) return;
+void Importer::ReadParagraphStyle(ZnParagraph* paragraph, ZnValueRef style, bool hidden) {
   ZnTextParagraphAttrs record = {};
+  if (hidden) record.switches |= kZnParagraphSwitchHidden;
+  if (!IsArray(style)) {
+    if (hidden) paragraph->SetAttrsRecord(record);
+    return;
+  }
   std::vector<uint16_t> stops;
   auto integer = [&](const char* key, int32_t* r_value) {
     ZnValueRef value = Fetch(style, key);
@@ -534,7 +541,13 @@ void Importer::ReadList(ZnValueRef list, bool new_paragraph, uint32_t depth) {
       NewParagraph();
       ZnParagraph* paragraph = Last();
       if (paragraph == nullptr) return;
-      ReadParagraphStyle(paragraph, Fetch(element, "style"));
+      bool hidden = false;
+      ZnValueRef hidden_value = Fetch(element, "hidden");
+      if (hidden_value != nullptr && !IsEmptyValue(hidden_value) && !ZnExecConvertToBool(context_, hidden_value, &hidden)) {
+        ZnExecDropPendingError();
+        hidden = false;
+      }
+      ReadParagraphStyle(paragraph, Fetch(element, "style"), hidden);
       ZnStringRef metadata = nullptr;
       if (ToString(Fetch(element, "metadata"), &metadata)) {
         if (!ZnStringIsEmpty(metadata)) paragraph->SetMetadata(metadata);
