@@ -31,8 +31,8 @@
 // the script is read (script tests run each in a fresh folder of its own);
 // --secure-mode starts with every secure-mode category refused, as setting
 // "securemode" does; --objects (or --buttons) builds more objects from the
-// lines "-- button ID NAME" and "-- field ID NAME" (a button or field that
-// holds a text), "-- group ID NAME" and "-- background ID NAME" (the controls
+// lines "-- button ID NAME" and "-- field ID NAME" (a real button or
+// field), "-- group ID NAME" and "-- background ID NAME" (the controls
 // after it go into it until "-- end group"; a background already made is
 // shared by the card), "-- card ID NAME" (a new card of the stack; the
 // controls after it go on it), "-- substack NAME" and "-- stack NAME" (a
@@ -523,7 +523,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.secure_mode) Znsecurityflags = kZnSecurityFlagsAll;
-  ZnStackRegisterChildClass(fixture::ButtonRecordClass());
   // The test font stays installed until the objects are gone.
   std::unique_ptr<fixture::FixedTestFontScope> fixed_font;
   if (options.fixed_font) fixed_font = std::make_unique<fixture::FixedTestFontScope>();
@@ -581,7 +580,6 @@ int main(int argc, char** argv) {
   Znscreen = nullptr;
   delete screen;
   fixed_font.reset();
-  ZnStackUnregisterChildClass(fixture::ButtonRecordClass());
   // The installer's verbs close a payload that a script left open.
   ZnProgramRemoveLibraries();
   ZnEngineFinalizeConstantNames();

@@ -226,6 +226,8 @@ class ZnCard : public ZnObject {
   ZnObjectPtr* GetMouseFocus() const { return mouse_focus_; }
   bool IsMouseGrabbed() const { return mouse_grabbed_; }
   ZnObject* GetDefaultButton() const { return ZnObject::From(default_button_.Get()); }
+  // The button that shows the default look (Return activates it).
+  void SetDefaultButton(ZnObject* button) { default_button_.Set(button); }
   // Keep the focus fields and the default buttons valid as a control leaves
   // the card, changes layer or goes (clearing the mouse focus also ends the
   // mouse grab).

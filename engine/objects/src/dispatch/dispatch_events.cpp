@@ -6,7 +6,7 @@
 #include "engine/main_loop.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
-#include "lists/button_activation_standin.h"
+#include "objects/button.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -79,9 +79,9 @@ bool ZnDispatch::OnKeyDown(ZnWindow window, ZnStringRef text, uint32_t key) {
   if (menu != nullptr) return menu->KeyDown(text, key);
   if (stack->KeyDown(text, key)) return true;
   if (!option || Znopenstacks == nullptr) return false;
-  ZnObject* button = Znopenstacks->FindMenuShortcut(key);
+  ZnButton* button = ZnButton::From(Znopenstacks->FindMenuShortcut(key));
   if (button == nullptr) return false;
-  ZnButtonActivateStandIn(button);
+  button->Activate(key);
   return true;
 }
 

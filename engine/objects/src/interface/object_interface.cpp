@@ -11,7 +11,7 @@
 #include "objects/group.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
-#include "objects/text_controls_standin.h"
+#include "objects/button.h"
 #include "script/exec_context_ops.h"
 #include "model/rings.h"
 
@@ -71,14 +71,15 @@ bool ZnObjectsInterface::CopyText(ZnObjectBase* object, uint32_t part, ZnStringR
     ZnExecDropPendingError();
     return false;
   }
-  ZnTextControl* holder = ZnTextControl::From(object);
+  // A button's text is its menu text.
+  ZnButton* holder = ZnButton::From(object);
   if (holder == nullptr) return false;
-  *r_text = static_cast<ZnStringRef>(ZnValueRetain(holder->GetText()));
+  *r_text = static_cast<ZnStringRef>(ZnValueRetain(holder->GetMenuString()));
   return true;
 }
 
 bool ZnObjectsInterface::TakesText(ZnObjectBase* object) {
-  return ZnField::From(object) != nullptr || ZnTextControl::From(object) != nullptr;
+  return ZnField::From(object) != nullptr || ZnButton::From(object) != nullptr;
 }
 
 bool ZnObjectsInterface::ReplaceText(ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end,
@@ -92,8 +93,22 @@ bool ZnObjectsInterface::ReplaceText(ZnObjectBase* object, uint32_t part, uint32
     const auto last = static_cast<int32_t>(end > kWholeText ? kWholeText : end);
     return field->ReplaceTextRange(part, first, last, text, false, true);
   }
-  ZnTextControl* holder = ZnTextControl::From(object);
-  return holder != nullptr && holder->ReplaceText(start, end, text);
+  ZnButton* holder = ZnButton::From(object);
+  if (holder == nullptr) return false;
+  ZnStringRef old = holder->GetMenuString();
+  const uint32_t length = ZnStringGetLength(old);
+  if (end > length) end = length;
+  if (start > end) start = end;
+  ZnStringRef changed = nullptr;
+  ZnStringRef fixed = nullptr;
+  if (!ZnStringMutableCopy(old, &changed)) return false;
+  if (!ZnStringReplace(changed, ZnRange{start, end - start}, text) || !ZnStringCopyAndRelease(changed, &fixed)) {
+    ZnValueRelease(changed);
+    return false;
+  }
+  holder->SetMenuText(fixed);
+  ZnValueRelease(fixed);
+  return true;
 }
 
 bool ZnObjectsInterface::KeepsLines(ZnObjectBase* object) { return ZnField::From(object) != nullptr; }

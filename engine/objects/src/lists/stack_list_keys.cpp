@@ -4,7 +4,7 @@
 
 #include "engine/cstring_utilities.h"
 #include "foundation/foundation.h"
-#include "lists/button_activation_standin.h"
+#include "objects/button.h"
 #include "model/rings.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -128,6 +128,8 @@ bool ZnStackList::HandleAccelerator(uint32_t key, uint8_t modifiers) {
            (record->modifiers & compared) == modifiers && stack != nullptr && Contains(stack);
   });
   if (found == nullptr) return false;
-  ZnButtonActivateStandIn(ZnObject::From(found->button.Get()));
+  ZnButton* button = ZnButton::From(found->button.Get());
+  if (button == nullptr) return false;
+  button->Activate(key);
   return true;
 }

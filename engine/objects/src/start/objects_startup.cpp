@@ -14,6 +14,7 @@
 #include "objects/logical_font_table.h"
 #include "objects/array_forms.h"
 #include "objects/deletion_pool.h"
+#include "objects/button.h"
 #include "objects/field.h"
 #include "objects/dispatch.h"
 #include "objects/font.h"
@@ -133,6 +134,10 @@ ZnObject* CreateField() { return new (std::nothrow) ZnField; }
 ZnObject* CopyField(const ZnObject& source) {
   return new (std::nothrow) ZnField(static_cast<const ZnField&>(source));
 }
+ZnObject* CreateButton() { return new (std::nothrow) ZnButton; }
+ZnObject* CopyButton(const ZnObject& source) {
+  return new (std::nothrow) ZnButton(static_cast<const ZnButton&>(source));
+}
 ZnObject* CreateScrollbar() { return new (std::nothrow) ZnScrollbar; }
 ZnObject* CopyScrollbar(const ZnObject& source) {
   return new (std::nothrow) ZnScrollbar(static_cast<const ZnScrollbar&>(source));
@@ -140,6 +145,7 @@ ZnObject* CopyScrollbar(const ZnObject& source) {
 
 const ZnStackChildClass kCardClass = {kZnStackFileTagCard, kZnObjectTypeCard, CreateCard, CopyCard};
 const ZnStackChildClass kGroupClass = {kZnStackFileTagGroup, kZnObjectTypeGroup, CreateGroup, CopyGroup};
+const ZnStackChildClass kButtonClass = {kZnStackFileTagButton, kZnObjectTypeButton, CreateButton, CopyButton};
 const ZnStackChildClass kFieldClass = {kZnStackFileTagField, kZnObjectTypeField, CreateField, CopyField};
 const ZnStackChildClass kScrollbarClass = {kZnStackFileTagScrollbar, kZnObjectTypeScrollbar, CreateScrollbar,
                                            CopyScrollbar};
@@ -151,6 +157,7 @@ void ZnObjectsInitialize() {
   ZnScriptSetHandlerCallPath(&g_handler_calls);
   ZnStackRegisterChildClass(&kCardClass);
   ZnStackRegisterChildClass(&kGroupClass);
+  ZnStackRegisterChildClass(&kButtonClass);
   ZnStackRegisterChildClass(&kFieldClass);
   ZnStackRegisterChildClass(&kScrollbarClass);
   ZnRuntimeSetArrayEncodingHooks(&kArrayEncodings);
@@ -169,6 +176,7 @@ void ZnObjectsFinalize() {
   ZnParentScriptTableFinalize();
   ZnStackUnregisterChildClass(&kScrollbarClass);
   ZnStackUnregisterChildClass(&kFieldClass);
+  ZnStackUnregisterChildClass(&kButtonClass);
   ZnStackUnregisterChildClass(&kGroupClass);
   ZnStackUnregisterChildClass(&kCardClass);
   ZnLogicalFontTableClear();

@@ -1,0 +1,389 @@
+// How a button answers the pointer, the keys and the focus, and its
+// activation without the pointer (the space key, accelerators, the default
+// button): the hilite it shows while pressed, the 0.2 second flash of a
+// push button, check boxes and radio families, and the messages "mouseDown",
+// "mouseUp", "mouseRelease" and "menuPick".
+#include "engine/cstring_utilities.h"
+#include "engine/engine_globals.h"
+#include "engine/screen.h"
+#include "foundation/foundation.h"
+#include "model/rings.h"
+#include "objects/button.h"
+#include "objects/button_menu.h"
+#include "objects/card.h"
+#include "objects/group.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
+#include "script/exec_context_ops.h"
+
+namespace {
+
+constexpr uint32_t kSpace = 0x20;
+constexpr uint32_t kReturn = 0xFF0D;
+constexpr uint32_t kEnter = 0xFF8D;
+constexpr uint32_t kDown = 0xFF54;
+constexpr uint32_t kRight = 0xFF53;
+constexpr uint32_t kToolBrowse = 1;
+constexpr uint32_t kToolHelp = 10;
+constexpr uint16_t kLookMotif = 2;
+constexpr uint16_t kLookMacintosh = 4;
+constexpr uint16_t kLookWindows95 = 5;
+constexpr double kFlashSeconds = 0.2;
+
+uint16_t Modifiers() { return Znscreen != nullptr ? Znscreen->GetModifierState() : Znmodifiers; }
+
+bool AltHeld() { return (Modifiers() & kZnModifierOption) != 0; }
+
+// A group with radioBehavior: a hilited radio button among its children
+// unhilites the other radio buttons of the group on that card.
+void RadioBehavior(ZnGroup* group, uint32_t card_id, ZnButton* button) {
+  if ((group->GetFlags() & kZnGroupFlagRadioBehavior) == 0 || button->GetStyleCode() != kZnButtonStyleRadio) return;
+  if (!button->GetHilite(card_id)) return;
+  ZnRingEach(group->GetChildren(), [&](ZnControl* child) {
+    ZnButton* other = ZnButton::From(child);
+    if (other != nullptr && other != button && other->GetStyleCode() == kZnButtonStyleRadio &&
+        other->SetHilite(card_id, kZnHiliteFalse))
+      other->RedrawAllIfOpen();
+    return true;
+  });
+}
+
+}  // namespace
+
+// ---- Messages ---------------------------------------------------------------------------------------
+
+void ZnButton::SendMouseMessage(const char* name, uint32_t button) {
+  ZnNameRef message = nullptr;
+  if (!ZnNameCreateWithNativeChars(reinterpret_cast<const ZnNativeChar*>(name),
+                                   static_cast<uint32_t>(__builtin_strlen(name)), &message)) {
+    ZnExecDropPendingError();
+    return;
+  }
+  SendMessageWithNumber(message, static_cast<int32_t>(button));
+  ZnValueRelease(message);
+}
+
+bool ZnButton::IsPointerInside() const { return ZnRectangleContainsPoint(GetRect(), GetMouseX(), GetMouseY()); }
+
+// ---- Activation -----------------------------------------------------------------------------------------
+
+void ZnButton::Flash() {
+  // The pressed look is shown while the mouse button reads down, then the
+  // hilite goes back and the screen waits without dispatching: timers and
+  // pending messages wait for the flash to end.
+  const uint32_t saved = Znbuttonstate;
+  Znbuttonstate |= 1;
+  RedrawAllIfOpen();
+  Znbuttonstate = saved;
+  SetStateBits(!HasState(kZnButtonStateHilited), kZnButtonStateHilited);
+  if (Znscreen != nullptr) Znscreen->Wait(kFlashSeconds, false, false);
+}
+
+void ZnButton::Activate(uint32_t key) {
+  if (IsDisabled()) return;
+  if (FindMenu(true)) {
+    // The item of the key's accelerator, in the built menu's items.
+    ZnStack* stack = GetMenuStack();
+    ZnCard* card = stack != nullptr ? ZnCard::From(stack->GetCards()) : nullptr;
+    ZnButton* chosen = nullptr;
+    if (card != nullptr) {
+      const uint32_t wanted = ZnKeyCodeLowercase(key);
+      const auto modifiers = static_cast<uint8_t>(Modifiers() & 0x7);
+      for (ZnObjectPtr* pointer = card->GetPointers(); pointer != nullptr && chosen == nullptr;) {
+        ZnButton* item = ZnButton::From(pointer->GetObject());
+        if (item != nullptr && item->accelerator_key_ != 0 && item->accelerator_key_ == wanted &&
+            (item->accelerator_modifiers_ & (kZnMenuModifierControl | kZnMenuModifierAlt)) ==
+                (modifiers & (kZnMenuModifierControl | kZnMenuModifierAlt)))
+          chosen = item;
+        pointer = static_cast<ZnObjectPtr*>(pointer->Next());
+        if (pointer == card->GetPointers()) break;
+      }
+    }
+    if (chosen != nullptr && !chosen->IsDisabled()) {
+      ZnStringRef pick = nullptr;
+      if (items_named_by_tag_ && chosen->GetName() != nullptr) {
+        pick = static_cast<ZnStringRef>(ZnValueRetain(ZnNameGetString(chosen->GetName())));
+      } else {
+        pick = chosen->CopyLabelText();
+      }
+      if (!ZnStringIsEmpty(pick)) SendMenuPickWithOld(pick, nullptr);
+      ZnValueRelease(pick);
+    } else if (chosen == nullptr && AltHeld()) {
+      // Menus open with a window only.
+      SendMouseMessage("mouseDown", menu_mouse_button_);
+    }
+    return;
+  }
+  if (HasFlag(kZnButtonFlagAutoHilite)) {
+    if (GetStyleCode() == kZnButtonStyleRadio) {
+      SetHilite(0, kZnHiliteTrue);
+      if (ZnGroup* group = ZnGroup::From(GetParent())) RadioBehavior(group, CurrentCardId(), this);
+      UnhiliteFamily();
+    } else {
+      SetStateBits(!HasState(kZnButtonStateHilited), kZnButtonStateHilited);
+      if (GetStyleCode() == kZnButtonStyleCheckBox) {
+        SetHilite(0, HasState(kZnButtonStateHilited) ? kZnHiliteTrue : kZnHiliteFalse);
+        if (!IsOpen()) SetHilite(0, GetHilite(0) ? kZnHiliteFalse : kZnHiliteTrue);
+      } else {
+        Flash();
+      }
+    }
+    SetStateBits(true, kZnButtonStateVisited);
+    RedrawAllIfOpen();
+  }
+  SendMessageWithValue(ZnNAME("mouseUp"), ZnSTR("1"));
+}
+
+// ---- Keys and focus ------------------------------------------------------------------------------------
+
+bool ZnButton::KeyDown(ZnStringRef text, uint32_t code) {
+  if (ZnObject::KeyDown(text, code)) return true;
+  const bool cascade_or_option = menu_mode_ == kZnMenuModeCascade || menu_mode_ == kZnMenuModeOption;
+  const bool opens = (cascade_or_option && (code == kRight || code == kSpace || code == kReturn || code == kEnter)) ||
+                     (code == kDown && menu_mode_ != kZnMenuModeCascade);
+  // Opening a menu needs a window: headless the key is used, nothing opens.
+  if (IsMenuButton() && opens && HasState(kZnButtonStateFocused) && FindMenu(true)) return true;
+  if (code != kSpace && code != kReturn && code != kEnter) return false;
+  if (code != kSpace && !HasState(kZnButtonStateDefaultLook) && !HasState(kZnButtonStateArmed)) return false;
+  if (AltHeld()) return false;
+  Activate(code);
+  return true;
+}
+
+bool ZnButton::AcceptsFocus() const {
+  if (Znlookandfeel == kLookMacintosh && !HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagAutoArm))
+    return false;
+  return IsVisible(false) && HasFlag(kZnObjectFlagTraversalOn) && !HasState(kZnButtonStateFocused) && !IsDisabled();
+}
+
+void ZnButton::FocusIn() {
+  if (Znlookandfeel == kLookMacintosh && !HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagAutoArm))
+    return;
+  if (!HasFlag(kZnObjectFlagTraversalOn) || HasState(kZnButtonStateFocused)) return;
+  SetStateBits(true, kZnButtonStateFocused | kZnButtonStateArmed);
+  RedrawAllIfOpen();
+  SendMessage(ZnNAME("focusIn"));
+}
+
+void ZnButton::FocusOut() {
+  if (!HasState(kZnButtonStateFocused)) return;
+  if (HasFlag(kZnButtonFlagAutoArm) && HasState(kZnButtonStateArmed) && !HasState(kZnButtonStateMenuOpen))
+    SetStateBits(false, kZnButtonStatePressed);
+  SetStateBits(false, kZnButtonStateFocused | kZnButtonStateArmed);
+  if (HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagDefault))
+    SetStateBits(false, kZnButtonStateDefaultLook);
+  RedrawAllIfOpen();
+  SendMessage(ZnNAME("focusOut"));
+}
+
+uint16_t ZnButton::GetFocusBorderWidth() const {
+  if (HasState(kZnButtonStateDefaultLook)) return Znlookandfeel == kLookWindows95 ? 1 : 4;
+  if (Znlookandfeel == kLookMotif && HasState(kZnButtonStateFocused) &&
+      (HasFlag(kZnObjectFlagShowBorder) || !HasFlag(kZnButtonFlagAutoArm)) &&
+      (GetExtraFlags() & kZnObjectExtraNoFocusBorder) == 0 && menu_mode_ != kZnMenuModeTabbed)
+    return kZnControlFocusBorderWidth;
+  return 0;
+}
+
+void ZnButton::RegisterMnemonic() {
+  if (!IsOpen() || mnemonic_ == 0 || IsDisabled() || Znopenstacks == nullptr) return;
+  const bool has_menu = !ZnStringIsEmpty(menu_string_) || !ZnStringIsEmpty(ZnNameGetString(menu_name_));
+  if (!has_menu) return;
+  ZnStringRef text = CopyLabelText();
+  const uint32_t length = ZnStringGetLength(text);
+  if (mnemonic_ <= length) {
+    const uint32_t key = ZnKeyCodeLowercase(ZnStringGetCharAtIndex(text, mnemonic_ - 1u));
+    if (!Znopenstacks->AddMenuShortcut(this, key)) ZnExecDropPendingError();
+  }
+  ZnValueRelease(text);
+}
+
+void ZnButton::UnregisterMnemonic() {
+  if (Znopenstacks != nullptr) Znopenstacks->RemoveMenuShortcut(this);
+}
+
+// ---- The pointer ---------------------------------------------------------------------------------------
+
+bool ZnButton::MouseDown(uint32_t button) {
+  ZnStack* stack = ZnStack::From(GetStackObject());
+  const uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : kToolBrowse;
+  if (HasState(kZnButtonStatePressed)) {
+    if (HasFlag(kZnButtonFlagAutoArm)) SendMouseMessage("mouseDown", button);
+    return false;
+  }
+  SetStateBits(true, kZnButtonStatePressed);
+  hilite_before_press_ = HasState(kZnButtonStateHilited);
+  const bool menu_press = (!ZnStringIsEmpty(ZnNameGetString(menu_name_)) || IsMenuButton()) &&
+                          (menu_mouse_button_ == 0 || button == menu_mouse_button_) &&
+                          (tool == kToolBrowse || tool == kToolHelp);
+  if (menu_press) {
+    SendMouseMessage("mouseDown", button);
+    if (menu_mode_ == kZnMenuModeTabbed) return true;
+    // The menu is made ready; it opens once there is a window to show it.
+    FindMenu(true);
+    return true;
+  }
+  if (button != 1) {
+    SendMouseMessage("mouseDown", button);
+    return true;
+  }
+  if (tool != kToolBrowse) {
+    SetStateBits(false, kZnButtonStatePressed);
+    return tool == kToolHelp || ZnControl::MouseDown(button);
+  }
+  if (HasFlag(kZnButtonFlagAutoHilite) || family_ != 0) {
+    const uint32_t style = GetStyleCode();
+    const bool plain_press = Znlookandfeel == kLookMotif || HasFlag(kZnButtonFlagShowIcon) ||
+                             (style != kZnButtonStyleCheckBox && style != kZnButtonStyleRadio);
+    if (plain_press) {
+      if (style == kZnButtonStyleRadio && HasState(kZnButtonStateHilited)) {
+        ZnButtonPressHilite = 0;
+      } else {
+        SetStateBits(!HasState(kZnButtonStateHilited), kZnButtonStateHilited);
+        ZnButtonPressHilite = HasState(kZnButtonStateHilited) ? 1 : 0;
+        SetHilite(0, ZnButtonPressHilite);
+      }
+    } else {
+      ZnButtonPressHilite = 1;
+    }
+    RedrawAllIfOpen();
+  }
+  SendMouseMessage("mouseDown", 1);
+  return true;
+}
+
+bool ZnButton::MouseUpInBrowse(uint32_t button, uint32_t flag) {
+  const uint32_t style = GetStyleCode();
+  const bool check_or_radio = style == kZnButtonStyleCheckBox || style == kZnButtonStyleRadio;
+  const bool inside = IsPointerInside();
+  if (Znlookandfeel == kLookMotif || !HasFlag(kZnButtonFlagAutoHilite) || HasFlag(kZnButtonFlagShowIcon) ||
+      HasFlag(kZnButtonFlagAutoArm) || !check_or_radio) {
+    const bool hilited = HasState(kZnButtonStateHilited);
+    const bool armed = HasState(kZnButtonStateArmed);
+    if ((hilited && (HasFlag(kZnButtonFlagAutoHilite) || family_ != 0)) ||
+        (armed && HasFlag(kZnButtonFlagAutoArm))) {
+      const bool both = HasFlag(kZnButtonFlagAutoArm) && HasFlag(kZnButtonFlagAutoHilite);
+      if (style == kZnButtonStyleCheckBox && both && armed) {
+        SetStateBits(!hilited, kZnButtonStateHilited);
+      } else if (style == kZnButtonStyleRadio) {
+        if (both && armed) SetStateBits(true, kZnButtonStateHilited);
+      } else if (style != kZnButtonStyleCheckBox) {
+        SetStateBits(false, kZnButtonStateHilited);
+      }
+      SetStateBits(false, kZnButtonStateArmed);
+      RedrawAllIfOpen();
+    }
+  } else if (inside) {
+    if (style == kZnButtonStyleCheckBox) SetStateBits(!HasState(kZnButtonStateHilited), kZnButtonStateHilited);
+    else SetStateBits(true, kZnButtonStateHilited);
+    RedrawAllIfOpen();
+  }
+  SetHilite(0, HasState(kZnButtonStateHilited) ? kZnHiliteTrue : kZnHiliteFalse);
+  if (HasState(kZnButtonStateHilited)) {
+    if (style == kZnButtonStyleRadio) {
+      if (ZnGroup* group = ZnGroup::From(GetParent())) RadioBehavior(group, CurrentCardId(), this);
+    }
+    UnhiliteFamily();
+  }
+  if (flag == 0 && inside) {
+    SetStateBits(true, kZnButtonStateVisited);
+    SendMouseMessage("mouseUp", button);
+  } else {
+    SendMouseMessage("mouseRelease", button);
+  }
+  return true;
+}
+
+bool ZnButton::MouseUp(uint32_t button, uint32_t flag) {
+  if (!HasState(kZnButtonStatePressed)) {
+    if (HasFlag(kZnButtonFlagAutoHilite) && SetHilite(0, kZnHiliteFalse)) RedrawAllIfOpen();
+    return false;
+  }
+  ZnStack* stack = ZnStack::From(GetStackObject());
+  const uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : kToolBrowse;
+  bool handled = true;
+  if (button == 0) {
+    SetStateBits(false, kZnButtonStatePressed);
+    if (HasFlag(kZnButtonFlagAutoHilite)) SetStateBits(!HasState(kZnButtonStateHilited), kZnButtonStateHilited);
+    RedrawAllIfOpen();
+    return true;
+  }
+  const bool menu_press = (!ZnStringIsEmpty(ZnNameGetString(menu_name_)) || IsMenuButton()) &&
+                          (menu_mouse_button_ == 0 || button == menu_mouse_button_) &&
+                          (tool == kToolBrowse || tool == kToolHelp);
+  if (menu_press) {
+    // No menu was shown, so the release ends the press.
+    SetStateBits(false, kZnButtonStatePressed);
+    return true;
+  }
+  if (button == 1) {
+    if (tool == kToolBrowse) handled = MouseUpInBrowse(button, flag);
+    else if (tool == kToolHelp) SendHelpMessage();
+    else handled = ZnControl::MouseUp(button, flag);
+  } else {
+    if (flag == 0 && IsPointerInside()) {
+      SetStateBits(true, kZnButtonStateVisited);
+      SendMouseMessage("mouseUp", button);
+    } else {
+      SendMouseMessage("mouseRelease", button);
+    }
+  }
+  if (HasState(kZnButtonStateArmed) && !HasState(kZnButtonStateFocused)) SetStateBits(false, kZnButtonStateArmed);
+  if (!HasFlag(kZnButtonFlagAutoArm)) SetStateBits(false, kZnButtonStatePressed);
+  return handled;
+}
+
+bool ZnButton::MouseMove(int32_t x, int32_t y) {
+  ZnStack* stack = ZnStack::From(GetStackObject());
+  const uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : kToolBrowse;
+  if (!IsVisible(false)) return false;
+  if (IsDisabled() && tool == kToolBrowse) return false;
+  if (tool != kToolBrowse && tool != kToolHelp) return ZnControl::MouseMove(x, y);
+  const bool inside = ZnRectangleContainsPoint(GetRect(), static_cast<int16_t>(x), static_cast<int16_t>(y));
+  if (HasFlag(kZnButtonFlagAutoArm)) {
+    if (inside && !HasState(kZnButtonStateArmed)) {
+      SetStateBits(true, kZnButtonStateArmed | kZnButtonStatePressed);
+    } else if (!inside && HasState(kZnButtonStateArmed)) {
+      SetStateBits(false, kZnButtonStateArmed | kZnButtonStatePressed | kZnButtonStateFocused);
+      hovering_ = false;
+    }
+  }
+  if ((Znbuttonstate & 1) != 0 && HasState(kZnButtonStatePressed) && HasFlag(kZnButtonFlagAutoHilite) &&
+      menu_mode_ != kZnMenuModeTabbed) {
+    const uint32_t style = GetStyleCode();
+    const bool tracks_only = Znlookandfeel != kLookMotif && !HasFlag(kZnButtonFlagShowIcon) &&
+                             (style == kZnButtonStyleCheckBox || style == kZnButtonStyleRadio);
+    if (tracks_only) {
+      ZnButtonPressHilite = inside ? 1 : 0;
+    } else {
+      const bool wanted = inside ? ZnButtonPressHilite != 0 : ZnButtonPressHilite == 0;
+      if (!(style == kZnButtonStyleRadio && !wanted && ZnButtonPressHilite == 0)) {
+        SetStateBits(wanted, kZnButtonStateHilited);
+        SetHilite(0, wanted ? kZnHiliteTrue : kZnHiliteFalse);
+      }
+    }
+  }
+  return ZnControl::MouseMove(x, y);
+}
+
+void ZnButton::MouseRelease() {
+  if (HasFlag(kZnButtonFlagAutoArm)) {
+    SetStateBits(false, kZnButtonStateArmed);
+    hovering_ = false;
+  } else {
+    hovering_ = false;
+  }
+  if (HasState(kZnButtonStatePressed)) {
+    if (HasFlag(kZnButtonFlagAutoHilite)) {
+      // A press that left the button leaves its hilite as it was before
+      // the press: push buttons unhilited, check boxes and radio buttons
+      // as they were.
+      const uint32_t style = GetStyleCode();
+      const bool keep = (style == kZnButtonStyleCheckBox || style == kZnButtonStyleRadio) && hilite_before_press_;
+      SetStateBits(keep, kZnButtonStateHilited);
+      if (SetHilite(0, keep ? kZnHiliteTrue : kZnHiliteFalse)) RedrawAllIfOpen();
+    }
+    ZnButtonPressHilite = 0;
+  }
+  ZnControl::MouseRelease();
+}

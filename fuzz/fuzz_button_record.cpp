@@ -1,0 +1,75 @@
+// The reader of a button's record in stack files: the common record with
+// its extension block (the hover icon and the icon gravity), the button's
+// fields and its hilite records. The first input byte picks a file version;
+// the rest is the record after its tag byte. The reader stays inside the
+// data and leaves no error pending; what it reads it writes again, and what
+// it writes it reads back to the same bytes.
+#include <cstdint>
+#include <cstring>
+
+#include "engine/stream_handle.h"
+#include "foundation/foundation.h"
+#include "fuzz_support.h"
+#include "objects/button.h"
+#include "objects/byte_layer.h"
+#include "objects/objects_startup.h"
+#include "objects/stack_file.h"
+
+namespace {
+
+constexpr size_t kMaximumInput = 1 << 16;
+const uint32_t kVersions[] = {2000, 2300, 2400, 2700, 5500, 7000, 8000, 8100};
+
+ZnButton* Read(const void* bytes, uint32_t length, uint32_t version, bool with_tag) {
+  ZnIOHandle* handle = nullptr;
+  FuzzCheck(ZnSHandleCreateForData(bytes, length, &handle), "a read handle");
+  auto* button = new ZnButton;
+  uint8_t tag = kZnStackFileTagButton;
+  int32_t status = with_tag ? ZnIOReadUInt8(&tag, handle) : kZnIOStatusOk;
+  if (status == kZnIOStatusOk && tag == kZnStackFileTagButton) status = button->Load(handle, version);
+  else status = kZnIOStatusError;
+  FuzzCheck(ZnSHandleTell(handle) <= length, "the reader stays inside the data");
+  ZnSHandleClose(handle);
+  if (status == kZnIOStatusOk) return button;
+  delete button;
+  return nullptr;
+}
+
+bool Write(ZnButton* button, uint32_t version, void** r_bytes, uint32_t* r_length) {
+  ZnIOHandle* out = nullptr;
+  FuzzCheck(ZnSHandleCreateForMemory(&out), "a memory handle");
+  Znsaveoffset = {0, 0};
+  const bool written = button->Save(out, false, false, version) == kZnIOStatusOk;
+  FuzzCheck(ZnSHandleTakeBufferAndClose(out, r_bytes, r_length) == kZnIOStatusOk, "the bytes written");
+  return written;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzStartFoundation();
+  static const bool started = (ZnObjectsInitialize(), true);
+  (void)started;
+  if (size < 2 || size > kMaximumInput) return 0;
+  const uint32_t version = kVersions[data[0] % (sizeof kVersions / sizeof kVersions[0])];
+  ZnButton* button = Read(data + 1, static_cast<uint32_t>(size - 1), version, false);
+  FuzzCheckNoPendingError("a read leaves nothing pending");
+  if (button != nullptr && version >= kZnStackFileVersionLeast) {
+    void* first = nullptr;
+    uint32_t first_length = 0;
+    FuzzCheck(Write(button, version, &first, &first_length), "a button read can be written");
+    ZnButton* again = Read(first, first_length, version, true);
+    FuzzCheck(again != nullptr, "a button written can be read");
+    void* second = nullptr;
+    uint32_t second_length = 0;
+    FuzzCheck(Write(again, version, &second, &second_length), "a button read again can be written");
+    FuzzCheck(first_length == second_length && std::memcmp(first, second, first_length) == 0,
+              "a button comes back the same");
+    ZnMemoryDeallocate(first);
+    ZnMemoryDeallocate(second);
+    delete again;
+  }
+  delete button;
+  FuzzCheckNoPendingError("a write leaves nothing pending");
+  return 0;
+}
