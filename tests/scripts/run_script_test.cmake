@@ -60,12 +60,24 @@ set(ENV{TMPDIR} "${WORK}")
 # The current user's registry lives in the test's folder.
 set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
 
-execute_process(COMMAND "${RUNNER}" --folder "${WORK}" ${options} "${NAME}.kscript" ${handler_argument} ${arguments}
+# NETWORK_NAMESPACE: the script runs in a network namespace of its own,
+# with only its loopback interface, when one can be made here (it needs
+# the right to make one, as root has); otherwise in the machine's network.
+set(launcher "")
+if(NETWORK_NAMESPACE)
+  execute_process(COMMAND unshare -n true RESULT_VARIABLE unshare_status OUTPUT_QUIET ERROR_QUIET TIMEOUT 30)
+  if(unshare_status EQUAL 0)
+    set(launcher unshare -n -- sh -c "ip link set lo up && exec \"$0\" \"$@\"")
+  endif()
+endif()
+
+execute_process(COMMAND ${launcher} "${RUNNER}" --folder "${WORK}" ${options} "${NAME}.kscript" ${handler_argument} ${arguments}
                 WORKING_DIRECTORY "${DIR}"
                 INPUT_FILE "${input_file}"
                 OUTPUT_VARIABLE actual_out
                 ERROR_VARIABLE actual_err
-                RESULT_VARIABLE actual_status)
+                RESULT_VARIABLE actual_status
+                TIMEOUT 280)
 
 file(READ "${DIR}/${NAME}.out" expected_out)
 set(expected_err "")

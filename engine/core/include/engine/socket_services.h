@@ -64,6 +64,12 @@ class ZnSocketServices {
   virtual bool HostNameToAddress(ZnStringRef name, ZnObjectBase* requester, ZnNameRef message, ZnStringRef* r_list) = 0;
   virtual bool HostAddressToName(ZnStringRef address, ZnStringRef* r_name) = 0;
 
+  // Proxy auto-configuration: the script (empty drops the one kept) is
+  // kept when it runs, else dropped (false); the proxy its
+  // "__FindProxyForURL" gives for a URL and host, empty without a script.
+  virtual bool SetProxyScript(ZnStringRef script) = 0;
+  virtual bool ProxyForUrl(ZnStringRef url, ZnStringRef host, ZnStringRef* r_proxy) = 0;
+
   // The settings: the time-out interval (seconds), the address to bind
   // outgoing sockets to (empty: none), datagram broadcasts, the addresses
   // of the computer's interfaces (one per line), and the certificate

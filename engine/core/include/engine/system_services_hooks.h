@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class ZnSecurityServices;
 class ZnSocketServices;
 class ZnSystemInterface;
 
@@ -28,6 +29,8 @@ struct ZnEngineSystemServicesHooks {
   int32_t (*elevated_slave_main)(const char* command_line) = nullptr;
   // The sockets that the script runtime's network operations use.
   ZnSocketServices* (*socket_services)() = nullptr;
+  // The ciphers and RSA of the Security operations.
+  ZnSecurityServices* (*security_services)() = nullptr;
 };
 
 // Installs the table (the caller's, which must outlive its use); null

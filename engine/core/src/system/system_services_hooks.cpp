@@ -2,6 +2,7 @@
 // them.
 #include "engine/system_services_hooks.h"
 
+#include "engine/security_services.h"
 #include "engine/socket_services.h"
 #include "foundation/error.h"
 
@@ -45,4 +46,9 @@ int32_t ZnElevatedSlaveMain(const char* command_line) {
 ZnSocketServices* ZnSSockets() {
   auto sockets = Hook(&ZnEngineSystemServicesHooks::socket_services);
   return sockets == nullptr ? nullptr : sockets();
+}
+
+ZnSecurityServices* ZnSSecurity() {
+  auto security = Hook(&ZnEngineSystemServicesHooks::security_services);
+  return security == nullptr ? nullptr : security();
 }

@@ -41,3 +41,43 @@ void ZnNetworkSetDefaultNetworkInterface(ZnExecContext& context, ZnStringRef add
 void ZnNetworkGetNetworkInterfaces(ZnExecContext& context, ZnStringRef* r_list);
 void ZnSecurityGetSslCertificates(ZnExecContext& context, ZnStringRef* r_text);
 void ZnSecuritySetSslCertificates(ZnExecContext& context, ZnStringRef text);
+
+// Cryptography: "it" gets the output, the result a failure's text.
+void ZnSecurityEvalRandomBytes(ZnExecContext& context, uint32_t count, ZnDataRef* r_data);
+void ZnSecurityEvalCipherNames(ZnExecContext& context, ZnStringRef* r_list);
+void ZnSecurityExecBlockEncryptWithPassword(ZnExecContext& context, ZnStringRef source, ZnNameRef cipher,
+                                            ZnStringRef password, ZnStringRef salt, ZnStringRef iv, uint32_t key_bits);
+void ZnSecurityExecBlockDecryptWithPassword(ZnExecContext& context, ZnStringRef source, ZnNameRef cipher,
+                                            ZnStringRef password, ZnStringRef salt, ZnStringRef iv, uint32_t key_bits);
+void ZnSecurityExecBlockEncryptWithKey(ZnExecContext& context, ZnStringRef source, ZnNameRef cipher, ZnStringRef key,
+                                       ZnStringRef iv, uint32_t key_bits);
+void ZnSecurityExecBlockDecryptWithKey(ZnExecContext& context, ZnStringRef source, ZnNameRef cipher, ZnStringRef key,
+                                       ZnStringRef iv, uint32_t key_bits);
+void ZnSecurityExecRsaEncrypt(ZnExecContext& context, ZnStringRef source, bool public_key, ZnStringRef key,
+                              ZnStringRef passphrase);
+void ZnSecurityExecRsaDecrypt(ZnExecContext& context, ZnStringRef source, bool public_key, ZnStringRef key,
+                              ZnStringRef passphrase);
+
+// URLs: the local deletions, and the messages that hand every other URL to
+// the scripts; the proxy and header settings.
+void ZnNetworkEvalHostNameToAddress(ZnExecContext& context, ZnStringRef name, ZnNameRef message, ZnStringRef* r_list);
+void ZnNetworkExecLoadUrl(ZnExecContext& context, ZnStringRef url, ZnNameRef message);
+void ZnNetworkExecUnloadUrl(ZnExecContext& context, ZnStringRef url);
+void ZnNetworkExecPostToUrl(ZnExecContext& context, ZnValueRef data, ZnStringRef url);
+void ZnNetworkExecDeleteUrl(ZnExecContext& context, ZnStringRef url);
+// The value into (7), before (4) or after (1) the url's content, or its
+// range [start, end) when ranged.
+void ZnNetworkExecPutIntoUrl(ZnExecContext& context, ZnValueRef value, uint32_t preposition, ZnStringRef url,
+                             bool ranged, uint32_t start, uint32_t end);
+void ZnNetworkEvalUrlStatus(ZnExecContext& context, ZnStringRef url, ZnStringRef* r_status);
+void ZnNetworkEvalCachedUrls(ZnExecContext& context, ZnStringRef* r_list);
+void ZnNetworkEvalUrlResponse(ZnExecContext& context, ZnStringRef* r_response);
+void ZnNetworkGetFtpProxy(ZnExecContext& context, ZnStringRef* r_proxy);
+void ZnNetworkSetFtpProxy(ZnExecContext& context, ZnStringRef proxy);
+void ZnNetworkGetHttpProxy(ZnExecContext& context, ZnStringRef* r_proxy);
+void ZnNetworkSetHttpProxy(ZnExecContext& context, ZnStringRef proxy);
+void ZnNetworkGetHttpHeaders(ZnExecContext& context, ZnStringRef* r_headers);
+void ZnNetworkSetHttpHeaders(ZnExecContext& context, ZnStringRef headers);
+void ZnNetworkEvalHTTPProxyForURL(ZnExecContext& context, ZnStringRef url, ZnStringRef host, ZnStringRef* r_proxy);
+void ZnNetworkEvalHTTPProxyForURLWithPAC(ZnExecContext& context, ZnStringRef url, ZnStringRef host, ZnStringRef pac,
+                                         ZnStringRef* r_proxy);

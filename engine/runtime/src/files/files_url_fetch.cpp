@@ -2,6 +2,9 @@
 // every other URL offered to the scripts.
 #include <cstring>
 
+#include "engine/constant_names.h"
+#include "engine/engine_globals.h"
+#include "engine/object_handle.h"
 #include "engine/system_services.h"
 #include "engine/url_put.h"
 #include "files/files_common.h"
@@ -29,7 +32,7 @@ void UrlResult(ZnValueRef* r_value) {
 
 }  // namespace
 
-void ZnEngineFetchUrl(ZnExecContext&, ZnStringRef url, ZnValueRef* r_value) {
+void ZnEngineFetchUrl(ZnExecContext& context, ZnStringRef url, ZnValueRef* r_value) {
   ZnStringRef path = nullptr;
   ZnValueRef value = nullptr;
   const char* failure = nullptr;
@@ -41,8 +44,16 @@ void ZnEngineFetchUrl(ZnExecContext&, ZnStringRef url, ZnValueRef* r_value) {
     // There are no resource forks here.
     failure = "not supported";
   } else if (ZnUtilStringHasUrlScheme(url)) {
-    // The message path would offer "getURL" to the running object; without
-    // objects nothing handles it, and the value is the URL result.
+    // A library stack must see "getURL" even while messages are locked; its
+    // handler leaves the value in the URL result (this engine fetches
+    // nothing itself).
+    if (context.object != nullptr) {
+      bool locked = Znlockmessages;
+      Znlockmessages = false;
+      int32_t status = context.object->SendMessageWithValue(Zngeturlname, url);
+      Znlockmessages = locked;
+      if (status == kZnExecStatusError) context.status = kZnExecStatusError;
+    }
     UrlResult(&value);
   } else {
     ZnStringRef text = nullptr;

@@ -140,3 +140,17 @@ void ZnSecuritySetSslCertificates(ZnExecContext& context, ZnStringRef text) {
   ZnSocketServices* sockets = ZnSSockets();
   if (sockets != nullptr && !sockets->SetCertificates(text)) Fail(context);
 }
+
+void ZnNetworkEvalHTTPProxyForURLWithPAC(ZnExecContext& context, ZnStringRef url, ZnStringRef host, ZnStringRef pac,
+                                         ZnStringRef* r_proxy) {
+  // A script that does not run is dropped: the answer is then empty.
+  if (ZnSocketServices* sockets = ZnSSockets()) sockets->SetProxyScript(pac);
+  ZnExecDropPendingError();
+  ZnNetworkEvalHTTPProxyForURL(context, url, host, r_proxy);
+}
+
+void ZnNetworkEvalHTTPProxyForURL(ZnExecContext& context, ZnStringRef url, ZnStringRef host, ZnStringRef* r_proxy) {
+  Answer(context, r_proxy, [&](ZnSocketServices* sockets, ZnStringRef* r_string) {
+    return sockets->ProxyForUrl(url, host, r_string);
+  });
+}

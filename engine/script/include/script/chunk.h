@@ -8,8 +8,7 @@
 // variables, elements, "it", values and url contents (read through the
 // runtime library's URL fetch). Objects resolve through the object model
 // (chunk_resolve.cpp) and their properties are read and written through it;
-// the text of objects and url destinations wait for the fields and the url
-// services.
+// url destinations are written through the runtime library's URL put.
 #pragma once
 
 #include <cstdint>
@@ -283,6 +282,9 @@ class ZnChunk : public ZnExpression {
   bool MarkLevel(ZnExecContext& context, const ZnChunkPart& part, bool for_eval, bool pad, bool include,
                  bool finer, ZnTextMark& x_mark);
   bool ChunkFails(ZnExecContext& context, uint16_t code);
+  // Puts the value into the url's content (at the marked text when there
+  // are text parts) through the runtime library's URL put.
+  bool PutIntoUrl(ZnExecContext& context, uint32_t preposition, const ZnExecValue& value);
 
   ZnChunkPart* TextPart(uint32_t type) const { return text_parts_[type - kZnChunkTypeLine]; }
 

@@ -271,7 +271,12 @@ class ZnFuncExists : public ZnFunctionWithParameters<1> {
 };
 class ZnFuncFiles : public ZnFuncFolders {};
 class ZnFuncFontStyles : public ZnFunctionWithParameters<2> {};
-class ZnFuncHostNameToAddress : public ZnFunctionWithParameters<2> {};
+// "hostnametoaddress(host[, message])".
+class ZnFuncHostNameToAddress : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 class ZnFuncIntersect : public ZnFunctionWithParameters<3> {
  public:
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
@@ -385,7 +390,12 @@ class ZnFuncStatRound : public ZnFunctionWithParameters<2> {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 class ZnFuncTextHeightSum : public ZnFunctionWithParameters<1> {};
-class ZnFuncHttpProxyForUrl : public ZnFunctionWithParameters<3> {};
+// "httpproxyforurl(url, host[, proxy script])".
+class ZnFuncHttpProxyForUrl : public ZnFunctionWithParameters<3> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 // "uuid()", or the kind ("random", "md5", "sha1") with the namespace and
 // the name of the name-based kinds.
 class ZnFuncUuid : public ZnFunctionWithParameters<3> {

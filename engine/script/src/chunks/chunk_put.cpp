@@ -7,6 +7,7 @@
 #include "script/chunk.h"
 #include "script/exec_context_ops.h"
 #include "script/object_interface.h"
+#include "script/runtime_binding.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
 
@@ -33,6 +34,8 @@ bool ModeOf(uint32_t preposition, uint8_t* r_mode) {
       return false;
   }
 }
+
+ZnMethodLookup s_put_into_url;
 
 bool Refused(ZnExecContext& context) {
   ZnExecDropPendingError();
@@ -240,11 +243,48 @@ bool ZnChunk::PutTyped(ZnExecContext& context, uint32_t preposition, const ZnExe
     if (!MarkVariable(context, false, true, mark)) return false;
     return PutTypedIntoMarkedVariable(context, value, preposition, mark);
   }
-  // Urls are written by the url services, which are not there yet.
-  if (url_ != nullptr) return ChunkFails(context, kZnExecErrorChunkVariableSource);
+  if (url_ != nullptr) return PutIntoUrl(context, preposition, value);
   ZnObjectTextMark mark;
   if (!MarkObjectText(context, false, true, mark)) return false;
   return PutTypedIntoObject(context, value, preposition, unicode, mark);
+}
+
+bool ZnChunk::PutIntoUrl(ZnExecContext& context, uint32_t preposition, const ZnExecValue& value) {
+  using PutCode = void (*)(ZnExecContext&, ZnValueRef, uint32_t, ZnStringRef, bool, uint32_t, uint32_t);
+  if (url_->type != kZnChunkTypeUrl) return ChunkFails(context, kZnExecErrorChunkVariableSource);
+  PutCode put = ZnRuntimeOperation<PutCode>(context, s_put_into_url, "put", "Network.PutIntoUrl");
+  if (put == nullptr) return false;
+  ZnStringRef url = nullptr;
+  if (!ZnExecContextEvalExprAsString(context, url_->start, kZnExecErrorChunkVariableSource, &url)) return false;
+  // With text parts the range is marked in the url's current content.
+  bool ranged = !HasNoTextParts();
+  uint32_t start = 0;
+  uint32_t end = 0;
+  if (ranged) {
+    ZnValueRef text = nullptr;
+    ZnTextMark mark;
+    if (!FetchText(context, GetTextChunkType() == kZnChunkTypeByte && !HasTextParts(), &text)) {
+      ZnValueReleaseInline(url);
+      return ChunkFails(context, kZnExecErrorChunkMark);
+    }
+    mark.Reset(text);
+    if (!MarkText(context, true, false, mark)) {
+      ZnValueReleaseInline(url);
+      return ChunkFails(context, kZnExecErrorChunkMark);
+    }
+    start = mark.start;
+    end = mark.end;
+  }
+  ZnExecValue copy = ZnExecValueMakeNone();
+  ZnValueRef held = nullptr;
+  if (!ZnExecValueCopy(value, copy) || !ZnExecValueToValueRef(context, copy, &held)) {
+    ZnValueReleaseInline(url);
+    return Refused(context);
+  }
+  put(context, held, preposition, url, ranged, start, end);
+  ZnValueReleaseInline(held);
+  ZnValueReleaseInline(url);
+  return !context.IsFailedStatus();
 }
 
 bool ZnChunk::Put(ZnExecContext& context, uint32_t preposition, ZnValueRef value, bool unicode) {

@@ -18,6 +18,7 @@
 #include "engine/socket_services.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
+#include "sockets/proxy_script.h"
 #include "sockets/resolver.h"
 #include "sockets/socket_internal.h"
 #include "sockets/socket_names.h"
@@ -493,6 +494,27 @@ class Sockets final : public ZnSocketServices {
     return ZnWin32StringFromUtf8(list.c_str(), r_list);
   }
 
+  bool SetProxyScript(ZnStringRef script) override {
+    proxy_script_.clear();
+    has_proxy_script_ = false;
+    std::string text;
+    if (!Utf8Of(script, &text)) return false;
+    if (text.empty()) return true;
+    if (!ZnProxyScriptRuns(text, nullptr)) return false;
+    proxy_script_ = std::move(text);
+    has_proxy_script_ = true;
+    return true;
+  }
+
+  bool ProxyForUrl(ZnStringRef url, ZnStringRef host, ZnStringRef* r_proxy) override {
+    std::string url_text;
+    std::string host_text;
+    if (!has_proxy_script_ || !Utf8Of(url, &url_text) || !Utf8Of(host, &host_text)) {
+      return ZnStringCopy(kZnEmptyString, r_proxy);
+    }
+    return ZnWin32StringFromUtf8(ZnProxyScriptFind(proxy_script_, url_text, host_text).c_str(), r_proxy);
+  }
+
   bool GetHostName(ZnStringRef* r_name) override {
     char host[kHostNameLimit + 1] = {};
     if (gethostname(host, kHostNameLimit) != 0) host[0] = '\0';
@@ -621,6 +643,10 @@ class Sockets final : public ZnSocketServices {
     }
     return ZnWin32StringFromUtf8(known ? AddressText(address.sin_addr).c_str() : "", r_address);
   }
+
+  // The proxy auto-configuration script that ran, kept for the lookups.
+  std::string proxy_script_;
+  bool has_proxy_script_ = false;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "security/openssl_library.h"
 #include "sockets/socket_internal.h"
 
 namespace {
@@ -36,16 +37,6 @@ bool g_has_pending_error = false;
 void SetPending(const std::string& text) {
   g_pending_error = text;
   g_has_pending_error = true;
-}
-
-bool Initialize() {
-  static bool ready = false;
-  if (!ready) {
-    // The program's own OpenSSL reads no configuration file of the system
-    // (one written for another version could change what it does).
-    ready = OPENSSL_init_ssl(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
-  }
-  return ready;
 }
 
 std::string NameLine(X509_NAME* name) {
@@ -142,7 +133,7 @@ int CheckHost(SSL* session, const std::string& host) {
 // Starts or continues the client handshake: 1 complete, 0 waiting for the
 // peer, -1 failed.
 int Handshake(ZnSocketRecord& socket) {
-  if (!Initialize()) {
+  if (!ZnOpenSSLStart()) {
     SetPending("cannot load SSL library");
     return -1;
   }

@@ -182,7 +182,8 @@ void SetAlarm(double seconds) {
 }
 
 const ZnEngineSystemServicesHooks kHooks = {ZnWin32SystemCreate, ZnSocketsCount,           ZnWin32SocketsShutDown,
-                                           SetAlarm,            ZnWin32ElevatedSlaveMain, ZnWin32Sockets};
+                                           SetAlarm,            ZnWin32ElevatedSlaveMain, ZnWin32Sockets,
+                                           ZnWin32Security};
 
 }  // namespace
 

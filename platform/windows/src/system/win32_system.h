@@ -187,6 +187,9 @@ std::u16string ZnLocaleConvertTimePicture(const std::u16string& picture);
 
 // The sockets of this platform, and their end at engine shutdown (every
 // socket closed, the resolver's workers stopped).
+class ZnSecurityServices;
 class ZnSocketServices;
 ZnSocketServices* ZnWin32Sockets();
+// The ciphers and RSA over the program's OpenSSL.
+ZnSecurityServices* ZnWin32Security();
 void ZnWin32SocketsShutDown();
