@@ -4,6 +4,7 @@
 // surrogate, and writing it, reading that back and writing again gives the
 // same HTML.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "fuzz_text_formats_support.h"
@@ -24,8 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZnParagraph* ring = nullptr;
   const uint8_t mode = data[0] % 3;
   if (mode == 2) {
+    // The units are copied out of the input, which need not be aligned.
+    std::u16string units((size - 1) / 2, u'\0');
+    std::memcpy(units.data(), data + 1, units.size() * sizeof(char16_t));
     ZnStringRef text = nullptr;
-    FuzzCheck(ZnStringCreateWithChars(reinterpret_cast<const ZnChar*>(data + 1), static_cast<uint32_t>((size - 1) / 2),
+    FuzzCheck(ZnStringCreateWithChars(reinterpret_cast<const ZnChar*>(units.data()), static_cast<uint32_t>(units.size()),
                                       &text),
               "the text is made");
     ring = ZnHtmlImport(&field, text);

@@ -319,6 +319,10 @@ bool Reader::ParseReference(size_t at, size_t limit, uint32_t* r_codepoint, size
 std::u16string Reader::DecodeValue(size_t from, size_t to) const {
   std::u16string value;
   auto add = [&](uint32_t c) {
+    // As in text: NUL is the replacement character and the C1 range reads
+    // through Windows-1252, so that values survive being written again.
+    if (c == 0) c = 0xFFFD;
+    if (c >= 0x80 && c <= 0x9F) c = ZnUnicodeNativeToUnit(static_cast<ZnNativeChar>(c));
     if (c >= 0x10000) {
       ZnChar pair[2];
       ZnUnicodeCodepointToSurrogates(c, pair);
@@ -419,6 +423,12 @@ void Reader::Flush() {
 
 void Reader::AppendCodepoint(uint32_t codepoint) {
   if (depth_ > 0 && !item_open_) return;
+  // A NUL reads as the replacement character, as a reference to 0 does, so
+  // that the text survives being written and read again.
+  if (codepoint == 0) codepoint = 0xFFFD;
+  // C1 controls read through Windows-1252 like the references to them, so
+  // that what the writer escapes reads back the same.
+  if (codepoint >= 0x80 && codepoint <= 0x9F) codepoint = ZnUnicodeNativeToUnit(static_cast<ZnNativeChar>(codepoint));
   const ZnRunStyle& current = Current();
   if (!run_.empty() && (!(run_style_ == current) || !run_style_.image_source.empty() || !current.image_source.empty()))
     Flush();

@@ -63,6 +63,8 @@ struct Writer {
   bool effective = false;
   uint32_t depth = 0;
   uint32_t styles[kMaxListDepth + 1] = {};
+  // An "li" is open (closed before a deeper level opens).
+  bool item_open = false;
   SlotState slots[kSlotCount];
   uint32_t stack[kSlotCount] = {};
   uint32_t stack_count = 0;
@@ -158,7 +160,10 @@ void CloseLevel(Writer& w) {
 }
 
 void CloseLists(Writer& w, uint32_t style, uint32_t depth) {
-  if (w.depth > 0 && (depth != w.depth || style != kZnListStyleSkip)) w.out += "</li>\n";
+  if (w.depth > 0 && w.item_open && (depth != w.depth || style != kZnListStyleSkip)) {
+    w.out += "</li>\n";
+    w.item_open = false;
+  }
   while (w.depth > depth) CloseLevel(w);
 }
 
@@ -222,6 +227,7 @@ void BeginParagraph(Writer& w, const ZnFieldExportEvent& event) {
   CloseLists(w, style, depth);
   if (depth > 0) {
     if (depth == w.depth && style != kZnListStyleSkip && style != w.styles[w.depth]) CloseLevel(w);
+    const bool opening = w.depth < depth;
     while (w.depth < depth) {
       w.depth += 1;
       // A continuation paragraph deeper than the lists opens them as discs.
@@ -233,7 +239,10 @@ void BeginParagraph(Writer& w, const ZnFieldExportEvent& event) {
       w.out += kListTypeNames[level_style];
       w.out += "\">\n";
     }
-    if (style != kZnListStyleSkip) {
+    // A continuation without an open item (deeper than the open lists, or
+    // after a deeper level closed) starts one, so that its text reads back.
+    if (style != kZnListStyleSkip || opening || !w.item_open) {
+      w.item_open = true;
       if (value != 0) {
         w.out += "<li value=\"";
         AppendNumber(w.out, value);

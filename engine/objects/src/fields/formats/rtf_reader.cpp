@@ -242,6 +242,19 @@ struct OverrideEntry {
   int32_t list_id = 0;
 };
 
+// "\u" gives single UTF-16 units: a surrogate without its partner becomes
+// the replacement character.
+void ReplaceLoneSurrogates(std::u16string& units) {
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      i += 1;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      units[i] = u'\uFFFD';
+    }
+  }
+}
+
 int16_t Clamp16(int64_t value) { return static_cast<int16_t>(value < -32768 ? -32768 : value > 32767 ? 32767 : value); }
 uint8_t Clamp8(int64_t value) { return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value); }
 
@@ -555,6 +568,7 @@ void Reader::FlushText(bool force) {
   const ZnRunStyle now = StyleOfGroup();
   if (!force && now == pending_style_) return;
   if (paragraph_pending_) ReportParagraph();
+  ReplaceLoneSurrogates(pending_units_);
   if (ring_ != nullptr && !ZnFieldAppendStyledRun(ring_->PrevParagraph(), pending_style_, pending_units_))
     failed_ = true;
   pending_units_.clear();

@@ -119,7 +119,7 @@ struct Writer {
   uint32_t paragraph = 0;
   std::vector<CharState> states;
   ZnTextRunAttrs field_values = {};
-  bool have_field_values = false;
+  bool paragraph_has_text = false;
 };
 
 uint32_t SignatureLevels(uint32_t signature) { return signature & 0xF; }
@@ -330,6 +330,7 @@ void WriteParagraphBegin(Writer& w, const ZnFieldExportEvent& event) {
   } else {
     out += "\\par ";
   }
+  w.paragraph_has_text = false;
   const ZnTextParagraphAttrs& p = event.paragraph_style;
   out += "\\pard ";
   if ((p.present_b & 0x01) != 0) AppendFormat(out, "\\cbpat%d ", ColorIndex(w, p.background_color) + 1);
@@ -385,6 +386,7 @@ void WriteParagraphBegin(Writer& w, const ZnFieldExportEvent& event) {
 }
 
 void WriteRun(Writer& w, const ZnFieldExportEvent& event) {
+  if (event.run_length > 0) w.paragraph_has_text = true;
   CharState state = StateOf(w, event.character_style);
   std::string& out = w.out;
   if (state.link != w.states.back().link || state.metadata != w.states.back().metadata ||
@@ -464,6 +466,9 @@ bool ZnRtfExport(ZnField* field, ZnParagraph* ring, int32_t start, int32_t end, 
   if (!field->ExportText(kCollect | kZnExportNumbering, ring, start, end, WriteEvent, &writer)) return false;
   CloseGroups(writer);
   if (writer.paragraph == 0) writer.out += "{\\rtf1\\ansi ";
+  // A reader reports a paragraph without text only when a break follows it,
+  // so an empty last paragraph gets one.
+  if (writer.paragraph > 0 && !writer.paragraph_has_text) writer.out += "\\par ";
   writer.out += "\n}";
   return ZnStringCreateWithNativeChars(writer.out.data(), static_cast<uint32_t>(writer.out.size()), r_string);
 }
