@@ -10,7 +10,9 @@
 #include "fuzz_support.h"
 #include "objects/button.h"
 #include "objects/button_menu.h"
+#include "objects/card.h"
 #include "objects/objects_startup.h"
+#include "objects/stack.h"
 
 namespace {
 

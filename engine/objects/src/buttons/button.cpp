@@ -353,7 +353,9 @@ bool ZnButton::SetHilite(uint32_t card_id, uint32_t value) {
 bool ZnButton::GetHilite(uint32_t card_id) {
   if (HasFlag(kZnButtonFlagSharedHilite)) card_id = 0;
   else if (card_id == 0) card_id = CurrentCardId();
-  ZnPerCardData* record = FindCardRecord(card_id, true);
+  // A card without a record reads false; no record is made for it, so that
+  // reading (and opening) leaves what a file holds as it was.
+  ZnPerCardData* record = FindCardRecord(card_id, false);
   if (record == nullptr) return false;
   record->MoveToFront(card_data_);
   return record->GetHilite();
@@ -513,9 +515,15 @@ void ZnButton::ClearCardData() {
 
 void ZnButton::KeepCurrentCardData(uint32_t card_id) {
   if (card_data_ == nullptr) return;
-  ZnPerCardData* first = card_data_;
-  first->RemoveFrom(card_data_);
+  const bool shared = HasFlag(kZnButtonFlagSharedHilite);
+  const uint32_t current = CurrentCardId();
+  // The current card's record (the shared one under sharedHilite); a card
+  // that has none keeps none.
+  ZnPerCardData* kept = FindCardRecord(shared ? 0 : current, false);
+  if (kept == nullptr && shared) kept = card_data_;
+  if (kept != nullptr) kept->RemoveFrom(card_data_);
   DeleteCardData();
-  if (!HasFlag(kZnButtonFlagSharedHilite)) first->SetId(card_id != 0 ? card_id : CurrentCardId());
-  first->AppendTo(card_data_);
+  if (kept == nullptr) return;
+  kept->SetId(shared ? 0 : (card_id != 0 ? card_id : current));
+  kept->AppendTo(card_data_);
 }

@@ -304,8 +304,8 @@ TEST_F(DispatchTest, KeysGoToTheWindowsStackAndMenuShortcutsTakeWhatItLeaves) {
   stack->SetMode(kZnWindowModeTopLevel);
   stack->Open();
   ASSERT_TRUE(Znopenstacks->Add(stack));
-  fixture::Control* button = path().AddControl(stack->GetCurrentCard(), 1050,
-                                               Logged("on mouseUp\n  put \"shortcut \" after gLog\nend mouseUp\n"));
+  ZnButton* button = path().AddButton(stack->GetCurrentCard(), 1050, "shortcut",
+                                     Logged("on mouseUp\n  put \"shortcut \" after gLog\nend mouseUp\n"));
   ASSERT_TRUE(Znopenstacks->AddMenuShortcut(button, 'm'));
   Held a(MakeString("a"));
   Held m(MakeString("m"));

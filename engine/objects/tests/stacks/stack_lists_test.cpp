@@ -161,8 +161,10 @@ TEST_F(StackListsTest, StacksWaitingForDeletionAndClosingEverything) {
 TEST_F(StackListsTest, AcceleratorsAndMenuShortcuts) {
   ZnStack* stack = Opened("keys", kZnWindowModeTopLevel);
   ASSERT_TRUE(Znopenstacks->Add(stack));
-  fixture::Control* shifted = path().AddControl(stack->GetCurrentCard(), 1010, Logged("on mouseUp\n  put \"A \" after gLog\nend mouseUp\n"));
-  fixture::Control* question = path().AddControl(stack->GetCurrentCard(), 1011, Logged("on mouseUp\n  put \"? \" after gLog\nend mouseUp\n"));
+  ZnButton* shifted = path().AddButton(stack->GetCurrentCard(), 1010, "shifted",
+                                      Logged("on mouseUp\n  put \"A \" after gLog\nend mouseUp\n"));
+  ZnButton* question = path().AddButton(stack->GetCurrentCard(), 1011, "question",
+                                       Logged("on mouseUp\n  put \"? \" after gLog\nend mouseUp\n"));
   ASSERT_TRUE(Znopenstacks->AddAccelerator(shifted, stack, 'a', kZnModifierShift | kZnModifierCommand));
   ASSERT_TRUE(Znopenstacks->SetAccelerator(question, '?', kZnModifierCommand));
   // The shift state counts for letters, not for "?" (it is part of the
