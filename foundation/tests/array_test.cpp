@@ -251,6 +251,44 @@ TEST(ArrayIndex, TextAndHashAreTheDecimalNames) {
   }
 }
 
+// A table large enough to look ahead while it is visited by index answers
+// the same in every order of visit, beside a second such table visited in
+// turn, and keeps the order of the same keys stored by name.
+TEST(ArrayIndex, LargeTablesAnswerInEveryOrderOfVisit) {
+  constexpr int32_t kCount = 50000;
+  std::vector<Held> values;
+  for (int32_t i = 0; i <= kCount; ++i) values.emplace_back(MakeString("v" + std::to_string(i)));
+  Held by_index(MakeMutable()), by_name(MakeMutable()), other(MakeMutable());
+  for (int32_t i = 1; i <= kCount; ++i) {
+    ASSERT_TRUE(ZnArrayStoreValueAtIndex(by_index.get(), i, values[i].get()));
+    Held name(MakeName(std::to_string(i)));
+    ASSERT_TRUE(ZnArrayStoreValue(by_name.get(), false, name.get(), values[i].get()));
+    if (i % 2 == 0) ASSERT_TRUE(ZnArrayStoreValueAtIndex(other.get(), i / 2, values[i].get()));
+  }
+  ZnValueRef found = nullptr;
+  for (int32_t i = 1; i <= kCount; ++i) {
+    ASSERT_TRUE(ZnArrayFetchValueAtIndex(by_index.get(), i, &found));
+    ASSERT_EQ(found, values[i].get()) << i;
+    ASSERT_EQ(ZnArrayFetchValueAtIndex(other.get(), i, &found), i <= kCount / 2) << i;
+    if (i <= kCount / 2) ASSERT_EQ(found, values[2 * i].get()) << i;
+  }
+  for (int32_t i = kCount; i >= 1; i -= 3) {
+    ASSERT_TRUE(ZnArrayFetchValueAtIndex(by_index.get(), i, &found));
+    ASSERT_EQ(found, values[i].get()) << i;
+  }
+  EXPECT_FALSE(ZnArrayFetchValueAtIndex(by_index.get(), kCount + 1, &found));
+  EXPECT_FALSE(ZnArrayFetchValueAtIndex(by_index.get(), 0, &found));
+  uint32_t index_position = 0, name_position = 0;
+  ZnNameRef index_key, name_key;
+  ZnValueRef index_value, name_value;
+  while (ZnArrayIterate(by_index.get(), &index_position, &index_key, &index_value)) {
+    ASSERT_TRUE(ZnArrayIterate(by_name.get(), &name_position, &name_key, &name_value));
+    ASSERT_EQ(index_position, name_position);
+    ASSERT_EQ(index_value, name_value);
+  }
+  EXPECT_FALSE(ZnArrayIterate(by_name.get(), &name_position, &name_key, &name_value));
+}
+
 TEST(ArrayIndex, TextsThatAreIndexes) {
   struct Case {
     const char* text;

@@ -151,6 +151,46 @@ TEST_F(HandlerCallTest, CallingAFunctionClearsAPendingExitToTop) {
   EXPECT_EQ(Log(), "ran");
 }
 
+// A call site keeps the handler it found between calls; a script set in
+// between (as "set the script" sets it), or emptied, is the one its next
+// call reaches.
+TEST_F(HandlerCallTest, ACallSiteReachesTheScriptSetSinceItsLastCall) {
+  fixture::SetScript(path().card, Logged("function f\n  put \"card\" after gLog\n  return 1\nend f\n"));
+  struct Row {
+    const char* button_script;
+    const char* log;
+  };
+  const Row rows[] = {
+      {"function f\n  put \"one\" after gLog\n  return 1\nend f\n", "one"},
+      {"function f\n  put \"two\" after gLog\n  return 1\nend f\n", "two"},
+      {"", "card"},
+      {"private function f\n  put \"private\" after gLog\n  return 1\nend f\n", "private"},
+      {"function g\n  return 1\nend g\n", "card"},
+      {"function f\n  put \"three\" after gLog\n  return 1\nend f\n", "three"},
+  };
+  ZnHandlerCallCache cache;
+  Held name(MakeName("f"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.button_script);
+    std::string script = row.button_script[0] == '\0' ? "" : Logged(row.button_script);
+    ZnStringRef text = nullptr;
+    ASSERT_TRUE(ZnStringCreateWithBytes(reinterpret_cast<const uint8_t*>(script.data()),
+                                        static_cast<uint32_t>(script.size()), kZnStringEncodingUTF8, false, &text));
+    ZnExecContext setting(path().button, nullptr, nullptr);
+    path().button->SetScript(setting, text);
+    ZnValueRelease(text);
+    ASSERT_EQ(setting.status, kZnExecStatusNormal);
+    for (int call = 0; call < 2; ++call) {
+      ClearLog();
+      ZnExecContext context(path().button, nullptr, nullptr);
+      ZnExecCallHandler(context, false, nullptr, nullptr, static_cast<ZnNameRef>(name.get()), 1, 1, false, true,
+                        &cache);
+      EXPECT_EQ(context.status, kZnExecStatusNormal);
+      EXPECT_EQ(Log(), row.log);
+    }
+  }
+}
+
 TEST_F(HandlerCallTest, RecursionPastTheLimitIsError2) {
   fixture::SetScript(path().button, "on mouseUp\n  dive\nend mouseUp\non dive\n  dive\nend dive\n");
   EXPECT_EQ(Click(), kZnExecStatusError);

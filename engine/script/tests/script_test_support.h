@@ -88,7 +88,8 @@ inline const ZnExtensionHandlerCallbacks kProbe = {HandlesProbe, CallProbe};
 // own script.
 class RunningScriptPath : public ZnHandlerCallPath {
  public:
-  ZnHandler* FindRunningScriptHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name) override {
+  ZnHandler* FindRunningScriptHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name,
+                                      ZnHandlerCallCache*) override {
     ZnHandler* handler = nullptr;
     if (context.handler_list == nullptr || context.handler_list->FindHandler(kind, name, &handler) != 1)
       return nullptr;
@@ -103,8 +104,9 @@ class RunningScriptPath : public ZnHandlerCallPath {
     return handler->Execute(callee, parameters);
   }
   int32_t SendToFrontScripts(uint8_t, ZnNameRef, ZnParameter*) override { return kZnExecStatusNotHandled; }
-  int32_t HandleMessage(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnParameter* parameters) override {
-    ZnHandler* handler = FindRunningScriptHandler(context, kind, name);
+  int32_t HandleMessage(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnParameter* parameters,
+                        const ZnHandlerCallCache*) override {
+    ZnHandler* handler = FindRunningScriptHandler(context, kind, name, nullptr);
     if (handler == nullptr || handler->IsPrivate()) return kZnExecStatusNotHandled;
     return RunHandler(context, handler, parameters);
   }

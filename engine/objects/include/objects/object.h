@@ -255,6 +255,21 @@ class ZnObject : public ZnObjectBase {
   // passing-from object is given, along the parents (message_path.cpp).
   // Kind 1 message or command, 2 function, 3 getprop, 4 setprop.
   virtual int32_t HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from);
+  // The handler of that kind and name that a call site found in the
+  // object's own script, handed to the object's next handling so that it
+  // is not looked for again; it counts only while no handler list has
+  // changed since (Znhandlerlistgeneration).
+  struct KnownHandler {
+    ZnObject* object;
+    ZnNameRef name;
+    ZnHandler* handler;
+    uint64_t generation;
+    uint8_t kind;
+  };
+  static inline KnownHandler known_handler_;
+  static void KnowHandler(ZnObject* object, uint8_t kind, ZnNameRef name, ZnHandler* handler, uint64_t generation) {
+    known_handler_ = {object, name, handler, generation, kind};
+  }
   // Slot 41.
   virtual void CloseMenu(bool chosen, bool release);
   // Slot 42.

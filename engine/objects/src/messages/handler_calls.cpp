@@ -9,6 +9,7 @@
 #include "objects/object.h"
 #include "script/error_list.h"
 #include "script/handler.h"
+#include "script/handler_call_path.h"
 #include "script/handler_list.h"
 #include "script/statement_list.h"
 
@@ -26,12 +27,23 @@ ZnObject* ScriptHolder(const ZnExecContext& context) {
 
 }  // namespace
 
-ZnHandler* ZnObjectHandlerCallPath::FindRunningScriptHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name) {
+ZnHandler* ZnObjectHandlerCallPath::FindRunningScriptHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name,
+                                                             ZnHandlerCallCache* cache) {
   ZnObject* holder = ScriptHolder(context);
-  if (holder != nullptr) return holder->FindHandler(kind, name);
-  // A script run without an object has only itself.
+  const void* key = holder != nullptr ? static_cast<const void*>(holder) : context.handler_list;
+  if (cache != nullptr && cache->Holds(key)) return cache->own;
   ZnHandler* handler = nullptr;
-  if (context.handler_list == nullptr || context.handler_list->FindHandler(kind, name, &handler) != 1) return nullptr;
+  if (holder != nullptr) {
+    handler = holder->FindHandler(kind, name);
+  } else if (context.handler_list == nullptr || context.handler_list->FindHandler(kind, name, &handler) != 1) {
+    // A script run without an object has only itself.
+    handler = nullptr;
+  }
+  if (cache != nullptr && handler != nullptr) {
+    cache->generation = Znhandlerlistgeneration;
+    cache->holder = key;
+    cache->own = handler;
+  }
   return handler;
 }
 
@@ -54,11 +66,17 @@ int32_t ZnObjectHandlerCallPath::SendToFrontScripts(uint8_t kind, ZnNameRef name
 }
 
 int32_t ZnObjectHandlerCallPath::HandleMessage(ZnExecContext& context, uint8_t kind, ZnNameRef name,
-                                               ZnParameter* parameters) {
+                                               ZnParameter* parameters, const ZnHandlerCallCache* cache) {
   ZnObject* object = ZnObject::From(context.object);
   if (object == nullptr) return kZnExecStatusNotHandled;
   bool saved = Zndynamicpath;
   Zndynamicpath = Zndynamiccard.Get() != nullptr;
+  // The handler the call site found in the object's own script is the one
+  // the object's script answers with, unless it is private. What the object
+  // is told stands only while no handler list changes, so it need not be
+  // taken back.
+  if (cache != nullptr && cache->Holds(object) && !cache->own->IsPrivate())
+    ZnObject::KnowHandler(object, kind, name, cache->own, cache->generation);
   int32_t status = object->HandleMessage(kind, name, parameters, object);
   Zndynamicpath = saved;
   return status;

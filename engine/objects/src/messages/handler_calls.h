@@ -6,8 +6,10 @@
 
 class ZnObjectHandlerCallPath : public ZnHandlerCallPath {
  public:
-  ZnHandler* FindRunningScriptHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name) override;
+  ZnHandler* FindRunningScriptHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name,
+                                      ZnHandlerCallCache* cache) override;
   int32_t RunHandler(ZnExecContext& context, ZnHandler* handler, ZnParameter* parameters) override;
   int32_t SendToFrontScripts(uint8_t kind, ZnNameRef name, ZnParameter* parameters) override;
-  int32_t HandleMessage(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnParameter* parameters) override;
+  int32_t HandleMessage(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnParameter* parameters,
+                        const ZnHandlerCallCache* cache) override;
 };

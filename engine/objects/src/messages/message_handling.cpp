@@ -11,6 +11,7 @@
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
+#include "script/handler_call_path.h"
 #include "script/handler_list.h"
 #include "script/statement_list.h"
 
@@ -66,7 +67,10 @@ int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* para
     if (around == kZnExecStatusError || around == kZnExecStatusExitToTop) return around;
   }
   int32_t status = kZnExecStatusNotHandled;
-  ZnHandler* handler = MessageHandler(handlers_, kind, name);
+  const KnownHandler& hint = known_handler_;
+  bool known = hint.object == this && hint.kind == kind && hint.name == name &&
+               hint.generation == Znhandlerlistgeneration;
+  ZnHandler* handler = known ? hint.handler : MessageHandler(handlers_, kind, name);
   if (handler != nullptr) {
     // This object is guarded already.
     status = RunHandlerOnGuarded(this, handler, parameters, nullptr);

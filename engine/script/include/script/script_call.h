@@ -8,6 +8,7 @@
 
 #include "foundation/api.h"
 #include "script/expression.h"
+#include "script/handler_call_path.h"
 #include "script/statement.h"
 
 class ZnHandler;
@@ -36,9 +37,11 @@ enum : uint8_t {
 // left in the context's status. A private handler of the running script
 // comes first (unless skipped); otherwise the call travels the message path
 // (handler_call_path.h). A command that nobody handles fails with 573; a
-// function leaves status 10 (its caller raises 219).
+// function leaves status 10 (its caller raises 219). The call site's cache
+// (when given) keeps the handler found between calls.
 void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* handler, ZnParameter* parameters,
-                       ZnNameRef name, uint16_t line, uint16_t column, bool allow_hooks, bool is_function);
+                       ZnNameRef name, uint16_t line, uint16_t column, bool allow_hooks, bool is_function,
+                       ZnHandlerCallCache* cache = nullptr);
 
 class ZnScriptCommandCall : public ZnStatement {
  public:
@@ -51,8 +54,8 @@ class ZnScriptCommandCall : public ZnStatement {
 
  private:
   ZnNameRef name_;
-  ZnHandler* handler_ = nullptr;
   ZnParameter* parameters_ = nullptr;
+  ZnHandlerCallCache cache_;
   uint8_t flags_ = 0;
 };
 
@@ -65,8 +68,8 @@ class ZnScriptFunctionCall : public ZnExpression {
 
  private:
   ZnNameRef name_;
-  ZnHandler* handler_ = nullptr;
   ZnObjectBase* object_ = nullptr;
   ZnParameter* parameters_ = nullptr;
+  ZnHandlerCallCache cache_;
   uint8_t flags_ = 0;
 };

@@ -10,12 +10,14 @@
 #include "foundation/foundation.h"
 #include "script/error_list.h"
 #include "script/handler.h"
+#include "script/handler_call_path.h"
 #include "script/statement.h"
 #include "script/statement_factory.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
 
 bool Znpreservevariables = false;
+uint64_t Znhandlerlistgeneration = 1;
 
 namespace {
 
@@ -50,6 +52,7 @@ bool ReadPrivateKind(ZnScriptCursor& cursor, uint8_t* r_kind) {
 ZnHandlerList::~ZnHandlerList() { Clear(); }
 
 void ZnHandlerList::Clear() {
+  ZnHandlerListsChanged();
   for (Table& table : tables_) {
     for (uint32_t i = 0; i < table.count; ++i) delete table.handlers[i];
     delete[] table.handlers;
@@ -71,6 +74,7 @@ void ZnHandlerList::Clear() {
 }
 
 bool ZnHandlerList::AppendHandler(ZnHandler* handler) {
+  ZnHandlerListsChanged();
   Table& table = tables_[handler->Kind() - 1];
   if (table.count == table.capacity) {
     uint32_t capacity = table.capacity == 0 ? 8 : table.capacity * 2;
@@ -89,6 +93,7 @@ bool ZnHandlerList::AppendHandler(ZnHandler* handler) {
 }
 
 void ZnHandlerList::SortTables() {
+  ZnHandlerListsChanged();
   for (Table& table : tables_) {
     std::stable_sort(table.handlers, table.handlers + table.count, [](ZnHandler* left, ZnHandler* right) {
       return SearchKey(left->Name()) < SearchKey(right->Name());

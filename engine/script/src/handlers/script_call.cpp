@@ -48,7 +48,8 @@ bool IsNotHandled(int32_t status) {
 
 // The call offered along the message path: the front scripts, then the
 // context's object and everything after it.
-int32_t SendAlongThePath(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnParameter* parameters) {
+int32_t SendAlongThePath(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnParameter* parameters,
+                         const ZnHandlerCallCache* cache) {
   if (g_path == nullptr) return kZnExecStatusNotHandled;
   int32_t status = g_path->SendToFrontScripts(kind, name, parameters);
   if (status != kZnExecStatusPass && status != kZnExecStatusNotHandled) return status;
@@ -56,7 +57,7 @@ int32_t SendAlongThePath(ZnExecContext& context, uint8_t kind, ZnNameRef name, Z
   // handled (the caller raises 219): taking the pass as success would give
   // the caller whatever the result happened to hold. A command fails either
   // way.
-  return g_path->HandleMessage(context, kind, name, parameters);
+  return g_path->HandleMessage(context, kind, name, parameters, cache);
 }
 
 }  // namespace
@@ -94,7 +95,8 @@ void ZnScriptSetHandlerCallPath(ZnHandlerCallPath* path) { g_path = path; }
 ZnHandlerCallPath* ZnScriptGetHandlerCallPath() { return g_path; }
 
 void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* handler, ZnParameter* parameters,
-                       ZnNameRef name, uint16_t line, uint16_t column, bool allow_hooks, bool is_function) {
+                       ZnNameRef name, uint16_t line, uint16_t column, bool allow_hooks, bool is_function,
+                       ZnHandlerCallCache* cache) {
   if (ZnExecAbortKeyPressed()) {
     ThrowAt(context, line, column, kZnExecErrorInterrupted, nullptr);
     return;
@@ -102,7 +104,7 @@ void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* han
   uint8_t kind = is_function ? kZnHandlerKindFunction : kZnHandlerKindMessage;
   // A private handler of the running script comes before the message path.
   if (!skip_private && g_path != nullptr) {
-    ZnHandler* own = g_path->FindRunningScriptHandler(context, kind, name);
+    ZnHandler* own = g_path->FindRunningScriptHandler(context, kind, name, cache);
     if (own != nullptr && own->IsPrivate()) handler = own;
   }
   if (is_function) Znexittotop = false;
@@ -130,7 +132,9 @@ void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* han
       result = kZnExecStatusNormal;
     }
   } else {
-    result = SendAlongThePath(context, kind, name, parameters);
+    // Binding the parameters may have changed scripts: the cache is asked
+    // whether it still holds.
+    result = SendAlongThePath(context, kind, name, parameters, skip_private ? nullptr : cache);
     if (allow_hooks && IsNotHandled(result)) {
       int32_t hook_status = kZnExecStatusNotHandled;
       result = ZnEngineCallExtensionHandler(name, parameters, &hook_status) ? hook_status : kZnExecStatusNotHandled;
@@ -172,8 +176,8 @@ ZnParseStatus ZnScriptCommandCall::Parse(ZnScriptCursor& cursor) {
 }
 
 void ZnScriptCommandCall::Exec(ZnExecContext& context) {
-  ZnExecCallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, handler_, parameters_, name_, line, column,
-                    (flags_ & kZnCallFlagAllowHooks) != 0, false);
+  ZnExecCallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, parameters_, name_, line, column,
+                    (flags_ & kZnCallFlagAllowHooks) != 0, false, &cache_);
   ZnExecContextTakeCommandResult(context);
 }
 
@@ -198,8 +202,8 @@ ZnParseStatus ZnScriptFunctionCall::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnScriptFunctionCall::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  ZnExecCallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, handler_, parameters_, name_, line, column,
-                    (flags_ & kZnCallFlagAllowHooks) != 0, true);
+  ZnExecCallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, parameters_, name_, line, column,
+                    (flags_ & kZnCallFlagAllowHooks) != 0, true, &cache_);
   if (context.status != kZnExecStatusNormal && context.status != kZnExecStatusExitHandler &&
       context.status != kZnExecStatusPass) {
     ThrowAt(context, line, column, kZnExecErrorFunctionCall, name_);
