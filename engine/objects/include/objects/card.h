@@ -100,6 +100,8 @@ class ZnCard : public ZnObject {
 
   // ---- Operations of the object classes ----------------------------------------
 
+  // The card's table (card_properties.cpp), over the root table.
+  const ZnPropertyTable* GetPropertyTable() const override;
   uint32_t GetType() const override { return kZnObjectTypeCard; }
   const char* GetTypeName() const override { return "card"; }
   // A part id other than the card's own visits nothing (and succeeds).
@@ -226,6 +228,7 @@ class ZnCard : public ZnObject {
   ZnObjectPtr* GetMouseFocus() const { return mouse_focus_; }
   bool IsMouseGrabbed() const { return mouse_grabbed_; }
   ZnObject* GetDefaultButton() const { return ZnObject::From(default_button_.Get()); }
+  ZnObject* GetPreviousDefaultButton() const { return ZnObject::From(previous_default_button_.Get()); }
   // Keep the focus fields and the default buttons valid as a control leaves
   // the card, changes layer or goes (clearing the mouse focus also ends the
   // mouse grab).
