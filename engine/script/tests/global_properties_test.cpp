@@ -110,6 +110,15 @@ class GlobalPropertiesTest : public script_test::ScriptTest {
 TEST_F(GlobalPropertiesTest, EveryRowReadsAndWritesOrNamesItself) {
   const std::set<std::string> engine_rows_waiting = {"address", "libraries", "fontfilesinuse", "loadedextensions"};
   uint32_t engine_rows = 0;
+  // The start-up values of the settings whose 0 no setter takes back (the
+  // fixture does not start the engine).
+  Zntool = 1;
+  Znbrush = 108;
+  Zneraser = 102;
+  Znspray = 134;
+  Znlookandfeel = 2;
+  Znpaintcompression = 6;
+  Znstackfileversion = 8100;
   for (const ZnPropertyInfo& row : kZnGlobalPropertyRows) {
     ZnExecContext context;
     Znexecerrors->Clear();

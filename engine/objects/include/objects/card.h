@@ -100,6 +100,8 @@ class ZnCard : public ZnObject {
 
   // ---- Operations of the object classes ----------------------------------------
 
+  // The card's table (card_properties.cpp), over the root table.
+  const ZnPropertyTable* GetPropertyTable() const override;
   uint32_t GetType() const override { return kZnObjectTypeCard; }
   const char* GetTypeName() const override { return "card"; }
   // A part id other than the card's own visits nothing (and succeeds).
@@ -228,6 +230,7 @@ class ZnCard : public ZnObject {
   ZnObject* GetDefaultButton() const { return ZnObject::From(default_button_.Get()); }
   // The button that shows the default look (Return activates it).
   void SetDefaultButton(ZnObject* button) { default_button_.Set(button); }
+  ZnObject* GetPreviousDefaultButton() const { return ZnObject::From(previous_default_button_.Get()); }
   // Keep the focus fields and the default buttons valid as a control leaves
   // the card, changes layer or goes (clearing the mouse focus also ends the
   // mouse grab).

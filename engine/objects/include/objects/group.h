@@ -78,6 +78,8 @@ class ZnGroup : public ZnControl {
 
   // ---- Operations of the object classes ----------------------------------------
 
+  // The group's table (group_properties.cpp), over the control table.
+  const ZnPropertyTable* GetPropertyTable() const override;
   uint32_t GetType() const override { return kZnObjectTypeGroup; }
   const char* GetTypeName() const override { return "group"; }
   bool VisitSelf(ZnObjectVisitor& visitor) override;
@@ -203,6 +205,8 @@ class ZnGroup : public ZnControl {
   ZnRectangle GetClippedRect() const;
 
  private:
+  friend struct ZnGroupProperties;
+
   // Loads the record's children at a nesting depth.
   int32_t LoadChildren(ZnIOHandle* handle, uint32_t version, uint32_t depth);
   int32_t LoadAt(ZnIOHandle* handle, uint32_t version, uint32_t depth);

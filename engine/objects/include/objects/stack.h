@@ -131,6 +131,13 @@ class ZnStack : public ZnObject {
 
   // ---- Operations of the object classes ----------------------------------------
 
+  // The stack's table (stack_properties.cpp), over the root table.
+  const ZnPropertyTable* GetPropertyTable() const override;
+  // The id only grows (557 below the current one), with "idChanged"; a
+  // name has no commas and is never empty.
+  void SetId(ZnExecContext& context, uint32_t id) override;
+  using ZnObject::SetId;
+  void SetNameProp(ZnExecContext& context, ZnStringRef name) override;
   uint32_t GetType() const override { return kZnObjectTypeStack; }
   const char* GetTypeName() const override { return "stack"; }
   bool VisitSelf(ZnObjectVisitor& visitor) override;
@@ -373,6 +380,7 @@ class ZnStack : public ZnObject {
   ZnNameRef GetMenuBar() const { return menu_bar_; }
   void SetMenuBar(ZnNameRef name);
   ZnStringRef GetDocumentFileName() const { return document_file_name_; }
+  void SetDocumentFileName(ZnStringRef name);
   uint32_t GetIcon() const { return icon_; }
   void SetIcon(uint32_t id) { icon_ = id; }
   uint32_t GetWindowShape() const { return window_shape_; }

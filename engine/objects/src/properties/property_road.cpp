@@ -114,7 +114,8 @@ bool ZnObject::GetProperty(ZnExecContext& context, uint32_t part, uint32_t prope
                            ZnExecValue& r_value) {
   const bool has_index = HasIndex(index);
   const ZnObjectPropertyInfo* row = FindPropertyRow(property, effective, has_index);
-  if (row == nullptr) {
+  // A blocked row (no getter) hides the row of the parent table.
+  if (row == nullptr || ZnPropertyRowIsBlocked(*row)) {
     // The error is only listed: the caller sees the false answer.
     Znexecerrors->AddAt(kExecErrorNoGetter, 0, 0);
     return false;

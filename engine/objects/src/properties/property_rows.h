@@ -16,6 +16,8 @@ constexpr ZnMethod Op(const char* name) {
 }
 // No setter: the row is read-only.
 constexpr ZnMethod kReadOnly = {{nullptr, 0}, nullptr, nullptr};
+// No getter and no setter: the row blocks the property of the parent table.
+constexpr ZnMethod kBlocked = {{nullptr, 0}, nullptr, nullptr};
 // An operation that belongs to a part of the engine that is not built yet.
 constexpr ZnMethod Missing(const char* name) { return {{name, 0}, nullptr, nullptr}; }
 
@@ -37,6 +39,9 @@ constexpr ZnObjectPropertyInfo Plain(uint32_t id, uint32_t kind, const void* typ
 constexpr ZnObjectPropertyInfo Effective(uint32_t id, uint32_t kind, const void* type, ZnMethod getter, ZnMethod setter,
                                          const char* name) {
   return Row(id, 1, 1, 0, kind, type, getter, setter, name);
+}
+constexpr ZnObjectPropertyInfo Block(uint32_t id, const char* name) {
+  return Row(id, 0, 0, 0, kZnPropertyKindAny, nullptr, kBlocked, kBlocked, name);
 }
 constexpr ZnObjectPropertyInfo Indexed(uint32_t id, uint32_t kind, const void* type, ZnMethod getter, ZnMethod setter,
                                        const char* name) {
@@ -61,6 +66,7 @@ constexpr uint32_t kCustom = kZnPropertyKindCustom;
 constexpr uint32_t kOptUInt16 = kZnPropertyKindOptionalUInt16;
 constexpr uint32_t kOptUInt32 = kZnPropertyKindOptionalUInt32;
 constexpr uint32_t kOptEnum = kZnPropertyKindOptionalEnum;
+constexpr uint32_t kOptRect = kZnPropertyKindOptionalRectangle;
 constexpr uint32_t kLines = kZnPropertyKindStringLines;
 constexpr uint32_t kIntegerItems = kZnPropertyKindIntegerItems;
 constexpr uint32_t kIntegerLines = kZnPropertyKindIntegerLines;

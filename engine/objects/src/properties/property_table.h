@@ -30,3 +30,6 @@ const ZnObjectPropertyInfo* ZnPropertyTableFind(const ZnPropertyTable* table, ui
 
 // A row's setter is missing when it names no operation (a read-only row).
 inline bool ZnPropertyRowIsReadOnly(const ZnObjectPropertyInfo& row) { return row.setter.info.name == nullptr; }
+// A row without a getter is blocked: a class blocks a property of its
+// parent table that makes no sense for it (getting fails, and setting too).
+inline bool ZnPropertyRowIsBlocked(const ZnObjectPropertyInfo& row) { return row.getter.info.name == nullptr; }

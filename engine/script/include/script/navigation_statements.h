@@ -111,3 +111,5 @@ void ZnStackModeStatementsRegister();
 void ZnLockStatementsRegister();
 // show and hide.
 void ZnShowHideStatementsRegister();
+// choose (the tool).
+void ZnChooseStatementRegister();

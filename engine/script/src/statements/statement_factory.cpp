@@ -82,6 +82,7 @@ void ZnStatementFactoryInitialize() {
   ZnStackModeStatementsRegister();
   ZnLockStatementsRegister();
   ZnShowHideStatementsRegister();
+  ZnChooseStatementRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {
