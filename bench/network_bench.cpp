@@ -3,7 +3,9 @@
 // this program as the client, for bulk data (256 MiB in 64 KiB writes, in
 // MB/s) and for small messages (lines of a few bytes, one answer awaited
 // before the next, in lines/s); and TLS bulk data written by the engine's
-// secure client to openssl s_server beside openssl s_client doing the same.
+// secure client beside openssl s_client doing the same, to a TLS server of
+// socat's that counts what it takes in (openssl s_server does not write
+// what it reads when its input is not a terminal).
 // Every run has a deadline; the ratios are engine / peer (above 1: the
 // engine is faster).
 //
@@ -41,7 +43,7 @@ pid_t Start(const std::string& command) {
   pid_t child = fork();
   if (child == 0) {
     setpgid(0, 0);
-    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   return child;
@@ -51,6 +53,16 @@ void Stop(pid_t child) {
   if (child <= 0) return;
   kill(-child, SIGKILL);
   waitpid(child, nullptr, 0);
+}
+
+// Lets the server end by itself (it ends when its client hangs up), within
+// a few seconds, else stops it.
+void Finish(pid_t child) {
+  for (int wait = 0; wait < 100; ++wait) {
+    if (waitpid(child, nullptr, WNOHANG) == child) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  Stop(child);
 }
 
 // Connects to the port, trying for a few seconds while the server starts.
@@ -172,7 +184,7 @@ end socketClosed
 )";
 
 // The engine writes the megabytes to the TLS server in 64 KiB writes and
-// closes.
+// closes once the last one is out.
 const char kTlsScript[] = R"(on main pPort, pMiB
   put "127.0.0.1:" & pPort into tSocket
   open secure socket to tSocket without verification
@@ -180,12 +192,23 @@ const char kTlsScript[] = R"(on main pPort, pMiB
   repeat 16 times
     put tChunk after tChunk
   end repeat
-  repeat pMiB * 16 times
+  repeat pMiB * 16 - 1 times
     write tChunk to socket tSocket
   end repeat
-  close socket tSocket
+  -- Closed once the last write is out.
+  write tChunk to socket tSocket with message "AllWritten"
 end main
+
+on AllWritten pSocket
+  close socket pSocket
+end AllWritten
 )";
+
+// How many bytes the TLS server took in.
+size_t Received(const std::string& work) {
+  std::ifstream file(work + "/received.bin", std::ios::binary | std::ios::ate);
+  return file ? static_cast<size_t>(file.tellg()) : 0;
+}
 
 double Ratio(double engine, double peer) { return peer > 0 ? engine / peer : 0; }
 
@@ -240,8 +263,8 @@ int main(int argc, char** argv) {
   std::printf("line echo, %d lines: engine %.0f lines/s, socat %.0f lines/s, ratio %.2f\n", lines, engine_lines,
               socat_lines, Ratio(engine_lines, socat_lines));
 
-  // TLS: a certificate made here; s_server takes the bytes and throws them
-  // away; the engine and s_client each send the same amount.
+  // TLS: a certificate made here; the server writes what it takes in to a
+  // file; the engine and s_client each send the same amount.
   std::string make = "cd " + Quote(work) +
                      " && openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -days 1 "
                      "-subj /CN=localhost > /dev/null 2>&1 && head -c " +
@@ -250,35 +273,38 @@ int main(int argc, char** argv) {
   double openssl_tls = 0;
   if (std::system(make.c_str()) == 0) {
     auto tls_server = [&](int on) {
-      return Start("cd " + Quote(work) + " && timeout " + std::to_string(kDeadlineSeconds) +
-                   " openssl s_server -quiet -naccept 1 -accept 127.0.0.1:" + std::to_string(on) +
-                   " -cert cert.pem -key key.pem > /dev/null 2>&1");
+      return Start("cd " + Quote(work) + " && exec timeout " + std::to_string(kDeadlineSeconds) +
+                   " socat -u OPENSSL-LISTEN:" + std::to_string(on) +
+                   ",bind=127.0.0.1,reuseaddr,cert=cert.pem,key=key.pem,verify=0 OPEN:received.bin,creat,trunc");
     };
     at = port();
     server = tls_server(at);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     double start = Now();
     pid_t client = engine("tls.kscript", std::to_string(at) + " " + std::to_string(mib));
     waitpid(client, nullptr, 0);
     double seconds = Now() - start;
-    engine_tls = static_cast<double>(mib) / seconds;
-    Stop(server);
+    Finish(server);
+    engine_tls = Received(work) == (mib << 20) ? static_cast<double>(mib) / seconds : 0;
     at = port();
     server = tls_server(at);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     start = Now();
     std::string send = "cd " + Quote(work) + " && timeout " + std::to_string(kDeadlineSeconds) +
                        " openssl s_client -quiet -no_ign_eof -connect 127.0.0.1:" + std::to_string(at) +
                        " < bulk.bin > /dev/null 2>&1";
     std::system(send.c_str());
     seconds = Now() - start;
-    openssl_tls = static_cast<double>(mib) / seconds;
-    Stop(server);
+    Finish(server);
+    openssl_tls = Received(work) == (mib << 20) ? static_cast<double>(mib) / seconds : 0;
   } else {
     status = 1;
   }
   std::printf("TLS bulk, %zu MiB written: engine %.1f MB/s, openssl s_client %.1f MB/s, ratio %.2f\n", mib, engine_tls,
               openssl_tls, Ratio(engine_tls, openssl_tls));
-  if (engine_bulk == 0 || socat_bulk == 0 || engine_lines == 0 || socat_lines == 0) status = 1;
+  if (engine_bulk == 0 || socat_bulk == 0 || engine_lines == 0 || socat_lines == 0 || engine_tls == 0 ||
+      openssl_tls == 0) {
+    status = 1;
+  }
   return status;
 }

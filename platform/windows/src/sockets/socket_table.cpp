@@ -38,6 +38,17 @@ std::vector<std::unique_ptr<ZnSocketRecord>> g_table;
 
 ZnValueRef NameValue(ZnSocketRecord& socket) { return ZnNameGetString(socket.name); }
 
+// Takes in what the peer sent that nobody will read: a descriptor closed
+// with unread input resets the connection, and the reset throws away what
+// it still had to send (a TLS server's session tickets, which a client that
+// only writes never reads, would cost the end of its data).
+void DiscardUnreadInput(int fd) {
+  char buffer[16384];
+  for (int round = 0; round < 64; ++round) {
+    if (recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) return;
+  }
+}
+
 }  // namespace
 
 ZnSocketReadRequest::~ZnSocketReadRequest() { ZnValueRelease(message); }
@@ -45,7 +56,10 @@ ZnSocketWriteRequest::~ZnSocketWriteRequest() { ZnValueRelease(message); }
 
 ZnSocketRecord::~ZnSocketRecord() {
   ZnSocketTLSFree(*this);
-  if (fd >= 0 && !shared) close(fd);
+  if (fd >= 0 && !shared) {
+    DiscardUnreadInput(fd);
+    close(fd);
+  }
   ZnValueRelease(name);
   ZnValueRelease(message);
   ZnValueRelease(verify_host);
@@ -99,7 +113,10 @@ void ZnSocketCloseDescriptor(ZnSocketRecord& socket) {
   socket.writes.clear();
   if (socket.open) {
     if (socket.secure) ZnSocketTLSShutdown(socket);
-    if (!socket.shared) shutdown(socket.fd, SHUT_RDWR);
+    if (!socket.shared) {
+      DiscardUnreadInput(socket.fd);
+      shutdown(socket.fd, SHUT_RDWR);
+    }
   }
   socket.open = false;
 }
