@@ -47,7 +47,10 @@
 // the handler has run (at the version --save-version N gives, else the
 // least the stack needs). Arguments after the handler's name become its
 // parameters. --open opens the fixture stack in its own mode before the
-// handler runs.
+// handler runs. --offscreen runs the script with the Windows screen over
+// the offscreen desktop (one monitor of 1280 by 1024 pixels at 96 dots per
+// inch), so that stacks open real windows without a display; the run ends
+// once no message is pending, whatever windows are open.
 #include <unistd.h>
 
 #include <cstdint>
@@ -66,6 +69,7 @@
 #include "engine/exec_context.h"
 #include "engine/main_loop.h"
 #include "engine/screen.h"
+#include "engine/screen_hooks.h"
 #include "engine/system_services.h"
 #include "engine/system_services_hooks.h"
 #include "engine/process_entry.h"
@@ -82,6 +86,7 @@
 #include "script/handler_list.h"
 #include "script/parameter.h"
 #include "script_file.h"
+#include "windows/win32_screen.h"
 
 namespace {
 
@@ -103,6 +108,8 @@ struct Options {
   int32_t save_version = -1;
   // --open: the fixture stack is opened before the handler runs.
   bool open = false;
+  // --offscreen: the Windows screen over the offscreen desktop.
+  bool offscreen = false;
   // The handler's parameters.
   std::vector<std::string> arguments;
 };
@@ -303,6 +310,20 @@ class EnginePathScope {
 void RunMainLoop(fixture::MessagePath&, ZnStack* default_stack) {
   Zndefaultstack.Set(default_stack);
   Znstaticdefaultstack.Set(default_stack);
+  if (!Znnoui) {
+    // The offscreen desktop has no user to wait for: the windows' updates
+    // and the pending messages run, and then the run ends.
+    for (;;) {
+      ZnEngineResetLocks(true);
+      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
+      if (Znquit != 0 || Znscreen->PendingMessages().Count() == 0) break;
+      Znscreen->Wait(0.05, true, true);
+    }
+    Znscreen->ProcessPaintEvents();
+    Znquit = 0;
+    Znexittotop = false;
+    return;
+  }
   while (Znquit == 0) {
     ZnEngineMainLoopStep();
     // The main-loop steps here do not sleep (no wait deadline), so they
@@ -444,7 +465,7 @@ int RunScript(const Options& options, const char* path, const char* handler_name
 int Usage(const char* problem, const char* what) {
   if (problem != nullptr) std::fprintf(stderr, "run-handler: %s %s\n", problem, what);
   std::fprintf(stderr,
-               "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] [--open] "
+               "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] [--open] [--offscreen] "
                "[--fixed-font] [--stack-file PATH] [--save PATH [--save-version N]] "
                "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
   return 2;
@@ -469,6 +490,8 @@ int main(int argc, char** argv) {
       options.folder = argv[++next];
     } else if (std::strcmp(argv[next], "--open") == 0) {
       options.open = true;
+    } else if (std::strcmp(argv[next], "--offscreen") == 0) {
+      options.offscreen = true;
     } else if (std::strcmp(argv[next], "--secure-mode") == 0) {
       options.secure_mode = true;
     } else if (std::strcmp(argv[next], "--buttons") == 0 || std::strcmp(argv[next], "--objects") == 0) {
@@ -503,7 +526,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "run-handler: can't make %s the current folder\n", options.folder);
     return 1;
   }
-  Znnoui = true;
+  Znnoui = !options.offscreen;
   // Handler calls measure their native stack depth from here, so that a
   // runaway recursion stops with an error instead of overflowing the stack.
   char stack_base = 0;
@@ -529,8 +552,23 @@ int main(int argc, char** argv) {
   // A socket gives up after ten seconds without progress, as in the program.
   Znsockettimeout = 10.0;
   int status = 1;
-  // The base screen: its wait delivers the pending messages.
-  ZnScreen* screen = new ZnScreen();
+  // The base screen: its wait delivers the pending messages; offscreen, the
+  // Windows screen on a desktop of its own.
+  ZnScreen* screen = nullptr;
+  if (options.offscreen) {
+    ZnWin32Screen::UseOffscreenDesktop(true);
+    screen = ZnEngineScreenCreate();
+    if (screen == nullptr || !screen->Open()) {
+      std::fprintf(stderr, "run-handler: the offscreen desktop failed to open\n");
+      delete screen;
+      ZnProgramRemoveLibraries();
+      ZnSSystemFinalize();
+      ZnFinalize();
+      return 1;
+    }
+  } else {
+    screen = new ZnScreen();
+  }
   Znscreen = screen;
   // The event queue: callbacks that libraries post (the extension
   // language's log) run in the main loop.
@@ -577,6 +615,7 @@ int main(int argc, char** argv) {
   // the reverse order of their start.
   ZnEngineFinalizeLibraries();
   ZnEventQueueFinalize();
+  if (options.offscreen) screen->Close(true);
   Znscreen = nullptr;
   delete screen;
   fixed_font.reset();

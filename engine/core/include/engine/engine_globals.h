@@ -167,6 +167,8 @@ extern ZnObjectRef Zntracetarget;
 extern ZnObjectRef Zndefaultstack;
 extern ZnObjectRef Znstaticdefaultstack;
 extern ZnObjectRef Znmousestack;
+// The stack whose window holds the keyboard focus.
+extern ZnObjectRef Znfocusedstack;
 extern ZnObjectRef Znerrorobject;
 extern ZnObjectRef Znerrordialogtarget;
 extern ZnObjectRef Zndynamiccard;

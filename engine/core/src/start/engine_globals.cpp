@@ -103,6 +103,7 @@ ZnObjectRef Zntracetarget;
 ZnObjectRef Zndefaultstack;
 ZnObjectRef Znstaticdefaultstack;
 ZnObjectRef Znmousestack;
+ZnObjectRef Znfocusedstack;
 ZnObjectRef Znerrorobject;
 ZnObjectRef Znerrordialogtarget;
 ZnObjectRef Zndynamiccard;
@@ -330,6 +331,7 @@ void ZnEngineClearGlobals() {
   Zndefaultstack.Set(nullptr);
   Znstaticdefaultstack.Set(nullptr);
   Znmousestack.Set(nullptr);
+  Znfocusedstack.Set(nullptr);
   Znerrorobject.Set(nullptr);
   Znerrordialogtarget.Set(nullptr);
   Zndynamiccard.Set(nullptr);
@@ -387,6 +389,7 @@ void ZnEngineReleaseGlobalsForShutdown() {
   Zndefaultstack.Set(nullptr);
   Znstaticdefaultstack.Set(nullptr);
   Znmousestack.Set(nullptr);
+  Znfocusedstack.Set(nullptr);
   Znerrorobject.Set(nullptr);
   Znerrordialogtarget.Set(nullptr);
   Zndynamiccard.Set(nullptr);

@@ -19,6 +19,7 @@
 
 #include "engine/list_node.h"
 #include "engine/object_handle.h"
+#include "engine/stack_window.h"
 #include "objects/object.h"
 
 class ZnCard;
@@ -139,6 +140,32 @@ class ZnCard : public ZnObject {
   void RelayerChild(ZnObject* child, ZnObject* before) override;
   // The card's own theme, else that of a window.
   uint32_t GetTheme() const override;
+
+  // ---- Input and drawing (card_input.cpp, card_drawing.cpp) ------------------------
+
+  // The card-level messages of the mouse ("mouseMove", "mouseDown",
+  // "mouseUp", "mouseRelease", "mouseDoubleDown", "mouseDoubleUp",
+  // "mouseLeave") by the tool in effect; a press whose release a handler
+  // took is released at once without messages.
+  bool MouseMove(int32_t x, int32_t y) override;
+  bool MouseDown(uint32_t button) override;
+  bool MouseUp(uint32_t button, uint32_t release) override;
+  bool MouseDoubleDown(uint32_t button) override;
+  bool MouseDoubleUp(uint32_t button) override;
+  void MouseRelease() override;
+  // Keys go to the control with the keyboard focus under the browse tool,
+  // else to the card's own key messages.
+  bool KeyDown(ZnStringRef text, uint32_t code) override;
+  bool KeyUp(ZnStringRef text, uint32_t code) override;
+  // The keyboard focus: the previous focus control again, else the first
+  // control that takes it, else "focusIn" to the card; "focusOut".
+  void FocusIn() override;
+  void FocusOut() override;
+  bool FocusNext(uint32_t from_top) override;
+  bool FocusPrevious(uint32_t from_top) override;
+  // Draws the dirty part of the card (stack coordinates): its effective
+  // back colour.
+  void Render(ZnGContextRef context, const ZnRectangle& dirty);
 
   // ---- The pointers ---------------------------------------------------------------
 
@@ -282,6 +309,8 @@ class ZnCard : public ZnObject {
   };
 
   ZnStack* GetOwnStack();
+  // The focus walk of FocusNext and FocusPrevious.
+  bool MoveFocus(bool forward, uint32_t from_top);
   // A new pointer for the control (its parent the card, registered among
   // the stack's controls), placed before the pointer of `before` (at the
   // top when there is none).

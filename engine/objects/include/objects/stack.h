@@ -10,8 +10,8 @@
 // the stack's id cache.
 //
 // The stack owns its cards, controls and clips (each ring's objects are
-// deleted with it). Windows, menus, views and fonts belong to the desktop
-// and drawing code and are not kept here.
+// deleted with it). Its window belongs to the screen, which makes it from
+// the stack's description; the stack keeps only the screen's record of it.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "engine/color.h"
 #include "engine/geometry.h"
 #include "foundation/api.h"
+#include "engine/stack_window.h"
 #include "objects/object.h"
 
 class ZnExternalListStandIn;
@@ -350,6 +351,71 @@ class ZnStack : public ZnObject {
   ZnWindow GetWindow() const { return window_; }
   void SetWindow(ZnWindow window) { window_ = window; }
 
+  // ---- The window (stack_window.cpp) ----------------------------------------------------
+
+  // The window as the stack describes it to the screen (the title and name
+  // are the stack's, not retained).
+  void GetWindowTraits(ZnStackWindowTraits* r_traits);
+  // Makes the window when it has none and the screen makes windows.
+  bool EnsureWindow();
+  // The screen destroys the window; the stack then has none.
+  void DestroyWindow();
+  // Moves the window to the stack's rect, shows it and redraws the card.
+  void ShowWindow();
+  // The window is made again after a change of style or decorations.
+  void RebuildWindow();
+  // Rows of the window and its looks (stack_properties.cpp).
+  const ZnPropertyTable* GetPropertyTable() const override;
+  // The window follows the stack's rect (logical pixels).
+  void UpdateWindowRect();
+  // A new rect: an open stack's window follows it (at the next stack
+  // update while the screen is locked), and the card takes the new size.
+  void SetRectRaw(const ZnRectangle& rect) override;
+  // The screen reports that the window moved or changed size: the stack
+  // takes its geometry and sends "resizeStack" and "moveStack".
+  void OnWindowMoved(bool notify);
+  // Sizes the card to the stack and sends "resizeStack" when its size
+  // changed (the old width and height).
+  void NotifyResized(uint16_t old_width, uint16_t old_height);
+  // The whole card is drawn again at the next stack update.
+  void DirtyAll();
+  // The window title is computed again at the next stack update.
+  void MarkTitleChanged();
+  // The stack's step of the engine's deferred stack update: the window
+  // title, the opacity and a pending redraw.
+  void RunStackUpdate();
+  // Whether the window waits for its rect at the next stack update.
+  bool IsWindowUpdatePending() const { return window_update_pending_; }
+  void SetWindowUpdatePending(bool pending) { window_update_pending_ = pending; }
+  // Draws the region of the window into the surface: the current card.
+  void RenderToSurface(ZnStackSurface* surface, ZnGRegion* region) override;
+  // The window's focus and the mouse entering it.
+  void KeyboardFocus() override { FocusIn(); }
+  void KeyboardUnfocus() override { FocusOut(); }
+  void EnterWindow() override;
+  void Iconify() override;
+  void Uniconify() override;
+
+  // ---- Input (stack_input.cpp) -------------------------------------------------------------
+
+  // Each goes to the current card while the stack is open and not closing.
+  bool MouseMove(int32_t x, int32_t y) override;
+  bool MouseDown(uint32_t button) override;
+  bool MouseUp(uint32_t button, uint32_t release) override;
+  bool MouseDoubleDown(uint32_t button) override;
+  bool MouseDoubleUp(uint32_t button) override;
+  void MouseRelease() override;
+  // The card first; then the stack's own keys (return, the navigation
+  // arrows).
+  bool KeyDown(ZnStringRef text, uint32_t code) override;
+  bool KeyUp(ZnStringRef text, uint32_t code) override;
+  // The window gains or loses the keyboard: "resumeStack" and
+  // "suspendStack", and the card's focus.
+  void FocusIn() override;
+  void FocusOut() override;
+  bool FocusNext(uint32_t argument) override;
+  bool FocusPrevious(uint32_t argument) override;
+
   // ---- Flags -------------------------------------------------------------------------------
 
   uint32_t GetStyle() const { return GetFlags() & kZnStackFlagStyle; }
@@ -541,6 +607,10 @@ class ZnStack : public ZnObject {
   uint8_t themed_background_ = 0;
   ZnObjectIdCache* id_cache_ = nullptr;
   ZnWindow window_ = nullptr;
+  // The card is drawn again at the next stack update; the window waits for
+  // the stack's rect.
+  bool redraw_pending_ = false;
+  bool window_update_pending_ = false;
 };
 
 // Marks the groups among the stack's controls that no card or more than one

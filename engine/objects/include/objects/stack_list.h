@@ -77,6 +77,8 @@ class ZnStackList {
   void MoveToTop(ZnStack* stack);
   bool IsEmpty() const { return stacks_ == nullptr; }
   ZnStack* GetFront() const;
+  // The ring of listed stacks, front first (none when empty).
+  ZnStackNode* GetNodes() const { return stacks_; }
   // The n-th stack from the front (1-based): none when there are fewer, or
   // when it is a button's menu stack or an internal stack.
   ZnStack* GetStackByNumber(uint32_t number) const;

@@ -1,7 +1,7 @@
 // The window events that the screen hands to the dispatcher: each goes to
 // the stack of its window (or to the stack shown as a menu while one is),
-// and none does anything for a window that no stack has. Headless there are
-// no windows, so only stacks given one by their opener receive them.
+// and none does anything for a window that no stack has (headless no stack
+// has one).
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
 #include "engine/screen.h"
@@ -93,7 +93,8 @@ void ZnDispatch::OnKeyUp(ZnWindow window, ZnStringRef text, uint32_t key) {
 }
 
 void ZnDispatch::OnWindowMoved(ZnWindow window) {
-  // The stack follows its window once stacks keep a view of their own.
+  // The stack took the window's geometry already (ZnStack::OnWindowMoved);
+  // the updates it asked for run now.
   if (FindStackByWindow(window) == nullptr) return;
   Znlockscreen = 0;
   if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);

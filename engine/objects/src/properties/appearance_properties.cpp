@@ -12,6 +12,8 @@
 #include "foundation/foundation.h"
 #include "objects/dispatch.h"
 #include "objects/object.h"
+#include "engine/screen.h"
+#include "objects/stack.h"
 #include "properties/property_types.h"
 #include "script/exec_context_ops.h"
 
@@ -35,8 +37,10 @@ uint32_t PatternNumber(uint32_t image_id) {
 }  // namespace
 
 void ZnObject::RedrawIfOpenControl() {
-  // Open controls are drawn again by the drawing code, which is not built
-  // yet: there is nothing to repaint.
+  // The stack's window draws its whole card again at the next update (a
+  // closed stack or one without a window has nothing to repaint).
+  ZnStack* stack = ZnStack::From(GetStackObject());
+  if (stack != nullptr && IsOpen()) stack->DirtyAll();
 }
 
 // ---- Named colours ----------------------------------------------------------------------
@@ -321,8 +325,17 @@ void ZnObject::SetShadowOffset(ZnExecContext&, int32_t offset) {
 
 void ZnObject::SetVisible(ZnExecContext&, uint32_t, bool on) {
   if (!ChangeFlags(on, kZnObjectFlagVisible)) return;
-  // The native layer, the redraw and the mouse-within state follow once the
-  // drawing code and the desktop exist.
+  // An open stack shows or hides its window (one still opening is shown
+  // once its open messages ran).
+  ZnStack* stack = ZnStack::From(this);
+  if (stack != nullptr && stack->IsOpen() && stack->GetWindow() != nullptr && Znscreen != nullptr &&
+      (stack->GetState() & kZnStackStateOpening) == 0) {
+    if (on) {
+      stack->ShowWindow();
+    } else {
+      Znscreen->HideWindow(stack->GetWindow());
+    }
+  }
   NotePropertyChanged(kZnPropertyVisible);
   RedrawIfOpenControl();
 }

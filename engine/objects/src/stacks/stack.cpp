@@ -109,6 +109,7 @@ ZnStack::~ZnStack() {
   // The closing messages belong to deletion, before this: a stack being
   // destroyed only leaves the open stacks.
   if (IsOpen() && Znopenstacks != nullptr) Znopenstacks->Remove(this);
+  DestroyWindow();
   while (IsOpen()) ZnObject::Close();
   ReleaseSubstackHold(true);
   while (substacks_ != nullptr) {
@@ -308,7 +309,10 @@ bool ZnStack::ChangeStackExtraFlags(bool set, uint32_t bits) {
   return changed;
 }
 
-void ZnStack::SetLabel(ZnStringRef label) { Retain(label_, label); }
+void ZnStack::SetLabel(ZnStringRef label) {
+  Retain(label_, label);
+  MarkTitleChanged();
+}
 
 void ZnStack::SetExternals(ZnStringRef externals) { Retain(externals_, externals); }
 

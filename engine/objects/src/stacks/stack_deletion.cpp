@@ -49,7 +49,7 @@ bool ZnStack::Delete() {
   }
   ZnObject* card = current_card_ != nullptr ? current_card_ : cards_;
   if (card != nullptr) card->SendMessage(ZnNAME("deleteStack"));
-  // Headless there is no window to destroy.
+  DestroyWindow();
   RemoveReferences();
   DeferDelete(false);
   return true;

@@ -2,11 +2,15 @@
 // the card made current, and the opening and closing messages in their
 // order. Any handler may close the stack or go to another card while the
 // messages run, so each step checks again that the stack is still open on
-// the card it began with. Windows belong to the screen: headless there is
-// none, and the stack is open at object level with its messages sent.
+// the card it began with. Windows belong to the screen: the stack asks it
+// for one, shows it once the open messages ran and hides it as it closes;
+// headless there is none, and the stack is open at object level with its
+// messages sent.
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/main_loop.h"
+#include "engine/screen.h"
+#include "engine/screen_lock.h"
 #include "foundation/foundation.h"
 #include "objects/card.h"
 #include "objects/card_ref_list.h"
@@ -121,14 +125,30 @@ int32_t ZnStack::OpenInRect(const ZnRectangle& reference, uint32_t mode, ZnStack
   bool old_lock_messages = Znlockmessages;
   if (IsOpen()) {
     if (mode == mode_ && attach_to == nullptr) {
-      if (IsIconic()) SetIconic(false);
-      if (Znopenstacks != nullptr) Znopenstacks->MoveToTop(this);
+      if (IsIconic()) {
+        if (GetWindow() != nullptr && Znscreen != nullptr) Znscreen->UniconifyWindow(GetWindow());
+        SetIconic(false);
+        if (Znopenstacks != nullptr) Znopenstacks->MoveToTop(this);
+      } else if (GetWindow() != nullptr && ZnScreenIsLocked()) {
+        SetWindowUpdatePending(true);
+        Zndeferredwork |= kZnDeferredStackUpdates;
+        if (Znopenstacks != nullptr) Znopenstacks->MoveToTop(this);
+      } else {
+        if (Znopenstacks != nullptr) Znopenstacks->MoveToTop(this);
+        if (GetWindow() != nullptr && Znscreen != nullptr) {
+          Znscreen->RaiseWindow(GetWindow());
+          if (mode < kModePulldown && mode != 4 && IsVisible(false) && (GetState() & kZnStackStateFocused) == 0)
+            Znscreen->SetInputFocus(GetWindow());
+        }
+      }
       if ((GetFlags() & kZnStackFlagDynamicPaths) != 0) Zndynamiccard.Set(current_card_);
       return 1;
     }
     relocked = true;
     LockedMessages locked;
     Close();
+    // A window of another mode is made again for the new one.
+    DestroyWindow();
   }
 
   // 4.-6. The mode, the drawer fields and the attachment; then the open
@@ -137,6 +157,8 @@ int32_t ZnStack::OpenInRect(const ZnRectangle& reference, uint32_t mode, ZnStack
   drawer_position_ = position;
   drawer_alignment_ = alignment;
   if (attach_to != nullptr) attached_to_.Set(attach_to);
+  // The window, hidden until the open messages ran.
+  if (!EnsureWindow()) ZnExecDropPendingError();
   if ((extra_stack_flags_ & kZnStackExtraSubstackHold) != 0) {
     AdjustOpenCount(1);
   } else {
@@ -192,6 +214,7 @@ int32_t ZnStack::OpenInRect(const ZnRectangle& reference, uint32_t mode, ZnStack
   };
   if (!send_sequence(true)) {
     SetStateBits(false, kZnStackStateOpening);
+    if (IsOpen()) ShowWindow();
     return finish(0);
   }
 
@@ -199,7 +222,12 @@ int32_t ZnStack::OpenInRect(const ZnRectangle& reference, uint32_t mode, ZnStack
   if (still_on() && (mode == kModeTopLevel || mode == kModeBrowseOnly) && Znrecentcards != nullptr &&
       !Znlockrecent && !Znrecentcards->Push(current_card_))
     ZnExecDropPendingError();
-  SetStateBits(true, kZnStackStateTitleChanged);
+  MarkTitleChanged();
+  DirtyAll();
+
+  // 17. A visible stack's window is shown; an invisible stack gets its
+  // messages without being shown.
+  if (still_on()) ShowWindow();
 
   // 18. The open messages.
   if (!IsOpen()) {
@@ -211,9 +239,20 @@ int32_t ZnStack::OpenInRect(const ZnRectangle& reference, uint32_t mode, ZnStack
     return finish(0);
   }
 
-  // 19. A modal stack would run its loop here until it closes; headless
-  // there is nobody to close it, so it stays open like any other.
+  // 19. A modal stack with a window runs its loop until it closes or the
+  // engine quits; headless there is nobody to close it, so it stays open
+  // like any other.
   SetStateBits(false, kZnStackStateOpening);
+  if ((mode == kModeModal || mode == kModeSheet) && GetWindow() != nullptr && Znscreen != nullptr && !Znnoui) {
+    ZnObjectRef self;
+    self.Set(this);
+    while (self.Get() != nullptr && IsOpen() && (mode_ == kModeModal || mode_ == kModeSheet) && Znquit == 0) {
+      ZnEngineResetLocks(true);
+      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
+      Znscreen->Wait(10.0, true, true);
+    }
+    if (self.Get() == nullptr) return 0;
+  }
   return finish(IsOpen() ? 1 : 0);
 }
 
@@ -248,6 +287,12 @@ void ZnStack::Close() {
   if (IsIconic()) SetIconic(false);
   if (Znmousestack.Get() == this) Znmousestack.Set(nullptr);
   if (!IsIconic() && Znopenstacks != nullptr) Znopenstacks->Remove(this);
+
+  // 8. The window is hidden, and destroyed with "destroywindow".
+  if (GetWindow() != nullptr && Znscreen != nullptr) {
+    Znscreen->HideWindow(GetWindow());
+    if ((GetFlags() & kZnStackFlagDestroyWindow) != 0) DestroyWindow();
+  }
 
   // 9. A stack with substacks stays open at object level for them.
   if (substacks_ != nullptr && (extra_stack_flags_ & kZnStackExtraSubstackHold) != 0) {

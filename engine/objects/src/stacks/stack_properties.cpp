@@ -1,8 +1,8 @@
-// The stack's property table over the root table: its place among stacks
+// The stack's property table over its window table: its place among stacks
 // (number, mainStack, substacks), its files, its cards and backgrounds as
 // lists, its editing switches, its menu bar and externals, the rows a stack
 // blocks; and the stack's own setters of id and name. The window and
-// appearance rows belong at the head of the same table.
+// appearance rows are in the window table (stack_window_properties.cpp).
 #include <cstring>
 
 #include "engine/exec_context.h"
@@ -20,6 +20,7 @@
 #include "properties/property_table.h"
 #include "behaviors/behavior_table.h"
 #include "script/exec_context_ops.h"
+#include "stacks/stack_window_properties.h"
 
 namespace {
 
@@ -470,7 +471,7 @@ const ZnObjectPropertyInfo kStackRows[] = {
     Block(366, "unicodetooltip"),
 };
 
-const ZnPropertyTable kStackPropertyTable = {&kZnRootPropertyTable, sizeof kStackRows / sizeof kStackRows[0],
+const ZnPropertyTable kStackPropertyTable = {&kZnStackWindowPropertyTable, sizeof kStackRows / sizeof kStackRows[0],
                                              kStackRows};
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "objects/stack_file.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "objects/window_events.h"
 #include "runtime/arrays_encoding.h"
 
 namespace {
@@ -165,9 +166,11 @@ void ZnObjectsInitialize() {
   ZnScriptSetObjectInterface(&g_interface);
   ZnScriptSetNavigation(&g_navigation);
   ZnEngineSetObjectsHooks(&kEngineHooks);
+  ZnObjectsInstallWindowEvents();
 }
 
 void ZnObjectsFinalize() {
+  ZnObjectsRemoveWindowEvents();
   ZnEngineSetObjectsHooks(nullptr);
   ZnRuntimeSetArrayEncodingHooks(nullptr);
   ZnScriptSetNavigation(nullptr);

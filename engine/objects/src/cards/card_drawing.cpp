@@ -1,0 +1,23 @@
+// The card draws itself: its background in the effective back colour (the
+// card's, else its stack's, else the engine's default). Controls draw
+// themselves once they have drawing of their own.
+#include "graphics/context.h"
+#include "objects/card.h"
+
+namespace {
+
+constexpr uint32_t kBackColorIndex = 1;
+
+}  // namespace
+
+void ZnCard::Render(ZnGContextRef context, const ZnRectangle& dirty) {
+  if (context == nullptr) return;
+  ZnColor color = {0xFFFF, 0xFFFF, 0xFFFF, 0};
+  GetEffectiveColor(kBackColorIndex, &color);
+  ZnGContextSave(context);
+  ZnGContextSetFillRGBAColor(context, color.red / 65535.0f, color.green / 65535.0f, color.blue / 65535.0f, 1.0f);
+  ZnGContextAddRectangle(context, ZnGRectangle{static_cast<float>(dirty.x), static_cast<float>(dirty.y),
+                                               static_cast<float>(dirty.width), static_cast<float>(dirty.height)});
+  ZnGContextFill(context);
+  ZnGContextRestore(context);
+}

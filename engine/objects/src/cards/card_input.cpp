@@ -1,0 +1,340 @@
+// The card's keyboard and mouse: which control holds the keyboard focus
+// and the mouse, and the card-level messages when no control takes an
+// event. Every message may close the stack, delete the card or go to
+// another card, so each step after a message checks the card again.
+#include "engine/engine_globals.h"
+#include "engine/exec_context.h"
+#include "engine/screen.h"
+#include "foundation/foundation.h"
+#include "objects/card.h"
+#include "objects/control.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
+
+namespace {
+
+constexpr uint32_t kToolBrowse = 1;
+constexpr uint32_t kToolHelp = 10;
+constexpr uint32_t kToolPointer = 16;
+// The card's state bits: the mouse is inside the card.
+constexpr uint32_t kStateMouseInside = 0x8000;
+
+// Messages locked for the time of a release that a handler consumed.
+class LockedMessages {
+ public:
+  LockedMessages() : old_(Znlockmessages) { Znlockmessages = true; }
+  ~LockedMessages() { Znlockmessages = old_; }
+  LockedMessages(const LockedMessages&) = delete;
+  LockedMessages& operator=(const LockedMessages&) = delete;
+
+ private:
+  bool old_;
+};
+
+bool ButtonDown(uint32_t button) { return button >= 1 && button <= 32 && (Znbuttonstate & (1u << (button - 1))) != 0; }
+
+}  // namespace
+
+namespace {
+
+uint32_t ToolOf(ZnCard& card) {
+  ZnStack* stack = ZnStack::From(card.GetStackObject());
+  return stack == nullptr ? kToolBrowse : stack->GetEffectiveTool(&card);
+}
+
+// The control of a focus entry, or none.
+ZnControl* ControlOf(ZnObjectPtr* entry) { return entry == nullptr ? nullptr : entry->GetObject(); }
+
+}  // namespace
+
+// ---- The mouse ---------------------------------------------------------------------------
+
+bool ZnCard::MouseMove(int32_t x, int32_t y) {
+  ZnObjectRef self;
+  self.Set(this);
+  const ZnRectangle& rect = GetRect();
+  bool inside = mouse_grabbed_ || ZnRectangleContainsPoint(rect, static_cast<int16_t>(x), static_cast<int16_t>(y));
+  SetStateBits(inside, kStateMouseInside);
+  if (pointers_ == nullptr) {
+    mouse_focus_ = nullptr;
+    SendMessageWithNumbers(ZnNAME("mouseMove"), x, y);
+    return false;
+  }
+  if (mouse_grabbed_) {
+    ZnControl* holder = ControlOf(mouse_focus_);
+    if (holder != nullptr) {
+      if (holder->MouseMove(x, y)) return true;
+      if (self.Get() == nullptr) return true;
+    } else {
+      SendMessageWithNumbers(ZnNAME("mouseMove"), x, y);
+      return true;
+    }
+  }
+  mouse_grabbed_ = false;
+  // The controls from the top layer down: the first that takes the move
+  // holds the mouse.
+  ZnObjectPtr* hit = nullptr;
+  for (ZnObjectPtr* entry = pointers_->PreviousPointer();; entry = entry->PreviousPointer()) {
+    ZnControl* control = entry->GetObject();
+    if (control != nullptr && control->MouseMove(x, y)) {
+      hit = entry;
+      break;
+    }
+    if (self.Get() == nullptr || pointers_ == nullptr) return true;
+    if (entry == pointers_) break;
+  }
+  if (hit != nullptr) {
+    ZnObjectPtr* previous = mouse_focus_;
+    mouse_focus_ = hit;
+    if (previous != hit) {
+      if (ZnControl* left = ControlOf(previous)) left->MouseRelease();
+      if (ZnControl* entered = hit->GetObject()) entered->SendMessage(ZnNAME("mouseEnter"));
+    }
+    return true;
+  }
+  if (ZnControl* left = ControlOf(mouse_focus_)) {
+    mouse_focus_ = nullptr;
+    left->MouseRelease();
+    if (self.Get() == nullptr) return false;
+  }
+  SendMessageWithNumbers(ZnNAME("mouseMove"), x, y);
+  return false;
+}
+
+void ZnCard::MouseRelease() {
+  SetStateBits(false, kStateMouseInside);
+  ZnControl* holder = ControlOf(mouse_focus_);
+  if (holder == nullptr || mouse_grabbed_) {
+    SendMessage(ZnNAME("mouseLeave"));
+    return;
+  }
+  mouse_focus_ = nullptr;
+  holder->MouseRelease();
+}
+
+bool ZnCard::MouseDown(uint32_t button) {
+  ZnObjectRef self;
+  self.Set(this);
+  mouse_grabbed_ = true;
+  uint32_t tool = ToolOf(*this);
+  ZnControl* holder = ControlOf(mouse_focus_);
+  bool handled = true;
+  if (holder != nullptr) {
+    ZnObjectRef held;
+    held.Set(holder);
+    if (!holder->MouseDown(button) && tool == kToolBrowse && self.Get() != nullptr)
+      SendMessageWithNumber(ZnNAME("mouseDown"), 1);
+    // The early release: the button went up while a handler ran.
+    if (self.Get() != nullptr && !ButtonDown(button)) {
+      LockedMessages locked;
+      if (!MouseUp(button, 0) && held.Get() != nullptr) holder->MouseUp(button, 0);
+    }
+    return true;
+  }
+  if (button == 2 || button == 3) {
+    SendMessageWithNumber(ZnNAME("mouseDown"), static_cast<int32_t>(button));
+    return false;
+  }
+  switch (tool) {
+    case kToolBrowse:
+      FocusOut();
+      if (self.Get() != nullptr) SendMessageWithNumber(ZnNAME("mouseDown"), 1);
+      break;
+    case kToolPointer:
+      SendMessageWithNumber(ZnNAME("mouseDown"), 1);
+      break;
+    case kToolHelp:
+      break;
+    default:
+      // Making controls and painting wait for the tools that make them.
+      handled = false;
+      break;
+  }
+  if (self.Get() != nullptr && (tool == kToolBrowse || tool == kToolPointer) && !ButtonDown(button)) {
+    LockedMessages locked;
+    MouseUp(button, 0);
+  }
+  return handled;
+}
+
+bool ZnCard::MouseUp(uint32_t button, uint32_t release) {
+  ZnControl* holder = ControlOf(mouse_focus_);
+  if (holder != nullptr) {
+    mouse_grabbed_ = false;
+    return holder->MouseUp(button, release);
+  }
+  if ((GetState() & kStateMouseInside) == 0) {
+    mouse_grabbed_ = false;
+    return false;
+  }
+  mouse_grabbed_ = false;
+  if (button == 2 || button == 3) {
+    SendMessageWithNumber(ZnNAME(release != 0 ? "mouseRelease" : "mouseUp"), static_cast<int32_t>(button));
+    return true;
+  }
+  if (button != 1) return true;
+  uint32_t tool = ToolOf(*this);
+  if (tool == kToolBrowse || tool == kToolPointer) {
+    SendMessageWithNumber(ZnNAME(release != 0 ? "mouseRelease" : "mouseUp"), 1);
+  } else if (tool == kToolHelp) {
+    SendMessage(ZnNAME("help"));
+  }
+  return true;
+}
+
+bool ZnCard::MouseDoubleDown(uint32_t button) {
+  ZnObjectRef self;
+  self.Set(this);
+  ZnControl* holder = ControlOf(mouse_focus_);
+  uint32_t tool = ToolOf(*this);
+  if (holder == nullptr) {
+    if (button == 1 && (tool == kToolBrowse || tool == kToolPointer)) {
+      SendMessageWithNumber(ZnNAME("mouseDoubleDown"), 1);
+    } else if (button == 2 || button == 3) {
+      SendMessageWithNumber(ZnNAME("mouseDoubleDown"), static_cast<int32_t>(button));
+    }
+    return true;
+  }
+  mouse_grabbed_ = true;
+  ZnObjectRef held;
+  held.Set(holder);
+  if (!holder->MouseDoubleDown(button) && tool == kToolBrowse && self.Get() != nullptr)
+    SendMessageWithNumber(ZnNAME("mouseDoubleDown"), 1);
+  if (self.Get() != nullptr && !ButtonDown(button)) {
+    LockedMessages locked;
+    if (!MouseDoubleUp(button) && held.Get() != nullptr) holder->MouseDoubleUp(button);
+  }
+  return true;
+}
+
+bool ZnCard::MouseDoubleUp(uint32_t button) {
+  ZnControl* holder = ControlOf(mouse_focus_);
+  if (holder != nullptr) {
+    mouse_grabbed_ = false;
+    return holder->MouseDoubleUp(button);
+  }
+  uint32_t tool = ToolOf(*this);
+  if (button == 1 && tool == kToolBrowse) {
+    SendMessageWithNumber(ZnNAME("mouseDoubleUp"), 1);
+  } else if (button == 1 && tool == kToolPointer) {
+    if ((Znmodifiers & kZnModifierOption) != 0) {
+      SendMessage(ZnNAME("editScript"));
+    } else {
+      SendMessageWithNumber(ZnNAME("mouseDoubleUp"), 1);
+    }
+  } else if (button == 2 || button == 3) {
+    SendMessageWithNumber(ZnNAME("mouseDoubleUp"), static_cast<int32_t>(button));
+  }
+  return true;
+}
+
+// ---- The keyboard --------------------------------------------------------------------------
+
+bool ZnCard::KeyDown(ZnStringRef text, uint32_t code) {
+  ZnControl* focused = ControlOf(key_focus_);
+  if (focused != nullptr && ToolOf(*this) == kToolBrowse) return focused->KeyDown(text, code);
+  return ZnObject::KeyDown(text, code);
+}
+
+bool ZnCard::KeyUp(ZnStringRef text, uint32_t code) {
+  ZnControl* focused = ControlOf(key_focus_);
+  if (focused != nullptr && ToolOf(*this) == kToolBrowse) return focused->KeyUp(text, code);
+  return ZnObject::KeyUp(text, code);
+}
+
+namespace {
+
+// The screen hears which control gained or lost the keyboard.
+void TellScreen(ZnCard& card, ZnControl* control, bool focused) {
+  if (Znscreen == nullptr || control == nullptr) return;
+  ZnStack* stack = ZnStack::From(card.GetStackObject());
+  if (focused) {
+    Znscreen->ControlFocused(stack, control);
+  } else {
+    Znscreen->ControlUnfocused(stack, control);
+  }
+}
+
+}  // namespace
+
+void ZnCard::FocusIn() {
+  if (previous_key_focus_ != nullptr && key_focus_ == nullptr) {
+    key_focus_ = previous_key_focus_;
+    ZnControl* control = key_focus_->GetObject();
+    TellScreen(*this, control, true);
+    if (control != nullptr) control->FocusIn();
+  }
+  if (key_focus_ == nullptr) FocusNext(1);
+}
+
+void ZnCard::FocusOut() {
+  if (key_focus_ == nullptr) {
+    previous_key_focus_ = nullptr;
+    SendMessage(ZnNAME("focusOut"));
+    return;
+  }
+  previous_key_focus_ = key_focus_;
+  ZnControl* control = key_focus_->GetObject();
+  key_focus_ = nullptr;
+  TellScreen(*this, control, false);
+  if (control != nullptr) control->FocusOut();
+}
+
+namespace {
+
+// One step of the focus walk, forward or backward.
+ZnObjectPtr* Step(ZnObjectPtr* entry, bool forward) { return forward ? entry->NextPointer() : entry->PreviousPointer(); }
+
+}  // namespace
+
+bool ZnCard::MoveFocus(bool forward, uint32_t from_top) {
+  if (!IsOpen()) return false;
+  if (pointers_ == nullptr) {
+    key_focus_ = nullptr;
+    previous_key_focus_ = nullptr;
+    return false;
+  }
+  ZnObjectRef self;
+  self.Set(this);
+  ZnObjectPtr* bottom = forward ? pointers_ : pointers_->PreviousPointer();
+  ZnObjectPtr* start = key_focus_ == nullptr || from_top != 0 ? bottom : Step(key_focus_, forward);
+  default_button_.Set(nullptr);
+  ZnObjectPtr* found = nullptr;
+  for (ZnObjectPtr* entry = start;;) {
+    ZnControl* control = entry->GetObject();
+    if (control != nullptr && (forward ? control->FocusNext(from_top) : control->FocusPrevious(from_top))) {
+      found = entry;
+      break;
+    }
+    if (self.Get() == nullptr || pointers_ == nullptr) return false;
+    entry = Step(entry, forward);
+    if (entry == start) break;
+  }
+  if (found == nullptr && key_focus_ != nullptr) {
+    ZnControl* control = key_focus_->GetObject();
+    if (control != nullptr && (forward ? control->FocusNext(1) : control->FocusPrevious(1))) found = key_focus_;
+  }
+  if (found == nullptr) {
+    SendMessage(ZnNAME("focusIn"));
+    return true;
+  }
+  if (found != key_focus_ && key_focus_ != nullptr) {
+    ZnControl* leaving = key_focus_->GetObject();
+    previous_key_focus_ = key_focus_;
+    key_focus_ = nullptr;
+    TellScreen(*this, leaving, false);
+    if (leaving != nullptr) leaving->FocusOut();
+    if (self.Get() == nullptr || previous_key_focus_ == nullptr) return false;
+  }
+  if (key_focus_ == nullptr) {
+    key_focus_ = found;
+    ZnControl* control = found->GetObject();
+    TellScreen(*this, control, true);
+    if (control != nullptr) control->FocusIn();
+  }
+  return true;
+}
+
+bool ZnCard::FocusNext(uint32_t from_top) { return MoveFocus(true, from_top); }
+
+bool ZnCard::FocusPrevious(uint32_t from_top) { return MoveFocus(false, from_top); }

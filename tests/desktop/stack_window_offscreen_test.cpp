@@ -1,0 +1,142 @@
+// A stack opened by the engine's start-up on the offscreen desktop, whose
+// mouse the test moves and presses: the card hears the press, the release
+// and double clicks with their buttons, and the stack follows its window.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/engine_globals.h"
+#include "engine/engine_startup.h"
+#include "engine/main_loop.h"
+#include "engine/mode_hooks.h"
+#include "engine/process_entry.h"
+#include "engine/screen.h"
+#include "foundation/foundation.h"
+#include "kestrova/program_libraries.h"
+#include "objects/dispatch.h"
+#include "objects/stack.h"
+#include "winapi/desktop.h"
+#include "windows/win32_screen.h"
+
+namespace {
+
+const char kStack[] = R"(script "Clicked"
+on preOpenStack
+  set the rect of this stack to 100,100,300,250
+  set the visible of this stack to true
+end preOpenStack
+on mouseDown pButton
+  write "mouseDown" && pButton & return to stdout
+end mouseDown
+on mouseUp pButton
+  write "mouseUp" && pButton & return to stdout
+end mouseUp
+on mouseDoubleDown pButton
+  write "mouseDoubleDown" && pButton & return to stdout
+end mouseDoubleDown
+on mouseDoubleUp pButton
+  write "mouseDoubleUp" && pButton & return to stdout
+end mouseDoubleUp
+on moveStack pX, pY
+  write "moveStack" && pX && pY & return to stdout
+end moveStack
+)";
+
+std::string g_folder;
+ZnStack* g_stack = nullptr;
+
+ZnStringRef MakeString(const std::string& text) {
+  ZnStringRef string = nullptr;
+  EXPECT_TRUE(ZnStringCreateWithCString(text.c_str(), &string));
+  return string;
+}
+
+int32_t OpenStack() {
+  ZnStringRef path = MakeString(g_folder + "/Clicked.kscript");
+  int32_t status = ZnDispatch::Get()->LoadStackFromPath(path, &g_stack);
+  ZnValueRelease(path);
+  if (status != kZnDispatchOk || g_stack == nullptr) return kZnDispatchFailed;
+  Zndefaultstack.Set(g_stack);
+  Znstaticdefaultstack.Set(g_stack);
+  g_stack->Open();
+  return kZnDispatchOk;
+}
+
+class StackWindowOffscreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestrova-clicked-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    g_folder = pattern;
+    std::ofstream(g_folder + "/Clicked.kscript") << kStack;
+    ZnWin32Screen::UseOffscreenDesktop(true);
+    ZnProgramInstallLibraries();
+    ZnEngineSetModeHooks(&project_);
+    ASSERT_TRUE(ZnEngineInitializeLibraries());
+    ZnStringRef argv[] = {MakeString("/opt/kestrova/kestrova")};
+    ZnStringRef envp[] = {nullptr};
+    started_ = ZnEngineInitialize(1, argv, envp);
+    ZnValueRelease(argv[0]);
+    ASSERT_TRUE(started_);
+    ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kOffscreen);
+    ASSERT_NE(g_stack, nullptr);
+    ASSERT_NE(g_stack->GetWindow(), nullptr);
+  }
+  void TearDown() override {
+    if (started_) ZnEngineShutdown();
+    g_stack = nullptr;
+    ZnEngineFinalizeLibraries();
+    ZnProgramRemoveLibraries();
+    ZnWin32Screen::UseOffscreenDesktop(false);
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+  }
+
+  // Handles what the desktop queued; what the scripts wrote meanwhile.
+  std::string Pump() {
+    ::testing::internal::CaptureStdout();
+    for (int step = 0; step < 20; ++step) Znscreen->Wait(0.0, true, false);
+    return ::testing::internal::GetCapturedStdout();
+  }
+
+  ZnEngineModeHooks project_ = {.start_project = OpenStack};
+  bool started_ = false;
+};
+
+TEST_F(StackWindowOffscreenTest, TheCardHearsPressesAndReleasesWithTheirButtons) {
+  // The window's client area starts at the stack's rect (no frame here).
+  ZnOffscreenMoveMouse(160, 140);
+  ZnOffscreenButton(1, true);
+  ZnOffscreenButton(1, false);
+  EXPECT_EQ(Pump(), "mouseDown 1\nmouseUp 1\n");
+  ZnOffscreenButton(3, true);
+  ZnOffscreenButton(3, false);
+  EXPECT_EQ(Pump(), "mouseDown 3\nmouseUp 3\n");
+  // A second press soon after, at the same place, is a double click.
+  ZnOffscreenMoveMouse(170, 150);
+  ZnOffscreenButton(1, true);
+  ZnOffscreenButton(1, false);
+  ZnOffscreenButton(1, true);
+  ZnOffscreenButton(1, false);
+  EXPECT_EQ(Pump(), "mouseDown 1\nmouseUp 1\nmouseDoubleDown 1\nmouseDoubleUp 1\n");
+}
+
+TEST_F(StackWindowOffscreenTest, AMovedWindowMovesItsStack) {
+  HWND window = g_stack->GetWindow()->Window();
+  ASSERT_NE(window, nullptr);
+  // The window's own messages come while it moves.
+  ::testing::internal::CaptureStdout();
+  bool moved = MoveWindow(window, 40, 60, 200, 150, true);
+  std::string heard = ::testing::internal::GetCapturedStdout();
+  heard += Pump();
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(heard, "moveStack 40 60\n");
+  EXPECT_EQ(g_stack->GetRect().x, 40);
+  EXPECT_EQ(g_stack->GetRect().y, 60);
+  EXPECT_EQ(g_stack->GetRect().width, 200);
+}
+
+}  // namespace

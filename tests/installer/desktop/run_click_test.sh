@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# An installer whose main stack opens in a window: packed by kestrova-pack,
+# run without -u on the display that DISPLAY names (run_with_xvfb.sh gives
+# it one of its own), its window found by its title and its card clicked
+# with xdotool. The card's mouseUp reaches the stack's script, which writes
+# "mouseUp 1" and quits with status 0.
+#
+#   run_click_test.sh PACKER PROGRAM STACK WORK
+set -euo pipefail
+packer=$1
+program=$2
+stack=$3
+work=$4
+
+rm -rf "$work"
+mkdir -p "$work/payload"
+echo "nothing to install" >"$work/payload/readme.txt"
+"$packer" build -o "$work/installer" --main "$stack" --payload "$work/payload" >/dev/null
+
+"$work/installer" >"$work/out" 2>"$work/err" &
+installer=$!
+finish() {
+  kill "$installer" 2>/dev/null || true
+  wait "$installer" 2>/dev/null || true
+}
+trap finish EXIT
+
+window=$(timeout 20 xdotool search --sync --name "Kestrova Click Card" | head -n 1)
+if [ -z "$window" ]; then
+  echo "run_click_test.sh: no window named \"Kestrova Click Card\" appeared" >&2
+  cat "$work/err" >&2
+  exit 1
+fi
+xdotool mousemove --window "$window" 60 40 click 1
+
+status=0
+for _ in $(seq 200); do
+  kill -0 "$installer" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$installer" 2>/dev/null; then
+  echo "run_click_test.sh: the installer did not end within 10 seconds of the click" >&2
+  cat "$work/err" >&2
+  exit 1
+fi
+wait "$installer" || status=$?
+trap - EXIT
+
+expected="mouseUp 1"
+actual=$(cat "$work/out")
+if [ "$actual" != "$expected" ] || [ "$status" -ne 0 ]; then
+  echo "run_click_test.sh: expected \"$expected\" and status 0, got \"$actual\" and status $status" >&2
+  cat "$work/err" >&2
+  exit 1
+fi
+rm -rf "$work"
