@@ -215,7 +215,7 @@ struct ZnGroupProperties {
 
   static void GetBackSize(ZnExecContext&, const ZnPropertyTarget& target, ZnPoint* r_size) {
     const ZnRectangle& rect = Of(target)->GetRect();
-    *r_size = {rect.width, rect.height};
+    *r_size = {static_cast<int16_t>(rect.width), static_cast<int16_t>(rect.height)};
   }
   // The size goes straight into the rectangle: the children stay and no
   // message is sent.

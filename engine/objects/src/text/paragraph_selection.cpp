@@ -429,12 +429,12 @@ uint32_t ZnParagraph::MoveCaret(uint32_t code, bool recursive) {
       at = 0;
       while (at < length && white_at(at)) at = NextCharIndex(at);
       caret_ = at;
-      return caret_ == before ? kZnEditBackToStartOverSpace : 0;
+      return caret_ == before ? uint32_t{kZnEditBackToStartOverSpace} : 0u;
     }
     case kZnEditForwardToEnd: {
       const int32_t before = caret_;
       caret_ = length;
-      return caret_ == before ? kZnEditForwardToEnd : 0;
+      return caret_ == before ? uint32_t{kZnEditForwardToEnd} : 0u;
     }
     case kZnEditNoMove:
       caret_ = length;

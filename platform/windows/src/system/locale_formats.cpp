@@ -187,8 +187,12 @@ std::u16string ZnLocaleConvertTimePicture(const std::u16string& picture) {
       continue;
     }
     i += run;
-    if (run == 1) out += std::u16string(u"%#") + letter;
-    if (run == 2) out += std::u16string(u"%") + letter;
+    // One letter is the number without its leading zero ("%#H"), two with it.
+    if (run == 1 || run == 2) {
+      out += u'%';
+      if (run == 1) out += u'#';
+      out += letter;
+    }
   }
   return out;
 }
