@@ -132,7 +132,8 @@ class ZnStack : public ZnObject {
 
   // ---- Operations of the object classes ----------------------------------------
 
-  // The stack's table (stack_properties.cpp), over the root table.
+  // The stack's table (stack_properties.cpp), over the table of its window
+  // and looks (stack_window_properties.cpp).
   const ZnPropertyTable* GetPropertyTable() const override;
   // The id only grows (557 below the current one), with "idChanged"; a
   // name has no commas and is never empty.
@@ -364,8 +365,6 @@ class ZnStack : public ZnObject {
   void ShowWindow();
   // The window is made again after a change of style or decorations.
   void RebuildWindow();
-  // Rows of the window and its looks (stack_properties.cpp).
-  const ZnPropertyTable* GetPropertyTable() const override;
   // The window follows the stack's rect (logical pixels).
   void UpdateWindowRect();
   // A new rect: an open stack's window follows it (at the next stack
