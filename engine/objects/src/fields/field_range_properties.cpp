@@ -1072,7 +1072,7 @@ void SetBorderWidth(ZnExecContext& context, const ZnPropertyTarget& target, ZnVa
   });
 }
 
-template <bool Effective>
+template <bool Widths, bool Effective>
 void GetTabStops(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
   // The first paragraph's stops (an empty first list reads empty).
   std::vector<uint16_t> stops;
@@ -1104,15 +1104,16 @@ void GetTabStops(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_v
     return;
   }
   ZnStringRef text = nullptr;
-  *r_value = ZnFieldFormatTabList(false, stops.data(), static_cast<uint16_t>(stops.size()), &text) ? text : nullptr;
+  *r_value = ZnFieldFormatTabList(Widths, stops.data(), static_cast<uint16_t>(stops.size()), &text) ? text : nullptr;
 }
 
+template <bool Widths>
 void SetTabStops(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
   std::vector<uint16_t> stops;
   if (!IsEmptyValue(value)) {
     ZnStringRef text = nullptr;
     if (!StringOf(context, value, &text)) return;
-    const bool ok = ZnFieldParseTabList(context, false, text, &stops);
+    const bool ok = ZnFieldParseTabList(context, Widths, text, &stops);
     ZnValueRelease(text);
     if (!ok) {
       context.status = kZnExecStatusError;
@@ -1133,6 +1134,331 @@ void SetTabStops(ZnExecContext& context, const ZnPropertyTarget& target, ZnValue
     std::memcpy(attrs->tab_stops, stops.data(), stops.size() * sizeof(uint16_t));
     attrs->tab_stop_count = static_cast<uint16_t>(stops.size());
     attrs->flags |= kZnParagraphAttrTabStops;
+    return true;
+  });
+}
+
+// The optional numbers of a paragraph: its own value when its presence bit
+// is on; the effective rows fall back to 0.
+template <uint32_t Bit, int32_t (ZnParagraph::*Own)() const, bool Effective>
+void GetParagraphNumber(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<int32_t> value;
+  const bool mixed = ReadParagraphs<int32_t>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<int32_t> {
+    std::optional<int32_t> own = OwnNumber<Bit>(paragraph, (paragraph->*Own)());
+    if (Effective && !own.has_value()) return 0;
+    return own;
+  }, &value);
+  *r_value = mixed ? Mixed() : value.has_value() ? Number(*value) : nullptr;
+}
+
+// Stores a number held to [Low, High] (empty clears it); the 8-bit ones
+// refuse numbers outside their range instead.
+template <uint32_t Bit, typename T, T ZnParagraphAttrs::*Slot, int32_t Low, int32_t High, bool Refuse>
+void SetParagraphNumber(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  int32_t number = 0;
+  const bool clear = IsEmptyValue(value);
+  if (!clear && !IntegerOf(context, value, Refuse ? Low : -2147483647LL, Refuse ? High : 2147483647LL, &number))
+    return;
+  number = number < Low ? Low : number > High ? High : number;
+  if (!AppendValueTail(context, target)) return;
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    ZnParagraphAttrs* attrs = clear ? paragraph->GetMutableAttrs() : paragraph->EnsureAttrs();
+    if (attrs == nullptr) return true;
+    attrs->*Slot = static_cast<T>(clear ? 0 : number);
+    if (clear) attrs->flags &= ~Bit;
+    else attrs->flags |= Bit;
+    return true;
+  });
+}
+
+constexpr const char* kListStyleNames[] = {"",           "disc",       "circle",     "square",     "decimal",
+                                           "lower latin", "upper latin", "lower roman", "upper roman", "skip"};
+
+void GetListStyle(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<uint32_t> value;
+  const bool mixed = ReadParagraphs<uint32_t>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<uint32_t> {
+    return paragraph->GetListStyle();
+  }, &value);
+  *r_value = mixed ? Mixed() : Text(kListStyleNames[value.value_or(0) % 10]);
+}
+
+void SetListStyle(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  uint32_t style = kZnListStyleNone;
+  if (!IsEmptyValue(value)) {
+    ZnStringRef text = nullptr;
+    if (!StringOf(context, value, &text)) return;
+    bool known = false;
+    for (uint32_t k = 1; k < 10; ++k) {
+      if (ZnStringIsEqualToCString(text, kListStyleNames[k], kZnStringOptionCaseless)) {
+        style = k;
+        known = true;
+      }
+    }
+    ZnValueRelease(text);
+    if (!known) {
+      Failed(context);
+      return;
+    }
+  }
+  if (!AppendValueTail(context, target)) return;
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    paragraph->SetListStyle(style);
+    return true;
+  });
+}
+
+void GetListDepth(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<int32_t> value;
+  const bool mixed = ReadParagraphs<int32_t>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<int32_t> {
+    if (!paragraph->IsList()) return std::nullopt;
+    return static_cast<int32_t>(paragraph->GetListDepth()) + 1;
+  }, &value);
+  *r_value = mixed ? Mixed() : value.has_value() ? Number(*value) : nullptr;
+}
+
+void SetListDepth(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  if (IsEmptyValue(value)) return;
+  int32_t depth = 0;
+  if (!IntegerOf(context, value, -2147483647LL, 2147483647LL, &depth)) return;
+  // A depth outside 1 .. 16 fails without an error code.
+  if (depth < 1 || depth > 16) {
+    Failed(context);
+    return;
+  }
+  if (!AppendValueTail(context, target)) return;
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    if (!paragraph->IsList()) paragraph->SetListStyle(kZnListStyleDisc);
+    if (ZnParagraphAttrs* attrs = paragraph->GetMutableAttrs()) attrs->SetListDepth(static_cast<uint32_t>(depth - 1));
+    return true;
+  });
+}
+
+// The first indent shares its slot with the list indent; a paragraph drawn
+// on a vertical grid has none.
+template <bool Effective>
+void GetFirstIndent(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<int32_t> value;
+  const bool mixed = ReadParagraphs<int32_t>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<int32_t> {
+    if (Effective) return paragraph->GetFirstIndent();
+    const ZnParagraphAttrs* attrs = paragraph->GetAttrs();
+    if (attrs == nullptr || (attrs->flags & kZnParagraphAttrFirstIndent) == 0) return std::nullopt;
+    return paragraph->GetVGrid() ? 0 : attrs->indent;
+  }, &value);
+  *r_value = mixed ? Mixed() : value.has_value() ? Number(*value) : nullptr;
+}
+
+void SetFirstIndent(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  int32_t indent = 0;
+  const bool clear = IsEmptyValue(value);
+  if (!clear && !IntegerOf(context, value, -2147483647LL, 2147483647LL, &indent)) return;
+  indent = indent < -32768 ? -32768 : indent > 32767 ? 32767 : indent;
+  if (!AppendValueTail(context, target)) return;
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    ZnParagraphAttrs* attrs = clear ? paragraph->GetMutableAttrs() : paragraph->EnsureAttrs();
+    if (attrs == nullptr) return true;
+    attrs->indent = static_cast<int16_t>(clear ? 0 : indent);
+    if (clear) attrs->flags &= ~kZnParagraphAttrFirstIndent;
+    else attrs->flags |= kZnParagraphAttrFirstIndent;
+    return true;
+  });
+}
+
+// The tab alignment names, "left", "center" and "right", joined by commas.
+constexpr const char* kTabAlignNames[] = {"left", "center", "right", "justify"};
+
+template <bool Effective>
+void GetTabAlign(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<std::vector<int32_t>> value;
+  const bool mixed = ReadParagraphs<std::vector<int32_t>>(RangeOf(target), [](ZnParagraph* paragraph) {
+    std::vector<int32_t> codes;
+    const ZnParagraphAttrs* attrs = paragraph->GetAttrs();
+    uint16_t count = 0;
+    const int32_t* each = nullptr;
+    if (Effective) {
+      each = paragraph->GetTabAlignments(&count);
+    } else if (attrs != nullptr && (attrs->flags & kZnParagraphAttrTabAlignments) != 0) {
+      each = attrs->tab_alignments;
+      count = attrs->tab_alignment_count;
+    }
+    if (each != nullptr) codes.assign(each, each + count);
+    return std::optional<std::vector<int32_t>>(codes);
+  }, &value);
+  if (mixed) {
+    *r_value = Mixed();
+    return;
+  }
+  std::string text;
+  for (int32_t code : value.value_or(std::vector<int32_t>{})) {
+    if (!text.empty()) text += ',';
+    text += kTabAlignNames[code & 0x3];
+  }
+  *r_value = Text(text.c_str());
+  if (*r_value == nullptr) Failed(context);
+}
+
+void SetTabAlign(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  std::vector<int32_t> codes;
+  if (!IsEmptyValue(value)) {
+    ZnStringRef text = nullptr;
+    if (!StringOf(context, value, &text)) return;
+    const uint32_t length = ZnStringGetLength(text);
+    bool ok = true;
+    for (uint32_t from = 0; ok && from < length;) {
+      uint32_t to = from;
+      while (to < length && ZnStringGetCharAtIndex(text, to) != ',') to += 1;
+      int32_t code = -1;
+      for (int32_t k = 0; k < 3 && code < 0; ++k)
+        if (ZnStringSubstringIsEqualTo(text, {from, to - from}, ZnSTR(kTabAlignNames[k]), kZnStringOptionCaseless))
+          code = k;
+      ok = code >= 0;
+      codes.push_back(code);
+      from = to + 1;
+    }
+    ZnValueRelease(text);
+    if (!ok) {
+      Failed(context);
+      return;
+    }
+  }
+  if (!AppendValueTail(context, target)) return;
+  // The list is the paragraph's own also when it is empty.
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    ZnParagraphAttrs* attrs = paragraph->EnsureAttrs();
+    if (attrs == nullptr) return false;
+    int32_t* copy = nullptr;
+    if (!codes.empty()) {
+      copy = new (std::nothrow) int32_t[codes.size()];
+      if (copy == nullptr) return false;
+      std::memcpy(copy, codes.data(), codes.size() * sizeof(int32_t));
+    }
+    delete[] attrs->tab_alignments;
+    attrs->tab_alignments = copy;
+    attrs->tab_alignment_count = static_cast<uint16_t>(codes.size());
+    attrs->flags |= kZnParagraphAttrTabAlignments;
+    return true;
+  });
+}
+
+// A paragraph colour, 0xFFRRGGBB, read as 16-bit channels; a paragraph
+// without one reads empty.
+template <uint32_t Bit, uint32_t ZnParagraphAttrs::*Slot>
+void GetParagraphColor(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<uint32_t> value;
+  const bool mixed = ReadParagraphs<uint32_t>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<uint32_t> {
+    const ZnParagraphAttrs* attrs = paragraph->GetAttrs();
+    if (attrs == nullptr || (attrs->flags & Bit) == 0) return std::nullopt;
+    return attrs->*Slot & 0xFFFFFF;
+  }, &value);
+  if (mixed) {
+    *r_value = Mixed();
+    return;
+  }
+  if (!value.has_value()) {
+    *r_value = nullptr;
+    return;
+  }
+  ZnColor color = {};
+  color.red = static_cast<uint16_t>(((*value >> 16) & 0xFF) * 257);
+  color.green = static_cast<uint16_t>(((*value >> 8) & 0xFF) * 257);
+  color.blue = static_cast<uint16_t>((*value & 0xFF) * 257);
+  ZnStringRef text = nullptr;
+  if (!ZnExecContextFormatColor(context, color, &text)) {
+    Failed(context);
+    return;
+  }
+  *r_value = text;
+}
+
+template <uint32_t Bit, uint32_t ZnParagraphAttrs::*Slot>
+void SetParagraphColor(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  std::optional<uint32_t> stored;
+  if (!IsEmptyValue(value)) {
+    ZnColor parsed = {};
+    if (!ZnExecConvertToColor(context, value, &parsed)) {
+      ZnExecDropPendingError();
+      ZnExecContextThrow(context, kErrorColor, nullptr);
+      context.status = kZnExecStatusError;
+      return;
+    }
+    stored = 0xFF000000u | (static_cast<uint32_t>(parsed.red >> 8) << 16) |
+             (static_cast<uint32_t>(parsed.green >> 8) << 8) | static_cast<uint32_t>(parsed.blue >> 8);
+  }
+  if (!AppendValueTail(context, target)) return;
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    ZnParagraphAttrs* attrs = stored.has_value() ? paragraph->EnsureAttrs() : paragraph->GetMutableAttrs();
+    if (attrs == nullptr) return true;
+    attrs->*Slot = stored.value_or(0);
+    if (stored.has_value()) attrs->flags |= Bit;
+    else attrs->flags &= ~Bit;
+    return true;
+  });
+}
+
+// The grid and wrap switches: a presence bit and a switch bit each.
+template <uint32_t Bit, uint8_t Switch, bool (ZnParagraph::*EffectiveOf)() const, bool Effective>
+void GetParagraphSwitch(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<bool> value;
+  const bool mixed = ReadParagraphs<bool>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<bool> {
+    if (Effective) return (paragraph->*EffectiveOf)();
+    const ZnParagraphAttrs* attrs = paragraph->GetAttrs();
+    if (attrs == nullptr || (attrs->flags & Bit) == 0) return std::nullopt;
+    return (attrs->switches & Switch) != 0;
+  }, &value);
+  *r_value = mixed ? Mixed() : value.has_value() ? Boolean(*value) : nullptr;
+}
+
+template <uint32_t Bit, uint8_t Switch>
+void SetParagraphSwitch(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  std::optional<bool> on;
+  if (!IsEmptyValue(value)) {
+    bool parsed = false;
+    if (!ZnExecConvertToBool(context, value, &parsed)) {
+      Failed(context);
+      return;
+    }
+    on = parsed;
+  }
+  if (!AppendValueTail(context, target)) return;
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    ZnParagraphAttrs* attrs = on.has_value() ? paragraph->EnsureAttrs() : paragraph->GetMutableAttrs();
+    if (attrs == nullptr) return true;
+    if (on.value_or(false)) attrs->switches |= Switch;
+    else attrs->switches &= static_cast<uint8_t>(~Switch);
+    if (on.has_value()) attrs->flags |= Bit;
+    else attrs->flags &= ~Bit;
+    return true;
+  });
+}
+
+// Hidden paragraphs: "hidden" reads the bit, "vis" its negation.
+template <bool Visible>
+void GetHidden(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<bool> value;
+  const bool mixed = ReadParagraphs<bool>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<bool> {
+    return paragraph->IsHidden() != Visible;
+  }, &value);
+  *r_value = mixed ? Mixed() : Boolean(value.value_or(false));
+}
+
+template <bool Visible>
+void SetHidden(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  bool on = false;
+  if (!ZnExecConvertToBool(context, value, &on)) {
+    Failed(context);
+    return;
+  }
+  const bool hidden = on != Visible;
+  if (!AppendValueTail(context, target)) return;
+  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+    ZnParagraphAttrs* attrs = hidden ? paragraph->EnsureAttrs() : paragraph->GetMutableAttrs();
+    if (attrs == nullptr) return true;
+    if (hidden) {
+      attrs->switches |= kZnParagraphSwitchHidden;
+      attrs->flags |= kZnParagraphAttrHidden;
+    } else {
+      attrs->switches &= static_cast<uint8_t>(~kZnParagraphSwitchHidden);
+      attrs->flags &= ~kZnParagraphAttrHidden;
+    }
     return true;
   });
 }
@@ -1223,10 +1549,83 @@ const ZnObjectPropertyInfo kRangeRows[] = {
                kParagraphs, "borderwidth"),
     EffectiveRange(274, Op<&GetBorderWidth<true>>("Field.RangeEffectiveBorderWidth"),
                    Op<&SetBorderWidth>("Field.SetRangeBorderWidth"), kParagraphs, "borderwidth"),
-    PlainRange(581, Op<&GetTabStops<false>>("Field.RangeTabStops"), Op<&SetTabStops>("Field.SetRangeTabStops"),
-               kParagraphs, "tabstops"),
-    EffectiveRange(581, Op<&GetTabStops<true>>("Field.RangeEffectiveTabStops"), Op<&SetTabStops>("Field.SetRangeTabStops"),
-                   kParagraphs, "tabstops"),
+    PlainRange(581, Op<&GetTabStops<false, false>>("Field.RangeTabStops"),
+               Op<&SetTabStops<false>>("Field.SetRangeTabStops"), kParagraphs, "tabstops"),
+    EffectiveRange(581, Op<&GetTabStops<false, true>>("Field.RangeEffectiveTabStops"),
+                   Op<&SetTabStops<false>>("Field.SetRangeTabStops"), kParagraphs, "tabstops"),
+    PlainRange(606, Op<&GetTabStops<true, false>>("Field.RangeTabWidths"),
+               Op<&SetTabStops<true>>("Field.SetRangeTabWidths"), kParagraphs, "tabwidths"),
+    EffectiveRange(606, Op<&GetTabStops<true, true>>("Field.RangeEffectiveTabWidths"),
+                   Op<&SetTabStops<true>>("Field.SetRangeTabWidths"), kParagraphs, "tabwidths"),
+    PlainRange(605, Op<&GetTabAlign<false>>("Field.RangeTabAlign"), Op<&SetTabAlign>("Field.SetRangeTabAlign"),
+               kParagraphs, "tabalign"),
+    EffectiveRange(605, Op<&GetTabAlign<true>>("Field.RangeEffectiveTabAlign"), Op<&SetTabAlign>("Field.SetRangeTabAlign"),
+                   kParagraphs, "tabalign"),
+    Any(594, Op<&GetListStyle>("Field.RangeListStyle"), Op<&SetListStyle>("Field.SetRangeListStyle"), kParagraphs,
+        "liststyle"),
+    Any(595, Op<&GetListDepth>("Field.RangeListDepth"), Op<&SetListDepth>("Field.SetRangeListDepth"), kParagraphs,
+        "listdepth"),
+    PlainRange(551, Op<&GetFirstIndent<false>>("Field.RangeFirstIndent"), Op<&SetFirstIndent>("Field.SetRangeFirstIndent"),
+               kParagraphs, "firstindent"),
+    EffectiveRange(551, Op<&GetFirstIndent<true>>("Field.RangeEffectiveFirstIndent"),
+                   Op<&SetFirstIndent>("Field.SetRangeFirstIndent"), kParagraphs, "firstindent"),
+    PlainRange(600, Op<&GetParagraphNumber<kZnParagraphAttrLeftIndent, &ZnParagraph::GetLeftIndent, false>>("Field.RangeLeftIndent"),
+               Op<&SetParagraphNumber<kZnParagraphAttrLeftIndent, int16_t, &ZnParagraphAttrs::left_indent, -32768, 32767, false>>("Field.SetRangeLeftIndent"),
+               kParagraphs, "leftindent"),
+    EffectiveRange(600, Op<&GetParagraphNumber<kZnParagraphAttrLeftIndent, &ZnParagraph::GetLeftIndent, true>>("Field.RangeEffectiveLeftIndent"),
+                   Op<&SetParagraphNumber<kZnParagraphAttrLeftIndent, int16_t, &ZnParagraphAttrs::left_indent, -32768, 32767, false>>("Field.SetRangeLeftIndent"),
+                   kParagraphs, "leftindent"),
+    PlainRange(601, Op<&GetParagraphNumber<kZnParagraphAttrRightIndent, &ZnParagraph::GetRightIndent, false>>("Field.RangeRightIndent"),
+               Op<&SetParagraphNumber<kZnParagraphAttrRightIndent, int16_t, &ZnParagraphAttrs::right_indent, -32768, 32767, false>>("Field.SetRangeRightIndent"),
+               kParagraphs, "rightindent"),
+    EffectiveRange(601, Op<&GetParagraphNumber<kZnParagraphAttrRightIndent, &ZnParagraph::GetRightIndent, true>>("Field.RangeEffectiveRightIndent"),
+                   Op<&SetParagraphNumber<kZnParagraphAttrRightIndent, int16_t, &ZnParagraphAttrs::right_indent, -32768, 32767, false>>("Field.SetRangeRightIndent"),
+                   kParagraphs, "rightindent"),
+    PlainRange(598, Op<&GetParagraphNumber<kZnParagraphAttrSpaceAbove, &ZnParagraph::GetSpaceAbove, false>>("Field.RangeSpaceAbove"),
+               Op<&SetParagraphNumber<kZnParagraphAttrSpaceAbove, int16_t, &ZnParagraphAttrs::space_above, 0, 32767, false>>("Field.SetRangeSpaceAbove"),
+               kParagraphs, "spaceabove"),
+    EffectiveRange(598, Op<&GetParagraphNumber<kZnParagraphAttrSpaceAbove, &ZnParagraph::GetSpaceAbove, true>>("Field.RangeEffectiveSpaceAbove"),
+                   Op<&SetParagraphNumber<kZnParagraphAttrSpaceAbove, int16_t, &ZnParagraphAttrs::space_above, 0, 32767, false>>("Field.SetRangeSpaceAbove"),
+                   kParagraphs, "spaceabove"),
+    PlainRange(599, Op<&GetParagraphNumber<kZnParagraphAttrSpaceBelow, &ZnParagraph::GetSpaceBelow, false>>("Field.RangeSpaceBelow"),
+               Op<&SetParagraphNumber<kZnParagraphAttrSpaceBelow, int16_t, &ZnParagraphAttrs::space_below, 0, 32767, false>>("Field.SetRangeSpaceBelow"),
+               kParagraphs, "spacebelow"),
+    EffectiveRange(599, Op<&GetParagraphNumber<kZnParagraphAttrSpaceBelow, &ZnParagraph::GetSpaceBelow, true>>("Field.RangeEffectiveSpaceBelow"),
+                   Op<&SetParagraphNumber<kZnParagraphAttrSpaceBelow, int16_t, &ZnParagraphAttrs::space_below, 0, 32767, false>>("Field.SetRangeSpaceBelow"),
+                   kParagraphs, "spacebelow"),
+    PlainRange(602, Op<&GetParagraphNumber<kZnParagraphAttrPadding, &ZnParagraph::GetPadding, false>>("Field.RangePadding"),
+               Op<&SetParagraphNumber<kZnParagraphAttrPadding, uint8_t, &ZnParagraphAttrs::padding, 0, 255, true>>("Field.SetRangePadding"),
+               kParagraphs, "padding"),
+    EffectiveRange(602, Op<&GetParagraphNumber<kZnParagraphAttrPadding, &ZnParagraph::GetPadding, true>>("Field.RangeEffectivePadding"),
+                   Op<&SetParagraphNumber<kZnParagraphAttrPadding, uint8_t, &ZnParagraphAttrs::padding, 0, 255, true>>("Field.SetRangePadding"),
+                   kParagraphs, "padding"),
+    PlainRange(239, Op<&GetParagraphColor<kZnParagraphAttrBackgroundColor, &ZnParagraphAttrs::background_color>>("Field.RangeBackColor"),
+               Op<&SetParagraphColor<kZnParagraphAttrBackgroundColor, &ZnParagraphAttrs::background_color>>("Field.SetRangeBackColor"),
+               kParagraphs, "backcolor"),
+    EffectiveRange(239, Op<&GetParagraphColor<kZnParagraphAttrBackgroundColor, &ZnParagraphAttrs::background_color>>("Field.RangeEffectiveBackColor"),
+                   Op<&SetParagraphColor<kZnParagraphAttrBackgroundColor, &ZnParagraphAttrs::background_color>>("Field.SetRangeBackColor"),
+                   kParagraphs, "backcolor"),
+    PlainRange(241, Op<&GetParagraphColor<kZnParagraphAttrBorderColor, &ZnParagraphAttrs::border_color>>("Field.RangeBorderColor"),
+               Op<&SetParagraphColor<kZnParagraphAttrBorderColor, &ZnParagraphAttrs::border_color>>("Field.SetRangeBorderColor"),
+               kParagraphs, "bordercolor"),
+    EffectiveRange(241, Op<&GetParagraphColor<kZnParagraphAttrBorderColor, &ZnParagraphAttrs::border_color>>("Field.RangeEffectiveBorderColor"),
+                   Op<&SetParagraphColor<kZnParagraphAttrBorderColor, &ZnParagraphAttrs::border_color>>("Field.SetRangeBorderColor"),
+                   kParagraphs, "bordercolor"),
+    PlainRange(585, Op<&GetParagraphSwitch<kZnParagraphAttrHGrid, kZnParagraphSwitchHGrid, &ZnParagraph::GetHGrid, false>>("Field.RangeHGrid"),
+               Op<&SetParagraphSwitch<kZnParagraphAttrHGrid, kZnParagraphSwitchHGrid>>("Field.SetRangeHGrid"), kParagraphs, "hgrid"),
+    EffectiveRange(585, Op<&GetParagraphSwitch<kZnParagraphAttrHGrid, kZnParagraphSwitchHGrid, &ZnParagraph::GetHGrid, true>>("Field.RangeEffectiveHGrid"),
+                   Op<&SetParagraphSwitch<kZnParagraphAttrHGrid, kZnParagraphSwitchHGrid>>("Field.SetRangeHGrid"), kParagraphs, "hgrid"),
+    PlainRange(586, Op<&GetParagraphSwitch<kZnParagraphAttrVGrid, kZnParagraphSwitchVGrid, &ZnParagraph::GetVGrid, false>>("Field.RangeVGrid"),
+               Op<&SetParagraphSwitch<kZnParagraphAttrVGrid, kZnParagraphSwitchVGrid>>("Field.SetRangeVGrid"), kParagraphs, "vgrid"),
+    EffectiveRange(586, Op<&GetParagraphSwitch<kZnParagraphAttrVGrid, kZnParagraphSwitchVGrid, &ZnParagraph::GetVGrid, true>>("Field.RangeEffectiveVGrid"),
+                   Op<&SetParagraphSwitch<kZnParagraphAttrVGrid, kZnParagraphSwitchVGrid>>("Field.SetRangeVGrid"), kParagraphs, "vgrid"),
+    PlainRange(548, Op<&GetParagraphSwitch<kZnParagraphAttrDontWrap, kZnParagraphSwitchDontWrap, &ZnParagraph::GetDontWrap, false>>("Field.RangeDontWrap"),
+               Op<&SetParagraphSwitch<kZnParagraphAttrDontWrap, kZnParagraphSwitchDontWrap>>("Field.SetRangeDontWrap"), kParagraphs, "dontwrap"),
+    EffectiveRange(548, Op<&GetParagraphSwitch<kZnParagraphAttrDontWrap, kZnParagraphSwitchDontWrap, &ZnParagraph::GetDontWrap, true>>("Field.RangeEffectiveDontWrap"),
+                   Op<&SetParagraphSwitch<kZnParagraphAttrDontWrap, kZnParagraphSwitchDontWrap>>("Field.SetRangeDontWrap"), kParagraphs, "dontwrap"),
+    Any(271, Op<&GetHidden<false>>("Field.RangeHidden"), Op<&SetHidden<false>>("Field.SetRangeHidden"), kParagraphs,
+        "hidden"),
+    Any(272, Op<&GetHidden<true>>("Field.RangeVis"), Op<&SetHidden<true>>("Field.SetRangeVis"), kParagraphs, "vis"),
 };
 
 }  // namespace
