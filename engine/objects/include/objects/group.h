@@ -6,10 +6,9 @@
 // always shared ("sharedbehavior"), the flag that lets one group stand on
 // several cards; a nested group is never a background and never shared.
 //
-// The group's own scrollbars are not children. Focus, keyboard and mouse
-// routing over the children, the rectangle that follows them, scrolling,
-// drawing and the group's properties come with the group's layout, input
-// and property code.
+// The group's own scrollbars are not children. The rectangle that follows
+// the children, moving with them, scrolling and the group's scrollbars are
+// the group's layout (group_layout.cpp).
 #pragma once
 
 #include <cstdint>
@@ -130,6 +129,32 @@ class ZnGroup : public ZnControl {
   void SetBottomMargin(int16_t margin) override;
   void SetMargins(int16_t margin) override;
 
+  // ---- Layout (group_layout.cpp) -------------------------------------------------------
+
+  // The union of the visible children's rects, starting from the top-left
+  // corner inside the margins with no size.
+  void ComputeChildrenBox();
+  // Recomputes the children box and, unless the group keeps its rect
+  // (lockLocation, clipsToRect), the rect around it; true when the rect
+  // changed.
+  bool ComputeMinRect(bool scroll_towards_mouse);
+  // The area the children show in: the rect less the name, the scrollbars
+  // and the border.
+  ZnRectangle GetContentRect() const;
+  // A group with a scrollbar moves its children so that the children box
+  // starts no further right or down than the rect.
+  void AlignToScrollOrigin();
+  // Scrolls by delta, clamped to the children box unless unbounded without
+  // a scrollbar; the children move against the scroll.
+  bool HScroll(int32_t delta, bool redraw) override;
+  bool VScroll(int32_t delta, bool redraw) override;
+  void LayoutScrollbars() override;
+  void UpdateScrollbarValues(bool thumb_only) override;
+  void SyncScrollFromScrollbars() override;
+  // A move takes the children along; a resize from the top-left corner (or
+  // by the handles) leaves them and scrolls instead.
+  void SetRectRaw(const ZnRectangle& rect) override;
+
   // ---- The children ----------------------------------------------------------------
 
   // The first child (the bottom layer), null without any.
@@ -216,9 +241,9 @@ class ZnGroup : public ZnControl {
   bool TakeScrollbar(ZnControl* scrollbar);
   // Margins flag after a change.
   void NoteMargins();
-  // The rect that follows the children; computed by the group's layout,
-  // which is not built yet: the answer is that nothing changed.
-  bool ComputeMinRect(bool dragging);
+  // Every child and the children box move by dx, dy.
+  void MoveChildren(int32_t dx, int32_t dy);
+  bool Scroll(int32_t& scroll, int32_t delta, bool redraw, bool horizontal);
   void DeleteRing();
   // A member at any depth is receiving a message.
   bool HoldsGuardedMember() const;
@@ -238,6 +263,8 @@ class ZnGroup : public ZnControl {
   int16_t layer_number_ = -1;
   uint8_t mouse_grab_ = 0;
   uint8_t group_bits_ = 0;
+  // While a move takes the children along, scrolling sends nothing.
+  bool moving_children_ = false;
 };
 
 // A group on a card that acts as a background (its not-a-background flag

@@ -112,8 +112,6 @@ ZnRectangle ZnGroup::GetClippedRect() const {
   return parent == nullptr ? GetRect() : ZnRectangleIntersect(GetRect(), parent->GetClippedRect());
 }
 
-bool ZnGroup::ComputeMinRect(bool) { return false; }
-
 // ---- The walk of the tree ------------------------------------------------------------
 
 bool ZnGroup::VisitSelf(ZnObjectVisitor& visitor) { return visitor.OnGroup(this); }
@@ -138,8 +136,6 @@ void ZnGroup::Open() {
   if (GetOpenCount() != 1) return;
   mouse_grab_ = 0;
   focused_child_ = remembered_focus_ = key_child_ = nullptr;
-  // The layout of the rect and the scrollbars comes with the group's
-  // layout.
   ComputeMinRect(false);
 }
 

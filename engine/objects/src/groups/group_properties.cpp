@@ -165,8 +165,12 @@ struct ZnGroupProperties {
     ZnGroup* group = Of(target);
     ZnControl*& slot = Flag == kZnGroupFlagHScrollbar ? group->hscrollbar_ : group->vscrollbar_;
     ZnScrollbar* bar = ZnScrollbar::From(slot);
+    // The layout must not reach a bar being deleted: the slot is empty
+    // while the bar changes, and the bars are laid out once it is back.
+    slot = nullptr;
     group->ChangeScrollbar(Flag, on, &group->scrollbar_width_, &bar);
     slot = bar;
+    group->LayoutScrollbars();
   }
 
   static void GetScrollbarWidth(ZnExecContext&, const ZnPropertyTarget& target, int32_t* r_width) {
