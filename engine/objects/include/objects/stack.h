@@ -22,6 +22,8 @@
 #include "engine/stack_window.h"
 #include "objects/object.h"
 
+class ZnExpression;
+
 class ZnExternalListStandIn;
 class ZnObjectIdCache;
 struct ZnWindowRecord;
@@ -337,6 +339,15 @@ class ZnStack : public ZnObject {
   // marked-only filter lets through (the background filter is not applied);
   // 0 goes nowhere.
   void ShowCards(uint32_t count);
+
+  // ---- Sorting cards (card_sort.cpp) -------------------------------------------------------
+
+  // Puts the cards in the order of the key expression evaluated on each
+  // (the stack is the default stack meanwhile, errors are suppressed, no
+  // card messages go out); with marked_only the unmarked cards get the
+  // placeholder key instead. Then goes to the first card. False without a
+  // key expression.
+  bool SortCards(ZnExecContext& context, bool ascending, uint32_t sort_type, ZnExpression* key, bool marked_only);
 
   // ---- The tool and the window mode -------------------------------------------------------
 

@@ -296,6 +296,12 @@ void ZnObjectsNavigation::ShowCards(ZnObjectBase* target, uint32_t count, bool m
   if (marked_only) stack->ClearMarkedCardsOnly();
 }
 
+bool ZnObjectsNavigation::SortCards(ZnExecContext& context, ZnObjectBase* target, bool ascending, uint32_t sort_type,
+                                    ZnExpression* key, bool marked_only) {
+  ZnStack* stack = ZnStack::From(target);
+  return stack != nullptr && stack->SortCards(context, ascending, sort_type, key, marked_only);
+}
+
 // ---- Pushed cards ------------------------------------------------------------------
 
 void ZnObjectsNavigation::PushCard(ZnObjectBase* card) {

@@ -32,6 +32,8 @@ class ZnObjectsNavigation : public ZnNavigation {
   bool QueueVisualEffect(ZnStringRef description) override;
   bool ListStacks(uint32_t which, ZnStringRef* r_text) override;
   void ShowCards(ZnObjectBase* stack, uint32_t count, bool marked_only) override;
+  bool SortCards(ZnExecContext& context, ZnObjectBase* stack, bool ascending, uint32_t sort_type, ZnExpression* key,
+                 bool marked_only) override;
   void PushCard(ZnObjectBase* card) override;
   void PushRecentCard() override;
   void PushCurrentCard() override;

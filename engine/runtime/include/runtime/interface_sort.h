@@ -32,3 +32,8 @@ void ZnInterfaceExecSortContainer(ZnExecContext& context, ZnStringRef text, uint
 // (64) sorted as its plain text, which is set back.
 void ZnInterfaceExecSortField(ZnExecContext& context, ZnObjectBase* field, uint32_t chunk_type, bool ascending,
                               uint32_t sort_type, ZnExpression* key);
+// The cards of the stack (none: the default stack) sorted by the key
+// expression evaluated on each, the unmarked ones kept to the placeholder
+// key with marked_only; error 551 without a key.
+void ZnInterfaceExecSortCardsOfStack(ZnExecContext& context, ZnObjectBase* stack, bool ascending, uint32_t sort_type,
+                                     ZnExpression* key, bool marked_only);

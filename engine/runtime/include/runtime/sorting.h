@@ -72,6 +72,12 @@ struct ZnSortKeyedItem {
 bool ZnSortEvalItemKey(ZnExecContext& context, ZnSortKeyedItem* records, uint32_t* x_count, uint32_t type,
                        ZnValueRef item_value, ZnExpression* key);
 
+// The key of an item left out of the sort (and of one whose key fails):
+// empty data (binary), the smallest double (numeric, dateTime) or the empty
+// string (the others), so that it comes first ascending and last
+// descending. False when memory runs out.
+bool ZnSortPlaceholderKey(uint32_t type, ZnValueRef* r_key);
+
 // Sorts the records in place by their keys: text exactly, binary as bytes,
 // international through the engine locale's collator under the comparison
 // options, numeric and dateTime as doubles. Fewer than two records are left

@@ -240,6 +240,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceExecShowTaskBar>("Interface.ShowTaskBar"),
     ZnMethodRow<ZnInterfaceGetSlices>("Interface.Slices"),
     ZnMethodRow<ZnInterfaceSetSlices>("Interface.Slices"),
+    ZnMethodRow<ZnInterfaceExecSortCardsOfStack>("Interface.SortCardsOfStack"),
     ZnMethodRow<ZnInterfaceExecSortContainer>("Interface.SortContainer"),
     ZnMethodRow<ZnInterfaceExecSortField>("Interface.SortField"),
     ZnMethodRow<ZnInterfaceGetSpray>("Interface.Spray"),

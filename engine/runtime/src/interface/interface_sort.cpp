@@ -1,4 +1,5 @@
-// Sorting the lines or items of a text, and the lines of a field.
+// Sorting the lines or items of a text, the lines of a field, and the
+// cards of a stack.
 #include "runtime/interface_sort.h"
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include "foundation/foundation.h"
 #include "frame/runtime_throw.h"
 #include "runtime/sorting.h"
+#include "script/navigation_interface.h"
 #include "script/object_interface.h"
 
 namespace {
@@ -183,4 +185,16 @@ void ZnInterfaceExecSortField(ZnExecContext& context, ZnObjectBase* field, uint3
     if (records[i].key != nullptr) ZnValueRelease(records[i].key);
   ZnMemoryDeallocate(records);
   if (!ok && !context.IsFailedStatus()) ZnRuntimeFail(context);
+}
+
+void ZnInterfaceExecSortCardsOfStack(ZnExecContext& context, ZnObjectBase* stack, bool ascending, uint32_t sort_type,
+                                     ZnExpression* key, bool marked_only) {
+  ZnNavigation* navigation = ZnScriptGetNavigation();
+  if (navigation == nullptr) {
+    ZnRuntimeFail(context);
+    return;
+  }
+  if (stack == nullptr) stack = navigation->DefaultStack();
+  if (!navigation->SortCards(context, stack, ascending, sort_type, key, marked_only) && !context.IsFailedStatus())
+    ZnRuntimeThrow(context, kZnExecErrorSortFailed);
 }

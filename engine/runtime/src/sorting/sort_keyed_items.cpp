@@ -79,6 +79,8 @@ bool ZnSortEvalItemKey(ZnExecContext& context, ZnSortKeyedItem* records, uint32_
   return true;
 }
 
+bool ZnSortPlaceholderKey(uint32_t type, ZnValueRef* r_key) { return FailedKey(type, r_key); }
+
 bool ZnSortKeyedItems(ZnSortKeyedItem* records, uint32_t count, uint32_t direction, uint32_t type,
                       uint32_t options) {
   if (count < 2) return true;

@@ -11,6 +11,7 @@
 #include "engine/exec_context.h"
 #include "foundation/api.h"
 
+class ZnExpression;
 class ZnObjectBase;
 
 class ZnNavigation {
@@ -80,6 +81,11 @@ class ZnNavigation {
   // Steps through count cards of the stack, going to each (only the marked
   // ones with marked_only, the filter off again afterwards).
   virtual void ShowCards(ZnObjectBase* stack, uint32_t count, bool marked_only) = 0;
+  // Sorts the cards of the stack by the key expression (only the marked
+  // ones get their key with marked_only) and goes to the first; false when
+  // the object is no stack or there is no key.
+  virtual bool SortCards(ZnExecContext& context, ZnObjectBase* stack, bool ascending, uint32_t sort_type,
+                         ZnExpression* key, bool marked_only) = 0;
 
   // ---- Pushed cards ------------------------------------------------------------------
 
