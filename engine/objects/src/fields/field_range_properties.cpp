@@ -29,6 +29,7 @@ using namespace zn_property_rows;
 constexpr uint16_t kErrorStyleWord = 346;
 constexpr uint16_t kErrorColor = 415;
 constexpr uint32_t kForeColorIndex = 0;
+constexpr uint32_t kBackColorIndex = 1;
 constexpr uint32_t kTextAlignBits = 0x600;
 constexpr uint32_t kTextAlignShift = 9;
 constexpr const char* kAlignNames[] = {"left", "center", "right", "justify"};
@@ -170,15 +171,65 @@ bool ReadParagraphs(const Range& range, Get get, std::optional<V>* r_value) {
   return mixed;
 }
 
-void FinishChange(const Range& range) {
-  range.field->NoteTextEdited();
-  range.field->RelayoutIfOpen(ZnField::RelayoutKind::kKeepingScroll);
-}
+// What a store over a range brackets: a change that lays the whole field
+// out again (relayout) starts from the top of its text with the selection
+// taken away and ends scrolled back with the selection put back; any other
+// change lays out only the paragraphs it touched. A field that is not open,
+// or whose shown text is another card's, changes without either.
+class TextChange {
+ public:
+  TextChange(const Range& range, bool relayout)
+      : field_(range.field),
+        relayout_(relayout),
+        affects_view_(range.field->IsOpen() && range.ring != nullptr && range.ring == range.field->GetView()),
+        hscroll_(range.field->GetHScroll()),
+        vscroll_(range.field->GetVScroll()) {
+    if (!affects_view_ || !relayout_) return;
+    if ((field_->GetState() & kZnObjectStateFocused) != 0)
+      selection_saved_ = field_->GetSelectionRange(false, &selection_start_, &selection_end_, true, false);
+    field_->Unselect();
+    field_->ResetView();
+  }
+  ~TextChange() {
+    field_->NoteTextEdited();
+    if (!affects_view_) return;
+    if (relayout_) {
+      field_->Relayout(false, hscroll_ - field_->GetHScroll(), vscroll_ - field_->GetVScroll());
+      if (selection_saved_) field_->SelectRange(selection_start_, selection_end_, false, false);
+    } else if (height_changed_) {
+      // Lines came or went: the field's text height and scroll range follow.
+      field_->LightRelayout();
+    } else {
+      field_->RedrawAll();
+    }
+  }
+  TextChange(const TextChange&) = delete;
+  TextChange& operator=(const TextChange&) = delete;
+
+  // A paragraph the store changed: laid out again at once unless the whole
+  // field is.
+  void Touched(ZnParagraph* paragraph) {
+    if (!affects_view_ || relayout_) return;
+    if (paragraph->Layout(false, true)) height_changed_ = true;
+  }
+
+ private:
+  ZnField* field_;
+  bool relayout_;
+  bool affects_view_;
+  int32_t hscroll_;
+  int32_t vscroll_;
+  bool selection_saved_ = false;
+  int32_t selection_start_ = 0;
+  int32_t selection_end_ = 0;
+  bool height_changed_ = false;
+};
 
 // Splits the runs at the range's ends and gives each run inside it to the
 // setter, then merges like runs; the setter answers false to stop.
 template <typename Set>
-void StoreRuns(const Range& range, Set set) {
+void StoreRuns(const Range& range, bool relayout, Set set) {
+  TextChange change(range, relayout);
   bool going = true;
   EachParagraph(range, [&](ZnParagraph* paragraph, int32_t start, int32_t finish) {
     if (start < finish) {
@@ -196,31 +247,39 @@ void StoreRuns(const Range& range, Set set) {
       ZnBlock* first = paragraph->GetBlocks();
       ZnBlock* block = first;
       do {
-        if (block->GetLength() > 0 && block->GetStart() >= start && block->GetEnd() <= finish && going)
+        if (block->GetLength() > 0 && block->GetStart() >= start && block->GetEnd() <= finish && going) {
           going = set(block);
+          // An open run is drawn with the font its attributes now ask for.
+          if (block->IsOpen()) block->RefreshFont(range.field->GetFont());
+        }
         block = block->NextBlock();
       } while (block != first);
       paragraph->MergeLikeBlocks();
       paragraph->DiscardLines();
       paragraph->SetLayoutNeeded();
+      change.Touched(paragraph);
     }
     return going;
   });
-  FinishChange(range);
 }
 
 template <typename Set>
-void StoreParagraphs(const Range& range, Set set) {
+void StoreParagraphs(const Range& range, bool relayout, Set set) {
+  TextChange change(range, relayout);
   EachParagraph(range, [&](ZnParagraph* paragraph, int32_t, int32_t) {
     paragraph->MergeLikeBlocks();
     const bool going = set(paragraph);
     paragraph->FreeAttrsIfEmpty();
     paragraph->DiscardLines();
     paragraph->SetLayoutNeeded();
+    change.Touched(paragraph);
     return going;
   });
-  FinishChange(range);
 }
+
+// Whether a store lays the whole field out again.
+constexpr bool kRelayout = true;
+constexpr bool kRedraw = false;
 
 // ---- Values -------------------------------------------------------------------------------------
 
@@ -310,7 +369,7 @@ void SetTextFont(ZnExecContext& context, const ZnPropertyTarget& target, ZnValue
       return;
     }
   }
-  StoreRuns(RangeOf(target), [&](ZnBlock* block) {
+  StoreRuns(RangeOf(target), kRelayout, [&](ZnBlock* block) {
     block->SetTextFontValue(name);
     return true;
   });
@@ -349,7 +408,7 @@ void SetTextSize(ZnExecContext& context, const ZnPropertyTarget& target, ZnValue
   int32_t size = 0;
   if (!IsEmptyValue(value) && !IntegerOf(context, value, 0, 65535, &size)) return;
   if (!AppendValueTail(context, target)) return;
-  StoreRuns(RangeOf(target), [&](ZnBlock* block) {
+  StoreRuns(RangeOf(target), kRelayout, [&](ZnBlock* block) {
     block->SetTextSizeValue(static_cast<uint16_t>(size));
     return true;
   });
@@ -407,7 +466,7 @@ void SetTextStyle(ZnExecContext& context, const ZnPropertyTarget& target, ZnValu
     }
   }
   if (!AppendValueTail(context, target)) return;
-  StoreRuns(RangeOf(target), [&](ZnBlock* block) {
+  StoreRuns(RangeOf(target), kRedraw, [&](ZnBlock* block) {
     block->SetTextStyleValue(style);
     return true;
   });
@@ -466,7 +525,7 @@ void SetTextStyleWord(ZnExecContext& context, const ZnPropertyTarget& target, Zn
   if (!AppendValueTail(context, target)) return;
   const Range range = RangeOf(target);
   const uint16_t field_style = FieldStyle(range.field);
-  StoreRuns(range, [&](ZnBlock* block) {
+  StoreRuns(range, kRedraw, [&](ZnBlock* block) {
     // An unstyled run starts from the field's style.
     uint16_t style = StyleOfBlock(block).value_or(field_style);
     const uint16_t off = static_cast<uint16_t>(word->mask == word->bits ? 0 : (kMediumNibbles & word->mask));
@@ -476,8 +535,9 @@ void SetTextStyleWord(ZnExecContext& context, const ZnPropertyTarget& target, Zn
   });
 }
 
-template <bool Effective>
-void GetTextColor(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+// The text colour of runs (Back false) or their background colour.
+template <bool Back, bool Effective>
+void GetRunColor(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
   const Range range = RangeOf(target);
   struct Channels {
     uint16_t red, green, blue;
@@ -486,14 +546,16 @@ void GetTextColor(ZnExecContext& context, const ZnPropertyTarget& target, ZnValu
   std::optional<Channels> fallback;
   if (Effective) {
     ZnColor color = {};
-    if (range.field->GetEffectiveColor(kForeColorIndex, &color)) fallback = Channels{color.red, color.green, color.blue};
+    if (range.field->GetEffectiveColor(Back ? kBackColorIndex : kForeColorIndex, &color))
+      fallback = Channels{color.red, color.green, color.blue};
   }
   std::optional<Channels> value;
   const bool mixed = ReadRuns<Channels>(
       range,
       [](ZnBlock* block) -> std::optional<Channels> {
         ZnRunColor color = {};
-        if (block->GetTextColor(&color)) return Channels{color.red, color.green, color.blue};
+        if (Back ? block->GetBackColor(&color) : block->GetTextColor(&color))
+          return Channels{color.red, color.green, color.blue};
         return std::nullopt;
       },
       fallback, [](const Channels& a, const Channels& b) { return a == b; }, &value);
@@ -517,7 +579,8 @@ void GetTextColor(ZnExecContext& context, const ZnPropertyTarget& target, ZnValu
   *r_value = text;
 }
 
-void SetTextColor(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+template <bool Back>
+void SetRunColor(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
   std::optional<ZnRunColor> color;
   if (!IsEmptyValue(value)) {
     ZnColor parsed = {};
@@ -530,38 +593,96 @@ void SetTextColor(ZnExecContext& context, const ZnPropertyTarget& target, ZnValu
     color = ZnRunColor{parsed.red, parsed.green, parsed.blue};
   }
   if (!AppendValueTail(context, target)) return;
-  StoreRuns(RangeOf(target), [&](ZnBlock* block) {
-    block->SetTextColorRecord(color.has_value() ? &*color : nullptr);
+  StoreRuns(RangeOf(target), kRedraw, [&](ZnBlock* block) {
+    const ZnRunColor* stored = color.has_value() ? &*color : nullptr;
+    if (Back) block->SetBackColorRecord(stored);
+    else block->SetTextColorRecord(stored);
     return true;
   });
 }
 
-void GetLinkText(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
-  // The first link's text (a read over several links gives the first).
+// The strings of runs (link text, image source, metadata) read from the
+// run holding the range's first character, empty runs skipped; never
+// "mixed".
+template <ZnStringRef (ZnBlock::*Get)() const>
+void GetFirstRunString(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
   ZnStringRef found = nullptr;
   EachRun(RangeOf(target), [&](ZnBlock* block) {
-    ZnStringRef link = block->GetLinkText();
-    if (link != nullptr && !ZnStringIsEmpty(link)) {
-      found = link;
-      return false;
-    }
-    return true;
+    found = (block->*Get)();
+    return false;
   });
-  *r_value = found != nullptr ? ZnValueRetain(found) : nullptr;
+  *r_value = found != nullptr && !ZnStringIsEmpty(found) ? ZnValueRetain(found) : nullptr;
 }
 
-void SetLinkText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+// An empty string removes the run's string.
+template <void (ZnBlock::*Set)(ZnStringRef), bool Relayout>
+void SetRunString(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
   ZnStringRef text = nullptr;
   if (!IsEmptyValue(value) && !StringOf(context, value, &text)) return;
   if (!AppendValueTail(context, target)) {
     if (text != nullptr) ZnValueRelease(text);
     return;
   }
-  StoreRuns(RangeOf(target), [&](ZnBlock* block) {
-    block->SetLinkTextValue(text);
+  StoreRuns(RangeOf(target), Relayout, [&](ZnBlock* block) {
+    (block->*Set)(text);
     return true;
   });
   if (text != nullptr) ZnValueRelease(text);
+}
+
+// The visited mark of links: true when every run of the range has it (a
+// range whose runs differ reads false).
+void GetVisited(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  bool all = true;
+  bool any = false;
+  EachRun(RangeOf(target), [&](ZnBlock* block) {
+    any = true;
+    all = block->HasFlag(kZnBlockFlagVisited);
+    return all;
+  });
+  *r_value = Boolean(any && all);
+}
+
+void SetVisited(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  bool on = false;
+  if (!ZnExecConvertToBool(context, value, &on)) {
+    Failed(context);
+    return;
+  }
+  if (!AppendValueTail(context, target)) return;
+  StoreRuns(RangeOf(target), kRedraw, [&](ZnBlock* block) {
+    const uint32_t flags = block->GetFlags();
+    block->SetFlags(on ? flags | kZnBlockFlagVisited : flags & ~kZnBlockFlagVisited);
+    return true;
+  });
+}
+
+// The shift of runs above (negative) or below the baseline; the effective
+// read counts runs without one as 0.
+template <bool Effective>
+void GetTextShift(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<int16_t> value;
+  const bool mixed = ReadRuns<int16_t>(
+      RangeOf(target),
+      [](ZnBlock* block) -> std::optional<int16_t> {
+        int16_t shift = 0;
+        if (block->GetShift(&shift)) return shift;
+        return std::nullopt;
+      },
+      Effective ? std::optional<int16_t>(0) : std::nullopt, [](int16_t a, int16_t b) { return a == b; }, &value);
+  if (mixed) *r_value = Mixed();
+  else if (value.has_value()) *r_value = Number(*value);
+  else *r_value = nullptr;
+}
+
+void SetTextShift(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  int32_t shift = 0;
+  if (!IsEmptyValue(value) && !IntegerOf(context, value, -32768, 32767, &shift)) return;
+  if (!AppendValueTail(context, target)) return;
+  StoreRuns(RangeOf(target), kRelayout, [&](ZnBlock* block) {
+    block->SetShift(static_cast<int16_t>(shift));
+    return true;
+  });
 }
 
 void GetFlagged(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
@@ -573,12 +694,11 @@ void GetFlagged(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_va
 }
 
 void StoreFlagged(const Range& range, bool on) {
+  TextChange change(range, kRedraw);
   EachParagraph(range, [&](ZnParagraph* paragraph, int32_t start, int32_t finish) {
     if (start < finish) paragraph->SetRangeFlagged(start, finish, on);
     return true;
   });
-  range.field->NoteTextEdited();
-  if (range.field->IsOpen()) range.field->RedrawAll();
 }
 
 void SetFlagged(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
@@ -681,10 +801,15 @@ void SetFlaggedRanges(ZnExecContext& context, const ZnPropertyTarget& target, Zn
 
 // ---- Text forms, positions and measures --------------------------------------------------------
 
-void GetText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+// The plain text of the range, with list labels, or with a line end at
+// every wrap too.
+using Export = bool (ZnField::*)(uint32_t, int32_t, int32_t, ZnStringRef*);
+
+template <Export Form>
+void GetExport(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
   const Range range = RangeOf(target);
   ZnStringRef text = nullptr;
-  if (!range.field->ExportPlainText(range.part, range.start, range.finish, &text)) {
+  if (!(range.field->*Form)(range.part, range.start, range.finish, &text)) {
     Failed(context);
     return;
   }
@@ -704,9 +829,10 @@ void SetText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef 
   ZnValueRelease(text);
 }
 
+template <Export Form>
 void GetUnicodeText(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
   ZnValueRef text = nullptr;
-  GetText(context, target, &text);
+  GetExport<Form>(context, target, &text);
   if (text == nullptr) return;
   ZnDataRef data = nullptr;
   const bool ok = ZnStringEncode(text, kZnStringEncodingUTF16, false, &data);
@@ -769,7 +895,7 @@ void GetLineIndex(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_
 
 void GetEncoding(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
   ZnValueRef text = nullptr;
-  GetText(context, target, &text);
+  GetExport<&ZnField::ExportPlainText>(context, target, &text);
   if (text == nullptr) return;
   const bool native = ZnStringCanBeNative(text);
   ZnValueRelease(text);
@@ -962,7 +1088,7 @@ void SetTextAlign(ZnExecContext& context, const ZnPropertyTarget& target, ZnValu
     }
   }
   if (!AppendValueTail(context, target)) return;
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), kRelayout, [&](ZnParagraph* paragraph) {
     ZnParagraphAttrs* attrs = align.has_value() ? paragraph->EnsureAttrs() : paragraph->GetMutableAttrs();
     if (attrs == nullptr) return true;
     if (align.has_value()) {
@@ -1000,7 +1126,7 @@ void SetListIndent(ZnExecContext& context, const ZnPropertyTarget& target, ZnVal
   const bool clear = IsEmptyValue(value);
   if (!clear && !IntegerOf(context, value, -32768, 32767, &indent)) return;
   if (!AppendValueTail(context, target)) return;
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), kRelayout, [&](ZnParagraph* paragraph) {
     if (clear) {
       if (ZnParagraphAttrs* attrs = paragraph->GetMutableAttrs()) {
         attrs->flags &= ~kZnParagraphAttrListIndent;
@@ -1039,7 +1165,7 @@ void SetListIndex(ZnExecContext& context, const ZnPropertyTarget& target, ZnValu
   if (!AppendValueTail(context, target)) return;
   // A number is held to 1 .. 65535.
   const uint16_t stored = static_cast<uint16_t>(clear ? 0 : index < 1 ? 1 : index > 65535 ? 65535 : index);
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), kRelayout, [&](ZnParagraph* paragraph) {
     paragraph->SetListIndex(stored);
     return true;
   });
@@ -1062,7 +1188,7 @@ void SetBorderWidth(ZnExecContext& context, const ZnPropertyTarget& target, ZnVa
   // An 8-bit value: above 255 is refused before any paragraph changes.
   if (!clear && !IntegerOf(context, value, 0, 255, &width)) return;
   if (!AppendValueTail(context, target)) return;
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), kRelayout, [&](ZnParagraph* paragraph) {
     ZnParagraphAttrs* attrs = clear ? paragraph->GetMutableAttrs() : paragraph->EnsureAttrs();
     if (attrs == nullptr) return true;
     attrs->border_width = static_cast<uint8_t>(width);
@@ -1121,7 +1247,7 @@ void SetTabStops(ZnExecContext& context, const ZnPropertyTarget& target, ZnValue
     }
   }
   if (!AppendValueTail(context, target)) return;
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), kRelayout, [&](ZnParagraph* paragraph) {
     ZnParagraphAttrs* attrs = stops.empty() ? paragraph->GetMutableAttrs() : paragraph->EnsureAttrs();
     if (attrs == nullptr) return true;
     delete[] attrs->tab_stops;
@@ -1161,7 +1287,7 @@ void SetParagraphNumber(ZnExecContext& context, const ZnPropertyTarget& target, 
     return;
   number = number < Low ? Low : number > High ? High : number;
   if (!AppendValueTail(context, target)) return;
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), kRelayout, [&](ZnParagraph* paragraph) {
     ZnParagraphAttrs* attrs = clear ? paragraph->GetMutableAttrs() : paragraph->EnsureAttrs();
     if (attrs == nullptr) return true;
     attrs->*Slot = static_cast<T>(clear ? 0 : number);
@@ -1201,7 +1327,7 @@ void SetListStyle(ZnExecContext& context, const ZnPropertyTarget& target, ZnValu
     }
   }
   if (!AppendValueTail(context, target)) return;
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), kRelayout, [&](ZnParagraph* paragraph) {
     paragraph->SetListStyle(style);
     return true;
   });
@@ -1226,7 +1352,7 @@ void SetListDepth(ZnExecContext& context, const ZnPropertyTarget& target, ZnValu
     return;
   }
   if (!AppendValueTail(context, target)) return;
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), kRelayout, [&](ZnParagraph* paragraph) {
     if (!paragraph->IsList()) paragraph->SetListStyle(kZnListStyleDisc);
     if (ZnParagraphAttrs* attrs = paragraph->GetMutableAttrs()) attrs->SetListDepth(static_cast<uint32_t>(depth - 1));
     return true;
@@ -1253,7 +1379,7 @@ void SetFirstIndent(ZnExecContext& context, const ZnPropertyTarget& target, ZnVa
   if (!clear && !IntegerOf(context, value, -2147483647LL, 2147483647LL, &indent)) return;
   indent = indent < -32768 ? -32768 : indent > 32767 ? 32767 : indent;
   if (!AppendValueTail(context, target)) return;
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), kRelayout, [&](ZnParagraph* paragraph) {
     ZnParagraphAttrs* attrs = clear ? paragraph->GetMutableAttrs() : paragraph->EnsureAttrs();
     if (attrs == nullptr) return true;
     attrs->indent = static_cast<int16_t>(clear ? 0 : indent);
@@ -1322,7 +1448,7 @@ void SetTabAlign(ZnExecContext& context, const ZnPropertyTarget& target, ZnValue
   }
   if (!AppendValueTail(context, target)) return;
   // The list is the paragraph's own also when it is empty.
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), kRelayout, [&](ZnParagraph* paragraph) {
     ZnParagraphAttrs* attrs = paragraph->EnsureAttrs();
     if (attrs == nullptr) return false;
     int32_t* copy = nullptr;
@@ -1384,7 +1510,7 @@ void SetParagraphColor(ZnExecContext& context, const ZnPropertyTarget& target, Z
              (static_cast<uint32_t>(parsed.green >> 8) << 8) | static_cast<uint32_t>(parsed.blue >> 8);
   }
   if (!AppendValueTail(context, target)) return;
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), Bit != kZnParagraphAttrBackgroundColor, [&](ZnParagraph* paragraph) {
     ZnParagraphAttrs* attrs = stored.has_value() ? paragraph->EnsureAttrs() : paragraph->GetMutableAttrs();
     if (attrs == nullptr) return true;
     attrs->*Slot = stored.value_or(0);
@@ -1419,7 +1545,7 @@ void SetParagraphSwitch(ZnExecContext& context, const ZnPropertyTarget& target, 
     on = parsed;
   }
   if (!AppendValueTail(context, target)) return;
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), kRelayout, [&](ZnParagraph* paragraph) {
     ZnParagraphAttrs* attrs = on.has_value() ? paragraph->EnsureAttrs() : paragraph->GetMutableAttrs();
     if (attrs == nullptr) return true;
     if (on.value_or(false)) attrs->switches |= Switch;
@@ -1449,7 +1575,7 @@ void SetHidden(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRe
   }
   const bool hidden = on != Visible;
   if (!AppendValueTail(context, target)) return;
-  StoreParagraphs(RangeOf(target), [&](ZnParagraph* paragraph) {
+  StoreParagraphs(RangeOf(target), kRelayout, [&](ZnParagraph* paragraph) {
     ZnParagraphAttrs* attrs = hidden ? paragraph->EnsureAttrs() : paragraph->GetMutableAttrs();
     if (attrs == nullptr) return true;
     if (hidden) {
@@ -1461,6 +1587,45 @@ void SetHidden(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRe
     }
     return true;
   });
+}
+
+// The metadata of paragraphs: their common metadata, empty when they
+// differ. Any string, the empty one too, is stored as the paragraph's own.
+void GetParagraphMetadata(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  ZnStringRef common = nullptr;
+  bool differ = false;
+  EachParagraph(RangeOf(target), [&](ZnParagraph* paragraph, int32_t, int32_t) {
+    ZnStringRef metadata = paragraph->GetMetadata();
+    if (common == nullptr) common = metadata;
+    else differ = !ZnStringIsEqualTo(common, metadata, kZnStringOptionExact);
+    return !differ;
+  });
+  *r_value = common != nullptr && !differ && !ZnStringIsEmpty(common) ? ZnValueRetain(common) : nullptr;
+}
+
+void SetParagraphMetadata(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  ZnStringRef text = nullptr;
+  if (!StringOf(context, value, &text)) return;
+  ZnValueRef interned = nullptr;
+  const bool ok = ZnValueInter(text, &interned);
+  ZnValueRelease(text);
+  if (!ok) {
+    Failed(context);
+    return;
+  }
+  if (!AppendValueTail(context, target)) {
+    ZnValueRelease(interned);
+    return;
+  }
+  StoreParagraphs(RangeOf(target), kRedraw, [&](ZnParagraph* paragraph) {
+    ZnParagraphAttrs* attrs = paragraph->EnsureAttrs();
+    if (attrs == nullptr) return true;
+    if (attrs->metadata != nullptr) ZnValueRelease(attrs->metadata);
+    attrs->metadata = static_cast<ZnStringRef>(ZnValueRetain(interned));
+    attrs->flags |= kZnParagraphAttrMetadata;
+    return true;
+  });
+  ZnValueRelease(interned);
 }
 
 // ---- Rows ---------------------------------------------------------------------------------------
@@ -1486,9 +1651,16 @@ constexpr ZnObjectPropertyInfo EffectiveRange(uint32_t id, ZnMethod getter, ZnMe
 }
 
 const ZnObjectPropertyInfo kRangeRows[] = {
-    Any(568, Op<&GetText>("Field.RangeText"), Op<&SetText>("Field.SetRangeText"), kChars, "text"),
-    Any(569, Op<&GetUnicodeText>("Field.RangeUnicodeText"), Op<&SetUnicodeText>("Field.SetRangeUnicodeText"), kChars,
-        "unicodetext"),
+    Any(568, Op<&GetExport<&ZnField::ExportPlainText>>("Field.RangeText"), Op<&SetText>("Field.SetRangeText"), kChars, "text"),
+    Any(569, Op<&GetUnicodeText<&ZnField::ExportPlainText>>("Field.RangeUnicodeText"),
+        Op<&SetUnicodeText>("Field.SetRangeUnicodeText"), kChars, "unicodetext"),
+    Any(574, Op<&GetExport<&ZnField::ExportLabelledText>>("Field.RangePlainText"), kReadOnly, kChars, "plaintext"),
+    Any(575, Op<&GetUnicodeText<&ZnField::ExportLabelledText>>("Field.RangeUnicodePlainText"), kReadOnly, kChars,
+        "unicodeplaintext"),
+    Any(576, Op<&GetExport<&ZnField::ExportFormattedText>>("Field.RangeFormattedText"), kReadOnly, kChars,
+        "formattedtext"),
+    Any(577, Op<&GetUnicodeText<&ZnField::ExportFormattedText>>("Field.RangeUnicodeFormattedText"), kReadOnly, kChars,
+        "unicodeformattedtext"),
     PlainRange(570, Op<&GetHtmlText<false>>("Field.RangeHtmlText"),
                Op<&SetFormatText<ZnTextFormat::kHtml>>("Field.SetRangeHtmlText"), kChars, "htmltext"),
     EffectiveRange(570, Op<&GetHtmlText<true>>("Field.RangeEffectiveHtmlText"),
@@ -1519,11 +1691,27 @@ const ZnObjectPropertyInfo kRangeRows[] = {
              Op<&SetTextStyleWord>("Field.SetRangeTextStyleWord"), kChars, "textstyle"),
     RangeRow(658, 1, 1, 1, Op<&GetTextStyleWord<true>>("Field.RangeEffectiveTextStyleWord"),
              Op<&SetTextStyleWord>("Field.SetRangeTextStyleWord"), kChars, "textstyle"),
-    PlainRange(238, Op<&GetTextColor<false>>("Field.RangeForeColor"), Op<&SetTextColor>("Field.SetRangeForeColor"),
-               kChars, "forecolor"),
-    EffectiveRange(238, Op<&GetTextColor<true>>("Field.RangeEffectiveForeColor"),
-                   Op<&SetTextColor>("Field.SetRangeForeColor"), kChars, "forecolor"),
-    Any(589, Op<&GetLinkText>("Field.RangeLinkText"), Op<&SetLinkText>("Field.SetRangeLinkText"), kChars, "linktext"),
+    PlainRange(238, Op<&GetRunColor<false, false>>("Field.RangeForeColor"),
+               Op<&SetRunColor<false>>("Field.SetRangeForeColor"), kChars, "forecolor"),
+    EffectiveRange(238, Op<&GetRunColor<false, true>>("Field.RangeEffectiveForeColor"),
+                   Op<&SetRunColor<false>>("Field.SetRangeForeColor"), kChars, "forecolor"),
+    PlainRange(239, Op<&GetRunColor<true, false>>("Field.RangeCharBackColor"),
+               Op<&SetRunColor<true>>("Field.SetRangeCharBackColor"), kChars, "backcolor"),
+    EffectiveRange(239, Op<&GetRunColor<true, true>>("Field.RangeEffectiveCharBackColor"),
+                   Op<&SetRunColor<true>>("Field.SetRangeCharBackColor"), kChars, "backcolor"),
+    Any(589, Op<&GetFirstRunString<&ZnBlock::GetLinkText>>("Field.RangeLinkText"),
+        Op<&SetRunString<&ZnBlock::SetLinkTextValue, kRedraw>>("Field.SetRangeLinkText"), kChars, "linktext"),
+    Any(590, Op<&GetFirstRunString<&ZnBlock::GetImageSource>>("Field.RangeImageSource"),
+        Op<&SetRunString<&ZnBlock::SetImageSourceValue, kRelayout>>("Field.SetRangeImageSource"), kChars, "imagesource"),
+    Any(591, Op<&GetFirstRunString<&ZnBlock::GetMetadata>>("Field.RangeMetadata"),
+        Op<&SetRunString<&ZnBlock::SetMetadataValue, kRedraw>>("Field.SetRangeMetadata"), kChars, "metadata"),
+    Any(591, Op<&GetParagraphMetadata>("Field.RangeParagraphMetadata"),
+        Op<&SetParagraphMetadata>("Field.SetRangeParagraphMetadata"), kParagraphs, "metadata"),
+    Any(496, Op<&GetVisited>("Field.RangeVisited"), Op<&SetVisited>("Field.SetRangeVisited"), kChars, "visited"),
+    PlainRange(300, Op<&GetTextShift<false>>("Field.RangeTextShift"), Op<&SetTextShift>("Field.SetRangeTextShift"),
+               kChars, "textshift"),
+    EffectiveRange(300, Op<&GetTextShift<true>>("Field.RangeEffectiveTextShift"),
+                   Op<&SetTextShift>("Field.SetRangeTextShift"), kChars, "textshift"),
     Any(603, Op<&GetFlagged>("Field.RangeFlagged"), Op<&SetFlagged>("Field.SetRangeFlagged"), kChars, "flagged"),
     Any(604, Op<&GetFlaggedRanges>("Field.RangeFlaggedRanges"), Op<&SetFlaggedRanges>("Field.SetRangeFlaggedRanges"),
         kChars, "flaggedranges"),

@@ -1,16 +1,24 @@
 // The text formats on a field: an HTML set while another import runs is
 // refused with the reason in the result and changes nothing; an RTF set
-// goes ahead; the import guard is released after a set.
+// goes ahead; the import guard is released after a set, also of a range.
+// Stores into a range of an open, focused and scrolled field keep its
+// scroll and its selection, whether they lay the field out again, only
+// redraw it, or fail; a read over runs skips an empty run between them.
 #include <string>
 
 #include "engine/exec_context.h"
 #include "fields/formats/format_properties.h"
 #include "fields_test_support.h"
 #include "script/exec_context_ops.h"
+#include "script/exec_value.h"
+#include "script/property_values.h"
+#include "script/text_chunks.h"
 
 namespace {
 
+using fields_test::MakeParagraph;
 using fields_test::OpenFieldTest;
+using fields_test::Runs;
 using fields_test::Utf8;
 using fields_test::ValueText;
 
@@ -44,10 +52,102 @@ TEST_F(TextFormatsTest, AnHtmlSetDuringAnImportIsRefusedWithTheReason) {
   // An RTF set goes ahead.
   SetFormat(ZnTextFormat::kRtf, "{\\rtf1 rtf}");
   EXPECT_EQ(Text(), "rtf");
+  // An HTML set of a range is refused the same way.
+  field_->SetStateBits(true, kZnFieldStateImporting);
+  ZnResultClear();
+  {
+    Held string(MakeString("<b>x</b>"));
+    ZnExecContext context;
+    ZnFieldSetFormattedText(context, field_, 0, false, 0, 1, ZnTextFormat::kHtml,
+                            static_cast<ZnValueRef>(string.get()));
+    EXPECT_FALSE(context.IsFailedStatus());
+  }
+  EXPECT_EQ(Text(), "rtf");
+  ASSERT_NE(ZnResultGetValue(), nullptr);
+  EXPECT_EQ(ValueText(ZnResultGetValue()), "can't set HTMLtext while images are loading");
   field_->SetStateBits(false, kZnFieldStateImporting);
   SetFormat(ZnTextFormat::kHtml, "<p>now</p>");
   EXPECT_EQ(Text(), "now");
   EXPECT_EQ(field_->GetState() & kZnFieldStateImporting, 0u);
+}
+
+class RangePropertyTest : public OpenFieldTest {
+ protected:
+  // Sets a property of the units start..finish; whether it succeeded.
+  bool SetRange(uint32_t property, int32_t start, int32_t finish, bool lines, const char* value) {
+    ZnExecValue stored = ZnExecValueMakeNone();
+    ZnExecValueSetValue(stored, MakeString(value));
+    ZnTextChunkRef chunk = {lines ? kZnChunkTypeLine : kZnChunkTypeChar, nullptr, start, finish, 0, lines};
+    ZnExecContext context;
+    const bool ok = field_->SetTextRangeProperty(context, 0, chunk, property, nullptr, false, stored);
+    ZnExecValueRelease(stored);
+    ZnExecDropPendingError();
+    return ok && !context.IsFailedStatus();
+  }
+  std::string GetRange(uint32_t property, int32_t start, int32_t finish) {
+    ZnTextChunkRef chunk = {kZnChunkTypeChar, nullptr, start, finish, 0, false};
+    ZnExecContext context;
+    ZnExecValue value = ZnExecValueMakeNone();
+    EXPECT_TRUE(field_->GetTextRangeProperty(context, 0, chunk, property, nullptr, false, value));
+    ZnValueRef ref = nullptr;
+    EXPECT_TRUE(ZnExecValueToValueRef(context, value, &ref));
+    std::string text = ref != nullptr ? ValueText(ref) : "";
+    if (ref != nullptr) ZnValueRelease(ref);
+    return text;
+  }
+  void ExpectSelection(int32_t start, int32_t end) {
+    int32_t from = -1;
+    int32_t to = -1;
+    ASSERT_TRUE(field_->GetSelectionRange(false, &from, &to, true, false));
+    EXPECT_EQ(from, start);
+    EXPECT_EQ(to, end);
+  }
+};
+
+constexpr uint32_t kTextAlign = 296;
+constexpr uint32_t kTextSize = 299;
+constexpr uint32_t kTextStyle = 658;
+constexpr uint32_t kListDepth = 595;
+
+TEST_F(RangePropertyTest, StoresKeepTheScrollAndTheSelectionOfAFocusedField) {
+  std::u16string text;
+  for (int i = 0; i < 30; ++i) text += u"line\n";
+  Show(text);
+  field_->SetStateBits(true, kZnObjectStateFocused);
+  ASSERT_TRUE(field_->VScroll(45, false));
+  const int32_t scroll = field_->GetVScroll();
+  ASSERT_GT(scroll, 0);
+  // A selection, then a caret, through changes of each kind: one that lays
+  // the field out again, one that redraws it, and one that fails.
+  field_->SelectRange(6, 13, false, false);
+  EXPECT_TRUE(SetRange(kTextAlign, 0, 4, true, "center"));
+  EXPECT_EQ(field_->GetVScroll(), scroll);
+  ExpectSelection(6, 13);
+  EXPECT_TRUE(SetRange(kTextSize, 5, 9, false, "20"));
+  EXPECT_EQ(field_->GetVScroll(), scroll);
+  ExpectSelection(6, 13);
+  field_->SelectRange(8, 8, false, false);
+  EXPECT_TRUE(SetRange(kTextStyle, 0, 14, false, "bold"));
+  EXPECT_EQ(field_->GetVScroll(), scroll);
+  ExpectSelection(8, 8);
+  EXPECT_TRUE(SetRange(kTextAlign, 0, 14, true, "right"));
+  ExpectSelection(8, 8);
+  EXPECT_FALSE(SetRange(kListDepth, 0, 14, true, "20"));
+  EXPECT_EQ(field_->GetVScroll(), scroll);
+  ExpectSelection(8, 8);
+}
+
+TEST_F(RangePropertyTest, AReadOverRunsSkipsAnEmptyRunBetweenThem) {
+  ASSERT_TRUE(field_->SetTextParagraphs(MakeParagraph({"*abcd"}), 0, false));
+  // An unstyled empty run between two italic ones.
+  ZnBlock* block = field_->GetView()->GetBlocks();
+  ASSERT_NE(block->SplitAt(2), nullptr);
+  ZnBlock* empty = block->SplitAt(2);
+  ASSERT_NE(empty, nullptr);
+  empty->SetTextStyleValue(0);
+  ASSERT_EQ(Runs(*field_->GetView()), "ab*||cd*");
+  EXPECT_EQ(GetRange(kTextStyle, 0, 4), "italic");
+  EXPECT_EQ(GetRange(kTextStyle, 1, 3), "italic");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Bytes of a Windows code page as UTF-16. Windows-1252 (and any page the C
 // library does not know) goes through the native table; the symbol set maps
-// byte b to U+F000 + b; the rest goes through the C library's iconv, with a
-// byte it cannot convert taken as U+FFFD.
+// byte b to U+F000 + b; the Macintosh set goes through the engine's Mac
+// Roman table into the native set, as stack files of that platform are
+// read; the rest goes through the C library's iconv, with a byte it cannot
+// convert taken as U+FFFD.
 #include <iconv.h>
 
 #include <cstdio>
 #include <string>
 
+#include "engine/mac_roman.h"
 #include "fields/formats/text_formats.h"
 #include "foundation/foundation.h"
 
@@ -17,7 +20,6 @@ void AppendNative(const uint8_t* bytes, size_t count, std::u16string& x_units) {
 }
 
 std::string IconvName(uint32_t code_page) {
-  if (code_page == kZnCodePageMacintosh) return "MACINTOSH";
   if (code_page == 1361) return "JOHAB";
   char name[16];
   std::snprintf(name, sizeof name, "CP%u", code_page);
@@ -30,6 +32,11 @@ void ZnCodePageBytesToUnits(uint32_t code_page, const uint8_t* bytes, size_t cou
   if (count == 0) return;
   if (code_page == kZnCodePageSymbol) {
     for (size_t i = 0; i < count; ++i) x_units += static_cast<char16_t>(0xF000 + bytes[i]);
+    return;
+  }
+  if (code_page == kZnCodePageMacintosh) {
+    for (size_t i = 0; i < count; ++i)
+      x_units += static_cast<char16_t>(ZnUnicodeNativeToUnit(static_cast<ZnNativeChar>(ZnMacRomanToNative(bytes[i]))));
     return;
   }
   if (code_page == 1252 || code_page == 0) {
