@@ -54,7 +54,8 @@ struct HostCase {
 
 void ExpectHosts(X509* certificate, const char* what, std::initializer_list<HostCase> cases) {
   ASSERT_NE(certificate, nullptr) << what << ": openssl made no certificate";
-  for (const HostCase& c : cases) EXPECT_EQ(ZnSocketTLSCertificateNamesHost(certificate, c.host), c.named) << what << ", " << c.host;
+  for (const HostCase& c : cases)
+    EXPECT_EQ(ZnSocketTLSCertificateNamesHost(certificate, c.host), c.named) << what << ", " << c.host;
   X509_free(certificate);
 }
 
