@@ -85,6 +85,27 @@ TEST_F(RegistryTest, TheMachineViewsAreOneStoreAndOnlyQueriesTakeThem) {
   ZnValueRelease(value);
 }
 
+TEST_F(RegistryTest, PathsThatNameAKeyNoKeyOrAnUnknownRoot) {
+  ZnStringRef value = MakeString("x");
+  ZnStringRef empty = MakeString("");
+  EXPECT_EQ(Set("HKEY_CURRENT_USER\\Software\\Acme\\V", value, 1), "");
+  // A key where a value was asked for: empty, of type "none", no error.
+  EXPECT_EQ(Query("HKEY_CURRENT_USER\\Software\\Acme"), "|none|");
+  EXPECT_EQ(Query("HKEY_CURRENT_USER\\Software\\Acme\\Missing"), "||can't find key");
+  EXPECT_EQ(Query("HKEY_CURRENT_USER"), "||no key");
+  for (const char* root : {"HKEY_NOWHERE", "HKEY_USERS", "HKEY_CURRENT_CONFIG"}) {
+    EXPECT_EQ(Query(std::string(root) + "\\Software\\V"), "||bad key") << root;
+    EXPECT_EQ(Set(std::string(root) + "\\Software\\V", value, 1), "bad key") << root;
+  }
+  EXPECT_EQ(Set("HKEY_CURRENT_USER\\Name", value, 1), "bad key specified");
+  // An empty value deletes the value and leaves its key.
+  EXPECT_EQ(Set("HKEY_CURRENT_USER\\Software\\Acme\\V", empty, 1), "");
+  EXPECT_EQ(Query("HKEY_CURRENT_USER\\Software\\Acme\\V"), "||can't find key");
+  EXPECT_EQ(Query("HKEY_CURRENT_USER\\Software\\Acme"), "|none|");
+  ZnValueRelease(value);
+  ZnValueRelease(empty);
+}
+
 TEST_F(RegistryTest, ValuesOfTheWrongKindAreRefusedAndMultiStringsKeepOneZero) {
   ZnStringRef text = MakeString("1");
   // A dword from a string writes nothing, not even the key.

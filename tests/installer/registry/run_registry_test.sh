@@ -1,6 +1,7 @@
 #!/bin/sh
 # An installer made by kestrova-pack writes registry values in one run and
-# reads them back in a second one, from the current user's store.
+# reads them back in a second one (one value of every type), from the
+# current user's store.
 #
 #   run_registry_test.sh PACKER PROGRAM FOLDER
 set -eu
@@ -15,11 +16,25 @@ export XDG_CONFIG_HOME="$work/config"
 # notes there).
 first=$(cd "$work" && timeout 60 ./installer -u write 2>"$work/stderr-1")
 second=$(cd "$work" && timeout 60 ./installer -u read 2>"$work/stderr-2")
-expected_first='true true true true true'
+expected_first='true true true true true
+true true true true true true true true true true true'
+# A value of type none has no bytes, so it reads as no value of no type; a
+# link keeps its terminating zero.
 expected_second='Name: Widget string
 Version: 1.2 string
 Flags: abcd dword
 Files: a|b| multisz
+Bytes: bin binary
+Little: wxyz dword
+Big: 1234 dwordbigendian
+Path: %HOME%/x expandsz
+Link: target| link
+Nothing:  
+Resources: res resourcelist
+Quad: 12345678 qword
+QuadLittle: abcdefgh qword
+Plain: text string
+Odd: other string
 subkeys: Options
 can delete: true
 deleted: true

@@ -17,6 +17,8 @@
 #include "runtime/network_ops.h"
 #include "script/exec_context_ops.h"
 #include "script/exec_value.h"
+#include "script/object_access.h"
+#include "script/parameter.h"
 #include "script/variable.h"
 
 namespace {
@@ -64,6 +66,19 @@ int32_t Send(ZnExecContext& context, ZnNameRef message, ZnValueRef first, ZnValu
   if (second != nullptr) return context.object->SendMessageWithValues(message, first, second);
   if (first != nullptr) return context.object->SendMessageWithValue(message, first);
   return context.object->SendMessage(message);
+}
+
+// Sends a question whose answer the handler leaves in the result (a plain
+// send empties the result after its handler): the status (not handled
+// without an object). An error stays in the error list for the caller.
+int32_t Ask(ZnExecContext& context, ZnNameRef message, ZnValueRef first) {
+  if (context.object == nullptr) return kZnExecStatusNotHandled;
+  ZnParameter parameter;
+  if (first != nullptr && !parameter.SetValue(first)) {
+    Fail(context);
+    return kZnExecStatusError;
+  }
+  return ZnScriptSendMessage(context.object, message, first != nullptr ? &parameter : nullptr, true, true);
 }
 
 // The rest of the URL after a local scheme, when more follows it.
@@ -251,13 +266,13 @@ void ZnNetworkExecDeleteUrl(ZnExecContext& context, ZnStringRef url) {
 
 void ZnNetworkEvalUrlStatus(ZnExecContext& context, ZnStringRef url, ZnStringRef* r_status) {
   ZnResultClear();
-  if (Send(context, Zngeturlstatusname, url, nullptr) == kZnExecStatusError) context.status = kZnExecStatusError;
+  if (Ask(context, Zngeturlstatusname, url) == kZnExecStatusError) context.status = kZnExecStatusError;
   ResultAnswer(context, r_status);
 }
 
 void ZnNetworkEvalCachedUrls(ZnExecContext& context, ZnStringRef* r_list) {
   ZnResultClear();
-  if (Send(context, Zngetcachedurlsname, nullptr, nullptr) == kZnExecStatusError) context.status = kZnExecStatusError;
+  if (Ask(context, Zngetcachedurlsname, nullptr) == kZnExecStatusError) context.status = kZnExecStatusError;
   ResultAnswer(context, r_list);
 }
 

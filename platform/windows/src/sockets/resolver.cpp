@@ -31,8 +31,10 @@ struct Pool {
   bool stopping = false;
 };
 
+// Never destroyed: a program that ends without stopping the workers must
+// not destroy threads that are still joinable.
 Pool& ThePool() {
-  static Pool pool;
+  static Pool& pool = *new Pool;
   return pool;
 }
 

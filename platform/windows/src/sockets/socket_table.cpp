@@ -454,10 +454,19 @@ bool ZnSocketsWait(double seconds, const int* extra_descriptors, uint32_t extra_
       if (socket == nullptr) continue;
       handled = true;
       if ((revents & POLLERR) != 0 && (revents & POLLIN) == 0) {
-        if (!socket->busy) {
+        // The socket's own error (a refused connection, a reset), as the
+        // event of a failed operation carries it. A blocking read or write
+        // on the socket stops with its text: left alone, the error would
+        // wake every wait at once until the operation timed out.
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (getsockopt(socket->fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+        if (error != 0) {
+          ZnSocketSetErrorNumber(*socket, "Error %d on socket", error);
+        } else {
           ZnSocketSetError(*socket, "select error");
-          ZnSocketReportClosed(*socket);
         }
+        ZnSocketReportClosed(*socket);
         continue;
       }
       if ((revents & (POLLIN | POLLHUP)) != 0) ZnSocketHandleRead(*socket);

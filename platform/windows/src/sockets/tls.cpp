@@ -111,22 +111,13 @@ bool LoadAuthorities(SSL_CTX* context, std::string* r_error) {
 
 SSL* Session(ZnSocketRecord& socket) { return static_cast<SSL*>(socket.tls); }
 
-// The host check: the certificate must name the host (a DNS name of its
-// alternative names first, else its common name; a wildcard only as a
-// whole first label), or carry the address; 0 when it does, else 50.
+// The host check of a verified session: the certificate's names, then the
+// library's verdict on its chain.
 int CheckHost(SSL* session, const std::string& host) {
   X509* certificate = SSL_get1_peer_certificate(session);
-  if (certificate == nullptr || host.empty()) {
-    X509_free(certificate);
-    return kApplicationVerificationFailure;
-  }
-  in_addr numeric;
-  int matched = inet_pton(AF_INET, host.c_str(), &numeric) == 1
-                    ? X509_check_ip_asc(certificate, host.c_str(), 0)
-                    : X509_check_host(certificate, host.c_str(), host.size(), X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS,
-                                      nullptr);
+  bool named = certificate != nullptr && ZnSocketTLSCertificateNamesHost(certificate, host);
   X509_free(certificate);
-  if (matched != 1) return kApplicationVerificationFailure;
+  if (!named) return kApplicationVerificationFailure;
   return static_cast<int>(SSL_get_verify_result(session));
 }
 
@@ -215,6 +206,13 @@ long Transfer(ZnSocketRecord& socket, char* buffer, const char* bytes, size_t si
 }
 
 }  // namespace
+
+bool ZnSocketTLSCertificateNamesHost(X509* certificate, const std::string& host) {
+  if (host.empty()) return false;
+  in_addr numeric;
+  if (inet_pton(AF_INET, host.c_str(), &numeric) == 1) return X509_check_ip_asc(certificate, host.c_str(), 0) == 1;
+  return X509_check_host(certificate, host.c_str(), host.size(), X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS, nullptr) == 1;
+}
 
 long ZnSocketTLSRead(ZnSocketRecord& socket, char* buffer, size_t size, int* r_error) {
   return Transfer(socket, buffer, nullptr, size, r_error);
