@@ -68,6 +68,9 @@ end PingLater
 on Ping
   Say "Ping"
 end Ping
+on HalfSeen
+  set the blendLevel of this stack to 50
+end HalfSeen
 on Say pText
   write pText & return to stdout
 end Say
@@ -340,6 +343,15 @@ TEST_F(ScreenInputOffscreenTest, RectanglesBelongToTheDisplayTheyOverlapMostAndS
   Znscreen->ConstrainWindowRect(&rect, true, 5, 0);
   EXPECT_EQ(rect.x, 2260);
   EXPECT_EQ(rect.y, 56);
+}
+
+TEST_F(ScreenInputOffscreenTest, AStackOfOpacityFiftyIsShownWithAlpha127) {
+  HWND window = g_stack->GetWindow()->Window();
+  EXPECT_EQ(ZnDesktopGetWindowAlpha(window), 255);
+  g_stack->GetCard(0)->SendMessage(ZnNAME("HalfSeen"));
+  Pump();
+  window = g_stack->GetWindow()->Window();
+  EXPECT_EQ(ZnDesktopGetWindowAlpha(window), 127);
 }
 
 }  // namespace
