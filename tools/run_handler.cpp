@@ -50,7 +50,11 @@
 // handler runs. --offscreen runs the script with the Windows screen over
 // the offscreen desktop (one monitor of 1280 by 1024 pixels at 96 dots per
 // inch), so that stacks open real windows without a display; the run ends
-// once no message is pending, whatever windows are open.
+// once no message is pending, whatever windows are open. --input FILE (with
+// --offscreen) plays the file's lines as the desktop's user once the
+// handler has run: mouse moves and clicks, keys, dragging the window's
+// frame, and reports of the window (offscreen_user.h); the run then ends
+// once the last line was played and nothing is left to handle.
 #include <unistd.h>
 
 #include <cstdint>
@@ -85,6 +89,7 @@
 #include "script/handler.h"
 #include "script/handler_list.h"
 #include "script/parameter.h"
+#include "offscreen_user.h"
 #include "script_file.h"
 #include "windows/win32_screen.h"
 
@@ -110,6 +115,9 @@ struct Options {
   bool open = false;
   // --offscreen: the Windows screen over the offscreen desktop.
   bool offscreen = false;
+  // --input FILE: the offscreen desktop's user, and the lines it plays.
+  const char* input_path = nullptr;
+  OffscreenUser* user = nullptr;
   // The handler's parameters.
   std::vector<std::string> arguments;
 };
@@ -307,18 +315,28 @@ class EnginePathScope {
 // The main loop until the run ends, with the fixture's stack (or the stack
 // file's) as the default stack (messages still pending go with their
 // objects).
-void RunMainLoop(fixture::MessagePath&, ZnStack* default_stack) {
+void RunMainLoop(const Options& options, ZnStack* default_stack) {
   Zndefaultstack.Set(default_stack);
   Znstaticdefaultstack.Set(default_stack);
   if (!Znnoui) {
-    // The offscreen desktop has no user to wait for: the windows' updates
-    // and the pending messages run, and then the run ends.
+    // The offscreen desktop has no user to wait for but the one of --input:
+    // the windows' updates, the pending messages and the user's input run,
+    // and then the run ends.
+    OffscreenUser* user = options.user;
+    if (user != nullptr) user->Start();
+    auto input_waits = [] {
+      MSG message;
+      return PeekMessageW(&message, nullptr, WM_KEYDOWN, WM_SYSDEADCHAR, PM_NOREMOVE) ||
+             PeekMessageW(&message, nullptr, WM_MOUSEMOVE, WM_MOUSEHWHEEL, PM_NOREMOVE);
+    };
     for (;;) {
       ZnEngineResetLocks(true);
       if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
-      if (Znquit != 0 || Znscreen->PendingMessages().Count() == 0) break;
+      if (Znquit != 0) break;
+      if (Znscreen->PendingMessages().Count() == 0 && (user == nullptr || user->Done()) && !input_waits()) break;
       Znscreen->Wait(0.05, true, true);
     }
+    if (user != nullptr) user->Stop();
     Znscreen->ProcessPaintEvents();
     Znquit = 0;
     Znexittotop = false;
@@ -446,7 +464,7 @@ int RunScript(const Options& options, const char* path, const char* handler_name
     PrintErrorList(options, Znexecerrors);
     Znexecerrors->Clear();
   }
-  RunMainLoop(objects, default_stack);
+  RunMainLoop(options, default_stack);
   const bool saved = options.save_path == nullptr || SaveStackFile(objects, default_stack, options);
   Zndefaultstack.Set(nullptr);
   Znstaticdefaultstack.Set(nullptr);
@@ -465,7 +483,7 @@ int RunScript(const Options& options, const char* path, const char* handler_name
 int Usage(const char* problem, const char* what) {
   if (problem != nullptr) std::fprintf(stderr, "run-handler: %s %s\n", problem, what);
   std::fprintf(stderr,
-               "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] [--open] [--offscreen] "
+               "usage: run-handler [--error-list] [--sections] [--objects] [--folder PATH] [--secure-mode] [--open] [--offscreen] [--input FILE] "
                "[--fixed-font] [--stack-file PATH] [--save PATH [--save-version N]] "
                "SCRIPT-FILE [HANDLER [ARGUMENT...]]  (UTF-8 text; the handler is \"main\" by default)\n");
   return 2;
@@ -492,6 +510,9 @@ int main(int argc, char** argv) {
       options.open = true;
     } else if (std::strcmp(argv[next], "--offscreen") == 0) {
       options.offscreen = true;
+    } else if (std::strcmp(argv[next], "--input") == 0) {
+      if (next + 1 == argc) return Usage("a path must follow", argv[next]);
+      options.input_path = argv[++next];
     } else if (std::strcmp(argv[next], "--secure-mode") == 0) {
       options.secure_mode = true;
     } else if (std::strcmp(argv[next], "--buttons") == 0 || std::strcmp(argv[next], "--objects") == 0) {
@@ -517,6 +538,16 @@ int main(int argc, char** argv) {
   for (int i = next + 2; i < argc; ++i) options.arguments.emplace_back(argv[i]);
   std::string bytes;
   std::string problem;
+  OffscreenUser user;
+  if (options.input_path != nullptr) {
+    if (!options.offscreen) return Usage("--offscreen must come with", "--input");
+    std::string reason;
+    if (!user.Load(options.input_path, &reason)) {
+      std::fprintf(stderr, "run-handler: %s\n", reason.c_str());
+      return 1;
+    }
+    options.user = &user;
+  }
   if (!ReadScriptFile(path, &bytes, &problem)) {
     std::fprintf(stderr, "run-handler: can't read %s: %s\n", path, problem.c_str());
     return 1;

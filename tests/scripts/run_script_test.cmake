@@ -7,7 +7,8 @@
 # line, split at blanks), such as --sections --error-list; NAME.args, when
 # present, holds arguments for the handler (its first line, split at
 # blanks); NAME.stdin, when present, is the standard input (else it is
-# empty).
+# empty); NAME.input, when present, is played as the offscreen desktop's
+# user (run-handler --input, with --offscreen among the options).
 #
 # Each test runs in a fresh folder of its own, WORK (emptied first), made
 # the current folder once the script is read, and the temporary folder
@@ -47,6 +48,10 @@ if(EXISTS "${DIR}/${NAME}.args")
   if(handler_argument STREQUAL "")
     set(handler_argument main)
   endif()
+endif()
+
+if(EXISTS "${DIR}/${NAME}.input")
+  list(APPEND options --input "${NAME}.input")
 endif()
 
 set(input_file /dev/null)

@@ -1,7 +1,6 @@
 // The window events that the screen hands to the dispatcher: each goes to
 // the stack of its window (or to the stack shown as a menu while one is),
-// and none does anything for a window that no stack has (headless no stack
-// has one).
+// and none does anything for a window that no stack has.
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
 #include "engine/screen.h"

@@ -106,9 +106,15 @@ void UpdateModalBlocking(ZnWindow window, bool leaving) {
 }
 
 // The open stacks' windows, front first: a window waiting for its rect
-// takes it, then every stack's title, opacity and pending redraw.
+// takes it, then every stack's title, opacity and pending redraw. While
+// the screen is locked nothing changes: the update is asked for again when
+// the lock goes.
 void RunDeferredUpdate() {
   if (Znopenstacks == nullptr) return;
+  if (ZnScreenIsLocked()) {
+    Znredrawpending = true;
+    return;
+  }
   Znredrawpending = false;
   ZnRingEach(Znopenstacks->GetNodes(), [](ZnStackNode* node) {
     ZnStack* stack = node->GetStack();

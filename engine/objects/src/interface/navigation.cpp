@@ -1,8 +1,8 @@
 // The object model's side of going from card to card and opening stacks:
 // the lookups a go makes, going to a card with its stack opened in a mode,
-// the recent and pushed cards, and the stack-mode commands. Headless there
-// are no windows, so a go in a named window can only reuse the target
-// stack's own window.
+// the recent and pushed cards, and the stack-mode commands. A stack takes
+// over no other stack's window, so a go in a named window can only reuse
+// the target stack's own window.
 #include "interface/navigation.h"
 
 #include "access/object_finds.h"
@@ -200,8 +200,8 @@ void ZnObjectsNavigation::GoCard(ZnExecContext& context, ZnObjectBase* target, Z
     if (placing != nullptr) rect = placing->GetRect();
   }
 
-  // 5. A window named: only the target's own can be taken, there being no
-  // other windows to take over.
+  // 5. A window named: it must be an open stack's, not a modal one's; the
+  // target keeps its own window (no stack takes over another's).
   if (window != nullptr || this_window) {
     ZnStack* owner = nullptr;
     if (this_window) {

@@ -72,6 +72,19 @@ void ZnOffscreenWheel(int delta, bool horizontal);
 // types (may be null) and whether it is a dead key. The asynchronous key
 // state follows at once (caps lock toggles on its press).
 void ZnOffscreenKey(UINT message, int virtual_key, LPARAM lparam, const char16_t* text, bool dead);
+// The desktop moves or resizes the window as a user dragging its frame
+// does: the size is held within the limits the window answers
+// WM_GETMINMAXINFO with, and the window hears of it when the message is
+// reached in the queue.
+void ZnOffscreenDragFrame(HWND window, const RECT& rect);
+// A user of the offscreen desktop, for tests that drive a whole program:
+// whenever a message wait finds nothing to take, the desktop first lets
+// the user act (move the mouse, press, type, as above) and takes what it
+// did; the answer is how many milliseconds may pass before the user wants
+// to act again (INFINITE when it has nothing more to do). Null takes the
+// user away.
+using ZnOffscreenUser = DWORD (*)(void* context);
+void ZnOffscreenSetUser(ZnOffscreenUser user, void* context);
 // The window's pixels (read-only) and their geometry; false for a window
 // without pixels.
 bool ZnOffscreenGetPixels(HWND window, const uint32_t** r_pixels, int* r_width, int* r_height, size_t* r_stride);

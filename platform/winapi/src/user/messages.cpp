@@ -17,6 +17,11 @@
 
 namespace {
 
+// The offscreen desktop's user (ZnOffscreenSetUser), asked to act when a
+// wait finds nothing to take.
+ZnOffscreenUser g_offscreen_user = nullptr;
+void* g_offscreen_user_context = nullptr;
+
 // The queue outlives desktops: another thread may post while one closes.
 std::mutex g_queue_lock;
 std::deque<ZnQueuedMessage> g_queue;
@@ -262,6 +267,12 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const int* descriptors, bool, DWORD
     int64_t timeout = milliseconds == INFINITE ? -1 : static_cast<int64_t>(milliseconds) -
                                                           static_cast<int32_t>(ZnDesktopTicks() - start);
     if (timeout < 0 && milliseconds != INFINITE) timeout = 0;
+    if (g_offscreen_user != nullptr && desktop->backend->Kind() == ZnDesktopKind::kOffscreen) {
+      // Nothing to take: the offscreen desktop's user acts now.
+      DWORD again = g_offscreen_user(g_offscreen_user_context);
+      if (SomethingWaits(desktop)) return input;
+      if (again != INFINITE && (timeout < 0 || static_cast<int64_t>(again) < timeout)) timeout = again;
+    }
     int64_t timer = UntilNextTimer(desktop);
     if (timer >= 0 && (timeout < 0 || timer < timeout)) timeout = timer;
 
@@ -376,3 +387,8 @@ void ZnOffscreenUseFakeClock(bool on, DWORD start) {
 }
 
 void ZnOffscreenAdvanceClock(DWORD milliseconds) { ZnDesktopAdvanceFakeClock(milliseconds); }
+
+void ZnOffscreenSetUser(ZnOffscreenUser user, void* context) {
+  g_offscreen_user = user;
+  g_offscreen_user_context = context;
+}

@@ -1,5 +1,6 @@
 // The offscreen desktop: windows are memory framebuffers, the monitors are
 // what the test set, and input is what the test injects.
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -97,6 +98,21 @@ void ZnOffscreenKey(UINT message, int virtual_key, LPARAM lparam, const char16_t
   size_t length = 0;
   while (text != nullptr && text[length] != 0) ++length;
   ZnDesktopInputKey(message, virtual_key, lparam, text, length, dead);
+}
+
+void ZnOffscreenDragFrame(HWND window, const RECT& rect) {
+  if (Offscreen() == nullptr) return;
+  MINMAXINFO limits;
+  RECT held = rect;
+  if (ZnDesktopQueryLimits(window, &limits)) {
+    LONG width = std::clamp<LONG>(rect.right - rect.left, limits.ptMinTrackSize.x,
+                                  std::max(limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x));
+    LONG height = std::clamp<LONG>(rect.bottom - rect.top, limits.ptMinTrackSize.y,
+                                   std::max(limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y));
+    held.right = held.left + width;
+    held.bottom = held.top + height;
+  }
+  ZnDesktopInputConfigure(window, held);
 }
 
 bool ZnOffscreenGetPixels(HWND handle, const uint32_t** r_pixels, int* r_width, int* r_height, size_t* r_stride) {

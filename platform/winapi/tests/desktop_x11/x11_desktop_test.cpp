@@ -167,3 +167,27 @@ TEST_F(X11DesktopTest, AClickInTheWindowComesBackAsMessagesAndFocusesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+bool CollectMonitor(HMONITOR monitor, HDC, RECT*, LPARAM data) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoA(monitor, &info)) reinterpret_cast<std::vector<MONITORINFO>*>(data)->push_back(info);
+  return true;
+}
+
+}  // namespace
+
+TEST_F(X11DesktopTest, TheServersScreenIsOnePrimaryMonitor) {
+  // The server's monitors as RandR lists them (else its one screen): the
+  // test server has one screen of 640 by 480 pixels.
+  std::vector<MONITORINFO> monitors;
+  ASSERT_TRUE(EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&monitors)));
+  ASSERT_EQ(monitors.size(), 1u);
+  EXPECT_EQ(monitors[0].rcMonitor.left, 0);
+  EXPECT_EQ(monitors[0].rcMonitor.top, 0);
+  EXPECT_EQ(monitors[0].rcMonitor.right, 640);
+  EXPECT_EQ(monitors[0].rcMonitor.bottom, 480);
+  EXPECT_EQ(monitors[0].dwFlags & MONITORINFOF_PRIMARY, MONITORINFOF_PRIMARY);
+}

@@ -93,7 +93,9 @@ bool ZnWin32Screen::Wait(double duration, bool dispatch, bool anyevent) {
         anchor_ticks_ = GetTickCount();
         anchored_ = true;
       }
-      message_time = anchor_time_ + static_cast<double>(static_cast<uint32_t>(ticks - anchor_ticks_)) / 1000.0;
+      // A message read before the anchor lies that much before it, not a
+      // wrapped 49 days after.
+      message_time = anchor_time_ + static_cast<double>(static_cast<int32_t>(ticks - anchor_ticks_)) / 1000.0;
     }
 
     bool handled = false;
