@@ -54,7 +54,10 @@ namespace {
 
 // The programs, in the order of the table.
 const char* const kPrograms[] = {"fib",       "array_index",   "string_keys", "append",
-                                  "sum_reals", "command_calls", "if_mod"};
+                                  "sum_reals", "command_calls", "if_mod",
+                                  // Cards of a stack beside lists of dicts, at 10^3 and 10^4.
+                                  "cards_go_1000", "cards_go_10000", "cards_sort_1000", "cards_sort_10000",
+                                  "cards_mark_1000", "cards_mark_10000"};
 
 constexpr const char* kElapsedTag = "elapsed-us ";
 constexpr const char* kPeakTag = "peak-kib ";

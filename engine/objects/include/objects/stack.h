@@ -22,6 +22,8 @@
 #include "engine/stack_window.h"
 #include "objects/object.h"
 
+class ZnCard;
+class ZnChunk;
 class ZnExpression;
 
 class ZnExternalListStandIn;
@@ -335,6 +337,20 @@ class ZnStack : public ZnObject {
   int32_t SetCard(ZnObject* card, bool record, bool dynamic_path);
   // Moves the card to position n (1 or less: first; past the end: last).
   void SetCardNumber(ZnObject* card, int32_t n);
+
+  // ---- Adding and deleting cards (card_set.cpp) --------------------------------------
+
+  // Puts the card after the current one and goes to it (in a stack without
+  // cards it becomes the first and current card), then sends it "newCard".
+  void AddCard(ZnObject* card);
+  // A new card made from the template card (showing the current card's
+  // backgrounds when asked), given the next id and added; none when it
+  // cannot be made.
+  ZnCard* NewCardFromTemplate(bool share_backgrounds);
+  // Takes the card out of the ring: the current card first goes to the
+  // next one (a stack that would be left without a card gets a fresh one
+  // from the template); the recent and pushed cards forget it.
+  void DeleteCard(ZnObject* card);
   // Steps forward through count cards of the ring, going to each that the
   // marked-only filter lets through (the background filter is not applied);
   // 0 goes nowhere.
@@ -348,6 +364,19 @@ class ZnStack : public ZnObject {
   // placeholder key instead. Then goes to the first card. False without a
   // key expression.
   bool SortCards(ZnExecContext& context, bool ascending, uint32_t sort_type, ZnExpression* key, bool marked_only);
+
+  // ---- Finding text on cards (card_find.cpp) -----------------------------------------------
+
+  // Goes round the cards from the current one (each made current without
+  // messages, errors suppressed) to the first whose fields hold every word
+  // of the text for the find form (1 normal, 2 whole, 3 words, 4
+  // characters, 5 string), continuing after the last match on the current
+  // card, and goes there with the card messages; the result is empty then,
+  // else "not found" with the current card unchanged. With a field chunk
+  // only the field it names on each card is searched.
+  void Find(ZnExecContext& context, uint32_t form, ZnStringRef text, ZnChunk* field);
+  // Gives the mark value to every card whose fields hold the text.
+  void MarkCardsByFind(ZnExecContext& context, uint32_t form, ZnStringRef text, ZnChunk* field, bool mark);
 
   // ---- The tool and the window mode -------------------------------------------------------
 

@@ -39,7 +39,7 @@ bool ZnCard::Delete() {
     // The card hears nothing more while it leaves its stack.
     bool deaf = (GetState() & kZnObjectStateNoMessages) != 0;
     SetReceivesMessages(false);
-    stack->RemoveCard(this);
+    stack->DeleteCard(this);
     SetReceivesMessages(!deaf);
   }
   // The controls on the card go with it, but shared groups stay with the

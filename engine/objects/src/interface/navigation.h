@@ -34,6 +34,15 @@ class ZnObjectsNavigation : public ZnNavigation {
   void ShowCards(ZnObjectBase* stack, uint32_t count, bool marked_only) override;
   bool SortCards(ZnExecContext& context, ZnObjectBase* stack, bool ascending, uint32_t sort_type, ZnExpression* key,
                  bool marked_only) override;
+  ZnObjectBase* CreateCard(ZnExecContext& context, ZnObjectBase* stack, ZnStringRef name) override;
+  bool DeleteObject(ZnObjectBase* object) override;
+  void Find(ZnExecContext& context, ZnObjectBase* stack, uint32_t form, ZnStringRef text, ZnChunk* field) override;
+  void MarkCardsByFind(ZnExecContext& context, ZnObjectBase* stack, uint32_t form, ZnStringRef text, ZnChunk* field,
+                       bool mark) override;
+  void ClearFound() override;
+  bool DescribeFound(uint32_t what, ZnStringRef* r_text) override;
+  void SaveStack(ZnExecContext& context, ZnObjectBase* stack, ZnStringRef path, int32_t version) override;
+  void RevertStack(ZnExecContext& context, ZnObjectBase* stack) override;
   void PushCard(ZnObjectBase* card) override;
   void PushRecentCard() override;
   void PushCurrentCard() override;

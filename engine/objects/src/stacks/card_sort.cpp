@@ -63,12 +63,13 @@ bool ZnStack::SortCards(ZnExecContext& context, bool ascending, uint32_t sort_ty
   if (ok && held_stack.Get() != nullptr) {
     ok = ZnSortKeyedItems(records, filled, ascending ? kZnSortAscending : kZnSortDescending, sort_type,
                           context.string_options);
-    // The ring in sorted order; a card deleted by a key's handler is left
-    // out, and a card made meanwhile stays before the sorted ones.
+    // The ring in sorted order; a card deleted by a key's handler (its
+    // handle reports it gone) is left out, and a card made meanwhile stays
+    // before the sorted ones.
     if (ok) {
       for (uint32_t i = 0; i < filled; ++i) {
         ZnObject* sorted = ZnObject::From(static_cast<ZnObjectRef*>(records[i].item)->Get());
-        if (sorted == nullptr || !ZnRingHolds(cards_, sorted)) continue;
+        if (sorted == nullptr || sorted->GetParent() != this) continue;
         sorted->RemoveFrom(cards_);
         sorted->AppendTo(cards_);
       }

@@ -43,6 +43,9 @@ class ZnDeleteStatement : public ZnStatement {
   // Text chunks of objects ("delete line 2 of field 1"): each marked with
   // its delimiter and replaced by nothing, one after the other.
   void DeleteObjectTextChunks(ZnExecContext& context);
+  // Objects: each chunk resolved to its object, then all of them deleted in
+  // order.
+  void DeleteObjects(ZnExecContext& context);
 };
 
 // Registers delete and clear (26) with the statement factory.

@@ -11,8 +11,18 @@
 #include "engine/exec_context.h"
 #include "foundation/api.h"
 
+class ZnChunk;
 class ZnExpression;
 class ZnObjectBase;
+
+// What DescribeFound describes.
+enum : uint32_t {
+  kZnFoundText = 0,
+  kZnFoundChunk = 1,
+  kZnFoundLine = 2,
+  kZnFoundLoc = 3,
+  kZnFoundField = 4,
+};
 
 class ZnNavigation {
  public:
@@ -86,6 +96,42 @@ class ZnNavigation {
   // the object is no stack or there is no key.
   virtual bool SortCards(ZnExecContext& context, ZnObjectBase* stack, bool ascending, uint32_t sort_type,
                          ZnExpression* key, bool marked_only) = 0;
+
+  // ---- Adding and deleting objects --------------------------------------------------
+
+  // A new card from the template card after the stack's current card, gone
+  // to and sent "newCard", named when a name is given (null for none); null
+  // when it could not be made. Error 134 when the stack can't be modified.
+  virtual ZnObjectBase* CreateCard(ZnExecContext& context, ZnObjectBase* stack, ZnStringRef name) = 0;
+  // The object deletes itself (a stack leaves the stack list too) and
+  // goes once no handler of it runs; false when it refused.
+  virtual bool DeleteObject(ZnObjectBase* object) = 0;
+
+  // ---- Finding text on cards ----------------------------------------------------------
+
+  // The stack's search for the text (forms 1 normal to 5 string) in its
+  // cards' fields, or in the field the chunk names on each card; the
+  // result is "not found" when no card holds it.
+  virtual void Find(ZnExecContext& context, ZnObjectBase* stack, uint32_t form, ZnStringRef text,
+                    ZnChunk* field) = 0;
+  virtual void MarkCardsByFind(ZnExecContext& context, ZnObjectBase* stack, uint32_t form, ZnStringRef text,
+                               ZnChunk* field, bool mark) = 0;
+  // The found field forgets its found text.
+  virtual void ClearFound() = 0;
+  // What the last find found: its text, chunk, line, location or field;
+  // empty without a found field. A new reference.
+  virtual bool DescribeFound(uint32_t what, ZnStringRef* r_text) = 0;
+
+  // ---- Saving and reverting stacks -----------------------------------------------------
+
+  // After a "saveStackRequest" to the current card that nobody handled (or
+  // that was passed), the stack's main stack is written to the path (null
+  // or empty: its own file) in the version (-1: the least the stack needs).
+  virtual void SaveStack(ZnExecContext& context, ZnObjectBase* stack, ZnStringRef path, int32_t version) = 0;
+  // The stack's main stack is deleted and read again from its file, and
+  // opened where and as it was. Errors 512 for the home stack, 888 for an
+  // object that is no stack.
+  virtual void RevertStack(ZnExecContext& context, ZnObjectBase* stack) = 0;
 
   // ---- Pushed cards ------------------------------------------------------------------
 

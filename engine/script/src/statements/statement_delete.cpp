@@ -219,15 +219,32 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
     DeleteObjectTextChunks(context);
     return;
   }
-  ZnObjectBase* object = nullptr;
-  uint32_t part = 0;
-  if (!objects->ResolveObject(context, true, &object, &part) || object == nullptr) {
-    ZnExecContextThrow(context, kZnExecErrorChunkNoObject, nullptr);
+  DeleteObjects(context);
+}
+
+void ZnDeleteStatement::DeleteObjects(ZnExecContext& context) {
+  uint32_t count = 0;
+  for (ZnChunk* chunk = objects; chunk != nullptr; chunk = chunk->next) count += 1;
+  auto* list = new (std::nothrow) ZnObjectBase*[count];
+  if (list == nullptr) {
+    ZnExecContextThrow(context, kZnExecErrorDeleteOutOfMemory, nullptr);
     return;
   }
-  // Deleting objects belongs to the object commands, which are not there
-  // yet.
-  ZnExecContextThrowNotAvailable(context, "delete", "an object");
+  uint32_t found = 0;
+  for (ZnChunk* chunk = objects; chunk != nullptr; chunk = chunk->next) {
+    ZnObjectBase* object = nullptr;
+    uint32_t part = 0;
+    if (!chunk->ResolveObject(context, true, &object, &part) || object == nullptr) {
+      ZnExecContextThrow(context, kZnExecErrorChunkNoObject, nullptr);
+      delete[] list;
+      return;
+    }
+    list[found++] = object;
+  }
+  using Delete = void (*)(ZnExecContext&, ZnObjectBase* const*, uint32_t);
+  Delete remove = ZnStatementOperation<Delete>(context, "delete", "Interface.DeleteObjects");
+  if (remove != nullptr) remove(context, list, found);
+  delete[] list;
 }
 
 void ZnDeleteStatement::DeleteObjectTextChunks(ZnExecContext& context) {

@@ -17,6 +17,7 @@
 #include "script/object_state_statements.h"
 #include "script/script_call.h"
 #include "script/sort_statement.h"
+#include "script/stack_file_statements.h"
 #include "script/statement.h"
 #include "script/text_statements.h"
 
@@ -83,6 +84,7 @@ void ZnStatementFactoryInitialize() {
   ZnLockStatementsRegister();
   ZnShowHideStatementsRegister();
   ZnChooseStatementRegister();
+  ZnStackFileStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {
