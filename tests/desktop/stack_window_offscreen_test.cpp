@@ -15,6 +15,7 @@
 #include "engine/process_entry.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "desktop_stack_support.h"
 #include "kestrova/program_libraries.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
@@ -48,22 +49,7 @@ end moveStack
 std::string g_folder;
 ZnStack* g_stack = nullptr;
 
-ZnStringRef MakeString(const std::string& text) {
-  ZnStringRef string = nullptr;
-  EXPECT_TRUE(ZnStringCreateWithCString(text.c_str(), &string));
-  return string;
-}
-
-int32_t OpenStack() {
-  ZnStringRef path = MakeString(g_folder + "/Clicked.kscript");
-  int32_t status = ZnDispatch::Get()->LoadStackFromPath(path, &g_stack);
-  ZnValueRelease(path);
-  if (status != kZnDispatchOk || g_stack == nullptr) return kZnDispatchFailed;
-  Zndefaultstack.Set(g_stack);
-  Znstaticdefaultstack.Set(g_stack);
-  g_stack->Open();
-  return kZnDispatchOk;
-}
+int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Clicked.kscript", &g_stack); }
 
 class StackWindowOffscreenTest : public ::testing::Test {
  protected:
@@ -76,7 +62,7 @@ class StackWindowOffscreenTest : public ::testing::Test {
     ZnProgramInstallLibraries();
     ZnEngineSetModeHooks(&project_);
     ASSERT_TRUE(ZnEngineInitializeLibraries());
-    ZnStringRef argv[] = {MakeString("/opt/kestrova/kestrova")};
+    ZnStringRef argv[] = {DesktopTestString("/opt/kestrova/kestrova")};
     ZnStringRef envp[] = {nullptr};
     started_ = ZnEngineInitialize(1, argv, envp);
     ZnValueRelease(argv[0]);
