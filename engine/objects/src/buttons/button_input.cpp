@@ -34,18 +34,13 @@ uint16_t Modifiers() { return Znscreen != nullptr ? Znscreen->GetModifierState()
 
 bool AltHeld() { return (Modifiers() & kZnModifierOption) != 0; }
 
-// A group with radioBehavior: a hilited radio button among its children
-// unhilites the other radio buttons of the group on that card.
-void RadioBehavior(ZnGroup* group, uint32_t card_id, ZnButton* button) {
-  if ((group->GetFlags() & kZnGroupFlagRadioBehavior) == 0 || button->GetStyleCode() != kZnButtonStyleRadio) return;
-  if (!button->GetHilite(card_id)) return;
-  ZnRingEach(group->GetChildren(), [&](ZnControl* child) {
-    ZnButton* other = ZnButton::From(child);
-    if (other != nullptr && other != button && other->GetStyleCode() == kZnButtonStyleRadio &&
-        other->SetHilite(card_id, kZnHiliteFalse))
-      other->RedrawAllIfOpen();
-    return true;
-  });
+// A group with radioBehavior keeps its radio buttons exclusive on the
+// current card.
+void RadioBehavior(ZnButton* button) {
+  ZnGroup* group = ZnGroup::From(button->GetParent());
+  if (group == nullptr) return;
+  ZnStack* stack = ZnStack::From(button->GetStackObject());
+  group->ApplyRadioBehavior(stack != nullptr ? ZnCard::From(stack->GetCurrentCard()) : nullptr, button);
 }
 
 }  // namespace
@@ -117,7 +112,7 @@ void ZnButton::Activate(uint32_t key) {
   if (HasFlag(kZnButtonFlagAutoHilite)) {
     if (GetStyleCode() == kZnButtonStyleRadio) {
       SetHilite(0, kZnHiliteTrue);
-      if (ZnGroup* group = ZnGroup::From(GetParent())) RadioBehavior(group, CurrentCardId(), this);
+      RadioBehavior(this);
       UnhiliteFamily();
     } else {
       SetStateBits(!HasState(kZnButtonStateHilited), kZnButtonStateHilited);
@@ -281,7 +276,7 @@ bool ZnButton::MouseUpInBrowse(uint32_t button, uint32_t flag) {
   SetHilite(0, HasState(kZnButtonStateHilited) ? kZnHiliteTrue : kZnHiliteFalse);
   if (HasState(kZnButtonStateHilited)) {
     if (style == kZnButtonStyleRadio) {
-      if (ZnGroup* group = ZnGroup::From(GetParent())) RadioBehavior(group, CurrentCardId(), this);
+      RadioBehavior(this);
     }
     UnhiliteFamily();
   }
@@ -306,6 +301,15 @@ bool ZnButton::MouseUp(uint32_t button, uint32_t flag) {
     SetStateBits(false, kZnButtonStatePressed);
     if (HasFlag(kZnButtonFlagAutoHilite)) SetStateBits(!HasState(kZnButtonStateHilited), kZnButtonStateHilited);
     RedrawAllIfOpen();
+    return true;
+  }
+  if (HasState(kZnControlStateGrabbed)) {
+    // The press that grabbed the button ends; the pressed bit goes with it
+    // so that the next press is taken.
+    SetStateBits(ZnButtonPressHilite == 0, kZnButtonStateHilited);
+    SetHilite(0, ZnButtonPressHilite == 0 ? kZnHiliteTrue : kZnHiliteFalse);
+    SetStateBits(false, kZnButtonStatePressed);
+    SendMouseUpAfterGrab(button);
     return true;
   }
   const bool menu_press = (!ZnStringIsEmpty(ZnNameGetString(menu_name_)) || IsMenuButton()) &&
