@@ -231,6 +231,13 @@ class ZnButton : public ZnControl {
 
   // ---- Menus (button_menus.cpp) -------------------------------------------------------------
 
+  // The marks of lines first to last (from 1) of the menu text
+  // (button_menu_marks.cpp): disabling puts "(" before a line that is not
+  // disabled, enabling takes it away; hiliting checks the "!n" and "!u"
+  // marks ("!c", "!r"), unhiliting unchecks them. The text is set again.
+  enum class MenuMark { kDisable, kEnable, kHilite, kUnhilite };
+  void MarkMenuLines(uint32_t first, uint32_t last, MenuMark mark);
+
   // The "menuHistory" setter: clamps, stores and sends "menuPick".
   void SetMenuHistory(uint16_t history);
   // The label of an option menu or combo box follows the menu history;

@@ -221,6 +221,29 @@ TEST_F(ButtonTest, MenuLinesParseAsTheGrammarSays) {
   EXPECT_EQ(ZnButtonMenuParseLine(u"&File", kZnMenuModePulldown, 1).mnemonic, 1u);
 }
 
+TEST_F(ButtonTest, MenuLineMarksDisableEnableAndCheckARangeOfLines) {
+  ZnButton* button = AddButton("menu");
+  button->SetStyle(kZnButtonStyleMenu);
+  button->SetMenuMode(kZnMenuModeOption);
+  Held text(MakeString("One\n!nTwo\n((Three\n!uFour\n(!cFive"));
+  button->SetMenuText(static_cast<ZnStringRef>(text.get()));
+  button->SetMenuHistory(2);
+  button->MarkMenuLines(2, 5, ZnButton::MenuMark::kDisable);
+  EXPECT_EQ(ValueText(button->GetMenuString()), "One\n(!nTwo\n(((Three\n(!uFour\n(!cFive");
+  button->MarkMenuLines(1, 5, ZnButton::MenuMark::kHilite);
+  EXPECT_EQ(ValueText(button->GetMenuString()), "One\n(!cTwo\n(((Three\n(!rFour\n(!cFive");
+  // A line that begins with a literal "(" ("((") reads as enabled, so
+  // enabling leaves it.
+  button->MarkMenuLines(3, 5, ZnButton::MenuMark::kEnable);
+  button->MarkMenuLines(4, 9, ZnButton::MenuMark::kUnhilite);
+  EXPECT_EQ(ValueText(button->GetMenuString()), "One\n(!cTwo\n(((Three\n!uFour\n!nFive");
+  // The choice stays while the marks change.
+  EXPECT_EQ(button->GetMenuHistory(), 2u);
+  button->MarkMenuLines(0, 3, ZnButton::MenuMark::kDisable);
+  button->MarkMenuLines(3, 2, ZnButton::MenuMark::kDisable);
+  EXPECT_EQ(ValueText(button->GetMenuString()), "One\n(!cTwo\n(((Three\n!uFour\n!nFive");
+}
+
 TEST_F(ButtonTest, TheKeyNameTableHas132Rows) {
   EXPECT_EQ(ZnKeyNameCount(), 132u);
   EXPECT_EQ(ZnKeyNameToCode(u"F5"), 0xFFC2u);
