@@ -213,9 +213,9 @@ void ZnControl::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parame
     if (self.Get() == nullptr) return;
   }
   if ((GetHandlerBits() & kZnHandlerBitIdle) != 0) {
-    // The object's own idle handling sends "idle" and keeps the ticks going
-    // unless it fails.
-    if (SendMessage(name) != kZnExecStatusError) again = true;
+    // The object's own idle handling sends "idle", reports its failure and
+    // keeps the ticks going unless it fails.
+    ZnObject::DeliverPendingMessage(name, parameters);
     if (self.Get() == nullptr) return;
   }
   if (again && Znscreen != nullptr && !Znscreen->PendingMessages().DelayMessage(this, name, Znidlerate))
