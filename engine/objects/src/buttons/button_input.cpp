@@ -181,19 +181,21 @@ uint16_t ZnButton::GetFocusBorderWidth() const {
 }
 
 void ZnButton::RegisterMnemonic() {
-  if (!IsOpen() || mnemonic_ == 0 || IsDisabled() || Znopenstacks == nullptr) return;
-  const bool has_menu = !ZnStringIsEmpty(menu_string_) || !ZnStringIsEmpty(ZnNameGetString(menu_name_));
-  if (!has_menu) return;
+  if (!IsOpen() || mnemonic_ == 0 || IsDisabled()) return;
+  ZnStack* stack = ZnStack::From(GetStackObject());
   ZnStringRef text = CopyLabelText();
   const uint32_t length = ZnStringGetLength(text);
-  if (mnemonic_ <= length) {
-    const uint32_t key = ZnKeyCodeLowercase(ZnStringGetCharAtIndex(text, mnemonic_ - 1u));
-    if (!Znopenstacks->AddMenuShortcut(this, key)) ZnExecDropPendingError();
-  }
+  const uint32_t key = mnemonic_ <= length ? ZnKeyCodeLowercase(ZnStringGetCharAtIndex(text, mnemonic_ - 1u)) : 0;
   ZnValueRelease(text);
+  if (key == 0) return;
+  if (stack != nullptr && !stack->AddMnemonic(this, key)) ZnExecDropPendingError();
+  // A menu button also opens its menu on alt with the key, from any stack.
+  const bool has_menu = !ZnStringIsEmpty(menu_string_) || !ZnStringIsEmpty(ZnNameGetString(menu_name_));
+  if (has_menu && Znopenstacks != nullptr && !Znopenstacks->AddMenuShortcut(this, key)) ZnExecDropPendingError();
 }
 
 void ZnButton::UnregisterMnemonic() {
+  if (ZnStack* stack = ZnStack::From(GetStackObject())) stack->RemoveMnemonic(this);
   if (Znopenstacks != nullptr) Znopenstacks->RemoveMenuShortcut(this);
 }
 

@@ -449,6 +449,84 @@ TEST_F(ButtonTest, PressesSendTheirButtonAndAReleaseOutsideSendsMouseRelease) {
   path().card->Close();
 }
 
+TEST_F(ButtonTest, MnemonicsRegisterWithTheStackAndAKeyNoOneTookActivatesTheirButton) {
+  ZnStack* stack = path().stack;
+  ZnButton* save = AddButton("Save", Logged(kMouseScript +
+                                            std::string("on relabel\n  set the label of me to \"Exit\"\nend relabel\n"
+                                                        "on unlabel\n  set the label of me to empty\nend unlabel\n"
+                                                        "on renameMe\n  set the name of me to \"Quit\"\nend renameMe\n")));
+  save->SetMnemonic(2);
+  ZnButton* menu = AddButton("Menu");
+  menu->SetMnemonic(1);
+  menu->SetMenuStringRaw(ZnSTR("one\ntwo"));
+  // Nothing is registered until the button opens.
+  EXPECT_EQ(stack->FindAccelerator('a'), nullptr);
+  stack->Open();
+  EXPECT_EQ(stack->FindAccelerator('a'), save);
+  EXPECT_EQ(stack->FindAccelerator('A'), save);
+  EXPECT_EQ(stack->FindAccelerator('m'), menu);
+  // Only a menu button is also in the open stacks' alt table.
+  ASSERT_TRUE(Znopenstacks->Add(stack));
+  EXPECT_EQ(Znopenstacks->FindMenuShortcut('m'), menu);
+  EXPECT_EQ(Znopenstacks->FindMenuShortcut('a'), nullptr);
+  // Label and name changes register the character at the position again.
+  Send(save, "relabel");
+  EXPECT_EQ(stack->FindAccelerator('a'), nullptr);
+  EXPECT_EQ(stack->FindAccelerator('x'), save);
+  Send(save, "unlabel");
+  EXPECT_EQ(stack->FindAccelerator('a'), save);
+  Send(save, "renameMe");
+  EXPECT_EQ(stack->FindAccelerator('a'), nullptr);
+  EXPECT_EQ(stack->FindAccelerator('u'), save);
+  // A position past the text registers nothing; 0 is none.
+  save->SetMnemonic(9);
+  EXPECT_EQ(stack->FindAccelerator('u'), nullptr);
+  save->SetMnemonic(1);
+  EXPECT_EQ(stack->FindAccelerator('q'), save);
+
+  // A key that neither the card nor the stack takes: upper case too.
+  ClearLog();
+  Held upper(MakeString("Q"));
+  EXPECT_TRUE(stack->KeyDown(static_cast<ZnStringRef>(upper.get()), 'Q'));
+  EXPECT_EQ(Log(), "up 1;");
+  Held other(MakeString("z"));
+  EXPECT_FALSE(stack->KeyDown(static_cast<ZnStringRef>(other.get()), 'z'));
+  // A hidden or disabled button is passed over.
+  save->SetFlagBits(false, kZnObjectFlagVisible);
+  EXPECT_FALSE(stack->KeyDown(static_cast<ZnStringRef>(upper.get()), 'Q'));
+  save->SetFlagBits(true, kZnObjectFlagVisible);
+  save->SetFlagBits(true, kZnObjectFlagDisabled);
+  EXPECT_FALSE(stack->KeyDown(static_cast<ZnStringRef>(upper.get()), 'Q'));
+  save->SetFlagBits(false, kZnObjectFlagDisabled);
+  EXPECT_EQ(Log(), "up 1;");
+
+  // Closing takes both entries away.
+  stack->Close();
+  EXPECT_EQ(stack->FindAccelerator('q'), nullptr);
+  EXPECT_EQ(stack->FindAccelerator('m'), nullptr);
+  EXPECT_EQ(Znopenstacks->FindMenuShortcut('m'), nullptr);
+  Znopenstacks->Remove(stack);
+}
+
+TEST_F(ButtonTest, ADeletedButtonLeavesNoMnemonicToActivate) {
+  ZnStack* stack = path().stack;
+  auto* gone = new ZnButton;
+  gone->SetNameFromCString("gone");
+  ASSERT_TRUE(stack->AddMnemonic(gone, 'G'));
+  ZnButton* kept = AddButton("kept", Logged(kMouseScript));
+  ASSERT_TRUE(stack->AddMnemonic(kept, 'g'));
+  EXPECT_EQ(stack->FindAccelerator('g'), gone);
+  delete gone;
+  stack->Open();
+  ClearLog();
+  Held g(MakeString("g"));
+  EXPECT_TRUE(stack->KeyDown(static_cast<ZnStringRef>(g.get()), 'g'));
+  EXPECT_EQ(Log(), "up 1;");
+  stack->RemoveMnemonic(kept);
+  EXPECT_FALSE(stack->KeyDown(static_cast<ZnStringRef>(g.get()), 'g'));
+  stack->Close();
+}
+
 TEST_F(ButtonTest, APulldownButtonIsAlsoTheFirstMenuOfItsCard) {
   ZnButton* button = AddButton("m");
   button->SetStyle(kZnButtonStyleMenu);
