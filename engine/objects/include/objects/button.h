@@ -16,6 +16,7 @@
 
 #include "objects/control.h"
 
+class ZnField;
 class ZnPerCardData;
 class ZnStack;
 
@@ -124,6 +125,9 @@ class ZnButton : public ZnControl {
   bool FocusNext(uint32_t) override { return AcceptsFocus(); }
   bool FocusPrevious(uint32_t) override { return AcceptsFocus(); }
   bool KeyDown(ZnStringRef text, uint32_t code) override;
+  bool KeyUp(ZnStringRef text, uint32_t code) override;
+  // The rect, and the entry field placed inside it.
+  void SetRectRaw(const ZnRectangle& rect) override;
   bool MouseMove(int32_t x, int32_t y) override;
   void MouseRelease() override;
   bool MouseDown(uint32_t button) override;
@@ -264,6 +268,17 @@ class ZnButton : public ZnControl {
   // The list field of a list menu (combo boxes), or null.
   ZnObject* GetMenuList() const;
 
+  // ---- The combo box's entry field (button_entry_field.cpp) -----------------------------------
+
+  // The field an open combo box shows its label in, or null.
+  ZnField* GetEntryField() const { return entry_field_; }
+  // Made when an open button is or becomes a combo box; it shows the label.
+  void CreateEntryField();
+  // The field's whole text becomes the label (label-present set).
+  void SyncLabelFromEntryField();
+  // The label synced, the field closed and deleted.
+  void DeleteEntryField();
+
  private:
   friend class ZnButtonMenuBuilder;
   // Releases the hilite records.
@@ -280,6 +295,11 @@ class ZnButton : public ZnControl {
   bool IsPointerInside() const;
   // Takes the menu stack built for the button (ownership passes).
   void AdoptBuiltMenu(ZnStack* stack, bool is_list);
+  bool WantsEntryField() const;
+  // Inside the border, left of the arrow square.
+  void PlaceEntryField();
+  // The field's text becomes the label.
+  void ShowLabelInEntryField();
 
   ZnPerCardData* card_data_ = nullptr;
   ZnButtonIcons* icons_ = nullptr;
@@ -306,6 +326,7 @@ class ZnButton : public ZnControl {
   bool items_named_by_tag_ = false;
   bool hovering_ = false;
   bool hilite_before_press_ = false;
+  ZnField* entry_field_ = nullptr;
 };
 
 // The hilite the current press produced (one press at a time).

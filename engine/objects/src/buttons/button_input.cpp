@@ -11,6 +11,7 @@
 #include "objects/button.h"
 #include "objects/button_menu.h"
 #include "objects/card.h"
+#include "objects/field.h"
 #include "objects/group.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -132,6 +133,7 @@ void ZnButton::Activate(uint32_t key) {
 // ---- Keys and focus ------------------------------------------------------------------------------------
 
 bool ZnButton::KeyDown(ZnStringRef text, uint32_t code) {
+  if (entry_field_ != nullptr) return entry_field_->KeyDown(text, code);
   if (ZnObject::KeyDown(text, code)) return true;
   const bool cascade_or_option = menu_mode_ == kZnMenuModeCascade || menu_mode_ == kZnMenuModeOption;
   const bool opens = (cascade_or_option && (code == kRight || code == kSpace || code == kReturn || code == kEnter)) ||
@@ -145,17 +147,25 @@ bool ZnButton::KeyDown(ZnStringRef text, uint32_t code) {
   return true;
 }
 
+bool ZnButton::KeyUp(ZnStringRef text, uint32_t code) {
+  if (entry_field_ != nullptr) return entry_field_->KeyUp(text, code);
+  return ZnControl::KeyUp(text, code);
+}
+
 bool ZnButton::AcceptsFocus() const {
-  if (Znlookandfeel == kLookMacintosh && !HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagAutoArm))
+  if (Znlookandfeel == kLookMacintosh && !HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagAutoArm) &&
+      entry_field_ == nullptr)
     return false;
   return IsVisible(false) && HasFlag(kZnObjectFlagTraversalOn) && !HasState(kZnButtonStateFocused) && !IsDisabled();
 }
 
 void ZnButton::FocusIn() {
-  if (Znlookandfeel == kLookMacintosh && !HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagAutoArm))
+  if (Znlookandfeel == kLookMacintosh && !HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagAutoArm) &&
+      entry_field_ == nullptr)
     return;
   if (!HasFlag(kZnObjectFlagTraversalOn) || HasState(kZnButtonStateFocused)) return;
   SetStateBits(true, kZnButtonStateFocused | kZnButtonStateArmed);
+  if (entry_field_ != nullptr) entry_field_->FocusIn();
   RedrawAllIfOpen();
   SendMessage(ZnNAME("focusIn"));
 }
@@ -165,6 +175,10 @@ void ZnButton::FocusOut() {
   if (HasFlag(kZnButtonFlagAutoArm) && HasState(kZnButtonStateArmed) && !HasState(kZnButtonStateMenuOpen))
     SetStateBits(false, kZnButtonStatePressed);
   SetStateBits(false, kZnButtonStateFocused | kZnButtonStateArmed);
+  if (entry_field_ != nullptr) {
+    entry_field_->FocusOut();
+    entry_field_->Unselect();
+  }
   if (HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagDefault))
     SetStateBits(false, kZnButtonStateDefaultLook);
   RedrawAllIfOpen();
