@@ -13,6 +13,9 @@ constexpr uint32_t kZnToolCount = 27;
 constexpr uint32_t kZnToolBrowse = 1;
 constexpr uint32_t kZnToolPointer = 16;
 constexpr uint32_t kZnToolSelect = 24;
+// "selectGroupedControls": under the pointer tool the members of a group are
+// selected one by one; when false (the default) a group acts as one object.
+extern bool Znselectgroupedcontrols;
 // The tool names by number.
 extern const char* const kZnToolNames[kZnToolCount];
 

@@ -10,6 +10,8 @@
 #include "engine/script_hooks.h"
 #include "foundation/foundation.h"
 
+bool Znselectgroupedcontrols = false;
+
 const char* const kZnToolNames[kZnToolCount] = {
     "undefined", "browse",  "brush",     "bucket",          "button",            "curve",     "dropper",
     "eraser",    "field",   "graphic",   "help",            "image",             "lasso",     "line",

@@ -16,6 +16,7 @@
 
 #include "objects/control.h"
 
+class ZnField;
 class ZnPerCardData;
 class ZnStack;
 
@@ -124,6 +125,9 @@ class ZnButton : public ZnControl {
   bool FocusNext(uint32_t) override { return AcceptsFocus(); }
   bool FocusPrevious(uint32_t) override { return AcceptsFocus(); }
   bool KeyDown(ZnStringRef text, uint32_t code) override;
+  bool KeyUp(ZnStringRef text, uint32_t code) override;
+  // The rect, and the entry field placed inside it.
+  void SetRectRaw(const ZnRectangle& rect) override;
   bool MouseMove(int32_t x, int32_t y) override;
   void MouseRelease() override;
   bool MouseDown(uint32_t button) override;
@@ -231,6 +235,13 @@ class ZnButton : public ZnControl {
 
   // ---- Menus (button_menus.cpp) -------------------------------------------------------------
 
+  // The marks of lines first to last (from 1) of the menu text
+  // (button_menu_marks.cpp): disabling puts "(" before a line that is not
+  // disabled, enabling takes it away; hiliting checks the "!n" and "!u"
+  // marks ("!c", "!r"), unhiliting unchecks them. The text is set again.
+  enum class MenuMark { kDisable, kEnable, kHilite, kUnhilite };
+  void MarkMenuLines(uint32_t first, uint32_t last, MenuMark mark);
+
   // The "menuHistory" setter: clamps, stores and sends "menuPick".
   void SetMenuHistory(uint16_t history);
   // The label of an option menu or combo box follows the menu history;
@@ -257,6 +268,17 @@ class ZnButton : public ZnControl {
   // The list field of a list menu (combo boxes), or null.
   ZnObject* GetMenuList() const;
 
+  // ---- The combo box's entry field (button_entry_field.cpp) -----------------------------------
+
+  // The field an open combo box shows its label in, or null.
+  ZnField* GetEntryField() const { return entry_field_; }
+  // Made when an open button is or becomes a combo box; it shows the label.
+  void CreateEntryField();
+  // The field's whole text becomes the label (label-present set).
+  void SyncLabelFromEntryField();
+  // The label synced, the field closed and deleted.
+  void DeleteEntryField();
+
  private:
   friend class ZnButtonMenuBuilder;
   // Releases the hilite records.
@@ -273,6 +295,11 @@ class ZnButton : public ZnControl {
   bool IsPointerInside() const;
   // Takes the menu stack built for the button (ownership passes).
   void AdoptBuiltMenu(ZnStack* stack, bool is_list);
+  bool WantsEntryField() const;
+  // Inside the border, left of the arrow square.
+  void PlaceEntryField();
+  // The field's text becomes the label.
+  void ShowLabelInEntryField();
 
   ZnPerCardData* card_data_ = nullptr;
   ZnButtonIcons* icons_ = nullptr;
@@ -299,6 +326,7 @@ class ZnButton : public ZnControl {
   bool items_named_by_tag_ = false;
   bool hovering_ = false;
   bool hilite_before_press_ = false;
+  ZnField* entry_field_ = nullptr;
 };
 
 // The hilite the current press produced (one press at a time).

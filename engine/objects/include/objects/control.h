@@ -25,6 +25,8 @@ enum : uint32_t {
   kZnControlStateKeptAtOpen = 0x1 | 0x2 | kZnObjectStateSelected | 0x20000000,
   kZnControlStateHScrollbarGrab = 0x4000,
   kZnControlStateVScrollbarGrab = 0x8000,
+  // The "grab" command: the control follows the mouse.
+  kZnControlStateGrabbed = 0x40000000,
   // Cleared by deselection: created, selected, moved or resized.
   kZnControlStateSelectionMask = 0xF8C,
 };
@@ -67,6 +69,12 @@ constexpr int16_t kZnControlDuplicateOffset = 32;
 constexpr uint16_t kZnControlFocusBorderWidth = 2;
 constexpr uint16_t kZnControlScrollbarWidth = 20;
 
+// The control the mouse is over (a weak reference) and the offset of the
+// mouse from a grabbed control's corner.
+extern ZnObjectRef Znmousecontrol;
+extern int16_t Zndragoffsetx;
+extern int16_t Zndragoffsety;
+
 class ZnControl : public ZnObject {
  public:
   // No position yet (-1, -1), 16 by 4 size units, the default margins.
@@ -86,11 +94,24 @@ class ZnControl : public ZnObject {
   // The first open forgets the transient state (all but the message,
   // selection and layer-keeping bits).
   void Open() override;
-  // Only a traversable control takes the focus; "focusIn" and "focusOut".
-  // The last mouse position that reached the control.
+  // The mouse (control_mouse.cpp): a move stores the position, follows it
+  // while grabbed and sends "mouseMove" to the control the mouse is over
+  // (or the one it went down in); true when the move belongs to the control.
   bool MouseMove(int32_t x, int32_t y) override;
-  // The mouse left: its position moves just outside the control.
+  // The mouse left the control it was over: a press in it ends with one
+  // last move and "mouseRelease" "1", else "mouseLeave"; the position moves
+  // just outside the control.
   void MouseRelease() override;
+  // "mouseDoubleDown" and "mouseDoubleUp" with the button number under the
+  // browse, pointer and creation tools (buttons 2 and 3 under any).
+  bool MouseDoubleDown(uint32_t button) override;
+  bool MouseDoubleUp(uint32_t button) override;
+  // An "idle" tick: "mouseWithin" while the mouse rests on the control and
+  // "mouseStillDown" while the button went down in it (each only where
+  // handled), the own "idle" handler; the ticks go on every idleRate while
+  // any of them ran without failing. Other messages as for any object.
+  void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
+  // Only a traversable control takes the focus; "focusIn" and "focusOut".
   void FocusIn() override;
   void FocusOut() override;
   // A key the scripts leave: Space, Return and keypad Enter click the
@@ -162,6 +183,34 @@ class ZnControl : public ZnObject {
   // Left, top, right, bottom.
   virtual void SetMarginsEach(int16_t left, int16_t top, int16_t right, int16_t bottom);
 
+  // ---- The mouse (control_mouse.cpp) --------------------------------------------------
+
+  // Shown (visible, or invisible while the stack shows invisible objects)
+  // and meeting the rect with a width and a height.
+  virtual bool IntersectsRect(const ZnRectangle& rect);
+  // The control under the point: itself when shown, not disabled under the
+  // browse tool, and holding the point (groups answer for their children).
+  virtual ZnControl* ContainsPoint(int32_t x, int32_t y);
+  // The mouse comes over the control: the control it was over hears
+  // "mouseLeave", this one "mouseEnter"; the idle ticks begin when
+  // "mouseWithin" is handled. The control becomes Znmousecontrol.
+  void MouseEnter();
+  // "mouseLeave" to Znmousecontrol, whichever control it is; it is cleared.
+  void MouseLeave();
+  // The "grab" command: a control the button went down in follows the
+  // mouse, keeping the offset of the press; the release after it.
+  void BeginGrab();
+  void SendMouseUpAfterGrab(uint32_t button);
+  // The mouse routed to the scrollbars the control owns (either may be
+  // none): true when a bar took the event.
+  bool RouteMouseDownToScrollbars(uint32_t button, ZnControl* hbar, ZnControl* vbar);
+  bool RouteDoubleDownToScrollbars(uint32_t button, ZnControl* hbar, ZnControl* vbar);
+  bool RouteMouseUpToScrollbars(uint32_t button, ZnControl* hbar, ZnControl* vbar, bool double_up);
+  bool RouteMouseMoveToScrollbars(int32_t x, int32_t y, ZnControl* hbar, ZnControl* vbar);
+  // The tool in effect for the control (browse without a stack).
+  uint32_t GetEffectiveTool();
+  bool IsShownForMouse();
+
   // True when the type asked for is the control's own or any control (49).
   bool HasType(uint32_t type) const;
   int16_t GetLeftMargin() const { return left_margin_; }
@@ -172,6 +221,10 @@ class ZnControl : public ZnObject {
   void SetMarginsRaw(int16_t left, int16_t right, int16_t top, int16_t bottom);
   int16_t GetMouseX() const { return mouse_x_; }
   int16_t GetMouseY() const { return mouse_y_; }
+  void SetMousePosition(int32_t x, int32_t y) {
+    mouse_x_ = static_cast<int16_t>(x);
+    mouse_y_ = static_cast<int16_t>(y);
+  }
 
   // Puts a new control in place: positioned by the placement, given an id
   // (a group gives its members theirs), hidden when asked, then appended to

@@ -17,6 +17,8 @@
 #include "engine/object_handle.h"
 #include "objects/control.h"
 
+class ZnCard;
+
 // Bits of the group's flags word (part of the stack-file format).
 enum : uint32_t {
   kZnGroupFlagShowBorder = 0x20,
@@ -155,6 +157,49 @@ class ZnGroup : public ZnControl {
   // by the handles) leaves them and scrolls instead.
   void SetRectRaw(const ZnRectangle& rect) override;
 
+  // ---- Input (group_input.cpp) ---------------------------------------------------------
+
+  // The focus passed to the children: a focused tab group refuses to be
+  // a second stop; the walk runs in ring order without wrapping round, a
+  // child found with nothing focused is remembered for FocusIn.
+  void FocusIn() override;
+  bool FocusNext(uint32_t from_start) override;
+  bool FocusPrevious(uint32_t from_start) override;
+  void FocusOut() override;
+  // Keys go to the focused (or remembered) child; in a tab group Tab moves
+  // the card's focus on and the arrows move among the children, wrapping.
+  bool KeyDown(ZnStringRef text, uint32_t code) override;
+  bool KeyUp(ZnStringRef text, uint32_t code) override;
+  // Shown and meeting the rect in a scrollbar or a child (an empty group
+  // answers true except under the browse tool).
+  bool IntersectsRect(const ZnRectangle& rect) override;
+  // The topmost child under the point; the group itself when opaque.
+  ZnControl* ContainsPoint(int32_t x, int32_t y) override;
+  // The mouse goes to the group's scrollbars and to the child under it;
+  // under the pointer tool, unless grouped controls are selected one by
+  // one, the group takes presses and releases as one object.
+  bool MouseMove(int32_t x, int32_t y) override;
+  bool MouseDown(uint32_t button) override;
+  bool MouseUp(uint32_t button, uint32_t release) override;
+  bool MouseDoubleDown(uint32_t button) override;
+  bool MouseDoubleUp(uint32_t button) override;
+  void MouseRelease() override;
+  void BeginDrag() override;
+  ZnControl* GetFocusedChild() const { return focused_child_; }
+  ZnControl* GetMouseChild() const;
+  // The child whose MouseMove takes the point, from the top layer down;
+  // a new one is entered after the old one is released.
+  bool FindMouseChild(int32_t x, int32_t y);
+  // No mouse child, no grab, no drag bits, without messages.
+  void ResetMouseState();
+  // The first button child hilited on the card (the pressed mouse child
+  // skipped); null when none.
+  ZnControl* GetHilitedRadioButton(ZnCard* card);
+  // With radioBehavior, a radio button child hilited on the card (or being
+  // pressed under the mouse) unhilites the other radio button children
+  // there.
+  void ApplyRadioBehavior(ZnCard* card, ZnControl* button);
+
   // ---- The children ----------------------------------------------------------------
 
   // The first child (the bottom layer), null without any.
@@ -241,6 +286,12 @@ class ZnGroup : public ZnControl {
   bool TakeScrollbar(ZnControl* scrollbar);
   // Margins flag after a change.
   void NoteMargins();
+  // The focus walk of FocusNext and FocusPrevious.
+  bool MoveFocus(bool forward, bool from_start);
+  // The mouse child is dropped and released.
+  void DropMouseChild();
+  // Under the pointer tool the group takes the mouse as one object.
+  bool ActsAsOneObject();
   // Every child and the children box move by dx, dy.
   void MoveChildren(int32_t dx, int32_t dy);
   bool Scroll(int32_t& scroll, int32_t delta, bool redraw, bool horizontal);

@@ -445,9 +445,21 @@ class ZnStack : public ZnObject {
   bool MouseDoubleUp(uint32_t button) override;
   void MouseRelease() override;
   // The card first; then the stack's own keys (return, the navigation
-  // arrows).
+  // arrows), then the mnemonics.
   bool KeyDown(ZnStringRef text, uint32_t code) override;
   bool KeyUp(ZnStringRef text, uint32_t code) override;
+
+  // ---- The mnemonic table (stack_mnemonics.cpp) ----------------------------------------------
+
+  // Appends an entry of the button for the lower-cased key.
+  bool AddMnemonic(ZnObject* button, uint32_t key);
+  // Removes the button's first entry.
+  void RemoveMnemonic(ZnObject* button);
+  // The button of the first entry for the lower-cased key; null when none.
+  ZnObject* FindAccelerator(uint32_t key) const;
+  // A key no one took: the first button registered for it that is visible
+  // with its parents and enabled is activated with the key. Whether one was.
+  bool ActivateMnemonic(uint32_t key);
   // The window gains or loses the keyboard: "resumeStack" and
   // "suspendStack", and the card's focus.
   void FocusIn() override;
@@ -650,6 +662,9 @@ class ZnStack : public ZnObject {
   // the stack's rect.
   bool redraw_pending_ = false;
   bool window_update_pending_ = false;
+  class Mnemonic;
+  Mnemonic* mnemonics_ = nullptr;
+  void ClearMnemonics();
 };
 
 // Marks the groups among the stack's controls that no card or more than one

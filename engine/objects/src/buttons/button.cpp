@@ -11,6 +11,7 @@
 #include "cards/pointed_controls.h"
 #include "model/rings.h"
 #include "objects/card.h"
+#include "objects/field.h"
 #include "objects/group.h"
 #include "objects/object_visitor.h"
 #include "objects/per_card_data.h"
@@ -84,6 +85,7 @@ ZnButton::~ZnButton() {
   if (IsOpen()) {
     while (IsOpen()) Close();
   }
+  DeleteEntryField();
   FreeMenu(true);
   if (accelerator_key_ != 0 && Znopenstacks != nullptr) Znopenstacks->RemoveAccelerator(this, nullptr);
   delete icons_;
@@ -186,10 +188,22 @@ void ZnButton::SetStyle(uint32_t style) {
 void ZnButton::SetLabel(ZnStringRef label) {
   Replace(label_, label);
   SetFlagBits(!ZnStringIsEmpty(label_), kZnButtonFlagHasLabel);
+  ShowLabelInEntryField();
 }
 
 ZnStringRef ZnButton::CopyLabelText() const {
-  if (HasFlag(kZnButtonFlagHasLabel) && !ZnStringIsEmpty(label_)) return Retained(label_);
+  // An entry field holds the label as typed; emptied, the name shows.
+  ZnStringRef typed = nullptr;
+  if (entry_field_ != nullptr) {
+    if (entry_field_->ExportPlainText(0, 0, kZnTextNone, &typed)) {
+      if (!ZnStringIsEmpty(typed)) return typed;
+      ZnValueRelease(typed);
+    } else {
+      ZnExecDropPendingError();
+    }
+  } else if (HasFlag(kZnButtonFlagHasLabel) && !ZnStringIsEmpty(label_)) {
+    return Retained(label_);
+  }
   ZnStringRef name = nullptr;
   if (GetName() != nullptr && ZnStringCopy(ZnNameGetString(GetName()), &name)) return name;
   ZnExecDropPendingError();
@@ -242,9 +256,14 @@ void ZnButton::SetLabelWidth(uint16_t width) {
 }
 
 void ZnButton::SetMenuMode(uint8_t mode) {
-  FreeMenu(false);
+  if (entry_field_ != nullptr) DeleteEntryField();
+  else FreeMenu(false);
   menu_mode_ = mode;
-  if (IsOpen() && IsMenuButton()) FindMenu(true);
+  if (WantsEntryField()) {
+    CreateEntryField();
+  } else if (IsOpen() && IsMenuButton()) {
+    FindMenu(true);
+  }
   RedrawAllIfOpen();
 }
 
@@ -409,9 +428,12 @@ void ZnButton::Open() {
     SetStateBits(true, kZnButtonStateDefaultLook);
   }
   RegisterMnemonic();
-  if (IsMenuButton() && menu_mode_ != kZnMenuModePopup && menu_mode_ != kZnMenuModeOption &&
-      menu_mode_ != kZnMenuModeCascade && menu_mode_ != kZnMenuModeTabbed)
+  if (WantsEntryField()) {
+    CreateEntryField();
+  } else if (IsMenuButton() && menu_mode_ != kZnMenuModePopup && menu_mode_ != kZnMenuModeOption &&
+             menu_mode_ != kZnMenuModeCascade && menu_mode_ != kZnMenuModeTabbed) {
     FindMenu(true);
+  }
   if (accelerator_key_ != 0 && Znopenstacks != nullptr && stack != nullptr) {
     if (!Znopenstacks->AddAccelerator(this, stack, accelerator_key_, accelerator_modifiers_)) ZnExecDropPendingError();
   }
@@ -428,6 +450,7 @@ void ZnButton::Close() {
   UnregisterMnemonic();
   SetStateBits(false, kZnButtonStateMenuOpen);
   if (!ZnStringIsEmpty(menu_string_) || built_menu_ != nullptr) FreeMenu(false);
+  DeleteEntryField();
   if (Znopenstacks != nullptr) Znopenstacks->RemoveAccelerator(this, nullptr);
   hovering_ = false;
 }

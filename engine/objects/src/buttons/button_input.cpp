@@ -11,6 +11,7 @@
 #include "objects/button.h"
 #include "objects/button_menu.h"
 #include "objects/card.h"
+#include "objects/field.h"
 #include "objects/group.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -34,18 +35,13 @@ uint16_t Modifiers() { return Znscreen != nullptr ? Znscreen->GetModifierState()
 
 bool AltHeld() { return (Modifiers() & kZnModifierOption) != 0; }
 
-// A group with radioBehavior: a hilited radio button among its children
-// unhilites the other radio buttons of the group on that card.
-void RadioBehavior(ZnGroup* group, uint32_t card_id, ZnButton* button) {
-  if ((group->GetFlags() & kZnGroupFlagRadioBehavior) == 0 || button->GetStyleCode() != kZnButtonStyleRadio) return;
-  if (!button->GetHilite(card_id)) return;
-  ZnRingEach(group->GetChildren(), [&](ZnControl* child) {
-    ZnButton* other = ZnButton::From(child);
-    if (other != nullptr && other != button && other->GetStyleCode() == kZnButtonStyleRadio &&
-        other->SetHilite(card_id, kZnHiliteFalse))
-      other->RedrawAllIfOpen();
-    return true;
-  });
+// A group with radioBehavior keeps its radio buttons exclusive on the
+// current card.
+void RadioBehavior(ZnButton* button) {
+  ZnGroup* group = ZnGroup::From(button->GetParent());
+  if (group == nullptr) return;
+  ZnStack* stack = ZnStack::From(button->GetStackObject());
+  group->ApplyRadioBehavior(stack != nullptr ? ZnCard::From(stack->GetCurrentCard()) : nullptr, button);
 }
 
 }  // namespace
@@ -117,7 +113,7 @@ void ZnButton::Activate(uint32_t key) {
   if (HasFlag(kZnButtonFlagAutoHilite)) {
     if (GetStyleCode() == kZnButtonStyleRadio) {
       SetHilite(0, kZnHiliteTrue);
-      if (ZnGroup* group = ZnGroup::From(GetParent())) RadioBehavior(group, CurrentCardId(), this);
+      RadioBehavior(this);
       UnhiliteFamily();
     } else {
       SetStateBits(!HasState(kZnButtonStateHilited), kZnButtonStateHilited);
@@ -137,6 +133,7 @@ void ZnButton::Activate(uint32_t key) {
 // ---- Keys and focus ------------------------------------------------------------------------------------
 
 bool ZnButton::KeyDown(ZnStringRef text, uint32_t code) {
+  if (entry_field_ != nullptr) return entry_field_->KeyDown(text, code);
   if (ZnObject::KeyDown(text, code)) return true;
   const bool cascade_or_option = menu_mode_ == kZnMenuModeCascade || menu_mode_ == kZnMenuModeOption;
   const bool opens = (cascade_or_option && (code == kRight || code == kSpace || code == kReturn || code == kEnter)) ||
@@ -150,17 +147,25 @@ bool ZnButton::KeyDown(ZnStringRef text, uint32_t code) {
   return true;
 }
 
+bool ZnButton::KeyUp(ZnStringRef text, uint32_t code) {
+  if (entry_field_ != nullptr) return entry_field_->KeyUp(text, code);
+  return ZnControl::KeyUp(text, code);
+}
+
 bool ZnButton::AcceptsFocus() const {
-  if (Znlookandfeel == kLookMacintosh && !HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagAutoArm))
+  if (Znlookandfeel == kLookMacintosh && !HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagAutoArm) &&
+      entry_field_ == nullptr)
     return false;
   return IsVisible(false) && HasFlag(kZnObjectFlagTraversalOn) && !HasState(kZnButtonStateFocused) && !IsDisabled();
 }
 
 void ZnButton::FocusIn() {
-  if (Znlookandfeel == kLookMacintosh && !HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagAutoArm))
+  if (Znlookandfeel == kLookMacintosh && !HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagAutoArm) &&
+      entry_field_ == nullptr)
     return;
   if (!HasFlag(kZnObjectFlagTraversalOn) || HasState(kZnButtonStateFocused)) return;
   SetStateBits(true, kZnButtonStateFocused | kZnButtonStateArmed);
+  if (entry_field_ != nullptr) entry_field_->FocusIn();
   RedrawAllIfOpen();
   SendMessage(ZnNAME("focusIn"));
 }
@@ -170,6 +175,10 @@ void ZnButton::FocusOut() {
   if (HasFlag(kZnButtonFlagAutoArm) && HasState(kZnButtonStateArmed) && !HasState(kZnButtonStateMenuOpen))
     SetStateBits(false, kZnButtonStatePressed);
   SetStateBits(false, kZnButtonStateFocused | kZnButtonStateArmed);
+  if (entry_field_ != nullptr) {
+    entry_field_->FocusOut();
+    entry_field_->Unselect();
+  }
   if (HasState(kZnButtonStateDefaultLook) && !HasFlag(kZnButtonFlagDefault))
     SetStateBits(false, kZnButtonStateDefaultLook);
   RedrawAllIfOpen();
@@ -186,19 +195,21 @@ uint16_t ZnButton::GetFocusBorderWidth() const {
 }
 
 void ZnButton::RegisterMnemonic() {
-  if (!IsOpen() || mnemonic_ == 0 || IsDisabled() || Znopenstacks == nullptr) return;
-  const bool has_menu = !ZnStringIsEmpty(menu_string_) || !ZnStringIsEmpty(ZnNameGetString(menu_name_));
-  if (!has_menu) return;
+  if (!IsOpen() || mnemonic_ == 0 || IsDisabled()) return;
+  ZnStack* stack = ZnStack::From(GetStackObject());
   ZnStringRef text = CopyLabelText();
   const uint32_t length = ZnStringGetLength(text);
-  if (mnemonic_ <= length) {
-    const uint32_t key = ZnKeyCodeLowercase(ZnStringGetCharAtIndex(text, mnemonic_ - 1u));
-    if (!Znopenstacks->AddMenuShortcut(this, key)) ZnExecDropPendingError();
-  }
+  const uint32_t key = mnemonic_ <= length ? ZnKeyCodeLowercase(ZnStringGetCharAtIndex(text, mnemonic_ - 1u)) : 0;
   ZnValueRelease(text);
+  if (key == 0) return;
+  if (stack != nullptr && !stack->AddMnemonic(this, key)) ZnExecDropPendingError();
+  // A menu button also opens its menu on alt with the key, from any stack.
+  const bool has_menu = !ZnStringIsEmpty(menu_string_) || !ZnStringIsEmpty(ZnNameGetString(menu_name_));
+  if (has_menu && Znopenstacks != nullptr && !Znopenstacks->AddMenuShortcut(this, key)) ZnExecDropPendingError();
 }
 
 void ZnButton::UnregisterMnemonic() {
+  if (ZnStack* stack = ZnStack::From(GetStackObject())) stack->RemoveMnemonic(this);
   if (Znopenstacks != nullptr) Znopenstacks->RemoveMenuShortcut(this);
 }
 
@@ -281,7 +292,7 @@ bool ZnButton::MouseUpInBrowse(uint32_t button, uint32_t flag) {
   SetHilite(0, HasState(kZnButtonStateHilited) ? kZnHiliteTrue : kZnHiliteFalse);
   if (HasState(kZnButtonStateHilited)) {
     if (style == kZnButtonStyleRadio) {
-      if (ZnGroup* group = ZnGroup::From(GetParent())) RadioBehavior(group, CurrentCardId(), this);
+      RadioBehavior(this);
     }
     UnhiliteFamily();
   }
@@ -306,6 +317,15 @@ bool ZnButton::MouseUp(uint32_t button, uint32_t flag) {
     SetStateBits(false, kZnButtonStatePressed);
     if (HasFlag(kZnButtonFlagAutoHilite)) SetStateBits(!HasState(kZnButtonStateHilited), kZnButtonStateHilited);
     RedrawAllIfOpen();
+    return true;
+  }
+  if (HasState(kZnControlStateGrabbed)) {
+    // The press that grabbed the button ends; the pressed bit goes with it
+    // so that the next press is taken.
+    SetStateBits(ZnButtonPressHilite == 0, kZnButtonStateHilited);
+    SetHilite(0, ZnButtonPressHilite == 0 ? kZnHiliteTrue : kZnHiliteFalse);
+    SetStateBits(false, kZnButtonStatePressed);
+    SendMouseUpAfterGrab(button);
     return true;
   }
   const bool menu_press = (!ZnStringIsEmpty(ZnNameGetString(menu_name_)) || IsMenuButton()) &&

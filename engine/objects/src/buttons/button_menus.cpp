@@ -186,6 +186,10 @@ bool ZnButton::GetSelectedLineText(ZnStringRef* r_text) {
 }
 
 bool ZnButton::GetMenuItemText(ZnStringRef* r_text) {
+  if (entry_field_ != nullptr) {
+    SyncLabelFromEntryField();
+    return ZnStringCopy(label_, r_text);
+  }
   uint32_t start = 0;
   uint32_t length = 0;
   GetMenuItemRange(&start, &length);

@@ -123,17 +123,21 @@ void SetState(ZnExecContext&, const ZnPropertyTarget& target, bool on) {
 void GetStyle(ZnExecContext&, const ZnPropertyTarget& target, uint32_t* r_style) { *r_style = Of(target)->GetStyle(); }
 void SetStyle(ZnExecContext&, const ZnPropertyTarget& target, uint32_t style) {
   ZnButton* button = Of(target);
+  button->DeleteEntryField();
   button->SetStyle(style);
-  if (button->IsMenuButton()) button->FindMenu(button->IsOpen());
+  button->CreateEntryField();
+  if (button->IsMenuButton() && button->GetEntryField() == nullptr) button->FindMenu(button->IsOpen());
   button->RedrawAllIfOpen();
 }
 
 void GetLabel(ZnExecContext& context, const ZnPropertyTarget& target, ZnStringRef* r_label) {
+  Of(target)->SyncLabelFromEntryField();
   if (!ZnStringCopy(Of(target)->GetLabel(), r_label)) Failed(context);
 }
 void SetLabel(ZnExecContext&, const ZnPropertyTarget& target, ZnStringRef label) {
   ZnButton* button = Of(target);
   if (label == nullptr) label = kZnEmptyString;
+  button->SyncLabelFromEntryField();
   if (ZnStringIsEqualTo(label, button->GetLabel(), kZnStringOptionExact)) return;
   button->UnregisterMnemonic();
   button->SetLabel(label);

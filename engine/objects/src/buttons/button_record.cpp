@@ -87,6 +87,7 @@ int32_t ReadInto(Read read, Store store) {
 // ---- Saving ------------------------------------------------------------------------------------------
 
 int32_t ZnButton::Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) {
+  SyncLabelFromEntryField();
   const bool default_margins = GetLeftMargin() == kZnControlDefaultMargin &&
                                GetRightMargin() == kZnControlDefaultMargin &&
                                GetTopMargin() == kZnControlDefaultMargin &&

@@ -4,12 +4,15 @@
 // another card, so each step after a message checks the card again.
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/pending_messages.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "objects/card.h"
 #include "objects/control.h"
+#include "objects/group.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "script/exec_context_ops.h"
 
 namespace {
 
@@ -44,6 +47,17 @@ uint32_t ToolOf(ZnCard& card) {
 
 // The control of a focus entry, or none.
 ZnControl* ControlOf(ZnObjectPtr* entry) { return entry == nullptr ? nullptr : entry->GetObject(); }
+
+// The mouse left a control: a group none of whose children holds the mouse
+// only forgets its mouse state.
+void TellMouseLeft(ZnControl* control) {
+  ZnGroup* group = ZnGroup::From(control);
+  if (group != nullptr && group->GetMouseChild() == nullptr) {
+    group->ResetMouseState();
+  } else {
+    control->MouseRelease();
+  }
+}
 
 }  // namespace
 
@@ -87,14 +101,22 @@ bool ZnCard::MouseMove(int32_t x, int32_t y) {
     ZnObjectPtr* previous = mouse_focus_;
     mouse_focus_ = hit;
     if (previous != hit) {
-      if (ZnControl* left = ControlOf(previous)) left->MouseRelease();
-      if (ZnControl* entered = hit->GetObject()) entered->SendMessage(ZnNAME("mouseEnter"));
+      if (ZnControl* left = ControlOf(previous)) TellMouseLeft(left);
+      if (self.Get() == nullptr) return true;
+      // A group enters the child under the mouse itself.
+      ZnControl* entered = hit->GetObject();
+      if (entered != nullptr && ZnGroup::From(entered) == nullptr) {
+        ZnObjectRef held;
+        held.Set(entered);
+        entered->MouseEnter();
+        if (held.Get() != nullptr) entered->MouseMove(x, y);
+      }
     }
     return true;
   }
   if (ZnControl* left = ControlOf(mouse_focus_)) {
     mouse_focus_ = nullptr;
-    left->MouseRelease();
+    TellMouseLeft(left);
     if (self.Get() == nullptr) return false;
   }
   SendMessageWithNumbers(ZnNAME("mouseMove"), x, y);
@@ -122,6 +144,16 @@ bool ZnCard::MouseDown(uint32_t button) {
   if (holder != nullptr) {
     ZnObjectRef held;
     held.Set(holder);
+    // The idle ticks deliver "mouseStillDown" to the deepest control under
+    // the mouse while the button stays down.
+    ZnControl* deepest = holder;
+    while (ZnGroup* group = ZnGroup::From(deepest)) {
+      if (group->GetMouseChild() == nullptr) break;
+      deepest = group->GetMouseChild();
+    }
+    if (Znscreen != nullptr && ZnObjectHasHandlerInChain(deepest, ZnNAME("mouseStillDown")) &&
+        !Znscreen->PendingMessages().DelayMessage(deepest, ZnNAME("idle"), Znidlerate))
+      ZnExecDropPendingError();
     if (!holder->MouseDown(button) && tool == kToolBrowse && self.Get() != nullptr)
       SendMessageWithNumber(ZnNAME("mouseDown"), 1);
     // The early release: the button went up while a handler ran.
@@ -297,7 +329,9 @@ bool ZnCard::MoveFocus(bool forward, uint32_t from_top) {
   ZnObjectRef self;
   self.Set(this);
   ZnObjectPtr* bottom = forward ? pointers_ : pointers_->PreviousPointer();
-  ZnObjectPtr* start = key_focus_ == nullptr || from_top != 0 ? bottom : Step(key_focus_, forward);
+  // The walk starts at the control holding the focus: a group passes it on
+  // among its children before the card moves on.
+  ZnObjectPtr* start = key_focus_ == nullptr || from_top != 0 ? bottom : key_focus_;
   default_button_.Set(nullptr);
   ZnObjectPtr* found = nullptr;
   for (ZnObjectPtr* entry = start;;) {

@@ -88,9 +88,23 @@ bool ZnGroup::ComputeMinRect(bool scroll_towards_mouse) {
     LayoutScrollbars();
   } else {
     AlignToScrollOrigin();
-    // Scrolling towards the pointer while dragging needs the mouse position
-    // the group's mouse routing keeps; until then the content stays put.
-    (void)scroll_towards_mouse;
+    // A drag that reaches past the content scrolls half the way towards
+    // the mouse the group last saw (halves rounded down).
+    if (scroll_towards_mouse && (flags & kZnGroupFlagBoundsLocked) != 0) {
+      const ZnRectangle content = GetContentRect();
+      const int32_t mouse_x = GetMouseX();
+      const int32_t mouse_y = GetMouseY();
+      if (mouse_x < content.x) {
+        HScroll((mouse_x - content.x) >> 1, true);
+      } else if (mouse_x > Right(content)) {
+        HScroll((mouse_x - Right(content)) >> 1, true);
+      }
+      if (mouse_y < content.y) {
+        VScroll((mouse_y - content.y) >> 1, true);
+      } else if (mouse_y > Bottom(content)) {
+        VScroll((mouse_y - Bottom(content)) >> 1, true);
+      }
+    }
     UpdateScrollbarValues(false);
   }
   // Without drawing there is nothing to invalidate: the answer says whether

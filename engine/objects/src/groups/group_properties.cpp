@@ -6,6 +6,7 @@
 #include "foundation/foundation.h"
 #include "model/control_lists.h"
 #include "model/rings.h"
+#include "objects/button.h"
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/scrollbar.h"
@@ -72,7 +73,22 @@ struct ZnGroupProperties {
   // ---- The hilited button ----------------------------------------------------------------------
 
   // Buttons hold no hilite yet, so none of a family is hilited on a card.
-  static bool IsHilited(ZnControl*) { return false; }
+  static bool IsHilited(ZnControl* child) {
+    ZnButton* button = ZnButton::From(child);
+    return button != nullptr && button->GetHilite(0);
+  }
+  // Each button child is hilited on the current card when it is the one
+  // chosen, and unhilited otherwise.
+  template <typename Chosen>
+  static void HiliteChosen(ZnGroup* group, Chosen chosen) {
+    uint32_t number = 0;
+    ZnRingEach(group->GetChildren(), [&](ZnControl* child) {
+      ZnButton* button = ZnButton::From(child);
+      if (button == nullptr) return;
+      number += 1;
+      if (button->SetHilite(0, chosen(button, number) ? kZnHiliteTrue : kZnHiliteFalse)) button->RedrawAllIfOpen();
+    });
+  }
 
   // The first hilited button child, with its number among the button
   // children (from 1).
@@ -107,9 +123,19 @@ struct ZnGroupProperties {
       Fail(context);
     }
   }
-  // Without hilites to set, choosing a button changes nothing.
-  static void SetHilitedButton(ZnExecContext&, const ZnPropertyTarget&, int32_t) {}
-  static void SetHilitedButtonName(ZnExecContext&, const ZnPropertyTarget&, ZnStringRef) {}
+  static void SetHilitedButton(ZnExecContext&, const ZnPropertyTarget& target, int32_t number) {
+    HiliteChosen(Of(target), [number](ZnButton*, uint32_t at) { return static_cast<int64_t>(at) == number; });
+  }
+  static void SetHilitedButtonId(ZnExecContext&, const ZnPropertyTarget& target, int32_t id) {
+    HiliteChosen(Of(target), [id](ZnButton* button, uint32_t) { return static_cast<int64_t>(button->GetId()) == id; });
+  }
+  static void SetHilitedButtonName(ZnExecContext&, const ZnPropertyTarget& target, ZnStringRef name) {
+    HiliteChosen(Of(target), [name](ZnButton* button, uint32_t) {
+      ZnNameRef own = button->GetName();
+      return own != nullptr && name != nullptr && ZnStringGetLength(name) != 0 &&
+             ZnStringIsEqualTo(ZnNameGetString(own), name, kZnStringOptionCaseless);
+    });
+  }
 
   // ---- Label -------------------------------------------------------------------------------------
 
@@ -336,7 +362,7 @@ const ZnObjectPropertyInfo kGroupRows[] = {
     Both(391, kInt16, nullptr, Op<&P::GetHilitedButton>("Group.HilitedButton"),
          Op<&P::SetHilitedButton>("Group.SetHilitedButton"), "hilitedbutton"),
     Both(392, kInt16, nullptr, Op<&P::GetHilitedButtonId>("Group.HilitedButtonId"),
-         Op<&P::SetHilitedButton>("Group.SetHilitedButtonId"), "hilitedbuttonid"),
+         Op<&P::SetHilitedButtonId>("Group.SetHilitedButtonId"), "hilitedbuttonid"),
     Both(393, kString, nullptr, Op<&P::GetHilitedButtonName>("Group.HilitedButtonName"),
          Op<&P::SetHilitedButtonName>("Group.SetHilitedButtonName"), "hilitedbuttonname"),
     Both(476, kBool, nullptr, Op<&P::GetFlag<kZnGroupFlagShowName>>("Group.Flag"), Op<&P::SetShowName>("Group.SetShowName"),

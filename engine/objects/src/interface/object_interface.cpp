@@ -308,6 +308,36 @@ bool ZnObjectsInterface::IsWithin(ZnObjectBase* object, int32_t x, int32_t y) {
   return x >= rect.x && y >= rect.y && x < rect.x + rect.width && y < rect.y + rect.height;
 }
 
+bool ZnObjectsInterface::CopySelectedChunk(ZnObjectBase* object, uint32_t, ZnStringRef* r_chunk) {
+  ZnButton* button = ZnButton::From(object);
+  if (button == nullptr) return false;
+  if (!button->GetSelectedChunkText(r_chunk)) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  return true;
+}
+
+bool ZnObjectsInterface::CopySelectedLine(ZnObjectBase* object, uint32_t, ZnStringRef* r_line) {
+  ZnButton* button = ZnButton::From(object);
+  if (button == nullptr) return false;
+  if (!button->GetSelectedLineText(r_line)) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  return true;
+}
+
+bool ZnObjectsInterface::CopySelectedText(ZnObjectBase* object, uint32_t, ZnStringRef* r_text) {
+  ZnButton* button = ZnButton::From(object);
+  if (button == nullptr) return false;
+  if (!button->GetMenuItemText(r_text)) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  return true;
+}
+
 ZnObjectBase* ZnObjectsInterface::ControlAtPoint(int32_t x, int32_t y) {
   ZnStack* stack = ZnStack::From(Zndefaultstack.Get());
   ZnCard* card = stack != nullptr ? ZnCard::From(stack->GetCurrentCard()) : nullptr;

@@ -14,6 +14,10 @@ class ZnObjectsInterface : public ZnObjectInterface {
   bool CopyLines(ZnObjectBase* object, uint32_t part, uint32_t first, uint32_t last, ZnStringRef* r_text) override;
   uint32_t CountSortableLines(ZnObjectBase* field, uint32_t part) override;
   bool ReorderLines(ZnObjectBase* field, uint32_t part, const uint32_t* order, uint32_t count) override;
+  // A button's chosen menu item.
+  bool CopySelectedChunk(ZnObjectBase* object, uint32_t part, ZnStringRef* r_chunk) override;
+  bool CopySelectedLine(ZnObjectBase* object, uint32_t part, ZnStringRef* r_line) override;
+  bool CopySelectedText(ZnObjectBase* object, uint32_t part, ZnStringRef* r_text) override;
   uint32_t CountObjects(ZnObjectBase* object, uint32_t type, uint32_t layer) override;
   bool SetCardMark(ZnObjectBase* card, bool mark) override;
   bool MarkCardsWhere(ZnExecContext& context, ZnObjectBase* stack, ZnExpression* condition, bool mark) override;

@@ -93,18 +93,6 @@ void ZnControl::Open() {
   ZnObject::Open();
 }
 
-bool ZnControl::MouseMove(int32_t x, int32_t y) {
-  mouse_x_ = static_cast<int16_t>(x);
-  mouse_y_ = static_cast<int16_t>(y);
-  return ZnObject::MouseMove(x, y);
-}
-
-void ZnControl::MouseRelease() {
-  mouse_x_ = static_cast<int16_t>(GetRect().x - 1);
-  mouse_y_ = static_cast<int16_t>(GetRect().y - 1);
-  ZnObject::MouseRelease();
-}
-
 void ZnControl::FocusIn() {
   if ((GetFlags() & kZnObjectFlagTraversalOn) == 0) return;
   SetStateBits(true, kZnObjectStateFocused);

@@ -118,6 +118,7 @@ ZnStack::~ZnStack() {
     delete substack;
   }
   attached_to_.Set(nullptr);
+  ClearMnemonics();
   Retain(label_, nullptr);
   Retain(window_title_, nullptr);
   DestroyIdCache();

@@ -112,7 +112,7 @@ bool ZnStack::KeyDown(ZnStringRef text, uint32_t code) {
     default:
       break;
   }
-  return false;
+  return ActivateMnemonic(code);
 }
 
 bool ZnStack::KeyUp(ZnStringRef text, uint32_t code) {

@@ -10,6 +10,7 @@
 #include "foundation/foundation.h"
 #include "interface/object_interface.h"
 #include "interface/navigation.h"
+#include "objects/control.h"
 #include "messages/handler_calls.h"
 #include "objects/logical_font_table.h"
 #include "objects/array_forms.h"
@@ -170,6 +171,7 @@ void ZnObjectsInitialize() {
 }
 
 void ZnObjectsFinalize() {
+  Znmousecontrol.Set(nullptr);
   ZnObjectsRemoveWindowEvents();
   ZnEngineSetObjectsHooks(nullptr);
   ZnRuntimeSetArrayEncodingHooks(nullptr);

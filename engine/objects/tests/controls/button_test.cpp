@@ -221,6 +221,29 @@ TEST_F(ButtonTest, MenuLinesParseAsTheGrammarSays) {
   EXPECT_EQ(ZnButtonMenuParseLine(u"&File", kZnMenuModePulldown, 1).mnemonic, 1u);
 }
 
+TEST_F(ButtonTest, MenuLineMarksDisableEnableAndCheckARangeOfLines) {
+  ZnButton* button = AddButton("menu");
+  button->SetStyle(kZnButtonStyleMenu);
+  button->SetMenuMode(kZnMenuModeOption);
+  Held text(MakeString("One\n!nTwo\n((Three\n!uFour\n(!cFive"));
+  button->SetMenuText(static_cast<ZnStringRef>(text.get()));
+  button->SetMenuHistory(2);
+  button->MarkMenuLines(2, 5, ZnButton::MenuMark::kDisable);
+  EXPECT_EQ(ValueText(button->GetMenuString()), "One\n(!nTwo\n(((Three\n(!uFour\n(!cFive");
+  button->MarkMenuLines(1, 5, ZnButton::MenuMark::kHilite);
+  EXPECT_EQ(ValueText(button->GetMenuString()), "One\n(!cTwo\n(((Three\n(!rFour\n(!cFive");
+  // A line that begins with a literal "(" ("((") reads as enabled, so
+  // enabling leaves it.
+  button->MarkMenuLines(3, 5, ZnButton::MenuMark::kEnable);
+  button->MarkMenuLines(4, 9, ZnButton::MenuMark::kUnhilite);
+  EXPECT_EQ(ValueText(button->GetMenuString()), "One\n(!cTwo\n(((Three\n!uFour\n!nFive");
+  // The choice stays while the marks change.
+  EXPECT_EQ(button->GetMenuHistory(), 2u);
+  button->MarkMenuLines(0, 3, ZnButton::MenuMark::kDisable);
+  button->MarkMenuLines(3, 2, ZnButton::MenuMark::kDisable);
+  EXPECT_EQ(ValueText(button->GetMenuString()), "One\n(!cTwo\n(((Three\n!uFour\n!nFive");
+}
+
 TEST_F(ButtonTest, TheKeyNameTableHas132Rows) {
   EXPECT_EQ(ZnKeyNameCount(), 132u);
   EXPECT_EQ(ZnKeyNameToCode(u"F5"), 0xFFC2u);
@@ -424,6 +447,84 @@ TEST_F(ButtonTest, PressesSendTheirButtonAndAReleaseOutsideSendsMouseRelease) {
   EXPECT_EQ(Log(), "down 1;release 1;");
   EXPECT_FALSE(button->GetHilite(0));
   path().card->Close();
+}
+
+TEST_F(ButtonTest, MnemonicsRegisterWithTheStackAndAKeyNoOneTookActivatesTheirButton) {
+  ZnStack* stack = path().stack;
+  ZnButton* save = AddButton("Save", Logged(kMouseScript +
+                                            std::string("on relabel\n  set the label of me to \"Exit\"\nend relabel\n"
+                                                        "on unlabel\n  set the label of me to empty\nend unlabel\n"
+                                                        "on renameMe\n  set the name of me to \"Quit\"\nend renameMe\n")));
+  save->SetMnemonic(2);
+  ZnButton* menu = AddButton("Menu");
+  menu->SetMnemonic(1);
+  menu->SetMenuStringRaw(ZnSTR("one\ntwo"));
+  // Nothing is registered until the button opens.
+  EXPECT_EQ(stack->FindAccelerator('a'), nullptr);
+  stack->Open();
+  EXPECT_EQ(stack->FindAccelerator('a'), save);
+  EXPECT_EQ(stack->FindAccelerator('A'), save);
+  EXPECT_EQ(stack->FindAccelerator('m'), menu);
+  // Only a menu button is also in the open stacks' alt table.
+  ASSERT_TRUE(Znopenstacks->Add(stack));
+  EXPECT_EQ(Znopenstacks->FindMenuShortcut('m'), menu);
+  EXPECT_EQ(Znopenstacks->FindMenuShortcut('a'), nullptr);
+  // Label and name changes register the character at the position again.
+  Send(save, "relabel");
+  EXPECT_EQ(stack->FindAccelerator('a'), nullptr);
+  EXPECT_EQ(stack->FindAccelerator('x'), save);
+  Send(save, "unlabel");
+  EXPECT_EQ(stack->FindAccelerator('a'), save);
+  Send(save, "renameMe");
+  EXPECT_EQ(stack->FindAccelerator('a'), nullptr);
+  EXPECT_EQ(stack->FindAccelerator('u'), save);
+  // A position past the text registers nothing; 0 is none.
+  save->SetMnemonic(9);
+  EXPECT_EQ(stack->FindAccelerator('u'), nullptr);
+  save->SetMnemonic(1);
+  EXPECT_EQ(stack->FindAccelerator('q'), save);
+
+  // A key that neither the card nor the stack takes: upper case too.
+  ClearLog();
+  Held upper(MakeString("Q"));
+  EXPECT_TRUE(stack->KeyDown(static_cast<ZnStringRef>(upper.get()), 'Q'));
+  EXPECT_EQ(Log(), "up 1;");
+  Held other(MakeString("z"));
+  EXPECT_FALSE(stack->KeyDown(static_cast<ZnStringRef>(other.get()), 'z'));
+  // A hidden or disabled button is passed over.
+  save->SetFlagBits(false, kZnObjectFlagVisible);
+  EXPECT_FALSE(stack->KeyDown(static_cast<ZnStringRef>(upper.get()), 'Q'));
+  save->SetFlagBits(true, kZnObjectFlagVisible);
+  save->SetFlagBits(true, kZnObjectFlagDisabled);
+  EXPECT_FALSE(stack->KeyDown(static_cast<ZnStringRef>(upper.get()), 'Q'));
+  save->SetFlagBits(false, kZnObjectFlagDisabled);
+  EXPECT_EQ(Log(), "up 1;");
+
+  // Closing takes both entries away.
+  stack->Close();
+  EXPECT_EQ(stack->FindAccelerator('q'), nullptr);
+  EXPECT_EQ(stack->FindAccelerator('m'), nullptr);
+  EXPECT_EQ(Znopenstacks->FindMenuShortcut('m'), nullptr);
+  Znopenstacks->Remove(stack);
+}
+
+TEST_F(ButtonTest, ADeletedButtonLeavesNoMnemonicToActivate) {
+  ZnStack* stack = path().stack;
+  auto* gone = new ZnButton;
+  gone->SetNameFromCString("gone");
+  ASSERT_TRUE(stack->AddMnemonic(gone, 'G'));
+  ZnButton* kept = AddButton("kept", Logged(kMouseScript));
+  ASSERT_TRUE(stack->AddMnemonic(kept, 'g'));
+  EXPECT_EQ(stack->FindAccelerator('g'), gone);
+  delete gone;
+  stack->Open();
+  ClearLog();
+  Held g(MakeString("g"));
+  EXPECT_TRUE(stack->KeyDown(static_cast<ZnStringRef>(g.get()), 'g'));
+  EXPECT_EQ(Log(), "up 1;");
+  stack->RemoveMnemonic(kept);
+  EXPECT_FALSE(stack->KeyDown(static_cast<ZnStringRef>(g.get()), 'g'));
+  stack->Close();
 }
 
 TEST_F(ButtonTest, APulldownButtonIsAlsoTheFirstMenuOfItsCard) {

@@ -26,7 +26,9 @@ class GroupLayoutTest : public ObjectsTest {
     ObjectsTest::SetUp();
     group_ = path().AddGroup(path().card, 2000,
                              "on makeBars\n  set the hScrollbar of me to true\n  set the vScrollbar of me to true\n"
-                             "end makeBars\n");
+                             "end makeBars\n"
+                             "on dropBars\n  set the hScrollbar of me to false\n  set the vScrollbar of me to false\n"
+                             "end dropBars\n");
     child_ = AddChild(2001, {100, 100, 50, 20});
   }
   ZnButton* AddChild(uint32_t id, const ZnRectangle& rect) {
@@ -108,6 +110,21 @@ TEST_F(GroupLayoutTest, ScrollbarPairStopsShortOfTheCorner) {
   ExpectRect(group_->GetHScrollbar()->GetRect(), 10, 110, 181, 20);
   ExpectRect(group_->GetVScrollbar()->GetRect(), 190, 30, 20, 81);
   ExpectRect(group_->GetContentRect(), 10, 30, 180, 80);
+}
+
+TEST_F(GroupLayoutTest, ABoundedGroupWithoutANameKeepsItsScrollAsItsBarsComeAndGo) {
+  group_->ComputeMinRect(false);
+  group_->SetGroupBits(true, kZnGroupBitClipsToRect);
+  group_->SetRectRaw({96, 96, 80, 60});
+  path().card->Open();
+  group_->SendMessage(ZnNAME("makeBars"));
+  EXPECT_EQ(group_->GetHScroll(), 0);
+  EXPECT_EQ(group_->GetVScroll(), 0);
+  group_->SendMessage(ZnNAME("dropBars"));
+  EXPECT_EQ(group_->GetHScrollbar(), nullptr);
+  EXPECT_EQ(group_->GetVScroll(), 0);
+  ExpectRect(child_->GetRect(), 100, 100, 50, 20);
+  path().card->Close();
 }
 
 TEST_F(GroupLayoutTest, MovingTakesTheChildrenAlongAndATopLeftResizeLeavesThem) {

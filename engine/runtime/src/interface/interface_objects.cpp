@@ -243,18 +243,25 @@ void ZnInterfaceEvalScreenRect(ZnExecContext& context, uint32_t, bool, uint32_t,
   Formatted(context, r_rect, "%d,%d,%d,%d", 0, 0, 0, 0);
 }
 
-// No field is selected while no window takes input.
+// No field is selected while no window takes input; a button with a menu
+// answers its chosen item.
 void ZnInterfaceEvalSelectedChunkOf(ZnExecContext&, ZnStringRef* r_chunk) { Empty(r_chunk); }
-void ZnInterfaceEvalSelectedChunkOfObject(ZnExecContext&, ZnObjectBase*, uint32_t, ZnStringRef* r_chunk) {
-  Empty(r_chunk);
+void ZnInterfaceEvalSelectedChunkOfObject(ZnExecContext&, ZnObjectBase* object, uint32_t part,
+                                          ZnStringRef* r_chunk) {
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  if (objects == nullptr || !objects->CopySelectedChunk(object, part, r_chunk)) Empty(r_chunk);
 }
 void ZnInterfaceEvalSelectedLineOf(ZnExecContext&, ZnStringRef* r_line) { Empty(r_line); }
-void ZnInterfaceEvalSelectedLineOfObject(ZnExecContext&, ZnObjectBase*, uint32_t, ZnStringRef* r_line) {
-  Empty(r_line);
+void ZnInterfaceEvalSelectedLineOfObject(ZnExecContext&, ZnObjectBase* object, uint32_t part,
+                                         ZnStringRef* r_line) {
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  if (objects == nullptr || !objects->CopySelectedLine(object, part, r_line)) Empty(r_line);
 }
 void ZnInterfaceEvalSelectedLoc(ZnExecContext&, ZnStringRef* r_loc) { Empty(r_loc); }
 void ZnInterfaceEvalSelectedLocOf(ZnExecContext&, ZnObjectBase*, uint32_t, ZnStringRef* r_loc) { Empty(r_loc); }
 void ZnInterfaceEvalSelectedTextOf(ZnExecContext&, ZnStringRef* r_text) { Empty(r_text); }
-void ZnInterfaceEvalSelectedTextOfObject(ZnExecContext&, ZnObjectBase*, uint32_t, ZnStringRef* r_text) {
-  Empty(r_text);
+void ZnInterfaceEvalSelectedTextOfObject(ZnExecContext&, ZnObjectBase* object, uint32_t part,
+                                         ZnStringRef* r_text) {
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  if (objects == nullptr || !objects->CopySelectedText(object, part, r_text)) Empty(r_text);
 }

@@ -48,7 +48,6 @@ bool Retained(ZnStringRef text, ZnValueRef* r_value) {
 
 struct Settings {
   bool buffer_hidden_images = false;
-  bool select_grouped_controls = false;
   bool show_invisibles = false;
   bool dont_use_ns = false;
   bool screen_shared_memory = false;
@@ -268,7 +267,7 @@ ZN_STORED(SystemColorSelector, bool, Znsystemcolorselector)
 ZN_STORED(SystemPrintSelector, bool, Znsystemprintselector)
 ZN_STORED(AllowInlineInput, bool, Znallowinlineinput)
 ZN_STORED_U16(DragDelta, Zndragdelta)
-ZN_STORED(SelectGroupedControls, bool, TheSettings().select_grouped_controls)
+ZN_STORED(SelectGroupedControls, bool, Znselectgroupedcontrols)
 ZN_STORED(RelayerGroupedControls, bool, Znrelayergroupedcontrols)
 ZN_STORED(ShowInvisibles, bool, TheSettings().show_invisibles)
 ZN_RATE_U16(BlinkRate, Znblinkrate)

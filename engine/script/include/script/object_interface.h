@@ -46,6 +46,12 @@ class ZnObjectInterface {
   // last), and the reordering: line i of the result is line order[i] + 1.
   virtual uint32_t CountSortableLines(ZnObjectBase*, uint32_t) { return 0; }
   virtual bool ReorderLines(ZnObjectBase*, uint32_t, const uint32_t*, uint32_t) { return false; }
+  // The chosen item of an object with a menu ("char 4 to 5 of button 2",
+  // "line 2 of button 2" and the item's text; new references): false with
+  // nothing pending when the object has none to give.
+  virtual bool CopySelectedChunk(ZnObjectBase*, uint32_t, ZnStringRef*) { return false; }
+  virtual bool CopySelectedLine(ZnObjectBase*, uint32_t, ZnStringRef*) { return false; }
+  virtual bool CopySelectedText(ZnObjectBase*, uint32_t, ZnStringRef*) { return false; }
 
   // ---- Counting -----------------------------------------------------------------
 
