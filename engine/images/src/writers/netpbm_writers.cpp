@@ -2,7 +2,6 @@
 // bytes a pixel in one of four orders, or packed palette indices).
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -55,16 +54,7 @@ bool ZnPPMWriteBitmap(const ZnImageBitmap* bitmap, ZnSystemFileHandle* stream, u
   bool written = WriteRows(stream, bitmap->height, size_t(bitmap->width) * 3, [&](uint32_t y, uint8_t* row) {
     const uint32_t* pixels = ZnImageBitmapRow(bitmap, y);
     const uint32_t width = bitmap->width;
-    uint32_t x = 0;
-    // Four pixels at a time as three words: each pixel's byte-swapped word
-    // shifted down holds red, green and blue in the order they are written.
-    for (; x + 4 <= width; x += 4, row += 12) {
-      const uint32_t p0 = __builtin_bswap32(pixels[x]) >> 8, p1 = __builtin_bswap32(pixels[x + 1]) >> 8;
-      const uint32_t p2 = __builtin_bswap32(pixels[x + 2]) >> 8, p3 = __builtin_bswap32(pixels[x + 3]) >> 8;
-      const uint32_t words[3] = {p0 | p1 << 24, p1 >> 8 | p2 << 16, p2 >> 16 | p3 << 8};
-      std::memcpy(row, words, sizeof words);
-    }
-    for (; x < width; ++x, row += 3) {
+    for (uint32_t x = 0; x < width; ++x, row += 3) {
       const uint32_t pixel = pixels[x];
       row[0] = uint8_t(pixel >> 16);
       row[1] = uint8_t(pixel >> 8);
