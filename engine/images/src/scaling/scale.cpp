@@ -128,7 +128,11 @@ bool ZnImageBitmapScale(const ZnImageBitmap* source, uint32_t width, uint32_t he
                         ZnImageBitmap** r_bitmap) {
   ZnImageBitmap* target = nullptr;
   if (!ZnImageBitmapCreate(width, height, &target)) return false;
-  std::memset(target->pixels, 0, size_t(target->stride) * height);
+  // Each quality writes every pixel of the target; an empty source or an
+  // unknown quality leaves it clear.
+  const bool known = quality == kZnImageQualityNormal || quality == kZnImageQualityCursor ||
+                     quality == kZnImageQualityGood || quality == kZnImageQualityBest;
+  if (!known || source->width == 0 || source->height == 0) std::memset(target->pixels, 0, size_t(target->stride) * height);
   if (width == 0 || height == 0 || source->width == 0 || source->height == 0) {
     *r_bitmap = target;
     return true;
