@@ -81,10 +81,10 @@ bool ScaleBilinear(const ZnImageBitmap* source, ZnImageBitmap* target) {
   return true;
 }
 
-// Each row resampled to the new width, every channel on its own; four
+// Each row resampled to the new width, every channel on its own; eight
 // rows at a time.
 void SplineRows(const ZnImageBitmap* source, ZnImageBitmap* target) {
-  constexpr uint32_t kRows = 4;
+  constexpr uint32_t kRows = 8;
   ZnSplineResampler resampler(source->width, target->width);
   for (uint32_t y = 0; y < source->height; y += kRows) {
     const uint32_t rows = std::min(kRows, source->height - y);
@@ -93,11 +93,10 @@ void SplineRows(const ZnImageBitmap* source, ZnImageBitmap* target) {
   }
 }
 
-// Each column resampled to the new height, four neighbouring columns at a
-// time (a cache line's worth of pixels from each row is read by four such
-// groups in turn).
+// Each column resampled to the new height, eight neighbouring columns at
+// a time (two cache lines' worth of pixels from each row).
 void SplineColumns(const ZnImageBitmap* source, ZnImageBitmap* target) {
-  constexpr uint32_t kColumns = 4;
+  constexpr uint32_t kColumns = 8;
   ZnSplineResampler resampler(source->height, target->height);
   for (uint32_t x = 0; x < source->width; x += kColumns) {
     const uint32_t columns = std::min(kColumns, source->width - x);

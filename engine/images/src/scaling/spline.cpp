@@ -237,7 +237,10 @@ void ZnSplineResampler::ResampleLanes(uint32_t lanes, const uint32_t* pixels, si
     const uint32_t left = lanes - lane;
     const uint32_t* in = pixels + lane * lane_step;
     uint32_t* out = outputs + lane * output_lane_step;
-    if (left >= 4) {
+    if (left >= 8) {
+      ResampleLanesOf<8>(in, lane_step, sample_step, out, output_lane_step, output_step);
+      lane += 8;
+    } else if (left >= 4) {
       ResampleLanesOf<4>(in, lane_step, sample_step, out, output_lane_step, output_step);
       lane += 4;
     } else if (left >= 2) {
