@@ -16,16 +16,19 @@ void ZnImageBitmapCheckTransparency(ZnImageBitmap* bitmap) {
   if (bitmap == nullptr) return;
   bitmap->has_transparency = false;
   bitmap->has_alpha = false;
+  // Row by row in loops without branches, which the compiler turns into
+  // vector code: the alphas of a row all 255, else any of them 1 to 254.
   for (uint32_t y = 0; y < bitmap->height; ++y) {
     const uint32_t* row = ZnImageBitmapRow(bitmap, y);
-    for (uint32_t x = 0; x < bitmap->width; ++x) {
-      uint32_t alpha = row[x] >> 24;
-      if (alpha == 255) continue;
-      bitmap->has_transparency = true;
-      if (alpha != 0) {
-        bitmap->has_alpha = true;
-        return;
-      }
+    uint32_t all = 0xFFFFFFFFu;
+    for (uint32_t x = 0; x < bitmap->width; ++x) all &= row[x];
+    if ((all >> 24) == 255) continue;
+    bitmap->has_transparency = true;
+    uint32_t partial = 0;
+    for (uint32_t x = 0; x < bitmap->width; ++x) partial |= uint32_t((row[x] >> 24) - 1 < 254);
+    if (partial != 0) {
+      bitmap->has_alpha = true;
+      return;
     }
   }
 }

@@ -4,9 +4,10 @@
 //
 // The records are read here one by one as giflib's slurp would read them,
 // so that each image's size is checked against the limits before its
-// pixels are allocated.
+// pixels are drawn, and each row goes onto the canvas as it is decoded.
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -19,19 +20,46 @@
 
 namespace {
 
+// giflib asks for a byte count and then a block of at most 255 bytes at a
+// time: its reads come out of a buffer of the stream's bytes, filled a
+// large piece at a time.
+struct BufferedInput {
+  ZnSystemFileHandle* stream;
+  uint32_t at;
+  uint32_t count;
+  bool ended;
+  uint8_t bytes[32768];
+};
+
 int ReadData(GifFileType* gif, GifByteType* buffer, int length) {
-  auto* stream = static_cast<ZnSystemFileHandle*>(gif->UserData);
+  auto* input = static_cast<BufferedInput*>(gif->UserData);
   if (length <= 0) return 0;
-  return ZnSHandleReadExactly(buffer, uint32_t(length), stream) == kZnSHandleStatusOk ? length : 0;
+  uint32_t done = 0;
+  while (done < uint32_t(length)) {
+    if (input->at == input->count) {
+      if (input->ended) return 0;
+      uint32_t got = 0;
+      // A short or failed read is the last one.
+      if (ZnSHandleRead(input->bytes, sizeof input->bytes, input->stream, &got) != kZnSHandleStatusOk || got == 0) {
+        input->ended = true;
+      }
+      input->at = 0;
+      input->count = got;
+      continue;
+    }
+    const uint32_t part = std::min(uint32_t(length) - done, input->count - input->at);
+    std::memcpy(buffer + done, input->bytes + input->at, part);
+    input->at += part;
+    done += part;
+  }
+  return length;
 }
 
-// One image of the file: its rectangle, colour map, control block and
-// indices.
+// One image of the file: its rectangle, colour map and control block.
 struct SavedImage {
   int32_t left, top, width, height;
   const ColorMapObject* map;
   GraphicsControlBlock control;
-  std::unique_ptr<GifByteType[]> indices;
 };
 
 // The composition state: the canvas, the backup of "restore to previous",
@@ -42,8 +70,23 @@ class Composer {
   Composer(ZnImageBitmap* canvas) : canvas_(canvas) {}
   ~Composer() { ZnImageBitmapDestroy(backup_); }
 
-  // Composes the image; false when memory runs out.
-  bool Add(const SavedImage& image) {
+  // Disposes of the previous image and readies the canvas for this one,
+  // whose rows then come to DrawRow; false when memory runs out.
+  bool Begin(const SavedImage& image) {
+    const Area rectangle = {image.left, image.top, image.width, image.height};
+    const int disposal = image.control.DisposalMode;
+    if (!cleared_) {
+      // A first image over the whole canvas writes every pixel of it (no
+      // pixel is kept transparent yet), so only a smaller one, or one
+      // whose canvas is backed up first, needs the canvas cleared.
+      cleared_ = true;
+      if (disposal != DISPOSE_PREVIOUS && rectangle.x == 0 && rectangle.y == 0 && rectangle.width == canvas_->width &&
+          rectangle.height == canvas_->height) {
+        canvas_->has_transparency = true;
+      } else {
+        ZnImageBitmapClear(canvas_);
+      }
+    }
     switch (previous_disposal_) {
       case DISPOSE_DO_NOT:
         keep_transparent_ = true;
@@ -65,8 +108,6 @@ class Composer {
         keep_transparent_ = false;
         break;
     }
-    const Area rectangle = {image.left, image.top, image.width, image.height};
-    const int disposal = image.control.DisposalMode;
     if (disposal == DISPOSE_PREVIOUS) {
       bool same = previous_disposal_ == DISPOSE_PREVIOUS && SameRectangle(previous_, rectangle);
       if (!same || backup_ == nullptr) {
@@ -75,10 +116,26 @@ class Composer {
         if (!Backup(rectangle)) return false;
       }
     }
-    if (Inside(rectangle)) Draw(image);
+    drawn_ = Inside(rectangle);
+    if (drawn_) Prepare(image);
     previous_ = rectangle;
     previous_disposal_ = disposal;
     return true;
+  }
+
+  // Row y of the image begun last, its indices as read; an image beyond
+  // the canvas is not drawn.
+  void DrawRow(int32_t y, const GifByteType* indices) {
+    if (!drawn_) return;
+    uint32_t* row = ZnImageBitmapRow(canvas_, uint32_t(top_ + y)) + left_;
+    if (!keep_) {
+      for (int32_t x = 0; x < width_; ++x) row[x] = pixels_[indices[x]];
+      return;
+    }
+    // With keep-transparent the transparent pixels leave the canvas alone.
+    for (int32_t x = 0; x < width_; ++x) {
+      if (indices[x] != transparent_) row[x] = pixels_[indices[x]];
+    }
   }
 
  private:
@@ -104,29 +161,20 @@ class Composer {
     return true;
   }
 
-  void Draw(const SavedImage& image) {
+  // The pixel of every index: 0 for the transparent one and for those
+  // beyond the map.
+  void Prepare(const SavedImage& image) {
     const int transparent = image.control.TransparentColor;
     const int colors = image.map != nullptr ? image.map->ColorCount : 0;
-    // The pixel of every index: 0 for the transparent one and for those
-    // beyond the map.
-    uint32_t pixels[256];
     for (int c = 0; c < 256; ++c) {
       const GifColorType* color = c < colors && c != transparent ? &image.map->Colors[c] : nullptr;
-      pixels[c] = color != nullptr ? ZnImagePixelMake(255, color->Red, color->Green, color->Blue) : 0;
+      pixels_[c] = color != nullptr ? ZnImagePixelMake(255, color->Red, color->Green, color->Blue) : 0;
     }
-    const bool keep = keep_transparent_ && transparent >= 0 && transparent < 256;
-    for (int32_t y = 0; y < image.height; ++y) {
-      uint32_t* row = ZnImageBitmapRow(canvas_, uint32_t(image.top + y)) + image.left;
-      const GifByteType* indices = image.indices.get() + size_t(y) * size_t(image.width);
-      if (!keep) {
-        for (int32_t x = 0; x < image.width; ++x) row[x] = pixels[indices[x]];
-        continue;
-      }
-      // With keep-transparent the transparent pixels leave the canvas alone.
-      for (int32_t x = 0; x < image.width; ++x) {
-        if (indices[x] != transparent) row[x] = pixels[indices[x]];
-      }
-    }
+    keep_ = keep_transparent_ && transparent >= 0 && transparent < 256;
+    transparent_ = transparent;
+    left_ = image.left;
+    top_ = image.top;
+    width_ = image.width;
   }
 
   ZnImageBitmap* canvas_;
@@ -134,6 +182,13 @@ class Composer {
   int previous_disposal_ = DISPOSAL_UNSPECIFIED;
   Area previous_ = {0, 0, 0, 0};
   bool keep_transparent_ = false;
+  bool cleared_ = false;
+  // The image being drawn.
+  bool drawn_ = false;
+  bool keep_ = false;
+  int transparent_ = NO_TRANSPARENT_COLOR;
+  int32_t left_ = 0, top_ = 0, width_ = 0;
+  uint32_t pixels_[256];
 };
 
 class ZnGIFImageLoader : public ZnImageLoader {
@@ -154,7 +209,8 @@ class ZnGIFImageLoader : public ZnImageLoader {
 
   bool LoadHeader(uint32_t* r_width, uint32_t* r_height, int32_t* r_hot_x, int32_t* r_hot_y, ZnStringRef* r_name,
                   uint32_t* r_frame_count, ZnImageMetadata*) override {
-    gif_ = DGifOpen(stream_, ReadData, &error_);
+    input_.stream = stream_;
+    gif_ = DGifOpen(&input_, ReadData, &error_);
     if (gif_ == nullptr) return false;
     *r_width = uint32_t(gif_->SWidth);
     *r_height = uint32_t(gif_->SHeight);
@@ -192,9 +248,9 @@ class ZnGIFImageLoader : public ZnImageLoader {
   // An image's frame is a copy of the canvas, taken when the next image
   // comes; the last one takes the canvas itself.
   bool Decode(std::vector<ZnImageFrame>* frames) {
+    // The canvas is cleared by the composer when its first image needs it.
     ZnImageBitmap* canvas = nullptr;
     if (!ZnImageBitmapCreate(width_, height_, &canvas)) return false;
-    ZnImageBitmapClear(canvas);
     Composer composer(canvas);
     const uint64_t frame_bytes = uint64_t{width_} * height_ * 4;
     GraphicsControlBlock control = Unspecified();
@@ -222,13 +278,13 @@ class ZnGIFImageLoader : public ZnImageLoader {
       switch (type) {
         case IMAGE_DESC_RECORD_TYPE: {
           SavedImage image;
-          ok = ReadImage(&image);
+          ok = ReadDescriptor(&image);
           if (!ok) break;
           image.control = control;
           // Each frame is a copy of the whole canvas.
           ok = frame_bytes * (frames->size() + 1) <= kZnImageMaxComposedBytes;
           if (ok && pending) ok = take_frame(true);
-          ok = ok && composer.Add(image);
+          ok = ok && composer.Begin(image) && ReadRows(image, &composer);
           pending = ok;
           pending_duration = uint32_t(image.control.DelayTime) * 10;
           control = Unspecified();
@@ -260,7 +316,7 @@ class ZnGIFImageLoader : public ZnImageLoader {
     return control;
   }
 
-  bool ReadImage(SavedImage* image) {
+  bool ReadDescriptor(SavedImage* image) {
     if (DGifGetImageDesc(gif_) == GIF_ERROR) return false;
     const GifImageDesc& desc = gif_->Image;
     if (desc.Width <= 0 || desc.Height <= 0 || !ZnImageSizeIsWithinLimits(uint64_t(desc.Width), uint64_t(desc.Height))) {
@@ -273,20 +329,32 @@ class ZnGIFImageLoader : public ZnImageLoader {
     // The image's own map (alive until the next descriptor is read, after
     // this image is composed), else the screen's.
     image->map = desc.ColorMap != nullptr ? desc.ColorMap : gif_->SColorMap;
-    // Every index is read into it: it needs no clearing first.
-    image->indices.reset(new GifByteType[size_t(desc.Width) * size_t(desc.Height)]);
-    GifByteType* pixels = image->indices.get();
-    if (desc.Interlace) {
+    return true;
+  }
+
+  // The image's rows, each drawn as it is read (interlaced ones in the
+  // order of their passes).
+  bool ReadRows(const SavedImage& image, Composer* composer) {
+    std::unique_ptr<GifByteType[]> row(new GifByteType[size_t(image.width)]);
+    auto read = [&](int y) {
+      if (DGifGetLine(gif_, row.get(), image.width) == GIF_ERROR) return false;
+      composer->DrawRow(y, row.get());
+      return true;
+    };
+    if (gif_->Image.Interlace) {
       static const int kOffsets[4] = {0, 4, 2, 1};
       static const int kJumps[4] = {8, 8, 4, 2};
       for (int pass = 0; pass < 4; ++pass) {
-        for (int y = kOffsets[pass]; y < desc.Height; y += kJumps[pass]) {
-          if (DGifGetLine(gif_, pixels + size_t(y) * size_t(desc.Width), desc.Width) == GIF_ERROR) return false;
+        for (int y = kOffsets[pass]; y < image.height; y += kJumps[pass]) {
+          if (!read(y)) return false;
         }
       }
       return true;
     }
-    return DGifGetLine(gif_, pixels, desc.Width * desc.Height) != GIF_ERROR;
+    for (int y = 0; y < image.height; ++y) {
+      if (!read(y)) return false;
+    }
+    return true;
   }
 
   // The first graphics control extension before an image is its control
@@ -307,6 +375,7 @@ class ZnGIFImageLoader : public ZnImageLoader {
 
   GifFileType* gif_ = nullptr;
   int error_ = 0;
+  BufferedInput input_ = {nullptr, 0, 0, false, {}};
 };
 
 }  // namespace

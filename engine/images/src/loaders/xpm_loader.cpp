@@ -254,6 +254,9 @@ class ZnXPMImageLoader : public ZnImageLoader {
   bool ReadPixels(ZnImageBitmap* bitmap) {
     std::string line;
     const size_t needed = size_t(chars_per_pixel_) * width_;
+    std::vector<uint32_t> table;
+    MakeShortKeyTable(&table);
+    const uint32_t short_keys = chars_per_pixel_;
     for (uint32_t y = 0; y < height_; ++y) {
       do {
         if (!Line(&line)) return false;
@@ -261,6 +264,15 @@ class ZnXPMImageLoader : public ZnImageLoader {
       const std::string text = Quoted(line);
       if (text.size() < needed) return false;
       uint32_t* row = ZnImageBitmapRow(bitmap, y);
+      if (!table.empty()) {
+        const auto* keys = reinterpret_cast<const uint8_t*>(text.data());
+        for (uint32_t x = 0; x < width_; ++x) {
+          const uint32_t code = short_keys == 1 ? keys[x] : uint32_t(keys[2 * x]) | uint32_t(keys[2 * x + 1]) << 8;
+          row[x] = table[code];
+          if (row[x] == 0) bitmap->has_transparency = true;
+        }
+        continue;
+      }
       for (uint32_t x = 0; x < width_; ++x) {
         auto found = keys_.find(text.substr(size_t(x) * chars_per_pixel_, chars_per_pixel_));
         row[x] = found != keys_.end() ? found->second : 0xFF000000u;
@@ -268,6 +280,18 @@ class ZnXPMImageLoader : public ZnImageLoader {
       }
     }
     return true;
+  }
+
+  // Keys of one or two characters are looked up in a table by their
+  // character codes (the first character in the low byte); a key without a
+  // colour line gives opaque black there too.
+  void MakeShortKeyTable(std::vector<uint32_t>* r_table) const {
+    if (chars_per_pixel_ != 1 && chars_per_pixel_ != 2) return;
+    r_table->assign(size_t(1) << (8 * chars_per_pixel_), 0xFF000000u);
+    for (const auto& [key, pixel] : keys_) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(key.data());
+      (*r_table)[chars_per_pixel_ == 1 ? bytes[0] : uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8] = pixel;
+    }
   }
 
   ZnImageTextReader reader_;

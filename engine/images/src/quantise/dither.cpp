@@ -47,6 +47,10 @@ bool Serpentine(uint32_t width, uint32_t height, uint32_t channels, Visit visit)
   return true;
 }
 
+// Pictures of at least this many pixels go through the nearest-colour
+// cache.
+constexpr uint64_t kCachedPixels = uint64_t{1} << 18;
+
 }  // namespace
 
 bool ZnImageBitmapToIndexed(const ZnImageBitmap* bitmap, const ZnImageIndexedColor* colors, uint32_t count,
@@ -67,14 +71,20 @@ bool ZnImageBitmapToIndexed(const ZnImageBitmap* bitmap, const ZnImageIndexedCol
     *r_index = uint8_t(image->transparent_index);
     return true;
   };
+  // Large pictures look each colour up once; small ones search directly,
+  // sparing the cache's tables.
+  const bool cached = uint64_t{bitmap->width} * bitmap->height >= kCachedPixels;
+  ZnImageNearestCache cache(squares, colors, entries);
+  auto nearest = [&](uint32_t red, uint32_t green, uint32_t blue) {
+    return cached ? cache.Find(red, green, blue) : ZnImageNearestWithTable(squares, red, green, blue, colors, entries);
+  };
   if (!dither) {
     for (uint32_t y = 0; ok && y < bitmap->height; ++y) {
       const uint32_t* row = ZnImageBitmapRow(bitmap, y);
       uint8_t* indices = image->indices + size_t(image->stride) * y;
       for (uint32_t x = 0; ok && x < bitmap->width; ++x) {
         if (unmapped(row[x], &indices[x])) continue;
-        indices[x] = uint8_t(ZnImageNearestWithTable(squares, ZnImagePixelRed(row[x]), ZnImagePixelGreen(row[x]),
-                                                     ZnImagePixelBlue(row[x]), colors, entries));
+        indices[x] = uint8_t(nearest(ZnImagePixelRed(row[x]), ZnImagePixelGreen(row[x]), ZnImagePixelBlue(row[x])));
       }
     }
   } else {
@@ -86,9 +96,9 @@ bool ZnImageBitmapToIndexed(const ZnImageBitmap* bitmap, const ZnImageIndexedCol
       int32_t v[3] = {std::clamp(int32_t(ZnImagePixelRed(pixel)) + error[0], 0, 255),
                       std::clamp(int32_t(ZnImagePixelGreen(pixel)) + error[1], 0, 255),
                       std::clamp(int32_t(ZnImagePixelBlue(pixel)) + error[2], 0, 255)};
-      uint32_t nearest = ZnImageNearestWithTable(squares, uint32_t(v[0]), uint32_t(v[1]), uint32_t(v[2]), colors, entries);
-      *index = uint8_t(nearest);
-      const ZnImageIndexedColor& entry = colors[nearest];
+      const uint32_t found = nearest(uint32_t(v[0]), uint32_t(v[1]), uint32_t(v[2]));
+      *index = uint8_t(found);
+      const ZnImageIndexedColor& entry = colors[found];
       int32_t e[3] = {v[0] - ZnImageChannel8(entry.red), v[1] - ZnImageChannel8(entry.green),
                       v[2] - ZnImageChannel8(entry.blue)};
       spread(e);

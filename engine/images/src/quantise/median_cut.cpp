@@ -1,6 +1,7 @@
 // The optimal palette: a histogram of the distinct colours, then the
 // median cut when there are more of them than entries.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "foundation/error.h"
@@ -127,22 +128,22 @@ class MedianCut {
 
 }  // namespace
 
-bool ZnImageOptimalPalette(const ZnImageBitmap* bitmap, uint32_t count, ZnImageIndexedColor** x_colors) {
-  std::vector<Entry> entries;
-  try {
-    for (uint32_t y = 0; y < bitmap->height; ++y) {
-      const uint32_t* row = ZnImageBitmapRow(bitmap, y);
-      for (uint32_t x = 0; x < bitmap->width; ++x) {
-        if ((row[x] >> 24) == 0) continue;
-        entries.push_back({{uint8_t(ZnImagePixelRed(row[x])), uint8_t(ZnImagePixelGreen(row[x])),
-                            uint8_t(ZnImagePixelBlue(row[x]))},
-                           1});
-      }
+namespace {
+
+// The distinct colours of the visible pixels and their counts, in key
+// order (blue most significant). Throws std::bad_alloc.
+void DistinctBySorting(const ZnImageBitmap* bitmap, std::vector<Entry>* r_entries) {
+  std::vector<Entry>& entries = *r_entries;
+  for (uint32_t y = 0; y < bitmap->height; ++y) {
+    const uint32_t* row = ZnImageBitmapRow(bitmap, y);
+    for (uint32_t x = 0; x < bitmap->width; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      entries.push_back({{uint8_t(ZnImagePixelRed(row[x])), uint8_t(ZnImagePixelGreen(row[x])),
+                          uint8_t(ZnImagePixelBlue(row[x]))},
+                         1});
     }
-  } catch (const std::bad_alloc&) {
-    return ZnErrorThrowOutOfMemory();
   }
-  // Blue is the most significant key; equal colours merge.
+  // Equal colours merge.
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.Key() < b.Key(); });
   size_t distinct = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -153,6 +154,49 @@ bool ZnImageOptimalPalette(const ZnImageBitmap* bitmap, uint32_t count, ZnImageI
     }
   }
   entries.resize(distinct);
+}
+
+// The same for a large picture, without sorting its pixels: each colour
+// counted in a table per blue value (made when the first pixel of that
+// blue comes), the tables then read in key order.
+void DistinctByCounting(const ZnImageBitmap* bitmap, std::vector<Entry>* r_entries) {
+  std::vector<std::unique_ptr<uint32_t[]>> counts(256);
+  for (uint32_t y = 0; y < bitmap->height; ++y) {
+    const uint32_t* row = ZnImageBitmapRow(bitmap, y);
+    for (uint32_t x = 0; x < bitmap->width; ++x) {
+      const uint32_t pixel = row[x];
+      if ((pixel >> 24) == 0) continue;
+      std::unique_ptr<uint32_t[]>& block = counts[ZnImagePixelBlue(pixel)];
+      if (block == nullptr) block.reset(new uint32_t[65536]());
+      ++block[ZnImagePixelGreen(pixel) << 8 | ZnImagePixelRed(pixel)];
+    }
+  }
+  for (uint32_t blue = 0; blue < 256; ++blue) {
+    const uint32_t* block = counts[blue].get();
+    if (block == nullptr) continue;
+    for (uint32_t key = 0; key < 65536; ++key) {
+      if (block[key] != 0) r_entries->push_back({{uint8_t(key), uint8_t(key >> 8), uint8_t(blue)}, block[key]});
+    }
+  }
+}
+
+// Pictures of at least this many pixels are counted rather than sorted.
+constexpr uint64_t kCountedPixels = uint64_t{1} << 18;
+
+}  // namespace
+
+bool ZnImageOptimalPalette(const ZnImageBitmap* bitmap, uint32_t count, ZnImageIndexedColor** x_colors) {
+  std::vector<Entry> entries;
+  try {
+    if (uint64_t{bitmap->width} * bitmap->height >= kCountedPixels) {
+      DistinctByCounting(bitmap, &entries);
+    } else {
+      DistinctBySorting(bitmap, &entries);
+    }
+  } catch (const std::bad_alloc&) {
+    return ZnErrorThrowOutOfMemory();
+  }
+  const size_t distinct = entries.size();
 
   if (*x_colors == nullptr && !ZnMemoryNewArray(count, *x_colors)) return false;
   ZnImageIndexedColor* colors = *x_colors;

@@ -81,33 +81,27 @@ bool ScaleBilinear(const ZnImageBitmap* source, ZnImageBitmap* target) {
   return true;
 }
 
-// Each row resampled to the new width, every channel on its own.
+// Each row resampled to the new width, every channel on its own; eight
+// rows at a time.
 void SplineRows(const ZnImageBitmap* source, ZnImageBitmap* target) {
+  constexpr uint32_t kRows = 8;
   ZnSplineResampler resampler(source->width, target->width);
-  for (uint32_t y = 0; y < source->height; ++y) {
-    resampler.ResamplePixels(ZnImageBitmapRow(source, y), ZnImageBitmapRow(target, y));
+  for (uint32_t y = 0; y < source->height; y += kRows) {
+    const uint32_t rows = std::min(kRows, source->height - y);
+    resampler.ResampleLanes(rows, ZnImageBitmapRow(source, y), source->stride / 4, 1, ZnImageBitmapRow(target, y),
+                            target->stride / 4, 1);
   }
 }
 
-// Each column resampled to the new height: a band of columns at a time is
-// gathered into rows of its own (a cache line's worth of pixels from each
-// row), resampled as rows, and put back.
+// Each column resampled to the new height, eight neighbouring columns at
+// a time (two cache lines' worth of pixels from each row).
 void SplineColumns(const ZnImageBitmap* source, ZnImageBitmap* target) {
-  constexpr uint32_t kBand = 16;
-  const uint32_t n = source->height, m = target->height;
-  ZnSplineResampler resampler(n, m);
-  std::vector<uint32_t> gathered(size_t(kBand) * n), resampled(size_t(kBand) * m);
-  for (uint32_t x0 = 0; x0 < source->width; x0 += kBand) {
-    const uint32_t band = std::min(kBand, source->width - x0);
-    for (uint32_t y = 0; y < n; ++y) {
-      const uint32_t* row = ZnImageBitmapRow(source, y) + x0;
-      for (uint32_t i = 0; i < band; ++i) gathered[size_t(i) * n + y] = row[i];
-    }
-    for (uint32_t i = 0; i < band; ++i) resampler.ResamplePixels(&gathered[size_t(i) * n], &resampled[size_t(i) * m]);
-    for (uint32_t y = 0; y < m; ++y) {
-      uint32_t* row = ZnImageBitmapRow(target, y) + x0;
-      for (uint32_t i = 0; i < band; ++i) row[i] = resampled[size_t(i) * m + y];
-    }
+  constexpr uint32_t kColumns = 8;
+  ZnSplineResampler resampler(source->height, target->height);
+  for (uint32_t x = 0; x < source->width; x += kColumns) {
+    const uint32_t columns = std::min(kColumns, source->width - x);
+    resampler.ResampleLanes(columns, ZnImageBitmapRow(source, 0) + x, 1, source->stride / 4,
+                            ZnImageBitmapRow(target, 0) + x, 1, target->stride / 4);
   }
 }
 
@@ -133,7 +127,11 @@ bool ZnImageBitmapScale(const ZnImageBitmap* source, uint32_t width, uint32_t he
                         ZnImageBitmap** r_bitmap) {
   ZnImageBitmap* target = nullptr;
   if (!ZnImageBitmapCreate(width, height, &target)) return false;
-  std::memset(target->pixels, 0, size_t(target->stride) * height);
+  // Each quality writes every pixel of the target; an empty source or an
+  // unknown quality leaves it clear.
+  const bool known = quality == kZnImageQualityNormal || quality == kZnImageQualityCursor ||
+                     quality == kZnImageQualityGood || quality == kZnImageQualityBest;
+  if (!known || source->width == 0 || source->height == 0) std::memset(target->pixels, 0, size_t(target->stride) * height);
   if (width == 0 || height == 0 || source->width == 0 || source->height == 0) {
     *r_bitmap = target;
     return true;

@@ -127,54 +127,60 @@ struct PairSegment {
 
 }  // namespace
 
-void ZnSplineResampler::ResamplePixels(const uint32_t* pixels, uint32_t* outputs) {
+template <uint32_t kLanes>
+void ZnSplineResampler::ResampleLanesOf(const uint32_t* pixels, size_t lane_step, size_t sample_step,
+                                        uint32_t* outputs, size_t output_lane_step, size_t output_step) {
   const uint32_t n = n_, m = m_;
-  if (n < 3 || m == n || m == 1) {
-    // The small cases and copies, channel by channel.
-    auto* in = reinterpret_cast<const uint8_t*>(pixels);
-    auto* out = reinterpret_cast<uint8_t*>(outputs);
-    for (uint32_t channel = 0; channel < 4; ++channel) Resample(in + channel, 4, out + channel, 4);
-    return;
-  }
-  if (lanes_y_.empty()) {
-    lanes_y_.resize(size_t(n) * 4 + 2);
-    lanes_derivative_.resize(size_t(n) * 4 + 2);
+  // Two pairs a pixel: blue and green in the low pair, red and alpha in the
+  // high; the lanes' pairs side by side for each sample.
+  constexpr uint32_t kPairs = 2 * kLanes;
+  const size_t needed = size_t(n) * kPairs * 2 + 2;
+  if (lanes_y_.size() < needed) {
+    lanes_y_.resize(needed);
+    lanes_derivative_.resize(needed);
   }
   auto aligned = [](std::vector<double>& storage) {
     auto address = reinterpret_cast<uintptr_t>(storage.data());
     return reinterpret_cast<Pair*>((address + 15) & ~uintptr_t{15});
   };
-  // Blue and green in the low pair of each pixel, red and alpha in the high.
   Pair* y = aligned(lanes_y_);
   Pair* d = aligned(lanes_derivative_);
   const double* inverse = inverse_diagonal_.data();
   for (uint32_t i = 0; i < n; ++i) {
-    const uint32_t pixel = pixels[i];
-    y[2 * i] = Pair{double(pixel & 0xFF), double((pixel >> 8) & 0xFF)} / 255.0;
-    y[2 * i + 1] = Pair{double((pixel >> 16) & 0xFF), double(pixel >> 24)} / 255.0;
+    for (uint32_t lane = 0; lane < kLanes; ++lane) {
+      const uint32_t pixel = pixels[lane * lane_step + i * sample_step];
+      y[i * kPairs + 2 * lane] = Pair{double(pixel & 0xFF), double((pixel >> 8) & 0xFF)} / 255.0;
+      y[i * kPairs + 2 * lane + 1] = Pair{double((pixel >> 16) & 0xFF), double(pixel >> 24)} / 255.0;
+    }
   }
-  // Both pairs in one loop, so that each waits less for its own sums.
-  for (uint32_t h = 0; h < 2; ++h) d[2 * (n - 1) + h] = 3 * (y[2 * (n - 1) + h] - y[2 * (n - 2) + h]);
+  // Every lane's pairs in one loop, so that each waits less for its own
+  // sums.
+  for (uint32_t h = 0; h < kPairs; ++h) d[(n - 1) * kPairs + h] = 3 * (y[(n - 1) * kPairs + h] - y[(n - 2) * kPairs + h]);
   for (uint32_t k = n - 2; k >= 1; --k) {
     const double factor = inverse[k + 1];
-    d[2 * k] = 3 * (y[2 * (k + 1)] - y[2 * (k - 1)]) - d[2 * (k + 1)] * factor;
-    d[2 * k + 1] = 3 * (y[2 * (k + 1) + 1] - y[2 * (k - 1) + 1]) - d[2 * (k + 1) + 1] * factor;
+    for (uint32_t h = 0; h < kPairs; ++h) {
+      d[k * kPairs + h] = 3 * (y[(k + 1) * kPairs + h] - y[(k - 1) * kPairs + h]) - d[(k + 1) * kPairs + h] * factor;
+    }
   }
-  for (uint32_t h = 0; h < 2; ++h) d[h] = (3 * (y[2 + h] - y[h]) - d[2 + h] * inverse[1]) * inverse[0];
+  for (uint32_t h = 0; h < kPairs; ++h) d[h] = (3 * (y[kPairs + h] - y[h]) - d[kPairs + h] * inverse[1]) * inverse[0];
   for (uint32_t k = 1; k < n; ++k) {
-    d[2 * k] = (d[2 * k] - d[2 * (k - 1)]) * inverse[k];
-    d[2 * k + 1] = (d[2 * k + 1] - d[2 * (k - 1) + 1]) * inverse[k];
+    const double factor = inverse[k];
+    for (uint32_t h = 0; h < kPairs; ++h) d[k * kPairs + h] = (d[k * kPairs + h] - d[(k - 1) * kPairs + h]) * factor;
   }
-  auto segment = [&](uint32_t k, uint32_t h) {
-    const Pair yk = y[2 * k + h], yk1 = y[2 * (k + 1) + h], dk = d[2 * k + h], dk1 = d[2 * (k + 1) + h];
-    return PairSegment{yk, dk, 3 * (yk1 - yk) - 2 * dk - dk1, 2 * (yk - yk1) + dk + dk1};
+  PairSegment segments[kPairs];
+  auto load = [&](uint32_t k) {
+    for (uint32_t h = 0; h < kPairs; ++h) {
+      const Pair yk = y[k * kPairs + h], yk1 = y[(k + 1) * kPairs + h];
+      const Pair dk = d[k * kPairs + h], dk1 = d[(k + 1) * kPairs + h];
+      segments[h] = PairSegment{yk, dk, 3 * (yk1 - yk) - 2 * dk - dk1, 2 * (yk - yk1) + dk + dk1};
+    }
   };
   auto pixel_of = [](Pair low, Pair high) {
     return uint32_t(Stored(low[0])) | uint32_t(Stored(low[1])) << 8 | uint32_t(Stored(high[0])) << 16 |
            uint32_t(Stored(high[1])) << 24;
   };
   uint32_t k = 0;
-  PairSegment low = segment(0, 0), high = segment(0, 1);
+  load(0);
   if (n < m) {
     const double step = double(n - 1) / m;
     double x = 0;
@@ -184,29 +190,66 @@ void ZnSplineResampler::ResamplePixels(const uint32_t* pixels, uint32_t* outputs
         ++k;
         moved = true;
       }
-      if (moved) {
-        low = segment(k, 0);
-        high = segment(k, 1);
+      if (moved) load(k);
+      for (uint32_t lane = 0; lane < kLanes; ++lane) {
+        outputs[lane * output_lane_step + i * output_step] =
+            pixel_of(segments[2 * lane].At(x - k), segments[2 * lane + 1].At(x - k));
       }
-      outputs[i] = pixel_of(low.At(x - k), high.At(x - k));
     }
     return;
   }
   const double length = double(n - 1) / m;
-  Pair whole_low = {0, 0}, whole_high = {0, 0}, before_low = {0, 0}, before_high = {0, 0};
+  Pair whole[kPairs], before[kPairs];
+  for (uint32_t h = 0; h < kPairs; ++h) whole[h] = before[h] = Pair{0, 0};
   for (uint32_t i = 0; i < m; ++i) {
     const double end = (i + 1) * length;
     while (k < n - 2 && end - k >= 1 - 1e-8) {
-      whole_low += low.Integral(1);
-      whole_high += high.Integral(1);
-      ++k;
-      low = segment(k, 0);
-      high = segment(k, 1);
+      for (uint32_t h = 0; h < kPairs; ++h) whole[h] += segments[h].Integral(1);
+      load(++k);
     }
-    const Pair after_low = whole_low + low.Integral(end - k), after_high = whole_high + high.Integral(end - k);
-    outputs[i] = pixel_of((after_low - before_low) / length, (after_high - before_high) / length);
-    before_low = after_low;
-    before_high = after_high;
+    Pair mean[kPairs];
+    for (uint32_t h = 0; h < kPairs; ++h) {
+      const Pair after = whole[h] + segments[h].Integral(end - k);
+      mean[h] = (after - before[h]) / length;
+      before[h] = after;
+    }
+    for (uint32_t lane = 0; lane < kLanes; ++lane) {
+      outputs[lane * output_lane_step + i * output_step] = pixel_of(mean[2 * lane], mean[2 * lane + 1]);
+    }
+  }
+}
+
+void ZnSplineResampler::ResampleLanes(uint32_t lanes, const uint32_t* pixels, size_t lane_step, size_t sample_step,
+                                      uint32_t* outputs, size_t output_lane_step, size_t output_step) {
+  const uint32_t n = n_, m = m_;
+  if (n < 3 || m == n || m == 1) {
+    // The small cases and copies, channel by channel.
+    for (uint32_t lane = 0; lane < lanes; ++lane) {
+      auto* in = reinterpret_cast<const uint8_t*>(pixels + lane * lane_step);
+      auto* out = reinterpret_cast<uint8_t*>(outputs + lane * output_lane_step);
+      for (uint32_t channel = 0; channel < 4; ++channel) {
+        Resample(in + channel, uint32_t(sample_step * 4), out + channel, uint32_t(output_step * 4));
+      }
+    }
+    return;
+  }
+  for (uint32_t lane = 0; lane < lanes;) {
+    const uint32_t left = lanes - lane;
+    const uint32_t* in = pixels + lane * lane_step;
+    uint32_t* out = outputs + lane * output_lane_step;
+    if (left >= 8) {
+      ResampleLanesOf<8>(in, lane_step, sample_step, out, output_lane_step, output_step);
+      lane += 8;
+    } else if (left >= 4) {
+      ResampleLanesOf<4>(in, lane_step, sample_step, out, output_lane_step, output_step);
+      lane += 4;
+    } else if (left >= 2) {
+      ResampleLanesOf<2>(in, lane_step, sample_step, out, output_lane_step, output_step);
+      lane += 2;
+    } else {
+      ResampleLanesOf<1>(in, lane_step, sample_step, out, output_lane_step, output_step);
+      lane += 1;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // outputs, then run over every row (or column) of a pass.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,12 +12,19 @@ class ZnSplineResampler {
  public:
   ZnSplineResampler(uint32_t n, uint32_t m);
   void Resample(const uint8_t* samples, uint32_t sample_step, uint8_t* outputs, uint32_t output_step);
-  // All four channels of a row of pixels at once, each as Resample would
-  // do it alone (the channels' sums run side by side, so that one waits
-  // less for another).
-  void ResamplePixels(const uint32_t* pixels, uint32_t* outputs);
+  // All four channels of several sequences of pixels (lanes) at once,
+  // each as Resample would do it alone: the sums of the channels and lanes
+  // run side by side, so that one waits less for another. Sample k of lane
+  // r is pixels[r × lane_step + k × sample_step], its output i
+  // outputs[r × output_lane_step + i × output_step].
+  void ResampleLanes(uint32_t lanes, const uint32_t* pixels, size_t lane_step, size_t sample_step, uint32_t* outputs,
+                     size_t output_lane_step, size_t output_step);
 
  private:
+  template <uint32_t kLanes>
+  void ResampleLanesOf(const uint32_t* pixels, size_t lane_step, size_t sample_step, uint32_t* outputs,
+                       size_t output_lane_step, size_t output_step);
+
   uint32_t n_;
   uint32_t m_;
   std::vector<double> inverse_diagonal_;
