@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/engine_globals.h"
+#include "engine/screen.h"
 #include "runtime/engine_ops.h"
 #include "winapi/fiber.h"
 #include "runtime/runtime_frame.h"
@@ -139,10 +141,18 @@ TEST_F(GlobalPropertiesTest, EveryRowReadsAndWritesOrNamesItself) {
       continue;
     }
     ZnExecStoreProperty(context, row, index, value);
-    // Without stacks the default stack reads empty, and no stack has that
-    // name to take back.
-    if (std::string(row.name) == "defaultstack") {
-      EXPECT_EQ(ErrorText(Znexecerrors).rfind("454,", 0), 0u) << ErrorText(Znexecerrors);
+    // Without stacks the default stack and the default menu bar read
+    // empty, and nothing has that name to take back; the pixel scale can
+    // be neither set nor switched here; without a screen there is no beep
+    // sound to take back.
+    const std::map<std::string, std::string> refusals = {
+        {"defaultstack", "454,"}, {"defaultmenubar", "455,"}, {"pixelscale", "803,"}, {"usepixelscaling", "804,"}};
+    if (auto refusal = refusals.find(row.name); refusal != refusals.end()) {
+      EXPECT_EQ(ErrorText(Znexecerrors).rfind(refusal->second, 0), 0u) << row.name << ": " << ErrorText(Znexecerrors);
+      continue;
+    }
+    if (std::string(row.name) == "beepsound" && context.status != kZnExecStatusNormal) {
+      EXPECT_EQ(Znscreen, nullptr);
       continue;
     }
     EXPECT_EQ(context.status, kZnExecStatusNormal) << row.name << ": " << ErrorText(Znexecerrors);

@@ -2,7 +2,7 @@
 // controls, whether a point lies within an object and whether two objects
 // overlap, an object's owner, and the questions about the screen that a
 // headless engine answers from its own state (the mouse buttons, the top
-// stack, the control at a point, the screen rectangles, the selection,
+// stack, the control at a point, the selection,
 // the selected button of a family).
 #pragma once
 
@@ -79,11 +79,6 @@ void ZnInterfaceEvalControlAtLoc(ZnExecContext& context, ZnPoint point, ZnString
 // The long id of the control at a screen point in the stack window there;
 // empty when no window lies there.
 void ZnInterfaceEvalControlAtScreenLoc(ZnExecContext& context, ZnPoint point, ZnStringRef* r_control);
-// The display's rectangle (all displays, one a line, when plural) as
-// "left,top,right,bottom": "0,0,0,0" on the headless screen, which has no
-// displays.
-void ZnInterfaceEvalScreenRect(ZnExecContext& context, uint32_t display, bool plural, uint32_t working,
-                               ZnStringRef* r_rect);
 // The selection in the selected field or in the given field: empty while
 // no text is selected.
 void ZnInterfaceEvalSelectedChunkOf(ZnExecContext& context, ZnStringRef* r_chunk);

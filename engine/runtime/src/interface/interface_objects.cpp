@@ -91,14 +91,6 @@ void FormatName(ZnExecContext& context, ZnObjectBase* object, uint32_t form, ZnS
   (void)context;
 }
 
-void Formatted(ZnExecContext& context, ZnStringRef* r_text, const char* format, int32_t a, int32_t b, int32_t c,
-               int32_t d) {
-  if (!ZnStringFormat(r_text, format, a, b, c, d)) {
-    *r_text = nullptr;
-    ZnRuntimeFail(context);
-  }
-}
-
 }  // namespace
 
 void ZnInterfaceExecMarkCard(ZnExecContext& context, ZnObjectBase* card, uint32_t) { MarkCard(context, card, true); }
@@ -236,11 +228,6 @@ void ZnInterfaceEvalControlAtLoc(ZnExecContext& context, ZnPoint point, ZnString
 void ZnInterfaceEvalControlAtScreenLoc(ZnExecContext& context, ZnPoint, ZnStringRef* r_control) {
   // Headless, no stack window lies anywhere on the screen.
   FormatName(context, nullptr, kNameFormLongId, r_control);
-}
-
-void ZnInterfaceEvalScreenRect(ZnExecContext& context, uint32_t, bool, uint32_t, ZnStringRef* r_rect) {
-  // The headless screen has no displays: one rectangle of zeros.
-  Formatted(context, r_rect, "%d,%d,%d,%d", 0, 0, 0, 0);
 }
 
 // No field is selected while no window takes input; a button with a menu

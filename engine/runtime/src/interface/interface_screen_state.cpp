@@ -12,6 +12,7 @@
 #include "foundation/foundation.h"
 #include "runtime/interface_screen_state.h"
 #include "script/exec_context_ops.h"
+#include "script/object_interface.h"
 
 namespace {
 
@@ -40,7 +41,99 @@ uint16_t ScreenModifiers() { return Znscreen != nullptr ? Znscreen->GetModifierS
 constexpr const char* kEventClasses[] = {"all",      "mouseDown", "mouseUp",  "keyDown",   "keyUp",
                                          "autokey",  "disk",      "activate", "highlevel", "system"};
 
+// The viewport or working area of the display, as the screen lists them;
+// the screen without displays (headless) gives a rectangle of zeros.
+ZnRectangle DisplayRect(const ZnDisplayInfo& display, bool working) {
+  return working ? display.workarea : display.viewport;
+}
+
+uint32_t ListedDisplays(bool effective, const ZnDisplayInfo** r_displays) {
+  *r_displays = nullptr;
+  return Znscreen != nullptr ? Znscreen->GetDisplays(r_displays, effective) : 0;
+}
+
+bool AppendRect(ZnStringRef text, const ZnRectangle& rect) {
+  return ZnStringAppendFormat(text, "%d,%d,%d,%d", rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
+}
+
+// One line per display, "0,0,0,0" alone when there is none.
+void FormatDisplayRects(ZnExecContext& context, bool working, bool effective, ZnStringRef* r_rects) {
+  const ZnDisplayInfo* displays = nullptr;
+  const uint32_t count = ListedDisplays(effective, &displays);
+  ZnStringRef text = nullptr;
+  bool made = ZnStringCreateMutable(0, &text);
+  for (uint32_t index = 0; made && index < count; ++index)
+    made = (index == 0 || ZnStringAppendFormat(text, "\n")) && AppendRect(text, DisplayRect(displays[index], working));
+  if (made && count == 0) made = AppendRect(text, ZnRectangle{0, 0, 0, 0});
+  if (!made || !ZnStringCopyAndRelease(text, r_rects)) {
+    if (!made && text != nullptr) ZnValueRelease(text);
+    *r_rects = nullptr;
+    Fail(context);
+  }
+}
+
+// The screen's mouse position in the default stack's coordinates (those of
+// its window's content); as the screen gives it without a default stack.
+ZnPoint MouseInDefaultStack() {
+  int16_t x = 0;
+  int16_t y = 0;
+  if (Znscreen != nullptr) Znscreen->QueryMousePosition(&x, &y);
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  ZnObjectBase* stack = Zndefaultstack.Get();
+  if (objects != nullptr && stack != nullptr) {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    objects->GetRect(stack, &left, &top, &width, &height);
+    x = static_cast<int16_t>(x - left);
+    y = static_cast<int16_t>(y - top);
+  }
+  return {x, y};
+}
+
 }  // namespace
+
+void ZnInterfaceEvalScreenRect(ZnExecContext& context, uint32_t display, bool plural, uint32_t working,
+                               ZnStringRef* r_rect) {
+  if (plural) {
+    FormatDisplayRects(context, working != 0, false, r_rect);
+    return;
+  }
+  ZnRectangle rect = {0, 0, 0, 0};
+  ZnInterfaceGetScreenRectOf(context, display, working != 0, false, &rect);
+  if (!ZnStringFormat(r_rect, "%d,%d,%d,%d", rect.x, rect.y, rect.x + rect.width, rect.y + rect.height)) {
+    *r_rect = nullptr;
+    Fail(context);
+  }
+}
+
+void ZnInterfaceGetScreenRectOf(ZnExecContext&, uint32_t display, bool working, bool effective,
+                                ZnRectangle* r_rect) {
+  const ZnDisplayInfo* displays = nullptr;
+  const uint32_t count = ListedDisplays(effective, &displays);
+  *r_rect = display < count ? DisplayRect(displays[display], working) : ZnRectangle{0, 0, 0, 0};
+}
+
+void ZnInterfaceGetScreenRect(ZnExecContext& context, bool working, bool effective, ZnRectangle* r_rect) {
+  ZnInterfaceGetScreenRectOf(context, 0, working, effective, r_rect);
+}
+
+void ZnInterfaceEvalScreenRects(ZnExecContext& context, bool working, bool effective, ZnStringRef* r_rects) {
+  FormatDisplayRects(context, working, effective, r_rects);
+}
+
+void ZnInterfaceEvalMouseH(ZnExecContext&, int32_t* r_h) { *r_h = MouseInDefaultStack().x; }
+
+void ZnInterfaceEvalMouseV(ZnExecContext&, int32_t* r_v) { *r_v = MouseInDefaultStack().y; }
+
+void ZnInterfaceEvalMouseLoc(ZnExecContext& context, ZnValueRef* r_loc) {
+  const ZnPoint point = MouseInDefaultStack();
+  if (!ZnStringFormat(r_loc, "%d,%d", point.x, point.y)) {
+    *r_loc = nullptr;
+    Fail(context);
+  }
+}
 
 void ZnInterfaceEvalScreenLoc(ZnExecContext& context, ZnValueRef* r_loc) {
   ZnDisplayInfo* displays = nullptr;
