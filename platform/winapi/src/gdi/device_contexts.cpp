@@ -28,6 +28,7 @@ HDC CreateCompatibleDC(HDC) {
 bool DeleteDC(HDC dc) {
   if (!IsMemory(dc)) return false;
   if (dc->bitmap != nullptr) dc->bitmap->selected_into = nullptr;
+  ZnGdiReleaseFont(dc);
   ZnGdiFreeObject(dc->stock_bitmap);
   delete dc;
   return true;
@@ -39,11 +40,27 @@ HDC ZnGdiNewWindowContext(HWND window) {
   return dc;
 }
 
-void ZnGdiFreeWindowContext(HDC dc) { delete dc; }
+void ZnGdiFreeWindowContext(HDC dc) {
+  if (dc != nullptr) ZnGdiReleaseFont(dc);
+  delete dc;
+}
+
+void ZnGdiReleaseFont(HDC dc) {
+  if (dc->font != nullptr) dc->font->font_uses--;
+  dc->font = nullptr;
+}
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   if (dc == nullptr || object == nullptr) return nullptr;
   if (object->kind == ZnGdiKind::kRegion) return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(SelectClipRgn(dc, object)));
+  if (object->kind == ZnGdiKind::kFont) {
+    // The font it held (null for none); a font may be in many contexts.
+    HFONT old = dc->font;
+    object->font_uses++;
+    ZnGdiReleaseFont(dc);
+    dc->font = object;
+    return old;
+  }
   if (!IsMemory(dc) || (object->selected_into != nullptr && object->selected_into != dc)) return nullptr;
   HBITMAP old = dc->bitmap;
   if (old == object) return old;

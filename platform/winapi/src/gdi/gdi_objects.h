@@ -1,4 +1,4 @@
-// The records behind GDI handles: bitmaps, regions and device contexts,
+// The records behind GDI handles: bitmaps, regions, fonts and device contexts,
 // and what a device context draws into.
 #pragma once
 
@@ -7,9 +7,13 @@
 
 #include "gdi/region_set.h"
 #include "winapi/gdi.h"
+#include "winapi/text.h"
 #include "winapi/user.h"
 
-enum class ZnGdiKind : uint8_t { kBitmap, kRegion };
+enum class ZnGdiKind : uint8_t { kBitmap, kRegion, kFont };
+
+// A font's face and metrics (text/fonts.h).
+struct ZnTextFont;
 
 struct ZnGdiObject {
   ZnGdiKind kind = ZnGdiKind::kBitmap;
@@ -27,6 +31,10 @@ struct ZnGdiObject {
   bool stock = false;
   // Regions.
   ZnRegionSet region;
+  // Fonts, and the device contexts they are selected into (a font in use is
+  // not freed).
+  ZnTextFont* font = nullptr;
+  int font_uses = 0;
 };
 
 // Pixels a device context draws into: 32-bit rows `stride` bytes apart.
@@ -50,11 +58,17 @@ struct ZnDeviceContext {
   int bk_mode = OPAQUE;
   COLORREF bk_color = RGB(255, 255, 255);
   COLORREF text_color = RGB(0, 0, 0);
+  // The font text is measured and drawn in; none until one is selected.
+  HFONT font = nullptr;
 };
 
 ZnGdiObject* ZnGdiNewBitmap(int width, int height, int bits_per_pixel);
 ZnGdiObject* ZnGdiNewRegion();
 void ZnGdiFreeObject(ZnGdiObject* object);
+// Frees a font's face (text/fonts.cpp).
+void ZnTextFreeFont(ZnTextFont* font);
+// The context lets go of its font.
+void ZnGdiReleaseFont(HDC dc);
 
 // The pixels of the context: its 32-bit bitmap, or its window's. False for a
 // 1-bit bitmap and for a window without pixels.

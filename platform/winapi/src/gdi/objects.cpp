@@ -41,6 +41,7 @@ ZnGdiObject* ZnGdiNewRegion() {
 void ZnGdiFreeObject(ZnGdiObject* object) {
   if (object == nullptr) return;
   std::free(object->bits);
+  ZnTextFreeFont(object->font);
   delete object;
 }
 
@@ -184,7 +185,7 @@ int GetObjectA(HGDIOBJ object, int size, void* r_description) {
 }
 
 bool DeleteObject(HGDIOBJ object) {
-  if (object == nullptr || object->selected_into != nullptr || object->stock) return false;
+  if (object == nullptr || object->selected_into != nullptr || object->stock || object->font_uses > 0) return false;
   ZnGdiFreeObject(object);
   return true;
 }
