@@ -1110,6 +1110,19 @@ std::optional<int32_t> OwnNumber(ZnParagraph* paragraph, int32_t value) {
   return value;
 }
 
+// The optional numbers of a paragraph: its own value when its presence bit
+// is on; the effective rows fall back to 0.
+template <uint32_t Bit, auto Own, bool Effective>
+void GetParagraphNumber(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  std::optional<int32_t> value;
+  const bool mixed = ReadParagraphs<int32_t>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<int32_t> {
+    std::optional<int32_t> own = OwnNumber<Bit>(paragraph, (paragraph->*Own)());
+    if (Effective && !own.has_value()) return 0;
+    return own;
+  }, &value);
+  *r_value = mixed ? Mixed() : value.has_value() ? Number(*value) : nullptr;
+}
+
 void GetListIndent(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
   std::optional<int32_t> value;
   const bool mixed = ReadParagraphs<int32_t>(RangeOf(target), [](ZnParagraph* paragraph) {
@@ -1147,17 +1160,6 @@ void SetListIndent(ZnExecContext& context, const ZnPropertyTarget& target, ZnVal
   });
 }
 
-template <bool Effective>
-void GetListIndex(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
-  std::optional<int32_t> value;
-  const bool mixed = ReadParagraphs<int32_t>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<int32_t> {
-    std::optional<int32_t> own = OwnNumber<kZnParagraphAttrListIndex>(paragraph, paragraph->GetListIndex());
-    if (Effective && !own.has_value()) return 0;
-    return own;
-  }, &value);
-  *r_value = mixed ? Mixed() : value.has_value() ? Number(*value) : nullptr;
-}
-
 void SetListIndex(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
   int32_t index = 0;
   const bool clear = IsEmptyValue(value);
@@ -1169,17 +1171,6 @@ void SetListIndex(ZnExecContext& context, const ZnPropertyTarget& target, ZnValu
     paragraph->SetListIndex(stored);
     return true;
   });
-}
-
-template <bool Effective>
-void GetBorderWidth(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
-  std::optional<int32_t> value;
-  const bool mixed = ReadParagraphs<int32_t>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<int32_t> {
-    std::optional<int32_t> own = OwnNumber<kZnParagraphAttrBorderWidth>(paragraph, paragraph->GetBorderWidth());
-    if (Effective && !own.has_value()) return 0;
-    return own;
-  }, &value);
-  *r_value = mixed ? Mixed() : value.has_value() ? Number(*value) : nullptr;
 }
 
 void SetBorderWidth(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
@@ -1262,19 +1253,6 @@ void SetTabStops(ZnExecContext& context, const ZnPropertyTarget& target, ZnValue
     attrs->flags |= kZnParagraphAttrTabStops;
     return true;
   });
-}
-
-// The optional numbers of a paragraph: its own value when its presence bit
-// is on; the effective rows fall back to 0.
-template <uint32_t Bit, int32_t (ZnParagraph::*Own)() const, bool Effective>
-void GetParagraphNumber(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
-  std::optional<int32_t> value;
-  const bool mixed = ReadParagraphs<int32_t>(RangeOf(target), [](ZnParagraph* paragraph) -> std::optional<int32_t> {
-    std::optional<int32_t> own = OwnNumber<Bit>(paragraph, (paragraph->*Own)());
-    if (Effective && !own.has_value()) return 0;
-    return own;
-  }, &value);
-  *r_value = mixed ? Mixed() : value.has_value() ? Number(*value) : nullptr;
 }
 
 // Stores a number held to [Low, High] (empty clears it); the 8-bit ones
@@ -1729,13 +1707,21 @@ const ZnObjectPropertyInfo kRangeRows[] = {
                    Op<&SetTextAlign>("Field.SetRangeTextAlign"), kParagraphs, "textalign"),
     Any(596, Op<&GetListIndent>("Field.RangeListIndent"), Op<&SetListIndent>("Field.SetRangeListIndent"), kParagraphs,
         "listindent"),
-    PlainRange(597, Op<&GetListIndex<false>>("Field.RangeListIndex"), Op<&SetListIndex>("Field.SetRangeListIndex"),
-               kParagraphs, "listindex"),
-    EffectiveRange(597, Op<&GetListIndex<true>>("Field.RangeEffectiveListIndex"),
+    PlainRange(597,
+               Op<&GetParagraphNumber<kZnParagraphAttrListIndex, &ZnParagraph::GetListIndex, false>>(
+                   "Field.RangeListIndex"),
+               Op<&SetListIndex>("Field.SetRangeListIndex"), kParagraphs, "listindex"),
+    EffectiveRange(597,
+                   Op<&GetParagraphNumber<kZnParagraphAttrListIndex, &ZnParagraph::GetListIndex, true>>(
+                       "Field.RangeEffectiveListIndex"),
                    Op<&SetListIndex>("Field.SetRangeListIndex"), kParagraphs, "listindex"),
-    PlainRange(274, Op<&GetBorderWidth<false>>("Field.RangeBorderWidth"), Op<&SetBorderWidth>("Field.SetRangeBorderWidth"),
-               kParagraphs, "borderwidth"),
-    EffectiveRange(274, Op<&GetBorderWidth<true>>("Field.RangeEffectiveBorderWidth"),
+    PlainRange(274,
+               Op<&GetParagraphNumber<kZnParagraphAttrBorderWidth, &ZnParagraph::GetBorderWidth, false>>(
+                   "Field.RangeBorderWidth"),
+               Op<&SetBorderWidth>("Field.SetRangeBorderWidth"), kParagraphs, "borderwidth"),
+    EffectiveRange(274,
+                   Op<&GetParagraphNumber<kZnParagraphAttrBorderWidth, &ZnParagraph::GetBorderWidth, true>>(
+                       "Field.RangeEffectiveBorderWidth"),
                    Op<&SetBorderWidth>("Field.SetRangeBorderWidth"), kParagraphs, "borderwidth"),
     PlainRange(581, Op<&GetTabStops<false, false>>("Field.RangeTabStops"),
                Op<&SetTabStops<false>>("Field.SetRangeTabStops"), kParagraphs, "tabstops"),
