@@ -59,23 +59,15 @@ class StackWindowOffscreenTest : public ::testing::Test {
     g_folder = pattern;
     std::ofstream(g_folder + "/Clicked.kscript") << kStack;
     ZnWin32Screen::UseOffscreenDesktop(true);
-    ZnProgramInstallLibraries();
-    ZnEngineSetModeHooks(&project_);
-    ASSERT_TRUE(ZnEngineInitializeLibraries());
-    ZnStringRef argv[] = {DesktopTestString("/opt/kestrova/kestrova")};
-    ZnStringRef envp[] = {nullptr};
-    started_ = ZnEngineInitialize(1, argv, envp);
-    ZnValueRelease(argv[0]);
+    started_ = DesktopTestStartEngine(&project_);
     ASSERT_TRUE(started_);
     ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kOffscreen);
     ASSERT_NE(g_stack, nullptr);
     ASSERT_NE(g_stack->GetWindow(), nullptr);
   }
   void TearDown() override {
-    if (started_) ZnEngineShutdown();
+    DesktopTestStopEngine(started_);
     g_stack = nullptr;
-    ZnEngineFinalizeLibraries();
-    ZnProgramRemoveLibraries();
     ZnWin32Screen::UseOffscreenDesktop(false);
     std::error_code ignored;
     std::filesystem::remove_all(g_folder, ignored);

@@ -91,21 +91,13 @@ class StackWindowX11Test : public ::testing::Test {
     g_folder = pattern;
     std::ofstream(g_folder + "/Painted.kscript") << kStack;
     ZnWin32KeepPaintRecords(true);
-    ZnProgramInstallLibraries();
-    ZnEngineSetModeHooks(&project_);
-    ASSERT_TRUE(ZnEngineInitializeLibraries());
-    ZnStringRef argv[] = {DesktopTestString("/opt/kestrova/kestrova")};
-    ZnStringRef envp[] = {nullptr};
-    started_ = ZnEngineInitialize(1, argv, envp);
-    ZnValueRelease(argv[0]);
+    started_ = DesktopTestStartEngine(&project_);
     ASSERT_TRUE(started_);
     ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
   }
   void TearDown() override {
-    if (started_) ZnEngineShutdown();
+    DesktopTestStopEngine(started_);
     g_stack = nullptr;
-    ZnEngineFinalizeLibraries();
-    ZnProgramRemoveLibraries();
     ZnWin32KeepPaintRecords(false);
     std::error_code ignored;
     std::filesystem::remove_all(g_folder, ignored);
