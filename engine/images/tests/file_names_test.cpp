@@ -1,5 +1,6 @@
 // Density suffixes in file names, the density representation, and the path
 // helpers.
+#include "engine/extension_hooks.h"
 #include "foundation/data.h"
 #include "foundation/string.h"
 #include "foundation/string_convert.h"
@@ -190,6 +191,28 @@ TEST(PathHelpers, JoinsAndTests) {
   EXPECT_TRUE(is(ZnPathEndsWithSeparator, "a/"));
   EXPECT_TRUE(is(ZnPathEndsWithSeparator, "C:"));
   EXPECT_FALSE(is(ZnPathEndsWithSeparator, "C:a"));
+}
+
+// A module's resource folder, as the extension language reports the module
+// that is running.
+ZnStringRef g_running_folder = nullptr;
+ZnStringRef RunningFolder() { return g_running_folder; }
+
+TEST(FileNames, AResourcePathJoinsTheRunningModulesFolder) {
+  ZnStringRef name = Text("/images/logo.png"), path = nullptr;
+  EXPECT_FALSE(ZnImageResolveResourcePath(name, &path)) << "no extension language";
+  ZnEngineExtensionLanguageHooks hooks;
+  hooks.running_resource_folder = RunningFolder;
+  ZnEngineSetExtensionLanguageHooks(&hooks);
+  EXPECT_FALSE(ZnImageResolveResourcePath(name, &path)) << "no module runs";
+  g_running_folder = Text("/opt/extensions/clock/");
+  ASSERT_TRUE(ZnImageResolveResourcePath(name, &path));
+  EXPECT_EQ(Utf8(path), "/opt/extensions/clock/images/logo.png");
+  ZnEngineSetExtensionLanguageHooks(nullptr);
+  ZnValueRelease(g_running_folder);
+  g_running_folder = nullptr;
+  ZnValueRelease(path);
+  ZnValueRelease(name);
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ struct ZnEngineExtensionLanguageHooks {
   // the process.
   bool (*script_initialize)() = nullptr;
   void (*script_finalize)() = nullptr;
+  // The resource folder of the module whose code is running (not
+  // retained); null when none runs or it has no folder.
+  ZnStringRef (*running_resource_folder)() = nullptr;
 };
 
 // Installs the table (the caller's, which must outlive its use); null
@@ -40,6 +43,9 @@ bool ZnEngineExtensionModulesInitialize();
 void ZnEngineExtensionModulesFinalize();
 bool ZnEngineExtensionScriptInitialize();
 void ZnEngineExtensionScriptFinalize();
+// The running module's resource folder (not retained); null without the
+// entry or when no module runs.
+ZnStringRef ZnEngineExtensionRunningResourceFolder();
 
 enum : uint32_t {
   // Handler hooks (ZnExtensionHandlerCallbacks).

@@ -36,6 +36,11 @@ void ZnEngineExtensionScriptFinalize() {
   if (g_language != nullptr && g_language->script_finalize != nullptr) g_language->script_finalize();
 }
 
+ZnStringRef ZnEngineExtensionRunningResourceFolder() {
+  if (g_language == nullptr || g_language->running_resource_folder == nullptr) return nullptr;
+  return g_language->running_resource_folder();
+}
+
 bool ZnEngineRegisterExtensionHook(uint32_t kind, const void* callbacks) {
   void* block;
   if (!ZnMemoryNew(sizeof(ZnExtensionHook), &block)) return false;

@@ -52,3 +52,6 @@ bool ZnPathEndsWithSeparator(ZnStringRef path);
 // The folder and the name with exactly one '/' between them (none added
 // after a separator, the name's leading ones dropped).
 bool ZnPathJoin(ZnStringRef folder, ZnStringRef name, ZnStringRef* r_path);
+// The name joined to the resource folder of the extension module that is
+// running; false when no module runs (or it has no folder).
+bool ZnImageResolveResourcePath(ZnStringRef name, ZnStringRef* r_path);

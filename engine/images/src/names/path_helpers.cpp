@@ -1,4 +1,5 @@
 // Small path helpers of image file names.
+#include "engine/extension_hooks.h"
 #include "foundation/string.h"
 #include "images/file_names.h"
 #include "names/unit_text.h"
@@ -43,4 +44,10 @@ bool ZnPathJoin(ZnStringRef folder, ZnStringRef name, ZnStringRef* r_path) {
   if (!ZnPathEndsWithSeparator(folder)) joined += u'/';
   joined.append(right, start, std::u16string::npos);
   return ZnImageStringOf(joined, r_path);
+}
+
+bool ZnImageResolveResourcePath(ZnStringRef name, ZnStringRef* r_path) {
+  ZnStringRef folder = ZnEngineExtensionRunningResourceFolder();
+  if (folder == nullptr) return false;
+  return ZnPathJoin(folder, name, r_path);
 }

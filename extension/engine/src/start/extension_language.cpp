@@ -5,6 +5,7 @@
 #include "extension/engine_module.h"
 #include "extension/loaded_extensions.h"
 #include "script/runtime_binding.h"
+#include "vm/foreign.h"
 #include "vm/module.h"
 #include "vm/vm_startup.h"
 #include "vm/standard_modules.h"
@@ -37,8 +38,10 @@ void ScriptFinalize() {
   ZnScriptFinalize();
 }
 
+ZnStringRef RunningResourceFolder() { return ZnExtensionGetResourceFolder(ZnScriptGetCurrentModule()); }
+
 const ZnEngineExtensionLanguageHooks kLanguageHooks = {ZnScriptModulesInitialize, ZnScriptModulesFinalize,
-                                                       ScriptInitialize, ScriptFinalize};
+                                                       ScriptInitialize, ScriptFinalize, RunningResourceFolder};
 
 ZnScriptModuleLibraryHooks MakeModuleHooks() {
   ZnScriptModuleLibraryHooks hooks;
