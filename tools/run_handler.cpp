@@ -93,6 +93,17 @@
 #include "script_file.h"
 #include "windows/win32_screen.h"
 
+// fontconfig loses a little of what it allocates while it reads its
+// configuration (scripts in windows load it); its frames have no frame
+// pointers, so the leak is known by the library alone, and it is not
+// reported, so that the scripts' standard error stays their own.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so.1\n";
+}
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+
 namespace {
 
 bool MakeString(const std::string& bytes, ZnStringRef* r_string) {

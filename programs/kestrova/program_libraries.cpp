@@ -22,6 +22,7 @@ void ZnProgramInstallLibraries() {
   // The object model brings the deletion pools, the stacks and the message
   // path of handler calls; the installer mode its start-up.
   ZnObjectsInitialize();
+  ZnProgramInstallFonts();
   ZnInstallerInitialize();
   // The image library: its representation cache with the memory limit
   // (empty until a control takes a picture).
@@ -35,6 +36,7 @@ void ZnProgramRemoveLibraries() {
   ZnExtensionLanguageRemove();
   ZnInstallerFinalize();
   ZnObjectsFinalize();
+  ZnProgramRemoveFonts();
   ZnScriptRemoveHooks();
   ZnRuntimeFinalize();
   ZnWin32ScreenRemove();

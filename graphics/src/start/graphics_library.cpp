@@ -7,6 +7,7 @@
 #include "graphics/context.h"
 #include "graphics/keyed_store.h"
 #include "paints/paint_records.h"
+#include "text_cache/measure_cache.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ void ZnGFinalize() {
   ZnGMeasureCache = nullptr;
   ZnGBlendModesFinalize();
 }
+
+ZnKeyedStoreRef ZnGMeasureCacheGet() { return ZnGMeasureCache; }
 
 void ZnGFlushMeasureCache() {
   if (ZnGMeasureCache != nullptr) ZnKeyedStoreClear(ZnGMeasureCache);

@@ -231,6 +231,27 @@ COLORREF GetBkColor(HDC dc);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
 
+// Coordinate spaces: in the advanced mode a world transform maps the
+// context's logical coordinates to its device pixels (text is drawn and
+// outlined through it); the compatible mode knows no transform.
+constexpr int GM_COMPATIBLE = 1;
+constexpr int GM_ADVANCED = 2;
+int SetGraphicsMode(HDC dc, int mode);
+int GetGraphicsMode(HDC dc);
+
+// x' = x * eM11 + y * eM21 + eDx, y' = x * eM12 + y * eM22 + eDy.
+struct XFORM {
+  float eM11;
+  float eM12;
+  float eM21;
+  float eM22;
+  float eDx;
+  float eDy;
+};
+// False in the compatible mode and for a transform that cannot be inverted.
+bool SetWorldTransform(HDC dc, const XFORM* transform);
+bool GetWorldTransform(HDC dc, XFORM* r_transform);
+
 // Device capabilities: the display's (memory contexts are the screen's
 // too).
 enum : int {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "winapi/gdi.h"
 #include "winapi/user.h"
@@ -72,6 +73,12 @@ HFONT CreateFontIndirectW(const LOGFONTW* logfont);
 // The request the font was made from.
 int GetObjectW(HGDIOBJ object, int size, void* r_description);
 
+// The stock font: a font of no face, which contexts start with in effect.
+// Selecting it lets go of the font a context held (so that the font can
+// be deleted); it measures and draws nothing. Never freed.
+constexpr int SYSTEM_FONT = 13;
+HGDIOBJ GetStockObject(int which);
+
 // The face of the context's font, cut to fit `count` units with its
 // terminator; the units written without it (0 without a font).
 int GetTextFaceW(HDC dc, int count, char16_t* r_face);
@@ -120,6 +127,58 @@ struct ABCFLOAT {
 };
 // The spacing of each character from `first` to `last` (inclusive).
 bool GetCharABCWidthsFloatW(HDC dc, UINT first, UINT last, ABCFLOAT* r_widths);
+
+// ---- Drawing and outlining text -------------------------------------------------------
+
+// Where the reference point of TextOutW and ExtTextOutW lies on the text:
+// one of TA_LEFT, TA_RIGHT and TA_CENTER with one of TA_TOP, TA_BOTTOM and
+// TA_BASELINE.
+enum : UINT {
+  TA_LEFT = 0,
+  TA_TOP = 0,
+  TA_RIGHT = 2,
+  TA_CENTER = 6,
+  TA_BOTTOM = 8,
+  TA_BASELINE = 24,
+};
+// The old alignment; GDI_ERROR without a context.
+constexpr UINT GDI_ERROR = 0xFFFFFFFF;
+UINT SetTextAlign(HDC dc, UINT align);
+UINT GetTextAlign(HDC dc);
+
+enum : UINT {
+  ETO_OPAQUE = 0x0002,    // the rectangle is filled with the background colour
+  ETO_CLIPPED = 0x0004,   // nothing is drawn outside the rectangle
+  ETO_RTLREADING = 0x0080,
+};
+// Draws the text in the context's font and text colour with its reference
+// point at (x, y), through the world transform: each glyph is a grey
+// coverage (never sub-pixel) placed at its exact position in device
+// pixels, blended over the pixels beneath (which keep their alpha). In the
+// OPAQUE background mode the text's cell is filled with the background
+// colour first. `dx`, when given, holds the advance of each code unit in
+// logical units. Within an open path (BeginPath) nothing is drawn: the
+// glyphs' outlines are added to the path instead.
+bool ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const char16_t* text, UINT count,
+                 const int* dx);
+bool TextOutW(HDC dc, int x, int y, const char16_t* text, int count);
+
+// Paths of glyph outlines: BeginPath opens a new path (dropping one held
+// before), text drawn while it is open becomes its figures, EndPath closes
+// it, GetPath reads it and AbortPath drops it.
+bool BeginPath(HDC dc);
+bool EndPath(HDC dc);
+bool AbortPath(HDC dc);
+enum : BYTE {
+  PT_CLOSEFIGURE = 0x01,  // with the last point of a figure
+  PT_LINETO = 0x02,
+  PT_BEZIERTO = 0x04,     // three points: two controls and the end
+  PT_MOVETO = 0x06,
+};
+// The closed path's points in logical coordinates with their kinds; with a
+// size of 0 the number of points; -1 without a closed path or when `size`
+// is too small.
+int GetPath(HDC dc, POINT* r_points, BYTE* r_types, int size);
 
 // ---- Listing and adding fonts -------------------------------------------------------
 
@@ -189,3 +248,25 @@ bool SystemParametersInfoW(UINT action, UINT parameter, void* data, UINT flags);
 // Loads fontconfig, FreeType and HarfBuzz (once); false with the loader's
 // reason when one of them is missing.
 bool ZnTextLoadLibraries(std::string* r_failure);
+
+// Shaping for laying out glyph runs (in place of a script processor): one
+// glyph of a run in visual order, its first code unit and its placement
+// in pixels of the font (offsets up and to the right).
+struct ZnTextShapedGlyph {
+  uint32_t index;
+  uint32_t cluster;
+  float advance;
+  float x_offset;
+  float y_offset;
+};
+// Shapes the units as one run of a single direction (the script guessed
+// from them, or none when `unknown_script`), kerning and ligatures on as a
+// layout for print has them. False without a font or when memory runs out.
+bool ZnTextShapeRun(HFONT font, const char16_t* text, int count, bool right_to_left, bool unknown_script,
+                    std::vector<ZnTextShapedGlyph>* r_glyphs);
+// The script of a code point (an ISO 15924 tag); common and inherited
+// characters answer 0, as they go with their neighbours.
+uint32_t ZnTextScriptOf(char32_t codepoint);
+// The face fontconfig prefers for the code point after the font's own,
+// among the fonts that hold it; false when none does.
+bool ZnTextFallbackFace(HFONT font, char32_t codepoint, std::u16string* r_face);

@@ -1,5 +1,6 @@
 // Memory and window device contexts, their clips and settings, and the
 // capabilities of the display.
+#include <cmath>
 #include <new>
 
 #include "gdi/gdi_objects.h"
@@ -29,6 +30,7 @@ bool DeleteDC(HDC dc) {
   if (!IsMemory(dc)) return false;
   if (dc->bitmap != nullptr) dc->bitmap->selected_into = nullptr;
   ZnGdiReleaseFont(dc);
+  ZnTextFreePath(dc->path);
   ZnGdiFreeObject(dc->stock_bitmap);
   delete dc;
   return true;
@@ -41,7 +43,10 @@ HDC ZnGdiNewWindowContext(HWND window) {
 }
 
 void ZnGdiFreeWindowContext(HDC dc) {
-  if (dc != nullptr) ZnGdiReleaseFont(dc);
+  if (dc != nullptr) {
+    ZnGdiReleaseFont(dc);
+    ZnTextFreePath(dc->path);
+  }
   delete dc;
 }
 
@@ -125,6 +130,36 @@ COLORREF SetTextColor(HDC dc, COLORREF color) {
 }
 
 COLORREF GetTextColor(HDC dc) { return dc == nullptr ? 0 : dc->text_color; }
+
+int SetGraphicsMode(HDC dc, int mode) {
+  if (dc == nullptr || (mode != GM_COMPATIBLE && mode != GM_ADVANCED)) return 0;
+  // Leaving the advanced mode needs the identity transform, as in GDI.
+  const XFORM& w = dc->world;
+  if (mode == GM_COMPATIBLE && (w.eM11 != 1 || w.eM12 != 0 || w.eM21 != 0 || w.eM22 != 1 || w.eDx != 0 || w.eDy != 0))
+    return 0;
+  int old = dc->graphics_mode;
+  dc->graphics_mode = mode;
+  return old;
+}
+
+int GetGraphicsMode(HDC dc) { return dc == nullptr ? 0 : dc->graphics_mode; }
+
+bool SetWorldTransform(HDC dc, const XFORM* transform) {
+  if (dc == nullptr || transform == nullptr || dc->graphics_mode != GM_ADVANCED) return false;
+  const double determinant = static_cast<double>(transform->eM11) * transform->eM22 -
+                             static_cast<double>(transform->eM12) * transform->eM21;
+  if (!(determinant != 0) || !std::isfinite(determinant) || !std::isfinite(transform->eDx) ||
+      !std::isfinite(transform->eDy))
+    return false;
+  dc->world = *transform;
+  return true;
+}
+
+bool GetWorldTransform(HDC dc, XFORM* r_transform) {
+  if (dc == nullptr || r_transform == nullptr) return false;
+  *r_transform = dc->world;
+  return true;
+}
 
 int GetDeviceCaps(HDC, int index) {
   ZnDesktopBackend* backend = ZnDesktopBackendGet();

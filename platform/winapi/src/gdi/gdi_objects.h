@@ -12,8 +12,10 @@
 
 enum class ZnGdiKind : uint8_t { kBitmap, kRegion, kFont };
 
-// A font's face and metrics (text/fonts.h).
+// A font's face and metrics (text/fonts.h), and a path of glyph outlines
+// (text/paths.h).
 struct ZnTextFont;
+struct ZnTextPath;
 
 struct ZnGdiObject {
   ZnGdiKind kind = ZnGdiKind::kBitmap;
@@ -60,6 +62,12 @@ struct ZnDeviceContext {
   COLORREF text_color = RGB(0, 0, 0);
   // The font text is measured and drawn in; none until one is selected.
   HFONT font = nullptr;
+  int graphics_mode = GM_COMPATIBLE;
+  XFORM world = {1, 0, 0, 1, 0, 0};
+  UINT text_align = 0;
+  // The path that BeginPath opens and EndPath closes (text/paths.cpp), in
+  // logical coordinates.
+  ZnTextPath* path = nullptr;
 };
 
 ZnGdiObject* ZnGdiNewBitmap(int width, int height, int bits_per_pixel);
@@ -69,6 +77,8 @@ void ZnGdiFreeObject(ZnGdiObject* object);
 void ZnTextFreeFont(ZnTextFont* font);
 // The context lets go of its font.
 void ZnGdiReleaseFont(HDC dc);
+// Frees a context's path (text/paths.cpp).
+void ZnTextFreePath(ZnTextPath* path);
 
 // The pixels of the context: its 32-bit bitmap, or its window's. False for a
 // 1-bit bitmap and for a window without pixels.

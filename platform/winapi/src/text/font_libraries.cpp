@@ -23,13 +23,16 @@ const ZnLibrarySymbol kFontconfigSymbols[] = {
     ZN_SYMBOL(Znfc, FcFontMatch),              ZN_SYMBOL(Znfc, FcObjectSetCreate),
     ZN_SYMBOL(Znfc, FcObjectSetAdd),           ZN_SYMBOL(Znfc, FcObjectSetDestroy),
     ZN_SYMBOL(Znfc, FcFontList),               ZN_SYMBOL(Znfc, FcFontSetDestroy),
-    ZN_SYMBOL(Znfc, FcConfigAppFontAddFile),
+    ZN_SYMBOL(Znfc, FcConfigAppFontAddFile),   ZN_SYMBOL(Znfc, FcCharSetCreate),
+    ZN_SYMBOL(Znfc, FcCharSetAddChar),         ZN_SYMBOL(Znfc, FcCharSetDestroy),
+    ZN_SYMBOL(Znfc, FcCharSetHasChar),         ZN_SYMBOL(Znfc, FcPatternAddCharSet),
+    ZN_SYMBOL(Znfc, FcPatternGetCharSet),
 };
 
 const ZnLibrarySymbol kFreeTypeSymbols[] = {
     ZN_SYMBOL(Znft, FT_Init_FreeType),  ZN_SYMBOL(Znft, FT_New_Face),       ZN_SYMBOL(Znft, FT_Done_Face),
     ZN_SYMBOL(Znft, FT_Set_Char_Size),  ZN_SYMBOL(Znft, FT_Get_Sfnt_Table), ZN_SYMBOL(Znft, FT_Get_Char_Index),
-    ZN_SYMBOL(Znft, FT_Load_Glyph),
+    ZN_SYMBOL(Znft, FT_Load_Glyph),     ZN_SYMBOL(Znft, FT_Set_Transform),  ZN_SYMBOL(Znft, FT_Outline_Decompose),
 };
 
 const ZnLibrarySymbol kHarfBuzzSymbols[] = {
@@ -43,6 +46,13 @@ const ZnLibrarySymbol kHarfBuzzSymbols[] = {
     ZN_SYMBOL(Znhb, hb_buffer_allocation_successful),
     ZN_SYMBOL(Znhb, hb_shape),
     ZN_SYMBOL(Znhb, hb_buffer_get_glyph_positions),
+    ZN_SYMBOL(Znhb, hb_buffer_get_glyph_infos),
+    ZN_SYMBOL(Znhb, hb_buffer_set_direction),
+    ZN_SYMBOL(Znhb, hb_buffer_set_script),
+    ZN_SYMBOL(Znhb, hb_buffer_get_direction),
+    ZN_SYMBOL(Znhb, hb_buffer_set_cluster_level),
+    ZN_SYMBOL(Znhb, hb_unicode_funcs_get_default),
+    ZN_SYMBOL(Znhb, hb_unicode_script),
 };
 
 #undef ZN_SYMBOL

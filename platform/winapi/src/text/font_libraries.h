@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_OUTLINE_H
 #include <hb-ft.h>
 #include <hb.h>
 
@@ -30,6 +31,12 @@ struct ZnFontconfigFunctions {
   FcFontSet* (*FcFontList)(FcConfig*, FcPattern*, FcObjectSet*);
   void (*FcFontSetDestroy)(FcFontSet*);
   FcBool (*FcConfigAppFontAddFile)(FcConfig*, const FcChar8*);
+  FcCharSet* (*FcCharSetCreate)();
+  FcBool (*FcCharSetAddChar)(FcCharSet*, FcChar32);
+  void (*FcCharSetDestroy)(FcCharSet*);
+  FcBool (*FcCharSetHasChar)(const FcCharSet*, FcChar32);
+  FcBool (*FcPatternAddCharSet)(FcPattern*, const char*, const FcCharSet*);
+  FcResult (*FcPatternGetCharSet)(const FcPattern*, const char*, int, FcCharSet**);
 };
 
 struct ZnFreeTypeFunctions {
@@ -40,6 +47,8 @@ struct ZnFreeTypeFunctions {
   void* (*FT_Get_Sfnt_Table)(FT_Face, FT_Sfnt_Tag);
   FT_UInt (*FT_Get_Char_Index)(FT_Face, FT_ULong);
   FT_Error (*FT_Load_Glyph)(FT_Face, FT_UInt, FT_Int32);
+  void (*FT_Set_Transform)(FT_Face, FT_Matrix*, FT_Vector*);
+  FT_Error (*FT_Outline_Decompose)(FT_Outline*, const FT_Outline_Funcs*, void*);
 };
 
 struct ZnHarfBuzzFunctions {
@@ -53,6 +62,13 @@ struct ZnHarfBuzzFunctions {
   hb_bool_t (*hb_buffer_allocation_successful)(hb_buffer_t*);
   void (*hb_shape)(hb_font_t*, hb_buffer_t*, const hb_feature_t*, unsigned int);
   hb_glyph_position_t* (*hb_buffer_get_glyph_positions)(hb_buffer_t*, unsigned int*);
+  hb_glyph_info_t* (*hb_buffer_get_glyph_infos)(hb_buffer_t*, unsigned int*);
+  void (*hb_buffer_set_direction)(hb_buffer_t*, hb_direction_t);
+  void (*hb_buffer_set_script)(hb_buffer_t*, hb_script_t);
+  hb_direction_t (*hb_buffer_get_direction)(hb_buffer_t*);
+  void (*hb_buffer_set_cluster_level)(hb_buffer_t*, hb_buffer_cluster_level_t);
+  hb_unicode_funcs_t* (*hb_unicode_funcs_get_default)();
+  hb_script_t (*hb_unicode_script)(hb_unicode_funcs_t*, hb_codepoint_t);
 };
 
 extern ZnFontconfigFunctions Znfc;

@@ -251,8 +251,20 @@ HFONT CreateFontIndirectW(const LOGFONTW* logfont) {
   return object;
 }
 
+HGDIOBJ GetStockObject(int which) {
+  if (which != SYSTEM_FONT) return nullptr;
+  static ZnGdiObject stock_font = [] {
+    ZnGdiObject object;
+    object.kind = ZnGdiKind::kFont;
+    object.stock = true;
+    return object;
+  }();
+  return &stock_font;
+}
+
 int GetObjectW(HGDIOBJ object, int size, void* r_description) {
   if (object == nullptr || object->kind != ZnGdiKind::kFont) return GetObjectA(object, size, r_description);
+  if (object->font == nullptr) return 0;
   if (r_description == nullptr || size < static_cast<int>(sizeof(LOGFONTW))) return 0;
   *static_cast<LOGFONTW*>(r_description) = object->font->request;
   return sizeof(LOGFONTW);

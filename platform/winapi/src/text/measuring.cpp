@@ -1,22 +1,7 @@
 // Measuring text: HarfBuzz shapes it (kerning and ligatures off, as the
 // plain text calls have it) and each glyph's advance counts in whole pixels.
-#include <climits>
-#include <cmath>
-
 #include "text/fonts.h"
-
-namespace {
-
-const hb_feature_t kPlainFeatures[] = {
-    {HB_TAG('k', 'e', 'r', 'n'), 0, 0, UINT_MAX},
-    {HB_TAG('l', 'i', 'g', 'a'), 0, 0, UINT_MAX},
-    {HB_TAG('c', 'l', 'i', 'g'), 0, 0, UINT_MAX},
-};
-
-// A 26.6 value in whole pixels, to the nearest.
-LONG WholePixels(hb_position_t value) { return static_cast<LONG>(std::floor((value + 32) / 64.0)); }
-
-}  // namespace
+#include "text/glyph_layout.h"
 
 bool GetTextExtentPoint32W(HDC dc, const char16_t* text, int count, SIZE* r_size) {
   ZnTextFont* font = ZnTextFontOf(dc);
@@ -30,10 +15,10 @@ bool GetTextExtentPoint32W(HDC dc, const char16_t* text, int count, SIZE* r_size
       Znhb.hb_buffer_destroy(buffer);
       return false;
     }
-    Znhb.hb_shape(font->hb, buffer, kPlainFeatures, sizeof(kPlainFeatures) / sizeof(kPlainFeatures[0]));
+    Znhb.hb_shape(font->hb, buffer, kZnTextPlainFeatures, kZnTextPlainFeatureCount);
     unsigned int glyphs = 0;
     const hb_glyph_position_t* positions = Znhb.hb_buffer_get_glyph_positions(buffer, &glyphs);
-    for (unsigned int i = 0; i < glyphs; i++) width += WholePixels(positions[i].x_advance);
+    for (unsigned int i = 0; i < glyphs; i++) width += ZnTextWholePixels(positions[i].x_advance);
     Znhb.hb_buffer_destroy(buffer);
   }
   r_size->cx = width;
@@ -49,7 +34,7 @@ bool GetCharABCWidthsFloatW(HDC dc, UINT first, UINT last, ABCFLOAT* r_widths) {
     const FT_UInt glyph = Znft.FT_Get_Char_Index(font->ft, c);
     if (Znft.FT_Load_Glyph(font->ft, glyph, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return false;
     const FT_Glyph_Metrics& metrics = font->ft->glyph->metrics;
-    const float advance = static_cast<float>(WholePixels(static_cast<hb_position_t>(font->ft->glyph->advance.x)));
+    const float advance = static_cast<float>(ZnTextWholePixels(static_cast<hb_position_t>(font->ft->glyph->advance.x)));
     ABCFLOAT& widths = r_widths[c - first];
     widths.abcfA = static_cast<float>(metrics.horiBearingX) / 64.0f;
     widths.abcfB = static_cast<float>(metrics.width) / 64.0f;

@@ -13,3 +13,8 @@
 void ZnProgramInstallLibraries();
 // Takes them out again in the reverse order.
 void ZnProgramRemoveLibraries();
+
+// The engine's fonts over the platform's fonts and text (platform_fonts.cpp):
+// installed with the object model, removed after it.
+void ZnProgramInstallFonts();
+void ZnProgramRemoveFonts();
