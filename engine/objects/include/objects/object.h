@@ -670,6 +670,9 @@ class ZnObject : public ZnObjectBase {
   // 7 top aligned, 8 centred, 9 bottom aligned, 10 below; other values
   // leave that coordinate.
   void PlaceRelativeTo(const ZnRectangle& reference, uint32_t horizontal, uint32_t vertical);
+  // The stack's showInvisibles (1 yes, 2 no, 0 the engine's setting);
+  // false without a stack.
+  bool GetEffectiveShowInvisibles() const;
 
   // ---- Effective text attributes (object_fonts.cpp) -----------------------------------
 
