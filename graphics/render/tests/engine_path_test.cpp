@@ -200,6 +200,16 @@ TEST(EnginePathTest, CopiesScaleTheValuesAndConversionKeepsTheHalfPixelGrid) {
   EXPECT_EQ(seen[2].second[5], -1.0f);
   EXPECT_EQ(seen[2].second[4], 4.0f);
   path->Release();
+
+  // Commands naming more points than the values hold, or unknown ones,
+  // make no path.
+  const uint8_t cubic[] = {kZnPathMove, kZnPathCubic};
+  EXPECT_EQ(ZnPathCreateWithData(cubic, 2, values, 7), nullptr);
+  const uint8_t unknown[] = {kZnPathMove, 9};
+  EXPECT_EQ(ZnPathCreateWithData(unknown, 2, values, 12), nullptr);
+  ZnPath* enough = ZnPathCreateWithData(cubic, 2, values, 8);
+  ASSERT_NE(enough, nullptr);
+  enough->Release();
 }
 
 }  // namespace

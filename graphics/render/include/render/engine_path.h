@@ -57,8 +57,9 @@ class ZnPath {
 
 // An empty block (only the end byte) with one reference.
 ZnPath* ZnPathCreate(uint32_t command_capacity, uint32_t point_capacity);
-// A block holding copies of the bytes (which should end with 0; one is
-// added when they do not) and of the point values (two per point).
+// A block holding copies of the bytes (an end byte is added) and of the
+// point values (two per point); null when a command is unknown or the
+// values are fewer than the commands need.
 ZnPath* ZnPathCreateWithData(const uint8_t* commands, uint32_t command_count, const int32_t* values,
                              uint32_t value_count);
 

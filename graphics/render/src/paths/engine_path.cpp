@@ -237,6 +237,20 @@ ZnPath* ZnPathCreate(uint32_t command_capacity, uint32_t point_capacity) {
 
 ZnPath* ZnPathCreateWithData(const uint8_t* commands, uint32_t command_count, const int32_t* values,
                              uint32_t value_count) {
+  // The walks of a path take the points its commands name on trust: data
+  // that names more than it holds, or an unknown command, makes no path.
+  uint64_t needed = 0;
+  for (uint32_t i = 0; i < command_count && commands[i] != kZnPathEnd; ++i) {
+    switch (commands[i]) {
+      case kZnPathMove:
+      case kZnPathLine: needed += 2; break;
+      case kZnPathCubic: needed += 6; break;
+      case kZnPathQuadratic: needed += 4; break;
+      case kZnPathClose: break;
+      default: return nullptr;
+    }
+  }
+  if (needed > value_count) return nullptr;
   ZnPath* path = Allocate(command_count + 1, (value_count + 1) / 2);
   if (path == nullptr) return nullptr;
   if (command_count > 0) std::memcpy(path->commands_, commands, command_count);
