@@ -233,9 +233,40 @@ class ZnControl : public ZnObject {
   void PlaceNewControl(uint32_t placement, bool invisible);
   // "newButton", "newField", ... ("newGroup" and then "newBackground").
   void SendNewMessage();
-  // An open control is drawn again (nothing to draw yet).
-  void RedrawAll() {}
   void RedrawAllIfOpen() {}
+
+  // ---- Redraw (control_redraw.cpp) -----------------------------------------------------
+  // A control marks the areas of its stack's window that changed; the
+  // window draws them at its next update.
+
+  // Open, and visible with all its parents or shown by "showinvisibles".
+  bool IsShownForRedraw() const;
+  // The control paints in a sprite layer of its own.
+  bool OwnsSprite() const { return (layer_attrs_ & 0x10) != 0; }
+  // Effective mode and layer bits cleared, to be computed again, no layer.
+  void ResetLayerAttributes();
+  // A scrolling group's content rectangle, clipped to the group when it is
+  // opaque; the visible rectangle for every other control.
+  ZnRectangle GetScrollingContentRect() const;
+  // The whole control changed.
+  void RedrawAll();
+  // A part of the control changed.
+  void RedrawIfVisible(const ZnRectangle& rect);
+  // The control and a band of the margin around it changed.
+  void RedrawGrownBy(int16_t margin);
+  // After "visible" changed: the old visible rectangle of a control now
+  // hidden, the new one of a control now shown.
+  void RedrawAfterVisibilityChange(const ZnRectangle& old_visible);
+  // The common core: the old and the current visible rectangle.
+  void RedrawChanged(const ZnRectangle& old, bool resized, bool visible);
+  // Up through the groups (a scrolling one takes over, others clip) to the
+  // card, whose stack dirties the rectangle when visible.
+  void InvalidateArea(const ZnRectangle& rect, bool visible);
+  // Inside a scrolling group: the overlap with the group's visible
+  // rectangle.
+  void InvalidateScrollingContent(const ZnRectangle& rect, bool visible);
+  // The control's stack marks the rectangle (card coordinates) dirty.
+  virtual void DirtyStackRect(const ZnRectangle& rect);
 
   // ---- Layer mode ------------------------------------------------------------------
 
@@ -246,6 +277,13 @@ class ZnControl : public ZnObject {
   // (stored with commit).
   uint32_t ComputeLayerMode(bool commit);
   void MarkLayerChanged() { layer_dirty_ |= 1; }
+  // The requested mode as a stored record gives it (container included).
+  void SetRequestedLayerMode(uint32_t mode) {
+    layer_mode_bits_ = (layer_mode_bits_ & ~0x7u) | (mode & 0x7);
+    MarkLayerChanged();
+  }
+  uint8_t GetLayerAttributes() const { return layer_attrs_; }
+  uint32_t GetLayerId() const { return layer_id_; }
 
   // ---- Embedded scrollbars of fields and groups --------------------------------------
 

@@ -42,6 +42,7 @@ struct ZnPropertySet;
 struct ZnPropertyTable;
 struct ZnNamedColor;
 struct ZnShadowValue;
+class ZnDrawingContext;
 
 // Type numbers (GetType) and the names that go with them (GetTypeName).
 enum : uint32_t {
@@ -647,6 +648,31 @@ class ZnObject : public ZnObjectBase {
 
   // The highest file version the object and its contents need.
   uint32_t GetSaveVersionNeeded();
+
+  // ---- Drawing operations every class shares (object_drawing.cpp) ----------------------
+
+  // The context's foreground becomes the effective colour of the index
+  // (solid fill); hilited looks the index up as pressed (background 1 and
+  // 14 become the hilite 2, top 4 and bottom 5 swap).
+  void SetDrawingColor(ZnDrawingContext& context, uint32_t index, bool hilited) const;
+  // A bevelled border by the look and feel: n = min(width, height / 2)
+  // pixels of top and bottom colour, or four one-pixel bands at n = 2;
+  // types 2 and 3 are pressed.
+  void Draw3DBorder(ZnDrawingContext& context, const ZnRectangle& rect, uint32_t type, uint16_t width) const;
+  // The rectangle outlined inside itself in the border colour (nothing for
+  // width 0); the context's line attributes are put back.
+  void DrawBorder(ZnDrawingContext& context, const ZnRectangle& rect, uint16_t width) const;
+  // Two strips inside the rectangle in the shadow colour: bottom and right
+  // for an offset of 0 or more, top and left for a negative one.
+  void DrawDropShadow(ZnDrawingContext& context, const ZnRectangle& rect, int16_t offset) const;
+  // Moves the object beside the reference: horizontal 1 left of it, 2 left
+  // aligned, 3 centred, 4 right aligned, 5 right of it; vertical 6 above,
+  // 7 top aligned, 8 centred, 9 bottom aligned, 10 below; other values
+  // leave that coordinate.
+  void PlaceRelativeTo(const ZnRectangle& reference, uint32_t horizontal, uint32_t vertical);
+  // The stack's showInvisibles (1 yes, 2 no, 0 the engine's setting);
+  // false without a stack.
+  bool GetEffectiveShowInvisibles() const;
 
   // ---- Effective text attributes (object_fonts.cpp) -----------------------------------
 

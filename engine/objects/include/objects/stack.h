@@ -418,6 +418,12 @@ class ZnStack : public ZnObject {
   void NotifyResized(uint16_t old_width, uint16_t old_height);
   // The whole card is drawn again at the next stack update.
   void DirtyAll();
+  // A rectangle of the current card (card coordinates) is drawn again at
+  // the next stack update: moved by the vertical scroll and clipped to the
+  // window, for an open, visible stack with a window.
+  void DirtyRect(const ZnRectangle& rect);
+  // What DirtyRect gathered since the last update (window coordinates).
+  const ZnRectangle& GetDirtyRect() const { return dirty_rect_; }
   // The window title is computed again at the next stack update.
   void MarkTitleChanged();
   // The stack's step of the engine's deferred stack update: the window
@@ -661,6 +667,7 @@ class ZnStack : public ZnObject {
   // The card is drawn again at the next stack update; the window waits for
   // the stack's rect.
   bool redraw_pending_ = false;
+  ZnRectangle dirty_rect_ = {0, 0, 0, 0};
   bool window_update_pending_ = false;
   class Mnemonic;
   Mnemonic* mnemonics_ = nullptr;

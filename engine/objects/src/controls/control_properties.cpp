@@ -182,6 +182,10 @@ void ZnControl::SetLayerMode(ZnExecContext& context, uint32_t mode) {
 
 uint32_t ZnControl::ComputeLayerMode(bool commit) {
   if ((layer_dirty_ & 1) == 0) return (layer_mode_bits_ >> 3) & 0x7;
+  if (layer_id_ == 0) {
+    layer_mode_bits_ &= 0x7;
+    layer_attrs_ &= static_cast<uint8_t>(~0x1E);
+  }
   const uint32_t flags = GetFlags();
   const bool opaque = (flags & kZnObjectFlagOpaque) != 0;
   const bool scrollbars = (flags & (kZnControlFlagHScrollbar | kZnControlFlagVScrollbar)) != 0;
@@ -204,9 +208,27 @@ uint32_t ZnControl::ComputeLayerMode(bool commit) {
       case kZnObjectTypeImage:
         unadorned = (flags & kZnObjectFlagShowBorder) == 0 && !focus_border;
         break;
+      case kZnObjectTypeButton: {
+        constexpr uint32_t kShowIcon = 0x20000;
+        constexpr uint32_t kAdornments = kZnObjectFlagShowBorder | kZnObjectFlagShadow | 0x40000 | 0x20000000 | 0x80000000;
+        // Style 11 ("opaque"): code 0, opaque, without shadow or border.
+        const bool opaque_style = (flags & 0x7) == 0 && opaque &&
+                                  (flags & (kZnObjectFlagShadow | kZnObjectFlagShowBorder)) == 0;
+        unadorned = !opaque_style && (flags & kShowIcon) != 0 && (flags & kAdornments) == 0 && !focus_border;
+        break;
+      }
       default:
         break;
     }
+  }
+  // The control paints every pixel of its rectangle.
+  bool paints_all = false;
+  if (GetType() == kZnObjectTypeGroup) {
+    constexpr uint32_t kShowName = 0x40000;
+    paints_all = opaque && (flags & (kZnObjectFlagShowBorder | kShowName)) == 0 && !scrollbars;
+  } else if (GetType() == kZnObjectTypeField) {
+    paints_all = opaque && (flags & (kZnObjectFlagShowBorder | kZnObjectFlagShadow)) == 0 && !scrollbars &&
+                 !focus_border;
   }
   constexpr uint8_t kInkSourceCopy = 3;
   constexpr uint8_t kInkBlendSourceOver = 29;
@@ -230,6 +252,7 @@ uint32_t ZnControl::ComputeLayerMode(bool commit) {
   }
   if (commit) {
     uint8_t attrs = 0;
+    if (paints_all) attrs |= 0x02;
     if (unadorned) attrs |= 0x08;
     if (effective == kZnLayerModeDynamic || effective == kZnLayerModeScrolling) {
       attrs |= 0x10;

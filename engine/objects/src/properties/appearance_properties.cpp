@@ -10,6 +10,7 @@
 #include "engine/exec_context.h"
 #include "engine/number_parse.h"
 #include "foundation/foundation.h"
+#include "objects/control.h"
 #include "objects/dispatch.h"
 #include "objects/object.h"
 #include "engine/screen.h"
@@ -324,6 +325,8 @@ void ZnObject::SetShadowOffset(ZnExecContext&, int32_t offset) {
 // ---- Visibility and the enabled state -----------------------------------------------------------
 
 void ZnObject::SetVisible(ZnExecContext&, uint32_t, bool on) {
+  ZnControl* control = ZnControl::From(this);
+  const ZnRectangle old_visible = control != nullptr ? control->GetVisibleRect() : ZnRectangle{0, 0, 0, 0};
   if (!ChangeFlags(on, kZnObjectFlagVisible)) return;
   // An open stack shows or hides its window (one still opening is shown
   // once its open messages ran).
@@ -337,7 +340,11 @@ void ZnObject::SetVisible(ZnExecContext&, uint32_t, bool on) {
     }
   }
   NotePropertyChanged(kZnPropertyVisible);
-  RedrawIfOpenControl();
+  if (control != nullptr) {
+    control->RedrawAfterVisibilityChange(old_visible);
+  } else {
+    RedrawIfOpenControl();
+  }
 }
 
 void ZnObject::SetInvisible(ZnExecContext& context, uint32_t part, bool on) { SetVisible(context, part, !on); }

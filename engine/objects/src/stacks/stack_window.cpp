@@ -201,6 +201,16 @@ void ZnStack::DirtyAll() {
   ZnScreenRequestRedraw();
 }
 
+void ZnStack::DirtyRect(const ZnRectangle& rect) {
+  if (!IsOpen() || window_ == nullptr || current_card_ == nullptr || !IsVisible(false)) return;
+  const ZnRectangle& window = GetRect();
+  ZnRectangle moved = ZnRectangleOffset(rect, 0, -vertical_scroll_);
+  ZnRectangle clipped = ZnRectangleIntersect(moved, ZnRectangle{0, 0, window.width, window.height});
+  if (clipped.width == 0 || clipped.height == 0) return;
+  dirty_rect_ = dirty_rect_.width == 0 || dirty_rect_.height == 0 ? clipped : ZnRectangleUnion(dirty_rect_, clipped);
+  ZnScreenRequestRedraw();
+}
+
 void ZnStack::MarkTitleChanged() {
   SetStateBits(true, kZnStackStateTitleChanged);
   Retain(window_title_, nullptr);
@@ -229,11 +239,15 @@ void ZnStack::RunStackUpdate() {
     GetWindowTraits(&traits);
     Znscreen->ApplyWindowAlpha(window_, traits, static_cast<uint8_t>(opacity * 255 / 100));
   }
-  if (redraw_pending_ && IsOpen()) {
+  const ZnRectangle dirty = dirty_rect_;
+  dirty_rect_ = ZnRectangle{0, 0, 0, 0};
+  if ((redraw_pending_ || (dirty.width != 0 && dirty.height != 0)) && IsOpen()) {
+    const ZnRectangle& rect = GetRect();
+    ZnGIntegerRectangle area = redraw_pending_ ? ZnGIntegerRectangle{0, 0, rect.width, rect.height}
+                                               : ZnGIntegerRectangle{dirty.x, dirty.y, dirty.width, dirty.height};
     redraw_pending_ = false;
     ZnGRegionRef region = nullptr;
-    const ZnRectangle& rect = GetRect();
-    if (ZnGRegionCreate(&region) && ZnGRegionSetRect(region, {0, 0, rect.width, rect.height})) {
+    if (ZnGRegionCreate(&region) && ZnGRegionSetRect(region, area)) {
       Znscreen->RedrawStackWindow(window_, region, Znscreen->GetSystemPixelScale());
     }
     if (region != nullptr) ZnGRegionDestroy(region);

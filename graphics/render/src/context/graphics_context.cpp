@@ -8,6 +8,7 @@
 #include "engine/screen.h"
 #include "render/drawing_context.h"
 #include "render/engine_regions.h"
+#include "render/fill_pattern.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ ZnGraphicsContext::ZnGraphicsContext(uint32_t width, uint32_t height, uint32_t s
 }
 
 ZnGraphicsContext::~ZnGraphicsContext() {
+  ZnPatternRelease(pattern_);
   ZnGContextRelease(context_);
   std::free(dash_lengths_);
 }
@@ -173,11 +175,24 @@ void ZnGraphicsContext::SetDashes(uint16_t offset, const uint8_t* lengths, uint1
 }
 
 void ZnGraphicsContext::SetFillStyle(uint16_t style, ZnPattern* pattern, int16_t x, int16_t y) {
-  // Fill patterns are images that the pattern cache locks at the context's
-  // density; without them a pattern is kept and leaves the paints as they
-  // are.
-  pattern_ = pattern;
+  ZnPatternRelease(pattern_);
+  pattern_ = nullptr;
   fill_style_ = style;
+  if (style == 1 && pattern != nullptr) {
+    ZnGImageRef image = nullptr;
+    ZnGAffineTransform transform;
+    // A pattern that cannot be locked leaves the paints as they were but
+    // is still the current one.
+    if (context_ != nullptr &&
+        ZnPatternLockImage(pattern, ZnGContextGetDeviceTransform(context_), &image, &transform)) {
+      transform = ZnGAffineTransformPreTranslate(transform, x, y);
+      auto filter = static_cast<ZnGImageFilter>(ZnPatternGetFilter(pattern));
+      ZnGContextSetFillPattern(context_, image, transform, filter);
+      ZnGContextSetStrokePattern(context_, image, transform, filter);
+      ZnPatternUnlockImage(pattern, image);
+    }
+    pattern_ = ZnPatternRetain(pattern);
+  }
   pattern_x_ = x;
   pattern_y_ = y;
   if (context_ == nullptr) return;

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "foundation/foundation.h"
+#include "paths/arc_pieces.h"
 #include "render/drawing_context.h"
+#include "render/engine_path.h"
 
 namespace {
 
 // The handle length of a quarter circle over its radius, in 1/65536.
 constexpr int64_t kQuarterHandle = 36195;
-constexpr double kPi = 3.14159265358979323846;
-
-double Radians(double degrees) { return degrees * kPi / 180.0; }
 
 // A doubled-grid coordinate halved.
 float Half(int64_t value) { return static_cast<float>(value) / 2.0f; }
@@ -163,54 +162,21 @@ void ZnGraphicsContext::FillRoundRect(const ZnRectangle& rect, uint16_t corner, 
 
 void ZnGraphicsContext::AddArc(const ZnGRectangle& rect, uint16_t start, uint16_t angle, bool pie) {
   if (rect.width == 0.0f || rect.height == 0.0f || angle == 0) return;
-  uint32_t sweep = angle > 360 ? 360 : angle;
-  uint32_t from = start % 360;
   int64_t cx2 = static_cast<int64_t>(2.0f * rect.x + rect.width);
   int64_t cy2 = static_cast<int64_t>(2.0f * rect.y + rect.height);
-  int64_t rx2 = static_cast<int64_t>(rect.width);
-  int64_t ry2 = static_cast<int64_t>(rect.height);
-  auto point_at = [&](double degrees, double* r_x, double* r_y) {
-    double radians = Radians(degrees);
-    *r_x = static_cast<double>(cx2) + static_cast<double>(rx2) * std::cos(radians);
-    *r_y = static_cast<double>(cy2) - static_cast<double>(ry2) * std::sin(radians);
-  };
-  uint32_t left = sweep;
-  uint32_t at = from;
-  bool first = true;
-  while (left > 0) {
-    uint32_t piece = std::min(left, 90 - at % 90);
-    uint32_t end = at + piece;
-    int64_t hx;
-    int64_t hy;
-    if (piece == 90) {
-      hx = rx2 * kQuarterHandle / 65536;
-      hy = ry2 * kQuarterHandle / 65536;
-    } else {
-      double factor = 4.0 / 3.0 * std::tan(Radians(piece) / 4.0);
-      hx = static_cast<int64_t>(static_cast<double>(rx2) * factor);
-      hy = static_cast<int64_t>(static_cast<double>(ry2) * factor);
-    }
-    double x0, y0, x3, y3;
-    point_at(at, &x0, &y0);
-    point_at(end, &x3, &y3);
-    double s0 = Radians(at);
-    double s1 = Radians(end);
-    auto grid = [](double value) { return Half(static_cast<int64_t>(value)); };
-    if (first) {
-      ZnGContextMoveTo(context_, grid(x0), grid(y0));
-      first = false;
-    }
-    ZnGContextCubicTo(context_, grid(x0 - static_cast<double>(hx) * std::sin(s0)),
-                      grid(y0 - static_cast<double>(hy) * std::cos(s0)),
-                      grid(x3 + static_cast<double>(hx) * std::sin(s1)),
-                      grid(y3 + static_cast<double>(hy) * std::cos(s1)), grid(x3), grid(y3));
-    left -= piece;
-    at = end;
+  ZnArcPiece pieces[5];
+  uint32_t count = ZnArcPieces(cx2, cy2, static_cast<int64_t>(rect.width), static_cast<int64_t>(rect.height), start,
+                               angle, pieces);
+  for (uint32_t i = 0; i < count; ++i) {
+    const ZnArcPiece& piece = pieces[i];
+    if (i == 0) ZnGContextMoveTo(context_, Half(piece.p0.x), Half(piece.p0.y));
+    ZnGContextCubicTo(context_, Half(piece.c1.x), Half(piece.c1.y), Half(piece.c2.x), Half(piece.c2.y),
+                      Half(piece.p3.x), Half(piece.p3.y));
   }
   if (pie) {
     ZnGContextLineTo(context_, Half(cx2), Half(cy2));
     ZnGContextCloseSubpath(context_);
-  } else if (sweep == 360) {
+  } else if (angle >= 360) {
     ZnGContextCloseSubpath(context_);
   }
 }
@@ -236,12 +202,28 @@ void ZnGraphicsContext::FillArc(const ZnRectangle& rect, uint16_t start, uint16_
   ZnGContextFill(context_);
 }
 
-void ZnGraphicsContext::DrawPath(ZnPath*) {
-  // Engine paths become graphics paths with the engine-path library; until
-  // it exists no engine path is made, so none is drawn.
+void ZnGraphicsContext::DrawPath(ZnPath* path) {
+  if (context_ == nullptr || path == nullptr) return;
+  ZnGPathRef converted = path->ToGPath();
+  if (converted == nullptr) return;
+  ZnGContextBeginPath(context_);
+  ZnGContextAddPath(context_, converted);
+  ZnGContextStroke(context_);
+  ZnGPathRelease(converted);
 }
 
-void ZnGraphicsContext::FillPath(ZnPath*, bool) {}
+void ZnGraphicsContext::FillPath(ZnPath* path, bool even_odd) {
+  if (context_ == nullptr || path == nullptr) return;
+  ZnGPathRef converted = path->ToGPath();
+  if (converted == nullptr) return;
+  ZnGContextSave(context_);
+  if (even_odd) ZnGContextSetFillRule(context_, kZnGFillRuleEvenOdd);
+  ZnGContextBeginPath(context_);
+  ZnGContextAddPath(context_, converted);
+  ZnGContextFill(context_);
+  ZnGContextRestore(context_);
+  ZnGPathRelease(converted);
+}
 
 void ZnGraphicsContext::DrawImage(const ZnImageDescriptor& image, int16_t sx, int16_t sy, uint16_t sw, uint16_t sh,
                                   int16_t dx, int16_t dy) {

@@ -1,0 +1,207 @@
+// The drawing operations that every class shares: drawing colours, 3D and
+// plain borders, drop shadows, the selection marquee, placing an object
+// beside another and the overlap test of two objects.
+#include "objects/object_drawing.h"
+
+#include <algorithm>
+
+#include "engine/engine_globals.h"
+#include "objects/object.h"
+#include "render/drawing_context.h"
+
+namespace {
+
+enum : uint32_t {
+  kForeground = 0,
+  kBackground = 1,
+  kHilite = 2,
+  kBorder = 3,
+  kTop = 4,
+  kBottom = 5,
+  kShadow = 6,
+};
+
+// Look-and-feel settings.
+constexpr uint16_t kLookMotif = 1;
+constexpr uint16_t kLookWindows95 = 2;
+constexpr uint16_t kLookMacintosh = 4;
+constexpr uint16_t kLookAppearanceManager = 5;
+
+bool IsBevelledLook(uint16_t look) {
+  return look == kLookMotif || look == kLookMacintosh || look == kLookAppearanceManager;
+}
+
+// The L-shaped band along the top and left edges, t thick.
+void FillTopLeftBand(ZnDrawingContext& context, const ZnRectangle& rect, int32_t t) {
+  int32_t left = rect.x;
+  int32_t top = rect.y;
+  int32_t right = rect.x + rect.width;
+  int32_t bottom = rect.y + rect.height;
+  auto p = [](int32_t x, int32_t y) { return ZnPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; };
+  const ZnPoint band[] = {p(left, top),         p(right, top),    p(right, top + t),
+                          p(left + t, top + t), p(left + t, bottom), p(left, bottom)};
+  context.FillPolygon(band, 6);
+}
+
+// The L-shaped band along the bottom and right edges, t thick.
+void FillBottomRightBand(ZnDrawingContext& context, const ZnRectangle& rect, int32_t t) {
+  int32_t left = rect.x;
+  int32_t top = rect.y;
+  int32_t right = rect.x + rect.width;
+  int32_t bottom = rect.y + rect.height;
+  auto p = [](int32_t x, int32_t y) { return ZnPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; };
+  const ZnPoint band[] = {p(right, bottom),         p(left, bottom),       p(left + t, bottom - t),
+                          p(right - t, bottom - t), p(right - t, top + t), p(right, top)};
+  context.FillPolygon(band, 6);
+}
+
+ZnRectangle Shrunk(const ZnRectangle& rect, int32_t left_top, int32_t right_bottom) {
+  int32_t width = std::max<int32_t>(0, rect.width - left_top - right_bottom);
+  int32_t height = std::max<int32_t>(0, rect.height - left_top - right_bottom);
+  return ZnRectangle{static_cast<int16_t>(rect.x + left_top), static_cast<int16_t>(rect.y + left_top),
+                     static_cast<uint16_t>(width), static_cast<uint16_t>(height)};
+}
+
+}  // namespace
+
+void ZnObject::SetDrawingColor(ZnDrawingContext& context, uint32_t index, bool hilited) const {
+  if (hilited) {
+    if (index == kBackground || index == 14) index = kHilite;
+    else if (index == kTop) index = kBottom;
+    else if (index == kBottom) index = kTop;
+  }
+  // The drawing variants 8-14 resolve to their base index.
+  static const uint8_t kBase[15] = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 0, 1, 2, 0, 1};
+  ZnColor color = {0, 0, 0, 0};
+  if (!GetEffectiveColor(index < 15 ? kBase[index] : index, &color)) color = context.GetBlack();
+  context.SetForeground(color);
+  context.SetFillStyle(0, nullptr, 0, 0);
+}
+
+void ZnObject::Draw3DBorder(ZnDrawingContext& context, const ZnRectangle& rect, uint32_t type, uint16_t width) const {
+  int32_t n = std::min<int32_t>(width, rect.height / 2);
+  if (n <= 0) return;
+  const bool pressed = type == 2 || type == 3;
+  const uint16_t look = Znlookandfeel;
+  if (look == kLookWindows95 || (IsBevelledLook(look) && n != 2)) {
+    SetDrawingColor(context, kTop, pressed);
+    FillTopLeftBand(context, rect, n);
+    SetDrawingColor(context, kBottom, pressed);
+    FillBottomRightBand(context, rect, n);
+    return;
+  }
+  if (!IsBevelledLook(look)) return;
+  const bool raised = type == 1 || type == 3;
+  // Outer top-left.
+  if (raised) {
+    if (pressed) context.SetForeground(context.GetBlack());
+    else if ((GetFlags() & kZnObjectFlagOpaque) != 0) context.SetForeground(context.GetGray());
+    else SetDrawingColor(context, kBackground, false);
+  } else {
+    SetDrawingColor(context, kTop, pressed);
+  }
+  FillTopLeftBand(context, Shrunk(rect, 0, 1), 1);
+  // Inner top-left.
+  if (raised) {
+    SetDrawingColor(context, kTop, pressed);
+  } else if (pressed) {
+    context.SetForeground(context.GetBlack());
+  } else {
+    SetDrawingColor(context, kBackground, false);
+  }
+  FillTopLeftBand(context, Shrunk(rect, 1, 2), 1);
+  // Inner bottom-right: a field's background is its parent's.
+  if (raised || !(type == 2 && (look == kLookMacintosh || look == kLookMotif))) {
+    if (!pressed) {
+      SetDrawingColor(context, kBottom, false);
+    } else {
+      const ZnObject* owner = GetType() == kZnObjectTypeField && GetParent() != nullptr ? GetParent() : this;
+      owner->SetDrawingColor(context, kBackground, false);
+    }
+    FillBottomRightBand(context, Shrunk(rect, 1, 1), 1);
+  }
+  // Outer bottom-right.
+  if (pressed) SetDrawingColor(context, kTop, false);
+  else context.SetForeground(context.GetBlack());
+  FillBottomRightBand(context, rect, 1);
+}
+
+void ZnObject::DrawBorder(ZnDrawingContext& context, const ZnRectangle& rect, uint16_t width) const {
+  if (width == 0) return;
+  SetDrawingColor(context, kBorder, false);
+  uint16_t old_width, style, cap, join;
+  context.GetLineAttributes(&old_width, &style, &cap, &join);
+  double old_limit = context.GetMiterLimit();
+  context.SetLineAttributes(width, style, cap, 1);
+  context.SetMiterLimit(2.0);
+  context.DrawRect(rect, true);
+  context.SetLineAttributes(old_width, style, cap, join);
+  context.SetMiterLimit(old_limit);
+}
+
+void ZnObject::DrawDropShadow(ZnDrawingContext& context, const ZnRectangle& rect, int16_t offset) const {
+  SetDrawingColor(context, kShadow, false);
+  auto strip = [](int32_t x, int32_t y, int32_t width, int32_t height) {
+    return ZnRectangle{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(std::max(width, 0)),
+                       static_cast<uint16_t>(std::max(height, 0))};
+  };
+  const int32_t x = rect.x;
+  const int32_t y = rect.y;
+  const int32_t w = rect.width;
+  const int32_t h = rect.height;
+  if (offset >= 0) {
+    const int32_t a = offset;
+    context.FillRect(strip(x + a, y + h - a, w - a, a), false);
+    context.FillRect(strip(x + w - a, y + a, a, h - a), false);
+  } else {
+    const int32_t n = -int32_t{offset};
+    context.FillRect(strip(x, y, w - n, n), false);
+    context.FillRect(strip(x, y + n, n, h - 2 * n), false);
+  }
+}
+
+void ZnObject::PlaceRelativeTo(const ZnRectangle& reference, uint32_t horizontal, uint32_t vertical) {
+  ZnRectangle rect = GetRect();
+  const int32_t width = rect.width;
+  const int32_t height = rect.height;
+  int32_t x = rect.x;
+  int32_t y = rect.y;
+  switch (horizontal) {
+    case 1: x = reference.x - width; break;
+    case 2: x = reference.x; break;
+    case 3: x = reference.x - ((width - reference.width) >> 1); break;
+    case 4: x = reference.x + reference.width - width; break;
+    case 5: x = reference.x + reference.width; break;
+    default: break;
+  }
+  switch (vertical) {
+    case 6: y = reference.y - height; break;
+    case 7: y = reference.y; break;
+    case 8: y = reference.y - ((height - reference.height) >> 1); break;
+    case 9: y = reference.y + reference.height - height; break;
+    case 10: y = reference.y + reference.height; break;
+    default: break;
+  }
+  rect.x = static_cast<int16_t>(x);
+  rect.y = static_cast<int16_t>(y);
+  SetRectRaw(rect);
+}
+
+void ZnDrawMarqueeRect(ZnDrawingContext& context, const ZnRectangle& rect) {
+  static const uint8_t kDashes[2] = {4, 4};
+  context.SetForeground(context.GetBlack());
+  context.SetLineAttributes(0, 1, 1, 1);
+  context.SetDashes(0, kDashes, 2);
+  context.DrawRect(rect, false);
+  context.SetForeground(context.GetWhite());
+  context.SetDashes(4, kDashes, 2);
+  context.DrawRect(rect, false);
+  context.SetLineAttributes(0, 0, 1, 2);
+}
+
+bool ZnObjectIntersect(ZnObject* object, ZnObject* other, uint32_t threshold) {
+  if (object == nullptr || other == nullptr || threshold > 255) return false;
+  // Card coordinates are the coordinates of the stack's window.
+  ZnRectangle overlap = ZnRectangleIntersect(object->GetRect(), other->GetRect());
+  return overlap.width != 0 && overlap.height != 0;
+}
