@@ -1,0 +1,7 @@
+// The statements that make, copy, select and undo objects and change their
+// state: clone, reset, select, undo, redo, define and undefine, enable,
+// disable, hilite and unhilite; copy, cut and paste.
+#pragma once
+
+void ZnEditingStatementsRegister();
+void ZnCopyPasteStatementsRegister();
