@@ -27,6 +27,12 @@ class ZnObjectsEditing : public ZnObjectEditing {
   ZnObjectBase* PasteBlob(ZnExecContext& context, ZnDataRef blob, bool force) override;
   ZnObjectBase* CopyObjectsToContainer(ZnExecContext& context, const ZnObjectPart* objects, uint32_t count,
                                        ZnObjectBase* destination, uint32_t part, bool cut) override;
+  ZnObjectBase* GroupControls(ZnExecContext& context, const ZnObjectPart* objects, uint32_t count) override;
+  ZnObjectBase* GroupSelection(ZnExecContext& context) override;
+  bool Ungroup(ZnExecContext& context, ZnObjectBase* group) override;
+  bool UngroupSelection(ZnExecContext& context) override;
+  void PlaceGroupOnCard(ZnExecContext& context, ZnObjectBase* group, ZnObjectBase* card) override;
+  void RemoveGroupFromCard(ZnExecContext& context, ZnObjectBase* group, ZnObjectBase* card) override;
   bool Undo() override;
 };
 

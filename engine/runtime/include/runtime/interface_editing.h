@@ -29,6 +29,15 @@ void ZnInterfaceExecCopyObjectsToContainer(ZnExecContext& context, const ZnObjec
                                            ZnObjectBase* destination, uint32_t part);
 void ZnInterfaceExecCutObjectsToContainer(ZnExecContext& context, const ZnObjectPart* objects, uint32_t count,
                                           ZnObjectBase* destination, uint32_t part);
+// Grouping (the new group's long id into "it"; empty "it" when the
+// selection held nothing to group), ungrouping, and placing a group on a
+// card or removing it from one.
+void ZnInterfaceExecGroupControls(ZnExecContext& context, const ZnObjectPart* objects, uint32_t count);
+void ZnInterfaceExecGroupSelection(ZnExecContext& context);
+void ZnInterfaceExecUngroupObject(ZnExecContext& context, ZnObjectBase* group);
+void ZnInterfaceExecUngroupSelection(ZnExecContext& context);
+void ZnInterfaceExecPlaceGroupOnCard(ZnExecContext& context, ZnObjectBase* group, ZnObjectBase* card);
+void ZnInterfaceExecRemoveGroupFromCard(ZnExecContext& context, ZnObjectBase* group, uint32_t part, ZnObjectBase* card);
 void ZnInterfaceExecDelete(ZnExecContext& context);
 void ZnInterfaceExecResetTemplate(ZnExecContext& context, uint32_t code);
 void ZnInterfaceExecResetCursors(ZnExecContext& context);

@@ -87,6 +87,38 @@ void ZnInterfaceExecCutObjectsToContainer(ZnExecContext& context, const ZnObject
     PutLongIdIntoIt(context, editing->CopyObjectsToContainer(context, objects, count, destination, part, true));
 }
 
+void ZnInterfaceExecGroupControls(ZnExecContext& context, const ZnObjectPart* objects, uint32_t count) {
+  if (ZnObjectEditing* editing = Editing(context))
+    PutLongIdIntoIt(context, editing->GroupControls(context, objects, count));
+}
+
+void ZnInterfaceExecGroupSelection(ZnExecContext& context) {
+  ZnObjectEditing* editing = Editing(context);
+  if (editing == nullptr) return;
+  ZnObjectBase* group = editing->GroupSelection(context);
+  if (group == nullptr) {
+    if (!context.IsFailedStatus()) ZnRuntimePutIntoIt(context, kZnEmptyString);
+    return;
+  }
+  PutLongIdIntoIt(context, group);
+}
+
+void ZnInterfaceExecUngroupObject(ZnExecContext& context, ZnObjectBase* group) {
+  if (ZnObjectEditing* editing = Editing(context)) editing->Ungroup(context, group);
+}
+
+void ZnInterfaceExecUngroupSelection(ZnExecContext& context) {
+  if (ZnObjectEditing* editing = Editing(context)) editing->UngroupSelection(context);
+}
+
+void ZnInterfaceExecPlaceGroupOnCard(ZnExecContext& context, ZnObjectBase* group, ZnObjectBase* card) {
+  if (ZnObjectEditing* editing = Editing(context)) editing->PlaceGroupOnCard(context, group, card);
+}
+
+void ZnInterfaceExecRemoveGroupFromCard(ZnExecContext& context, ZnObjectBase* group, uint32_t, ZnObjectBase* card) {
+  if (ZnObjectEditing* editing = Editing(context)) editing->RemoveGroupFromCard(context, group, card);
+}
+
 void ZnInterfaceExecDelete(ZnExecContext& context) {
   if (ZnObjectEditing* editing = Editing(context)) editing->DeleteSelection(context);
 }
@@ -252,14 +284,20 @@ constexpr ZnMethod kEditingMethods[] = {
     ZnMethodRow<ZnInterfaceExecDisableObject>("Interface.DisableObject"),
     ZnMethodRow<ZnInterfaceExecEnableChunkOfButton>("Interface.EnableChunkOfButton"),
     ZnMethodRow<ZnInterfaceExecEnableObject>("Interface.EnableObject"),
+    ZnMethodRow<ZnInterfaceExecGroupControls>("Interface.GroupControls"),
+    ZnMethodRow<ZnInterfaceExecGroupSelection>("Interface.GroupSelection"),
     ZnMethodRow<ZnInterfaceExecHiliteChunkOfButton>("Interface.HiliteChunkOfButton"),
     ZnMethodRow<ZnInterfaceExecHiliteObject>("Interface.HiliteObject"),
+    ZnMethodRow<ZnInterfaceExecPlaceGroupOnCard>("Interface.PlaceGroupOnCard"),
+    ZnMethodRow<ZnInterfaceExecRemoveGroupFromCard>("Interface.RemoveGroupFromCard"),
     ZnMethodRow<ZnInterfaceExecResetCursors>("Interface.ResetCursors"),
     ZnMethodRow<ZnInterfaceExecResetTemplate>("Interface.ResetTemplate"),
     ZnMethodRow<ZnInterfaceExecSelectEmpty>("Interface.SelectEmpty"),
     ZnMethodRow<ZnInterfaceExecSelectObjects>("Interface.SelectObjects"),
     ZnMethodRow<ZnInterfaceEvalSelectedObject>("Interface.SelectedObject"),
     ZnMethodRow<ZnInterfaceExecUndo>("Interface.Undo"),
+    ZnMethodRow<ZnInterfaceExecUngroupObject>("Interface.UngroupObject"),
+    ZnMethodRow<ZnInterfaceExecUngroupSelection>("Interface.UngroupSelection"),
     ZnMethodRow<ZnInterfaceExecUnhiliteChunkOfButton>("Interface.UnhiliteChunkOfButton"),
     ZnMethodRow<ZnInterfaceExecUnhiliteObject>("Interface.UnhiliteObject"),
 };

@@ -93,6 +93,27 @@ class ZnObjectEditing {
   virtual ZnObjectBase* CopyObjectsToContainer(ZnExecContext& context, const ZnObjectPart* objects, uint32_t count,
                                                ZnObjectBase* destination, uint32_t part, bool cut) = 0;
 
+  // ---- Groups ----------------------------------------------------------------------------
+
+  // A new group of the template holding the controls in their layer order,
+  // placed where they were (796 for one not on a card, 723 for a shared
+  // group, 782 for controls of different cards). Null after an error.
+  virtual ZnObjectBase* GroupControls(ZnExecContext& context, const ZnObjectPart* objects, uint32_t count) = 0;
+  // The same for the selected controls, the group then selected alone;
+  // null without a selection of controls.
+  virtual ZnObjectBase* GroupSelection(ZnExecContext& context) = 0;
+  // The group's members go onto the current card in its place, selected;
+  // false when the card keeps the group.
+  virtual bool Ungroup(ZnExecContext& context, ZnObjectBase* group) = 0;
+  // The first selected object's (607 when it is no group).
+  virtual bool UngroupSelection(ZnExecContext& context) = 0;
+  // A group whose owner is a card or the stack joins a card of its stack
+  // that does not hold it (389, 386), shared from then on.
+  virtual void PlaceGroupOnCard(ZnExecContext& context, ZnObjectBase* group, ZnObjectBase* card) = 0;
+  // The card lets go of the group, which lives on shared in the stack (721
+  // for a group inside another).
+  virtual void RemoveGroupFromCard(ZnExecContext& context, ZnObjectBase* group, ZnObjectBase* card) = 0;
+
   // ---- Undo ----------------------------------------------------------------------------
 
   // Hands every record of the undo list back to its object; false when the
