@@ -36,11 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::vector<ZnObject*> again =
           ZnObjectsFromData(ZnDataGetBytePtr(blob), ZnDataGetLength(blob), target);
       FuzzCheck(again.size() == objects.size(), "a blob written reads back to as many objects");
-      for (ZnObject* object : again) delete object;
+      for (ZnObject* object : again) ZnObjectsDeleteUnpasted(object);
       ZnValueRelease(blob);
     }
   }
-  for (ZnObject* object : objects) delete object;
+  for (ZnObject* object : objects) ZnObjectsDeleteUnpasted(object);
   delete target;
   FuzzCheckNoPendingError("a write leaves nothing pending");
   return 0;

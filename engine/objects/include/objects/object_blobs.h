@@ -46,6 +46,9 @@ int32_t ZnObjectWriteRecord(uint32_t part, ZnIOHandle* handle, ZnObject* object,
 // One object record read at the version; per-card data kept under card 0
 // goes to the target's current card. Null on any failure (nothing kept).
 ZnObject* ZnObjectFromStream(ZnIOHandle* handle, uint32_t version, ZnObject* target);
+// Deletes an object read from a blob that was not pasted: a card with the
+// controls it brought along.
+void ZnObjectsDeleteUnpasted(ZnObject* object);
 // Every object of a whole blob in order; empty (every object read deleted)
 // when the blob is empty or any block fails.
 std::vector<ZnObject*> ZnObjectsFromData(const uint8_t* bytes, uint32_t length, ZnObject* target);

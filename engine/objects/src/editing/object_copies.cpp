@@ -105,7 +105,7 @@ ZnObjectBase* ZnObjectsEditing::PasteBlob(ZnExecContext&, ZnDataRef blob, bool f
     if (object->GetParent() != nullptr) {
       last.Set(object);
     } else {
-      delete object;
+      ZnObjectsDeleteUnpasted(object);
     }
   }
   if (selection != nullptr) selection->SetLocked(false);

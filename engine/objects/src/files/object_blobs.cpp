@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "cards/pointed_controls.h"
 #include "engine/stream_handle.h"
 #include "foundation/foundation.h"
 #include "objects/card.h"
@@ -61,6 +62,20 @@ void MoveCardData(ZnObject* object, ZnObject* target) {
   if (data != nullptr) control->PutCardData(data, card_id);
 }
 
+}  // namespace
+
+void ZnObjectsDeleteUnpasted(ZnObject* object) {
+  // The controls a card read brings along belong to no stack yet.
+  if (ZnCard* card = ZnCard::From(object)) {
+    std::vector<ZnControl*> controls;
+    ZnEachPointedControl(card->GetPointers(), [&](ZnControl* control) { controls.push_back(control); });
+    for (ZnControl* control : controls) delete control;
+  }
+  delete object;
+}
+
+namespace {
+
 ZnObject* ReadObject(ZnIOHandle* handle, uint32_t version, uint8_t tag, ZnObject* target) {
   if (tag == kZnStackFileTagStack) {
     ZnStack* stack = nullptr;
@@ -87,7 +102,7 @@ ZnObject* ReadObject(ZnIOHandle* handle, uint32_t version, uint8_t tag, ZnObject
   if (status == kZnIOStatusOk && tag == kZnStackFileTagCard)
     status = ZnCard::From(object)->LoadControls(handle, version);
   if (status != kZnIOStatusOk) {
-    delete object;
+    ZnObjectsDeleteUnpasted(object);
     return nullptr;
   }
   return object;
@@ -171,7 +186,7 @@ ZnObject* ZnObjectFromStream(ZnIOHandle* handle, uint32_t version, ZnObject* tar
   if (object == nullptr) return nullptr;
   uint8_t end = 1;
   if (ZnIOReadUInt8(&end, handle) != kZnIOStatusOk || end != 0) {
-    delete object;
+    ZnObjectsDeleteUnpasted(object);
     return nullptr;
   }
   MoveCardData(object, target);
@@ -207,7 +222,7 @@ std::vector<ZnObject*> ZnObjectsFromData(const uint8_t* bytes, uint32_t length, 
       for (uint32_t newer : {5500u, 7000u}) {
         ZnObject* again = ZnObjectFromStream(handle, newer, target);
         if (again == nullptr) break;
-        delete object;
+        ZnObjectsDeleteUnpasted(object);
         object = again;
       }
     }
@@ -222,7 +237,7 @@ std::vector<ZnObject*> ZnObjectsFromData(const uint8_t* bytes, uint32_t length, 
   }
   Znforeigncharset = false;
   if (failed) {
-    for (ZnObject* object : objects) delete object;
+    for (ZnObject* object : objects) ZnObjectsDeleteUnpasted(object);
     objects.clear();
   }
   return objects;
