@@ -57,7 +57,10 @@ const char* const kPrograms[] = {"fib",       "array_index",   "string_keys", "a
                                   "sum_reals", "command_calls", "if_mod",
                                   // Cards of a stack beside lists of dicts, at 10^3 and 10^4.
                                   "cards_go_1000", "cards_go_10000", "cards_sort_1000", "cards_sort_10000",
-                                  "cards_mark_1000", "cards_mark_10000"};
+                                  "cards_mark_1000", "cards_mark_10000",
+                                  // Buttons made, renamed, relayered and deleted, and copied, beside
+                                  // dicts: 10^3 against 10^4 shows whether a step grows faster.
+                                  "objects_1000", "objects_10000", "objects_copy_1000"};
 
 constexpr const char* kElapsedTag = "elapsed-us ";
 constexpr const char* kPeakTag = "peak-kib ";

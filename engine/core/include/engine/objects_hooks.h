@@ -62,6 +62,12 @@ struct ZnEngineObjectsHooks {
   // The selection emptied (redrawn when told), and the undo list.
   void (*clear_selection)(bool redraw) = nullptr;
   void (*clear_undo)() = nullptr;
+  // Engine start-up makes the template of every object type (into
+  // Zntemplates), the selection list and the undo list; false fails
+  // start-up. Shutdown deletes the lists (the templates are the core's to
+  // delete).
+  bool (*create_editing_globals)() = nullptr;
+  void (*delete_editing_globals)() = nullptr;
   // Every open stack is told that the tool changed.
   void (*notify_tool_changed)() = nullptr;
 
@@ -102,6 +108,8 @@ uint32_t ZnEngineObjectsGetEffectiveTool(ZnObjectBase* stack);
 void ZnEngineObjectsResetEditState(ZnObjectBase* stack);
 void ZnEngineObjectsClearSelection(bool redraw);
 void ZnEngineObjectsClearUndo();
+bool ZnEngineObjectsCreateEditingGlobals();
+void ZnEngineObjectsDeleteEditingGlobals();
 void ZnEngineObjectsNotifyToolChanged();
 bool ZnEngineObjectsMapLibraryName(ZnStringRef name, ZnStringRef* r_path);
 ZnObjectBase* ZnEngineObjectsGetMenuStack();

@@ -1,5 +1,6 @@
 // The engine's globals and their defaults.
 #include "engine/engine_globals.h"
+#include "engine/objects_hooks.h"
 #include "engine/screen_lock.h"
 
 #include "engine/date_time.h"
@@ -221,6 +222,7 @@ void ReleaseEverything() {
   DeleteObject(Znselectionclipboard);
   DeleteObject(Znundolist);
   DeleteObject(Znselected);
+  ZnEngineObjectsDeleteEditingGlobals();
   ZnEngineObjectsDeleteDispatcher(Zndispatcher);
   Zndispatcher = nullptr;
   ZnEngineDeleteStackLists();

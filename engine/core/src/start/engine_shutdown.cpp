@@ -65,7 +65,7 @@ int32_t ZnEngineShutdown() {
   Delete(Zntemplates[kZnTemplateImage]);
   Delete(Zntemplates[kZnTemplateField]);
 
-  Delete(Znselected);
+  ZnEngineObjectsDeleteEditingGlobals();
   ZnEngineDeleteStackLists();
   ZnEngineModeFinalize();
   ZnEngineDeletionPoolsDrainAll();
@@ -91,7 +91,6 @@ int32_t ZnEngineShutdown() {
   Delete(Znprinter);
   Delete(Znwidgeteventmanager);
 
-  Delete(Znundolist);
   Delete(Zntheme);
 
   if (Znenvironment != nullptr) ZnValueRelease(Znenvironment);

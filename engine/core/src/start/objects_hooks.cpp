@@ -107,6 +107,15 @@ void ZnEngineObjectsClearUndo() {
   if (auto clear = Hook(&ZnEngineObjectsHooks::clear_undo)) clear();
 }
 
+bool ZnEngineObjectsCreateEditingGlobals() {
+  auto create = Hook(&ZnEngineObjectsHooks::create_editing_globals);
+  return create == nullptr || create();
+}
+
+void ZnEngineObjectsDeleteEditingGlobals() {
+  if (auto remove = Hook(&ZnEngineObjectsHooks::delete_editing_globals)) remove();
+}
+
 void ZnEngineObjectsNotifyToolChanged() {
   if (auto notify = Hook(&ZnEngineObjectsHooks::notify_tool_changed)) notify();
 }

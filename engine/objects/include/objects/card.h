@@ -126,6 +126,9 @@ class ZnCard : public ZnObject {
   // controls on it go with it, except shared groups. The caller parks it.
   bool Delete() override;
   bool CheckDeletable(ZnExecContext& context, bool strict) override;
+  // A card read from the clipboard joins the default stack after its
+  // current card with a new id (editing/object_paste.cpp).
+  void Paste() override;
   // The card's own script, then (when passing) its background groups and
   // its stack (card_messages.cpp).
   int32_t HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) override;

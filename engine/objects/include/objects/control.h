@@ -122,6 +122,12 @@ class ZnControl : public ZnObject {
   uint16_t GetFocusBorderWidth() const override;
   void Select() override;
   void Deselect() override;
+  // The record of a deleted control (editing/control_undo.cpp): undoing it
+  // puts a copy back at its layer; undoing again deletes that copy.
+  void Undo(void* record) override;
+  // A control read from the clipboard goes onto the default stack's
+  // current card with a new id (editing/object_paste.cpp).
+  void Paste() override;
   // Sends the deletion message of the type, takes the control out of its
   // card (and the stack's controls) or its group, and lets everything else
   // let go of it. The caller parks it.

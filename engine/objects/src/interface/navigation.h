@@ -35,7 +35,6 @@ class ZnObjectsNavigation : public ZnNavigation {
   bool SortCards(ZnExecContext& context, ZnObjectBase* stack, bool ascending, uint32_t sort_type, ZnExpression* key,
                  bool marked_only) override;
   ZnObjectBase* CreateCard(ZnExecContext& context, ZnObjectBase* stack, ZnStringRef name) override;
-  bool DeleteObject(ZnObjectBase* object) override;
   void Find(ZnExecContext& context, ZnObjectBase* stack, uint32_t form, ZnStringRef text, ZnChunk* field) override;
   void MarkCardsByFind(ZnExecContext& context, ZnObjectBase* stack, uint32_t form, ZnStringRef text, ZnChunk* field,
                        bool mark) override;

@@ -1,5 +1,4 @@
-// The object model's side of the create and delete commands for cards
-// and objects, and of find and the functions that describe what it found.
+// The object model's side of the create command for cards, and of find and the functions that describe what it found.
 #include "interface/navigation.h"
 
 #include "foundation/foundation.h"
@@ -27,13 +26,6 @@ ZnObjectBase* ZnObjectsNavigation::CreateCard(ZnExecContext& context, ZnObjectBa
   if (card == nullptr) return nullptr;
   if (name != nullptr) card->SetNameProp(context, name);
   return card;
-}
-
-bool ZnObjectsNavigation::DeleteObject(ZnObjectBase* target) {
-  ZnObject* object = ZnObject::From(target);
-  if (object == nullptr || !object->Delete()) return false;
-  object->DeferDelete(false);
-  return true;
 }
 
 // ---- Finding text ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "objects/object.h"
+#include "objects/selection_list.h"
 #include "properties/property_rows.h"
 #include "properties/property_table.h"
 #include "properties/property_types.h"
@@ -163,6 +164,16 @@ void GetDisabled(ZnExecContext&, const ZnPropertyTarget& target, bool* r_on) {
 }
 void GetSelected(ZnExecContext&, const ZnPropertyTarget& target, bool* r_on) {
   *r_on = (Of(target)->GetState() & kZnObjectStateSelected) != 0;
+}
+// The object joins or leaves the selection list.
+void SetSelected(ZnExecContext&, const ZnPropertyTarget& target, bool on) {
+  ZnSelectionList* selection = ZnSelectionList::Get();
+  if (selection == nullptr) return;
+  if (on) {
+    if ((Of(target)->GetState() & kZnObjectStateSelected) == 0) selection->Add(Of(target), true);
+  } else {
+    selection->Remove(Of(target), true);
+  }
 }
 void GetInk(ZnExecContext&, const ZnPropertyTarget& target, uint32_t* r_ink) { *r_ink = Of(target)->GetInk(); }
 template <bool Effective>
@@ -442,7 +453,7 @@ const ZnObjectPropertyInfo kRootRows[] = {
          Op<&WithPart<&ZnObject::SetEnabled>::Call>("Object.SetEnabled"), "enabled"),
     Both(260, kBool, nullptr, Op<&GetDisabled<true>>("Object.Disabled"),
          Op<&WithPart<&ZnObject::SetDisabled>::Call>("Object.SetDisabled"), "disabled"),
-    Both(275, kBool, nullptr, Op<&GetSelected>("Object.Selected"), Missing("Selection.Add"), "selected"),
+    Both(275, kBool, nullptr, Op<&GetSelected>("Object.Selected"), Op<&SetSelected>("Selection.Add"), "selected"),
     Both(457, kBool, nullptr, Op<&GetFlag<kZnObjectFlagTraversalOn>>("Object.Flag"),
          Op<&Direct<&ZnObject::SetTraversalOn>::Call>("Object.SetTraversalOn"), "traversalon"),
     // The owner's name forms.

@@ -5,6 +5,7 @@
 
 #include "access/object_access.h"
 #include "behaviors/behavior_table.h"
+#include "editing/object_editing.h"
 #include "engine/objects_hooks.h"
 #include "engine/tool_selection.h"
 #include "foundation/foundation.h"
@@ -91,9 +92,8 @@ ZnObjectBase* GetMenuStack() {
   return dispatch == nullptr ? nullptr : dispatch->GetMenuStack();
 }
 
-// The object model has no cursors, selection, undo list, edit states,
-// library-name table, keyboard field or menu bars of its own yet: those
-// entries stay empty.
+// The object model has no cursors, edit states, library-name table,
+// keyboard field or menu bars of its own yet: those entries stay empty.
 const ZnEngineObjectsHooks kEngineHooks = {
     .initialize = InitializeLibrary,
     .finalize = FinalizeLibrary,
@@ -111,6 +111,10 @@ const ZnEngineObjectsHooks kEngineHooks = {
     .has_stacks_to_delete = HasStacksToDelete,
     .delete_pending_stacks = DeletePendingStacks,
     .get_effective_tool = GetEffectiveTool,
+    .clear_selection = ZnObjectsClearSelection,
+    .clear_undo = ZnObjectsClearUndo,
+    .create_editing_globals = ZnObjectsCreateEditingGlobals,
+    .delete_editing_globals = ZnObjectsDeleteEditingGlobals,
     .get_menu_stack = GetMenuStack,
 };
 
@@ -118,6 +122,7 @@ ZnObjectHandlerCallPath g_handler_calls;
 ZnObjectsAccess g_access;
 ZnObjectsInterface g_interface;
 ZnObjectsNavigation g_navigation;
+ZnObjectsEditing g_editing;
 
 // The array forms of arrayEncode and arrayDecode for the runtime library.
 const ZnArrayEncodingHooks kArrayEncodings = {ZnArrayEncodeAsData, ZnArrayDecodeData};
@@ -166,6 +171,7 @@ void ZnObjectsInitialize() {
   ZnScriptSetObjectAccess(&g_access);
   ZnScriptSetObjectInterface(&g_interface);
   ZnScriptSetNavigation(&g_navigation);
+  ZnScriptSetObjectEditing(&g_editing);
   ZnEngineSetObjectsHooks(&kEngineHooks);
   ZnObjectsInstallWindowEvents();
 }
@@ -175,6 +181,7 @@ void ZnObjectsFinalize() {
   ZnObjectsRemoveWindowEvents();
   ZnEngineSetObjectsHooks(nullptr);
   ZnRuntimeSetArrayEncodingHooks(nullptr);
+  ZnScriptSetObjectEditing(nullptr);
   ZnScriptSetNavigation(nullptr);
   ZnScriptSetObjectInterface(nullptr);
   ZnScriptSetObjectAccess(nullptr);

@@ -1,4 +1,6 @@
 // The modules this build of the runtime library holds.
+#include "runtime/interface_editing.h"
+#include "runtime/pasteboard.h"
 #include "runtime/runtime_frame.h"
 
 const ZnRuntimeModule* const kZnRuntimeModules[] = {
@@ -10,10 +12,12 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnFiltersModule,
     &kZnGraphicsModule,
     &kZnInterfaceModule,
+    &kZnInterfaceEditingModule,
     &kZnLegacyModule,
     &kZnLogicModule,
     &kZnMathModule,
     &kZnNetworkModule,
+    &kZnPasteboardModule,
     &kZnScriptingModule,
     &kZnSecurityModule,
     &kZnStringsModule,

@@ -7,6 +7,7 @@
 #include "runtime/files_ops.h"
 #include "runtime/logic_ops.h"
 #include "runtime/math_array_ops.h"
+#include "pasteboard/clipboard_standin.h"
 #include "runtime/runtime_frame.h"
 #include "script/arithmetic_runtime.h"
 #include "script/chunk.h"
@@ -64,6 +65,7 @@ void ZnRuntimeInitialize() {
 }
 
 void ZnRuntimeFinalize() {
+  ZnClipboardStandIn::ClearAll();
   ZnChunkSetUrlFetch(nullptr);
   ZnOperatorRuntimeSet(nullptr);
   ZnArithmeticRuntimeSet(nullptr);

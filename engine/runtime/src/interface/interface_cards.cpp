@@ -9,13 +9,13 @@
 #include "script/exec_context_ops.h"
 #include "runtime/interface_settings.h"
 #include "script/navigation_interface.h"
+#include "script/object_editing.h"
 #include "script/object_interface.h"
 #include "script/object_access.h"
 
 namespace {
 
 constexpr uint32_t kNameFormLongId = 223;
-constexpr uint16_t kErrorNotDeleted = 76;
 
 }  // namespace
 
@@ -42,17 +42,12 @@ void ZnInterfaceExecCreateCard(ZnExecContext& context, ZnStringRef name, bool) {
 }
 
 void ZnInterfaceExecDeleteObjects(ZnExecContext& context, ZnObjectBase* const* objects, uint32_t count) {
-  ZnNavigation* navigation = ZnScriptGetNavigation();
-  if (navigation == nullptr) {
+  ZnObjectEditing* editing = ZnScriptGetObjectEditing();
+  if (editing == nullptr) {
     ZnRuntimeFail(context);
     return;
   }
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!navigation->DeleteObject(objects[i])) {
-      ZnRuntimeThrow(context, kErrorNotDeleted);
-      return;
-    }
-  }
+  editing->DeleteObjects(context, objects, count);
 }
 
 // ---- Finding text -----------------------------------------------------------------------

@@ -103,9 +103,6 @@ class ZnNavigation {
   // to and sent "newCard", named when a name is given (null for none); null
   // when it could not be made. Error 134 when the stack can't be modified.
   virtual ZnObjectBase* CreateCard(ZnExecContext& context, ZnObjectBase* stack, ZnStringRef name) = 0;
-  // The object deletes itself (a stack leaves the stack list too) and
-  // goes once no handler of it runs; false when it refused.
-  virtual bool DeleteObject(ZnObjectBase* object) = 0;
 
   // ---- Finding text on cards ----------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "engine/object_handle.h"
 #include "foundation/foundation.h"
 #include "script/chunk.h"
+#include "script/object_editing.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/object_access.h"
@@ -176,6 +177,19 @@ bool ZnChunk::ResolveStackByValue(ZnExecContext& context, ZnObjectAccess& access
   return false;
 }
 
+namespace {
+
+// The template that "the templateButton" ... "the templateStack" names.
+ZnObjectBase* TemplateOfSource(uint32_t source) {
+  static constexpr uint32_t kSlots[] = {kZnTemplateButton,    kZnTemplateCard,      kZnTemplateField,
+                                        kZnTemplateGroup,     kZnTemplateImage,     kZnTemplateGraphic,
+                                        kZnTemplateEps,       kZnTemplateScrollbar, kZnTemplateAudioClip,
+                                        kZnTemplateVideoClip, kZnTemplatePlayer,    kZnTemplateStack};
+  return Zntemplates[kSlots[source - kZnChunkSourceFirstTemplate]];
+}
+
+}  // namespace
+
 bool ZnChunk::ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess& access, ZnObjectBase** r_object,
                            uint32_t* r_part, bool* r_done) {
   *r_done = false;
@@ -235,16 +249,29 @@ bool ZnChunk::ResolveStart(ZnExecContext& context, bool reparse, ZnObjectAccess&
     case kZnChunkSourceFunction:
       if (function_ == kFunctionFocusedObject) object = access.FocusedObject();
       break;
+    case kZnChunkSourceSelectedObject:
+      if (ZnObjectEditing* editing = ZnScriptGetObjectEditing()) object = editing->FirstSelectedObject();
+      break;
     default:
-      // The menu object, the templates, the selected object, the click
-      // stack and the other chunk functions name objects that this engine
-      // does not keep yet.
+      if (source >= kZnChunkSourceFirstTemplate && source <= kZnChunkSourceLastTemplate) {
+        object = TemplateOfSource(static_cast<uint32_t>(source));
+        break;
+      }
+      // The menu object, the click stack and the other chunk functions
+      // name objects that this engine does not keep yet.
       break;
   }
   // An object that has been deleted has let go of its handle.
   if (object == nullptr || object->GetHandle() == nullptr || !object->GetHandle()->IsValid())
     return Fail(context, kErrorObjectGone);
   const uint32_t type = object->GetType();
+  if (source >= kZnChunkSourceFirstTemplate && source <= kZnChunkSourceLastTemplate) {
+    // A template lies on no card.
+    *r_object = object;
+    *r_part = 0;
+    *r_done = type >= kTypeFirstControl && type <= kTypeLastControl;
+    return true;
+  }
   if (type >= kTypeFirstControl && type <= kTypeLastControl) {
     // A control is taken with the card it is seen on.
     ZnObjectBase* card = object->GetCard(part);

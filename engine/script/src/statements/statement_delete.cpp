@@ -206,9 +206,13 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
     return;
   }
   if (objects == nullptr) {
-    // Without objects nothing can be selected: the selection's delete has
-    // nothing to do.
-    if (session) ZnExecContextThrow(context, kZnExecErrorDeleteSession, nullptr);
+    if (session) {
+      ZnExecContextThrow(context, kZnExecErrorDeleteSession, nullptr);
+      return;
+    }
+    // "delete" alone deletes the selection.
+    using DeleteSelection = void (*)(ZnExecContext&);
+    if (auto code = ZnStatementOperation<DeleteSelection>(context, "delete", "Interface.Delete")) code(context);
     return;
   }
   if (objects->IsVariableWithText()) {
@@ -249,11 +253,14 @@ void ZnDeleteStatement::DeleteObjects(ZnExecContext& context) {
 
 void ZnDeleteStatement::DeleteObjectTextChunks(ZnExecContext& context) {
   ZnObjectInterface* interface = ZnScriptGetObjectInterface();
+  // Every chunk must name text before any text goes.
   for (ZnChunk* chunk = objects; chunk != nullptr; chunk = chunk->next) {
     if (!chunk->DenotesText() || chunk->IsVariableWithText()) {
       ZnExecContextThrow(context, kZnExecErrorDeleteMixedChunks, nullptr);
       return;
     }
+  }
+  for (ZnChunk* chunk = objects; chunk != nullptr; chunk = chunk->next) {
     ZnObjectTextMark mark;
     if (!chunk->MarkObjectText(context, true, false, mark)) return;
     if (interface == nullptr || !interface->TakesText(mark.object)) {

@@ -9,6 +9,7 @@
 #include "script/core_statements.h"
 #include "script/declaration_statements.h"
 #include "script/delete_statement.h"
+#include "script/editing_statements.h"
 #include "script/engine_statements.h"
 #include "script/file_statements.h"
 #include "script/internal_statement.h"
@@ -85,6 +86,8 @@ void ZnStatementFactoryInitialize() {
   ZnShowHideStatementsRegister();
   ZnChooseStatementRegister();
   ZnStackFileStatementsRegister();
+  ZnEditingStatementsRegister();
+  ZnCopyPasteStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {

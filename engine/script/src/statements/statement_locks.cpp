@@ -45,8 +45,8 @@ enum : uint32_t {
   kLockClipboard = 10,
 };
 
-// The Interface operation of a lock kind, or null for those that do nothing
-// here (the colour map; the clipboard has no lock of its own).
+// The operation of a lock kind, or null for those that do nothing here
+// (the colour map).
 const char* LockMethod(uint32_t kind, bool lock) {
   switch (kind) {
     case kLockCursor: return lock ? "Interface.LockCursor" : "Interface.UnlockCursor";
@@ -56,6 +56,7 @@ const char* LockMethod(uint32_t kind, bool lock) {
     case kLockMoves: return lock ? "Interface.LockMoves" : "Interface.UnlockMoves";
     case kLockRecent: return lock ? "Interface.LockRecent" : "Interface.UnlockRecent";
     case kLockScreen: return lock ? "Interface.LockScreen" : "Interface.UnlockScreen";
+    case kLockClipboard: return lock ? "Pasteboard.LockClipboard" : "Pasteboard.UnlockClipboard";
     case kLockScreenForEffect: return "Interface.LockScreenForEffect";
     default: return nullptr;
   }

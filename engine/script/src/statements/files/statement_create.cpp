@@ -39,6 +39,7 @@ enum : uint16_t {
   kExecErrorCreateContainer = 131,
   kExecErrorCreateName = 132,
   kExecErrorCreateAlias = 133,
+  kExecErrorNoKind = 1,
 };
 
 bool IsObjectKind(uint32_t id) {
@@ -49,6 +50,7 @@ bool IsObjectKind(uint32_t id) {
 class ZnCreateStatement : public ZnStatement {
  public:
   ~ZnCreateStatement() override {
+    if (kind_word_ != nullptr) ZnValueRelease(kind_word_);
     delete name_;
     delete target_;
     delete widget_kind_;
@@ -81,6 +83,9 @@ class ZnCreateStatement : public ZnStatement {
       script_only_ = true;
     } else if (entry->type == kZnKeywordTypeProperty && id == kWordFolder) {
       folder_ = true;
+    } else {
+      // Kept for the error of the run: this word names no kind of object.
+      ZnStringCopy(cursor.GetTokenString(), &kind_word_);
     }
     // The name is tried quietly; folders and aliases need one.
     ZnScriptCursor before(cursor);
@@ -191,12 +196,18 @@ class ZnCreateStatement : public ZnStatement {
       ZnValueReleaseInline(widget_kind);
       return;
     }
+    if (kind_ == 0) {
+      // Nothing is made of a word that names no kind of object.
+      ZnExecContextThrow(context, kExecErrorNoKind, kind_word_);
+      return;
+    }
     using Create = void (*)(ZnExecContext&, ZnStringRef, uint32_t, ZnObjectBase*, bool);
     Create create = ZnStatementOperation<Create>(context, "create", "Interface.CreateControl");
     if (create != nullptr) create(context, name, kind_, container, invisible);
   }
 
   uint32_t kind_ = 0;
+  ZnStringRef kind_word_ = nullptr;
   ZnExpression* name_ = nullptr;
   ZnExpression* target_ = nullptr;
   ZnExpression* widget_kind_ = nullptr;

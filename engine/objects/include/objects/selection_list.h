@@ -1,0 +1,66 @@
+// The engine-wide list of selected objects, in selection order. An entry
+// selects its object when it is made and deselects it when it goes, so the
+// objects' selected state and the list never disagree. Entries whose
+// objects died stay until the next purge, which nearly every operation
+// does first.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/exec_context.h"
+#include "engine/object_handle.h"
+#include "foundation/api.h"
+
+class ZnObject;
+
+class ZnSelectionList {
+ public:
+  ZnSelectionList() = default;
+  ~ZnSelectionList();
+  ZnSelectionList(const ZnSelectionList&) = delete;
+  ZnSelectionList& operator=(const ZnSelectionList&) = delete;
+
+  // The engine-wide list: made by engine start-up, null before it and
+  // after shutdown.
+  static ZnSelectionList* Get();
+  static bool Create();
+  static void Destroy();
+
+  // Adds the object (with send, it hears "selectedObjectChanged"); a
+  // selection of another stack, or of a card or stack, is cleared first.
+  void Add(ZnObject* object, bool send);
+  void Remove(ZnObject* object, bool send);
+  // Does nothing while locked.
+  void Clear(bool send);
+  void SelectOnly(ZnObject* object);
+  void Purge();
+  uint32_t CountLive();
+  ZnObject* GetFirst();
+  // The long ids of the selected objects, one a line; a new reference.
+  bool GetLongIds(ZnStringRef* r_text);
+  // Every selected object, sorted by layer (the ones that still exist).
+  std::vector<ZnObject*> SortedByLayer();
+  // True when every selected object may be deleted (a refusal raises its
+  // own error); false when the selection is empty.
+  bool CheckDeletable(ZnExecContext& context);
+  // Deletes the selected controls with their undo records (cards and
+  // stacks are only deselected, and not asked whether they could go);
+  // false when nothing was selected or a control refused.
+  bool DeleteSelected(ZnExecContext& context);
+  bool IsEmpty() { return CountLive() == 0; }
+  void SetLocked(bool locked) { locked_ = locked; }
+  bool IsLocked() const { return locked_; }
+
+ private:
+  struct Entry {
+    ZnObjectRef object;
+    explicit Entry(ZnObject* selected);
+    ~Entry();
+    // The deleted object is not deselected.
+    void Forget() { object.Set(nullptr); }
+  };
+  std::vector<std::unique_ptr<Entry>> entries_;
+  bool locked_ = false;
+};
