@@ -3,6 +3,7 @@
 #include "kestrova/program_libraries.h"
 
 #include "extension/extension_language.h"
+#include "externals/external_loading.h"
 #include "images/images_startup.h"
 #include "installer/installer_startup.h"
 #include "objects/objects_startup.h"
@@ -30,9 +31,12 @@ void ZnProgramInstallLibraries() {
   // The extension language: its machine starts with the process, and its
   // modules' handlers come last on the message path.
   ZnExtensionLanguageInstall();
+  // The plug-ins that stacks name in their externals.
+  ZnExternalsInstall();
 }
 
 void ZnProgramRemoveLibraries() {
+  ZnExternalsRemove();
   ZnExtensionLanguageRemove();
   ZnInstallerFinalize();
   ZnObjectsFinalize();

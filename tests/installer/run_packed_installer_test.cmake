@@ -4,8 +4,11 @@
 # timeout; it must quit with 0 and write EXPECTED (FOLDER/main.out by
 # default) on standard output and nothing on standard error.
 #
+# PLUGINS, when given, names a folder whose ".so" files are copied into
+# WORK/plugins beside the installer.
+#
 #   cmake -DPACKER=<kestrova-pack> -DPROGRAM=<kestrova> -DFOLDER=<dir> -DWORK=<folder>
-#         [-DMAIN=<stack>] [-DEXPECTED=<file>] -P run_packed_installer_test.cmake
+#         [-DMAIN=<stack>] [-DEXPECTED=<file>] [-DPLUGINS=<folder>] -P run_packed_installer_test.cmake
 foreach(required PACKER PROGRAM FOLDER WORK)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "run_packed_installer_test.cmake: ${required} is not set")
@@ -20,6 +23,13 @@ endif()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+if(DEFINED PLUGINS)
+  file(GLOB plugins "${PLUGINS}/*.so")
+  if(plugins STREQUAL "")
+    message(FATAL_ERROR "no plug-ins in ${PLUGINS}")
+  endif()
+  file(COPY ${plugins} DESTINATION "${WORK}/plugins")
+endif()
 set(payload)
 if(IS_DIRECTORY "${FOLDER}/payload")
   set(payload --payload "${FOLDER}/payload")

@@ -22,6 +22,10 @@ class ZnExternalList {
   // Releases each external and the entries' names.
   ~ZnExternalList();
 
+  // Loads the library (ZnExternalLoad) and adds its external: false when it
+  // did not load or cannot be held.
+  bool Load(ZnStringRef path, ZnStringRef folder);
+
   // Adds an external that holds a reference for this list (taken over, and
   // released when the list cannot hold it): its handlers are entered under
   // the external's index in this list.

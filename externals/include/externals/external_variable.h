@@ -26,6 +26,7 @@ class ZnExternalVariable {
   virtual void SetValue(ZnValueRef value) = 0;
 
   void Retain() { ++references_; }
+  uint32_t References() const { return references_; }
   // Deletes the variable when the last reference goes.
   void Release() {
     if (--references_ == 0) delete this;

@@ -7,6 +7,7 @@
 #include "engine/engine_startup.h"
 #include "engine/event_queue.h"
 #include "engine/exec_context.h"
+#include "engine/externals_hooks.h"
 #include "engine/mode_hooks.h"
 #include "engine/objects_hooks.h"
 #include "engine/regex.h"
@@ -69,6 +70,9 @@ int32_t ZnEngineShutdown() {
   ZnEngineDeleteStackLists();
   ZnEngineModeFinalize();
   ZnEngineDeletionPoolsDrainAll();
+  // The stacks' handler lists have gone: the plug-ins go without being
+  // finalised again, their libraries stay loaded.
+  ZnEngineExternalsUnloadAll();
   Delete(Zncolortable);
 
   ReleaseString(Znhttpheaders);

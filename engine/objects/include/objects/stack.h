@@ -26,7 +26,7 @@ class ZnCard;
 class ZnChunk;
 class ZnExpression;
 
-class ZnExternalListStandIn;
+struct ZnEngineExternalList;
 class ZnObjectIdCache;
 struct ZnWindowRecord;
 using ZnWindow = ZnWindowRecord*;
@@ -584,6 +584,8 @@ class ZnStack : public ZnObject {
   void AttachExternals();
   void DetachExternals();
   bool HasLoadedExternals() const { return loaded_externals_ != nullptr; }
+  // The handler list of the loaded externals; null when none is kept.
+  ZnEngineExternalList* GetLoadedExternals() const { return loaded_externals_; }
 
  private:
   struct StackFile {
@@ -655,7 +657,7 @@ class ZnStack : public ZnObject {
   ZnNameRef menu_bar_ = nullptr;
   uint32_t extra_stack_flags_ = 0;
   ZnObjectRef attached_to_;
-  ZnExternalListStandIn* loaded_externals_ = nullptr;
+  ZnEngineExternalList* loaded_externals_ = nullptr;
   int32_t vertical_scroll_ = 0;
   ZnRectangle saved_rect_ = {0, 0, 0, 0};
   bool script_only_ = false;

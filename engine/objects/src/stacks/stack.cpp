@@ -8,6 +8,7 @@
 
 #include "engine/engine_globals.h"
 #include "engine/event_queue.h"
+#include "engine/externals_hooks.h"
 #include "engine/pending_messages.h"
 #include "foundation/foundation.h"
 #include "objects/control.h"
@@ -19,7 +20,6 @@
 #include "objects/card_ref_list.h"
 #include "objects/dispatch.h"
 #include "objects/stack_list.h"
-#include "stacks/externals_standin.h"
 
 namespace {
 
@@ -386,27 +386,38 @@ void ZnStack::AttachExternals() {
   if (externals_ == nullptr || ZnStringIsEmpty(externals_) || loaded_externals_ != nullptr ||
       !ZnSecureAllowsExternals())
     return;
-  auto* externals = new (std::nothrow) ZnExternalListStandIn;
-  if (externals == nullptr) return;
+  ZnEngineExternalList* externals = ZnEngineExternalListCreate();
+  if (externals == nullptr) {
+    ZnExecDropPendingError();
+    return;
+  }
+  // Relative paths that name a folder are looked for beside the stack's
+  // file first.
+  ZnStringRef folder = nullptr;
+  uint32_t slash = file_name_ == nullptr ? 0 : ZnStringGetLength(file_name_);
+  while (slash > 0 && ZnStringGetCharAtIndex(file_name_, slash - 1) != '/') slash -= 1;
+  if (slash > 0) ZnStringCopySubstring(file_name_, 0, slash - 1, &folder);
   ZnRange* lines = nullptr;
   uint32_t count = 0;
   if (ZnStringBreakIntoChunks(externals_, '\n', kZnStringOptionExact, &lines, &count)) {
     for (uint32_t i = 0; i < count; ++i) {
       ZnStringRef path = nullptr;
-      if (ZnStringCopySubstring(externals_, lines[i].start, lines[i].count, &path)) externals->Load(path);
+      if (ZnStringCopySubstring(externals_, lines[i].start, lines[i].count, &path))
+        ZnEngineExternalListLoad(externals, path, folder);
       if (path != nullptr) ZnValueRelease(path);
     }
     ZnMemoryDeallocate(lines);
   }
+  if (folder != nullptr) ZnValueRelease(folder);
   ZnExecDropPendingError();
-  if (externals->IsEmpty()) {
-    delete externals;
+  if (ZnEngineExternalListIsEmpty(externals)) {
+    ZnEngineExternalListDelete(externals);
     return;
   }
   loaded_externals_ = externals;
 }
 
 void ZnStack::DetachExternals() {
-  delete loaded_externals_;
+  ZnEngineExternalListDelete(loaded_externals_);
   loaded_externals_ = nullptr;
 }

@@ -3,10 +3,11 @@
 // objects.
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/externals_hooks.h"
 #include "foundation/foundation.h"
 #include "objects/stack.h"
 #include "objects/dispatch.h"
-#include "stacks/externals_standin.h"
+#include "script/handler.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ int32_t ZnStack::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parame
   bool offered = status == kZnExecStatusNotHandled || (passing && status == kZnExecStatusPass);
   if (offered && loaded_externals_ != nullptr) {
     bool had_target = Zntarget.Get() != nullptr;
-    int32_t answer = loaded_externals_->HandleMessage(kind, name, parameters);
+    uint32_t type = kind == kZnHandlerKindFunction ? 2 : 1;
+    int32_t answer = ZnEngineExternalListHandle(loaded_externals_, this, type, name, parameters);
     status = ZnMessageCombine(status, answer);
     if (had_target && Zntarget.Get() == nullptr) status = kZnExecStatusNormal;
   }

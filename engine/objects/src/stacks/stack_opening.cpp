@@ -159,6 +159,8 @@ int32_t ZnStack::OpenInRect(const ZnRectangle& reference, uint32_t mode, ZnStack
   if (attach_to != nullptr) attached_to_.Set(attach_to);
   // The window, hidden until the open messages ran.
   if (!EnsureWindow()) ZnExecDropPendingError();
+  // Its externals load with the window, headless where it would be made.
+  AttachExternals();
   if ((extra_stack_flags_ & kZnStackExtraSubstackHold) != 0) {
     AdjustOpenCount(1);
   } else {
@@ -300,7 +302,11 @@ void ZnStack::Close() {
   } else {
     ZnObject::Close();
   }
-  if (!IsOpen()) mode_ = 0;
+  if (!IsOpen()) {
+    mode_ = 0;
+    // Its externals go with its window; opening again loads them again.
+    DetachExternals();
+  }
   SetStateBits(false, kZnStackStateClosing | kZnStackStateFocused);
   if (Znlockscreen > 0) Znlockscreen -= 1;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/exec_context.h"
+#include "engine/externals_hooks.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "model/control_lists.h"
@@ -340,9 +341,14 @@ void GetExternals(ZnExecContext& context, const ZnPropertyTarget& target, ZnStri
   CopyOrEmpty(context, Of(target)->GetExternals(), r_text);
 }
 void SetExternals(ZnExecContext&, const ZnPropertyTarget& target, ZnStringRef text) { Of(target)->SetExternals(text); }
-// No external library can be loaded, so none adds commands, functions or
-// packages.
-void GetNoExternals(ZnExecContext&, const ZnPropertyTarget&, ZnStringRef* r_text) { Empty(r_text); }
+// The handlers and libraries of the loaded externals: empty without them.
+template <uint32_t kType>
+void GetExternalHandlers(ZnExecContext& context, const ZnPropertyTarget& target, ZnStringRef* r_text) {
+  if (!ZnEngineExternalListHandlers(Of(target)->GetLoadedExternals(), kType, r_text)) Fail(context);
+}
+void GetExternalPackages(ZnExecContext& context, const ZnPropertyTarget& target, ZnStringRef* r_text) {
+  if (!ZnEngineExternalListExternals(Of(target)->GetLoadedExternals(), r_text)) Fail(context);
+}
 
 void GetSize(ZnExecContext&, const ZnPropertyTarget&, uint32_t* r_size) { *r_size = kStackSize; }
 void GetFreeSize(ZnExecContext&, const ZnPropertyTarget&, uint32_t* r_size) { *r_size = 0; }
@@ -443,9 +449,9 @@ const ZnObjectPropertyInfo kStackRows[] = {
          Op<&SetEditBackground>("Stack.SetEditBackground"), "editbackground"),
     Both(337, kString, nullptr, Op<&GetExternals>("Stack.Externals"), Op<&SetExternals>("Stack.SetExternals"),
          "externals"),
-    Both(339, kString, nullptr, Op<&GetNoExternals>("Stack.ExternalCommands"), kReadOnly, "externalcommands"),
-    Both(340, kString, nullptr, Op<&GetNoExternals>("Stack.ExternalFunctions"), kReadOnly, "externalfunctions"),
-    Both(338, kString, nullptr, Op<&GetNoExternals>("Stack.ExternalPackages"), kReadOnly, "externalpackages"),
+    Both(339, kString, nullptr, Op<&GetExternalHandlers<1>>("Stack.ExternalCommands"), kReadOnly, "externalcommands"),
+    Both(340, kString, nullptr, Op<&GetExternalHandlers<2>>("Stack.ExternalFunctions"), kReadOnly, "externalfunctions"),
+    Both(338, kString, nullptr, Op<&GetExternalPackages>("Stack.ExternalPackages"), kReadOnly, "externalpackages"),
     Both(354, kUInt32, nullptr, Op<&GetSize>("Stack.Size"), kReadOnly, "size"),
     Both(355, kUInt32, nullptr, Op<&GetFreeSize>("Stack.FreeSize"), kReadOnly, "freesize"),
     Both(27, kString, nullptr, Op<&GetStackFiles>("Stack.StackFiles"), Op<&SetStackFiles>("Stack.SetStackFiles"),

@@ -7,12 +7,46 @@
 #include <string>
 
 #include "script/secure_mode.h"
-#include "stacks/externals_standin.h"
+#include "engine/externals_hooks.h"
 #include "stacks_test_support.h"
 
 namespace {
 
 using objects_test::Logged;
+
+// Plug-in lists that count the libraries asked for and keep a list only
+// when a path is "keep.so"; the kept list answers every message with
+// `answer`.
+struct FakeExternals {
+  static inline uint32_t loads = 0;
+  static inline int32_t answer = 10;
+  static inline uint32_t offered = 0;
+  struct List {
+    bool kept = false;
+  };
+  static ZnEngineExternalList* Create() { return reinterpret_cast<ZnEngineExternalList*>(new List); }
+  static void Delete(ZnEngineExternalList* list) { delete reinterpret_cast<List*>(list); }
+  static bool Load(ZnEngineExternalList* list, ZnStringRef path, ZnStringRef) {
+    loads += 1;
+    const bool keep = ZnStringIsEqualToCString(path, "keep.so", kZnStringOptionExact);
+    if (keep) reinterpret_cast<List*>(list)->kept = true;
+    return keep;
+  }
+  static bool IsEmpty(ZnEngineExternalList* list) { return !reinterpret_cast<List*>(list)->kept; }
+  static int32_t Handle(ZnEngineExternalList*, ZnObjectBase*, uint32_t, ZnNameRef, ZnParameter*) {
+    offered += 1;
+    return answer;
+  }
+  static const ZnEngineExternalsHooks* Hooks() {
+    static ZnEngineExternalsHooks hooks;
+    hooks.create_list = Create;
+    hooks.delete_list = Delete;
+    hooks.load = Load;
+    hooks.is_empty = IsEmpty;
+    hooks.handle = Handle;
+    return &hooks;
+  }
+};
 
 // A mouseUp handler that logs the station and passes the message on.
 std::string Passing(const char* station) {
@@ -86,28 +120,59 @@ TEST_F(StackMessagesTest, TheDynamicPathHandsAPassedMessageToItsCard) {
 }
 
 TEST_F(StackMessagesTest, AClosedStackAttachesItsExternalsBeforeItsScriptRuns) {
+  ZnEngineSetExternalsHooks(FakeExternals::Hooks());
   Held externals(MakeString("one.so\ntwo.so"));
   other_->SetExternals(externals.get());
-  uint32_t before = Znexternalloadsstandin;
+  uint32_t& loads = FakeExternals::loads;
+  uint32_t before = loads;
   Send(other_button_, "mouseUp");
-  EXPECT_EQ(Znexternalloadsstandin, before + 2);
+  EXPECT_EQ(loads, before + 2);
   // Nothing loads, so nothing is kept, and the message went on as usual.
   EXPECT_FALSE(other_->HasLoadedExternals());
   EXPECT_EQ(Log(), "other back ");
-  // Not for "startUp", not for an open stack, not for one being deleted.
-  before = Znexternalloadsstandin;
+  // Not for "startUp", not for one being deleted.
+  before = loads;
   other_->HandleMessage(kZnHandlerKindMessage, ZnNAME("startUp"), nullptr, nullptr);
-  other_->Open();
-  Send(other_button_, "mouseUp");
-  other_->Close();
   other_->SetStateBits(true, kZnStackStateBeingDeleted);
   Send(other_button_, "mouseUp");
   other_->SetStateBits(false, kZnStackStateBeingDeleted);
-  EXPECT_EQ(Znexternalloadsstandin, before);
+  EXPECT_EQ(loads, before);
+  // Opening loads them where the window is made; an open stack's messages
+  // do not load them again.
+  other_->Open();
+  EXPECT_EQ(loads, before + 2);
+  Send(other_button_, "mouseUp");
+  other_->Close();
+  before = loads;
+  EXPECT_EQ(loads, before);
   // Nor when the security policy refuses externals.
   Znsecurityflags |= kZnSecureExternal;
   Send(other_button_, "mouseUp");
-  EXPECT_EQ(Znexternalloadsstandin, before);
+  EXPECT_EQ(loads, before);
+  Znsecurityflags &= ~kZnSecureExternal;
+  ZnEngineSetExternalsHooks(nullptr);
+}
+
+TEST_F(StackMessagesTest, AKeptListIsOfferedWhatTheScriptLeftAndKeepsAPass) {
+  ZnEngineSetExternalsHooks(FakeExternals::Hooks());
+  Held externals(MakeString("none.so\nkeep.so"));
+  other_->SetExternals(externals.get());
+  // The script passes; a list that does not know the message keeps the pass.
+  FakeExternals::answer = 10;
+  uint32_t offered = FakeExternals::offered;
+  EXPECT_EQ(Send(other_button_, "mouseUp"), kZnExecStatusPass);
+  EXPECT_TRUE(other_->HasLoadedExternals());
+  EXPECT_EQ(FakeExternals::offered, offered + 1);
+  EXPECT_EQ(Log(), "other back ");
+  // A list that handles it ends the message at the stack.
+  ClearLog();
+  FakeExternals::answer = 1;
+  EXPECT_EQ(Send(other_button_, "mouseUp"), kZnExecStatusNormal);
+  EXPECT_EQ(Log(), "other ");
+  other_->DetachExternals();
+  EXPECT_FALSE(other_->HasLoadedExternals());
+  FakeExternals::answer = 10;
+  ZnEngineSetExternalsHooks(nullptr);
 }
 
 TEST_F(StackMessagesTest, AStackWhoseHandlerFailsIsTheErrorObject) {
