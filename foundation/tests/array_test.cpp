@@ -251,6 +251,28 @@ TEST(ArrayIndex, TextAndHashAreTheDecimalNames) {
   }
 }
 
+// The hash of an index stays that of its name whatever was hashed before
+// it: runs in order up and down across tens, hundreds and the sign, jumps
+// back into a run just left, and the extremes after their neighbours.
+TEST(ArrayIndex, HashIsTheNamesAfterAnyIndexBefore) {
+  std::vector<int32_t> order;
+  for (int32_t i = -125; i <= 125; ++i) order.push_back(i);
+  for (int32_t i = 1005; i >= 985; --i) order.push_back(i);
+  for (int32_t i : {21, 35, 29, 35, -21, 21, -29, 7, -7, 70, -70, 9, 10, -9, -10})
+    order.push_back(i);
+  for (int32_t i = 2147483637; i != 2147483647; ++i) order.push_back(i);
+  order.push_back(2147483647);
+  for (int32_t i = -2147483647 - 1; i != -2147483637; ++i) order.push_back(i);
+  order.push_back(-2147483647);
+  for (int32_t index : order) {
+    std::string text = std::to_string(index);
+    SCOPED_TRACE(text);
+    Held name(MakeName(text));
+    EXPECT_EQ(ZnArrayIndexHash(index), ZnNameGetHash(name.get()));
+    EXPECT_EQ(ZnArrayIndexHash(index), ZnArrayIndexTextHash(index));
+  }
+}
+
 // A table large enough to look ahead while it is visited by index answers
 // the same in every order of visit, beside a second such table visited in
 // turn, and keeps the order of the same keys stored by name.
@@ -263,14 +285,18 @@ TEST(ArrayIndex, LargeTablesAnswerInEveryOrderOfVisit) {
     ASSERT_TRUE(ZnArrayStoreValueAtIndex(by_index.get(), i, values[i].get()));
     Held name(MakeName(std::to_string(i)));
     ASSERT_TRUE(ZnArrayStoreValue(by_name.get(), false, name.get(), values[i].get()));
-    if (i % 2 == 0) ASSERT_TRUE(ZnArrayStoreValueAtIndex(other.get(), i / 2, values[i].get()));
+    if (i % 2 == 0) {
+      ASSERT_TRUE(ZnArrayStoreValueAtIndex(other.get(), i / 2, values[i].get()));
+    }
   }
   ZnValueRef found = nullptr;
   for (int32_t i = 1; i <= kCount; ++i) {
     ASSERT_TRUE(ZnArrayFetchValueAtIndex(by_index.get(), i, &found));
     ASSERT_EQ(found, values[i].get()) << i;
     ASSERT_EQ(ZnArrayFetchValueAtIndex(other.get(), i, &found), i <= kCount / 2) << i;
-    if (i <= kCount / 2) ASSERT_EQ(found, values[2 * i].get()) << i;
+    if (i <= kCount / 2) {
+      ASSERT_EQ(found, values[2 * i].get()) << i;
+    }
   }
   for (int32_t i = kCount; i >= 1; i -= 3) {
     ASSERT_TRUE(ZnArrayFetchValueAtIndex(by_index.get(), i, &found));

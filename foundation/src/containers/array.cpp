@@ -152,8 +152,10 @@ inline ZnArrayKey ZnArrayKeyOfWord(ZnArrayKeyWord word) {
                                   : ZnArrayKeyOfName(ZnArrayNameOfWord(word));
 }
 
+// The hash of a slot's key. The slots of a table come in no order of their
+// indexes, so an index's text is hashed whole.
 inline uint32_t ZnArrayHashOfWord(ZnArrayKeyWord word) {
-  return ZnArrayWordIsIndex(word) ? ZnArrayIndexHash(ZnArrayIndexOfWord(word))
+  return ZnArrayWordIsIndex(word) ? ZnArrayIndexTextHash(ZnArrayIndexOfWord(word))
                                   : ZnNameGetHash(ZnArrayNameOfWord(word));
 }
 

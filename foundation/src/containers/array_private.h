@@ -12,6 +12,10 @@ bool ZnArrayIsIndirect(ZnArrayRef array);
 // The longest index key text: a "-" and ten digits.
 constexpr uint32_t kZnArrayIndexTextMaximum = 11;
 
+// One character of the index text hashed: its two bytes' steps of the
+// 32-bit FNV-1a hash, the high byte being 0.
+constexpr uint32_t kZnArrayIndexHashStep = 16777619u * 16777619u;
+
 // "00" to "99", two digits at a time.
 inline constexpr char kZnArrayDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -57,17 +61,41 @@ inline uint32_t ZnArrayIndexFormat(int32_t index, ZnNativeChar (&r_text)[kZnArra
 // The hash that the name of the index's decimal text carries: the caseless
 // hash of the text as a name stores it, each character as a UTF-16 unit,
 // low byte then high byte. The high byte of a digit or "-" is 0, so each
-// character's two steps are one multiply by the prime's square. Asked on
-// every lookup and every move of an index key, so inline.
-inline uint32_t ZnArrayIndexHash(int32_t index) {
+// character's two steps are one multiply by the prime's square.
+inline uint32_t ZnArrayIndexTextHash(int32_t index) {
   constexpr uint32_t kFnvOffsetBasis = 0x811C9DC5u;
-  constexpr uint32_t kFnvPrime = 16777619u;
-  constexpr uint32_t kPrimeSquared = kFnvPrime * kFnvPrime;
   char buffer[kZnArrayIndexTextMaximum];
   const char* digit = ZnArrayIndexDigits(ZnArrayIndexMagnitude(index), buffer);
   uint32_t hash = kFnvOffsetBasis;
-  if (index < 0) hash = (hash ^ static_cast<uint8_t>('-')) * kPrimeSquared;
+  if (index < 0) hash = (hash ^ static_cast<uint8_t>('-')) * kZnArrayIndexHashStep;
   for (; digit < buffer + kZnArrayIndexTextMaximum; ++digit)
-    hash = (hash ^ static_cast<uint8_t>(*digit)) * kPrimeSquared;
+    hash = (hash ^ static_cast<uint8_t>(*digit)) * kZnArrayIndexHashStep;
   return hash;
+}
+
+// The hash of the text of an index without its last digit, for the last
+// run of ten indexes asked on this thread (the run is the index divided by
+// ten, which keeps the sign: -12 for -125, and so the text "-12").
+struct ZnArrayIndexHashMemo {
+  int32_t run = 0;
+  uint32_t hash = 0;
+  bool valid = false;
+};
+inline thread_local ZnArrayIndexHashMemo t_zn_array_index_hash_memo;
+
+// ZnArrayIndexHash: asked on every lookup and every move of an index key.
+// Indexes are mostly asked in order, and nine in ten of them share all but
+// their last digit with the one before: the hash of those digits is taken
+// from the memo and only the last digit is hashed.
+inline uint32_t ZnArrayIndexHash(int32_t index) {
+  if (index > -10 && index < 10) return ZnArrayIndexTextHash(index);
+  int32_t run = index / 10;
+  uint32_t last = ZnArrayIndexMagnitude(index) % 10;
+  ZnArrayIndexHashMemo& memo = t_zn_array_index_hash_memo;
+  if (!memo.valid || memo.run != run) {
+    memo.hash = ZnArrayIndexTextHash(run);
+    memo.run = run;
+    memo.valid = true;
+  }
+  return (memo.hash ^ static_cast<uint8_t>('0' + last)) * kZnArrayIndexHashStep;
 }

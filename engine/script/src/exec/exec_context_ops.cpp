@@ -103,7 +103,9 @@ ZnVariable* ZnResultExchangeVariable(ZnVariable* replacement) {
 ZnValueRef ZnResultGetValue() { return Result().GetValue(); }
 
 void ZnResultClear() {
-  StoreTaken(Result(), nullptr);
+  // Every handler run clears the result, which mostly is empty already.
+  ZnVariable& result = Result();
+  if (result.value.type != kZnExecTypeNone || result.value.bits != 0) StoreTaken(result, nullptr);
   Znresultmode = kZnResultModePlain;
 }
 

@@ -519,8 +519,12 @@ bool ZnHandler::BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots
       if (copied && actual != nullptr) {
         const ZnContainer* bound = actual->GetContainer();
         if (actual->GetVariable() == nullptr && bound == nullptr) {
-          // A value the call evaluated: plain numbers stay plain.
-          copied = variable->SetTyped(actual->value);
+          // A value the call evaluated: plain numbers stay plain (a real
+          // is copied into the fresh variable as it is).
+          if (actual->value.type == kZnExecTypeDouble)
+            variable->value = actual->value;
+          else
+            copied = variable->SetTyped(actual->value);
         } else if (actual->GetVariable() == nullptr && bound->key_count == 0) {
           // A whole variable of the caller: its value, plain numbers kept
           // plain on both sides.

@@ -51,8 +51,11 @@ bool IsNotHandled(int32_t status) {
 int32_t SendAlongThePath(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnParameter* parameters,
                          const ZnHandlerCallCache* cache) {
   if (g_path == nullptr) return kZnExecStatusNotHandled;
-  int32_t status = g_path->SendToFrontScripts(kind, name, parameters);
-  if (status != kZnExecStatusPass && status != kZnExecStatusNotHandled) return status;
+  // Without front scripts (the common case) none is asked.
+  if (Znfrontscripts != nullptr) {
+    int32_t status = g_path->SendToFrontScripts(kind, name, parameters);
+    if (status != kZnExecStatusPass && status != kZnExecStatusNotHandled) return status;
+  }
   // A function that the front scripts passed and nobody else handled is not
   // handled (the caller raises 219): taking the pass as success would give
   // the caller whatever the result happened to hold. A command fails either
