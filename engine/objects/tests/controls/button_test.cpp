@@ -312,6 +312,31 @@ TEST_F(ButtonTest, APulldownRegistersItsAcceleratorsAndAComboBoxBuildsAScrolling
   EXPECT_EQ(list->GetRect().height, 5 * height + 4 - 2 * inset);
 }
 
+// A line marked "!c" makes every item of the built menu a check box; radio
+// items between separators are one family each.
+TEST_F(ButtonTest, ABuiltMenuOfCheckAndRadioItems) {
+  ZnButton* pulldown = AddButton("marks");
+  pulldown->SetStyle(kZnButtonStyleMenu);
+  pulldown->SetMenuMode(kZnMenuModePulldown);
+  pulldown->SetMenuStringRaw(ZnSTR("!cOne\nTwo\n-\n!rA\n!xB\n-\n!xC"));
+  ASSERT_TRUE(pulldown->FindMenu(true));
+  ZnCard* card = ZnCard::From(pulldown->GetMenuStack()->GetCards());
+  std::string items;
+  ZnObjectPtr* first = card->GetPointers();
+  for (ZnObjectPtr* pointer = first; pointer != nullptr;) {
+    ZnButton* item = ZnButton::From(pointer->GetObject());
+    ZnStringRef label = item->CopyLabelText();
+    items += ValueText(label) + ":" + std::to_string(item->GetStyleCode()) + "/" +
+             std::to_string(item->GetFamily()) + "/" + (item->GetHilite(0) ? "on" : "off") + ";";
+    ZnValueRelease(label);
+    pointer = pointer->NextPointer();
+    if (pointer == first) break;
+  }
+  // The family counter starts at 1 and each separator raises it.
+  EXPECT_EQ(items, "One:3/0/on;Two:3/0/off;-:7/0/off;A:4/2/on;B:4/2/off;-:7/0/off;C:4/3/off;");
+  pulldown->FreeMenu(true);
+}
+
 // ---- The menu history ---------------------------------------------------------------------------------
 
 TEST_F(ButtonTest, MenuHistoryClampsAndPicksOnlyOnChangeButAPulldownAlwaysPicks) {
@@ -470,6 +495,23 @@ void Click(ZnButton* button, int32_t x) {
   button->MouseMove(x, 20);
   button->MouseDown(1);
   button->MouseUp(1, 0);
+}
+
+// A menu named after no stack has nothing to build: the press sends its
+// "mouseDown" and the release nothing.
+TEST_F(ButtonTest, AMenuNamingNoStackSendsOnlyMouseDown) {
+  ZnButton* button = AddButton("named", Logged(kTabScript));
+  button->SetStyle(kZnButtonStyleMenu);
+  button->SetMenuMode(kZnMenuModePulldown);
+  Held nowhere(MakeName("nowhere"));
+  button->SetMenuName(static_cast<ZnNameRef>(nowhere.get()));
+  button->SetRect({10, 10, 50, 20});
+  path().card->Open();
+  ClearLog();
+  Click(button, 20);
+  EXPECT_EQ(button->GetMenuStack(), nullptr);
+  EXPECT_EQ(Log(), "down 1;");
+  path().card->Close();
 }
 
 // Without a font's metrics every tab is its margin wide: 12 pixels from
