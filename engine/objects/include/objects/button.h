@@ -130,6 +130,9 @@ class ZnButton : public ZnControl {
   void SetRectRaw(const ZnRectangle& rect) override;
   bool MouseMove(int32_t x, int32_t y) override;
   void MouseRelease() override;
+  // A tabbed button takes the mouse only over its row of tabs (the font's
+  // ascent and 8 high), except under the pointer tools.
+  bool IntersectsRect(const ZnRectangle& rect) override;
   bool MouseDown(uint32_t button) override;
   bool MouseUp(uint32_t button, uint32_t flag) override;
   uint16_t GetFocusBorderWidth() const override;

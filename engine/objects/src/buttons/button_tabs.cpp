@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine_globals.h"
+#include "engine/geometry.h"
 #include "foundation/foundation.h"
 #include "objects/button.h"
 #include "objects/button_menu.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr uint16_t kLookMacintosh = 4;
+constexpr uint32_t kToolPointer = 16;
+constexpr int32_t kTabRowExtra = 8;
 constexpr int32_t kTabMargin = 12;
 constexpr int32_t kNoTab = -1;
 
@@ -62,6 +65,19 @@ int32_t ZnButton::TabAtPoint(int32_t left) {
   }
   ZnFontRelease(font);
   return found;
+}
+
+bool ZnButton::IntersectsRect(const ZnRectangle& rect) {
+  if (!IsMenuButton() || menu_mode_ != kZnMenuModeTabbed || GetEffectiveTool() == kToolPointer)
+    return ZnControl::IntersectsRect(rect);
+  if (!IsShownForMouse()) return false;
+  ZnFont* font = CopyFontHandle();
+  const auto row = static_cast<int32_t>(ZnFontGetAscent(font)) + kTabRowExtra;
+  ZnFontRelease(font);
+  ZnRectangle tabs = GetRect();
+  if (row < tabs.height) tabs.height = static_cast<uint16_t>(row);
+  const ZnRectangle overlap = ZnRectangleIntersect(rect, tabs);
+  return overlap.width != 0 && overlap.height != 0;
 }
 
 void ZnButton::ChooseTab(int32_t tab) {

@@ -565,6 +565,22 @@ TEST_F(ButtonTabsTest, APressChoosesTheEnabledTabUnderThePointer) {
   path().card->Close();
 }
 
+// A tabbed button takes the mouse over its row of tabs only (ascent 10
+// and 8: y 10 to 27), except under the pointer tool.
+TEST_F(ButtonTabsTest, OnlyTheRowOfTabsTakesTheMouse) {
+  ZnButton* tabs = AddTabs(*this, AddButton("tabs"));
+  path().card->Open();
+  EXPECT_NE(tabs->ContainsPoint(20, 27), nullptr);
+  EXPECT_EQ(tabs->ContainsPoint(20, 28), nullptr);
+  Zntool = 16;
+  path().stack->Open();
+  path().stack->SetMode(1);
+  EXPECT_NE(tabs->ContainsPoint(20, 28), nullptr);
+  path().stack->Close();
+  Zntool = 1;
+  path().card->Close();
+}
+
 // In the Macintosh look tabs are native: 20 + the text wide (two thirds of
 // ascent + 10, plus 7), chosen when the press is released on the tab it
 // began on.
