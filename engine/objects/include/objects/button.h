@@ -130,6 +130,9 @@ class ZnButton : public ZnControl {
   void SetRectRaw(const ZnRectangle& rect) override;
   bool MouseMove(int32_t x, int32_t y) override;
   void MouseRelease() override;
+  // A tabbed button takes the mouse only over its row of tabs (the font's
+  // ascent and 8 high), except under the pointer tools.
+  bool IntersectsRect(const ZnRectangle& rect) override;
   bool MouseDown(uint32_t button) override;
   bool MouseUp(uint32_t button, uint32_t flag) override;
   uint16_t GetFocusBorderWidth() const override;
@@ -268,6 +271,15 @@ class ZnButton : public ZnControl {
   // The list field of a list menu (combo boxes), or null.
   ZnObject* GetMenuList() const;
 
+  // ---- Tabs (button_tabs.cpp) ---------------------------------------------------------------------
+
+  // The tab (from 0) under the pointer, the tabs laid out from the left x
+  // on: the tab count past the last tab, -1 outside the button.
+  int32_t TabAtPoint(int32_t left);
+  // Tabs that switch on the release (the Macintosh look) rather than on the
+  // press.
+  bool UsesNativeTabs() const;
+
   // ---- The combo box's entry field (button_entry_field.cpp) -----------------------------------
 
   // The field an open combo box shows its label in, or null.
@@ -293,6 +305,14 @@ class ZnButton : public ZnControl {
   bool MouseUpInBrowse(uint32_t button, uint32_t flag);
   void SendMouseMessage(const char* name, uint32_t button);
   bool IsPointerInside() const;
+  // A press on a tabbed button: the tab under the pointer is remembered and,
+  // unless tabs are native, chosen at once; the release of a native tab's
+  // press chooses it.
+  void PressTab();
+  void ReleaseTab();
+  // A tab that exists, is not the current one and is enabled becomes the
+  // menu history, with "menuPick" new tab, old tab.
+  void ChooseTab(int32_t tab);
   // Takes the menu stack built for the button (ownership passes).
   void AdoptBuiltMenu(ZnStack* stack, bool is_list);
   bool WantsEntryField() const;

@@ -74,6 +74,11 @@ constexpr uint16_t kZnControlScrollbarWidth = 20;
 extern ZnObjectRef Znmousecontrol;
 extern int16_t Zndragoffsetx;
 extern int16_t Zndragoffsety;
+// While a drag and drop from outside is over one of the engine's windows
+// (ZnDispatch::IsDragOver), the controls the mouse enters, moves over and
+// leaves hear "dragEnter", "dragMove" and "dragLeave" instead, and the
+// control it is over is the drag destination.
+extern ZnObjectRef Zndragdestination;
 
 class ZnControl : public ZnObject {
  public:

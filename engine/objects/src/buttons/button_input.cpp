@@ -229,7 +229,10 @@ bool ZnButton::MouseDown(uint32_t button) {
                           (tool == kToolBrowse || tool == kToolHelp);
   if (menu_press) {
     SendMouseMessage("mouseDown", button);
-    if (menu_mode_ == kZnMenuModeTabbed) return true;
+    if (menu_mode_ == kZnMenuModeTabbed) {
+      PressTab();
+      return true;
+    }
     // The menu is made ready; it opens once there is a window to show it.
     FindMenu(true);
     return true;
@@ -267,7 +270,10 @@ bool ZnButton::MouseUpInBrowse(uint32_t button, uint32_t flag) {
   const uint32_t style = GetStyleCode();
   const bool check_or_radio = style == kZnButtonStyleCheckBox || style == kZnButtonStyleRadio;
   const bool inside = IsPointerInside();
-  if (Znlookandfeel == kLookMotif || !HasFlag(kZnButtonFlagAutoHilite) || HasFlag(kZnButtonFlagShowIcon) ||
+  const bool native_tab = IsMenuButton() && menu_mode_ == kZnMenuModeTabbed && UsesNativeTabs();
+  if (native_tab) {
+    ReleaseTab();
+  } else if (Znlookandfeel == kLookMotif || !HasFlag(kZnButtonFlagAutoHilite) || HasFlag(kZnButtonFlagShowIcon) ||
       HasFlag(kZnButtonFlagAutoArm) || !check_or_radio) {
     const bool hilited = HasState(kZnButtonStateHilited);
     const bool armed = HasState(kZnButtonStateArmed);
@@ -289,12 +295,12 @@ bool ZnButton::MouseUpInBrowse(uint32_t button, uint32_t flag) {
     else SetStateBits(true, kZnButtonStateHilited);
     RedrawAllIfOpen();
   }
-  SetHilite(0, HasState(kZnButtonStateHilited) ? kZnHiliteTrue : kZnHiliteFalse);
-  if (HasState(kZnButtonStateHilited)) {
-    if (style == kZnButtonStyleRadio) {
-      RadioBehavior(this);
+  if (!native_tab) {
+    SetHilite(0, HasState(kZnButtonStateHilited) ? kZnHiliteTrue : kZnHiliteFalse);
+    if (HasState(kZnButtonStateHilited)) {
+      if (style == kZnButtonStyleRadio) RadioBehavior(this);
+      UnhiliteFamily();
     }
-    UnhiliteFamily();
   }
   if (flag == 0 && inside) {
     SetStateBits(true, kZnButtonStateVisited);
@@ -331,7 +337,7 @@ bool ZnButton::MouseUp(uint32_t button, uint32_t flag) {
   const bool menu_press = (!ZnStringIsEmpty(ZnNameGetString(menu_name_)) || IsMenuButton()) &&
                           (menu_mouse_button_ == 0 || button == menu_mouse_button_) &&
                           (tool == kToolBrowse || tool == kToolHelp);
-  if (menu_press) {
+  if (menu_press && menu_mode_ != kZnMenuModeTabbed) {
     // No menu was shown, so the release ends the press.
     SetStateBits(false, kZnButtonStatePressed);
     return true;

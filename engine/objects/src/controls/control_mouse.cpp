@@ -10,6 +10,7 @@
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "objects/control.h"
+#include "objects/dispatch.h"
 #include "objects/field.h"
 #include "objects/scrollbar.h"
 #include "objects/stack.h"
@@ -18,6 +19,7 @@
 ZnObjectRef Znmousecontrol;
 int16_t Zndragoffsetx = 0;
 int16_t Zndragoffsety = 0;
+ZnObjectRef Zndragdestination;
 
 namespace {
 
@@ -40,6 +42,11 @@ int32_t SendNumber(ZnControl* control, const char* name, int32_t number) {
   int32_t status = control->SendMessageWithNumber(message, number);
   ZnValueRelease(message);
   return status;
+}
+
+bool DragIsOver() {
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  return dispatch != nullptr && dispatch->IsDragOver();
 }
 
 }  // namespace
@@ -77,7 +84,12 @@ void ZnControl::MouseEnter() {
   ZnControl* current = ZnControl::From(Znmousecontrol.Get());
   if (current != nullptr && current != this) MouseLeave();
   if (self.Get() == nullptr) return;
-  SendMessage(ZnNAME("mouseEnter"));
+  if (DragIsOver()) {
+    Zndragdestination.Set(this);
+    SendMessage(ZnNAME("dragEnter"));
+  } else {
+    SendMessage(ZnNAME("mouseEnter"));
+  }
   if (self.Get() == nullptr) return;
   // The idle ticks deliver "mouseWithin" while the mouse rests here; an own
   // "idle" handler keeps them going already.
@@ -91,7 +103,13 @@ void ZnControl::MouseLeave() {
   ZnObjectRef left;
   left.Set(Znmousecontrol.Get());
   Znmousecontrol.Set(nullptr);
-  if (ZnControl* control = ZnControl::From(left.Get())) control->SendMessage(ZnNAME("mouseLeave"));
+  ZnControl* control = ZnControl::From(left.Get());
+  if (DragIsOver()) {
+    if (control != nullptr) control->SendMessage(ZnNAME("dragLeave"));
+    Zndragdestination.Set(nullptr);
+  } else if (control != nullptr) {
+    control->SendMessage(ZnNAME("mouseLeave"));
+  }
 }
 
 // ---- Moves and releases -------------------------------------------------------------------
@@ -123,7 +141,7 @@ bool ZnControl::MouseMove(int32_t x, int32_t y) {
   // The control the mouse is over hears every move, and one the button
   // went down in keeps hearing them wherever the mouse goes.
   if (Znmousecontrol.Get() == this || pressed) {
-    SendMessageWithNumbers(ZnNAME("mouseMove"), x, y);
+    SendMessageWithNumbers(DragIsOver() ? ZnNAME("dragMove") : ZnNAME("mouseMove"), x, y);
     if (self.Get() == nullptr) return true;
   }
   if (tool == kToolBrowse || tool == kToolHelp || tool == kToolPointer) return pressed || inside;

@@ -364,3 +364,8 @@ ZnObjectBase* ZnObjectsInterface::TopStack() { return Zntopstack.Get(); }
 ZnObjectBase* ZnObjectsInterface::OpenStackAt(uint32_t index) {
   return Znopenstacks != nullptr && index >= 1 ? Znopenstacks->GetStackByNumber(index) : nullptr;
 }
+
+ZnObjectBase* ZnObjectsInterface::FindImageById(ZnObjectBase* object, uint32_t id) {
+  ZnObject* from = AsObject(object);
+  return from != nullptr ? from->FindImageById(id) : nullptr;
+}

@@ -30,4 +30,5 @@ class ZnObjectsInterface : public ZnObjectInterface {
   uint32_t LayerOf(ZnObjectBase* control) override;
   ZnObjectBase* TopStack() override;
   ZnObjectBase* OpenStackAt(uint32_t index) override;
+  ZnObjectBase* FindImageById(ZnObjectBase* object, uint32_t id) override;
 };

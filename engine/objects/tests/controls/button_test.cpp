@@ -6,6 +6,7 @@
 
 #include "engine/pending_messages.h"
 #include "engine/screen.h"
+#include "fixed_test_font.h"
 #include "objects/button.h"
 #include "objects/button_menu.h"
 #include "objects/per_card_data.h"
@@ -311,6 +312,31 @@ TEST_F(ButtonTest, APulldownRegistersItsAcceleratorsAndAComboBoxBuildsAScrolling
   EXPECT_EQ(list->GetRect().height, 5 * height + 4 - 2 * inset);
 }
 
+// A line marked "!c" makes every item of the built menu a check box; radio
+// items between separators are one family each.
+TEST_F(ButtonTest, ABuiltMenuOfCheckAndRadioItems) {
+  ZnButton* pulldown = AddButton("marks");
+  pulldown->SetStyle(kZnButtonStyleMenu);
+  pulldown->SetMenuMode(kZnMenuModePulldown);
+  pulldown->SetMenuStringRaw(ZnSTR("!cOne\nTwo\n-\n!rA\n!xB\n-\n!xC"));
+  ASSERT_TRUE(pulldown->FindMenu(true));
+  ZnCard* card = ZnCard::From(pulldown->GetMenuStack()->GetCards());
+  std::string items;
+  ZnObjectPtr* first = card->GetPointers();
+  for (ZnObjectPtr* pointer = first; pointer != nullptr;) {
+    ZnButton* item = ZnButton::From(pointer->GetObject());
+    ZnStringRef label = item->CopyLabelText();
+    items += ValueText(label) + ":" + std::to_string(item->GetStyleCode()) + "/" +
+             std::to_string(item->GetFamily()) + "/" + (item->GetHilite(0) ? "on" : "off") + ";";
+    ZnValueRelease(label);
+    pointer = pointer->NextPointer();
+    if (pointer == first) break;
+  }
+  // The family counter starts at 1 and each separator raises it.
+  EXPECT_EQ(items, "One:3/0/on;Two:3/0/off;-:7/0/off;A:4/2/on;B:4/2/off;-:7/0/off;C:4/3/off;");
+  pulldown->FreeMenu(true);
+}
+
 // ---- The menu history ---------------------------------------------------------------------------------
 
 TEST_F(ButtonTest, MenuHistoryClampsAndPicksOnlyOnChangeButAPulldownAlwaysPicks) {
@@ -446,6 +472,138 @@ TEST_F(ButtonTest, PressesSendTheirButtonAndAReleaseOutsideSendsMouseRelease) {
   EXPECT_TRUE(button->MouseUp(1, 0));
   EXPECT_EQ(Log(), "down 1;release 1;");
   EXPECT_FALSE(button->GetHilite(0));
+  path().card->Close();
+}
+
+// ---- Tabs ------------------------------------------------------------------------------------
+
+const char* const kTabScript =
+    "on mouseUp b\n  put \"up\" && b & \";\" after gLog\nend mouseUp\n"
+    "on mouseDown b\n  put \"down\" && b & \";\" after gLog\nend mouseDown\n"
+    "on menuPick a, b\n  put a & \"/\" & b & \";\" after gLog\nend menuPick\n";
+
+ZnButton* AddTabs(ButtonTest& test, ZnButton* button) {
+  button->SetStyle(kZnButtonStyleMenu);
+  button->SetMenuMode(kZnMenuModeTabbed);
+  button->SetMenuStringRaw(ZnSTR("One\n(Two\nThree"));
+  button->SetRect({10, 10, 200, 40});
+  (void)test;
+  return button;
+}
+
+void Click(ZnButton* button, int32_t x) {
+  button->MouseMove(x, 20);
+  button->MouseDown(1);
+  button->MouseUp(1, 0);
+}
+
+// A menu named after no stack has nothing to build: the press sends its
+// "mouseDown" and the release nothing.
+TEST_F(ButtonTest, AMenuNamingNoStackSendsOnlyMouseDown) {
+  ZnButton* button = AddButton("named", Logged(kTabScript));
+  button->SetStyle(kZnButtonStyleMenu);
+  button->SetMenuMode(kZnMenuModePulldown);
+  Held nowhere(MakeName("nowhere"));
+  button->SetMenuName(static_cast<ZnNameRef>(nowhere.get()));
+  button->SetRect({10, 10, 50, 20});
+  path().card->Open();
+  ClearLog();
+  Click(button, 20);
+  EXPECT_EQ(button->GetMenuStack(), nullptr);
+  EXPECT_EQ(Log(), "down 1;");
+  path().card->Close();
+}
+
+// Without a font's metrics every tab is its margin wide: 12 pixels from
+// two pixels inside the button.
+TEST_F(ButtonTest, TabsOfTextWithoutMetricsAreTheirMarginWide) {
+  ZnButton* tabs = AddTabs(*this, AddButton("tabs", Logged(kTabScript)));
+  path().card->Open();
+  ClearLog();
+  tabs->MouseMove(37, 20);
+  EXPECT_EQ(tabs->TabAtPoint(12), 2);
+  tabs->MouseMove(48, 20);
+  EXPECT_EQ(tabs->TabAtPoint(12), 3);
+  tabs->MouseMove(5, 20);
+  EXPECT_EQ(tabs->TabAtPoint(12), -1);
+  Click(tabs, 40);
+  EXPECT_EQ(tabs->GetMenuHistory(), 3);
+  EXPECT_EQ(Log(), "down 1;Three/One;up 1;");
+  path().card->Close();
+}
+
+class ButtonTabsTest : public ButtonTest {
+ protected:
+  void SetUp() override {
+    font_ = std::make_unique<fixture::FixedTestFontScope>();
+    ButtonTest::SetUp();
+  }
+  void TearDown() override {
+    ButtonTest::TearDown();
+    font_.reset();
+  }
+
+ private:
+  std::unique_ptr<fixture::FixedTestFontScope> font_;
+};
+
+// In the test font (7 pixels a unit, ascent 10) the tabs "One", "(Two" and
+// "Three" span 12..45, 45..78 and 78..125 of the button (the text of a
+// disabled tab measured without its "("); a press chooses a tab that is
+// enabled and not the current one, with "menuPick" new, old.
+TEST_F(ButtonTabsTest, APressChoosesTheEnabledTabUnderThePointer) {
+  ZnButton* tabs = AddTabs(*this, AddButton("tabs", Logged(kTabScript)));
+  path().card->Open();
+  ClearLog();
+  Click(tabs, 50);  // the disabled tab
+  Click(tabs, 80);
+  Click(tabs, 124);  // the current tab again
+  Click(tabs, 130);  // past the last tab
+  Click(tabs, 44);
+  EXPECT_EQ(tabs->GetMenuHistory(), 1);
+  EXPECT_EQ(Log(), "down 1;up 1;down 1;Three/One;up 1;down 1;up 1;down 1;up 1;down 1;One/Three;up 1;");
+  path().card->Close();
+}
+
+// A tabbed button takes the mouse over its row of tabs only (ascent 10
+// and 8: y 10 to 27), except under the pointer tool.
+TEST_F(ButtonTabsTest, OnlyTheRowOfTabsTakesTheMouse) {
+  ZnButton* tabs = AddTabs(*this, AddButton("tabs"));
+  path().card->Open();
+  EXPECT_NE(tabs->ContainsPoint(20, 27), nullptr);
+  EXPECT_EQ(tabs->ContainsPoint(20, 28), nullptr);
+  Zntool = 16;
+  path().stack->Open();
+  path().stack->SetMode(1);
+  EXPECT_NE(tabs->ContainsPoint(20, 28), nullptr);
+  path().stack->Close();
+  Zntool = 1;
+  path().card->Close();
+}
+
+// In the Macintosh look tabs are native: 20 + the text wide (two thirds of
+// ascent + 10, plus 7), chosen when the press is released on the tab it
+// began on.
+TEST_F(ButtonTabsTest, NativeTabsChooseOnTheReleaseOverThePressedTab) {
+  ZnButton* tabs = AddTabs(*this, AddButton("tabs", Logged(kTabScript)));
+  Znlookandfeel = 4;
+  path().card->Open();
+  ClearLog();
+  tabs->MouseMove(100, 20);
+  EXPECT_EQ(tabs->TabAtPoint(12), 2);
+  tabs->MouseDown(1);
+  EXPECT_EQ(Log(), "down 1;");
+  EXPECT_EQ(tabs->GetMenuHistory(), 1);
+  tabs->MouseUp(1, 0);
+  EXPECT_EQ(tabs->GetMenuHistory(), 3);
+  EXPECT_EQ(Log(), "down 1;Three/One;up 1;");
+  ClearLog();
+  tabs->MouseMove(100, 20);
+  tabs->MouseDown(1);
+  tabs->MouseMove(20, 20);
+  tabs->MouseUp(1, 0);
+  EXPECT_EQ(tabs->GetMenuHistory(), 3);
+  EXPECT_EQ(Log(), "down 1;up 1;");
   path().card->Close();
 }
 

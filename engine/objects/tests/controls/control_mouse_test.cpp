@@ -79,6 +79,35 @@ TEST_F(ControlMouseTest, EnteringAnotherControlLeavesTheFirst) {
   path().card->Close();
 }
 
+// While a drag from outside is over the window, the controls hear the
+// drag's messages in place of the mouse's and the control entered is the
+// drag destination.
+TEST_F(ControlMouseTest, ADragFromOutsideEntersMovesOverAndLeavesControls) {
+  const auto messages = {"mouseEnter", "mouseLeave", "mouseMove", "dragEnter", "dragMove", "dragLeave"};
+  ZnButton* a = AddButton(1100, "a", {10, 10, 20, 20}, Noting("a", messages));
+  ZnButton* b = AddButton(1101, "b", {40, 10, 20, 20}, Noting("b", messages));
+  ZnWindow window = reinterpret_cast<ZnWindow>(uintptr_t{60});
+  path().stack->SetWindow(window);
+  path().card->Open();
+  ClearLog();
+  path().dispatcher->OnDragEnter(window);
+  ASSERT_TRUE(path().dispatcher->IsDragOver());
+  a->MouseEnter();
+  EXPECT_EQ(Zndragdestination.Get(), a);
+  a->MouseMove(15, 15);
+  b->MouseEnter();
+  EXPECT_EQ(Zndragdestination.Get(), b);
+  b->MouseLeave();
+  EXPECT_EQ(Zndragdestination.Get(), nullptr);
+  path().dispatcher->OnDragLeave(window);
+  a->MouseEnter();
+  a->MouseLeave();
+  EXPECT_EQ(Log(),
+            "dragEnter a;dragMove a 15,15;dragLeave a;dragEnter b;dragLeave b;mouseEnter a;mouseLeave a;");
+  path().card->Close();
+  path().stack->SetWindow(nullptr);
+}
+
 TEST_F(ControlMouseTest, AControlDeletedByItsOwnMouseEnterIsLeftAlone) {
   ZnButton* doomed = AddButton(1100, "doomed", {10, 10, 20, 20}, "on mouseEnter\n  deleteMe\nend mouseEnter\n");
   path().card->Open();

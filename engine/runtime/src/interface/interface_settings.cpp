@@ -15,6 +15,7 @@
 #include "engine/tool_selection.h"
 #include "foundation/foundation.h"
 #include "script/exec_context_ops.h"
+#include "script/object_interface.h"
 
 namespace {
 
@@ -411,11 +412,18 @@ void ZnInterfaceSetDashes(ZnExecContext& context, uint32_t count, const int32_t*
 
 namespace {
 
-// Only the built-in shape images exist: no image control holds one of a
-// script's own yet.
+// Whether an image with that id is seen from the running handler's object.
+// The built-in shape and pattern images are the engine's own and always
+// there.
+bool ImageExists(ZnExecContext& context, uint32_t id, bool built_in) {
+  if (built_in) return true;
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  return objects != nullptr && context.object != nullptr && objects->FindImageById(context.object, id) != nullptr;
+}
+
 bool SetShape(ZnExecContext& context, uint32_t number, uint32_t* x_global) {
   const uint32_t id = number <= kLastBuiltInBrush - kBrushBase ? number + kBrushBase : number;
-  if (id <= kBrushBase || id > kLastBuiltInBrush) {
+  if (!ImageExists(context, id, id > kBrushBase && id <= kLastBuiltInBrush)) {
     ZnExecContextThrow(context, kErrorBrushImage, nullptr);
     return false;
   }
@@ -425,14 +433,13 @@ bool SetShape(ZnExecContext& context, uint32_t number, uint32_t* x_global) {
 
 uint32_t ShapeNumber(uint32_t id) { return id > kBrushBase && id <= kLastBuiltInBrush ? id - kBrushBase : id; }
 
-// Only the built-in pattern images exist.
 bool SetPattern(ZnExecContext& context, const uint32_t* number, uint16_t error, uint32_t* x_global) {
   if (number == nullptr || *number == 0) {
     *x_global = kNoPattern;
     return true;
   }
   const uint32_t id = PatternId(*number);
-  if (id <= kNoPattern || id > kLastBuiltInPattern) {
+  if (!ImageExists(context, id, id > kNoPattern && id <= kLastBuiltInPattern)) {
     ZnExecContextThrow(context, error, nullptr);
     return false;
   }
@@ -532,6 +539,33 @@ void ZnInterfaceExecChooseTool(ZnExecContext& context, ZnStringRef name, uint32_
   ZnEngineChooseTool(context, name != nullptr ? name : kZnEmptyString, tool);
 }
 
+// Cursor numbers below 29 are the built-in cursors; from 29 up a number
+// names an image by id seen from the running handler's object (no such
+// image: 29 stands for the arrow, any other number is unknown). An image
+// cursor is locked by its number; headless nothing shows it.
+namespace {
+
+constexpr uint32_t kArrowCursor = 1;
+
+bool ResolveCursor(ZnExecContext& context, uint32_t number, uint32_t* r_builtin) {
+  if (number < kZnCursorCount) {
+    *r_builtin = number;
+    return true;
+  }
+  if (ImageExists(context, number, false)) {
+    *r_builtin = kArrowCursor;
+    return true;
+  }
+  if (number == kZnCursorCount) {
+    *r_builtin = kArrowCursor;
+    return true;
+  }
+  ZnExecContextThrow(context, kErrorUnknownCursor, nullptr);
+  return false;
+}
+
+}  // namespace
+
 // The busy cursor (6) steps through its eight frames (16 to 23) each time
 // it is set; the cursor reads back as the number given.
 void ZnInterfaceGetCursor(ZnExecContext&, uint32_t** x_cursor) {
@@ -545,17 +579,13 @@ void ZnInterfaceGetCursor(ZnExecContext&, uint32_t** x_cursor) {
 void ZnInterfaceSetCursor(ZnExecContext& context, const uint32_t* cursor) {
   Settings& settings = TheSettings();
   const uint32_t number = cursor != nullptr ? *cursor : 0;
-  // No image serves as a cursor yet: 29, the first image number, stands
-  // for the arrow and any higher number is unknown.
-  if (number > kZnCursorCount) {
-    ZnExecContextThrow(context, kErrorUnknownCursor, nullptr);
-    return;
-  }
+  uint32_t builtin = 0;
+  if (!ResolveCursor(context, number, &builtin)) return;
   if (number == 6) {
     Znscriptcursor = 16 + settings.busy_frame % 8;
     settings.busy_frame = static_cast<uint16_t>(settings.busy_frame + 1);
   } else {
-    Znscriptcursor = number < kZnCursorCount ? number : 1;
+    Znscriptcursor = builtin;
   }
   settings.cursor = number;
   settings.has_cursor = cursor != nullptr;
@@ -563,9 +593,7 @@ void ZnInterfaceSetCursor(ZnExecContext& context, const uint32_t* cursor) {
 }
 void ZnInterfaceGetDefaultCursor(ZnExecContext&, uint32_t* r_cursor) { *r_cursor = TheSettings().default_cursor; }
 void ZnInterfaceSetDefaultCursor(ZnExecContext& context, uint32_t cursor) {
-  if (cursor > kZnCursorCount) {
-    ZnExecContextThrow(context, kErrorUnknownCursor, nullptr);
-    return;
-  }
+  uint32_t builtin = 0;
+  if (!ResolveCursor(context, cursor, &builtin)) return;
   TheSettings().default_cursor = cursor;
 }

@@ -94,6 +94,12 @@ class ZnObjectInterface {
   // The topmost open stack, or the n-th open stack (from 1), or null.
   virtual ZnObjectBase* TopStack() = 0;
   virtual ZnObjectBase* OpenStackAt(uint32_t index) = 0;
+
+  // ---- Images ---------------------------------------------------------------------------
+
+  // The image with that id as the object sees it (the stacks of its
+  // behaviors first, then its own stack), or null.
+  virtual ZnObjectBase* FindImageById(ZnObjectBase*, uint32_t) { return nullptr; }
 };
 
 // Installs the interface (the caller keeps it alive); null removes it.
