@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SelectObject(setup.dc, font->font);
   SetBkMode(setup.dc, (mode & 1) != 0 ? OPAQUE : TRANSPARENT);
   SetTextAlign(setup.dc, (mode >> 1 & 3) == 0 ? TA_BASELINE : (mode >> 1 & 3) == 1 ? TA_CENTER : TA_RIGHT | TA_BOTTOM);
-  FuzzCheck(ExtTextOutW(setup.dc, 3, 30, (mode & 8) != 0 ? ETO_RTLREADING : 0, nullptr, text.data(),
+  FuzzCheck(ExtTextOutW(setup.dc, 3, 30, (mode & 8) != 0 ? static_cast<UINT>(ETO_RTLREADING) : 0u, nullptr, text.data(),
                         static_cast<UINT>(count), nullptr),
             "any text is drawn");
   BeginPath(setup.dc);

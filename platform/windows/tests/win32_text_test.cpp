@@ -4,6 +4,7 @@
 // bounds, and glyph runs with fallback in visual order.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -87,6 +88,36 @@ TEST_F(Win32TextTest, ScreenFontsMeasureOnTheDeviceAndPrintingFontsIdeally) {
   // Within a pixel per glyph of the hinted width.
   EXPECT_NEAR(ideal, size.cx, 8);
   EXPECT_NE(ideal, std::floor(ideal));
+}
+
+// The unhinted advances hb-shape prints for the text in the font file at
+// an em of `em` pixels (kerning and ligatures off, as measuring has them).
+double PeerWidth(const std::string& font_file, int em, const std::string& text) {
+  const std::string command = "timeout 30 hb-shape --font-size=" + std::to_string(em) +
+                              " --font-funcs=ot --features=-kern,-liga,-clig --no-glyph-names --no-clusters " +
+                              font_file + " '" + text + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  size_t read = 0;
+  while (pipe != nullptr && (read = fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, read);
+  EXPECT_TRUE(pipe != nullptr && pclose(pipe) == 0) << command;
+  double width = 0;
+  for (size_t at = output.find('+'); at != std::string::npos; at = output.find('+', at + 1))
+    width += std::stod(output.substr(at + 1));
+  return width;
+}
+
+TEST_F(Win32TextTest, IdealWidthsAreTheUnhintedAdvancesOfTheFontFile) {
+  // Both are whole pixels of a 256-pixel em scaled to the size: within a
+  // 256th of an em per glyph of each other.
+  const std::string text = "Kestrova measures";
+  const double peer = PeerWidth("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 256, text);
+  ASSERT_GT(peer, 0);
+  for (uint16_t size : {9, 12, 24}) {
+    const float ideal = Measure(std::u16string(text.begin(), text.end()), Font("DejaVu Sans", size, 1));
+    EXPECT_NEAR(ideal, peer * size / 256, text.size() * 1.0 * size / 256) << size;
+  }
 }
 
 TEST_F(Win32TextTest, TheMeasureCacheAnswersRepeatsAndKeysTheTransform) {
