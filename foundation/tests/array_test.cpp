@@ -279,7 +279,7 @@ TEST(ArrayIndex, HashIsTheNamesAfterAnyIndexBefore) {
 TEST(ArrayIndex, LargeTablesAnswerInEveryOrderOfVisit) {
   constexpr int32_t kCount = 50000;
   std::vector<Held> values;
-  for (int32_t i = 0; i <= kCount; ++i) values.emplace_back(MakeString("v" + std::to_string(i)));
+  for (int32_t i = 0; i <= kCount; ++i) values.emplace_back(MakeString(std::string("v").append(std::to_string(i))));
   Held by_index(MakeMutable()), by_name(MakeMutable()), other(MakeMutable());
   for (int32_t i = 1; i <= kCount; ++i) {
     ASSERT_TRUE(ZnArrayStoreValueAtIndex(by_index.get(), i, values[i].get()));
