@@ -183,13 +183,15 @@ TEST_F(ObjectBaseTest, TheCardOfAnObjectIsFoundInItsStack) {
   EXPECT_EQ(orphan.GetCard(0), nullptr);
 }
 
+// Controls, cards and stacks paste and undo; the base (here the
+// dispatcher's) only complains.
 TEST_F(ObjectBaseTest, PasteAndUndoOfTheBaseOnlyComplain) {
-  path().button->SetNameFromCString("OK");
   testing::internal::CaptureStderr();
-  path().button->Paste();
-  path().button->Undo(nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Object: ERROR tried to paste button \"OK\"\nObject: ERROR tried to undo button \"OK\"\n");
+  path().dispatcher->Paste();
+  path().dispatcher->Undo(nullptr);
+  const std::string complaints = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(complaints.rfind("Object: ERROR tried to paste ", 0), 0u) << complaints;
+  EXPECT_NE(complaints.find("\nObject: ERROR tried to undo "), std::string::npos) << complaints;
 }
 
 TEST_F(ObjectBaseTest, RemovingReferencesDisablesScriptListEntriesAndPendingMessages) {

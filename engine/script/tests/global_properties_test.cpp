@@ -111,6 +111,10 @@ class GlobalPropertiesTest : public script_test::ScriptTest {
 // fails with the one error that names the property.
 TEST_F(GlobalPropertiesTest, EveryRowReadsAndWritesOrNamesItself) {
   const std::set<std::string> engine_rows_waiting = {"address", "libraries", "fontfilesinuse", "loadedextensions"};
+  const std::map<std::string, std::string> kOwnErrors = {{"fullclipboarddata", "874,"},
+                                                         {"fulldragdata", "874,"},
+                                                         {"rawclipboarddata", "876,"},
+                                                         {"rawdragdata", "876,"}};
   uint32_t engine_rows = 0;
   // The start-up values of the settings whose 0 no setter takes back (the
   // fixture does not start the engine).
@@ -130,6 +134,14 @@ TEST_F(GlobalPropertiesTest, EveryRowReadsAndWritesOrNamesItself) {
     const bool engine = ModuleOf(row.getter) == "Engine" && engine_rows_waiting.count(row.name) == 0;
     if (context.status != kZnExecStatusNormal) {
       EXPECT_FALSE(engine) << row.name << ": " << ErrorText(Znexecerrors);
+      // The full views answer no content (and no key) with 874, the raw
+      // views without the clipboard lock with 876.
+      const auto own = kOwnErrors.find(row.name);
+      if (own != kOwnErrors.end()) {
+        EXPECT_EQ(ErrorText(Znexecerrors).rfind(own->second, 0), 0u) << row.name << ": " << ErrorText(Znexecerrors);
+        ZnExecValueRelease(value);
+        continue;
+      }
       EXPECT_EQ(ErrorText(Znexecerrors).rfind(std::string("1,0,0,") + row.name + ": ", 0), 0u) << row.name;
       ZnExecValueRelease(value);
       continue;

@@ -10,7 +10,6 @@
 #include "engine/exec_context.h"
 #include "foundation/api.h"
 #include "script/object_editing.h"
-#include "script/runtime_binding.h"
 
 class ZnObjectBase;
 
@@ -63,4 +62,3 @@ void ZnInterfaceExecHiliteChunkOfButton(ZnExecContext& context, ZnObjectBase* bu
 void ZnInterfaceExecUnhiliteChunkOfButton(ZnExecContext& context, ZnObjectBase* button, uint32_t part,
                                           uint32_t line_start);
 
-extern const ZnRuntimeModule kZnInterfaceEditingModule;

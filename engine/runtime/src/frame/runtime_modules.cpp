@@ -1,5 +1,4 @@
 // The modules this build of the runtime library holds.
-#include "runtime/interface_editing.h"
 #include "runtime/pasteboard.h"
 #include "runtime/runtime_frame.h"
 
@@ -12,7 +11,6 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnFiltersModule,
     &kZnGraphicsModule,
     &kZnInterfaceModule,
-    &kZnInterfaceEditingModule,
     &kZnLegacyModule,
     &kZnLogicModule,
     &kZnMathModule,
