@@ -157,7 +157,7 @@ void ZnControl::MouseRelease() {
       // One last move where the mouse was seen, then the release.
       MouseMove(mouse_x_, mouse_y_);
       if (self.Get() == nullptr) return;
-      SetStateBits(false, kZnControlStateGrabbed | kZnObjectStateMousePressed);
+      SetStateBits(false, uint32_t{kZnControlStateGrabbed} | kZnObjectStateMousePressed);
       SendMessageWithValue(ZnNAME("mouseRelease"), ZnSTR("1"));
       if (self.Get() == nullptr) return;
     } else {

@@ -360,7 +360,7 @@ bool ZnGroup::MouseUp(uint32_t button, uint32_t release) {
   ZnObjectRef self;
   self.Set(this);
   if ((GetState() & kZnControlStateGrabbed) != 0) {
-    SetStateBits(false, kZnControlStateGrabbed | kZnObjectStateMousePressed);
+    SetStateBits(false, uint32_t{kZnControlStateGrabbed} | kZnObjectStateMousePressed);
     mouse_grab_ = 0;
     ZnControl* child = GetMouseChild();
     if (child == nullptr) return false;
