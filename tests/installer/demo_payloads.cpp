@@ -160,9 +160,9 @@ int SetPayload(const std::string& installer, const std::string& zip) {
   if (!archive) return Fail("cannot read " + zip);
   // The section: a little-endian length word that counts itself, then the
   // archive.
-  Bytes section(4);
+  Bytes section(4 + archive->size());
   installer_test::PutU32(&section, 0, static_cast<uint32_t>(archive->size() + 4));
-  section.insert(section.end(), archive->begin(), archive->end());
+  if (!archive->empty()) std::memcpy(section.data() + 4, archive->data(), archive->size());
   if (!installer_test::WriteFile(payload, section)) return Fail("cannot write " + payload);
   sections = {{".project", project}, {".payload", payload}};
   const bool written = WriteInstaller(installer, installer, sections, &error);
