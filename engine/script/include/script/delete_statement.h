@@ -36,7 +36,6 @@ class ZnDeleteStatement : public ZnStatement {
   bool session = false;
 
  private:
-  bool ParseObjects(ZnScriptCursor& cursor);
   // Deletes the chunks of variables, each at the place it had before any
   // of them was deleted.
   void DeleteVariableChunks(ZnExecContext& context);

@@ -8,7 +8,6 @@
 #include "script/chunk.h"
 #include "script/delete_statement.h"
 
-#include "script/object_interface.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
@@ -19,6 +18,7 @@
 #include "script/variable.h"
 #include "script/variable_ref.h"
 #include "statements/files/statement_words.h"
+#include "statements/object_lists.h"
 
 namespace {
 
@@ -26,14 +26,6 @@ constexpr uint32_t kStartWordSession = 7;
 constexpr uint32_t kFileSystemFolder = 1;
 constexpr uint32_t kFileSystemFile = 2;
 constexpr uint32_t kFileSystemUrl = 4;
-
-void DeleteChunkList(ZnChunk* chunk) {
-  while (chunk != nullptr) {
-    ZnChunk* next = chunk->next;
-    delete chunk;
-    chunk = next;
-  }
-}
 
 // One chunk to delete: its variable's container and its range.
 struct DeletedRange {
@@ -61,34 +53,8 @@ ZnStatement* NewDelete(uint32_t) { return new (std::nothrow) ZnDeleteStatement()
 
 ZnDeleteStatement::~ZnDeleteStatement() {
   delete path;
-  DeleteChunkList(objects);
+  ZnStatementDeleteObjectList(objects);
   delete variable;
-}
-
-// Chunks joined by "and", read as destinations so that their words name
-// variables. Tried with parse errors suppressed; false when it fails.
-bool ZnDeleteStatement::ParseObjects(ZnScriptCursor& cursor) {
-  ZnChunk** tail = &objects;
-  ++Znerrorsuppression;
-  bool parsed = true;
-  for (;;) {
-    ZnChunk* chunk = new (std::nothrow) ZnChunk(true);
-    if (chunk == nullptr || chunk->Parse(cursor, false) != kZnParseNormal) {
-      delete chunk;
-      parsed = false;
-      break;
-    }
-    *tail = chunk;
-    tail = &chunk->next;
-    ZnScriptCursor before(cursor);
-    uint32_t type = 0;
-    if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord || !cursor.TokenIs("and")) {
-      cursor = before;
-      break;
-    }
-  }
-  --Znerrorsuppression;
-  return parsed;
 }
 
 ZnParseStatus ZnDeleteStatement::Parse(ZnScriptCursor& cursor) {
@@ -130,17 +96,14 @@ ZnParseStatus ZnDeleteStatement::Parse(ZnScriptCursor& cursor) {
   }
   cursor = start;
   if (cursor.AtLineEnd()) return kZnParseNormal;
-  if (!ParseObjects(cursor)) {
-    DeleteChunkList(objects);
-    objects = nullptr;
-    cursor = start;
-  }
+  // Chunks joined by "and", read as destinations so that their words name
+  // variables; tried quietly, and nothing is kept when they do not parse.
+  ZnStatementParseObjectList(cursor, true, true, &objects);
   return kZnParseNormal;
 }
 
 void ZnDeleteStatement::DeleteVariableChunks(ZnExecContext& context) {
-  uint32_t count = 0;
-  for (ZnChunk* chunk = objects; chunk != nullptr; chunk = chunk->next) ++count;
+  const uint32_t count = ZnStatementCountObjectList(objects);
   DeletedRange* ranges = new (std::nothrow) DeletedRange[count];
   if (ranges == nullptr) {
     ZnExecContextThrow(context, kZnExecErrorDeleteOutOfMemory, nullptr);
@@ -227,8 +190,7 @@ void ZnDeleteStatement::Exec(ZnExecContext& context) {
 }
 
 void ZnDeleteStatement::DeleteObjects(ZnExecContext& context) {
-  uint32_t count = 0;
-  for (ZnChunk* chunk = objects; chunk != nullptr; chunk = chunk->next) count += 1;
+  const uint32_t count = ZnStatementCountObjectList(objects);
   auto* list = new (std::nothrow) ZnObjectBase*[count];
   if (list == nullptr) {
     ZnExecContextThrow(context, kZnExecErrorDeleteOutOfMemory, nullptr);
