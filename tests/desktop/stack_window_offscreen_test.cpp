@@ -1,6 +1,7 @@
 // A stack opened by the engine's start-up on the offscreen desktop, whose
 // mouse the test moves and presses: the card hears the press, the release
-// and double clicks with their buttons, and the stack follows its window.
+// and double clicks with their buttons, the stack follows its window, and
+// a button's tooltip opens once the mouse rested on it for the delay.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -19,6 +20,7 @@
 #include "kestrova/program_libraries.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
+#include "objects/tooltip.h"
 #include "winapi/desktop.h"
 #include "windows/win32_screen.h"
 
@@ -41,6 +43,11 @@ end mouseDoubleDown
 on mouseDoubleUp pButton
   write "mouseDoubleUp" && pButton & return to stdout
 end mouseDoubleUp
+on makeTip
+  create button "Save"
+  set the rect of it to 20,20,120,60
+  set the toolTip of it to "Saves the file"
+end makeTip
 on moveStack pX, pY
   write "moveStack" && pX && pY & return to stdout
 end moveStack
@@ -100,6 +107,34 @@ TEST_F(StackWindowOffscreenTest, TheCardHearsPressesAndReleasesWithTheirButtons)
   ZnOffscreenButton(1, true);
   ZnOffscreenButton(1, false);
   EXPECT_EQ(Pump(), "mouseDown 1\nmouseUp 1\nmouseDoubleDown 1\nmouseDoubleUp 1\n");
+}
+
+TEST_F(StackWindowOffscreenTest, AButtonsTipOpensAfterTheTooltipDelayAndGoesWhenTheMouseLeaves) {
+  ZnTooltip* tooltip = ZnTooltipGet();
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(Zntooltip.Get(), tooltip);
+  ASSERT_TRUE(ZnDispatch::Get()->IsInternalStack(tooltip));
+  ASSERT_NE(g_stack->GetCurrentCard(), nullptr);
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("makeTip"));
+  Pump();
+  ASSERT_NE(g_stack->GetState() & kZnStackStateFocused, 0u);
+  Zntooltipdelay = 100;
+  // Over the button, 50,40 of the card.
+  ZnOffscreenMoveMouse(150, 140);
+  Znscreen->Wait(0.0, true, false);
+  EXPECT_EQ(ZnStringGetLength(tooltip->GetTip()), 14u);
+  EXPECT_FALSE(tooltip->IsOpen());
+  for (int step = 0; step < 300 && !tooltip->IsOpen(); ++step) Znscreen->Wait(0.01, true, false);
+  ASSERT_TRUE(tooltip->IsOpen());
+  EXPECT_EQ(tooltip->GetMode(), kZnStackModeTooltip);
+  EXPECT_TRUE(tooltip->IsShown());
+  EXPECT_EQ(tooltip->GetTarget(), g_stack->GetCurrentCard());
+  EXPECT_NE(tooltip->GetWindow(), nullptr);
+  // Off the button, over the bare card: the tip goes.
+  ZnOffscreenMoveMouse(270, 220);
+  Pump();
+  EXPECT_FALSE(tooltip->IsOpen());
+  EXPECT_EQ(ZnStringGetLength(tooltip->GetTip()), 0u);
 }
 
 TEST_F(StackWindowOffscreenTest, AMovedWindowMovesItsStack) {

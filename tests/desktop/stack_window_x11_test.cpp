@@ -3,7 +3,9 @@
 // through the window surface, and what the server shows (XGetImage of the
 // window) equals the surface's paint buffer in every pixel (24 bits, the
 // alpha ignored), after the first paint and after a script changed the
-// card's colour. Both pictures go side by side into a test card.
+// card's colour, and for a card whose control draws every shape, pattern,
+// border and font style through the engine's drawing context. Both
+// pictures go side by side into a test card.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
@@ -23,8 +25,16 @@
 #include "foundation/foundation.h"
 #include "desktop_stack_support.h"
 #include "kestrova/program_libraries.h"
+#include "objects/card.h"
+#include "objects/control.h"
 #include "objects/dispatch.h"
+#include "objects/font.h"
+#include "objects/object_drawing.h"
+#include "objects/object_visitor.h"
 #include "objects/stack.h"
+#include "render/drawing_context.h"
+#include "render/engine_path.h"
+#include "render/fill_pattern.h"
 #include "winapi/desktop.h"
 #include "windows/win32_screen.h"
 #include "screen/window_surface.h"
@@ -45,6 +55,16 @@ end preOpenStack
 on changeColour
   set the backColor of this card to "200,40,120"
 end changeColour
+)";
+
+// A card as large as the screen allows, for the drawing test card.
+const char kDrawingStack[] = R"(script "Painted"
+on preOpenStack
+  set the rect of this stack to 20,20,620,460
+  set the label of this stack to "Drawing"
+  set the backColor of this card to "255,255,255"
+  set the visible of this stack to true
+end preOpenStack
 )";
 
 std::string g_folder;
@@ -89,12 +109,13 @@ class StackWindowX11Test : public ::testing::Test {
     char pattern[] = "/tmp/kestrova-painted-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     g_folder = pattern;
-    std::ofstream(g_folder + "/Painted.kscript") << kStack;
+    std::ofstream(g_folder + "/Painted.kscript") << Script();
     ZnWin32KeepPaintRecords(true);
     started_ = DesktopTestStartEngine(&project_);
     ASSERT_TRUE(started_);
     ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
   }
+  virtual const char* Script() const { return kStack; }
   void TearDown() override {
     DesktopTestStopEngine(started_);
     g_stack = nullptr;
@@ -162,6 +183,247 @@ class StackWindowX11Test : public ::testing::Test {
   ZnEngineModeHooks project_ = {.start_project = OpenStack};
   bool started_ = false;
 };
+
+ZnColor Colour(uint8_t red, uint8_t green, uint8_t blue) {
+  return ZnColor{static_cast<uint16_t>(red * 257), static_cast<uint16_t>(green * 257),
+                 static_cast<uint16_t>(blue * 257), 0};
+}
+
+// What the drawing control draws with: an image of nine coloured cells,
+// a pattern over a checkerboard, and the fonts of the text rows.
+struct DrawingMaterials {
+  ZnGImageRef cells = nullptr;
+  ZnPattern* checks = nullptr;
+  struct Face {
+    const char* name;
+    const char* short_name;
+  };
+  static constexpr Face kFaces[3] = {{"DejaVu Sans", "DejaVu"}, {"Liberation Sans", "LibSans"},
+                                     {"Liberation Mono", "LibMono"}};
+  static constexpr uint32_t kSizes[3] = {9, 12, 24};
+  // [face][size][plain, bold, italic]
+  ZnFontRef fonts[3][3][3] = {};
+  std::vector<uint32_t> cell_pixels;
+  std::vector<uint32_t> check_pixels;
+
+  bool Make() {
+    static const uint32_t kColours[9] = {0xFFC00000, 0xFF00A000, 0xFF0000C0, 0xFFE0C000, 0xFF00C0C0,
+                                         0xFFC000C0, 0xFF800000, 0xFF008000, 0xFF000080};
+    cell_pixels.resize(12 * 12);
+    for (uint32_t y = 0; y < 12; ++y)
+      for (uint32_t x = 0; x < 12; ++x) cell_pixels[y * 12 + x] = kColours[(y / 4) * 3 + x / 4];
+    if (!ZnGImageCreateWithRasterCopy(ZnGRaster{kZnGRasterFormatARGB, 12, 12, 12 * 4, cell_pixels.data()}, &cells))
+      return false;
+    check_pixels.resize(8 * 8);
+    for (uint32_t y = 0; y < 8; ++y)
+      for (uint32_t x = 0; x < 8; ++x) check_pixels[y * 8 + x] = ((x / 4 + y / 4) % 2) != 0 ? 0xFF3060C0 : 0xFFF0D040;
+    ZnGImageRef check_image = nullptr;
+    if (!ZnGImageCreateWithRasterCopy(ZnGRaster{kZnGRasterFormatARGB, 8, 8, 8 * 4, check_pixels.data()}, &check_image))
+      return false;
+    const bool made = ZnPatternCreateWithImage(check_image, 1.0f, 0, &checks);
+    ZnGImageRelease(check_image);
+    if (!made) return false;
+    const uint32_t kFlags[3] = {0, kZnFontFlagBold, kZnFontFlagItalic};
+    for (int face = 0; face < 3; ++face)
+      for (int size = 0; size < 3; ++size)
+        for (int style = 0; style < 3; ++style)
+          if (!ZnFontCreate(ZnNAME(kFaces[face].name), kFlags[style], kSizes[size], &fonts[face][size][style]))
+            return false;
+    return true;
+  }
+  void Release() {
+    for (auto& face : fonts)
+      for (auto& size : face)
+        for (ZnFontRef& font : size) {
+          ZnFontRelease(font);
+          font = nullptr;
+        }
+    ZnPatternRelease(checks);
+    checks = nullptr;
+    if (cells != nullptr) ZnGImageRelease(cells);
+    cells = nullptr;
+  }
+};
+
+// A control whose look is every shape the drawing context has, the
+// pattern at scales 1 and 2, a nine-slice image, the borders, a shadow,
+// the marquee and the text rows.
+class DrawingControl : public ZnControl {
+ public:
+  explicit DrawingControl(const DrawingMaterials* materials) : materials_(materials) {}
+  uint32_t GetType() const override { return kZnObjectTypeImage; }
+  const char* GetTypeName() const override { return "image"; }
+  bool VisitSelf(ZnObjectVisitor& visitor) override { return visitor.OnImage(this); }
+
+  void Draw(ZnDrawingContext& context, const ZnRectangle&, bool, bool) override {
+    DrawShapes(context);
+    DrawPatternsAndImages(context);
+    DrawBordersAndMarks(context);
+    DrawTextRows(context);
+  }
+
+ private:
+  void Line(ZnDrawingContext& context, uint16_t width, uint8_t red, uint8_t green, uint8_t blue) {
+    context.SetLineAttributes(width, 0, 1, 2);
+    context.SetForeground(Colour(red, green, blue));
+  }
+
+  void DrawShapes(ZnDrawingContext& context) {
+    Line(context, 0, 0, 0, 0);
+    context.DrawLine(10, 10, 60, 50);
+    const ZnPoint zigzag[] = {{70, 50}, {80, 10}, {90, 50}, {100, 10}};
+    context.DrawLines(zigzag, 4, false);
+    const ZnPoint one[] = {{105, 30}};
+    context.DrawLines(one, 1, false);
+    const int16_t segments[][4] = {{110, 10, 130, 50}, {130, 10, 110, 50}};
+    context.DrawSegments(segments, 2);
+    Line(context, 3, 200, 30, 30);
+    context.DrawRect(ZnRectangle{140, 10, 40, 40}, true);
+    context.SetForeground(Colour(30, 120, 200));
+    context.FillRect(ZnRectangle{190, 10, 40, 40}, false);
+    const ZnRectangle pair[] = {{240, 10, 15, 15}, {255, 25, 15, 15}};
+    context.FillRects(pair, 2);
+    const ZnPoint triangle[] = {{280, 50}, {300, 10}, {320, 50}};
+    context.SetForeground(Colour(40, 160, 60));
+    context.FillPolygon(triangle, 3);
+    Line(context, 2, 120, 40, 160);
+    context.DrawRoundRect(ZnRectangle{330, 10, 50, 40}, 16, true);
+    context.SetForeground(Colour(220, 140, 20));
+    context.FillRoundRect(ZnRectangle{390, 10, 50, 40}, 16, false);
+    Line(context, 1, 0, 0, 0);
+    context.DrawArc(ZnRectangle{450, 10, 40, 40}, 30, 240, false);
+    context.DrawSegment(ZnRectangle{500, 10, 40, 40}, 0, 135, false);
+    context.SetForeground(Colour(180, 30, 120));
+    context.FillArc(ZnRectangle{550, 10, 40, 40}, 90, 270, false);
+    // Engine paths: a star filled by both rules and an outlined oval.
+    const ZnPoint star[] = {{30, 60}, {42, 100}, {10, 75}, {50, 75}, {18, 100}};
+    for (int rule = 0; rule < 2; ++rule) {
+      ZnPoint moved[5];
+      for (int i = 0; i < 5; ++i) moved[i] = ZnPoint{static_cast<int16_t>(star[i].x + 50 * rule), star[i].y};
+      ZnPath* path = ZnPathCreatePolygon(moved, 5, 0);
+      context.SetForeground(Colour(rule == 0 ? 200 : 30, 60, rule == 0 ? 30 : 200));
+      context.FillPath(path, rule == 1);
+      if (path != nullptr) path->Release();
+    }
+    ZnPath* oval = ZnPathCreateArc(ZnRectangle{110, 60, 60, 40}, 0, 360, 0);
+    Line(context, 2, 0, 100, 0);
+    context.DrawPath(oval);
+    if (oval != nullptr) oval->Release();
+  }
+
+  void DrawPatternsAndImages(ZnDrawingContext& context) {
+    context.SetFillStyle(1, materials_->checks, 180, 60);
+    context.FillRect(ZnRectangle{180, 60, 60, 40}, false);
+    // The same pattern on a context scaled by two.
+    ZnGContextRef locked = nullptr;
+    if (context.LockGContext(&locked) && locked != nullptr) {
+      ZnGContextScaleCTM(locked, 2.0f, 2.0f);
+      context.SetFillStyle(1, materials_->checks, 125, 30);
+      context.FillRect(ZnRectangle{125, 30, 30, 20}, false);
+      context.UnlockGContext(locked);
+    }
+    context.SetFillStyle(0, nullptr, 0, 0);
+    // The image plainly and in nine slices.
+    ZnImageDescriptor plain = {};
+    plain.image = materials_->cells;
+    context.DrawImage(plain, 0, 0, 12, 12, 320, 60);
+    ZnImageDescriptor sliced = {};
+    sliced.flags = ZnImageDescriptor::kHasTransform | ZnImageDescriptor::kHasCentre;
+    sliced.transform = ZnGAffineTransformMakeScale(6.0f, 3.0f);
+    sliced.centre = ZnGRectangle{4, 4, 4, 4};
+    sliced.image = materials_->cells;
+    context.DrawImage(sliced, 0, 0, 12, 12, 340, 60);
+  }
+
+  void DrawBordersAndMarks(ZnDrawingContext& context) {
+    Draw3DBorder(context, ZnRectangle{420, 60, 40, 40}, 0, 3);
+    Draw3DBorder(context, ZnRectangle{465, 60, 40, 40}, 2, 3);
+    DrawBorder(context, ZnRectangle{510, 60, 30, 40}, 2);
+    context.SetForeground(Colour(250, 250, 200));
+    context.FillRect(ZnRectangle{545, 60, 40, 34}, false);
+    DrawDropShadow(context, ZnRectangle{545, 60, 46, 40}, 6);
+    ZnDrawMarqueeRect(context, ZnRectangle{10, 110, 580, 50});
+  }
+
+  void DrawTextRows(ZnDrawingContext& context) {
+    static const char* kStyles[3] = {"plain", "bold", "italic"};
+    int16_t baseline = 180;
+    for (int face = 0; face < 3; ++face) {
+      for (int size = 0; size < 3; ++size) {
+        ZnFontRef plain = materials_->fonts[face][size][0];
+        baseline = static_cast<int16_t>(baseline + ZnFontGetAscent(plain) + 1);
+        float x = 10;
+        context.SetForeground(Colour(0, 0, 0));
+        for (int style = 0; style < 3; ++style) {
+          ZnFontRef font = materials_->fonts[face][size][style];
+          const std::string label = std::string(DrawingMaterials::kFaces[face].short_name) + " " +
+                                    std::to_string(DrawingMaterials::kSizes[size]) + " " + kStyles[style];
+          ZnStringRef text = DesktopTestString(label);
+          context.DrawText(x, baseline, text, font, false, 0, 0);
+          x += static_cast<float>(ZnFontMeasureText(font, text, ZnGAffineTransformMakeIdentity()) + 12);
+          ZnValueRelease(text);
+        }
+        baseline = static_cast<int16_t>(baseline + ZnFontGetDescent(plain));
+        // Turned 30 degrees up from the left, in a row below the others.
+        ZnGContextRef locked = nullptr;
+        if (context.LockGContext(&locked) && locked != nullptr) {
+          ZnGContextTranslateCTM(locked, 10.0f + 65.0f * (face * 3 + size), 432.0f);
+          ZnGContextRotateCTM(locked, -30.0f);
+          context.SetForeground(Colour(150, 20, 20));
+          ZnStringRef text = DesktopTestString("Tilt");
+          context.DrawText(0, 0, text, plain, false, 0, 0);
+          ZnValueRelease(text);
+          context.UnlockGContext(locked);
+        }
+      }
+    }
+  }
+
+  const DrawingMaterials* materials_;
+};
+
+class DrawingCardX11Test : public StackWindowX11Test {
+ protected:
+  const char* Script() const override { return kDrawingStack; }
+};
+
+TEST_F(DrawingCardX11Test, TheServerShowsTheCardThatEveryShapeBorderAndFontStyleWasDrawnOn) {
+  Settle();
+  ASSERT_NE(g_stack, nullptr);
+  ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
+  ASSERT_NE(card, nullptr);
+  DrawingMaterials materials;
+  ASSERT_TRUE(materials.Make());
+  for (const auto& face : materials.fonts) ASSERT_NE(ZnFontGetAscent(face[0][0]), 0.0f);
+  auto* control = new DrawingControl(&materials);
+  control->SetRectRaw(ZnRectangle{0, 0, 600, 440});
+  card->AddChild(control, nullptr);
+  control->Open();
+  control->RedrawAll();
+  Settle();
+  ExpectServerShowsPaint("drawing-card-x11", 0xFFFFFF);
+  // Drawn, not left white: the filled rectangle, the pattern at both
+  // scales and the text.
+  ZnWin32PaintRecord record;
+  ASSERT_TRUE(ZnWin32GetPaintRecord(g_stack->GetWindow()->Window(), &record));
+  auto at = [&](int x, int y) { return record.pixels[size_t(y) * record.bounds.width + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(210, 30), 0x1E78C8u);
+  EXPECT_EQ(at(181, 61), 0xF0D040u);
+  EXPECT_EQ(at(185, 61), 0x3060C0u);
+  // Twice as large: eight pixels of each colour.
+  EXPECT_EQ(at(251, 61), 0xF0D040u);
+  EXPECT_EQ(at(257, 61), 0xF0D040u);
+  EXPECT_EQ(at(259, 61), 0x3060C0u);
+  int dark = 0;
+  for (int y = 170; y < 440; ++y)
+    for (int x = 0; x < 420; ++x) dark += at(x, y) == 0 ? 1 : 0;
+  EXPECT_GT(dark, 2000);
+  control->Close();
+  card->RemoveChild(control);
+  g_stack->RemoveControl(control);
+  delete control;
+  materials.Release();
+}
 
 TEST_F(StackWindowX11Test, TheServerShowsWhatTheCardPaintedBeforeAndAfterAScriptChangedItsColour) {
   Settle();

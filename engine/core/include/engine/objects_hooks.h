@@ -76,6 +76,10 @@ struct ZnEngineObjectsHooks {
   bool (*map_library_name)(ZnStringRef name, ZnStringRef* r_path) = nullptr;
   // The stack shown as a popup menu, and the field that owns the keyboard.
   ZnObjectBase* (*get_menu_stack)() = nullptr;
+  // The tooltip stack (Zntooltip), an internal stack of the dispatcher,
+  // made after the templates; shutdown deletes it. False when memory runs
+  // out.
+  bool (*create_tooltip)() = nullptr;
   ZnObjectBase* (*get_active_field)() = nullptr;
   // Resolves the menus of every pulldown button of the menu bar.
   void (*refresh_menubar)(ZnObjectBase* menubar) = nullptr;
@@ -110,6 +114,7 @@ void ZnEngineObjectsClearSelection(bool redraw);
 void ZnEngineObjectsClearUndo();
 bool ZnEngineObjectsCreateEditingGlobals();
 void ZnEngineObjectsDeleteEditingGlobals();
+bool ZnEngineObjectsCreateTooltip();
 void ZnEngineObjectsNotifyToolChanged();
 bool ZnEngineObjectsMapLibraryName(ZnStringRef name, ZnStringRef* r_path);
 ZnObjectBase* ZnEngineObjectsGetMenuStack();

@@ -188,6 +188,8 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
   if (Zndispatcher == nullptr && ZnErrorIsPending()) return false;
   // The templates of the object types, the selection and the undo list.
   if (!ZnEngineObjectsCreateEditingGlobals()) return false;
+  // The tooltip, whose card comes from the card template.
+  if (!ZnEngineObjectsCreateTooltip()) return false;
 
   // Without a user interface the base screen, which is never opened; with
   // one the screen library's, which must open its display (its reason goes

@@ -116,6 +116,11 @@ void ZnEngineObjectsDeleteEditingGlobals() {
   if (auto remove = Hook(&ZnEngineObjectsHooks::delete_editing_globals)) remove();
 }
 
+bool ZnEngineObjectsCreateTooltip() {
+  auto create = Hook(&ZnEngineObjectsHooks::create_tooltip);
+  return create == nullptr || create();
+}
+
 void ZnEngineObjectsNotifyToolChanged() {
   if (auto notify = Hook(&ZnEngineObjectsHooks::notify_tool_changed)) notify();
 }

@@ -246,6 +246,17 @@ class ZnControl : public ZnObject {
   void SendNewMessage();
   void RedrawAllIfOpen() {}
 
+  // ---- Drawing (control_drawing.cpp) ---------------------------------------------------
+
+  // Draws the control's look over the dirty rectangle (card coordinates);
+  // `own_layer` when drawing into the control's own layer. Controls without
+  // a look of their own draw nothing.
+  virtual void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool printing, bool own_layer);
+  // An open control shown for redraw draws the overlap of the dirty
+  // rectangle and its visible rectangle, clipped to it, at full opacity
+  // with the copy ink.
+  void DrawClipped(ZnDrawingContext& context, const ZnRectangle& dirty);
+
   // ---- Redraw (control_redraw.cpp) -----------------------------------------------------
   // A control marks the areas of its stack's window that changed; the
   // window draws them at its next update.

@@ -587,7 +587,30 @@ class ZnStack : public ZnObject {
   // The handler list of the loaded externals; null when none is kept.
   ZnEngineExternalList* GetLoadedExternals() const { return loaded_externals_; }
 
+  // ---- Shown as a menu (menu_scrolling.cpp) ---------------------------------------------
+
+  bool IsMenuStack() const { return menu_stack_; }
+  void SetMenuStack(bool on) { menu_stack_ = on; }
+  // The menu's full height before it was clipped to the display (0: not
+  // recorded).
+  uint16_t GetMenuHeight() const { return menu_height_; }
+  void SetMenuHeight(uint16_t height) { menu_height_ = height; }
+  // 0 unscrolled, negative by how far the items are moved up.
+  int16_t GetMenuScrollOffset() const { return menu_scroll_offset_; }
+  // 0 idle, 3 up slowly, 5 up fast, 4 down slowly, 6 down fast.
+  uint8_t GetMenuScrollState() const { return menu_scroll_state_; }
+  // Moves every item of the card by dy, the offset with them; the card is
+  // drawn again when asked.
+  void ScrollMenu(int16_t dy, bool redraw);
+  // "internal" takes a step of menu scrolling.
+  void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
+
  private:
+  // Scrolling by the pointer over a clipped or scrolled menu: true when the
+  // pointer is in an arrow zone, so that no item may track it.
+  bool TrackMenuScrolling(int32_t x, int32_t y);
+  void StepMenuScroll();
+
   struct StackFile {
     ZnStringRef name;
     ZnStringRef path;
@@ -648,6 +671,9 @@ class ZnStack : public ZnObject {
   uint16_t decorations_ = kZnStackDefaultDecorations;
   int16_t current_item_centre_ = 0;
   int16_t menu_scroll_offset_ = 0;
+  uint16_t menu_height_ = 0;
+  uint8_t menu_scroll_state_ = 0;
+  bool menu_stack_ = false;
   uint8_t applied_opacity_ = 100;
   StackFile* stack_files_ = nullptr;
   uint32_t stack_file_count_ = 0;

@@ -12,6 +12,7 @@
 #include "objects/group.h"
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
+#include "objects/tooltip.h"
 #include "script/exec_context_ops.h"
 
 namespace {
@@ -143,6 +144,7 @@ void ZnCard::Close() {
   });
   default_button_.Set(nullptr);
   previous_default_button_.Set(nullptr);
+  if (ZnTooltip* tooltip = ZnTooltipGet()) tooltip->ForgetTarget(this);
 }
 
 // ---- The pointers ---------------------------------------------------------------------

@@ -1,8 +1,11 @@
 // The card draws itself: its background in the effective back colour (the
-// card's, else its stack's, else the engine's default). Controls draw
-// themselves once they have drawing of their own.
+// card's, else its stack's, else the engine's default), then its controls
+// in layer order through the drawing context.
+#include "cards/pointed_controls.h"
 #include "graphics/context.h"
 #include "objects/card.h"
+#include "objects/control.h"
+#include "render/drawing_context.h"
 
 namespace {
 
@@ -20,4 +23,6 @@ void ZnCard::Render(ZnGContextRef context, const ZnRectangle& dirty) {
                                                static_cast<float>(dirty.width), static_cast<float>(dirty.height)});
   ZnGContextFill(context);
   ZnGContextRestore(context);
+  ZnGraphicsContext drawing(context);
+  ZnEachPointedControl(GetPointers(), [&](ZnControl* control) { control->DrawClipped(drawing, dirty); });
 }

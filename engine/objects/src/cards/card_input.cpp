@@ -12,6 +12,7 @@
 #include "objects/group.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "objects/tooltip.h"
 #include "script/exec_context_ops.h"
 
 namespace {
@@ -67,6 +68,8 @@ bool ZnCard::MouseMove(int32_t x, int32_t y) {
   ZnObjectRef self;
   self.Set(this);
   const ZnRectangle& rect = GetRect();
+  ZnTooltip* tooltip = ZnTooltipGet();
+  if (!mouse_grabbed_ && tooltip != nullptr) tooltip->MouseAt(static_cast<int16_t>(x), static_cast<int16_t>(y), this);
   bool inside = mouse_grabbed_ || ZnRectangleContainsPoint(rect, static_cast<int16_t>(x), static_cast<int16_t>(y));
   SetStateBits(inside, kStateMouseInside);
   if (pointers_ == nullptr) {
@@ -114,6 +117,8 @@ bool ZnCard::MouseMove(int32_t x, int32_t y) {
     }
     return true;
   }
+  // Over no control there is no tip.
+  if (ZnTooltip* shown = ZnTooltipGet()) shown->ClearTip();
   if (ZnControl* left = ControlOf(mouse_focus_)) {
     mouse_focus_ = nullptr;
     TellMouseLeft(left);
@@ -124,6 +129,7 @@ bool ZnCard::MouseMove(int32_t x, int32_t y) {
 }
 
 void ZnCard::MouseRelease() {
+  if (ZnTooltip* tooltip = ZnTooltipGet()) tooltip->ClearTip();
   SetStateBits(false, kStateMouseInside);
   ZnControl* holder = ControlOf(mouse_focus_);
   if (holder == nullptr || mouse_grabbed_) {
@@ -137,6 +143,7 @@ void ZnCard::MouseRelease() {
 bool ZnCard::MouseDown(uint32_t button) {
   ZnObjectRef self;
   self.Set(this);
+  if (ZnTooltip* tooltip = ZnTooltipGet()) tooltip->ClearTip();
   mouse_grabbed_ = true;
   uint32_t tool = ToolOf(*this);
   ZnControl* holder = ControlOf(mouse_focus_);

@@ -14,6 +14,7 @@
 #include "objects/field.h"
 #include "objects/scrollbar.h"
 #include "objects/stack.h"
+#include "objects/tooltip.h"
 #include "script/exec_context_ops.h"
 
 ZnObjectRef Znmousecontrol;
@@ -96,6 +97,9 @@ void ZnControl::MouseEnter() {
   if (ZnObjectHasHandlerInChain(this, ZnNAME("mouseWithin")) && (GetHandlerBits() & kZnHandlerBitIdle) == 0 &&
       Znscreen != nullptr && !Znscreen->PendingMessages().DelayMessage(this, ZnNAME("idle"), Znidlerate))
     ZnExecDropPendingError();
+  // Under the browse tool the tooltip takes the control's tip.
+  if (ZnTooltip* tooltip = ZnTooltipGet(); tooltip != nullptr && GetEffectiveTool() == kToolBrowse)
+    tooltip->SetTip(GetTooltip());
   Znmousecontrol.Set(this);
 }
 

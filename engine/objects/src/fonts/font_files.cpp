@@ -12,6 +12,7 @@
 #include "foundation/foundation.h"
 #include "objects/font.h"
 #include "objects/stack_list.h"
+#include "render/drawing_context.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ bool ZnFontListLoadedFiles(uint32_t* r_count, ZnStringRef** r_paths) {
 }
 
 void ZnFontFinalize() {
+  ZnDrawingContextSetText(nullptr);
   // The files stay loaded for the rest of the process: only the list goes.
   while (g_files != nullptr) {
     LoadedFile* file = g_files;

@@ -7,6 +7,7 @@
 #include "foundation/foundation.h"
 #include "objects/dispatch.h"
 #include "objects/font.h"
+#include "render/drawing_context.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ uint16_t ProbeFixedAdvance(const ZnPlatformFont* platform_font) {
   return advance >= 65535.0f ? 65535 : static_cast<uint16_t>(advance);
 }
 
+// What the drawing context draws and measures text with.
+const ZnDrawingContextText kContextText = {ZnFontDrawSubstring, ZnFontMeasureSubstring, ZnFontGetAscent,
+                                           ZnFontGetDescent};
+
 ZnPlatformFont* RequestPlatformFont(ZnNameRef name, uint32_t flags, uint32_t size) {
   uint16_t requested = static_cast<uint16_t>(size > 65535 ? 65535 : size);
   return ZnDispatch::CreatePlatformFont(name, &requested, ZnFontStyleFromFlags(flags),
@@ -48,7 +53,10 @@ void ZnFontSetPlatform(const ZnFontPlatform* platform) { g_platform = platform; 
 
 const ZnFontPlatform* ZnFontGetPlatform() { return g_platform; }
 
-void ZnFontInitialize() { g_fonts = nullptr; }
+void ZnFontInitialize() {
+  g_fonts = nullptr;
+  ZnDrawingContextSetText(&kContextText);
+}
 
 bool ZnFontCreate(ZnNameRef name, uint32_t flags, uint32_t size, ZnFontRef* r_font) {
   for (ZnFont* font = g_fonts; font != nullptr; font = font->next) {

@@ -33,6 +33,8 @@ bool Held(uint16_t modifier) { return (Znmodifiers & modifier) != 0; }
 
 bool ZnStack::MouseMove(int32_t x, int32_t y) {
   if (!IsOpen() || (GetState() & kZnStackStateClosing) != 0 || current_card_ == nullptr) return false;
+  // Over an arrow zone of a scrolling menu no item tracks the pointer.
+  if (TrackMenuScrolling(x, y)) return current_card_->MouseMove(-32767, -32767);
   return current_card_->MouseMove(x, y);
 }
 

@@ -6,6 +6,7 @@
 #include "access/object_access.h"
 #include "behaviors/behavior_table.h"
 #include "editing/object_editing.h"
+#include "engine/engine_globals.h"
 #include "engine/objects_hooks.h"
 #include "engine/tool_selection.h"
 #include "foundation/foundation.h"
@@ -28,7 +29,9 @@
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "objects/window_events.h"
+#include "objects/tooltip.h"
 #include "runtime/arrays_encoding.h"
+#include "script/exec_context_ops.h"
 
 namespace {
 
@@ -78,13 +81,24 @@ void CloseOpenStacks() {
 
 bool HasStacksToDelete() { return Zndeletedstacks != nullptr && !Zndeletedstacks->IsEmpty(); }
 
+// The tip goes first: it may point into a stack about to go.
 void DeletePendingStacks() {
+  if (ZnTooltip* tooltip = ZnTooltipGet()) tooltip->ClearTip();
   if (Zndeletedstacks != nullptr) Zndeletedstacks->DeletePending();
 }
 
 uint32_t GetEffectiveTool(ZnObjectBase* object) {
   ZnStack* stack = ZnStack::From(object);
   return stack == nullptr ? kZnToolBrowse : stack->GetEffectiveTool(nullptr);
+}
+
+bool CreateTooltip() {
+  auto* tooltip = new (std::nothrow) ZnTooltip();
+  if (tooltip == nullptr) return ZnErrorThrowOutOfMemory() && false;
+  Zntooltip.Set(tooltip);
+  if (ZnDispatch* dispatch = ZnDispatch::Get(); dispatch != nullptr && !dispatch->AddInternalStack(tooltip))
+    ZnExecDropPendingError();
+  return true;
 }
 
 ZnObjectBase* GetMenuStack() {
@@ -116,6 +130,7 @@ const ZnEngineObjectsHooks kEngineHooks = {
     .create_editing_globals = ZnObjectsCreateEditingGlobals,
     .delete_editing_globals = ZnObjectsDeleteEditingGlobals,
     .get_menu_stack = GetMenuStack,
+    .create_tooltip = CreateTooltip,
 };
 
 ZnObjectHandlerCallPath g_handler_calls;

@@ -58,6 +58,21 @@ struct ZnImageDescriptor {
   uint32_t reserved;
 };
 
+// Text in the engine's fonts, which the font library brings: it installs
+// these at start (without them text draws nothing and measures 0).
+struct ZnDrawingContextText {
+  // Draws the substring at (x, baseline y) in the fill colour, right to
+  // left or in pieces when asked.
+  void (*draw)(ZnGContextRef context, float x, float y, ZnStringRef text, uint32_t start, uint32_t length, ZnFont* font,
+               bool right_to_left, bool piecewise);
+  int32_t (*measure)(ZnFont* font, ZnStringRef text, uint32_t start, uint32_t length,
+                     const ZnGAffineTransform& transform);
+  float (*ascent)(ZnFont* font);
+  float (*descent)(ZnFont* font);
+};
+// Null removes them.
+void ZnDrawingContextSetText(const ZnDrawingContextText* text);
+
 // The kinds that GetKind answers.
 enum : uint32_t {
   kZnDrawingContextGraphics = 0,

@@ -81,17 +81,6 @@ void ZnGraphicsContext::DrawSegments(const int16_t (*segments)[4], uint16_t coun
   ZnGContextStroke(context_);
 }
 
-void ZnGraphicsContext::DrawText(float x, int16_t y, ZnStringRef text, ZnFont* font, bool image, uint32_t breaking,
-                                 uint32_t direction) {
-  DrawTextSubstring(x, y, text, 0, text == nullptr ? 0 : ZnStringGetLength(text), font, image, breaking, direction);
-}
-
-void ZnGraphicsContext::DrawTextSubstring(float, int16_t, ZnStringRef, uint32_t, uint32_t, ZnFont*, bool, uint32_t,
-                                          uint32_t) {
-  // Text is measured and drawn in the platform's fonts, which come with
-  // the text library: no glyphs until then.
-}
-
 void ZnGraphicsContext::DrawRect(const ZnRectangle& rect, bool inside) {
   if (context_ == nullptr) return;
   ZnGContextBeginPath(context_);

@@ -37,11 +37,13 @@ struct POINT {
   LONG y;
 };
 
-// A GDI object: a bitmap or a region.
+// A GDI object: a bitmap, a region, a brush or a pen (or a font, text.h).
 struct ZnGdiObject;
 using HGDIOBJ = ZnGdiObject*;
 using HBITMAP = ZnGdiObject*;
 using HRGN = ZnGdiObject*;
+using HBRUSH = ZnGdiObject*;
+using HPEN = ZnGdiObject*;
 
 struct ZnDeviceContext;
 using HDC = ZnDeviceContext*;
@@ -299,6 +301,38 @@ bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
 // Every drawing so far is shown (drawing into windows shows at once; this
 // flushes the connection to the display).
 bool GdiFlush();
+
+// ---- Brushes, pens and shapes -------------------------------------------------------
+
+// Brushes fill and pens outline what the shape calls draw; a context
+// starts with the white brush and the black pen (GetStockObject, text.h,
+// gives these too). Shapes are drawn in device pixels (the world
+// transform does not apply to them), within the clip, the pixels taking
+// the colour with alpha 0.
+enum : int {
+  WHITE_BRUSH = 0,
+  BLACK_BRUSH = 4,
+  NULL_BRUSH = 5,
+  WHITE_PEN = 6,
+  BLACK_PEN = 7,
+  NULL_PEN = 8,
+};
+constexpr int PS_SOLID = 0;
+constexpr int PS_NULL = 5;
+HBRUSH CreateSolidBrush(COLORREF color);
+// Solid or null pens; a width below 1 is 1.
+HPEN CreatePen(int style, int width, COLORREF color);
+// The pixels of the rectangle (right and bottom excluded) in the brush.
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+// The ellipse that fits the rectangle (right and bottom excluded): its
+// inside in the brush, its edge the pen's width wide in the pen.
+bool Ellipse(HDC dc, int left, int top, int right, int bottom);
+// The part of the ellipse's edge counter-clockwise from the ray through
+// the start point to the ray through the end point (the whole edge when
+// the rays coincide), in the pen; Pie also fills the slice between the
+// rays in the brush and outlines its two radii.
+bool Arc(HDC dc, int left, int top, int right, int bottom, int start_x, int start_y, int end_x, int end_y);
+bool Pie(HDC dc, int left, int top, int right, int bottom, int start_x, int start_y, int end_x, int end_y);
 
 // ---- Beyond GDI -------------------------------------------------------------------------
 

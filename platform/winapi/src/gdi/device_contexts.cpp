@@ -30,6 +30,7 @@ bool DeleteDC(HDC dc) {
   if (!IsMemory(dc)) return false;
   if (dc->bitmap != nullptr) dc->bitmap->selected_into = nullptr;
   ZnGdiReleaseFont(dc);
+  ZnGdiReleaseBrushAndPen(dc);
   ZnTextFreePath(dc->path);
   ZnGdiFreeObject(dc->stock_bitmap);
   delete dc;
@@ -45,6 +46,7 @@ HDC ZnGdiNewWindowContext(HWND window) {
 void ZnGdiFreeWindowContext(HDC dc) {
   if (dc != nullptr) {
     ZnGdiReleaseFont(dc);
+    ZnGdiReleaseBrushAndPen(dc);
     ZnTextFreePath(dc->path);
   }
   delete dc;
@@ -58,6 +60,7 @@ void ZnGdiReleaseFont(HDC dc) {
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   if (dc == nullptr || object == nullptr) return nullptr;
   if (object->kind == ZnGdiKind::kRegion) return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(SelectClipRgn(dc, object)));
+  if (object->kind == ZnGdiKind::kBrush || object->kind == ZnGdiKind::kPen) return ZnGdiSelectBrushOrPen(dc, object);
   if (object->kind == ZnGdiKind::kFont) {
     // The font it held (null for none); a font may be in many contexts.
     HFONT old = dc->font;

@@ -10,7 +10,7 @@
 #include "winapi/text.h"
 #include "winapi/user.h"
 
-enum class ZnGdiKind : uint8_t { kBitmap, kRegion, kFont };
+enum class ZnGdiKind : uint8_t { kBitmap, kRegion, kFont, kBrush, kPen };
 
 // A font's face and metrics (text/fonts.h), and a path of glyph outlines
 // (text/paths.h).
@@ -37,6 +37,13 @@ struct ZnGdiObject {
   // not freed).
   ZnTextFont* font = nullptr;
   int font_uses = 0;
+  // Brushes and pens: the colour, the pen's width, and whether it draws at
+  // all (the null brush and pen do not); the contexts they are selected
+  // into (one in use is not freed).
+  COLORREF color = 0;
+  int pen_width = 1;
+  bool draws = true;
+  int uses = 0;
 };
 
 // Pixels a device context draws into: 32-bit rows `stride` bytes apart.
@@ -65,6 +72,10 @@ struct ZnDeviceContext {
   int graphics_mode = GM_COMPATIBLE;
   XFORM world = {1, 0, 0, 1, 0, 0};
   UINT text_align = 0;
+  // What shapes are filled and outlined with: the stock white brush and
+  // black pen until others are selected (gdi/shapes.cpp).
+  HGDIOBJ brush = nullptr;
+  HGDIOBJ pen = nullptr;
   // The path that BeginPath opens and EndPath closes (text/paths.cpp), in
   // logical coordinates.
   ZnTextPath* path = nullptr;
@@ -75,8 +86,14 @@ ZnGdiObject* ZnGdiNewRegion();
 void ZnGdiFreeObject(ZnGdiObject* object);
 // Frees a font's face (text/fonts.cpp).
 void ZnTextFreeFont(ZnTextFont* font);
-// The context lets go of its font.
+// The context lets go of its font, and of its brush and pen.
 void ZnGdiReleaseFont(HDC dc);
+void ZnGdiReleaseBrushAndPen(HDC dc);
+// Selects a brush or a pen, answering the one held before (the stock one
+// when none was selected).
+HGDIOBJ ZnGdiSelectBrushOrPen(HDC dc, HGDIOBJ object);
+// The stock brush or pen of GetStockObject, or null.
+HGDIOBJ ZnGdiStockBrushOrPen(int which);
 // Frees a context's path (text/paths.cpp).
 void ZnTextFreePath(ZnTextPath* path);
 

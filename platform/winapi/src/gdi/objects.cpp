@@ -185,7 +185,8 @@ int GetObjectA(HGDIOBJ object, int size, void* r_description) {
 }
 
 bool DeleteObject(HGDIOBJ object) {
-  if (object == nullptr || object->selected_into != nullptr || object->stock || object->font_uses > 0) return false;
+  if (object == nullptr || object->selected_into != nullptr || object->stock || object->font_uses > 0 || object->uses > 0)
+    return false;
   ZnGdiFreeObject(object);
   return true;
 }

@@ -3,7 +3,10 @@
 // renders each one as grey coverage (light hinting, the transform and the
 // sub-pixel part of the position applied to the outline), and the coverage
 // blends the text colour over the pixels within the context's clip. An
-// open path takes the glyphs' unhinted outlines instead.
+// open path takes the glyphs' unhinted outlines instead. The font's
+// escapement turns the baseline about the reference point and its
+// orientation turns each glyph; the compatible graphics mode turns the
+// glyphs with the baseline.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -30,6 +33,36 @@ LONG DevicePixel(double value) { return static_cast<LONG>(std::fmax(-1e9, std::f
 Affine WorldOf(HDC dc) {
   const XFORM& w = dc->world;
   return {w.eM11, w.eM12, w.eM21, w.eM22, w.eDx, w.eDy};
+}
+
+// The transform applied first and then `outer`.
+Affine Then(const Affine& inner, const Affine& outer) {
+  return {outer.a * inner.a + outer.c * inner.b,  outer.b * inner.a + outer.d * inner.b,
+          outer.a * inner.c + outer.c * inner.d,  outer.b * inner.c + outer.d * inner.d,
+          outer.a * inner.tx + outer.c * inner.ty + outer.tx, outer.b * inner.tx + outer.d * inner.ty + outer.ty};
+}
+
+// A counter-clockwise turn on the screen (y grows downwards) by tenths of
+// a degree about (x, y); quarter turns are exact.
+Affine Turn(LONG tenths, double x, double y) {
+  const LONG steps = ((tenths % 3600) + 3600) % 3600;
+  double cosine, sine;
+  if (steps % 900 == 0) {
+    static const double kCos[] = {1, 0, -1, 0}, kSin[] = {0, 1, 0, -1};
+    cosine = kCos[steps / 900];
+    sine = kSin[steps / 900];
+  } else {
+    const double radians = steps * 3.14159265358979323846 / 1800;
+    cosine = std::cos(radians);
+    sine = std::sin(radians);
+  }
+  return {cosine, -sine, sine, cosine, x - cosine * x - sine * y, y + sine * x - cosine * y};
+}
+
+// The glyphs' own turn: the orientation in the advanced graphics mode,
+// the escapement in the compatible one.
+LONG GlyphTurn(HDC dc, const ZnTextFont* font) {
+  return dc->graphics_mode == GM_ADVANCED ? font->request.lfOrientation : font->request.lfEscapement;
 }
 
 // The packed pixel's red, green and blue of a COLORREF.
@@ -130,12 +163,28 @@ void AlignmentOffset(UINT align, const TEXTMETRICW& metrics, double advance, dou
   *r_y = vertical == TA_BASELINE ? 0 : vertical == TA_BOTTOM ? -metrics.tmDescent : metrics.tmAscent;
 }
 
-void AddOutlines(HDC dc, ZnTextFont* font, const std::vector<ZnTextPlacedGlyph>& glyphs, double x, double y) {
+// FreeType's matrix for a transform of logical units (its y axis points
+// up, the device's down).
+FT_Matrix FreeTypeMatrix(const Affine& t) {
+  return {static_cast<FT_Fixed>(std::lround(t.a * 65536)), static_cast<FT_Fixed>(std::lround(-t.c * 65536)),
+          static_cast<FT_Fixed>(std::lround(-t.b * 65536)), static_cast<FT_Fixed>(std::lround(t.d * 65536))};
+}
+
+// The outlines go into the path in logical units: the baseline turned by
+// `baseline` (the text's start is at (x, y) before it), each glyph by
+// `glyph_turn`.
+void AddOutlines(HDC dc, ZnTextFont* font, const std::vector<ZnTextPlacedGlyph>& glyphs, double x, double y,
+                 const Affine& baseline, const Affine& glyph_turn) {
+  FT_Matrix matrix = FreeTypeMatrix(glyph_turn);
+  Znft.FT_Set_Transform(font->ft, &matrix, nullptr);
   for (const ZnTextPlacedGlyph& glyph : glyphs) {
     if (Znft.FT_Load_Glyph(font->ft, glyph.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
     if (font->ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE) continue;
-    ZnTextPathAddOutline(dc->path, &font->ft->glyph->outline, x + glyph.x, y + glyph.y);
+    double ox = 0, oy = 0;
+    baseline.Map(x + glyph.x, y + glyph.y, &ox, &oy);
+    ZnTextPathAddOutline(dc->path, &font->ft->glyph->outline, ox, oy);
   }
+  Znft.FT_Set_Transform(font->ft, nullptr, nullptr);
 }
 
 // Glyphs beyond this many device pixels a side are not rendered: a
@@ -143,19 +192,17 @@ void AddOutlines(HDC dc, ZnTextFont* font, const std::vector<ZnTextPlacedGlyph>&
 // for bitmaps of gigabytes.
 constexpr double kLargestGlyphPixels = 8192;
 
-void RenderGlyphs(ZnTextFont* font, const ZnGdiTarget& target, const std::vector<RECT>& rects, const Affine& world,
-                  const std::vector<ZnTextPlacedGlyph>& glyphs, double x, double y, uint32_t color) {
-  const double scale = std::fmax(std::fmax(std::fabs(world.a), std::fabs(world.b)),
-                                 std::fmax(std::fabs(world.c), std::fabs(world.d)));
+// `placement` maps the glyphs' origins (the text's start at (x, y)) to
+// the device, `shape` their outlines.
+void RenderGlyphs(ZnTextFont* font, const ZnGdiTarget& target, const std::vector<RECT>& rects, const Affine& placement,
+                  const Affine& shape, const std::vector<ZnTextPlacedGlyph>& glyphs, double x, double y, uint32_t color) {
+  const double scale = std::fmax(std::fmax(std::fabs(shape.a), std::fabs(shape.b)),
+                                 std::fmax(std::fabs(shape.c), std::fabs(shape.d)));
   if (!(scale * font->em_pixels * 2 <= kLargestGlyphPixels)) return;
-  // FreeType's y axis points up, the device's down.
-  FT_Matrix matrix = {static_cast<FT_Fixed>(std::lround(world.a * 65536)),
-                      static_cast<FT_Fixed>(std::lround(-world.c * 65536)),
-                      static_cast<FT_Fixed>(std::lround(-world.b * 65536)),
-                      static_cast<FT_Fixed>(std::lround(world.d * 65536))};
+  FT_Matrix matrix = FreeTypeMatrix(shape);
   for (const ZnTextPlacedGlyph& glyph : glyphs) {
     double px = 0, py = 0;
-    world.Map(x + glyph.x, y + glyph.y, &px, &py);
+    placement.Map(x + glyph.x, y + glyph.y, &px, &py);
     if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 1e7 || std::fabs(py) > 1e7) continue;
     const double ix = std::floor(px), iy = std::floor(py);
     FT_Vector delta = {static_cast<FT_Pos>(std::lround((px - ix) * 64)), static_cast<FT_Pos>(std::lround(-(py - iy) * 64))};
@@ -204,14 +251,19 @@ bool ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const cha
   AlignmentOffset(dc->text_align, font->metrics, advance, &start_x, &baseline);
   start_x += x;
   baseline += y;
+  // The text's own space: the baseline turned about the reference point.
+  const Affine turned = Turn(font->request.lfEscapement, x, y);
+  const Affine glyph_turn = Turn(GlyphTurn(dc, font), 0, 0);
   if (recording) {
-    AddOutlines(dc, font, glyphs, start_x, baseline);
+    AddOutlines(dc, font, glyphs, start_x, baseline, turned, glyph_turn);
     return true;
   }
+  const Affine placement = Then(turned, world);
   if (dc->bk_mode == OPAQUE)
-    FillLogical(target, rects, world, start_x, baseline - font->metrics.tmAscent, start_x + advance,
+    FillLogical(target, rects, placement, start_x, baseline - font->metrics.tmAscent, start_x + advance,
                 baseline + font->metrics.tmDescent, PixelOf(dc->bk_color));
-  RenderGlyphs(font, target, rects, world, glyphs, start_x, baseline, PixelOf(dc->text_color));
+  RenderGlyphs(font, target, rects, placement, Then(glyph_turn, world), glyphs, start_x, baseline,
+               PixelOf(dc->text_color));
   if (dc->window != nullptr) ZnDesktopPresent(ZnDesktopFind(dc->window), RECT{0, 0, target.width, target.height});
   return true;
 }

@@ -252,7 +252,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* logfont) {
 }
 
 HGDIOBJ GetStockObject(int which) {
-  if (which != SYSTEM_FONT) return nullptr;
+  if (which != SYSTEM_FONT) return ZnGdiStockBrushOrPen(which);
   static ZnGdiObject stock_font = [] {
     ZnGdiObject object;
     object.kind = ZnGdiKind::kFont;

@@ -19,10 +19,12 @@ class PinnedFonts : public testing::Environment {
 };
 const testing::Environment* const kPinnedFonts = testing::AddGlobalTestEnvironment(new PinnedFonts);
 
-// A white 32-bit canvas in a memory context with a DejaVu Sans font.
+// A white 32-bit canvas in a memory context with a DejaVu Sans font,
+// turned by the escapement and orientation given.
 class Canvas {
  public:
-  Canvas(int width, int height, LONG font_height = -20) : width_(width), height_(height) {
+  Canvas(int width, int height, LONG font_height = -20, LONG escapement = 0, LONG orientation = 0)
+      : width_(width), height_(height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -37,6 +39,8 @@ class Canvas {
     SelectObject(dc_, bitmap_);
     LOGFONTW logfont{};
     logfont.lfHeight = font_height;
+    logfont.lfEscapement = escapement;
+    logfont.lfOrientation = orientation;
     std::u16string(u"DejaVu Sans").copy(logfont.lfFaceName, LF_FACESIZE - 1);
     font_ = CreateFontIndirectW(&logfont);
     EXPECT_NE(font_, nullptr);
@@ -183,6 +187,57 @@ TEST(TextDrawingTest, TheWorldTransformPlacesGlyphsAtSubPixelOrigins) {
   EXPECT_FALSE(SetWorldTransform(plain.dc(), &flat));
 }
 
+TEST(TextDrawingTest, TheFontsEscapementTurnsTheBaselineAndItsOrientationTheGlyphs) {
+  // A quarter turn of the escapement draws what a quarter turn of the
+  // world about the reference point draws.
+  Canvas by_font(120, 120, -20, 900), by_world(120, 120);
+  SetGraphicsMode(by_world.dc(), GM_ADVANCED);
+  const XFORM about = {0, -1, 1, 0, 40 - 100, 40 + 100};
+  ASSERT_TRUE(SetWorldTransform(by_world.dc(), &about));
+  for (Canvas* canvas : {&by_font, &by_world}) {
+    SetBkMode(canvas->dc(), TRANSPARENT);
+    ASSERT_TRUE(TextOutW(canvas->dc(), 40, 100, u"Hxg", 3));
+  }
+  EXPECT_EQ(by_font.Pixels(), by_world.Pixels());
+  const RECT ink = by_font.Ink();
+  EXPECT_GT(ink.bottom - ink.top, ink.right - ink.left);
+  EXPECT_LE(ink.bottom, 100);
+
+  // The compatible mode turns the glyphs with the baseline whatever the
+  // orientation; the advanced mode keeps them upright at orientation 0, so
+  // the glyphs climb the turned baseline one above the other (its origin
+  // on the reference point).
+  Canvas compatible(120, 120, -20, 900, 0), upright(120, 120, -20, 900, 0), one(120, 120);
+  SetGraphicsMode(upright.dc(), GM_ADVANCED);
+  for (Canvas* canvas : {&compatible, &upright, &one}) SetBkMode(canvas->dc(), TRANSPARENT);
+  for (Canvas* canvas : {&upright, &one}) SetTextAlign(canvas->dc(), TA_BASELINE);
+  ASSERT_TRUE(TextOutW(compatible.dc(), 40, 100, u"Hxg", 3));
+  EXPECT_EQ(compatible.Pixels(), by_font.Pixels());
+  ASSERT_TRUE(TextOutW(upright.dc(), 40, 100, u"WWW", 3));
+  ASSERT_TRUE(TextOutW(one.dc(), 40, 100, u"W", 1));
+  EXPECT_EQ(upright.Ink().left, one.Ink().left);
+  EXPECT_EQ(upright.Ink().right, one.Ink().right);
+  EXPECT_LT(upright.Ink().top, one.Ink().top - 20);
+
+  // Thirty degrees: the baseline rises to the right, with the background
+  // cell turned along with it.
+  Canvas thirty(160, 120, -20, 300), flat(160, 120);
+  for (Canvas* canvas : {&thirty, &flat}) {
+    SetBkColor(canvas->dc(), RGB(0, 0, 255));
+    ASSERT_TRUE(TextOutW(canvas->dc(), 20, 80, u"WWWWWW", 6));
+  }
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentPoint32W(thirty.dc(), u"WWWWWW", 6, &size));
+  const RECT turned = thirty.Ink(), level = flat.Ink();
+  EXPECT_EQ(level.bottom - level.top, size.cy);
+  EXPECT_LT(turned.top, 80 - size.cx / 2 + 2);
+  EXPECT_GT(turned.bottom - turned.top, size.cx / 2);
+  EXPECT_NEAR(turned.right - turned.left, size.cx * 0.866 + size.cy * 0.5, 2);
+  // The cell's far corner along the baseline is background, not white.
+  EXPECT_NE(thirty.At(20 + static_cast<int>(size.cx * 0.866) - 3, 80 - size.cx / 2 + 4), 0xFFFFFFFFu);
+  EXPECT_EQ(thirty.At(20 + size.cx - 3, 80 + 2), 0xFFFFFFFFu);
+}
+
 TEST(TextDrawingTest, TextStaysInsideTheClip) {
   Canvas canvas(100, 40);
   SetBkMode(canvas.dc(), TRANSPARENT);
@@ -209,6 +264,30 @@ TEST(TextDrawingTest, AdvancesGivenPerCodeUnitSpaceTheGlyphs) {
   SetBkMode(single.dc(), TRANSPARENT);
   ASSERT_TRUE(TextOutW(single.dc(), 60, 5, u"l", 1));
   EXPECT_EQ(canvas.Ink().right, single.Ink().right);
+}
+
+TEST(TextPathTest, TheEscapementTurnsTheOutlines) {
+  Canvas level(10, 10, -256), turned(10, 10, -256, 900);
+  std::vector<POINT> points[2];
+  Canvas* canvases[] = {&level, &turned};
+  for (int i = 0; i < 2; i++) {
+    HDC dc = canvases[i]->dc();
+    SetTextAlign(dc, TA_BASELINE);
+    ASSERT_TRUE(BeginPath(dc));
+    ASSERT_TRUE(TextOutW(dc, 0, 0, u"lo", 2));
+    ASSERT_TRUE(EndPath(dc));
+    const int count = GetPath(dc, nullptr, nullptr, 0);
+    ASSERT_GT(count, 8);
+    points[i].resize(count);
+    std::vector<BYTE> types(count);
+    ASSERT_EQ(GetPath(dc, points[i].data(), types.data(), count), count);
+  }
+  // A quarter turn counter-clockwise on the screen takes (x, y) to (y, -x).
+  ASSERT_EQ(points[0].size(), points[1].size());
+  for (size_t i = 0; i < points[0].size(); i++) {
+    EXPECT_EQ(points[1][i].x, points[0][i].y) << i;
+    EXPECT_EQ(points[1][i].y, -points[0][i].x) << i;
+  }
 }
 
 TEST(TextPathTest, GlyphOutlinesBecomeClosedFigures) {
