@@ -1,5 +1,7 @@
 #include "paint/blitter.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -62,7 +64,14 @@ void PaintBlitter::BlitSolid(int32_t x, int32_t y, int32_t count) {
     if (scratch.source.size() < size_t(count)) scratch.source.resize(size_t(count));
     uint32_t* src = scratch.source.data();
     paint_.shader->ShadeSpan(x, y, src, count);
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t i = 0;
+    // Four opaque source pixels at a time are copied (what Over gives).
+    for (; i + 4 <= count; i += 4) {
+      __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      if ((_mm_movemask_epi8(_mm_cmpeq_epi8(four, _mm_set1_epi32(-1))) & 0x8888) != 0x8888) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), four);
+    }
+    for (; i < count; ++i) {
       uint32_t s = src[i];
       if (s >> 24 == 255) {
         dst[i] = s;
