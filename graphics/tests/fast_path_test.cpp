@@ -151,4 +151,51 @@ TEST_F(FastPathImages, PatternsRepeatTheSameWay) {
   ZnGImageRelease(image);
 }
 
+class FastPathShapes : public FastPaths {};
+
+// Rectangles narrow and wide, on and off whole pixels, anti-aliased or
+// not, under a clip of one rectangle, of several, of an anti-aliased
+// ellipse, with paints that blend differently.
+TEST_F(FastPathShapes, RectanglesUnderEveryClipAndPaint) {
+  std::vector<uint32_t> pixels = ImagePixels(5, 4, false);
+  ZnGRaster raster = {kZnGRasterFormatARGB, 5, 4, 5 * 4, pixels.data()};
+  ZnGImageRef image = nullptr;
+  ASSERT_TRUE(ZnGImageCreateWithRasterCopy(raster, &image));
+  const ZnGRectangle rectangles[] = {{3.25f, 2.5f, 9.5f, 6.25f},   {10, 10, 12, 7},        {-4.5f, -3.2f, 20, 9},
+                                     {20.1f, 30.7f, 0.3f, 0.2f},   {1.5f, 40.5f, 90, 20},  {60.6f, 3.3f, 70, 1.2f},
+                                     {40.25f, 50.75f, 64, 3.5f},   {30, 20, 65.5f, 30.25f}};
+  for (bool antialias : {false, true}) {
+    for (int clip = 0; clip < 4; ++clip) {
+      for (int paint = 0; paint < 5; ++paint) {
+        ExpectSame("rectangles antialias " + std::to_string(antialias) + " clip " + std::to_string(clip) + " paint " +
+                       std::to_string(paint),
+                   [&](ZnGContextRef c) {
+                     ZnGContextSetShouldAntialias(c, antialias);
+                     if (clip == 1) ZnGContextClipToRect(c, {4, 3, 70, 60});
+                     if (clip == 2) {
+                       ZnGContextAddRectangle(c, {0, 0, 30, 30});
+                       ZnGContextAddRectangle(c, {40, 20, 50, 50});
+                       ZnGContextClipToPath(c);
+                     }
+                     if (clip == 3) {
+                       ZnGContextSetShouldAntialias(c, true);
+                       ZnGContextAddEllipse(c, {48, 40}, {41, 30}, 0);
+                       ZnGContextClipToPath(c);
+                       ZnGContextSetShouldAntialias(c, antialias);
+                     }
+                     ZnGContextSetFillRGBAColor(c, 0.8f, 0.3f, 0.1f, paint == 1 ? 0.5f : 1);
+                     if (paint == 2) ZnGContextSetFillPattern(c, image, {1.5f, 0, 0, 1.5f, 0.5f, 0}, 1);
+                     if (paint == 3) ZnGContextSetBlendMode(c, kZnGBlendModeSourceAtop);
+                     if (paint == 4) ZnGContextSetFillPaintStyle(c, kZnGPaintStyleStippled);
+                     for (const ZnGRectangle& r : rectangles) {
+                       ZnGContextAddRectangle(c, r);
+                       ZnGContextFill(c);
+                     }
+                   });
+      }
+    }
+  }
+  ZnGImageRelease(image);
+}
+
 }  // namespace

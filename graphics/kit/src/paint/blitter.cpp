@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kit/fast_paths.h"
+
 namespace kit {
 
 namespace {
@@ -91,6 +93,17 @@ void PaintBlitter::BlitSolid(int32_t x, int32_t y, int32_t count) {
     return;
   }
   Blend(dst, x, y, count, nullptr);
+}
+
+void PaintBlitter::WillBlit(const IRect& area) {
+  if (!FastPathsEnabled() || area.bottom - area.top > 64 || area.right <= area.left) return;
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    int32_t x = area.left, count = area.right - area.left, skipped = 0;
+    uint32_t* row = Row(&x, y, &count, &skipped);
+    if (row == nullptr) continue;
+    __builtin_prefetch(row, 1);
+    __builtin_prefetch(row + count - 1, 1);
+  }
 }
 
 PaintBlitter::Scratch& PaintBlitter::ThreadScratch() {
