@@ -198,4 +198,43 @@ TEST_F(FastPathShapes, RectanglesUnderEveryClipAndPaint) {
   ZnGImageRelease(image);
 }
 
+// Anti-aliased and plain fills and strokes in colours solid and
+// translucent, whose coverage spans are long and short, with and without a
+// clip.
+TEST_F(FastPathShapes, FillsAndStrokesInEveryColourAndClip) {
+  std::mt19937 engine(11);
+  std::uniform_real_distribution<float> at(-10, 106);
+  std::vector<ZnGPoint> polyline;
+  for (int i = 0; i < 60; ++i) polyline.push_back({at(engine), at(engine)});
+  for (bool antialias : {false, true}) {
+    for (float alpha : {1.0f, 0.55f}) {
+      for (int clip = 0; clip < 3; ++clip) {
+        ExpectSame("fills and strokes antialias " + std::to_string(antialias) + " alpha " + std::to_string(alpha) +
+                       " clip " + std::to_string(clip),
+                   [&](ZnGContextRef c) {
+                     ZnGContextSetShouldAntialias(c, antialias);
+                     if (clip == 1) ZnGContextClipToRect(c, {5.5f, 4, 80, 70.25f});
+                     if (clip == 2) {
+                       ZnGContextSetShouldAntialias(c, true);
+                       ZnGContextAddEllipse(c, {40, 44}, {45, 31}, 0);
+                       ZnGContextClipToPath(c);
+                       ZnGContextSetShouldAntialias(c, antialias);
+                     }
+                     ZnGContextSetFillRGBAColor(c, 0.2f, 0.4f, 0.8f, alpha);
+                     ZnGContextAddPolygon(c, polyline.data(), 12);
+                     ZnGContextFill(c);
+                     ZnGContextAddEllipse(c, {60, 30}, {30, 22}, 0.3f);
+                     ZnGContextFill(c);
+                     ZnGContextSetStrokeRGBAColor(c, 0.9f, 0.1f, 0.3f, alpha);
+                     for (float width : {0.0f, 1.0f, 5.0f}) {
+                       ZnGContextSetStrokeWidth(c, width);
+                       ZnGContextAddPolyline(c, polyline.data(), uint32_t(polyline.size()));
+                       ZnGContextStroke(c);
+                     }
+                   });
+      }
+    }
+  }
+}
+
 }  // namespace

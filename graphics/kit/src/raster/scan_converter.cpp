@@ -394,14 +394,27 @@ void AreaScanConverter::AddArea(const Piece& p, int sign) {
   }
   int64_t lo = std::min(p.x0, p.x1), hi = std::max(p.x0, p.x1);
   // y where the edge meets x, from the piece's own ends (monotonic in x).
+  // (x - x0) and (x1 - x0) have the same sign and y1 > y0, so the quotient
+  // is that of their sizes: at most 2^31 across by 3840 down, exact in a
+  // double, whose quotient is off by less than one and then put right.
+  int64_t across = hi - lo, down = p.y1 - p.y0;
+  int64_t known_x = p.x0, known_y = p.y0;
   auto y_at = [&](int64_t x) {
-    if (x == p.x0) return p.y0;
     if (x == p.x1) return p.y1;
-    // At most 2^31 across by 3840 down: well within 64 bits.
-    return p.y0 + (x - p.x0) * (p.y1 - p.y0) / (p.x1 - p.x0);
+    if (x != known_x) {
+      int64_t n = (x > p.x0 ? x - p.x0 : p.x0 - x) * down;
+      int64_t q = int64_t(double(n) / double(across));
+      int64_t r = n - q * across;
+      q += r < 0 ? -1 : r >= across ? 1 : 0;
+      known_x = x;
+      known_y = p.y0 + q;
+    }
+    return known_y;
   };
+  // The column's left end first: it is the last one's right end.
   auto dy_between = [&](int64_t a, int64_t b) {
-    int64_t d = y_at(b) - y_at(a);
+    int64_t ya = y_at(a);
+    int64_t d = y_at(b) - ya;
     return d < 0 ? -d : d;
   };
   int64_t first = floor_column(lo), last = floor_column(hi - 1);
