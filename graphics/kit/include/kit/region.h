@@ -36,6 +36,8 @@ class Region {
   IRect Bounds() const;
   bool Contains(int32_t x, int32_t y) const;
   size_t CountRects() const;
+  // One rectangle (its bounds).
+  bool IsRect() const { return bands_.size() == 1 && spans_.size() == 2; }
   // The edges (left, right, left, right ...) of the spans on row y; a count
   // of 0 when the row holds none.
   void RowSpans(int32_t y, const int32_t** r_edges, uint32_t* r_count) const;

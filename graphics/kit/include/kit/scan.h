@@ -31,6 +31,9 @@ class SpanSink {
   virtual void BlitSolid(int32_t x, int32_t y, int32_t count) = 0;
   // count pixels with coverage 1 .. 255 each (0 may appear too).
   virtual void BlitCoverage(int32_t x, int32_t y, int32_t count, const uint8_t* coverage) = 0;
+  // A hint that spans within area follow, so that a sink over memory can
+  // start fetching it.
+  virtual void WillBlit(const IRect& area) { (void)area; }
 };
 
 // An 8-bit coverage mask over a device rectangle.
@@ -73,6 +76,7 @@ class ClippingSink : public SpanSink {
   ClippingSink(const Clip& clip, SpanSink* sink) : clip_(clip), sink_(sink) {}
   void BlitSolid(int32_t x, int32_t y, int32_t count) override;
   void BlitCoverage(int32_t x, int32_t y, int32_t count, const uint8_t* coverage) override;
+  void WillBlit(const IRect& area) override { sink_->WillBlit(area); }
 
  private:
   void Pass(int32_t x, int32_t y, int32_t count, const uint8_t* coverage);

@@ -1,12 +1,23 @@
 // Sampling a bitmap for a draw: every device pixel centre is mapped back
 // through the inverse of (total matrix * local matrix), from its absolute
 // position, so that a pixel's colour never depends on where its span began.
-// Nearest pixel for filter none, bilinear (8-bit weights) for low and
-// medium (7-bit weights), Mitchell-Netravali bicubic (B = C = 1/3) for high.
+// Nearest pixel for filter none, bilinear (7-bit weights) for low and
+// medium, Mitchell-Netravali bicubic (B = C = 1/3) for high.
+//
+// The general code fetches every sample through the tile rule. The fast
+// paths take the run of a span whose samples all lie inside the image
+// straight from its rows: nearest as a copy along one row when the
+// transform only scales or translates, bilinear with SSE2 (the same integer
+// sums, so the same pixels), bicubic with the same double sums two channels
+// at a time and a row's weights kept while the row stays.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
+#include "kit/fast_paths.h"
 #include "kit/paint.h"
 #include "raster/fixed_point.h"
 
@@ -34,6 +45,9 @@ class BitmapShader : public Shader {
     m.SetConcat(total, LocalMatrix());
     if (!m.Invert(&inverse_)) return false;
     filter_ = filter;
+    const ImageInfo& info = bitmap_.Info();
+    direct_ = FastPathsEnabled() && info.color_type == ColorType::kN32;
+    opaque_bits_ = info.color_type == ColorType::kN32 && info.alpha_type == AlphaType::kOpaque ? 0xff000000u : 0;
     return true;
   }
 
@@ -41,11 +55,7 @@ class BitmapShader : public Shader {
     double a = inverse_.Get(Matrix::kScaleX), c = inverse_.Get(Matrix::kSkewX), tx = inverse_.Get(Matrix::kTransX);
     double b = inverse_.Get(Matrix::kSkewY), d = inverse_.Get(Matrix::kScaleY), ty = inverse_.Get(Matrix::kTransY);
     if (filter_ == FilterLevel::kHigh) {
-      double py = double(y) + 0.5;
-      for (int32_t i = 0; i < count; ++i) {
-        double px = double(x) + i + 0.5;
-        r_pixels[i] = Bicubic(a * px + c * py + tx, b * px + d * py + ty);
-      }
+      ShadeBicubic(x, y, r_pixels, count);
       return;
     }
     // Positions in 16.16 fixed point from the matrix in 16.16 fixed point
@@ -57,19 +67,30 @@ class BitmapShader : public Shader {
     __int128 xf = __int128(x) * 65536 + 32768, yf = __int128(y) * 65536 + 32768;
     int64_t u = int64_t((A * xf + C * yf + 32768) >> 16) + TX;
     int64_t v = int64_t((B * xf + D * yf + 32768) >> 16) + TY;
-    if (filter_ == FilterLevel::kNone) {
-      for (int32_t i = 0; i < count; ++i, u += A, v += B) r_pixels[i] = Fetch(u >> 16, v >> 16);
+    bool nearest = filter_ == FilterLevel::kNone;
+    if (!nearest) {
+      u -= 32768;
+      v -= 32768;
+    }
+    // The run of the span whose samples (with their right and lower
+    // neighbours when bilinear) lie inside the image.
+    int64_t first = 0, end = direct_ ? count : 0;
+    int32_t reach = nearest ? 0 : 1;
+    InsideRun(u, A, area_.left, area_.right, reach, &first, &end);
+    InsideRun(v, B, area_.top, area_.bottom, reach, &first, &end);
+    if (first >= end) first = end = count;
+    if (nearest) {
+      for (int64_t i = 0; i < first; ++i) r_pixels[i] = Fetch((u + i * A) >> 16, (v + i * B) >> 16);
+      NearestInside(u + first * A, v + first * B, A, B, r_pixels + first, int32_t(end - first));
+      for (int64_t i = end; i < count; ++i) r_pixels[i] = Fetch((u + i * A) >> 16, (v + i * B) >> 16);
       return;
     }
-    u -= 32768;
-    v -= 32768;
-    int64_t first = 0, end = count;
-    if (bitmap_.Info().color_type != ColorType::kN32 || bitmap_.Info().alpha_type == AlphaType::kOpaque) end = 0;
-    InsideRun(u, A, area_.left, area_.right, &first, &end);
-    InsideRun(v, B, area_.top, area_.bottom, &first, &end);
-    if (first >= end) first = end = count;
     for (int64_t i = 0; i < first; ++i) r_pixels[i] = Bilinear(u + i * A, v + i * B);
-    BilinearInside(u + first * A, v + first * B, A, B, r_pixels + first, int32_t(end - first));
+    if (B == 0) {
+      BilinearInside<true>(u + first * A, v + first * B, A, B, r_pixels + first, int32_t(end - first));
+    } else {
+      BilinearInside<false>(u + first * A, v + first * B, A, B, r_pixels + first, int32_t(end - first));
+    }
     for (int64_t i = end; i < count; ++i) r_pixels[i] = Bilinear(u + i * A, v + i * B);
   }
 
@@ -117,10 +138,12 @@ class BitmapShader : public Shader {
   }
 
   // The pixels i of a span (positions w + i dw) whose samples lie inside
-  // [lo, hi - 1) together with their right or lower neighbours: a run
-  // [*r_first, *r_end), since the positions are linear.
-  static void InsideRun(int64_t w, int64_t dw, int32_t lo, int32_t hi, int64_t* r_first, int64_t* r_end) {
-    int64_t low = int64_t(lo) * 65536, high = (int64_t(hi) - 1) * 65536;
+  // [lo, hi - reach), so that they and their reach neighbours to the right
+  // or below lie in the image: a run [*r_first, *r_end), since the
+  // positions are linear.
+  static void InsideRun(int64_t w, int64_t dw, int32_t lo, int32_t hi, int32_t reach, int64_t* r_first,
+                        int64_t* r_end) {
+    int64_t low = int64_t(lo) * 65536, high = (int64_t(hi) - reach) * 65536;
     auto ceil_div = [](int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); };
     if (dw == 0) {
       if (w < low || w >= high) *r_end = *r_first;
@@ -138,14 +161,141 @@ class BitmapShader : public Shader {
     *r_end = std::min(*r_end, end);
   }
 
-  void BilinearInside(int64_t u, int64_t v, int64_t du, int64_t dv, uint32_t* r_pixels, int32_t count) const {
+  void NearestInside(int64_t u, int64_t v, int64_t du, int64_t dv, uint32_t* r_pixels, int32_t count) const {
     const uint8_t* base = static_cast<const uint8_t*>(bitmap_.Pixels());
     size_t row_bytes = bitmap_.RowBytes();
+    uint32_t bits = opaque_bits_;
+    if (dv == 0) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(base + size_t(v >> 16) * row_bytes);
+      if (du == 65536) {
+        const uint32_t* from = row + (u >> 16);
+        for (int32_t i = 0; i < count; ++i) r_pixels[i] = from[i] | bits;
+        return;
+      }
+      for (int32_t i = 0; i < count; ++i, u += du) r_pixels[i] = row[u >> 16] | bits;
+      return;
+    }
     for (int32_t i = 0; i < count; ++i, u += du, v += dv) {
-      const uint8_t* row = base + size_t(v >> 16) * row_bytes;
-      const uint32_t* top = reinterpret_cast<const uint32_t*>(row) + (u >> 16);
-      const uint32_t* bottom = reinterpret_cast<const uint32_t*>(row + row_bytes) + (u >> 16);
-      r_pixels[i] = Mix(top[0], top[1], bottom[0], bottom[1], uint64_t(u >> 9) & 0x7f, uint64_t(v >> 9) & 0x7f);
+      r_pixels[i] = reinterpret_cast<const uint32_t*>(base + size_t(v >> 16) * row_bytes)[u >> 16] | bits;
+    }
+  }
+
+  // Mix's sums for one sample whose rows are top and top + row_bytes: the
+  // rows mixed down first in 16-bit lanes (at most 255 * 128), then across
+  // by the pairs of weights, in 32-bit lanes.
+  static __m128i BilinearSums(const uint8_t* top, size_t row_bytes, int64_t u, __m128i wy0, __m128i wy1) {
+    const __m128i zero = _mm_setzero_si128();
+    const uint8_t* at = top + size_t(u >> 16) * 4;
+    __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), zero);
+    __m128i lower = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + row_bytes)), zero);
+    __m128i down = _mm_add_epi16(_mm_mullo_epi16(upper, wy0), _mm_mullo_epi16(lower, wy1));
+    __m128i pairs = _mm_unpacklo_epi16(down, _mm_srli_si128(down, 8));
+    int32_t fx = int32_t(u >> 9) & 0x7f;
+    __m128i sums = _mm_madd_epi16(pairs, _mm_set1_epi32((fx << 16) | (128 - fx)));
+    return _mm_srli_epi32(_mm_add_epi32(sums, _mm_set1_epi32(8192)), 14);
+  }
+
+  // Enlarging along one row: each source column the span reaches is mixed
+  // down once (the sums of its two rows, in 16-bit lanes), and each sample
+  // then mixes its two columns across. The integer sums are Mix's, in
+  // another order.
+  void BilinearEnlarged(const uint8_t* top, size_t row_bytes, int64_t u, int64_t du, __m128i wy0, __m128i wy1,
+                        uint32_t* r_pixels, int32_t count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bits = _mm_set1_epi32(int32_t(opaque_bits_));
+    int64_t last = u + du * (count - 1);
+    int64_t from = std::min(u, last) >> 16, to = (std::max(u, last) >> 16) + 2;
+    thread_local std::vector<uint16_t> columns;
+    size_t needed = size_t(to - from) * 4 + 4;
+    if (columns.size() < needed) columns.resize(needed);
+    uint16_t* down = columns.data();
+    const uint8_t* upper = top + size_t(from) * 4;
+    const uint8_t* lower = upper + row_bytes;
+    int64_t n = to - from;
+    int64_t k = 0;
+    for (; k + 2 <= n; k += 2) {
+      __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + k * 4)), zero);
+      __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + k * 4)), zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(down + k * 4),
+                       _mm_add_epi16(_mm_mullo_epi16(a, wy0), _mm_mullo_epi16(b, wy1)));
+    }
+    if (k < n) {
+      __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(reinterpret_cast<const int32_t*>(upper)[k]), zero);
+      __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(reinterpret_cast<const int32_t*>(lower)[k]), zero);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(down + k * 4),
+                       _mm_add_epi16(_mm_mullo_epi16(a, wy0), _mm_mullo_epi16(b, wy1)));
+    }
+    // Every row of a scaled rectangle asks for the same positions: where
+    // each sample's columns are and their weights are kept for the next.
+    if (u != across_u_ || du != across_du_ || count != across_count_) {
+      if (across_at_.size() < size_t(count)) {
+        across_at_.resize(size_t(count));
+        across_weights_.resize(size_t(count));
+      }
+      for (int32_t i = 0; i < count; ++i) {
+        int64_t at = u + i * du;
+        int32_t fx = int32_t(at >> 9) & 0x7f;
+        across_at_[size_t(i)] = int32_t((at >> 16) - from) * 4;
+        _mm_store_si128(reinterpret_cast<__m128i*>(&across_weights_[size_t(i)]), _mm_set1_epi32((fx << 16) | (128 - fx)));
+      }
+      across_u_ = u;
+      across_du_ = du;
+      across_count_ = count;
+    }
+    const int32_t* offsets = across_at_.data();
+    const __m128i* weights = reinterpret_cast<const __m128i*>(across_weights_.data());
+    const __m128i half = _mm_set1_epi32(8192);
+    auto across = [&](int32_t i) {
+      __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + offsets[i]));
+      __m128i lanes = _mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8));
+      __m128i sums = _mm_madd_epi16(lanes, _mm_load_si128(weights + i));
+      return _mm_srli_epi32(_mm_add_epi32(sums, half), 14);
+    };
+    int32_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+      __m128i two = _mm_packus_epi16(_mm_packs_epi32(across(i), across(i + 1)), zero);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(r_pixels + i), _mm_or_si128(two, bits));
+    }
+    if (i < count) {
+      __m128i one = across(i);
+      r_pixels[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(one, one), zero))) | opaque_bits_;
+    }
+  }
+
+  // Bilinear samples inside the image, two at a time; one_row: dv is 0, so
+  // the rows and their weights stay.
+  template <bool one_row>
+  void BilinearInside(int64_t u, int64_t v, int64_t du, int64_t dv, uint32_t* r_pixels, int32_t count) {
+    const uint8_t* base = static_cast<const uint8_t*>(bitmap_.Pixels());
+    size_t row_bytes = bitmap_.RowBytes();
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bits = _mm_set1_epi32(int32_t(opaque_bits_));
+    auto rows = [&](int64_t at) { return base + size_t(at >> 16) * row_bytes; };
+    auto weight = [](int64_t at) { return int16_t(int32_t(at >> 9) & 0x7f); };
+    const uint8_t* top = rows(v);
+    __m128i wy1 = _mm_set1_epi16(weight(v)), wy0 = _mm_set1_epi16(int16_t(128 - weight(v)));
+    auto sample = [&](int64_t su, int64_t sv) {
+      if (!one_row) {
+        top = rows(sv);
+        wy1 = _mm_set1_epi16(weight(sv));
+        wy0 = _mm_set1_epi16(int16_t(128 - weight(sv)));
+      }
+      return BilinearSums(top, row_bytes, su, wy0, wy1);
+    };
+    int32_t i = 0;
+    if (one_row && count >= 8 && du > -65536 && du < 65536) {
+      BilinearEnlarged(top, row_bytes, u, du, wy0, wy1, r_pixels, count);
+      return;
+    }
+    for (; i + 2 <= count; i += 2, u += 2 * du, v += 2 * dv) {
+      __m128i first = sample(u, v);
+      __m128i second = sample(u + du, v + dv);
+      __m128i two = _mm_or_si128(_mm_packus_epi16(_mm_packs_epi32(first, second), zero), bits);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(r_pixels + i), two);
+    }
+    if (i < count) {
+      __m128i last = sample(u, v);
+      r_pixels[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(last, last), zero))) | opaque_bits_;
     }
   }
 
@@ -157,15 +307,25 @@ class BitmapShader : public Shader {
     return 0;
   }
 
+  static void MitchellWeights(double w, int64_t* r_first, double* r_weights) {
+    w -= 0.5;
+    *r_first = FloorToInt(w);
+    for (int k = 0; k < 4; ++k) r_weights[k] = Mitchell(w - double(*r_first - 1 + k));
+  }
+
+  // Alpha first; colour channels stay at or below it (premultiplied).
+  static uint32_t Clamped(const double* sums) {
+    long alpha = std::clamp<long>(std::lround(sums[3]), 0, 255);
+    uint32_t result = uint32_t(alpha) << 24;
+    for (int ch = 0; ch < 3; ++ch) result |= uint32_t(std::clamp<long>(std::lround(sums[ch]), 0, alpha)) << (ch * 8);
+    return result;
+  }
+
   uint32_t Bicubic(double u, double v) const {
-    u -= 0.5;
-    v -= 0.5;
-    int64_t x0 = FloorToInt(u), y0 = FloorToInt(v);
+    int64_t x0, y0;
     double wx[4], wy[4];
-    for (int k = 0; k < 4; ++k) {
-      wx[k] = Mitchell(u - double(x0 - 1 + k));
-      wy[k] = Mitchell(v - double(y0 - 1 + k));
-    }
+    MitchellWeights(u, &x0, wx);
+    MitchellWeights(v, &y0, wy);
     double sums[4] = {0, 0, 0, 0};
     for (int j = 0; j < 4; ++j) {
       for (int k = 0; k < 4; ++k) {
@@ -174,11 +334,71 @@ class BitmapShader : public Shader {
         for (int ch = 0; ch < 4; ++ch) sums[ch] += w * double((p >> (ch * 8)) & 0xff);
       }
     }
-    // Alpha first; colour channels stay at or below it (premultiplied).
-    long alpha = std::clamp<long>(std::lround(sums[3]), 0, 255);
-    uint32_t result = uint32_t(alpha) << 24;
-    for (int ch = 0; ch < 3; ++ch) result |= uint32_t(std::clamp<long>(std::lround(sums[ch]), 0, alpha)) << (ch * 8);
-    return result;
+    return Clamped(sums);
+  }
+
+  void ShadeBicubic(int32_t x, int32_t y, uint32_t* r_pixels, int32_t count) const {
+    double a = inverse_.Get(Matrix::kScaleX), c = inverse_.Get(Matrix::kSkewX), tx = inverse_.Get(Matrix::kTransX);
+    double b = inverse_.Get(Matrix::kSkewY), d = inverse_.Get(Matrix::kScaleY), ty = inverse_.Get(Matrix::kTransY);
+    double py = double(y) + 0.5;
+    if (!direct_) {
+      for (int32_t i = 0; i < count; ++i) {
+        double px = double(x) + i + 0.5;
+        r_pixels[i] = Bicubic(a * px + c * py + tx, b * px + d * py + ty);
+      }
+      return;
+    }
+    // The same products and sums as Bicubic, in the same order, two
+    // channels to a register; rows whose taps all lie inside the image are
+    // read straight, and the row weights are kept while the sample's row
+    // position stays.
+    const uint8_t* base = static_cast<const uint8_t*>(bitmap_.Pixels());
+    size_t row_bytes = bitmap_.RowBytes();
+    const __m128i zero = _mm_setzero_si128();
+    double last_v = 0, wy[4] = {0, 0, 0, 0};
+    int64_t y0 = 0;
+    bool have_row = false;
+    for (int32_t i = 0; i < count; ++i) {
+      double px = double(x) + i + 0.5;
+      double u = a * px + c * py + tx, v = b * px + d * py + ty;
+      if (!have_row || !(v == last_v)) {
+        MitchellWeights(v, &y0, wy);
+        last_v = v;
+        have_row = true;
+      }
+      int64_t x0;
+      double wx[4];
+      MitchellWeights(u, &x0, wx);
+      bool inside = x0 - 1 >= area_.left && x0 + 2 < area_.right && y0 - 1 >= area_.top && y0 + 2 < area_.bottom;
+      if (!inside) {
+        double sums[4] = {0, 0, 0, 0};
+        for (int j = 0; j < 4; ++j) {
+          for (int k = 0; k < 4; ++k) {
+            uint32_t p = Fetch(x0 - 1 + k, y0 - 1 + j);
+            double w = wx[k] * wy[j];
+            for (int ch = 0; ch < 4; ++ch) sums[ch] += w * double((p >> (ch * 8)) & 0xff);
+          }
+        }
+        r_pixels[i] = Clamped(sums);
+        continue;
+      }
+      __m128d low = _mm_setzero_pd(), high = _mm_setzero_pd();
+      const __m128i bits = _mm_cvtsi32_si128(int32_t(opaque_bits_));
+      for (int j = 0; j < 4; ++j) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(base + size_t(y0 - 1 + j) * row_bytes) + (x0 - 1);
+        for (int k = 0; k < 4; ++k) {
+          __m128i p = _mm_or_si128(_mm_cvtsi32_si128(int32_t(row[k])), bits);
+          __m128i channels = _mm_unpacklo_epi16(_mm_unpacklo_epi8(p, zero), zero);
+          __m128d w = _mm_set1_pd(wx[k] * wy[j]);
+          low = _mm_add_pd(low, _mm_mul_pd(w, _mm_cvtepi32_pd(channels)));
+          high = _mm_add_pd(high, _mm_mul_pd(w, _mm_cvtepi32_pd(_mm_srli_si128(channels, 8))));
+        }
+      }
+      double sums[4];
+      _mm_storeu_pd(sums, low);
+      _mm_storeu_pd(sums + 2, high);
+      r_pixels[i] = Clamped(sums);
+    }
   }
 
   Bitmap bitmap_;
@@ -187,6 +407,18 @@ class BitmapShader : public Shader {
   IRect area_;
   Matrix inverse_;
   FilterLevel filter_ = FilterLevel::kNone;
+  bool direct_ = false;        // fast paths, over 32-bit pixels
+  uint32_t opaque_bits_ = 0;   // or'ed into pixels read from an opaque bitmap
+  // The last enlarged row's sample positions: byte offsets of the columns
+  // and the pairs of weights.
+  int64_t across_u_ = INT64_MIN;
+  int64_t across_du_ = 0;
+  int32_t across_count_ = 0;
+  std::vector<int32_t> across_at_;
+  struct alignas(16) Lanes {
+    int32_t lane[4];
+  };
+  std::vector<Lanes> across_weights_;
 };
 
 class StippleMaskFilter : public MaskFilter {

@@ -1,7 +1,11 @@
 #include "paint/blitter.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
+
+#include "kit/fast_paths.h"
 
 namespace kit {
 
@@ -20,6 +24,42 @@ uint32_t Scale(uint32_t p, uint32_t a) {
 uint32_t Premultiply(uint32_t c) { return (Scale(c, c >> 24) & 0x00ffffffu) | (c & 0xff000000u); }
 
 uint32_t Over(uint32_t s, uint32_t d) { return s + Scale(d, 255 - (s >> 24)); }
+
+// Each 16-bit lane rnd(x * f), as Scale: mulhi(x * f + 128, 257) equals
+// (t + (t >> 8)) >> 8 for every t = x * f + 128 up to 65025 + 128.
+inline __m128i ScaleLanes(__m128i x, __m128i f) {
+  return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, f), _mm_set1_epi16(0x80)), _mm_set1_epi16(0x0101));
+}
+
+// Over(Scale(s, c), d) for two pixels in 16-bit lanes, c in each pixel's
+// four lanes. No lane passes 255: a premultiplied colour's channels stay
+// at or below its alpha, and the destination is scaled by 255 less it.
+inline __m128i CoverageOverLanes(__m128i s, __m128i c, __m128i d) {
+  __m128i thinned = ScaleLanes(s, c);
+  __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(thinned, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm_add_epi16(thinned, ScaleLanes(d, _mm_xor_si128(alpha, _mm_set1_epi16(0xff))));
+}
+
+// The plain colour s laid over dst by coverage, four pixels at a time
+// (coverage 0 and 255 come out as the scalar loop leaves them: the pixel
+// kept, or s over it); answers how many pixels were done.
+int32_t CoverageOver4(uint32_t s, uint32_t* dst, const uint8_t* coverage, int32_t count) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(s)), zero);
+  int32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    uint32_t four;
+    std::memcpy(&four, coverage + i, 4);
+    if (four == 0) continue;
+    __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(four)), zero);
+    c = _mm_unpacklo_epi16(c, c);
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i low = CoverageOverLanes(colour, _mm_unpacklo_epi32(c, c), _mm_unpacklo_epi8(d, zero));
+    __m128i high = CoverageOverLanes(colour, _mm_unpackhi_epi32(c, c), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
+  }
+  return i;
+}
 
 }  // namespace
 
@@ -62,7 +102,14 @@ void PaintBlitter::BlitSolid(int32_t x, int32_t y, int32_t count) {
     if (scratch.source.size() < size_t(count)) scratch.source.resize(size_t(count));
     uint32_t* src = scratch.source.data();
     paint_.shader->ShadeSpan(x, y, src, count);
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t i = 0;
+    // Four opaque source pixels at a time are copied (what Over gives).
+    for (; i + 4 <= count; i += 4) {
+      __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      if ((_mm_movemask_epi8(_mm_cmpeq_epi8(four, _mm_set1_epi32(-1))) & 0x8888) != 0x8888) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), four);
+    }
+    for (; i < count; ++i) {
       uint32_t s = src[i];
       if (s >> 24 == 255) {
         dst[i] = s;
@@ -84,6 +131,17 @@ void PaintBlitter::BlitSolid(int32_t x, int32_t y, int32_t count) {
   Blend(dst, x, y, count, nullptr);
 }
 
+void PaintBlitter::WillBlit(const IRect& area) {
+  if (!FastPathsEnabled() || area.bottom - area.top > 64 || area.right <= area.left) return;
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    int32_t x = area.left, count = area.right - area.left, skipped = 0;
+    uint32_t* row = Row(&x, y, &count, &skipped);
+    if (row == nullptr) continue;
+    __builtin_prefetch(row, 1);
+    __builtin_prefetch(row + count - 1, 1);
+  }
+}
+
 PaintBlitter::Scratch& PaintBlitter::ThreadScratch() {
   thread_local Scratch scratch;
   return scratch;
@@ -96,7 +154,8 @@ void PaintBlitter::BlitCoverage(int32_t x, int32_t y, int32_t count, const uint8
   coverage += skipped;
   if (plain_) {
     uint32_t s = premultiplied_;
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t i = count >= 8 && FastPathsEnabled() ? CoverageOver4(s, dst, coverage, count) : 0;
+    for (; i < count; ++i) {
       uint32_t c = coverage[i];
       if (c != 0) dst[i] = Over(c == 255 ? s : Scale(s, c), dst[i]);
     }

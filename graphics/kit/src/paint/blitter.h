@@ -24,6 +24,9 @@ class PaintBlitter : public SpanSink {
 
   void BlitSolid(int32_t x, int32_t y, int32_t count) override;
   void BlitCoverage(int32_t x, int32_t y, int32_t count, const uint8_t* coverage) override;
+  // Small areas: every row's first and last pixel fetched ahead, so that
+  // the rows' cache misses overlap.
+  void WillBlit(const IRect& area) override;
 
  private:
   // The pixels of row y from x that the bitmap holds; null when none.

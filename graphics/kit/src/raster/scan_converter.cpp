@@ -28,7 +28,17 @@ struct Edge {
   mutable int64_t cached_y = INT64_MIN;
   mutable int64_t cached_x = 0;
   double XAt(double y) const { return x0 + (y - y0) * dxdy; }
-  int64_t FixedXAt(int64_t y) const;
+  // At y in 1/3840 pixel, which is y_pixels in pixels (worked out once
+  // for every edge at that height).
+  int64_t FixedXAt(int64_t y, double y_pixels) const {
+    if (y != cached_y) {
+      cached_x = y == top      ? RoundToInt64(double(x0) * 256)
+                 : y == bottom ? RoundToInt64(double(x1) * 256)
+                               : RoundToInt64(XAt(y_pixels) * 256);
+      cached_y = y;
+    }
+    return cached_x;
+  }
 };
 
 bool Inside(int winding, bool even_odd) { return even_odd ? (winding & 1) != 0 : winding != 0; }
@@ -48,6 +58,20 @@ void InsertionSort(std::vector<T>* items, Key key) {
       --j;
     }
     (*items)[j] = item;
+  }
+}
+
+template <class T, class Key>
+void InsertionSort(T* items, size_t count, Key key) {
+  for (size_t i = 1; i < count; ++i) {
+    if (!(key(items[i - 1]) > key(items[i]))) continue;
+    T item = items[i];
+    size_t j = i;
+    while (j > 0 && key(items[j - 1]) > key(item)) {
+      items[j] = items[j - 1];
+      --j;
+    }
+    items[j] = item;
   }
 }
 
@@ -149,16 +173,6 @@ constexpr int64_t kYUnits = 3840;  // per pixel: 15 strips of 256
 constexpr int64_t kStripUnits = kYUnits / kStrips;
 constexpr int64_t kFullArea = 512 * kYUnits;  // doubled
 
-int64_t Edge::FixedXAt(int64_t y) const {
-  if (y != cached_y) {
-    cached_x = y == top ? RoundToInt64(double(x0) * 256)
-               : y == bottom ? RoundToInt64(double(x1) * 256)
-                             : RoundToInt64(XAt(double(y) / kYUnits) * 256);
-    cached_y = y;
-  }
-  return cached_x;
-}
-
 class AreaScanConverter {
  public:
   AreaScanConverter(bool even_odd, const Clip& clip, SpanSink* sink)
@@ -176,6 +190,7 @@ class AreaScanConverter {
  private:
   struct Piece {
     const Edge* edge;
+    int winding;  // the edge's, kept at hand for the fill rule's walk
     int64_t x0, y0, x1, y1;
     int64_t Middle() const { return x0 + x1; }  // twice the x halfway
   };
@@ -194,7 +209,8 @@ class AreaScanConverter {
   ClippingSink sink_;
   std::vector<Edge> edges_;
   std::vector<const Edge*> active_;
-  std::vector<Piece> pieces_;
+  std::vector<Piece> pieces_;  // the first piece_count_ are the current band's
+  size_t piece_count_ = 0;
   std::vector<const Edge*> others_;
   std::vector<int64_t> events_;
   std::vector<int64_t> cuts_[4];
@@ -273,8 +289,8 @@ void AreaScanConverter::Band(int64_t top, int64_t bottom, int depth) {
   // between, where their x's meet.
   std::vector<int64_t>& cuts = cuts_[size_t(depth)];
   cuts.clear();
-  InsertionSort(&pieces_, [](const Piece& p) { return p.x0; });
-  for (size_t i = 1; i < pieces_.size(); ++i) {
+  InsertionSort(pieces_.data(), piece_count_, [](const Piece& p) { return p.x0; });
+  for (size_t i = 1; i < piece_count_; ++i) {
     const Piece& l = pieces_[i - 1];
     const Piece& r = pieces_[i];
     int64_t gap_top = r.x0 - l.x0, gap_bottom = r.x1 - l.x1;
@@ -296,28 +312,40 @@ void AreaScanConverter::Band(int64_t top, int64_t bottom, int depth) {
 // The pieces of the edges between top and bottom, ordered; false when
 // some edge begins or ends in between or two edges cross there.
 bool AreaScanConverter::CollectPieces(int64_t top, int64_t bottom) {
-  pieces_.clear();
+  double top_pixels = double(top) / kYUnits, bottom_pixels = double(bottom) / kYUnits;
+  size_t active = active_.size();
+  if (pieces_.size() < active) pieces_.resize(active);
   others_.clear();
   bool whole = true;
+  size_t count = 0;
+  Piece* pieces = pieces_.data();
   for (const Edge* e : active_) {
-    if (e->top >= bottom || e->bottom <= top || e->top > top || e->bottom < bottom) {
+    // Not from top to bottom (top < bottom): above, below, or beginning or
+    // ending in between.
+    if (e->top > top || e->bottom < bottom) {
       whole = whole && (e->top >= bottom || e->bottom <= top);
       others_.push_back(e);
       continue;
     }
-    int64_t x0 = e->FixedXAt(top);
-    pieces_.push_back({e, x0, top, e->FixedXAt(bottom), bottom});
+    Piece& p = pieces[count++];
+    p.edge = e;
+    p.winding = e->winding;
+    p.x0 = e->FixedXAt(top, top_pixels);
+    p.y0 = top;
+    p.x1 = e->FixedXAt(bottom, bottom_pixels);
+    p.y1 = bottom;
   }
-  InsertionSort(&pieces_, [](const Piece& p) { return p.Middle(); });
+  piece_count_ = count;
+  InsertionSort(pieces, count, [](const Piece& p) { return p.Middle(); });
   // The active edges keep this order, so the next cut finds them nearly
   // sorted.
-  active_.clear();
-  for (const Piece& p : pieces_) active_.push_back(p.edge);
-  active_.insert(active_.end(), others_.begin(), others_.end());
+  const Edge** edges = active_.data();
+  for (size_t i = 0; i < count; ++i) edges[i] = pieces[i].edge;
+  std::copy(others_.begin(), others_.end(), edges + count);
   // Order kept at both ends (within 1/128 pixel, rounding's share) means
   // no crossing inside.
-  for (size_t i = 1; whole && i < pieces_.size(); ++i) {
-    whole = pieces_[i - 1].x0 <= pieces_[i].x0 + 2 && pieces_[i - 1].x1 <= pieces_[i].x1 + 2;
+  for (size_t i = 1; whole && i < count; ++i) {
+    whole = pieces[i - 1].x0 <= pieces[i].x0 + 2 && pieces[i - 1].x1 <= pieces[i].x1 + 2;
   }
   return whole;
 }
@@ -330,8 +358,9 @@ void AreaScanConverter::SubStrip(int64_t top, int64_t bottom) {
 void AreaScanConverter::Accumulate() {
   int winding = 0;
   bool inside = false;
-  for (const Piece& p : pieces_) {
-    winding += p.edge->winding;
+  for (size_t i = 0; i < piece_count_; ++i) {
+    const Piece& p = pieces_[i];
+    winding += p.winding;
     bool now = Inside(winding, even_odd_);
     if (now != inside) AddArea(p, now ? 1 : -1);
     inside = now;
@@ -365,14 +394,27 @@ void AreaScanConverter::AddArea(const Piece& p, int sign) {
   }
   int64_t lo = std::min(p.x0, p.x1), hi = std::max(p.x0, p.x1);
   // y where the edge meets x, from the piece's own ends (monotonic in x).
+  // (x - x0) and (x1 - x0) have the same sign and y1 > y0, so the quotient
+  // is that of their sizes: at most 2^31 across by 3840 down, exact in a
+  // double, whose quotient is off by less than one and then put right.
+  int64_t across = hi - lo, down = p.y1 - p.y0;
+  int64_t known_x = p.x0, known_y = p.y0;
   auto y_at = [&](int64_t x) {
-    if (x == p.x0) return p.y0;
     if (x == p.x1) return p.y1;
-    // At most 2^31 across by 3840 down: well within 64 bits.
-    return p.y0 + (x - p.x0) * (p.y1 - p.y0) / (p.x1 - p.x0);
+    if (x != known_x) {
+      int64_t n = (x > p.x0 ? x - p.x0 : p.x0 - x) * down;
+      int64_t q = int64_t(double(n) / double(across));
+      int64_t r = n - q * across;
+      q += r < 0 ? -1 : r >= across ? 1 : 0;
+      known_x = x;
+      known_y = p.y0 + q;
+    }
+    return known_y;
   };
+  // The column's left end first: it is the last one's right end.
   auto dy_between = [&](int64_t a, int64_t b) {
-    int64_t d = y_at(b) - y_at(a);
+    int64_t ya = y_at(a);
+    int64_t d = y_at(b) - ya;
     return d < 0 ? -d : d;
   };
   int64_t first = floor_column(lo), last = floor_column(hi - 1);
@@ -410,6 +452,10 @@ void AreaScanConverter::FlushRow(int64_t row) {
       if (solid_start < 0) solid_start = x;
     } else if (alpha == 0) {
       flush(x);
+      // Nothing covered until a cell or a run begins again.
+      if (run == 0) {
+        while (x + 1 < end && runs_[size_t(x + 1)] == 0 && cells_[size_t(x + 1)] == 0) ++x;
+      }
     } else {
       if (solid_start >= 0) flush(x);
       coverage_[size_t(x)] = alpha;

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "kit/fast_paths.h"
 #include "kit/scan.h"
 #include "raster/fixed_point.h"
 #include "raster/flatten.h"
@@ -25,6 +26,9 @@ int32_t Overlap(int64_t a, int64_t b, int64_t i) {
   return hi > lo ? int32_t(hi - lo) : 0;
 }
 
+// Rectangles up to this many pixels across go out a row at a time.
+constexpr size_t kNarrowRect = 64;
+
 int64_t FloorPixel(int64_t fixed) { return fixed >= 0 ? fixed >> 8 : -((-fixed + 255) >> 8); }
 
 }  // namespace
@@ -32,13 +36,18 @@ int64_t FloorPixel(int64_t fixed) { return fixed >= 0 ? fixed >> 8 : -((-fixed +
 void FillRect(const Rect& rect, bool antialias, const Clip& clip, SpanSink* sink) {
   IRect bounds = clip.Bounds();
   if (bounds.IsEmpty() || !(rect.left < rect.right) || !(rect.top < rect.bottom)) return;
-  ClippingSink clipped(clip, sink);
+  ClippingSink clipping(clip, sink);
+  // Every span below stays inside the clip's bounds: a clip of one
+  // rectangle need not look at them.
+  bool plain_clip = FastPathsEnabled() && clip.mask == nullptr && clip.region.IsRect();
+  SpanSink& clipped = plain_clip ? *sink : clipping;
   if (!antialias) {
     int64_t left = std::max<int64_t>(CentreIndex(rect.left), bounds.left);
     int64_t right = std::min<int64_t>(CentreIndex(rect.right), bounds.right);
     int64_t top = std::max<int64_t>(CentreIndex(rect.top), bounds.top);
     int64_t bottom = std::min<int64_t>(CentreIndex(rect.bottom), bounds.bottom);
     if (left >= right) return;
+    if (top < bottom) clipped.WillBlit({int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)});
     for (int64_t y = top; y < bottom; ++y) clipped.BlitSolid(int32_t(left), int32_t(y), int32_t(right - left));
     return;
   }
@@ -49,8 +58,24 @@ void FillRect(const Rect& rect, bool antialias, const Clip& clip, SpanSink* sink
   int64_t first_y = std::max<int64_t>(FloorPixel(t), bounds.top);
   int64_t last_y = std::min<int64_t>(FloorPixel(b - 1), int64_t(bounds.bottom) - 1);
   if (first_x > last_x || first_y > last_y) return;
+  clipped.WillBlit({int32_t(first_x), int32_t(first_y), int32_t(last_x + 1), int32_t(last_y + 1)});
   thread_local std::vector<uint8_t> row;
-  if (row.size() < size_t(last_x - first_x + 1)) row.resize(size_t(last_x - first_x + 1));
+  size_t width = size_t(last_x - first_x + 1);
+  if (row.size() < width) row.resize(width);
+  if (FastPathsEnabled() && width <= kNarrowRect) {
+    // A narrow rectangle: each row in one span, its columns' shares worked
+    // out once (a share of the whole pixel comes to 255, so the fully
+    // covered pixels blend as a solid span's would).
+    thread_local std::vector<int32_t> columns;
+    if (columns.size() < width) columns.resize(width);
+    for (size_t i = 0; i < width; ++i) columns[i] = Overlap(l, r, first_x + int64_t(i));
+    for (int64_t y = first_y; y <= last_y; ++y) {
+      int64_t cy = Overlap(t, b, y);
+      for (size_t i = 0; i < width; ++i) row[i] = uint8_t((columns[i] * cy * 255 + 32768) >> 16);
+      clipped.BlitCoverage(int32_t(first_x), int32_t(y), int32_t(width), row.data());
+    }
+    return;
+  }
   for (int64_t y = first_y; y <= last_y; ++y) {
     int32_t cy = Overlap(t, b, y);
     bool solid_row = cy == 256;
