@@ -191,6 +191,62 @@ TEST_F(HandlerCallTest, ACallSiteReachesTheScriptSetSinceItsLastCall) {
   }
 }
 
+// A call whose handler is in the calling object's own script: what the
+// handler passes goes on along the path with the same parameters, as does
+// what it passes after giving its object a behavior; a group's own handler
+// passes to its card; and the same holds on the second call of a site.
+TEST_F(HandlerCallTest, AnOwnHandlerThatPassesSendsTheCallOnWithItsParameters) {
+  struct Row {
+    const char* name;
+    bool in_group;
+    const char* own;
+    const char* log;
+  };
+  const Row rows[] = {
+      {"pass", false, "on tell a, b\n  put \"own\" && the paramCount && b && the params & \"/\" after gLog\n"
+                      "  pass tell\nend tell\n",
+       "own 2 y tell \"x\",\"y\"/card x/own 2 y tell \"x\",\"y\"/card x/"},
+      {"handled", false, "on tell a, b\n  put \"own\" && param(1) & \"/\" after gLog\nend tell\n", "own x/own x/"},
+      {"group", true, "on tell a, b\n  put \"group\" && a & \"/\" after gLog\n  pass tell\nend tell\n",
+       "group x/card x/group x/card x/"},
+      {"behavior", false, "on tell a, b\n  put \"own\" & \"/\" after gLog\n"
+                          "  if the behavior of me is empty then set the behavior of me to the long id of button id 1010\n"
+                          "  pass tell\nend tell\n",
+       "own/behavior x/card x/own/behavior x/card x/"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fixture::MessagePath objects;
+    fixture::SetScript(objects.card, Logged("on tell a\n  put \"card\" && a & \"/\" after gLog\nend tell\n"));
+    objects.AddControl(objects.card, 1010,
+                       Logged("on tell a\n  put \"behavior\" && a & \"/\" after gLog\n  pass tell\nend tell\n"));
+    std::string script = Logged(std::string("on mouseUp\n  repeat 2\n    tell \"x\", \"y\"\n  end repeat\n"
+                                            "end mouseUp\n") + row.own);
+    ZnObject* caller = objects.button;
+    if (row.in_group) {
+      caller = objects.AddGroup(objects.card, 1011, script);
+    } else {
+      fixture::SetScript(objects.button, script);
+    }
+    ClearLog();
+    Held name(MakeName("mouseUp"));
+    EXPECT_EQ(caller->SendMessage(static_cast<ZnNameRef>(name.get()), nullptr, true, true, false), kZnExecStatusNormal);
+    EXPECT_EQ(Log(), row.log);
+  }
+}
+
+// A failure in the calling object's own handler fails the call, names that
+// object and lists the handler's failure under the caller's.
+TEST_F(HandlerCallTest, AnOwnHandlerThatFailsNamesItsObject) {
+  fixture::SetScript(path().button, "on mouseUp\n  tell\nend mouseUp\non tell\n  put 1 + \"a\" into x\nend tell\n");
+  Znerrorobject.Set(nullptr);
+  EXPECT_EQ(Click(), kZnExecStatusError);
+  EXPECT_EQ(ZnObject::From(Znerrorobject.Get()), path().button);
+  EXPECT_EQ(ErrorText(Znexecerrors),
+            "395,5,1\n465,5,1\n241,5,1,tell\n353,0,0,button id 1003 of card id 1002 of stack \"x\"\n"
+            "573,2,1,tell\n241,2,1,mouseUp\n353,0,0,button id 1003 of card id 1002 of stack \"x\"");
+}
+
 TEST_F(HandlerCallTest, RecursionPastTheLimitIsError2) {
   fixture::SetScript(path().button, "on mouseUp\n  dive\nend mouseUp\non dive\n  dive\nend dive\n");
   EXPECT_EQ(Click(), kZnExecStatusError);

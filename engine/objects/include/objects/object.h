@@ -768,6 +768,12 @@ class ZnObject : public ZnObjectBase {
   int32_t SendMessageAsTarget(uint8_t kind, ZnNameRef name, ZnParameter* parameters);
   // The handling inside this object, without passing.
   int32_t HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* parameters);
+  // A call reaching this object (HandleMessage from here) whose handler a
+  // call site found in the object's own script in this generation of
+  // handler lists, not private: a control or group without behaviors and
+  // without a message watcher runs it at once and passes only what goes on
+  // to its parent; any other object takes the whole way.
+  int32_t HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnHandler* handler);
   // The handlers of the behavior chain.
   int32_t HandleInBehaviors(uint8_t kind, ZnNameRef name, ZnParameter* parameters);
   // Runs one handler of the object's own script, or of a behavior's script

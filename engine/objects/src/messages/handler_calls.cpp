@@ -72,12 +72,11 @@ int32_t ZnObjectHandlerCallPath::HandleMessage(ZnExecContext& context, uint8_t k
   bool saved = Zndynamicpath;
   Zndynamicpath = Zndynamiccard.Get() != nullptr;
   // The handler the call site found in the object's own script is the one
-  // the object's script answers with, unless it is private. What the object
-  // is told stands only while no handler list changes, so it need not be
-  // taken back.
-  if (cache != nullptr && cache->Holds(object) && !cache->own->IsPrivate())
-    ZnObject::KnowHandler(object, kind, name, cache->own, cache->generation);
-  int32_t status = object->HandleMessage(kind, name, parameters, object);
+  // the object's script answers with, unless it is private: it is not
+  // looked for again.
+  int32_t status = cache != nullptr && cache->Holds(object) && !cache->own->IsPrivate()
+                       ? object->HandleCallWithOwnHandler(kind, name, parameters, cache->own)
+                       : object->HandleMessage(kind, name, parameters, object);
   Zndynamicpath = saved;
   return status;
 }

@@ -90,6 +90,47 @@ int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* para
   return status;
 }
 
+int32_t ZnObject::HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParameter* parameters,
+                                          ZnHandler* handler) {
+  // Cards, stacks and the dispatcher pass messages their own way; behaviors
+  // and the message watcher need the whole handling; a script that
+  // ParseForMessage would parse again may no longer hold the handler.
+  bool parsed = handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 &&
+                ZnStringGetLength(script_) != 0;
+  uint32_t type = GetType();
+  if (behavior_use_ != nullptr || Znmessagemessages || GetParent() == nullptr || !parsed ||
+      type < kZnObjectTypeGroup || type > kZnObjectTypeField) {
+    KnowHandler(this, kind, name, handler, Znhandlerlistgeneration);
+    return HandleMessage(kind, name, parameters, this);
+  }
+  // HandleInScript and HandleMessage without the lookup: this object is
+  // guarded while the handler runs.
+  bool had_target = Zntarget.Get() != nullptr;
+  int32_t status;
+  {
+    ZnRunningHandlerGuard running(this);
+    status = RunHandlerOnGuarded(this, handler, parameters, nullptr);
+    if (status == kZnExecStatusError) {
+      if (Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
+      return status;
+    }
+    // The handler may have given the object a behavior (or deleted it).
+    if (running.Get() != nullptr && behavior_use_ != nullptr && ZnMessageGoesOn(status)) {
+      status = HandleInBehaviors(kind, name, parameters);
+      if (status == kZnExecStatusError) {
+        if (Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
+        return status;
+      }
+    }
+  }
+  if (had_target && Zntarget.Get() == nullptr) status = kZnExecStatusNormal;
+  ZnObject* parent = GetParent();
+  if (parent != nullptr && ZnMessageGoesOn(status))
+    status = ZnMessageCombine(status, parent->HandleMessage(kind, name, parameters, this));
+  if (status == kZnExecStatusError && Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
+  return status;
+}
+
 int32_t ZnObject::HandleInBehaviors(uint8_t kind, ZnNameRef name, ZnParameter* parameters) {
   int32_t status = kZnExecStatusNotHandled;
   ZnParentScriptUse* use = behavior_use_;
