@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "engine/list_node.h"
 #include "engine/object_handle.h"
@@ -76,9 +77,21 @@ class ZnObjectPtr : public ZnListNode {
   void ClearCache();
   ZnObjectPtr* NextPointer() const { return static_cast<ZnObjectPtr*>(Next()); }
   ZnObjectPtr* PreviousPointer() const { return static_cast<ZnObjectPtr*>(Prev()); }
+  // False once the pointer is known to name a control that is not a group
+  // (a pointer read by id alone may name one): the card counts the others
+  // so that messages skip the walk for backgrounds on a card without any.
+  bool MayNameGroup() const { return may_name_group_; }
 
  private:
+  friend class ZnCard;
+
+  // Every change of the id goes through here, so that the card's index of
+  // its pointers by id stays true.
+  void TakeId(uint32_t id);
+
   uint32_t id_;
+  bool may_name_group_ = true;
+  bool indexed_ = false;
   ZnObjectHandle* control_ = nullptr;
   ZnObjectRef owner_;
 };
@@ -302,6 +315,7 @@ class ZnCard : public ZnObject {
 
  private:
   friend class ZnCardPointerWalk;
+  friend class ZnObjectPtr;
 
   // Which focus fields named a pointer that RemoveControl took out with
   // keep_focus.
@@ -319,12 +333,15 @@ class ZnCard : public ZnObject {
   // top when there is none).
   ZnObjectPtr* InsertPointer(ZnControl* control, ZnObjectPtr* before);
   void DeletePointer(ZnObjectPtr* pointer);
+  void IndexPointer(ZnObjectPtr* pointer);
+  void UnindexPointer(ZnObjectPtr* pointer);
   // Takes the focus fields over to a pointer just inserted.
   void HandFocusTo(ZnObjectPtr* pointer);
   // The layer filter of lookups: whether a pointer's control takes part.
   static bool PassesLayer(ZnControl* control, uint32_t type, uint32_t layer);
   uint32_t HcLayer(uint32_t type, uint32_t layer);
   ZnControl* FindByIndex(uint32_t type, uint16_t index, uint32_t layer);
+  ZnControl* CachedControlHere(ZnControl* control, uint32_t type, uint32_t layer);
   // The first control that the ask answers for, among the controls on the
   // layer (card_lookups.cpp).
   template <typename Ask>
@@ -332,6 +349,11 @@ class ZnCard : public ZnObject {
   void DeleteSavedCardData();
 
   ZnObjectPtr* pointers_ = nullptr;
+  // The pointers that may name a group.
+  uint32_t group_pointers_ = 0;
+  // The pointers by their id, so that a control's pointer is found without
+  // walking the layers.
+  std::unordered_multimap<uint32_t, ZnObjectPtr*> pointer_ids_;
   ZnObjectPtr* key_focus_ = nullptr;
   ZnObjectPtr* previous_key_focus_ = nullptr;
   ZnObjectPtr* mouse_focus_ = nullptr;

@@ -25,6 +25,7 @@
 class ZnCard;
 class ZnChunk;
 class ZnExpression;
+class ZnGroup;
 
 struct ZnEngineExternalList;
 class ZnObjectIdCache;
@@ -337,6 +338,20 @@ class ZnStack : public ZnObject {
   int32_t SetCard(ZnObject* card, bool record, bool dynamic_path);
   // Moves the card to position n (1 or less: first; past the end: last).
   void SetCardNumber(ZnObject* card, int32_t n);
+
+  // ---- Editing a background (background_editing.cpp) ---------------------------------
+
+  // An open stack shows the group's members on a card of their own, which
+  // is the only card until editing stops; another group edited stops first.
+  void StartEditingGroup(ZnGroup* group);
+  // The members go back into the group in the temporary card's layer order,
+  // and the real cards come back.
+  void StopEditingGroup();
+  bool IsEditingGroup() const { return edited_group_ != nullptr; }
+  ZnObject* GetEditedGroup() const { return edited_group_; }
+  // Stops editing, then every control of the stack and of each substack
+  // tidies its per-card data.
+  void CompactFamily();
 
   // ---- Adding and deleting cards (card_set.cpp) --------------------------------------
 
@@ -652,8 +667,11 @@ class ZnStack : public ZnObject {
   ZnObject* current_card_ = nullptr;
   ZnObject* controls_ = nullptr;
   // While a background is edited: the group and the real card and control
-  // lists (background editing is not built yet, so these stay empty).
+  // lists with the real current card (background_editing.cpp).
   ZnObject* edited_group_ = nullptr;
+  ZnObject* saved_cards_ = nullptr;
+  ZnObject* saved_controls_ = nullptr;
+  ZnObject* saved_current_card_ = nullptr;
   ZnObject* audio_clips_ = nullptr;
   ZnObject* video_clips_ = nullptr;
   uint32_t background_filter_ = 0;

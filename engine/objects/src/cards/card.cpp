@@ -32,7 +32,15 @@ ZnObjectPtr::~ZnObjectPtr() { ClearCache(); }
 
 void ZnObjectPtr::SetId(uint32_t id) {
   ClearCache();
+  TakeId(id);
+}
+
+void ZnObjectPtr::TakeId(uint32_t id) {
+  if (id == id_) return;
+  ZnCard* card = indexed_ ? ZnCard::From(owner_.Get()) : nullptr;
+  if (card != nullptr) card->UnindexPointer(this);
   id_ = id;
+  if (card != nullptr) card->IndexPointer(this);
 }
 
 ZnControl* ZnObjectPtr::GetObject() {
@@ -51,7 +59,7 @@ ZnControl* ZnObjectPtr::GetObject() {
 void ZnObjectPtr::SetObject(ZnControl* control) {
   ClearCache();
   if (control == nullptr) return;
-  id_ = control->GetId();
+  TakeId(control->GetId());
   control_ = control->GetHandle();
   if (control_ != nullptr) control_->Retain();
 }
@@ -162,6 +170,8 @@ ZnObjectPtr* ZnCard::AppendPointer(uint32_t id) {
     return nullptr;
   }
   pointer->AppendTo(pointers_);
+  group_pointers_ += 1;
+  IndexPointer(pointer);
   return pointer;
 }
 
@@ -172,14 +182,35 @@ ZnObjectPtr* ZnCard::InsertPointer(ZnControl* control, ZnObjectPtr* before) {
     return nullptr;
   }
   pointer->SetObject(control);
+  pointer->may_name_group_ = control->GetType() == kZnObjectTypeGroup;
+  if (pointer->may_name_group_) group_pointers_ += 1;
   ZnRingInsertBefore(pointers_, pointer, before);
+  IndexPointer(pointer);
   return pointer;
 }
 
 void ZnCard::DeletePointer(ZnObjectPtr* pointer) {
   ReplaceFocusEntry(pointer, nullptr);
   pointer->RemoveFrom(pointers_);
+  if (pointer->may_name_group_) group_pointers_ -= 1;
+  UnindexPointer(pointer);
   delete pointer;
+}
+
+void ZnCard::IndexPointer(ZnObjectPtr* pointer) {
+  pointer_ids_.emplace(pointer->id_, pointer);
+  pointer->indexed_ = true;
+}
+
+void ZnCard::UnindexPointer(ZnObjectPtr* pointer) {
+  if (!pointer->indexed_) return;
+  auto [first, last] = pointer_ids_.equal_range(pointer->id_);
+  for (auto entry = first; entry != last; ++entry) {
+    if (entry->second != pointer) continue;
+    pointer_ids_.erase(entry);
+    break;
+  }
+  pointer->indexed_ = false;
 }
 
 ZnObjectPtr* ZnCard::AppendControl(ZnControl* control) {
@@ -218,12 +249,24 @@ void ZnCard::HandFocusTo(ZnObjectPtr* pointer) {
   handed_focus_ = 0;
 }
 
-bool ZnCard::HasControlId(uint32_t id) const {
-  return ZnRingFirst(pointers_, [id](ZnObjectPtr* pointer) { return pointer->GetId() == id; }) != nullptr;
-}
+bool ZnCard::HasControlId(uint32_t id) const { return pointer_ids_.count(id) != 0; }
 
 ZnObjectPtr* ZnCard::FindPointer(ZnControl* control) const {
   if (control == nullptr) return nullptr;
+  // The one pointer under the control's id that names it; a pointer that
+  // kept an older id, or several naming the control, take the walk, which
+  // answers the first in layer order.
+  ZnObjectPtr* hit = nullptr;
+  auto [first, last] = pointer_ids_.equal_range(control->GetId());
+  for (auto entry = first; entry != last; ++entry) {
+    if (entry->second->GetObject() != control) continue;
+    if (hit != nullptr) {
+      hit = nullptr;
+      break;
+    }
+    hit = entry->second;
+  }
+  if (hit != nullptr) return hit;
   return ZnRingFirst(pointers_, [control](ZnObjectPtr* pointer) { return pointer->GetObject() == control; });
 }
 

@@ -63,8 +63,13 @@ ZnControl* ZnCard::FindByIndex(uint32_t type, uint16_t index, uint32_t layer) {
 
 ZnControl* ZnCard::FindControlByChunk(uint32_t ordinal, ZnNameRef value, uint32_t type, uint32_t layer) {
   if (type <= kZnObjectTypeCard) return nullptr;
-  ZnCardPointerWalk walk(this);
   layer = HcLayer(type, layer);
+  if (ordinal == kZnOrdinalId) {
+    uint32_t id = 0;
+    if (value == nullptr || !ZnUtilStringToUInt32(ZnNameGetString(value), &id)) return nullptr;
+    return FindControlById(type, id, layer);
+  }
+  ZnCardPointerWalk walk(this);
   ZnControl* found = nullptr;
   if (ordinal >= kZnOrdinalFirst && ordinal <= kZnOrdinalTenth) {
     found = FindByIndex(type, static_cast<uint16_t>(ordinal - kZnOrdinalFirst), layer);
@@ -77,10 +82,6 @@ ZnControl* ZnCard::FindControlByChunk(uint32_t ordinal, ZnNameRef value, uint32_
     };
     if (!ZnCountedOrdinalIndex(ordinal, count, &index)) return nullptr;
     found = FindByIndex(type, static_cast<uint16_t>(index), layer);
-  } else if (ordinal == kZnOrdinalId) {
-    uint32_t id = 0;
-    if (value != nullptr && ZnUtilStringToUInt32(ZnNameGetString(value), &id)) found = FindControlById(type, id, layer);
-    return found;
   } else if (ordinal == kZnOrdinalName) {
     if (value == nullptr) return nullptr;
     uint16_t number = 0;
@@ -97,23 +98,34 @@ ZnControl* ZnCard::FindControlByNumber(uint32_t type, uint16_t number, uint32_t 
 }
 
 ZnControl* ZnCard::FindControlById(uint32_t type, uint32_t id, uint32_t layer) {
-  ZnCardPointerWalk walk(this);
   ZnStack* stack = GetOwnStack();
-  auto wanted = [&](ZnObject* object) {
-    ZnControl* control = ZnControl::From(object);
-    if (control == nullptr || !control->HasType(type) || NearestCard(control) != this) return false;
-    ZnControl* holder = control;
-    while (ZnGroup* group = ZnGroup::From(holder->GetParent())) holder = group;
-    return PassesLayer(holder, type, layer);
-  };
   ZnObject* cached = stack == nullptr ? nullptr : stack->FindCachedObject(id);
-  if (cached != nullptr && wanted(cached)) return ZnControl::From(cached);
+  if (ZnControl* control = CachedControlHere(ZnControl::From(cached), type, layer)) return control;
+  ZnCardPointerWalk walk(this);
   ZnControl* hit = FindOnLayer(type, layer, [&](ZnControl* control) { return control->FindById(type, id, true); });
   // Background editing, which swaps the stack's card and control lists,
   // does not exist yet: the card's own pointers are all there is.
   if (hit != nullptr && stack != nullptr) stack->CacheObject(hit);
   if (hit != nullptr && ZnStack::From(hit->GetParent()) != nullptr) hit->SetParent(this);
   return hit;
+}
+
+// The control the stack's id cache holds, when it lies on this card: under
+// the card, or itself or the outermost group round it named by one of the
+// card's pointers (a closed card's controls have the stack as parent). The
+// pointers are not walked, so that a lookup by id does not grow with the
+// card; a closed card keeps no pointer resolved, as after a walk.
+ZnControl* ZnCard::CachedControlHere(ZnControl* control, uint32_t type, uint32_t layer) {
+  if (control == nullptr || !control->HasType(type)) return nullptr;
+  ZnControl* holder = control;
+  while (ZnGroup* group = ZnGroup::From(holder->GetParent())) holder = group;
+  if (NearestCard(control) != this) {
+    ZnObjectPtr* pointer = ZnStack::From(holder->GetParent()) != nullptr ? FindPointer(holder) : nullptr;
+    if (pointer == nullptr) return nullptr;
+    if (!IsOpen()) pointer->ClearCache();
+    holder->SetParent(this);
+  }
+  return PassesLayer(holder, type, layer) ? control : nullptr;
 }
 
 ZnControl* ZnCard::FindControlByName(uint32_t type, ZnNameRef name, uint32_t layer) {

@@ -38,7 +38,7 @@ bool Failed(int32_t status) { return status == kZnExecStatusError; }
 
 int32_t ZnCard::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) {
   int32_t status = HandleInScript(kind, name, parameters);
-  if (passing_from != nullptr && pointers_ != nullptr && ZnMessageGoesOn(status)) {
+  if (passing_from != nullptr && group_pointers_ != 0 && ZnMessageGoesOn(status)) {
     // The backgrounds from the top layer down, none of them passing the
     // message on to its own parent. (The pointers are resolved once the
     // card's script has run: whatever it deleted is dropped all the same.)

@@ -56,6 +56,8 @@ int32_t Fail(const char* message) {
 }  // namespace
 
 int32_t ZnDispatch::SaveStack(ZnStack* stack, ZnStringRef path, int32_t version) {
+  // The real cards and controls are saved, not those of an edited background.
+  stack->StopEditingGroup();
   if (stack->IsScriptOnly()) return SaveScriptOnlyStack(stack, path);
   uint32_t chosen = ZnStackFileChooseSaveVersion(version, stack->GetSaveVersionNeeded());
   int32_t status = SaveStackFile(stack, path, chosen);

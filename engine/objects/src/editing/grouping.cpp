@@ -22,6 +22,7 @@ namespace {
 enum : uint16_t {
   kErrorPlaceHeld = 386,
   kErrorPlaceOwner = 389,
+  kErrorEditUnmodifiable = 569,
   kErrorUngroupNotAGroup = 607,
   kErrorRemoveNested = 721,
   kErrorGroupShared = 723,
@@ -185,6 +186,27 @@ void ZnObjectsEditing::PlaceGroupOnCard(ZnExecContext& context, ZnObjectBase* ta
     group->SetFlagBits(true, kZnGroupFlagShared);
   }
   card->AppendControl(group);
+}
+
+void ZnObjectsEditing::StartEditingGroup(ZnExecContext& context, ZnObjectBase* target) {
+  ZnGroup* group = ZnGroup::From(target);
+  ZnStack* stack = group != nullptr ? ZnStack::From(group->GetStackObject()) : nullptr;
+  if (stack == nullptr) return;
+  if (stack->IsCantModify()) {
+    ZnExecContextThrow(context, kErrorEditUnmodifiable, nullptr);
+    return;
+  }
+  stack->StartEditingGroup(group);
+}
+
+void ZnObjectsEditing::StopEditingGroup(ZnObjectBase* object) {
+  ZnObject* from = object != nullptr ? ZnObject::From(object) : nullptr;
+  ZnStack* stack = ZnStack::From(from != nullptr ? from->GetStackObject() : Zndefaultstack.Get());
+  if (stack != nullptr) stack->StopEditingGroup();
+}
+
+void ZnObjectsEditing::CompactStack(ZnObjectBase* object) {
+  if (ZnStack* stack = ZnStack::From(object)) stack->CompactFamily();
 }
 
 void ZnObjectsEditing::RemoveGroupFromCard(ZnExecContext& context, ZnObjectBase* target, ZnObjectBase* card_target) {

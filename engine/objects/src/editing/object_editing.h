@@ -33,6 +33,9 @@ class ZnObjectsEditing : public ZnObjectEditing {
   bool UngroupSelection(ZnExecContext& context) override;
   void PlaceGroupOnCard(ZnExecContext& context, ZnObjectBase* group, ZnObjectBase* card) override;
   void RemoveGroupFromCard(ZnExecContext& context, ZnObjectBase* group, ZnObjectBase* card) override;
+  void StartEditingGroup(ZnExecContext& context, ZnObjectBase* group) override;
+  void StopEditingGroup(ZnObjectBase* object) override;
+  void CompactStack(ZnObjectBase* stack) override;
   bool Undo() override;
 };
 

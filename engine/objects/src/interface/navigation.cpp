@@ -116,8 +116,8 @@ bool ZnObjectsNavigation::IsStackText(ZnStringRef text) { return ZnIsStackText(t
 
 ZnObjectBase* ZnObjectsNavigation::BuildStackFromText(ZnStringRef text) { return ZnBuildStackFromText(text); }
 
-void ZnObjectsNavigation::StopEditingGroup(ZnObjectBase*) {
-  // No background is ever being edited: background editing is not built.
+void ZnObjectsNavigation::StopEditingGroup(ZnObjectBase* stack) {
+  if (ZnStack* from = ZnStack::From(stack)) from->StopEditingGroup();
 }
 
 ZnObjectBase* ZnObjectsNavigation::FindBackground(ZnObjectBase* stack, uint32_t kind, ZnStringRef text) {

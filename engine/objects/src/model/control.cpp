@@ -285,6 +285,9 @@ void ZnControl::PlaceNewControl(uint32_t placement, bool invisible) {
   if (GetId() == 0 && stack != nullptr) {
     SetId(stack->NewObjectId());
     if (ZnGroup* group = ZnGroup::From(this)) group->AssignMissingIds();
+    // A new id names nothing else: cached now, the first lookup of the new
+    // control does not walk every control before it.
+    stack->CacheObject(this);
   }
   if (invisible) SetFlagBits(false, kZnObjectFlagVisible);
   if (ZnGroup* group = ZnGroup::From(parent)) {

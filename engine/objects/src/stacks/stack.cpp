@@ -12,6 +12,7 @@
 #include "engine/pending_messages.h"
 #include "foundation/foundation.h"
 #include "objects/control.h"
+#include "objects/group.h"
 #include "objects/object_id_cache.h"
 #include "objects/object_visitor.h"
 #include "objects/stack_children.h"
@@ -122,6 +123,15 @@ ZnStack::~ZnStack() {
   Retain(label_, nullptr);
   Retain(window_title_, nullptr);
   DestroyIdCache();
+  if (edited_group_ != nullptr) {
+    // A background still edited takes its members back; the real lists go.
+    static_cast<ZnGroup*>(edited_group_)->SetChildren(static_cast<ZnControl*>(controls_));
+    controls_ = saved_controls_;
+    DeleteRing(cards_);
+    cards_ = saved_cards_;
+    current_card_ = saved_current_card_;
+    edited_group_ = nullptr;
+  }
   DeleteRing(controls_);
   DeleteRing(audio_clips_);
   DeleteRing(video_clips_);

@@ -268,6 +268,7 @@ void ZnStack::Close() {
     SetStateBits(false, kZnStackStateClosing);
     return;
   }
+  StopEditingGroup();
   Znlockscreen += 1;
 
   // 4. The closing messages on the current card, then the card closes.

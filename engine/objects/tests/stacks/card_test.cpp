@@ -433,6 +433,44 @@ TEST_F(CardLookupTest, TheIdCacheAnswersFirstForControlsOfThisCardOnly) {
   EXPECT_EQ(other->FindControlById(kZnObjectTypeButton, 1009, kZnLayerNone), nullptr);
 }
 
+TEST_F(CardLookupTest, ACachedControlOfAClosedCardIsFoundThroughItsPointer) {
+  // A second card shows the background: both find its field by id from
+  // the cache, and the closed card keeps no pointer resolved.
+  ZnCard* other = path().AddCard(&stack(), 1020, "");
+  other->AppendPointer(bg_->GetId());
+  stack().CacheObject(f1_);
+  bg_->SetParent(&stack());
+  EXPECT_EQ(other->FindControlById(kZnObjectTypeField, 1005, kZnLayerNone), f1_);
+  EXPECT_EQ(bg_->GetParent(), other);
+  EXPECT_EQ(card()->FindControlById(kZnObjectTypeField, 1005, kZnLayerNone), f1_);
+  EXPECT_EQ(card()->FindControlById(kZnObjectTypeField, 1005, kZnLayerCard), nullptr);
+  // A control of the first card alone is not the other card's.
+  stack().CacheObject(cf1_);
+  cf1_->SetParent(&stack());
+  EXPECT_EQ(other->FindControlById(kZnObjectTypeField, 1007, kZnLayerNone), nullptr);
+}
+
+TEST_F(CardLookupTest, APointerFindsItsControlUnderANewIdAndAfterARenumbering) {
+  // The pointer keeps the id it had when the control's id changes behind
+  // the card's back: the walk still finds the control through the cache.
+  card()->Open();
+  b2_->ZnObject::SetId(1050);
+  EXPECT_TRUE(card()->HasControl(b2_));
+  EXPECT_TRUE(card()->HasControlId(1010));
+  EXPECT_FALSE(card()->HasControlId(1050));
+  card()->ReplaceControlId(b2_, 1050);
+  EXPECT_TRUE(card()->HasControlId(1050));
+  EXPECT_FALSE(card()->HasControlId(1010));
+  EXPECT_TRUE(card()->HasControl(b2_));
+  // Relayered through its pointer, then taken off.
+  card()->RelayerChild(b2_, path().button);
+  EXPECT_EQ(card()->FindControlAtNumber(1), b2_);
+  EXPECT_TRUE(card()->RemoveControl(b2_, false));
+  EXPECT_FALSE(card()->HasControl(b2_));
+  EXPECT_FALSE(card()->HasControlId(1050));
+  card()->Close();
+}
+
 TEST_F(CardLookupTest, HcAddressingLooksForFieldsInTheBackgroundAndForTheRestOnTheCard) {
   stack().SetFlagBits(true, kZnStackFlagHcAddressing);
   EXPECT_EQ(Find(kZnOrdinalFirst, nullptr, kZnObjectTypeField), f1_);

@@ -37,6 +37,11 @@ void ZnInterfaceExecUngroupObject(ZnExecContext& context, ZnObjectBase* group);
 void ZnInterfaceExecUngroupSelection(ZnExecContext& context);
 void ZnInterfaceExecPlaceGroupOnCard(ZnExecContext& context, ZnObjectBase* group, ZnObjectBase* card);
 void ZnInterfaceExecRemoveGroupFromCard(ZnExecContext& context, ZnObjectBase* group, uint32_t part, ZnObjectBase* card);
+// Editing a background: starting (569 for a stack that can't be modified),
+// stopping for the object's stack or the default stack.
+void ZnInterfaceExecStartEditingGroup(ZnExecContext& context, ZnObjectBase* group);
+void ZnInterfaceExecStopEditingGroup(ZnExecContext& context, ZnObjectBase* object);
+void ZnInterfaceExecStopEditingDefaultStack(ZnExecContext& context);
 void ZnInterfaceExecDelete(ZnExecContext& context);
 void ZnInterfaceExecResetTemplate(ZnExecContext& context, uint32_t code);
 void ZnInterfaceExecResetCursors(ZnExecContext& context);

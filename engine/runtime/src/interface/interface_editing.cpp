@@ -119,6 +119,18 @@ void ZnInterfaceExecRemoveGroupFromCard(ZnExecContext& context, ZnObjectBase* gr
   if (ZnObjectEditing* editing = Editing(context)) editing->RemoveGroupFromCard(context, group, card);
 }
 
+void ZnInterfaceExecStartEditingGroup(ZnExecContext& context, ZnObjectBase* group) {
+  if (ZnObjectEditing* editing = Editing(context)) editing->StartEditingGroup(context, group);
+}
+
+void ZnInterfaceExecStopEditingGroup(ZnExecContext& context, ZnObjectBase* object) {
+  if (ZnObjectEditing* editing = Editing(context)) editing->StopEditingGroup(object);
+}
+
+void ZnInterfaceExecStopEditingDefaultStack(ZnExecContext& context) {
+  if (ZnObjectEditing* editing = Editing(context)) editing->StopEditingGroup(nullptr);
+}
+
 void ZnInterfaceExecDelete(ZnExecContext& context) {
   if (ZnObjectEditing* editing = Editing(context)) editing->DeleteSelection(context);
 }

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr ZnMethod kLegacyMethods[] = {
+    ZnMethodRow<ZnLegacyExecCompactStack>("Legacy.CompactStack"),
     ZnMethodRow<ZnLegacyEvalSelectedButton>("Legacy.SelectedButton"),
     ZnMethodRow<ZnLegacyEvalSelectedButtonOf>("Legacy.SelectedButtonOf"),
 };

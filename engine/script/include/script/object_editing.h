@@ -113,6 +113,14 @@ class ZnObjectEditing {
   // The card lets go of the group, which lives on shared in the stack (721
   // for a group inside another).
   virtual void RemoveGroupFromCard(ZnExecContext& context, ZnObjectBase* group, ZnObjectBase* card) = 0;
+  // The group's stack shows the group's members on a card of their own
+  // (569 when the stack can't be modified).
+  virtual void StartEditingGroup(ZnExecContext& context, ZnObjectBase* group) = 0;
+  // The stack of the object (the default stack without one) stops editing
+  // its background.
+  virtual void StopEditingGroup(ZnObjectBase* object) = 0;
+  // The stack stops editing, then its family tidies its per-card data.
+  virtual void CompactStack(ZnObjectBase* stack) = 0;
 
   // ---- Undo ----------------------------------------------------------------------------
 
