@@ -1,13 +1,16 @@
 // The templates: one default object per type, made at engine start-up and
-// made again by the template reset. Audio and video clips, graphics,
-// players, images and EPS objects have no class here, so their slots stay
-// empty and nothing is made from them.
+// made again by the template reset. Graphics and images have no class
+// here, so their slots stay empty and nothing is made from them.
 #include "editing/templates.h"
 
 #include <new>
 
 #include "engine/engine_globals.h"
+#include "objects/audio_clip.h"
 #include "objects/button.h"
+#include "objects/eps.h"
+#include "objects/player.h"
+#include "objects/video_clip.h"
 #include "objects/dispatch.h"
 #include "objects/card.h"
 #include "objects/field.h"
@@ -31,6 +34,10 @@ ZnObject* MakeTemplate(int32_t slot) {
     case kZnTemplateButton: made = new (std::nothrow) ZnButton; break;
     case kZnTemplateScrollbar: made = new (std::nothrow) ZnScrollbar; break;
     case kZnTemplateField: made = new (std::nothrow) ZnField; break;
+    case kZnTemplateAudioClip: made = new (std::nothrow) ZnAudioClip; break;
+    case kZnTemplateVideoClip: made = new (std::nothrow) ZnVideoClip; break;
+    case kZnTemplatePlayer: made = new (std::nothrow) ZnPlayer; break;
+    case kZnTemplateEps: made = new (std::nothrow) ZnEps; break;
     default: break;
   }
   // A template belongs to no stack: its copies take the default stack.

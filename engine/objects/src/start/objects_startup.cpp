@@ -12,6 +12,7 @@
 #include "foundation/foundation.h"
 #include "interface/object_interface.h"
 #include "interface/navigation.h"
+#include "media/media_classes.h"
 #include "objects/control.h"
 #include "messages/handler_calls.h"
 #include "objects/logical_font_table.h"
@@ -182,6 +183,7 @@ void ZnObjectsInitialize() {
   ZnStackRegisterChildClass(&kButtonClass);
   ZnStackRegisterChildClass(&kFieldClass);
   ZnStackRegisterChildClass(&kScrollbarClass);
+  ZnMediaRegisterClasses();
   ZnRuntimeSetArrayEncodingHooks(&kArrayEncodings);
   ZnScriptSetObjectAccess(&g_access);
   ZnScriptSetObjectInterface(&g_interface);
@@ -201,6 +203,7 @@ void ZnObjectsFinalize() {
   ZnScriptSetObjectInterface(nullptr);
   ZnScriptSetObjectAccess(nullptr);
   ZnParentScriptTableFinalize();
+  ZnMediaUnregisterClasses();
   ZnStackUnregisterChildClass(&kScrollbarClass);
   ZnStackUnregisterChildClass(&kFieldClass);
   ZnStackUnregisterChildClass(&kButtonClass);
