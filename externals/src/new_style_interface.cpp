@@ -19,8 +19,14 @@
 #include "new_style_variables.h"
 #include "objects/object.h"
 #include "objects/stack.h"
+#include "objects/control.h"
 #include "script/chunk.h"
+#include "script/error_list.h"
 #include "script/exec_context_ops.h"
+#include "script/exec_value.h"
+#include "script/keyword_tables.h"
+#include "script/object_access.h"
+#include "script/script_cursor.h"
 #include "script/handler.h"
 #include "script/parameter.h"
 #include "script/run_script_text.h"
@@ -31,6 +37,7 @@
 namespace {
 
 constexpr int32_t kNotResolved = 18;
+constexpr int32_t kNotAReference = 27;
 constexpr int32_t kUnknownVariableQuery = 19;
 constexpr int32_t kUnknownContextQuery = 20;
 constexpr int32_t kNoObject = 23;
@@ -40,6 +47,12 @@ constexpr int32_t kNoArguments = 26;
 constexpr int32_t kObjectGone = 29;
 constexpr int32_t kNoDefaultStack = 30;
 constexpr int32_t kScriptFailed = 32;
+constexpr int32_t kScriptExitedToTop = 33;
+constexpr int32_t kNoPropertyName = 34;
+constexpr int32_t kNoPropertyValue = 35;
+// The factor table's rows for a custom property ("the uName of", "the
+// (tName) of"): names that are no built-in property.
+constexpr uint32_t kCustomPropertyRows[] = {360, 361};
 constexpr int32_t kUnknownInterfaceQuery = 36;
 
 using Variable = ZnExternalVariable;
@@ -422,6 +435,34 @@ int32_t LookUpElement(Variable* variable, uint32_t options, const void* key, boo
 
 // ---- 17 to 21: objects --------------------------------------------------------------
 
+// The text parsed quietly as one object chunk: 27 when it is none, 18 when
+// it names no object that exists.
+int32_t ResolveObjectText(ZnExecContext& context, ZnStringRef text, ZnObjectBase** r_object) {
+  ZnChunk* chunk = new (std::nothrow) ZnChunk(false);
+  if (chunk == nullptr) {
+    ZnExecDropPendingError();
+    return kZnExternalErrorFailed;
+  }
+  const int32_t status = context.status;
+  const ZnErrorList::Snapshot errors = Znexecerrors->Save();
+  Znerrorsuppressdepth += 1;
+  Znerrorsuppression += 1;
+  ZnScriptCursor cursor(context, text);
+  uint32_t type = 0;
+  const bool parsed = chunk->Parse(cursor, false) == kZnParseNormal && cursor.NextToken(&type) == kZnParseEndOfScript;
+  uint32_t part = 0;
+  const bool resolved = parsed && chunk->ResolveObject(context, false, r_object, &part) && *r_object != nullptr;
+  Znerrorsuppression -= 1;
+  Znerrorsuppressdepth -= 1;
+  context.status = status;
+  Znexecerrors->Restore(errors);
+  Znparseerrors->Clear();
+  ZnExecDropPendingError();
+  delete chunk;
+  if (!parsed) return kNotAReference;
+  return resolved ? kZnExternalErrorNone : kNotResolved;
+}
+
 int32_t ResolveObject(const char* reference, ZnObjectHandle** out) {
   if (reference == nullptr) return kNoReference;
   if (out == nullptr) return kZnExternalErrorNone;
@@ -432,12 +473,9 @@ int32_t ResolveObject(const char* reference, ZnObjectHandle** out) {
     return kZnExternalErrorFailed;
   }
   ZnObjectBase* object = nullptr;
-  uint32_t part = 0;
-  ZnChunk* chunk = ZnChunk::ParseObjectText(ContextOrDefault(), text, &object, &part);
+  const int32_t error = ResolveObjectText(ContextOrDefault(), text, &object);
   ZnValueRelease(text);
-  delete chunk;
-  ZnExecDropPendingError();
-  if (object == nullptr) return kNotResolved;
+  if (error != kZnExternalErrorNone) return error;
   return GiveObject(object, out, kZnExternalErrorFailed);
 }
 
@@ -532,10 +570,25 @@ int32_t InterfaceQuery(uint32_t query, double* out) {
   return kZnExternalErrorNone;
 }
 
-int32_t RedrawControl(ZnObjectHandle* handle, uint32_t, const int32_t*) {
+// Flags bit 0: only the rectangle {left, top, right, bottom}, relative to
+// the control's top-left corner; else the whole control.
+int32_t RedrawControl(ZnObjectHandle* handle, uint32_t flags, const int32_t* rectangle) {
   if (handle == nullptr) return kNoObject;
   if (!handle->IsValid()) return kObjectGone;
-  // Headless nothing is drawn; a window redraws its controls as it paints.
+  ZnControl* control = ZnControl::From(handle->Get());
+  if (control == nullptr || control->GetType() < kZnObjectTypeGroup) return kZnExternalErrorNone;
+  if ((flags & 1) == 0 || rectangle == nullptr) {
+    control->RedrawAll();
+    return kZnExternalErrorNone;
+  }
+  const ZnRectangle& place = control->GetRect();
+  auto clamp = [](int64_t value, int64_t low, int64_t high) { return value < low ? low : value > high ? high : value; };
+  const int64_t left = clamp(int64_t{place.x} + rectangle[0], -32768, 32767);
+  const int64_t top = clamp(int64_t{place.y} + rectangle[1], -32768, 32767);
+  const int64_t width = clamp(int64_t{rectangle[2]} - rectangle[0], 0, 65535);
+  const int64_t height = clamp(int64_t{rectangle[3]} - rectangle[1], 0, 65535);
+  control->RedrawIfVisible(ZnRectangleSet(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                                          static_cast<uint16_t>(width), static_cast<uint16_t>(height)));
   return kZnExternalErrorNone;
 }
 
@@ -582,14 +635,98 @@ int32_t RunStatements(const char* statements) {
   return context->status == kZnExecStatusError ? kScriptFailed : kZnExternalErrorNone;
 }
 
-// Properties of objects are read and written by the property layer that
-// scripts use; plug-ins reach them through functions 28 and 29.
-int32_t PropertyAccess(ZnObjectHandle* handle, void*, const char* name, const char*, Variable* value) {
+// ---- 24, 25: properties ---------------------------------------------------------
+
+bool MakeUTF8Name(const char* text, ZnNameRef* r_name) {
+  ZnStringRef string;
+  return MakeUTF8String(text, &string) && ZnNameCreateAndRelease(string, r_name);
+}
+
+// The built-in property that the name spells as one keyword, or 0.
+uint32_t BuiltInProperty(ZnExecContext& context, ZnStringRef name) {
+  ZnScriptCursor cursor(context, name);
+  uint32_t type = 0;
+  const ZnKeywordEntry* entry = nullptr;
+  if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord ||
+      cursor.LookupKeyword(kZnKeywordTableFactor, &entry) != kZnParseNormal || entry == nullptr ||
+      entry->type != kZnKeywordTypeProperty)
+    return 0;
+  const uint32_t property = entry->id & 0xFFFF;
+  for (uint32_t custom : kCustomPropertyRows)
+    if (property == custom) return 0;
+  return cursor.NextToken(&type) == kZnParseEndOfScript ? property : 0;
+}
+
+// Reads (value null in r_value) or writes a property of the object: a
+// built-in one with the index as its index, else a custom one, the index
+// naming the property of the set that the name names, or without one the
+// property of the object's current set.
+int32_t AccessProperty(ZnObjectHandle* handle, const char* name, const char* index, Variable* value, bool set) {
   if (handle == nullptr) return kNoObject;
-  if (name == nullptr) return 34;
-  if (value == nullptr) return 35;
+  if (name == nullptr) return kNoPropertyName;
+  if (value == nullptr) return kNoPropertyValue;
   if (!handle->IsValid()) return kObjectGone;
-  return kZnExternalErrorNotImplemented;
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  if (access == nullptr) return kZnExternalErrorFailed;
+  ZnExecContext& context = ContextOrDefault();
+  ZnObjectBase* object = handle->Get();
+  ZnStringRef name_text = nullptr;
+  ZnNameRef index_name = nullptr;
+  ZnNameRef property_name = nullptr;
+  bool made = MakeUTF8String(name, &name_text) && (index == nullptr || MakeUTF8Name(index, &index_name));
+  const uint32_t property = made ? BuiltInProperty(context, name_text) : 0;
+  if (made && property == 0) made = ZnNameCreate(name_text, &property_name);
+  if (!made) {
+    if (name_text != nullptr) ZnValueRelease(name_text);
+    if (index_name != nullptr) ZnValueRelease(index_name);
+    ZnExecDropPendingError();
+    return kZnExternalErrorFailed;
+  }
+  // A failed access reports through its code, not through the script's
+  // errors.
+  const int32_t status = context.status;
+  const ZnErrorList::Snapshot errors = Znexecerrors->Save();
+  context.status = kZnExecStatusNormal;
+  ZnExecValue held = ZnExecValueMakeNone();
+  if (set) ZnExecValueSetValue(held, ZnValueRetain(value->GetValue()));
+  bool done;
+  if (property != 0) {
+    done = set ? access->SetProperty(context, object, 0, property, index_name, false, held)
+               : access->GetProperty(context, object, 0, property, index_name, false, held);
+  } else {
+    ZnNameRef set_name = index_name != nullptr ? property_name : access->GetCurrentPropertySetName(object);
+    ZnNameRef key = index_name != nullptr ? index_name : property_name;
+    done = set ? access->SetCustomProperty(context, object, set_name, key, held)
+               : access->GetCustomProperty(context, object, set_name, key, held);
+  }
+  int32_t error = kZnExternalErrorNone;
+  if (!done) {
+    error = context.status == kZnExecStatusExitToTop ? kScriptExitedToTop : kScriptFailed;
+  } else if (!set) {
+    ZnValueRef read = nullptr;
+    if (ZnExecValueToValueRef(context, held, &read)) {
+      value->SetValue(read);
+      ZnValueRelease(read);
+    } else {
+      error = kZnExternalErrorFailed;
+    }
+  }
+  ZnExecValueRelease(held);
+  context.status = status;
+  Znexecerrors->Restore(errors);
+  ZnValueRelease(name_text);
+  if (index_name != nullptr) ZnValueRelease(index_name);
+  if (property_name != nullptr) ZnValueRelease(property_name);
+  ZnExecDropPendingError();
+  return error;
+}
+
+int32_t GetPropertyOf(ZnObjectHandle* handle, void*, const char* name, const char* index, Variable* value) {
+  return AccessProperty(handle, name, index, value, false);
+}
+
+int32_t SetPropertyOf(ZnObjectHandle* handle, void*, const char* name, const char* index, Variable* value) {
+  return AccessProperty(handle, name, index, value, true);
 }
 
 template <typename Function>
@@ -607,7 +744,7 @@ ZnNewExternalInterface MakeInterface() {
       Entry(NotImplemented),  Entry(CountElements),      Entry(Iterate),        Entry(RemoveElement),
       Entry(LookUpElement),   Entry(ResolveObject),      Entry(ObjectExists),   Entry(RetainObject),
       Entry(ReleaseObject),   Entry(SendToObject),       Entry(WaitForEvent),   Entry(BreakWait),
-      Entry(PropertyAccess),  Entry(PropertyAccess),     Entry(InterfaceQuery), Entry(RedrawControl),
+      Entry(GetPropertyOf),   Entry(SetPropertyOf),     Entry(InterfaceQuery), Entry(RedrawControl),
       Entry(EvaluateExpression), Entry(RunStatements),   Entry(ContextQuery),
   };
   std::memcpy(table.functions, functions, sizeof functions);

@@ -8,16 +8,23 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/library_loading.h"
+#include "engine/run_loop.h"
+#include "engine/screen.h"
 #include "external_call.h"
 #include "foundation/foundation.h"
 #include "foundation/string_convert.h"
 #include "installer/mode_hooks.h"
+#include "objects/card.h"
+#include "objects/control.h"
+#include "objects/field.h"
 #include "objects/object.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "new_style_variables.h"
 #include "old_style_external.h"
 #include "script/exec_context_ops.h"
 #include "script/exec_value.h"
+#include "script/object_access.h"
 #include "script/run_script_text.h"
 #include "script/secure_mode.h"
 #include "script/variable.h"
@@ -313,6 +320,152 @@ char* SetArray(void* a, void* c, Text names, Text values, int32_t* r_status) {
   return stored ? Done(r_status) : Failed(r_status);
 }
 
+// ---- Field and image controls of the default stack's current card ------------
+
+ZnCard* CurrentCard() {
+  ZnStack* stack = Zndefaultstack.Get() == nullptr ? nullptr : ZnStack::From(Zndefaultstack.Get());
+  return stack == nullptr ? nullptr : ZnCard::From(stack->GetCurrentCard());
+}
+
+// "true" looks among the background's controls, "false" among the card's,
+// anything else in either.
+uint32_t LayerOf(void* flag) {
+  const char* text = CString(flag);
+  if (text != nullptr && std::strcmp(text, "true") == 0) return kZnLayerBackground;
+  if (text != nullptr && std::strcmp(text, "false") == 0) return kZnLayerCard;
+  return kZnLayerNone;
+}
+
+// A name or number (the same lookup) or an id: the ordinal of the chunk.
+ZnControl* FindControl(void* reference, void* layer, uint32_t type, uint32_t ordinal, Text form) {
+  ZnCard* card = CurrentCard();
+  ZnNameRef name;
+  if (card == nullptr || CString(reference) == nullptr || !MakeName(CString(reference), form, &name)) return nullptr;
+  ZnControl* control = card->FindControlByChunk(ordinal, name, type, LayerOf(layer));
+  ZnValueRelease(name);
+  return control;
+}
+
+char* GetFieldText(void* a, void* b, uint32_t ordinal, Text form, int32_t* r_status) {
+  ZnField* field = ZnField::From(FindControl(a, b, kZnObjectTypeField, ordinal, form));
+  ZnStringRef text;
+  if (field == nullptr || !field->ExportPlainText(0, 0, kZnTextNone, &text)) return Failed(r_status);
+  ZnExecContext context;
+  char* result = ValueResult(context, text, form, r_status);
+  ZnValueRelease(text);
+  return result;
+}
+
+char* SetFieldText(void* a, void* b, void* c, uint32_t ordinal, Text form, int32_t* r_status) {
+  ZnField* field = ZnField::From(FindControl(a, b, kZnObjectTypeField, ordinal, form));
+  ZnStringRef text;
+  if (field == nullptr || !MakeString(CString(c), form, &text)) return Failed(r_status);
+  const bool stored = field->SetText(0, text, kZnFieldTextLines);
+  ZnValueRelease(text);
+  return stored ? Done(r_status) : Failed(r_status);
+}
+
+char* RedrawImage(ZnControl* image, int32_t* r_status) {
+  if (image == nullptr) return Failed(r_status);
+  image->RedrawAll();
+  return Done(r_status);
+}
+
+char* RedrawImageAt(void* a, void* b, uint32_t ordinal, Text form, int32_t* r_status) {
+  return RedrawImage(FindControl(a, b, kZnObjectTypeImage, ordinal, form), r_status);
+}
+
+// An id when the text starts with a digit, else a description of the image
+// ("image 2 of card 3"), resolved from the default stack.
+char* RedrawImageByReference(void* a, void* b, Text form, int32_t* r_status) {
+  const char* reference = CString(a);
+  if (reference == nullptr) return Failed(r_status);
+  if (reference[0] >= '0' && reference[0] <= '9') return RedrawImageAt(a, b, kZnOrdinalId, form, r_status);
+  ZnStringRef text;
+  if (!MakeString(reference, form, &text)) return Failed(r_status);
+  ZnExecContext* caller = ZnExternalCall::CallingContext();
+  ZnExecContext context;
+  ZnObjectBase* object = ZnScriptResolveObjectText(caller != nullptr ? *caller : context, text);
+  ZnValueRelease(text);
+  ZnControl* control = ZnControl::From(object);
+  return RedrawImage(control != nullptr && control->GetType() == kZnObjectTypeImage ? control : nullptr, r_status);
+}
+
+// ---- The screen's run loop ----------------------------------------------------
+
+char* AddRunloopAction(void* a, void* b, void* c, int32_t* r_status) {
+  auto** action = static_cast<ZnRunloopActionRef*>(c);
+  if (Znscreen == nullptr || a == nullptr || action == nullptr) return Failed(r_status);
+  if (!Znscreen->RunloopActions().Add(reinterpret_cast<ZnRunloopActionCallback>(a), b, action))
+    return Failed(r_status);
+  return Done(r_status);
+}
+
+char* RemoveRunloopAction(void* a, void*, void*, int32_t* r_status) {
+  if (Znscreen != nullptr) Znscreen->RunloopActions().Remove(static_cast<ZnRunloopActionRef>(a));
+  return Done(r_status);
+}
+
+char* WaitForEvent(void*, void*, void*, int32_t* r_status) {
+  if (Znscreen != nullptr) Znscreen->Wait(60.0, true, true);
+  return Done(r_status);
+}
+
+// ---- Stack coordinates and the screen's -----------------------------------------
+
+// The open stack whose window has that native handle.
+ZnStack* StackWithWindow(void* handle) {
+  if (Znscreen == nullptr || Znopenstacks == nullptr || handle == nullptr) return nullptr;
+  ZnStackNode* ring = Znopenstacks->GetNodes();
+  ZnStackNode* node = ring;
+  while (node != nullptr) {
+    ZnStack* stack = node->GetStack();
+    if (stack->GetWindow() != nullptr &&
+        Znscreen->GetNativeWindowId(stack->GetWindow()) == static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)))
+      return stack;
+    node = node->NextNode();
+    if (node == ring) break;
+  }
+  return nullptr;
+}
+
+// The plug-in's rectangle {x, y, width, height} of 32-bit integers, in the
+// engine's 16 bits.
+int16_t Clamp16(int32_t value) { return static_cast<int16_t>(value < -32768 ? -32768 : value > 32767 ? 32767 : value); }
+uint16_t ClampSize(int32_t value) { return static_cast<uint16_t>(value < 0 ? 0 : value > 65535 ? 65535 : value); }
+
+char* ConvertRectangle(void* a, void* b, bool to_screen, int32_t* r_status) {
+  ZnStack* stack = StackWithWindow(a);
+  auto* words = static_cast<int32_t*>(b);
+  if (stack == nullptr || words == nullptr) return Failed(r_status);
+  const ZnRectangle origin = stack->GetRect();
+  const int32_t scroll = stack->GetVerticalScroll();
+  ZnRectangle rect = ZnRectangleSet(Clamp16(words[0]), Clamp16(words[1]), ClampSize(words[2]), ClampSize(words[3]));
+  ZnRectangle converted;
+  if (to_screen) {
+    rect.x = Clamp16(rect.x + origin.x);
+    rect.y = Clamp16(rect.y + origin.y - scroll);
+    Znscreen->LogicalToScreenRect(&converted, rect);
+  } else {
+    Znscreen->ScreenToLogicalRect(&converted, rect);
+    converted.x = Clamp16(converted.x - origin.x);
+    converted.y = Clamp16(converted.y - origin.y + scroll);
+  }
+  words[0] = converted.x;
+  words[1] = converted.y;
+  words[2] = converted.width;
+  words[3] = converted.height;
+  return Done(r_status);
+}
+
+// ---- The default stack's idle function --------------------------------------------
+
+char* SetIdleCallback(void* a, void*, void*, int32_t*) {
+  ZnStack* stack = Zndefaultstack.Get() == nullptr ? nullptr : ZnStack::From(Zndefaultstack.Get());
+  if (stack != nullptr) stack->SetExternalIdleCallback(reinterpret_cast<ZnStack::ExternalIdleCallback>(a));
+  return nullptr;
+}
+
 // ---- Libraries ----------------------------------------------------------------
 
 char* LoadLibrary(void* a, void* b, void*, int32_t* r_status) {
@@ -383,9 +536,18 @@ char* NativeGetGlobal(void* a, void*, void*, int32_t* s) { return GetGlobal(a, T
 char* UTF8GetGlobal(void* a, void*, void*, int32_t* s) { return GetGlobal(a, Text::kUTF8, s); }
 char* NativeSetGlobal(void* a, void* b, void*, int32_t* s) { return SetGlobal(a, b, Text::kNative, s); }
 char* UTF8SetGlobal(void* a, void* b, void*, int32_t* s) { return SetGlobal(a, b, Text::kUTF8, s); }
-// Field and image controls named by plug-ins are not looked up: the
-// callbacks answer that there is no such control.
-char* NoControl(void*, void*, void*, int32_t* s) { return Failed(s); }
+char* NativeFieldByName(void* a, void* b, void*, int32_t* s) { return GetFieldText(a, b, kZnOrdinalName, Text::kNative, s); }
+char* NativeFieldById(void* a, void* b, void*, int32_t* s) { return GetFieldText(a, b, kZnOrdinalId, Text::kNative, s); }
+char* UTF8FieldByName(void* a, void* b, void*, int32_t* s) { return GetFieldText(a, b, kZnOrdinalName, Text::kUTF8, s); }
+char* UTF8FieldById(void* a, void* b, void*, int32_t* s) { return GetFieldText(a, b, kZnOrdinalId, Text::kUTF8, s); }
+char* NativeSetFieldByName(void* a, void* b, void* c, int32_t* s) { return SetFieldText(a, b, c, kZnOrdinalName, Text::kNative, s); }
+char* NativeSetFieldById(void* a, void* b, void* c, int32_t* s) { return SetFieldText(a, b, c, kZnOrdinalId, Text::kNative, s); }
+char* UTF8SetFieldByName(void* a, void* b, void* c, int32_t* s) { return SetFieldText(a, b, c, kZnOrdinalName, Text::kUTF8, s); }
+char* UTF8SetFieldById(void* a, void* b, void* c, int32_t* s) { return SetFieldText(a, b, c, kZnOrdinalId, Text::kUTF8, s); }
+char* NativeImageByName(void* a, void* b, void*, int32_t* s) { return RedrawImageAt(a, b, kZnOrdinalName, Text::kNative, s); }
+char* NativeImageByReference(void* a, void* b, void*, int32_t* s) { return RedrawImageByReference(a, b, Text::kNative, s); }
+char* UTF8ImageByName(void* a, void* b, void*, int32_t* s) { return RedrawImageAt(a, b, kZnOrdinalName, Text::kUTF8, s); }
+char* UTF8ImageByReference(void* a, void* b, void*, int32_t* s) { return RedrawImageByReference(a, b, Text::kUTF8, s); }
 char* NativeGetVariable(void* a, void*, void*, int32_t* s) { return GetVariable(a, Text::kNative, s); }
 char* UTF8GetVariable(void* a, void*, void*, int32_t* s) { return GetVariable(a, Text::kUTF8, s); }
 char* NativeSetVariable(void* a, void* b, void*, int32_t* s) { return SetVariable(a, b, Text::kNative, s); }
@@ -402,31 +564,32 @@ char* UTF8GetArrayNative(void* a, void*, void* c, int32_t* s) { return GetArray(
 char* NativeSetArray(void* a, void*, void* c, int32_t* s) { return SetArray(a, c, Text::kNative, Text::kNative, s); }
 char* UTF8SetArray(void* a, void*, void* c, int32_t* s) { return SetArray(a, c, Text::kUTF8, Text::kUTF8, s); }
 char* UTF8SetArrayNative(void* a, void*, void* c, int32_t* s) { return SetArray(a, c, Text::kUTF8, Text::kNative, s); }
-// Run-loop actions and window coordinates need a screen with windows.
-char* NotRegistered(void*, void*, void*, int32_t* s) { return Failed(s); }
-char* Succeeds(void*, void*, void*, int32_t* s) { return Done(s); }
+char* StackToScreen(void* a, void* b, void*, int32_t* s) { return ConvertRectangle(a, b, true, s); }
+char* ScreenToStack(void* a, void* b, void*, int32_t* s) { return ConvertRectangle(a, b, false, s); }
+// A platform window value that this platform does not have.
 char* NoWindowValue(void*, void*, void*, int32_t* s) { return Failed(s); }
 char* NativeToUTF8(void* a, void*, void*, int32_t* s) { return Convert(a, Text::kNative, s); }
 char* UTF8ToNative(void* a, void*, void*, int32_t* s) { return Convert(a, Text::kUTF8, s); }
-// The idle callback waits for the stacks' idle ticks.
-char* NoIdleCallback(void*, void*, void*, int32_t*) { return nullptr; }
 
 }  // namespace
 
 const ZnOldExternalCallback kZnOldExternalCallbacks[kZnOldExternalCallbackCount] = {
-    NoIdleCallback,     nullptr,           SetIdleInterval,   NativeStatements,     NativeStatements,
-    NativeEvaluate,     NativeGetGlobal,   NativeSetGlobal,   NoControl,            NoControl,
-    NoControl,          NoControl,         NoControl,         NoControl,            NoControl,
-    NoControl,          NoControl,         NativeGetVariable, NativeSetVariable,    NativeGetElement,
-    NativeSetElement,   NativeGetArray,    NativeSetArray,    NotRegistered,        Succeeds,
-    Succeeds,           NoWindowValue,     NoWindowValue,     UTF8Statements,       UTF8Evaluate,
-    UTF8GetGlobal,      UTF8SetGlobal,     NoControl,         NoControl,            NoControl,
-    NoControl,          NoControl,         NoControl,         NoControl,            NoControl,
-    NoControl,          UTF8GetVariable,   UTF8SetVariable,   UTF8GetElement,       UTF8GetElementNative,
-    UTF8SetElement,     UTF8SetElementNative, UTF8GetArray,   UTF8GetArrayNative,   UTF8SetArray,
-    UTF8SetArrayNative, LoadLibrary,       UnloadLibrary,     ResolveSymbol,        NoWindowValue,
-    NativeToUTF8,       UTF8ToNative,      nullptr,           DiskAllowed,          NativeHostAllowed,
-    AlwaysAllowed,      DiskAllowed,       UTF8HostAllowed,   AlwaysAllowed,
+    SetIdleCallback,        nullptr,                SetIdleInterval,      NativeStatements,
+    NativeStatements,       NativeEvaluate,         NativeGetGlobal,      NativeSetGlobal,
+    NativeFieldByName,      NativeFieldByName,      NativeFieldById,      NativeSetFieldByName,
+    NativeSetFieldByName,   NativeSetFieldById,     NativeImageByName,    NativeImageByName,
+    NativeImageByReference, NativeGetVariable,      NativeSetVariable,    NativeGetElement,
+    NativeSetElement,       NativeGetArray,         NativeSetArray,       AddRunloopAction,
+    RemoveRunloopAction,    WaitForEvent,           StackToScreen,        ScreenToStack,
+    UTF8Statements,         UTF8Evaluate,           UTF8GetGlobal,        UTF8SetGlobal,
+    UTF8FieldByName,        UTF8FieldByName,        UTF8FieldById,        UTF8SetFieldByName,
+    UTF8SetFieldByName,     UTF8SetFieldById,       UTF8ImageByName,      UTF8ImageByName,
+    UTF8ImageByReference,   UTF8GetVariable,        UTF8SetVariable,      UTF8GetElement,
+    UTF8GetElementNative,   UTF8SetElement,         UTF8SetElementNative, UTF8GetArray,
+    UTF8GetArrayNative,     UTF8SetArray,           UTF8SetArrayNative,   LoadLibrary,
+    UnloadLibrary,          ResolveSymbol,          NoWindowValue,        NativeToUTF8,
+    UTF8ToNative,           nullptr,                DiskAllowed,          NativeHostAllowed,
+    AlwaysAllowed,          DiskAllowed,            UTF8HostAllowed,      AlwaysAllowed,
 };
 
 const ZnOldExternalCallback kZnOldExternalSecurityQueries[6] = {DiskAllowed,   NativeHostAllowed, AlwaysAllowed,

@@ -171,6 +171,119 @@ static bool EvaluateText(Var* argv, uint32_t argc, Var result) {
   return true;
 }
 
+/* The argument's text as a new UTF-8 C string (the caller frees it), or
+   NULL for an empty one. */
+static char* TextOf(Var variable) {
+  char* text = NULL;
+  CALL(engine, 9, FetchValue)(variable, kTypeUTF8CString, &text);
+  if (text != NULL && text[0] == '\0') {
+    free(text);
+    return NULL;
+  }
+  return text;
+}
+
+/* dResolve(reference): function 17's code, and whether the object exists. */
+static bool Resolve(Var* argv, uint32_t argc, Var result) {
+  if (argc < 1) return false;
+  char* reference = TextOf(argv[0]);
+  Obj object = NULL;
+  int32_t error = CALL(engine, 17, ResolveObject)(reference != NULL ? reference : "", &object);
+  int32_t without_out = CALL(engine, 17, ResolveObject)(reference != NULL ? reference : "", NULL);
+  int32_t null_text = CALL(engine, 17, ResolveObject)(NULL, &object);
+  free(reference);
+  char text[96];
+  snprintf(text, sizeof text, "error %d, without an out %d, null text %d, object %s", (int)error, (int)without_out,
+           (int)null_text, object != NULL ? "given" : "none");
+  if (object != NULL) CALL(engine, 20, ObjectOnly)(object);
+  Answer(result, text);
+  return true;
+}
+
+/* dProperty(reference, name[, index]): "error E: value" of function 24. */
+static bool GetProperty(Var* argv, uint32_t argc, Var result) {
+  if (argc < 2) return false;
+  char* reference = TextOf(argv[0]);
+  char* name = TextOf(argv[1]);
+  char* index = argc > 2 ? TextOf(argv[2]) : NULL;
+  Obj object = NULL;
+  int32_t error = CALL(engine, 17, ResolveObject)(reference, &object);
+  Var value = NULL;
+  CALL(engine, 2, MakeVariable)(&value);
+  if (error == 0) error = CALL(engine, 24, PropertyAccess)(object, NULL, name, index, value);
+  char* text = NULL;
+  CALL(engine, 9, FetchValue)(value, kTypeUTF8CString, &text);
+  char* line = malloc(strlen(text != NULL ? text : "") + 32);
+  sprintf(line, "error %d: %s", (int)error, text != NULL ? text : "");
+  Answer(result, line);
+  free(line);
+  free(text);
+  CALL(engine, 4, VariableOnly)(value);
+  if (object != NULL) CALL(engine, 20, ObjectOnly)(object);
+  free(reference);
+  free(name);
+  free(index);
+  return true;
+}
+
+/* dSetProperty reference, name, index or empty, value: the result is
+   "error E" of function 25. */
+static bool SetProperty(Var* argv, uint32_t argc, Var result) {
+  if (argc < 4) return false;
+  char* reference = TextOf(argv[0]);
+  char* name = TextOf(argv[1]);
+  char* index = TextOf(argv[2]);
+  Obj object = NULL;
+  int32_t error = CALL(engine, 17, ResolveObject)(reference, &object);
+  if (error == 0) error = CALL(engine, 25, PropertyAccess)(object, NULL, name, index, argv[3]);
+  char text[32];
+  snprintf(text, sizeof text, "error %d", (int)error);
+  Answer(result, text);
+  if (object != NULL) CALL(engine, 20, ObjectOnly)(object);
+  free(reference);
+  free(name);
+  free(index);
+  return true;
+}
+
+/* dPropertyChecks(reference): the codes of function 24 without an object,
+   a name or a value variable. */
+static bool PropertyChecks(Var* argv, uint32_t argc, Var result) {
+  if (argc < 1) return false;
+  char* reference = TextOf(argv[0]);
+  Obj object = NULL;
+  CALL(engine, 17, ResolveObject)(reference, &object);
+  Var value = NULL;
+  CALL(engine, 2, MakeVariable)(&value);
+  int32_t no_object = CALL(engine, 24, PropertyAccess)(NULL, NULL, "name", NULL, value);
+  int32_t no_name = CALL(engine, 25, PropertyAccess)(object, NULL, NULL, NULL, value);
+  int32_t no_value = CALL(engine, 24, PropertyAccess)(object, NULL, "name", NULL, NULL);
+  char text[96];
+  snprintf(text, sizeof text, "no object %d, no name %d, no value %d", (int)no_object, (int)no_name, (int)no_value);
+  Answer(result, text);
+  CALL(engine, 4, VariableOnly)(value);
+  if (object != NULL) CALL(engine, 20, ObjectOnly)(object);
+  free(reference);
+  return true;
+}
+
+/* dRedraw(reference, whole or part): function 27's code. */
+static bool Redraw(Var* argv, uint32_t argc, Var result) {
+  if (argc < 1) return false;
+  char* reference = TextOf(argv[0]);
+  Obj object = NULL;
+  int32_t error = CALL(engine, 17, ResolveObject)(reference, &object);
+  const int32_t part[4] = {2, 2, 10, 8};
+  if (error == 0) error = CALL(engine, 27, RedrawControl)(object, argc > 1 ? 1 : 0, part);
+  int32_t no_object = CALL(engine, 27, RedrawControl)(NULL, 0, NULL);
+  char text[48];
+  snprintf(text, sizeof text, "error %d, without object %d", (int)error, (int)no_object);
+  Answer(result, text);
+  if (object != NULL) CALL(engine, 20, ObjectOnly)(object);
+  free(reference);
+  return true;
+}
+
 static bool Counts(Var* argv, uint32_t argc, Var result) {
   (void)argv;
   (void)argc;
@@ -183,7 +296,8 @@ static bool Counts(Var* argv, uint32_t argc, Var result) {
 static const DescribedEntry kHandlers[] = {
     {2, "dAdd", Add},       {2, "dElements", Elements}, {1, "dEnsure", Ensure},     {1, "dFail", Fail},
     {2, "dSend", SendBack}, {2, "dFlags", Flags},       {1, "dSetIt", SetIt},       {2, "dEval", EvaluateText},
-    {2, "dCounts", Counts}, {0, NULL, NULL},
+    {2, "dCounts", Counts}, {2, "dResolve", Resolve}, {2, "dProperty", GetProperty}, {1, "dSetProperty", SetProperty},
+    {2, "dPropertyChecks", PropertyChecks}, {2, "dRedraw", Redraw}, {0, NULL, NULL},
 };
 
 static const Description kDescription = {NULL, NULL, "described", kHandlers};

@@ -55,6 +55,9 @@ typedef int32_t (*Send)(Obj object, uint32_t is_function, const char* message, V
 typedef int32_t (*Evaluate)(const char* expression, void* a, void* b, void* c, Var result);
 typedef int32_t (*RunStatements)(const char* statements);
 typedef int32_t (*ContextQuery)(uint32_t query, uint32_t options, void* out);
+typedef int32_t (*ResolveObject)(const char* reference, Obj* out);
+typedef int32_t (*PropertyAccess)(Obj object, void* unused, const char* name, const char* index, Var value);
+typedef int32_t (*RedrawControl)(Obj object, uint32_t flags, const int32_t* rectangle);
 
 #define CALL(table, slot, type) ((type)(table)->functions[slot])
 

@@ -25,6 +25,7 @@ struct ZnPlatformFont;
 struct ZnPropertyTable;
 class ZnStackNode;
 struct ZnWindowRecord;
+struct ZnEngineExternalList;
 using ZnWindow = ZnWindowRecord*;
 
 // Set whenever a stack enters or leaves the loaded stacks.
@@ -260,6 +261,14 @@ class ZnDispatch : public ZnObject {
   bool OnDragMove(ZnWindow window, int32_t x, int32_t y);
   void OnDragLeave(ZnWindow window);
 
+  // The dispatcher's own plug-ins, offered the messages that the library
+  // stacks and back scripts leave: the list is made by the first load (a
+  // relative path that holds "/" is looked for in the current folder).
+  // False when the library gives no external.
+  bool LoadExternal(ZnStringRef path);
+  // Null until a load made it.
+  ZnEngineExternalList* GetExternals() const { return externals_; }
+
  private:
   // Sets up a stack just made by a reader: its parent (the given one, else
   // the home stack, else the dispatcher) and its file name.
@@ -288,6 +297,7 @@ class ZnDispatch : public ZnObject {
   ZnObjectRef drag_target_;
   int32_t drag_x_ = 0;
   int32_t drag_y_ = 0;
+  ZnEngineExternalList* externals_ = nullptr;
 };
 
 // Makes a stack the way the mode makes every stack; false when memory runs

@@ -601,6 +601,12 @@ class ZnStack : public ZnObject {
   bool HasLoadedExternals() const { return loaded_externals_ != nullptr; }
   // The handler list of the loaded externals; null when none is kept.
   ZnEngineExternalList* GetLoadedExternals() const { return loaded_externals_; }
+  // The one idle function a plug-in may give the stack: while the stack is
+  // open it runs at each idle tick, before "idle" goes to the scripts.
+  // Setting one starts the ticks.
+  using ExternalIdleCallback = void (*)();
+  void SetExternalIdleCallback(ExternalIdleCallback callback);
+  ExternalIdleCallback GetExternalIdleCallback() const { return external_idle_callback_; }
 
   // ---- Shown as a menu (menu_scrolling.cpp) ---------------------------------------------
 
@@ -702,6 +708,7 @@ class ZnStack : public ZnObject {
   uint32_t extra_stack_flags_ = 0;
   ZnObjectRef attached_to_;
   ZnEngineExternalList* loaded_externals_ = nullptr;
+  ExternalIdleCallback external_idle_callback_ = nullptr;
   int32_t vertical_scroll_ = 0;
   ZnRectangle saved_rect_ = {0, 0, 0, 0};
   bool script_only_ = false;

@@ -7,6 +7,7 @@
 
 #include "dispatch/dispatch_private.h"
 #include "engine/engine_globals.h"
+#include "engine/externals_hooks.h"
 #include "foundation/foundation.h"
 #include "lists/name_lines.h"
 #include "model/rings.h"
@@ -52,6 +53,7 @@ ZnDispatch::~ZnDispatch() {
   ZnStackNode::DeleteAll(menu_stacks_);
   ZnStackNode::DeleteAll(internal_stacks_);
   if (settings_ != nullptr) ZnValueRelease(settings_);
+  ZnEngineExternalListDelete(externals_);
   SetStartFolders(nullptr, nullptr);
   if (current_ == this) current_ = previous_;
 }

@@ -7,10 +7,13 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/extension_hooks.h"
+#include "engine/externals_hooks.h"
 #include "foundation/foundation.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
 #include "script/error_list.h"
+#include "script/exec_context_ops.h"
+#include "script/handler.h"
 #include "script/statement_list.h"
 
 int32_t ZnDispatch::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject*) {
@@ -56,9 +59,20 @@ int32_t ZnDispatch::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* par
     entry = entry->Next();
     if (entry == head) break;
   }
-  // No externals are loaded at the dispatcher's level. Last come the
-  // handlers of the extension modules that scripts loaded, through the
-  // engine's extension hooks.
+  // The dispatcher's own plug-ins, the same rule; a target that their
+  // handler deleted counts as handled.
+  if (externals_ != nullptr) {
+    const bool had_target = Zntarget.Get() != nullptr;
+    const uint32_t type = kind == kZnHandlerKindFunction ? 2 : 1;
+    int32_t answer = ZnEngineExternalListHandle(externals_, this, type, name, parameters);
+    if (had_target && Zntarget.Get() == nullptr && ZnMessageGoesOn(answer)) {
+      passed = false;
+      answer = kZnExecStatusNormal;
+    }
+    if (!goes_on(answer)) return answer;
+  }
+  // Last come the handlers of the extension modules that scripts loaded,
+  // through the engine's extension hooks.
   int32_t status = passed ? kZnExecStatusPass : last;
   int32_t hook_status = kZnExecStatusNotHandled;
   if ((status == kZnExecStatusPass || status == kZnExecStatusNotHandled) &&
@@ -69,6 +83,17 @@ int32_t ZnDispatch::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* par
     if (target != nullptr) target->NotifyMessageWatcher(kind, name, status != kZnExecStatusNotHandled);
   }
   return status;
+}
+
+bool ZnDispatch::LoadExternal(ZnStringRef path) {
+  if (externals_ == nullptr) externals_ = ZnEngineExternalListCreate();
+  if (externals_ == nullptr) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  const bool loaded = ZnEngineExternalListLoad(externals_, path, nullptr);
+  ZnExecDropPendingError();
+  return loaded;
 }
 
 void ZnDispatch::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) {

@@ -53,14 +53,24 @@ void ZnObject::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* values)
   if (ZnNameIsEqualToCaseless(name, ZnNAME("idle"))) {
     ZnStack* stack = ZnStack::From(GetStackObject());
     bool browsing = stack == nullptr || stack->GetEffectiveTool(this) == 1;
-    if (!IsOpen() || (handler_bits_ & kZnHandlerBitIdle) == 0 || !browsing) return;
-    int32_t status = SendMessage(name, parameters, true, true, false);
-    if (self.Get() == nullptr) return;
-    if (status != kZnExecStatusError) {
-      if (Znscreen != nullptr) Znscreen->PendingMessages().DelayMessage(this, name, Znidlerate);
-      return;
+    // A plug-in's idle function of this stack runs first and keeps the
+    // ticks going while it stays set, whatever the scripts do.
+    ZnStack* own = ZnStack::From(this);
+    bool plug_in_ticks = false;
+    if (own != nullptr && own->GetExternalIdleCallback() != nullptr && IsOpen()) {
+      own->GetExternalIdleCallback()();
+      if (self.Get() == nullptr) return;
+      plug_in_ticks = own->GetExternalIdleCallback() != nullptr && IsOpen();
     }
-    ReportLeftoverError(this, name);
+    bool script_ticks = false;
+    if (IsOpen() && (handler_bits_ & kZnHandlerBitIdle) != 0 && browsing) {
+      int32_t status = SendMessage(name, parameters, true, true, false);
+      if (self.Get() == nullptr) return;
+      script_ticks = status != kZnExecStatusError;
+      if (!script_ticks) ReportLeftoverError(this, name);
+    }
+    if ((plug_in_ticks || script_ticks) && Znscreen != nullptr)
+      Znscreen->PendingMessages().DelayMessage(this, name, Znidlerate);
     return;
   }
 

@@ -10,6 +10,7 @@
 #include "engine/event_queue.h"
 #include "engine/externals_hooks.h"
 #include "engine/pending_messages.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "objects/control.h"
 #include "objects/group.h"
@@ -430,4 +431,10 @@ void ZnStack::AttachExternals() {
 void ZnStack::DetachExternals() {
   ZnEngineExternalListDelete(loaded_externals_);
   loaded_externals_ = nullptr;
+}
+
+void ZnStack::SetExternalIdleCallback(ExternalIdleCallback callback) {
+  external_idle_callback_ = callback;
+  if (callback != nullptr && Znscreen != nullptr && !Znscreen->PendingMessages().DelayMessage(this, ZnNAME("idle"), Znidlerate))
+    ZnExecDropPendingError();
 }
