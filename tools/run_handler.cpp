@@ -568,7 +568,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "run-handler: can't make %s the current folder\n", options.folder);
     return 1;
   }
-  Znnoui = !options.offscreen;
   // Handler calls measure their native stack depth from here, so that a
   // runaway recursion stops with an error instead of overflowing the stack.
   char stack_base = 0;
@@ -581,6 +580,10 @@ int main(int argc, char** argv) {
   // "_internal" verbs among them); the system services of this platform:
   // files, processes, the shell.
   ZnProgramInstallLibraries();
+  // The engine's start-up values, as the program sets them before its
+  // system services start (the rates, delays and speeds scripts read).
+  ZnEngineClearGlobals();
+  Znnoui = !options.offscreen;
   if (!ZnSSystemEnsureInitialized()) {
     std::fprintf(stderr, "run-handler: the system services failed to start\n");
     ZnProgramRemoveLibraries();
@@ -591,8 +594,6 @@ int main(int argc, char** argv) {
   // The test font stays installed until the objects are gone.
   std::unique_ptr<fixture::FixedTestFontScope> fixed_font;
   if (options.fixed_font) fixed_font = std::make_unique<fixture::FixedTestFontScope>();
-  // A socket gives up after ten seconds without progress, as in the program.
-  Znsockettimeout = 10.0;
   int status = 1;
   // The base screen: its wait delivers the pending messages; offscreen, the
   // Windows screen on a desktop of its own.
