@@ -9,6 +9,7 @@
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "model/rings.h"
+#include "objects/audio_clip.h"
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/dispatch.h"
@@ -324,7 +325,11 @@ bool ZnObjectsEditing::Undo() {
 }
 
 bool ZnObjectsCreateEditingGlobals() {
-  return ZnObjectsCreateTemplates() && ZnSelectionList::Create() && ZnUndoList::Create();
+  if (!ZnObjectsCreateTemplates()) return false;
+  // Sound starts with the templates: the template clip's loudness is the
+  // system volume.
+  ZnAudioClipInitSoundSupport(ZnAudioClip::From(Zntemplates[kZnTemplateAudioClip]));
+  return ZnSelectionList::Create() && ZnUndoList::Create();
 }
 
 void ZnObjectsDeleteEditingGlobals() {

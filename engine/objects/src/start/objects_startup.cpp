@@ -13,6 +13,7 @@
 #include "interface/object_interface.h"
 #include "interface/navigation.h"
 #include "media/media_classes.h"
+#include "objects/media_operations.h"
 #include "objects/control.h"
 #include "messages/handler_calls.h"
 #include "objects/logical_font_table.h"
@@ -184,6 +185,7 @@ void ZnObjectsInitialize() {
   ZnStackRegisterChildClass(&kFieldClass);
   ZnStackRegisterChildClass(&kScrollbarClass);
   ZnMediaRegisterClasses();
+  ZnMediaOperationsInstall();
   ZnRuntimeSetArrayEncodingHooks(&kArrayEncodings);
   ZnScriptSetObjectAccess(&g_access);
   ZnScriptSetObjectInterface(&g_interface);
@@ -203,6 +205,7 @@ void ZnObjectsFinalize() {
   ZnScriptSetObjectInterface(nullptr);
   ZnScriptSetObjectAccess(nullptr);
   ZnParentScriptTableFinalize();
+  ZnMediaOperationsRemove();
   ZnMediaUnregisterClasses();
   ZnStackUnregisterChildClass(&kScrollbarClass);
   ZnStackUnregisterChildClass(&kFieldClass);

@@ -15,7 +15,10 @@
 #include "engine/pending_messages.h"
 #include "media/audio_import.h"
 #include "objects/audio_clip.h"
+#include "objects/stack.h"
 #include "objects_test_support.h"
+#include "runtime/multimedia_ops.h"
+#include "script/media_interface.h"
 #include "stack_file_test_support.h"
 #include "winapi/wave_out.h"
 
@@ -256,6 +259,42 @@ TEST_F(AudioClipTest, OnTheNullDeviceThePollEndsTheClip) {
   }
   EXPECT_FALSE(playing);
   EXPECT_EQ(ZnAudioClipGetSystemVolume(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// The play statement's operation finds the clip in the stack by name or by
+// id; the clip is no disposable one and stays in its stack after playing.
+TEST_F(AudioClipTest, PlayFindsTheStacksClipByNameAndById) {
+  UseAlsaConfiguration(scratch_, "pcm.!default { type hw card 99 }\n");
+  ZnAudioClipInitSoundSupport(nullptr);
+  auto* clip = new ZnAudioClip;
+  Import(*clip, "tone.wav", {"-r", "8000", "-c", "1", "-b", "16"});
+  clip->SetId(path().stack->NewObjectId());
+  path().stack->AppendAudioClip(clip);
+  ZnObjectRef held;
+  held.Set(clip);
+  ZnExecContext context(path().stack, nullptr, nullptr);
+  const auto stopped_messages = [] {
+    uint32_t count = 0;
+    ZnPendingMessageInfo info = {};
+    for (uint32_t i = 0; i < Znscreen->PendingMessages().Count(); ++i)
+      if (Znscreen->PendingMessages().GetInfo(i, &info) && ValueText(info.name) == "playStopped") ++count;
+    return count;
+  };
+  Held by_name(MakeString("tone.wav"));
+  ZnMultimediaExecPlayAudioClip(context, nullptr, kZnMediaSelectorName, static_cast<ZnStringRef>(by_name.get()),
+                                false);
+  EXPECT_EQ(stopped_messages(), 1u);
+  Held by_id(MakeString(std::to_string(clip->GetId())));
+  ZnMultimediaExecPlayAudioClip(context, path().stack, kZnMediaSelectorId, static_cast<ZnStringRef>(by_id.get()),
+                                true);
+  EXPECT_EQ(stopped_messages(), 2u);
+  EXPECT_EQ(held.Get(), clip);
+  EXPECT_EQ(ZnAudioClipGetPlaying(), nullptr);
+  EXPECT_EQ(ValueText(ZnResultGetValue()), "");
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ extern const ZnRuntimeModule kZnInterfaceModule;
 extern const ZnRuntimeModule kZnLegacyModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
+extern const ZnRuntimeModule kZnMultimediaModule;
 extern const ZnRuntimeModule kZnNetworkModule;
 extern const ZnRuntimeModule kZnScriptingModule;
 extern const ZnRuntimeModule kZnSecurityModule;

@@ -14,6 +14,7 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnLegacyModule,
     &kZnLogicModule,
     &kZnMathModule,
+    &kZnMultimediaModule,
     &kZnNetworkModule,
     &kZnPasteboardModule,
     &kZnScriptingModule,

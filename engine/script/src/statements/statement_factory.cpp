@@ -13,6 +13,7 @@
 #include "script/engine_statements.h"
 #include "script/file_statements.h"
 #include "script/internal_statement.h"
+#include "script/media_statements.h"
 #include "script/message_statements.h"
 #include "script/navigation_statements.h"
 #include "script/object_state_statements.h"
@@ -88,6 +89,7 @@ void ZnStatementFactoryInitialize() {
   ZnStackFileStatementsRegister();
   ZnEditingStatementsRegister();
   ZnCopyPasteStatementsRegister();
+  ZnMediaStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {

@@ -25,6 +25,7 @@ struct AlsaFunctions {
   int (*drop)(snd_pcm_t*);
   int (*prepare)(snd_pcm_t*);
   int (*close)(snd_pcm_t*);
+  int (*set_error_handler)(snd_lib_error_handler_t);
 };
 
 AlsaFunctions g_alsa = {};
@@ -36,6 +37,7 @@ const ZnLibrarySymbol kSymbols[] = {
     ZN_ALSA_SYMBOL(delay, "snd_pcm_delay"),     ZN_ALSA_SYMBOL(state, "snd_pcm_state"),
     ZN_ALSA_SYMBOL(start, "snd_pcm_start"),     ZN_ALSA_SYMBOL(drop, "snd_pcm_drop"),
     ZN_ALSA_SYMBOL(prepare, "snd_pcm_prepare"), ZN_ALSA_SYMBOL(close, "snd_pcm_close"),
+    ZN_ALSA_SYMBOL(set_error_handler, "snd_lib_error_set_handler"),
 };
 #undef ZN_ALSA_SYMBOL
 
@@ -47,12 +49,18 @@ bool g_loaded = false;
 std::string g_load_failure;
 std::string g_last_failure;
 
+// The library's own diagnostics would go to standard error, for instance on
+// every open where there is no sound card; its failures reach callers as
+// the wave-out result codes instead.
+void IgnoreAlsaDiagnostic(const char*, int, const char*, int, const char*, ...) {}
+
 bool LoadAlsa() {
   std::lock_guard<std::mutex> lock(g_load_mutex);
   if (!g_tried) {
     g_tried = true;
     // The library stays open for the rest of the run.
     g_loaded = ZnLibraryImportsLoad(&g_imports, &g_load_failure);
+    if (g_loaded) g_alsa.set_error_handler(IgnoreAlsaDiagnostic);
   }
   if (!g_loaded) g_last_failure = g_load_failure;
   return g_loaded;

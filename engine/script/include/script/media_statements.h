@@ -1,0 +1,5 @@
+// The media statement: play.
+#pragma once
+
+// Registers "play" with the statement factory.
+void ZnMediaStatementsRegister();
