@@ -38,6 +38,9 @@ uint64_t ZnIOGetRemaining(ZnIOHandle* handle);
 // ---- Integers, reals, colours, lengths and blocks ------------------------
 
 int32_t ZnIOReadBlock(void* buffer, uint32_t n, ZnIOHandle* handle);
+// A block after its u32 length, in memory of the C library's malloc (null
+// when empty); a length past the bytes that remain fails before allocating.
+int32_t ZnIOReadSizedBlock(uint8_t** r_data, uint32_t* r_size, ZnIOHandle* handle);
 int32_t ZnIOWriteBlock(const void* buffer, uint32_t size, uint32_t count, ZnIOHandle* handle);
 int32_t ZnIOReadUInt32(uint32_t* r_value, ZnIOHandle* handle);
 int32_t ZnIOReadInt32(int32_t* r_value, ZnIOHandle* handle);

@@ -2,6 +2,7 @@
 // switch gives, reals least significant byte first, colours, compact
 // lengths, raw blocks, lines and the rest of a handle.
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/stream_handle.h"
@@ -83,6 +84,26 @@ uint64_t ZnIOGetRemaining(ZnIOHandle* handle) {
 
 int32_t ZnIOReadBlock(void* buffer, uint32_t n, ZnIOHandle* handle) {
   return ZnSHandleReadExactly(buffer, n, handle) == kZnIOStatusOk ? kZnIOStatusOk : kZnIOStatusError;
+}
+
+int32_t ZnIOReadSizedBlock(uint8_t** r_data, uint32_t* r_size, ZnIOHandle* handle) {
+  uint32_t size = 0;
+  int32_t status = ZnIOReadUInt32(&size, handle);
+  if (status != kZnIOStatusOk) return status;
+  uint8_t* data = nullptr;
+  if (size > 0) {
+    if (size > ZnIOGetRemaining(handle)) return kZnIOStatusError;
+    data = static_cast<uint8_t*>(std::malloc(size));
+    if (data == nullptr) return kZnIOStatusError;
+    status = ZnIOReadBlock(data, size, handle);
+    if (status != kZnIOStatusOk) {
+      std::free(data);
+      return status;
+    }
+  }
+  *r_data = data;
+  *r_size = size;
+  return kZnIOStatusOk;
 }
 
 int32_t ZnIOWriteBlock(const void* buffer, uint32_t size, uint32_t count, ZnIOHandle* handle) {

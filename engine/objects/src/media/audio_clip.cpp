@@ -103,20 +103,9 @@ int32_t ZnAudioClip::Load(ZnIOHandle* handle, uint32_t version) {
   int32_t status = ZnObject::Load(handle, version);
   if (status != kZnIOStatusOk) return status;
   uint32_t size = 0;
-  status = ZnIOReadUInt32(&size, handle);
-  if (status != kZnIOStatusOk) return status;
   uint8_t* data = nullptr;
-  if (size > 0) {
-    // The samples must be in the file before they are allocated.
-    if (size > ZnIOGetRemaining(handle)) return kZnIOStatusError;
-    data = static_cast<uint8_t*>(std::malloc(size));
-    if (data == nullptr) return kZnIOStatusError;
-    status = ZnIOReadBlock(data, size, handle);
-    if (status != kZnIOStatusOk) {
-      std::free(data);
-      return status;
-    }
-  }
+  status = ZnIOReadSizedBlock(&data, &size, handle);
+  if (status != kZnIOStatusOk) return status;
   FreeSavedCopy();
   std::free(data_);
   data_ = data;
