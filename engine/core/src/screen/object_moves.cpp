@@ -121,7 +121,9 @@ void ZnObjectMoves::Step(double now, double* x_next_deadline, ZnPendingMessages*
   if (locked_) return;
   // Lowered, never raised: a wait must not sleep past its own end because
   // something moves.
-  double step = now + Znsyncrate / 1000.0;
+  // A syncRate of 0 steps every millisecond: a deadline of now itself
+  // would keep the wait turning without sleeping.
+  double step = now + (Znsyncrate != 0 ? Znsyncrate : 1) / 1000.0;
   if (step < *x_next_deadline) *x_next_deadline = step;
 
   // The objects whose moves ended, told after the walk so that what their

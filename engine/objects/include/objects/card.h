@@ -179,6 +179,9 @@ class ZnCard : public ZnObject {
   void FocusOut() override;
   bool FocusNext(uint32_t from_top) override;
   bool FocusPrevious(uint32_t from_top) override;
+  // The keyboard focus moves to the control on the card (or to the group on
+  // the card that holds it): false when the card does not show it.
+  bool FocusOnControl(ZnControl* control);
   // Draws the dirty part of the card (stack coordinates): its effective
   // back colour.
   void Render(ZnGContextRef context, const ZnRectangle& dirty);

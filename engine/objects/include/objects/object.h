@@ -303,6 +303,11 @@ class ZnObject : public ZnObjectBase {
                                    ZnValueRef index, const ZnExecValue& value);
   // Slot 60: the rect; the effective one inset by the focus border.
   virtual ZnRectangle GetRectangle(bool effective) const;
+  // The rectangle as the screen's moves read and place it (stack
+  // coordinates, clamped to the 16-bit range the object keeps).
+  ZnRectangle32 GetObjectRect() override;
+  void SetObjectRect(const ZnRectangle32& rect) override;
+  void ApplyNewRect(const ZnRectangle32& rect, bool redraw_all) override;
   // Slots 61 to 64: the children of containers; a child is added or moved
   // in front of `before` (on top without one).
   virtual void RelayerChild(ZnObject* child, ZnObject* before);

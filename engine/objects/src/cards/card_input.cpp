@@ -376,6 +376,34 @@ bool ZnCard::MoveFocus(bool forward, uint32_t from_top) {
   return true;
 }
 
+bool ZnCard::FocusOnControl(ZnControl* control) {
+  if (!IsOpen() || pointers_ == nullptr) return false;
+  ZnObjectPtr* found = nullptr;
+  for (ZnObjectPtr* entry = pointers_;;) {
+    for (ZnObject* object = entry->GetObject(); object != nullptr && object != this; object = object->GetParent()) {
+      if (object == control) found = entry;
+    }
+    if (found != nullptr) break;
+    entry = entry->NextPointer();
+    if (entry == pointers_) return false;
+  }
+  ZnObjectRef self;
+  self.Set(this);
+  if (key_focus_ == found) return true;
+  if (key_focus_ != nullptr) {
+    ZnControl* leaving = key_focus_->GetObject();
+    previous_key_focus_ = key_focus_;
+    key_focus_ = nullptr;
+    TellScreen(*this, leaving, false);
+    if (leaving != nullptr) leaving->FocusOut();
+    if (self.Get() == nullptr) return false;
+  }
+  key_focus_ = found;
+  TellScreen(*this, control, true);
+  control->FocusIn();
+  return true;
+}
+
 bool ZnCard::FocusNext(uint32_t from_top) { return MoveFocus(true, from_top); }
 
 bool ZnCard::FocusPrevious(uint32_t from_top) { return MoveFocus(false, from_top); }

@@ -6,6 +6,7 @@
 #include "access/object_access.h"
 #include "behaviors/behavior_table.h"
 #include "editing/object_editing.h"
+#include "editing/user_actions.h"
 #include "engine/engine_globals.h"
 #include "engine/objects_hooks.h"
 #include "engine/tool_selection.h"
@@ -140,6 +141,7 @@ ZnObjectsAccess g_access;
 ZnObjectsInterface g_interface;
 ZnObjectsNavigation g_navigation;
 ZnObjectsEditing g_editing;
+ZnObjectsUserActions g_user_actions;
 
 // The array forms of arrayEncode and arrayDecode for the runtime library.
 const ZnArrayEncodingHooks kArrayEncodings = {ZnArrayEncodeAsData, ZnArrayDecodeData};
@@ -191,6 +193,7 @@ void ZnObjectsInitialize() {
   ZnScriptSetObjectInterface(&g_interface);
   ZnScriptSetNavigation(&g_navigation);
   ZnScriptSetObjectEditing(&g_editing);
+  ZnScriptSetUserActions(&g_user_actions);
   ZnEngineSetObjectsHooks(&kEngineHooks);
   ZnObjectsInstallWindowEvents();
 }
@@ -200,6 +203,7 @@ void ZnObjectsFinalize() {
   ZnObjectsRemoveWindowEvents();
   ZnEngineSetObjectsHooks(nullptr);
   ZnRuntimeSetArrayEncodingHooks(nullptr);
+  ZnScriptSetUserActions(nullptr);
   ZnScriptSetObjectEditing(nullptr);
   ZnScriptSetNavigation(nullptr);
   ZnScriptSetObjectInterface(nullptr);

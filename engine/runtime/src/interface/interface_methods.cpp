@@ -11,6 +11,7 @@
 #include "runtime/interface_settings.h"
 #include "runtime/interface_show_hide.h"
 #include "runtime/interface_sort.h"
+#include "runtime/interface_user_actions.h"
 #include "runtime/runtime_frame.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceSetArcAngle>("Interface.ArcAngle"),
     ZnMethodRow<ZnInterfaceGetBackdrop>("Interface.Backdrop"),
     ZnMethodRow<ZnInterfaceSetBackdrop>("Interface.Backdrop"),
+    ZnMethodRow<ZnInterfaceExecBeep>("Interface.Beep"),
     ZnMethodRow<ZnInterfaceGetBeepDuration>("Interface.BeepDuration"),
     ZnMethodRow<ZnInterfaceSetBeepDuration>("Interface.BeepDuration"),
     ZnMethodRow<ZnInterfaceGetBeepLoudness>("Interface.BeepLoudness"),
@@ -50,6 +52,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceGetCentered>("Interface.Centered"),
     ZnMethodRow<ZnInterfaceSetCentered>("Interface.Centered"),
     ZnMethodRow<ZnInterfaceExecChooseTool>("Interface.ChooseTool"),
+    ZnMethodRow<ZnInterfaceExecClickCmd>("Interface.ClickCmd"),
     ZnMethodRow<ZnInterfaceExecClone>("Interface.Clone"),
     ZnMethodRow<ZnInterfaceExecCloseDefaultStack>("Interface.CloseDefaultStack"),
     ZnMethodRow<ZnInterfaceExecCloseStack>("Interface.CloseStack"),
@@ -86,6 +89,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceSetDoubleClickDelta>("Interface.DoubleClickDelta"),
     ZnMethodRow<ZnInterfaceGetDoubleClickInterval>("Interface.DoubleClickInterval"),
     ZnMethodRow<ZnInterfaceSetDoubleClickInterval>("Interface.DoubleClickInterval"),
+    ZnMethodRow<ZnInterfaceExecDrag>("Interface.Drag"),
     ZnMethodRow<ZnInterfaceGetDragDelta>("Interface.DragDelta"),
     ZnMethodRow<ZnInterfaceSetDragDelta>("Interface.DragDelta"),
     ZnMethodRow<ZnInterfaceGetDragSpeed>("Interface.DragSpeed"),
@@ -111,6 +115,8 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceSetFilled>("Interface.Filled"),
     ZnMethodRow<ZnInterfaceExecFind>("Interface.Find"),
     ZnMethodRow<ZnInterfaceExecFlushEvents>("Interface.FlushEvents"),
+    ZnMethodRow<ZnInterfaceExecFocusOn>("Interface.FocusOn"),
+    ZnMethodRow<ZnInterfaceExecFocusOnNothing>("Interface.FocusOnNothing"),
     ZnMethodRow<ZnInterfaceEvalFoundChunk>("Interface.FoundChunk"),
     ZnMethodRow<ZnInterfaceEvalFoundField>("Interface.FoundField"),
     ZnMethodRow<ZnInterfaceEvalFoundLine>("Interface.FoundLine"),
@@ -122,6 +128,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceExecGoCardRelative>("Interface.GoCardRelative"),
     ZnMethodRow<ZnInterfaceExecGoHome>("Interface.GoHome"),
     ZnMethodRow<ZnInterfaceExecGoRecentCard>("Interface.GoRecentCard"),
+    ZnMethodRow<ZnInterfaceExecGrab>("Interface.Grab"),
     ZnMethodRow<ZnInterfaceGetGrid>("Interface.Grid"),
     ZnMethodRow<ZnInterfaceSetGrid>("Interface.Grid"),
     ZnMethodRow<ZnInterfaceGetGridSize>("Interface.GridSize"),
@@ -196,6 +203,8 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceEvalMouseH>("Interface.MouseH"),
     ZnMethodRow<ZnInterfaceEvalMouseLoc>("Interface.MouseLoc"),
     ZnMethodRow<ZnInterfaceEvalMouseV>("Interface.MouseV"),
+    ZnMethodRow<ZnInterfaceExecMoveObjectAlong>("Interface.MoveObjectAlong"),
+    ZnMethodRow<ZnInterfaceExecMoveObjectBetween>("Interface.MoveObjectBetween"),
     ZnMethodRow<ZnInterfaceGetMoveSpeed>("Interface.MoveSpeed"),
     ZnMethodRow<ZnInterfaceSetMoveSpeed>("Interface.MoveSpeed"),
     ZnMethodRow<ZnInterfaceEvalMovingControls>("Interface.MovingControls"),
@@ -333,6 +342,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceSetStatusIconToolTip>("Interface.StatusIconToolTip"),
     ZnMethodRow<ZnInterfaceExecStopEditingDefaultStack>("Interface.StopEditingDefaultStack"),
     ZnMethodRow<ZnInterfaceExecStopEditingGroup>("Interface.StopEditingGroup"),
+    ZnMethodRow<ZnInterfaceExecStopMovingObject>("Interface.StopMovingObject"),
     ZnMethodRow<ZnInterfaceGetSyncRate>("Interface.SyncRate"),
     ZnMethodRow<ZnInterfaceSetSyncRate>("Interface.SyncRate"),
     ZnMethodRow<ZnInterfaceGetSystemColorSelector>("Interface.SystemColorSelector"),
@@ -350,6 +360,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceSetTooltipDelay>("Interface.TooltipDelay"),
     ZnMethodRow<ZnInterfaceEvalTopStack>("Interface.TopStack"),
     ZnMethodRow<ZnInterfaceEvalTopStackOf>("Interface.TopStackOf"),
+    ZnMethodRow<ZnInterfaceExecType>("Interface.Type"),
     ZnMethodRow<ZnInterfaceGetTypingRate>("Interface.TypingRate"),
     ZnMethodRow<ZnInterfaceSetTypingRate>("Interface.TypingRate"),
     ZnMethodRow<ZnInterfaceExecUndo>("Interface.Undo"),

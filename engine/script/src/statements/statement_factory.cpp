@@ -10,6 +10,7 @@
 #include "script/declaration_statements.h"
 #include "script/delete_statement.h"
 #include "script/editing_statements.h"
+#include "script/user_action_statements.h"
 #include "script/engine_statements.h"
 #include "script/file_statements.h"
 #include "script/internal_statement.h"
@@ -90,6 +91,7 @@ void ZnStatementFactoryInitialize() {
   ZnEditingStatementsRegister();
   ZnCopyPasteStatementsRegister();
   ZnMediaStatementsRegister();
+  ZnUserActionStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {
