@@ -1,7 +1,8 @@
 // A stack opened by the engine's start-up on the offscreen desktop, whose
 // mouse the test moves and presses: the card hears the press, the release
-// and double clicks with their buttons, the stack follows its window, and
-// a button's tooltip opens once the mouse rested on it for the delay.
+// and double clicks with their buttons, the stack follows its window, a
+// button's tooltip opens once the mouse rested on it for the delay, and a
+// menu too tall for its window shows its arrow zones and scrolls.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -15,11 +16,15 @@
 #include "engine/mode_hooks.h"
 #include "engine/process_entry.h"
 #include "engine/screen.h"
+#include "engine/window_events_hooks.h"
 #include "foundation/foundation.h"
 #include "desktop_stack_support.h"
 #include "kestrova/program_libraries.h"
+#include "objects/button.h"
+#include "objects/card.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "objects/tooltip.h"
 #include "winapi/desktop.h"
 #include "windows/win32_screen.h"
@@ -48,6 +53,9 @@ on makeTip
   set the rect of it to 20,20,120,60
   set the toolTip of it to "Saves the file"
 end makeTip
+on makeMenu
+  create button "File"
+end makeMenu
 on moveStack pX, pY
   write "moveStack" && pX && pY & return to stdout
 end moveStack
@@ -150,6 +158,112 @@ TEST_F(StackWindowOffscreenTest, AMovedWindowMovesItsStack) {
   EXPECT_EQ(g_stack->GetRect().x, 40);
   EXPECT_EQ(g_stack->GetRect().y, 60);
   EXPECT_EQ(g_stack->GetRect().width, 200);
+}
+
+// A built menu of twelve items shown as a popup window 60 high: the bottom
+// arrow zone shows first, the pointer resting in it scrolls the menu, and
+// the top zone then shows as well; both triangles are drawn in the menu's
+// border colour. The test plays the menu's button, which shows the menu
+// and closes it.
+TEST_F(StackWindowOffscreenTest, AClippedMenuDrawsItsArrowZonesAndScrollsUnderThePointer) {
+  ASSERT_NE(g_stack->GetCurrentCard(), nullptr);
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("makeMenu"));
+  ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
+  ZnButton* file = ZnButton::From(card->GetPointers()->GetObject());
+  ASSERT_NE(file, nullptr);
+  file->SetStyle(kZnButtonStyleMenu);
+  file->SetMenuMode(kZnMenuModePulldown);
+  std::string lines;
+  for (int i = 1; i <= 12; ++i) lines += "Item " + std::to_string(i) + "\n";
+  ZnStringRef text = DesktopTestString(lines);
+  file->SetMenuStringRaw(text);
+  ZnValueRelease(text);
+  ASSERT_TRUE(file->FindMenu(true));
+  ZnStack* menu = file->GetMenuStack();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->IsMenuStack());
+  const ZnColor red = {0xFFFF, 0, 0, 0};
+  ASSERT_TRUE(menu->SetColor(3, red, nullptr));
+  const ZnRectangle full = menu->GetRect();
+  ASSERT_GT(full.height, 60);
+  menu->SetMenuHeight(full.height);
+  menu->SetRect(ZnRectangle{0, 0, full.width, 60});
+  menu->SetSizeLimits(full.width, 60, full.width, 60);
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  ASSERT_TRUE(dispatch->AddMenuStack(menu));
+  ASSERT_EQ(menu->OpenInRect(ZnRectangle{300, 200, 0, 0}, kZnMenuModePopup, nullptr, 0, 0), 1);
+  dispatch->SetMenuStack(menu);
+  ASSERT_NE(menu->GetWindow(), nullptr);
+  HWND window = menu->GetWindow()->Window();
+  ASSERT_NE(window, nullptr);
+  auto pixel = [&](int x, int y) {
+    Znscreen->Wait(0.0, true, false);
+    const uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    size_t stride = 0;
+    if (!ZnOffscreenGetPixels(window, &pixels, &width, &height, &stride) || x >= width || y >= height) return 0u;
+    return pixels[y * stride / 4 + x] & 0xFFFFFFu;
+  };
+  const int middle = full.width / 2;
+  // Unscrolled: a downward triangle at the bottom, none at the top.
+  EXPECT_EQ(pixel(middle, 60 - 6), 0xFF0000u);
+  EXPECT_NE(pixel(middle, 6), 0xFF0000u);
+  // The pointer in the bottom zone (the window stands at 300,200).
+  ZnOffscreenMoveMouse(300 + middle, 200 + 52);
+  for (int step = 0; step < 5; ++step) Znscreen->Wait(0.0, true, false);
+  EXPECT_EQ(menu->GetMenuScrollState(), 4);
+  EXPECT_LT(menu->GetMenuScrollOffset(), 0);
+  for (int step = 0; step < 100 && menu->GetMenuScrollState() != 0; ++step) Znscreen->Wait(0.01, true, false);
+  EXPECT_EQ(menu->GetMenuScrollState(), 0);
+  EXPECT_EQ(menu->GetMenuScrollOffset(), 60 - full.height);
+  // At the end: the upward triangle at the top, none at the bottom.
+  EXPECT_EQ(pixel(middle, 6), 0xFF0000u);
+  EXPECT_NE(pixel(middle, 60 - 6), 0xFF0000u);
+  // Closing puts the items back and the menu at its full height.
+  dispatch->ClearMenuStack();
+  menu->Close();
+  EXPECT_EQ(menu->GetMenuScrollOffset(), 0);
+  EXPECT_EQ(menu->GetRect().height, full.height);
+  dispatch->RemoveMenuStack(menu);
+  file->FreeMenu(true);
+}
+
+// While the application is inactive a palette's title still shows active;
+// with "hidePalettes" the palette hides instead and comes back when the
+// application is active again.
+TEST_F(StackWindowOffscreenTest, PalettesKeepAnActiveTitleOrHideWithTheApplication) {
+  auto* tools = new ZnStack;
+  tools->SetNameFromCString("Tools");
+  ZnDispatch::Get()->AddStack(tools);
+  ASSERT_EQ(tools->OpenInRect(ZnRectangle{400, 100, 80, 60}, 4, nullptr, 0, 0), 1);
+  ASSERT_EQ(tools->GetMode(), 4u);
+  ASSERT_NE(tools->GetWindow(), nullptr);
+  HWND window = tools->GetWindow()->Window();
+  ASSERT_TRUE(IsWindowVisible(window));
+  // The title message the palette was sent last (-1: none).
+  auto title = [&]() {
+    MSG message;
+    long long active = -1;
+    while (PeekMessageW(&message, window, WM_NCACTIVATE, WM_NCACTIVATE, PM_REMOVE)) active = message.wParam;
+    return active;
+  };
+  title();
+  ZnEngineUpdatePalettesForActivation(true);
+  EXPECT_EQ(title(), 0);
+  EXPECT_FALSE(Znopenstacks->IsApplicationActive());
+  ZnEngineUpdatePalettesForActivation(false);
+  EXPECT_EQ(title(), 1);
+  EXPECT_TRUE(Znopenstacks->IsApplicationActive());
+  Znhidepalettes = true;
+  ZnEngineUpdatePalettesForActivation(true);
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(title(), 1);
+  ZnEngineUpdatePalettesForActivation(false);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(title(), 1);
+  Znhidepalettes = false;
+  tools->Close();
 }
 
 }  // namespace

@@ -131,4 +131,29 @@ TEST_F(TooltipTest, AnOpenTipStaysForTheDisplayTimeAfterTheLastMove) {
   EXPECT_TRUE(Pending().empty());
 }
 
+// A key pressed on a card or the stack's window made an icon: the tip goes,
+// armed or open.
+TEST_F(TooltipTest, AKeyOrIconifyingTheStackHidesTheTip) {
+  ASSERT_EQ(ZnTooltipGet(), tooltip_);
+  SetTip("Save");
+  ASSERT_EQ(Pending(), (Lines{"internal@500"}));
+  path().card->KeyDown(ZnSTR("a"), 'a');
+  EXPECT_TRUE(Pending().empty());
+  EXPECT_EQ(ZnStringGetLength(tooltip_->GetTip()), 0u);
+  // Open, then iconified.
+  SetTip("Save");
+  tooltip_->MouseAt(20, 20, target_);
+  tooltip_->Show();
+  ASSERT_TRUE(tooltip_->IsOpen());
+  path().stack->Iconify();
+  EXPECT_FALSE(tooltip_->IsOpen());
+  EXPECT_FALSE(tooltip_->IsShown());
+  EXPECT_EQ(ZnStringGetLength(tooltip_->GetTip()), 0u);
+  EXPECT_TRUE(Pending().empty());
+  // An iconified stack iconified again leaves a new tip alone.
+  SetTip("Open");
+  path().stack->Iconify();
+  EXPECT_EQ(Pending(), (Lines{"internal@500"}));
+}
+
 }  // namespace

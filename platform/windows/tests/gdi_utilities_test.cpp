@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "foundation/foundation.h"
 #include "images/bitmap.h"
 #include "windows/gdi_utilities.h"
+#include "windows/window_regions.h"
 #include "winapi/text.h"
 
 namespace {
@@ -185,6 +187,60 @@ TEST(GdiUtilitiesTest, APackedDibHoldsTheVersionFourHeaderAndThePremultipliedRow
   EXPECT_EQ(header.bV4CSType, 0x57696E20u);
   EXPECT_EQ(std::memcmp(ZnDataGetBytePtr(data) + 108, source, sizeof source), 0);
   ZnValueRelease(data);
+  ZnImageBitmapDestroy(bitmap);
+}
+
+// A 5 x 2 image with a 3-pixel run and a single pixel: a region of exactly
+// those; translucent pixels give a mask of rows raised to 8 bytes instead;
+// an opaque image no shape.
+TEST(GdiUtilitiesTest, AShapeImageGivesARegionOfItsOpaquePixelsOrAMaskOfItsAlpha) {
+  ZnImageBitmap* bitmap = nullptr;
+  ASSERT_TRUE(ZnImageBitmapCreate(5, 2, &bitmap));
+  const uint32_t opaque = 0xFF102030u;
+  const uint32_t binary[10] = {0, opaque, opaque, opaque, 0, opaque, 0, 0, 0, 0};
+  std::memcpy(bitmap->pixels, binary, sizeof binary);
+  bitmap->has_transparency = true;
+  bitmap->has_alpha = false;
+  ZnWindowShape* shape = ZnWin32CreateWindowShape(bitmap);
+  ASSERT_NE(shape, nullptr);
+  EXPECT_TRUE(shape->is_region);
+  EXPECT_EQ(shape->mask, nullptr);
+  EXPECT_EQ(shape->width, 5u);
+  EXPECT_EQ(shape->height, 2u);
+  ASSERT_NE(shape->region, nullptr);
+  std::vector<std::string> rects;
+  ZnWin32RegionForEachRect(
+      shape->region,
+      [](void* context, const ZnRectangle& rect) {
+        static_cast<std::vector<std::string>*>(context)->push_back(
+            std::to_string(rect.x) + "," + std::to_string(rect.y) + "," + std::to_string(rect.width) + "," +
+            std::to_string(rect.height));
+        return true;
+      },
+      &rects);
+  EXPECT_EQ(rects, (std::vector<std::string>{"1,0,3,1", "0,1,1,1"}));
+  EXPECT_TRUE(PtInRegion(shape->region, 2, 0));
+  EXPECT_FALSE(PtInRegion(shape->region, 4, 0));
+  ZnWin32DestroyWindowShape(shape);
+
+  const uint32_t translucent[10] = {0x80000000u, opaque, 0, 0, 0x01000000u, 0, 0, 0, 0, opaque};
+  std::memcpy(bitmap->pixels, translucent, sizeof translucent);
+  bitmap->has_alpha = true;
+  shape = ZnWin32CreateWindowShape(bitmap);
+  ASSERT_NE(shape, nullptr);
+  EXPECT_FALSE(shape->is_region);
+  EXPECT_EQ(shape->region, nullptr);
+  EXPECT_EQ(shape->stride, 8u);
+  ASSERT_NE(shape->mask, nullptr);
+  EXPECT_EQ(shape->mask[0], 0x80);
+  EXPECT_EQ(shape->mask[1], 0xFF);
+  EXPECT_EQ(shape->mask[4], 0x01);
+  EXPECT_EQ(shape->mask[8 + 4], 0xFF);
+  ZnWin32DestroyWindowShape(shape);
+
+  bitmap->has_transparency = false;
+  bitmap->has_alpha = false;
+  EXPECT_EQ(ZnWin32CreateWindowShape(bitmap), nullptr);
   ZnImageBitmapDestroy(bitmap);
 }
 

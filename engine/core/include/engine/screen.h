@@ -191,6 +191,9 @@ class ZnScreen {
   virtual void IconifyWindow(ZnWindow) {}
   virtual void UniconifyWindow(ZnWindow) {}
   virtual void SetWindowTitle(ZnWindow, ZnStringRef) {}
+  // The window's title bar is drawn active or inactive, whatever window
+  // has the focus.
+  virtual void ShowTitleActive(ZnWindow, bool /*active*/) {}
   virtual void NotifyStackOpened(ZnStack*) {}
   virtual void Flush(ZnWindow) {}
   virtual void BeforeSendMessage(ZnWindow) {}

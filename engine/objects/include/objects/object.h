@@ -43,6 +43,7 @@ struct ZnPropertyTable;
 struct ZnNamedColor;
 struct ZnShadowValue;
 class ZnDrawingContext;
+class ZnNativeLayer;
 
 // Type numbers (GetType) and the names that go with them (GetTypeName).
 enum : uint32_t {
@@ -532,7 +533,10 @@ class ZnObject : public ZnObjectBase {
   const ZnRectangle& GetRect() const { return rect_; }
   // SetRectRaw, then the native layer hears of it (layers wait for the
   // drawing code).
-  void SetRect(const ZnRectangle& rect) { SetRectRaw(rect); }
+  void SetRect(const ZnRectangle& rect) {
+    SetRectRaw(rect);
+    NotifyLayerRectChanged();
+  }
   ZnStringRef GetScript() const { return script_; }
   // Replaces the script text without parsing it.
   void SetScriptText(ZnStringRef text);
@@ -653,6 +657,38 @@ class ZnObject : public ZnObjectBase {
 
   // The highest file version the object and its contents need.
   uint32_t GetSaveVersionNeeded();
+
+  // ---- The native layer (object_native_layer.cpp) -------------------------------------
+
+  ZnNativeLayer* GetNativeLayer() const { return native_layer_; }
+  // The layer's answer to the query; false without a layer.
+  bool QueryNativeLayer(bool argument);
+  // A layer of the kind from the platform (0 detaches): the old one goes,
+  // the new one opens with an open object and takes the rect, the parent
+  // group's content area as viewport, the stack's tool and visibility.
+  // False, keeping the old layer, when none can be made.
+  bool SetNativeLayer(uint32_t kind);
+  // What the layer hears; nothing without one. Restack, attach and detach
+  // reach the layers of the object's children too.
+  void NotifyLayerToolChanged(uint32_t tool);
+  void NotifyLayerSync();
+  void NotifyLayerVisibilityChanged(bool visible);
+  void NotifyLayerRectChanged() {
+    if (native_layer_ != nullptr) ApplyLayerRect();
+  }
+  void NotifyLayerViewportChanged(const ZnRectangle& rect);
+  void NotifyLayerRestack();
+  void NotifyLayerOpen();
+  void NotifyLayerClose();
+  void NotifyLayerAttach();
+  void NotifyLayerDetach();
+  // A parent group takes the change of its child: noted as changed; true
+  // then.
+  bool NotifyParentGroup();
+  // After the visible flag changed: the focus leaves a hidden object, the
+  // parent group hears of it, and the card under the mouse tracks it again
+  // when the object was under it or held the focus.
+  bool VisibilityChanged();
 
   // ---- Drawing operations every class shares (object_drawing.cpp) ----------------------
 
@@ -792,6 +828,8 @@ class ZnObject : public ZnObjectBase {
   void NotifyMessageWatcher(uint8_t kind, ZnNameRef name, bool handled);
 
  private:
+  // The layer takes the rect mapped for it.
+  void ApplyLayerRect();
   int32_t SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNameRef set_name, ZnNameRef property_name,
                               ZnValueRef value);
   bool GetPropertyAsType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, uint32_t type,
@@ -889,10 +927,9 @@ class ZnObject : public ZnObjectBase {
   int32_t open_count_ = 0;
   // The font handle while the object is open (object_fonts.cpp).
   ZnFont* font_ = nullptr;
-  // The native layer waits for the drawing code; none here.
   ZnObjectTextAttributes* text_attrs_ = nullptr;
   ZnDeletionPool* pool_ = nullptr;
-  void* native_layer_ = nullptr;
+  ZnNativeLayer* native_layer_ = nullptr;
 };
 
 // The save offset: added to the x and y that the common record writes (a

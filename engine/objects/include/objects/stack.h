@@ -24,6 +24,7 @@
 
 class ZnCard;
 class ZnChunk;
+class ZnDrawingContext;
 class ZnExpression;
 class ZnGroup;
 
@@ -625,6 +626,35 @@ class ZnStack : public ZnObject {
   void ScrollMenu(int16_t dy, bool redraw);
   // "internal" takes a step of menu scrolling.
   void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
+  // Scrolls the key-focus item 16 pixels clear of the arrow zones, within
+  // the menu's ends.
+  void ScrollToFocusedItem();
+  // Closing puts the items back and the height to the full menu height.
+  void UndoMenuScroll();
+
+  // ---- Built and chosen menus (menu_building.cpp, menu_choosing.cpp) ---------------------
+
+  // Makes this new stack a menu W x H of the ring of controls (taken over):
+  // no script messages for it, its card and items; the items take the
+  // stack's next ids. False when no card can be made.
+  bool BuildMenu(ZnObject* controls, uint16_t width, uint16_t height);
+  // The current item centre from the button with the id on the current
+  // card (its y plus half its height), else the fallback.
+  void SetCurrentItemCentre(uint32_t button_id, int16_t fallback);
+  // Draws the menu's background, border and the arrow zones of a scrolled
+  // or clipped menu; answers the clip less the zones.
+  ZnRectangle DrawMenuArrows(ZnDrawingContext& context, const ZnRectangle& clip);
+  // The item a release chose (the card's mouse control, else its key-focus
+  // control): its text and number among the card's controls, then the
+  // card's release, whose answer this is.
+  bool MenuMouseUp(uint32_t button, ZnStringRef* r_pick, uint32_t* r_number);
+  // The key-focus item's text and number, then the key to the card and the
+  // card's focus out; a stack that is no menu only forwards the key.
+  bool MenuKeyDown(ZnStringRef text, uint32_t key, ZnStringRef* r_pick, uint32_t* r_number);
+  // The first item (through cascade submenus, as "item|subitem") whose
+  // accelerator is the key with the engine's modifiers: its text and
+  // whether it is disabled; an empty text when none is.
+  bool FindMenuItemByKey(uint32_t key, ZnStringRef* r_path, bool* r_disabled);
 
  private:
   // Scrolling by the pointer over a clipped or scrolled menu: true when the
@@ -640,6 +670,8 @@ class ZnStack : public ZnObject {
   // A first card of the card class for a stack without cards (there being
   // no template card yet); false when it cannot be made.
   bool MakeFirstCard();
+  // A copy of the template card, else a new card of the card class.
+  static ZnCard* CardLikeTemplate();
   // The n-th card (from 0) that passes the filter, or none.
   ZnObject* FindPassingCard(uint32_t index);
   // The first group of the current card as a background, or none.

@@ -106,6 +106,11 @@ class ZnStackList {
   // palette at the front), else none.
   ZnWindow RaiseFloatingStacks(ZnStack* stack);
   void NoteFocusWindow(ZnWindow) {}
+  // The application was activated or deactivated (palette_activation.cpp):
+  // the visible palettes keep an active title, and with "hidePalettes"
+  // hide while the application is inactive.
+  void UpdatePalettesForActivation(bool deactivating);
+  bool IsApplicationActive() const { return application_active_; }
 
   // ---- Accelerators and menu shortcuts --------------------------------------------
 
@@ -155,6 +160,7 @@ class ZnStackList {
   uint32_t accelerator_count_ = 0;
   MenuShortcut* shortcuts_ = nullptr;
   bool window_ordering_;
+  bool application_active_ = true;
 };
 
 // Ranks of window modes: a modal stack ranks above a sheet, a sheet not

@@ -78,36 +78,18 @@ void ZnButton::Flash() {
 void ZnButton::Activate(uint32_t key) {
   if (IsDisabled()) return;
   if (FindMenu(true)) {
-    // The item of the key's accelerator, in the built menu's items.
+    // The item of the key's accelerator, in the menu or its submenus.
     ZnStack* stack = GetMenuStack();
-    ZnCard* card = stack != nullptr ? ZnCard::From(stack->GetCards()) : nullptr;
-    ZnButton* chosen = nullptr;
-    if (card != nullptr) {
-      const uint32_t wanted = ZnKeyCodeLowercase(key);
-      const auto modifiers = static_cast<uint8_t>(Modifiers() & 0x7);
-      for (ZnObjectPtr* pointer = card->GetPointers(); pointer != nullptr && chosen == nullptr;) {
-        ZnButton* item = ZnButton::From(pointer->GetObject());
-        if (item != nullptr && item->accelerator_key_ != 0 && item->accelerator_key_ == wanted &&
-            (item->accelerator_modifiers_ & (kZnMenuModifierControl | kZnMenuModifierAlt)) ==
-                (modifiers & (kZnMenuModifierControl | kZnMenuModifierAlt)))
-          chosen = item;
-        pointer = static_cast<ZnObjectPtr*>(pointer->Next());
-        if (pointer == card->GetPointers()) break;
-      }
-    }
-    if (chosen != nullptr && !chosen->IsDisabled()) {
-      ZnStringRef pick = nullptr;
-      if (items_named_by_tag_ && chosen->GetName() != nullptr) {
-        pick = static_cast<ZnStringRef>(ZnValueRetain(ZnNameGetString(chosen->GetName())));
-      } else {
-        pick = chosen->CopyLabelText();
-      }
-      if (!ZnStringIsEmpty(pick)) SendMenuPickWithOld(pick, nullptr);
-      ZnValueRelease(pick);
-    } else if (chosen == nullptr && AltHeld()) {
+    ZnStringRef pick = nullptr;
+    bool disabled = false;
+    if (stack != nullptr) stack->FindMenuItemByKey(key, &pick, &disabled);
+    if (!ZnStringIsEmpty(pick) && !disabled) {
+      SendMenuPickWithOld(pick, nullptr);
+    } else if (ZnStringIsEmpty(pick) && AltHeld()) {
       // Menus open with a window only.
       SendMouseMessage("mouseDown", menu_mouse_button_);
     }
+    ZnValueRelease(pick);
     return;
   }
   if (HasFlag(kZnButtonFlagAutoHilite)) {

@@ -311,25 +311,29 @@ class ZnButtonMenuBuilder : public ZnButtonMenuCallback {
     Level level = levels_.back();
     levels_.pop_back();
     auto* stack = new (std::nothrow) ZnStack;
-    auto* card = new (std::nothrow) ZnCard;
-    if (stack == nullptr || card == nullptr) {
-      delete stack;
-      delete card;
+    if (stack == nullptr) {
       for (ZnButton* item : level.items) delete item;
       return;
     }
-    stack->AppendCard(card);
     const int32_t width = owner_->GetLeftMargin() + owner_->GetRightMargin() + 12;
     int32_t y = 2;
+    ZnObject* ring = nullptr;
     for (ZnButton* item : level.items) {
       item->items_named_by_tag_ = owner_->items_named_by_tag_;
       const uint16_t height = item->GetRect().height;
       const int32_t extra = height == 2 ? 2 : 0;
       item->SetRect({2, static_cast<int16_t>(y + extra), static_cast<uint16_t>(width), height});
       y += height + 2 * extra;
-      card->AddChild(item, nullptr);
+      item->AppendTo(ring);
     }
-    stack->SetRect({0, 0, static_cast<uint16_t>(width + 4), static_cast<uint16_t>(y + 2)});
+    if (!stack->BuildMenu(ring, static_cast<uint16_t>(width + 4), static_cast<uint16_t>(y + 2))) {
+      ZnRingEach(ring, [&](ZnObject* item) {
+        item->RemoveFrom(ring);
+        delete item;
+      });
+      delete stack;
+      return;
+    }
     if (level.parent == owner_) {
       owner_->AdoptBuiltMenu(stack, false);
       return;
@@ -362,15 +366,12 @@ bool ZnButton::FindMenu(bool build) {
   if (menu_mode_ == kZnMenuModeComboBox || (menu_mode_ == kZnMenuModeOption && Znlookandfeel == 5)) {
     // A list menu: one field of the lines, scrolling past "menuLines".
     auto* stack = new (std::nothrow) ZnStack;
-    auto* card = new (std::nothrow) ZnCard;
     auto* field = new (std::nothrow) ZnField;
-    if (stack == nullptr || card == nullptr || field == nullptr) {
+    if (stack == nullptr || field == nullptr) {
       delete stack;
-      delete card;
       delete field;
       return false;
     }
-    stack->AppendCard(card);
     const std::vector<std::u16string> lines = Lines(ZnStringToUnits(menu_string_));
     auto count = static_cast<uint32_t>(lines.size());
     const uint16_t text_height = GetEffectiveTextHeight();
@@ -381,7 +382,14 @@ bool ZnButton::FindMenu(bool build) {
     const uint32_t line_height = text_height;
     field->SetTextHeight(context, &line_height);
     field->SetMarginsRaw(field->GetLeftMargin(), field->GetRightMargin(), 6, 6);
-    card->AddChild(field, nullptr);
+    ZnObject* ring = nullptr;
+    field->AppendTo(ring);
+    // Sized below, once the lines are counted.
+    if (!stack->BuildMenu(ring, GetRect().width, 0)) {
+      delete field;
+      delete stack;
+      return false;
+    }
     if (!field->SetText(0, menu_string_, kZnFieldTextLines)) ZnExecDropPendingError();
     if (count > menu_lines_) {
       field->SetScrollbarFlag(false, true);
@@ -392,6 +400,9 @@ bool ZnButton::FindMenu(bool build) {
     const int32_t inset = Znlookandfeel == 2 ? 2 : 1;
     field->SetRect(ZnRectangleInset({0, 0, GetRect().width, static_cast<uint16_t>(height)}, inset));
     stack->SetRect({0, 0, GetRect().width, static_cast<uint16_t>(height)});
+    stack->SetSizeLimits(GetRect().width, static_cast<uint16_t>(height), GetRect().width,
+                         static_cast<uint16_t>(height));
+    if (ZnCard* card = ZnCard::From(stack->GetCurrentCard())) card->SetSize(GetRect().width, static_cast<uint16_t>(height));
     AdoptBuiltMenu(stack, true);
     return true;
   }

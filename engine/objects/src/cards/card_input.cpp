@@ -270,6 +270,8 @@ bool ZnCard::MouseDoubleUp(uint32_t button) {
 // ---- The keyboard --------------------------------------------------------------------------
 
 bool ZnCard::KeyDown(ZnStringRef text, uint32_t code) {
+  // A key press ends the tip.
+  if (ZnTooltip* tooltip = ZnTooltipGet()) tooltip->ClearTip();
   ZnControl* focused = ControlOf(key_focus_);
   if (focused != nullptr && ToolOf(*this) == kToolBrowse) return focused->KeyDown(text, code);
   return ZnObject::KeyDown(text, code);

@@ -105,6 +105,10 @@ void UpdateModalBlocking(ZnWindow window, bool leaving) {
   if (Znopenstacks != nullptr) Znopenstacks->UpdateModalBlocking(window, leaving);
 }
 
+void UpdatePalettesForActivation(bool deactivating) {
+  if (Znopenstacks != nullptr) Znopenstacks->UpdatePalettesForActivation(deactivating);
+}
+
 // The open stacks' windows, front first: a window waiting for its rect
 // takes it, then every stack's title, opacity and pending redraw. While
 // the screen is locked nothing changes: the update is asked for again when
@@ -145,7 +149,7 @@ const ZnEngineWindowEventsHooks kHooks = {
     .stack_cant_abort = StackCantAbort,
     .get_parent_window = GetParentWindow,
     .update_modal_blocking = UpdateModalBlocking,
-    .update_palettes_for_activation = nullptr,
+    .update_palettes_for_activation = UpdatePalettesForActivation,
     .run_deferred_update = RunDeferredUpdate,
 };
 

@@ -13,6 +13,7 @@
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "objects/deletion_pool.h"
+#include "objects/native_layer.h"
 #include "objects/property_sets.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
@@ -134,6 +135,8 @@ ZnObject::~ZnObject() {
   DeletePropertySets();
   ReleaseOrNull(tooltip_);
   if ((internal_bits_ & kZnObjectInternalIsBehavior) != 0) ZnParentScriptUnresolveObject(this);
+  delete native_layer_;
+  native_layer_ = nullptr;
   DropHandle();
   LeaveDeletionPool();
   parent_.Set(nullptr);
@@ -373,14 +376,14 @@ void ZnObject::Open() {
     if (stack != nullptr) id_ = stack->NewObjectId();
   }
   if (font_ == nullptr) font_ = ComputeFont();
-  // The pattern frames and the native layer belong to the drawing code,
-  // which is not built yet.
+  NotifyLayerOpen();
 }
 
 void ZnObject::Close() {
   if (open_count_ == 0) return;
   open_count_ -= 1;
   if (open_count_ > 0) return;
+  NotifyLayerClose();
   if ((state_ & kZnObjectStatePopupMenuOpen) != 0) CloseMenu(false, true);
   for (uint16_t i = 0; i < pattern_count_; ++i) patterns_[i].frames = nullptr;
   ReleaseFont();

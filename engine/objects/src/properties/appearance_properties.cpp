@@ -340,11 +340,13 @@ void ZnObject::SetVisible(ZnExecContext&, uint32_t, bool on) {
     }
   }
   NotePropertyChanged(kZnPropertyVisible);
+  NotifyLayerVisibilityChanged(on);
   if (control != nullptr) {
     control->RedrawAfterVisibilityChange(old_visible);
   } else {
     RedrawIfOpenControl();
   }
+  VisibilityChanged();
 }
 
 void ZnObject::SetInvisible(ZnExecContext& context, uint32_t part, bool on) { SetVisible(context, part, !on); }

@@ -19,15 +19,15 @@ namespace {
 
 ZnObject* NextCard(ZnObject* card) { return static_cast<ZnObject*>(card->Next()); }
 
+}  // namespace
+
 // A card like the template card (a plain card of the card class while the
 // engine has no template), with no id yet.
-ZnCard* CardLikeTemplate() {
+ZnCard* ZnStack::CardLikeTemplate() {
   if (const ZnCard* model = ZnCard::From(Zntemplates[kZnTemplateCard])) return new (std::nothrow) ZnCard(*model);
   const ZnStackChildClass* card_class = ZnStackFindChildClassByType(kZnObjectTypeCard);
   return card_class == nullptr ? nullptr : ZnCard::From(card_class->create());
 }
-
-}  // namespace
 
 void ZnStack::AddCard(ZnObject* card) {
   card->SetParent(this);

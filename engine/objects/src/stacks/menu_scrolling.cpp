@@ -3,6 +3,8 @@
 // bottom of one that goes on below the window. Each step moves the items
 // by the height of the first, slowly ("repeatRate") inside the window and
 // fast ("syncRate") beyond it, and stops at the top and at the last item.
+// Moving the keyboard focus scrolls the focused item clear of the zones;
+// closing undoes the scroll.
 #include "cards/pointed_controls.h"
 #include "engine/engine_globals.h"
 #include "engine/screen.h"
@@ -22,6 +24,8 @@ constexpr uint8_t kDownFast = 6;
 // A key-focus item with this flag keeps the menu from scrolling while the
 // pointer is right of it.
 constexpr uint32_t kSubmenuOpenFlag = 0x4000;
+// The height of the arrow zones that the focused item keeps clear of.
+constexpr int32_t kArrowZone = 16;
 
 }  // namespace
 
@@ -87,6 +91,46 @@ void ZnStack::StepMenuScroll() {
   if (menu_scroll_state_ == kIdle || Znscreen == nullptr) return;
   const uint32_t delay = menu_scroll_state_ == kUpSlowly || menu_scroll_state_ == kDownSlowly ? Znrepeatrate : Znsyncrate;
   if (!Znscreen->PendingMessages().DelayMessage(this, ZnNAME("internal"), delay)) ZnExecDropPendingError();
+}
+
+void ZnStack::ScrollToFocusedItem() {
+  ZnCard* card = ZnCard::From(current_card_);
+  ZnObjectPtr* focus = card != nullptr ? card->GetKeyFocus() : nullptr;
+  ZnControl* item = focus != nullptr ? focus->GetObject() : nullptr;
+  if (!menu_stack_ || item == nullptr) return;
+  const int32_t height = GetRect().height;
+  const int32_t bottom = item->GetRect().y + item->GetRect().height;
+  const int32_t below = menu_height_ + menu_scroll_offset_ - height;
+  if (below > 0 && bottom > height - kArrowZone) {
+    const int32_t up = bottom - (height - kArrowZone);
+    ScrollMenu(static_cast<int16_t>(-(up < below ? up : below)), true);
+  }
+  const int32_t top = item->GetRect().y;
+  if (menu_scroll_offset_ < 0 && top < kArrowZone) {
+    const int32_t down = kArrowZone - top;
+    ScrollMenu(static_cast<int16_t>(down < -menu_scroll_offset_ ? down : -menu_scroll_offset_), true);
+  }
+}
+
+void ZnStack::UndoMenuScroll() {
+  if (!menu_stack_) return;
+  if (Znscreen != nullptr) Znscreen->PendingMessages().CancelMessagesForObject(this, ZnNAME("internal"), nullptr);
+  menu_scroll_state_ = kIdle;
+  const bool shortened = menu_height_ != 0 && GetRect().height != menu_height_;
+  if (menu_scroll_offset_ == 0 && !shortened) return;
+  if (menu_scroll_offset_ != 0) ScrollMenu(static_cast<int16_t>(-menu_scroll_offset_), false);
+  if (menu_height_ == 0) return;
+  // The window is going: only the stack's own rect changes.
+  ZnRectangle rect = GetRect();
+  rect.height = menu_height_;
+  ZnObject::SetRectRaw(rect);
+  SetSavedRect(rect);
+  uint16_t min_width = 0;
+  uint16_t min_height = 0;
+  uint16_t max_width = 0;
+  uint16_t max_height = 0;
+  GetSizeLimits(&min_width, &min_height, &max_width, &max_height);
+  SetSizeLimits(min_width, menu_height_, max_width, menu_height_);
 }
 
 void ZnStack::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) {

@@ -119,7 +119,12 @@ bool ZnStack::KeyDown(ZnStringRef text, uint32_t code) {
 
 bool ZnStack::KeyUp(ZnStringRef text, uint32_t code) {
   if (!IsOpen() || (GetState() & kZnStackStateClosing) != 0 || current_card_ == nullptr) return false;
-  return current_card_->KeyUp(text, code);
+  ZnObjectRef self;
+  self.Set(this);
+  const bool handled = current_card_->KeyUp(text, code);
+  // A menu whose keys moved the focus shows the focused item.
+  if (self.Get() != nullptr && IsOpen() && menu_stack_) ScrollToFocusedItem();
+  return handled;
 }
 
 void ZnStack::FocusIn() {
@@ -156,11 +161,19 @@ void ZnStack::FocusOut() {
 bool ZnStack::FocusNext(uint32_t argument) {
   if (!IsOpen() || IsCantModify() || GetEffectiveTool(nullptr) != kToolBrowse || current_card_ == nullptr)
     return false;
-  return current_card_->FocusNext(argument);
+  ZnObjectRef self;
+  self.Set(this);
+  const bool moved = current_card_->FocusNext(argument);
+  if (self.Get() != nullptr && IsOpen() && menu_stack_) ScrollToFocusedItem();
+  return moved;
 }
 
 bool ZnStack::FocusPrevious(uint32_t argument) {
   if (!IsOpen() || IsCantModify() || GetEffectiveTool(nullptr) != kToolBrowse || current_card_ == nullptr)
     return false;
-  return current_card_->FocusPrevious(argument);
+  ZnObjectRef self;
+  self.Set(this);
+  const bool moved = current_card_->FocusPrevious(argument);
+  if (self.Get() != nullptr && IsOpen() && menu_stack_) ScrollToFocusedItem();
+  return moved;
 }

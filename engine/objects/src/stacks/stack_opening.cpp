@@ -261,9 +261,10 @@ int32_t ZnStack::OpenInRect(const ZnRectangle& reference, uint32_t mode, ZnStack
 void ZnStack::Open() { OpenInRect(GetRect(), kModeOwn, nullptr, 0, 0); }
 
 void ZnStack::Close() {
-  // 1. Only an open stack closes; a second close while closing only ends
-  // the first.
+  // 1.-3. Only an open stack closes, a menu unscrolled and at its full
+  // height; a second close while closing only ends the first.
   if (!IsOpen()) return;
+  UndoMenuScroll();
   if ((GetState() & kZnStackStateClosing) != 0) {
     SetStateBits(false, kZnStackStateClosing);
     return;

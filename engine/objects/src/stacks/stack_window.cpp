@@ -13,8 +13,10 @@
 #include "graphics/context.h"
 #include "graphics/region.h"
 #include "objects/card.h"
+#include "render/drawing_context.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "objects/tooltip.h"
 #include "model/rings.h"
 #include "script/exec_context_ops.h"
 
@@ -85,11 +87,13 @@ bool ZnStack::EnsureWindow() {
   ZnWindow window = nullptr;
   if (!Znscreen->CreateStackWindow(this, traits, &window)) return false;
   window_ = window;
+  NotifyLayerAttach();
   return true;
 }
 
 void ZnStack::DestroyWindow() {
   if (window_ == nullptr) return;
+  NotifyLayerDetach();
   if (Znscreen != nullptr) Znscreen->DestroyWindow(&window_);
   window_ = nullptr;
   Retain(window_title_, nullptr);
@@ -267,8 +271,14 @@ void ZnStack::RenderToSurface(ZnStackSurface* surface, ZnGRegion*) {
   // The card draws in stack coordinates: scaled to the window's pixels and
   // moved by the vertical scroll.
   ZnGContextScaleCTM(context, scale, scale);
+  ZnRectangle dirty = {0, 0, rect.width, rect.height};
+  // A scrolled or clipped menu draws its arrow zones; the card goes between.
+  if (menu_stack_ && (menu_scroll_offset_ < 0 || rect.height < menu_height_)) {
+    ZnGraphicsContext drawing(context);
+    dirty = DrawMenuArrows(drawing, dirty);
+  }
   ZnGContextTranslateCTM(context, 0.0f, static_cast<float>(-vertical_scroll_));
-  card->Render(context, ZnRectangle{0, static_cast<int16_t>(vertical_scroll_), rect.width, rect.height});
+  card->Render(context, ZnRectangleOffset(dirty, 0, static_cast<int16_t>(vertical_scroll_)));
   surface->UnlockGraphics(area, context, raster);
 }
 
@@ -278,6 +288,7 @@ void ZnStack::EnterWindow() {
 
 void ZnStack::Iconify() {
   if (IsIconic()) return;
+  if (ZnTooltip* tooltip = ZnTooltipGet()) tooltip->ClearTip();
   SetIconic(true);
   if (current_card_ != nullptr) current_card_->SendMessage(ZnNAME("iconifyStack"));
 }

@@ -17,6 +17,7 @@
 #include "objects/media_operations.h"
 #include "objects/control.h"
 #include "messages/handler_calls.h"
+#include "model/rings.h"
 #include "objects/logical_font_table.h"
 #include "objects/array_forms.h"
 #include "objects/deletion_pool.h"
@@ -104,6 +105,15 @@ bool CreateTooltip() {
   return true;
 }
 
+// Every open stack's native layer hears of the new tool.
+void NotifyToolChanged() {
+  if (Znopenstacks == nullptr) return;
+  ZnRingEach(Znopenstacks->GetNodes(), [](ZnStackNode* node) {
+    ZnStack* stack = node->GetStack();
+    stack->NotifyLayerToolChanged(stack->GetEffectiveTool(nullptr));
+  });
+}
+
 ZnObjectBase* GetMenuStack() {
   ZnDispatch* dispatch = ZnDispatch::Get();
   return dispatch == nullptr ? nullptr : dispatch->GetMenuStack();
@@ -132,6 +142,7 @@ const ZnEngineObjectsHooks kEngineHooks = {
     .clear_undo = ZnObjectsClearUndo,
     .create_editing_globals = ZnObjectsCreateEditingGlobals,
     .delete_editing_globals = ZnObjectsDeleteEditingGlobals,
+    .notify_tool_changed = NotifyToolChanged,
     .get_menu_stack = GetMenuStack,
     .create_tooltip = CreateTooltip,
 };

@@ -52,3 +52,19 @@ void ZnWin32DrawArc(HDC dc, HDC mask, bool pie, int32_t left, int32_t top, int32
 // bits, the masks of the packed pixel and the Windows colour space) and the
 // premultiplied rows top to bottom. False when memory runs out.
 bool ZnWin32BitmapToDIBData(const ZnImageBitmap* bitmap, ZnDataRef* r_data);
+
+// A stack window's shape from its "windowshape" image: an 8-bit alpha mask
+// (rows of the width raised to a multiple of 4) for an image with partial
+// alpha, else the region of its pixels that are not fully transparent.
+struct ZnWindowShape {
+  uint32_t width;
+  uint32_t height;
+  bool is_region;
+  uint32_t stride;
+  uint8_t* mask;  // owned; null for a region
+  HRGN region;    // owned until handed to the window
+};
+// The shape of the image's bitmap at the size it was locked at; null for
+// an image without transparency or when memory runs out.
+ZnWindowShape* ZnWin32CreateWindowShape(const ZnImageBitmap* bitmap);
+void ZnWin32DestroyWindowShape(ZnWindowShape* shape);

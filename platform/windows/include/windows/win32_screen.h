@@ -137,6 +137,7 @@ class ZnWin32Screen : public ZnScreen {
 
   void ShowWindow(ZnWindow window, bool without_activating) override;
   void HideWindow(ZnWindow window) override;
+  void ShowTitleActive(ZnWindow window, bool active) override;
   void DestroyWindow(ZnWindow* x_window) override;
   void RaiseWindow(ZnWindow window) override;
   void IconifyWindow(ZnWindow window) override;

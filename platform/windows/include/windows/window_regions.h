@@ -21,6 +21,9 @@ bool ZnWin32RegionSetOnWindow(HRGN region, HWND window);
 // (whose answer is the answer).
 using ZnWin32RegionRectCallback = bool (*)(void* context, const ZnRectangle& rect);
 bool ZnWin32RegionForEachRect(HRGN region, ZnWin32RegionRectCallback callback, void* context);
+// A region of the runs of pixels whose alpha is not 0 in a 32-bit raster
+// (an image's pixels); null for none or when memory runs out.
+HRGN ZnWin32CreateRegionFromMask(const ZnGRaster* raster);
 // A new graphics region of every rectangle of the Windows region (freed
 // again when a rectangle cannot be added).
 bool ZnWin32RegionToGraphicsRegion(HRGN region, ZnGRegionRef* r_region);

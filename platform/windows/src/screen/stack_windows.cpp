@@ -4,10 +4,8 @@
 // now; and the region of a window shape.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
@@ -365,49 +363,4 @@ void ZnWin32Screen::RedrawStackWindow(ZnWindow window, ZnGRegionRef region, floa
   if (made != nullptr) ZnGRegionDestroy(made);
 }
 
-HRGN ZnWin32Screen::CreateRegionFromMask(const ZnGRaster* raster) {
-  if (raster == nullptr || raster->pixels == nullptr) return nullptr;
-  // Runs of visible pixels, gathered in chunks of at most 2000 rectangles,
-  // each chunk made a region and joined to the result.
-  constexpr size_t kChunk = 2000;
-  HRGN result = CreateRectRgn(0, 0, 0, 0);
-  if (result == nullptr) return nullptr;
-  std::vector<RECT> rects;
-  rects.reserve(100);
-  auto flush = [&]() {
-    if (rects.empty()) return true;
-    std::vector<char> bytes(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
-    auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
-    data->rdh = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(rects.size()),
-                 static_cast<DWORD>(rects.size() * sizeof(RECT)), {0, 0, 0, 0}};
-    std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
-    HRGN chunk = ExtCreateRegion(nullptr, static_cast<DWORD>(bytes.size()), data);
-    rects.clear();
-    if (chunk == nullptr) return false;
-    bool joined = CombineRgn(result, result, chunk, RGN_OR) != ERROR;
-    DeleteObject(chunk);
-    return joined;
-  };
-  for (uint32_t y = 0; y < raster->height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(raster->pixels) +
-                                                        static_cast<size_t>(y) * raster->stride);
-    for (uint32_t x = 0; x < raster->width;) {
-      if ((row[x] >> 24) == 0) {
-        ++x;
-        continue;
-      }
-      uint32_t start = x;
-      while (x < raster->width && (row[x] >> 24) != 0) ++x;
-      rects.push_back(RECT{static_cast<LONG>(start), static_cast<LONG>(y), static_cast<LONG>(x), static_cast<LONG>(y + 1)});
-      if (rects.size() == kChunk && !flush()) {
-        DeleteObject(result);
-        return nullptr;
-      }
-    }
-  }
-  if (!flush()) {
-    DeleteObject(result);
-    return nullptr;
-  }
-  return result;
-}
+HRGN ZnWin32Screen::CreateRegionFromMask(const ZnGRaster* raster) { return ZnWin32CreateRegionFromMask(raster); }

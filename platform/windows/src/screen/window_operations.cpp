@@ -76,6 +76,11 @@ void ZnWin32Screen::ShowWindow(ZnWindow window, bool without_activating) {
   if (mode == kModeModal || mode == kModeSheet) ZnEngineUpdateModalBlocking(window, false);
 }
 
+void ZnWin32Screen::ShowTitleActive(ZnWindow window, bool active) {
+  HWND handle = WindowOf(window);
+  if (handle != nullptr) PostMessageW(handle, WM_NCACTIVATE, active ? 1 : 0, 0);
+}
+
 void ZnWin32Screen::HideWindow(ZnWindow window) {
   HWND handle = WindowOf(window);
   if (handle == nullptr) return;
