@@ -39,6 +39,11 @@ struct Edge {
     }
     return cached_x;
   }
+  // x (in 1/256 pixel) is this edge's at y, as worked out already.
+  void Keep(int64_t y, int64_t x) const {
+    cached_y = y;
+    cached_x = x;
+  }
 };
 
 bool Inside(int winding, bool even_odd) { return even_odd ? (winding & 1) != 0 : winding != 0; }
@@ -188,20 +193,24 @@ class AreaScanConverter {
   void Run();
 
  private:
+  // An edge between the band's top and bottom (kept in band_top_ and
+  // band_bottom_): its x at each.
   struct Piece {
     const Edge* edge;
     int winding;  // the edge's, kept at hand for the fill rule's walk
-    int64_t x0, y0, x1, y1;
+    int64_t x0, x1;
     int64_t Middle() const { return x0 + x1; }  // twice the x halfway
   };
 
+  // Insertion sort by the x halfway down: the order changes little from
+  // one band to the next.
+  static void SortByMiddle(Piece* pieces, size_t count);
   void Row(int64_t top);
   void Band(int64_t top, int64_t bottom, int depth);
   bool CollectPieces(int64_t top, int64_t bottom);
   void SubStrip(int64_t top, int64_t bottom);
+  struct Cells;
   void Accumulate();
-  void AddArea(const Piece& p, int sign);
-  void AddCell(int64_t column, int64_t xa, int64_t xb, int64_t dy, int sign);
   void FlushRow(int64_t row);
 
   bool even_odd_;
@@ -211,6 +220,7 @@ class AreaScanConverter {
   std::vector<const Edge*> active_;
   std::vector<Piece> pieces_;  // the first piece_count_ are the current band's
   size_t piece_count_ = 0;
+  int64_t band_top_ = 0, band_bottom_ = 0;
   std::vector<const Edge*> others_;
   std::vector<int64_t> events_;
   std::vector<int64_t> cuts_[4];
@@ -285,6 +295,9 @@ void AreaScanConverter::Band(int64_t top, int64_t bottom, int depth) {
     }
     return;
   }
+  // The first part begins at this top again: each edge keeps its x there
+  // rather than the bottom's.
+  for (size_t i = 0; i < piece_count_; ++i) pieces_[i].edge->Keep(top, pieces_[i].x0);
   // Neighbours in the order at the top that swap by the bottom cross in
   // between, where their x's meet.
   std::vector<int64_t>& cuts = cuts_[size_t(depth)];
@@ -331,23 +344,46 @@ bool AreaScanConverter::CollectPieces(int64_t top, int64_t bottom) {
     p.edge = e;
     p.winding = e->winding;
     p.x0 = e->FixedXAt(top, top_pixels);
-    p.y0 = top;
     p.x1 = e->FixedXAt(bottom, bottom_pixels);
-    p.y1 = bottom;
   }
   piece_count_ = count;
-  InsertionSort(pieces, count, [](const Piece& p) { return p.Middle(); });
+  band_top_ = top;
+  band_bottom_ = bottom;
+  SortByMiddle(pieces, count);
   // The active edges keep this order, so the next cut finds them nearly
-  // sorted.
+  // sorted. Order kept at both ends (within 1/128 pixel, rounding's share)
+  // means no crossing inside.
   const Edge** edges = active_.data();
-  for (size_t i = 0; i < count; ++i) edges[i] = pieces[i].edge;
-  std::copy(others_.begin(), others_.end(), edges + count);
-  // Order kept at both ends (within 1/128 pixel, rounding's share) means
-  // no crossing inside.
-  for (size_t i = 1; whole && i < count; ++i) {
-    whole = pieces[i - 1].x0 <= pieces[i].x0 + 2 && pieces[i - 1].x1 <= pieces[i].x1 + 2;
+  bool crossed = false;
+  int64_t last_x0 = std::numeric_limits<int64_t>::min(), last_x1 = last_x0;
+  for (size_t i = 0; i < count; ++i) {
+    const Piece& p = pieces[i];
+    edges[i] = p.edge;
+    crossed |= (last_x0 > p.x0 + 2) | (last_x1 > p.x1 + 2);
+    last_x0 = p.x0;
+    last_x1 = p.x1;
   }
-  return whole;
+  if (!others_.empty()) std::copy(others_.begin(), others_.end(), edges + count);
+  return whole && !crossed;
+}
+
+void AreaScanConverter::SortByMiddle(Piece* pieces, size_t count) {
+  if (count < 2) return;
+  int64_t previous = pieces[0].Middle();
+  for (size_t i = 1; i < count; ++i) {
+    int64_t key = pieces[i].Middle();
+    if (previous <= key) {
+      previous = key;
+      continue;
+    }
+    Piece item = pieces[i];
+    size_t j = i;
+    while (j > 0 && pieces[j - 1].Middle() > key) {
+      pieces[j] = pieces[j - 1];
+      --j;
+    }
+    pieces[j] = item;
+  }
 }
 
 void AreaScanConverter::SubStrip(int64_t top, int64_t bottom) {
@@ -355,59 +391,93 @@ void AreaScanConverter::SubStrip(int64_t top, int64_t bottom) {
   Accumulate();
 }
 
+// What adding a band's areas needs, held apart from the converter so that
+// it stays in registers while the cells are written.
+struct AreaScanConverter::Cells {
+  int64_t* cells;
+  int64_t* runs;
+  int64_t left, right;  // the clip's columns
+  int64_t top, bottom;  // the band's
+  int64_t touched_left, touched_right;
+
+  // dy carries the sign of the area.
+  void Add(int64_t column, int64_t xa, int64_t xb, int64_t dy) {
+    int64_t index = column - left;
+    cells[index] += dy * (512 * (column + 1) - xa - xb);
+    runs[index + 1] += dy * 512;
+  }
+  // Cells first..last (from the clip's left) hold something.
+  void Touch(int64_t first, int64_t last) {
+    touched_left = std::min(touched_left, first);
+    touched_right = std::max(touched_right, last + 1);
+  }
+  void RunFromLeft(int64_t dy, int sign) {
+    runs[0] += sign * dy * 512;
+    touched_left = 0;
+    touched_right = std::max<int64_t>(touched_right, 0);
+  }
+  void AddArea(const Piece& p, int sign);
+};
+
 void AreaScanConverter::Accumulate() {
+  Cells cells = {cells_.data(), runs_.data(), bounds_.left, bounds_.right, band_top_, band_bottom_,
+                 touched_left_, touched_right_};
+  // Inside by the rule: an odd winding, or one other than 0.
+  const int mask = even_odd_ ? 1 : ~0;
   int winding = 0;
   bool inside = false;
-  for (size_t i = 0; i < piece_count_; ++i) {
-    const Piece& p = pieces_[i];
+  const Piece* pieces = pieces_.data();
+  const size_t count = piece_count_;
+  for (size_t i = 0; i < count; ++i) {
+    const Piece& p = pieces[i];
     winding += p.winding;
-    bool now = Inside(winding, even_odd_);
-    if (now != inside) AddArea(p, now ? 1 : -1);
+    bool now = (winding & mask) != 0;
+    if (now != inside) cells.AddArea(p, now ? 1 : -1);
     inside = now;
   }
+  touched_left_ = cells.touched_left;
+  touched_right_ = cells.touched_right;
 }
 
-void AreaScanConverter::AddCell(int64_t column, int64_t xa, int64_t xb, int64_t dy, int sign) {
-  int64_t index = column - bounds_.left;
-  cells_[size_t(index)] += sign * dy * (512 * (column + 1) - xa - xb);
-  runs_[size_t(index + 1)] += sign * dy * 512;
-  touched_left_ = std::min(touched_left_, index);
-  touched_right_ = std::max(touched_right_, index + 1);
-}
-
-void AreaScanConverter::AddArea(const Piece& p, int sign) {
-  int64_t left = bounds_.left, right = bounds_.right;
-  auto run_from_left = [&](int64_t dy) {
-    runs_[0] += sign * dy * 512;
-    touched_left_ = 0;
-    touched_right_ = std::max<int64_t>(touched_right_, 0);
-  };
-  auto floor_column = [](int64_t x) { return x >= 0 ? x / 256 : -((-x + 255) / 256); };
+inline void AreaScanConverter::Cells::AddArea(const Piece& p, int sign) {
+  int64_t down = bottom - top;
+  // x in 1/256 pixel to its column (an arithmetic shift floors).
+  auto floor_column = [](int64_t x) { return x >> 8; };
   if (p.x0 == p.x1) {
     int64_t column = floor_column(p.x0);
     if (column < left) {
-      run_from_left(p.y1 - p.y0);
+      RunFromLeft(down, sign);
     } else if (column < right) {
-      AddCell(column, p.x0, p.x0, p.y1 - p.y0, sign);
+      Add(column, p.x0, p.x0, sign * down);
+      Touch(column - left, column - left);
     }
     return;
   }
   int64_t lo = std::min(p.x0, p.x1), hi = std::max(p.x0, p.x1);
+  int64_t first = floor_column(lo), last = floor_column(hi - 1);
+  // Within one column the piece meets its sides at its own ends.
+  if (first == last && first >= left) {
+    if (first < right) {
+      Add(first, lo, hi, sign * down);
+      Touch(first - left, first - left);
+    }
+    return;
+  }
   // y where the edge meets x, from the piece's own ends (monotonic in x).
   // (x - x0) and (x1 - x0) have the same sign and y1 > y0, so the quotient
   // is that of their sizes: at most 2^31 across by 3840 down, exact in a
   // double, whose quotient is off by less than one and then put right.
-  int64_t across = hi - lo, down = p.y1 - p.y0;
-  int64_t known_x = p.x0, known_y = p.y0;
+  int64_t across = hi - lo;
+  int64_t known_x = p.x0, known_y = top;
   auto y_at = [&](int64_t x) {
-    if (x == p.x1) return p.y1;
+    if (x == p.x1) return bottom;
     if (x != known_x) {
       int64_t n = (x > p.x0 ? x - p.x0 : p.x0 - x) * down;
       int64_t q = int64_t(double(n) / double(across));
       int64_t r = n - q * across;
       q += r < 0 ? -1 : r >= across ? 1 : 0;
       known_x = x;
-      known_y = p.y0 + q;
+      known_y = top + q;
     }
     return known_y;
   };
@@ -417,16 +487,17 @@ void AreaScanConverter::AddArea(const Piece& p, int sign) {
     int64_t d = y_at(b) - ya;
     return d < 0 ? -d : d;
   };
-  int64_t first = floor_column(lo), last = floor_column(hi - 1);
   if (first < left) {
     int64_t stop = std::min(hi, left * 256);
-    run_from_left(dy_between(lo, stop));
+    RunFromLeft(dy_between(lo, stop), sign);
     first = left;
   }
-  for (int64_t column = first; column <= last && column < right; ++column) {
+  int64_t stop = std::min(last, right - 1);
+  for (int64_t column = first; column <= stop; ++column) {
     int64_t xa = std::max(lo, column * 256), xb = std::min(hi, column * 256 + 256);
-    AddCell(column, xa, xb, dy_between(xa, xb), sign);
+    Add(column, xa, xb, sign * dy_between(xa, xb));
   }
+  if (first <= stop) Touch(first - left, stop - left);
 }
 
 void AreaScanConverter::FlushRow(int64_t row) {
@@ -444,9 +515,14 @@ void AreaScanConverter::FlushRow(int64_t row) {
     if (solid_start >= 0) sink_.BlitSolid(left + int32_t(solid_start), y, int32_t(stop - solid_start));
     span_start = solid_start = -1;
   };
+  // Each cell is emptied as it is read; the stretches skipped are empty.
+  int64_t* cells = cells_.data();
+  int64_t* runs = runs_.data();
   for (int64_t x = touched_left_; x < end; ++x) {
-    run += runs_[size_t(x)];
-    uint8_t alpha = alpha_of(cells_[size_t(x)] + run);
+    run += runs[x];
+    uint8_t alpha = alpha_of(cells[x] + run);
+    cells[x] = 0;
+    runs[x] = 0;
     if (alpha == 255) {
       if (span_start >= 0) flush(x);
       if (solid_start < 0) solid_start = x;
@@ -454,7 +530,7 @@ void AreaScanConverter::FlushRow(int64_t row) {
       flush(x);
       // Nothing covered until a cell or a run begins again.
       if (run == 0) {
-        while (x + 1 < end && runs_[size_t(x + 1)] == 0 && cells_[size_t(x + 1)] == 0) ++x;
+        while (x + 1 < end && runs[x + 1] == 0 && cells[x + 1] == 0) ++x;
       }
     } else {
       if (solid_start >= 0) flush(x);
@@ -475,8 +551,7 @@ void AreaScanConverter::FlushRow(int64_t row) {
     }
   }
   int64_t clear_end = std::min<int64_t>(touched_right_ + 1, int64_t(cells_.size()));
-  std::fill(cells_.begin() + touched_left_, cells_.begin() + clear_end, 0);
-  std::fill(runs_.begin() + touched_left_, runs_.begin() + clear_end, 0);
+  for (int64_t x = std::max(end, touched_left_); x < clear_end; ++x) cells[x] = runs[x] = 0;
   touched_left_ = std::numeric_limits<int64_t>::max();
   touched_right_ = -1;
 }
