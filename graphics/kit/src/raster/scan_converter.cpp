@@ -18,8 +18,10 @@ namespace kit {
 
 namespace {
 
-struct Edge {
-  double x0, y0, x1, y1;  // y0 < y1
+// The ends come from float points and stay floats, so that an edge and
+// what the converters ask of it at each cut fill one cache line.
+struct alignas(64) Edge {
+  float x0, y0, x1, y1;  // y0 < y1
   double dxdy;
   int winding;  // +1 downwards, -1 upwards
   int64_t top, bottom;  // with anti-aliasing: the ends in 1/3840 pixel
@@ -27,7 +29,7 @@ struct Edge {
   // top to bottom, so each cut's x serves the piece below it too.
   mutable int64_t cached_y = INT64_MIN;
   mutable int64_t cached_x = 0;
-  double XAt(double y) const { return x0 + (y - y0) * dxdy; }
+  double XAt(double y) const { return double(x0) + (y - double(y0)) * dxdy; }
   // At y in 1/3840 pixel, which is y_pixels in pixels (worked out once
   // for every edge at that height).
   int64_t FixedXAt(int64_t y, double y_pixels) const {
