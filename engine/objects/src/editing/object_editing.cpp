@@ -249,6 +249,8 @@ ZnObjectBase* ZnObjectsEditing::Clone(ZnExecContext& context, ZnObjectBase* targ
       return nullptr;
     }
     copy = CloneCard(ZnCard::From(object));
+  } else if (type == kZnObjectTypeGroup && stack != nullptr && stack->GetEditedGroup() == object) {
+    // Its members are on the editing card: there is nothing to copy.
   } else if (type == kZnObjectTypeGroup || IsCloneableControl(type)) {
     if (type != kZnObjectTypeGroup && stack != nullptr && stack->IsCantModify()) {
       ZnExecContextThrow(context, kErrorCloneCantModify, nullptr);
