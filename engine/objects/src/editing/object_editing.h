@@ -24,6 +24,7 @@ class ZnObjectsEditing : public ZnObjectEditing {
   ZnObjectBase* FirstSelectedObject() override;
   void SelectFieldText(ZnExecContext& context, ZnObjectBase* field, uint32_t kind, uint32_t start,
                        uint32_t end) override;
+  ZnObjectBase* SelectedField() override;
   bool SelectedFieldText(ZnStringRef* r_text) override;
   bool DeleteSelectedFieldText() override;
   bool PasteTextIntoSelectedField(ZnStringRef text) override;

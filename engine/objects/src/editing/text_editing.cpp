@@ -16,7 +16,7 @@ constexpr uint32_t kSelectBefore = 4;
 
 // The selected field with its selection in units; null when no open field
 // holds a text selection.
-ZnField* SelectedField(int32_t* r_start, int32_t* r_end) {
+ZnField* FieldWithSelection(int32_t* r_start, int32_t* r_end) {
   ZnField* field = ZnField::From(Znfocusedfield.Get());
   if (field == nullptr || !field->IsOpen()) return nullptr;
   if (!field->GetSelectionRange(false, r_start, r_end, false, false)) return nullptr;
@@ -62,10 +62,15 @@ void ZnObjectsEditing::SelectEmpty() {
   if ((field->GetState() & kZnObjectStateFocused) != 0) field->FocusOut();
 }
 
+ZnObjectBase* ZnObjectsEditing::SelectedField() {
+  ZnField* field = ZnField::From(Znfocusedfield.Get());
+  return field != nullptr && field->IsOpen() ? field : nullptr;
+}
+
 bool ZnObjectsEditing::SelectedFieldText(ZnStringRef* r_text) {
   int32_t start = 0;
   int32_t end = 0;
-  ZnField* field = SelectedField(&start, &end);
+  ZnField* field = FieldWithSelection(&start, &end);
   if (field == nullptr || start == end) return false;
   if (field->GetSelectedText(r_text)) return true;
   ZnExecDropPendingError();
@@ -75,7 +80,7 @@ bool ZnObjectsEditing::SelectedFieldText(ZnStringRef* r_text) {
 bool ZnObjectsEditing::DeleteSelectedFieldText() {
   int32_t start = 0;
   int32_t end = 0;
-  ZnField* field = SelectedField(&start, &end);
+  ZnField* field = FieldWithSelection(&start, &end);
   if (field == nullptr || start == end) return false;
   return ReplaceSelection(field, start, end, kZnEmptyString);
 }
@@ -83,7 +88,7 @@ bool ZnObjectsEditing::DeleteSelectedFieldText() {
 bool ZnObjectsEditing::PasteTextIntoSelectedField(ZnStringRef text) {
   int32_t start = 0;
   int32_t end = 0;
-  ZnField* field = SelectedField(&start, &end);
+  ZnField* field = FieldWithSelection(&start, &end);
   return field != nullptr && ReplaceSelection(field, start, end, text);
 }
 

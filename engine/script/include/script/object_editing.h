@@ -81,6 +81,8 @@ class ZnObjectEditing {
   // or puts the caret at the end (kind 1, after) or the start (4, before).
   virtual void SelectFieldText(ZnExecContext& context, ZnObjectBase* field, uint32_t kind, uint32_t start,
                                uint32_t end) = 0;
+  // The open field that holds the text selection (or the caret); null.
+  virtual ZnObjectBase* SelectedField() = 0;
   // The selected text of the field that holds the text selection (a new
   // reference); false when no field has a selection that is not empty.
   virtual bool SelectedFieldText(ZnStringRef* r_text) = 0;
