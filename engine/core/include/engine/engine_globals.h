@@ -119,6 +119,9 @@ extern bool Znhideconsolewindows;
 // manager) stay null: nothing makes them.
 
 class ZnPrinter;
+class ZnUndoList;
+class ZnSelectionList;
+class ZnClipboardStandIn;
 
 extern ZnObjectBase* Zncolortable;
 extern ZnArrayRef Znenvironment;
@@ -143,11 +146,14 @@ enum : uint32_t {
 };
 extern ZnObjectBase* Zntemplates[kZnTemplateCount];
 extern ZnObjectRef Zntooltip;
-extern ZnObjectBase* Znclipboard;
-extern ZnObjectBase* Zndragboard;
-extern ZnObjectBase* Znselectionclipboard;
-extern ZnObjectBase* Znundolist;
-extern ZnObjectBase* Znselected;
+// The three clipboards belong to the pasteboard module, the undo and
+// selection lists to the object model; each sets its globals while it
+// lives.
+extern ZnClipboardStandIn* Znclipboard;
+extern ZnClipboardStandIn* Zndragboard;
+extern ZnClipboardStandIn* Znselectionclipboard;
+extern ZnUndoList* Znundolist;
+extern ZnSelectionList* Znselected;
 extern ZnObjectBase* Zndispatcher;
 extern ZnObjectBase* Zntheme;
 // The printer the screen made, under both names.

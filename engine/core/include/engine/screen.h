@@ -197,7 +197,9 @@ class ZnScreen {
   virtual void NotifyStackOpened(ZnStack*) {}
   virtual void Flush(ZnWindow) {}
   virtual void BeforeSendMessage(ZnWindow) {}
-  virtual void Beep() {}
+  // Headless there is no sound: the beeps are counted (for tests).
+  virtual void Beep() { beeps_ += 1; }
+  uint32_t GetBeepCount() const { return beeps_; }
   virtual void SetInputFocus(ZnWindow) {}
   virtual void SetGraphicsExposures(bool, ZnWindow) {}
   virtual void CopyArea(ZnWindow, ZnWindow, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
@@ -410,6 +412,7 @@ class ZnScreen {
   bool displays_effective_ = false;
   // kZnBeepSoundInternal, kZnBeepSoundSystem or null (reads as "system").
   const char* beep_sound_;
+  uint32_t beeps_ = 0;
   ZnBreakCallbackNode* break_callbacks_;
   ZnColor white_;
   ZnColor black_;

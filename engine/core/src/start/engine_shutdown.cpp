@@ -82,9 +82,6 @@ int32_t ZnEngineShutdown() {
   ZnEngineScriptDeleteEngineVariables();
   ZnRegexClearCache();
 
-  Delete(Znclipboard);
-  Delete(Zndragboard);
-  Delete(Znselectionclipboard);
   ReleaseString(Znshellcommand);
   ReleaseString(Znvideoclipplayer);
   ReleaseString(Znfiletype);

@@ -350,6 +350,10 @@ class ZnStack : public ZnObject {
   void StopEditingGroup();
   bool IsEditingGroup() const { return edited_group_ != nullptr; }
   ZnObject* GetEditedGroup() const { return edited_group_; }
+  // The edited group by id (kind 27) or name (28): its members stand on
+  // the editing card, and the group itself is still named by scripts (to
+  // stop editing it, say).
+  ZnObject* FindEditedGroup(uint32_t kind, ZnNameRef text);
   // Stops editing, then every control of the stack and of each substack
   // tidies its per-card data.
   void CompactFamily();

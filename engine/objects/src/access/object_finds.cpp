@@ -166,6 +166,10 @@ ZnObject* ZnFindControl(ZnObject* container, uint32_t type, uint32_t layer, cons
     ChunkKey chunk(key);
     if (!chunk.IsUsable()) return nullptr;
     found = card->FindControlByChunk(chunk.Kind(), chunk.Text(), type, layer);
+    if (found == nullptr && type == kZnObjectTypeGroup) {
+      ZnStack* stack = ZnStack::From(card->GetStackObject());
+      if (stack != nullptr && stack->GetCurrentCard() == card) found = stack->FindEditedGroup(chunk.Kind(), chunk.Text());
+    }
   } else if (ZnGroup* group = ZnGroup::From(container)) {
     if (key.selector == kZnChunkSelectorById) {
       found = group->FindControlById(key.id, type);

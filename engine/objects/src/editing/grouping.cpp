@@ -177,7 +177,10 @@ void ZnObjectsEditing::PlaceGroupOnCard(ZnExecContext& context, ZnObjectBase* ta
     ZnExecContextThrow(context, kErrorPlaceOwner, nullptr);
     return;
   }
-  if (card->GetStackObject() != group->GetStackObject() || card->HasControl(group)) {
+  // The background being edited already stands on every card it is on.
+  const ZnStack* stack = ZnStack::From(group->GetStackObject());
+  const bool edited = stack != nullptr && stack->GetEditedGroup() == group;
+  if (card->GetStackObject() != group->GetStackObject() || card->HasControl(group) || edited) {
     ZnExecContextThrow(context, kErrorPlaceHeld, nullptr);
     return;
   }

@@ -39,6 +39,13 @@ bool IsCopiedControl(uint32_t type) {
          (type >= kZnObjectTypeScrollbar && type <= kZnObjectTypeField && type != kZnObjectTypeMagnifier);
 }
 
+// The background being edited has lent its members to the editing card:
+// a copy of it would come out empty.
+bool IsEditedGroup(ZnObject* object) {
+  const ZnStack* stack = ZnStack::From(object->GetStackObject());
+  return stack != nullptr && stack->GetEditedGroup() == object;
+}
+
 }  // namespace
 
 bool ZnObjectsEditing::ObjectsToBlob(const ZnObjectPart* objects, uint32_t count, ZnDataRef* r_blob) {
@@ -144,7 +151,7 @@ ZnObjectBase* ZnObjectsEditing::CopyObjectsToContainer(ZnExecContext& context, c
       if (copy != nullptr) last.Set(copy);
       continue;
     }
-    if (!IsCopiedControl(type)) {
+    if (!IsCopiedControl(type) || IsEditedGroup(object)) {
       ZnExecContextThrow(context, kErrorCantCopy, nullptr);
       break;
     }

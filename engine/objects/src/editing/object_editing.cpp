@@ -24,6 +24,7 @@
 namespace {
 
 enum : uint16_t {
+  kErrorNoWidgetKind = 1,
   kErrorNotDeleted = 76,
   kErrorNotOpen = 93,
   kErrorCantClone = 104,
@@ -164,6 +165,20 @@ ZnObjectBase* ZnObjectsEditing::CreateControl(ZnExecContext& context, ZnStringRe
   return made;
 }
 
+ZnObjectBase* ZnObjectsEditing::CreateWidget(ZnExecContext& context, ZnStringRef, ZnNameRef kind, ZnArrayRef,
+                                             ZnObjectBase* container, bool) {
+  ZnObject* owner = ZnObject::From(container);
+  ZnStack* stack = ZnStack::From(owner != nullptr ? owner->GetStackObject() : Zndefaultstack.Get());
+  if (stack != nullptr && stack->IsCantModify()) {
+    ZnExecContextThrow(context, kErrorCantModify, nullptr);
+    return nullptr;
+  }
+  // Widget controls are the extension language's, which this engine does
+  // not carry: no module provides a kind, and nothing is made.
+  ZnExecContextThrow(context, kErrorNoWidgetKind, ZnNameGetString(kind));
+  return nullptr;
+}
+
 ZnObjectBase* ZnObjectsEditing::CreateStack(ZnExecContext& context, ZnObjectBase* main_stack, ZnObjectBase* group,
                                             ZnStringRef name, bool invisible) {
   ZnStack* model = ZnStack::From(ZnObjectsTemplate(kZnTemplateStack));
@@ -249,6 +264,8 @@ ZnObjectBase* ZnObjectsEditing::Clone(ZnExecContext& context, ZnObjectBase* targ
       return nullptr;
     }
     copy = CloneCard(ZnCard::From(object));
+  } else if (type == kZnObjectTypeGroup && stack != nullptr && stack->GetEditedGroup() == object) {
+    // Its members are on the editing card: there is nothing to copy.
   } else if (type == kZnObjectTypeGroup || IsCloneableControl(type)) {
     if (type != kZnObjectTypeGroup && stack != nullptr && stack->IsCantModify()) {
       ZnExecContextThrow(context, kErrorCloneCantModify, nullptr);
@@ -282,6 +299,7 @@ void ZnObjectsEditing::DeleteObjects(ZnExecContext& context, ZnObjectBase* const
 }
 
 void ZnObjectsEditing::DeleteSelection(ZnExecContext& context) {
+  if (DeleteSelectedFieldText()) return;
   ZnSelectionList* selection = ZnSelectionList::Get();
   if (selection == nullptr) return;
   // A failure with no error raised is an empty selection: nothing happens.
@@ -304,9 +322,6 @@ void ZnObjectsEditing::SelectObjects(ZnExecContext& context, const ZnObjectPart*
   }
 }
 
-void ZnObjectsEditing::SelectEmpty() {
-  if (ZnSelectionList* selection = ZnSelectionList::Get()) selection->Clear(true);
-}
 
 bool ZnObjectsEditing::SelectedObjectIds(ZnStringRef* r_text) {
   ZnSelectionList* selection = ZnSelectionList::Get();

@@ -11,6 +11,8 @@ class ZnObjectsEditing : public ZnObjectEditing {
   ZnObjectBase* CreateStack(ZnExecContext& context, ZnObjectBase* main_stack, ZnObjectBase* group, ZnStringRef name,
                             bool invisible) override;
   ZnObjectBase* CreateScriptOnlyStack(ZnExecContext& context, ZnStringRef name) override;
+  ZnObjectBase* CreateWidget(ZnExecContext& context, ZnStringRef name, ZnNameRef kind, ZnArrayRef state,
+                             ZnObjectBase* container, bool invisible) override;
   ZnObjectBase* Clone(ZnExecContext& context, ZnObjectBase* object, uint32_t part, ZnStringRef name,
                       bool invisible) override;
   void ResetTemplate(uint32_t code) override;
@@ -20,6 +22,12 @@ class ZnObjectsEditing : public ZnObjectEditing {
   void SelectEmpty() override;
   bool SelectedObjectIds(ZnStringRef* r_text) override;
   ZnObjectBase* FirstSelectedObject() override;
+  void SelectFieldText(ZnExecContext& context, ZnObjectBase* field, uint32_t kind, uint32_t start,
+                       uint32_t end) override;
+  ZnObjectBase* SelectedField() override;
+  bool SelectedFieldText(ZnStringRef* r_text) override;
+  bool DeleteSelectedFieldText() override;
+  bool PasteTextIntoSelectedField(ZnStringRef text) override;
   bool ObjectsToBlob(const ZnObjectPart* objects, uint32_t count, ZnDataRef* r_blob) override;
   bool SelectionToBlob(ZnDataRef* r_blob) override;
   bool DeleteCutObjects(ZnExecContext& context, const ZnObjectPart* objects, uint32_t count) override;

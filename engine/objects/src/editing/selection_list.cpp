@@ -7,6 +7,7 @@
 #include <new>
 
 #include "editing/deleted_control_record.h"
+#include "engine/engine_globals.h"
 #include "objects/card.h"
 #include "objects/control.h"
 #include "foundation/foundation.h"
@@ -15,8 +16,6 @@
 #include "objects/undo_list.h"
 
 namespace {
-
-ZnSelectionList* g_list = nullptr;
 
 constexpr uint32_t kFirstControlType = 48;
 
@@ -46,16 +45,16 @@ ZnSelectionList::Entry::~Entry() {
 
 ZnSelectionList::~ZnSelectionList() { entries_.clear(); }
 
-ZnSelectionList* ZnSelectionList::Get() { return g_list; }
+ZnSelectionList* ZnSelectionList::Get() { return Znselected; }
 
 bool ZnSelectionList::Create() {
-  if (g_list == nullptr) g_list = new (std::nothrow) ZnSelectionList;
-  return g_list != nullptr;
+  if (Znselected == nullptr) Znselected = new (std::nothrow) ZnSelectionList;
+  return Znselected != nullptr;
 }
 
 void ZnSelectionList::Destroy() {
-  delete g_list;
-  g_list = nullptr;
+  delete Znselected;
+  Znselected = nullptr;
 }
 
 void ZnSelectionList::Purge() {

@@ -9,22 +9,16 @@
 #include "objects/object.h"
 #include "objects/stack.h"
 
-namespace {
-
-ZnUndoList* g_list = nullptr;
-
-}  // namespace
-
-ZnUndoList* ZnUndoList::Get() { return g_list; }
+ZnUndoList* ZnUndoList::Get() { return Znundolist; }
 
 bool ZnUndoList::Create() {
-  if (g_list == nullptr) g_list = new (std::nothrow) ZnUndoList;
-  return g_list != nullptr;
+  if (Znundolist == nullptr) Znundolist = new (std::nothrow) ZnUndoList;
+  return Znundolist != nullptr;
 }
 
 void ZnUndoList::Destroy() {
-  delete g_list;
-  g_list = nullptr;
+  delete Znundolist;
+  Znundolist = nullptr;
 }
 
 void ZnUndoList::Add(ZnObject* object, ZnUndoRecord* record) {

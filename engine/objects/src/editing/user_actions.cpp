@@ -19,6 +19,10 @@
 namespace {
 
 constexpr double kClickHoldSeconds = 0.2;
+constexpr uint32_t kToolPolygon = 17;
+// A graphic, or an image under the polygon tool, that is drawing a polygon.
+constexpr uint32_t kGraphicFlagPolygonDrawn = 1u << 13;
+constexpr uint32_t kImageFlagPolygonDrawn = 1u << 17;
 
 ZnStack* DefaultStack() { return ZnStack::From(Zndefaultstack.Get()); }
 
@@ -65,6 +69,20 @@ void MouseMove(ZnDispatch* dispatch, ZnWindow window, int32_t x, int32_t y) {
   dispatch->OnMouseMove(window, x, y);
 }
 
+// A polygon being drawn in the focused control ends, as a double click
+// would end it.
+void EndPolygon(ZnStack* stack, uint32_t button) {
+  ZnCard* card = ZnCard::From(stack->GetCurrentCard());
+  ZnObjectPtr* focus = card != nullptr ? card->GetKeyFocus() : nullptr;
+  ZnControl* control = focus != nullptr ? focus->GetObject() : nullptr;
+  if (control == nullptr) return;
+  const uint32_t type = control->GetType();
+  const bool drawing = (type == kZnObjectTypeGraphic && (control->GetFlags() & kGraphicFlagPolygonDrawn) != 0) ||
+                       (type == kZnObjectTypeImage && (control->GetFlags() & kImageFlagPolygonDrawn) != 0 &&
+                        stack->GetEffectiveTool(control) == kToolPolygon);
+  if (drawing) control->MouseDoubleUp(button);
+}
+
 }  // namespace
 
 bool ZnObjectsUserActions::DefaultStackHasWindow() { return DefaultWindow() != nullptr; }
@@ -73,14 +91,27 @@ bool ZnObjectsUserActions::Click(uint32_t button, ZnPoint point, uint16_t modifi
   ZnWindow window = DefaultWindow();
   ZnDispatch* dispatch = ZnDispatch::Get();
   if (window == nullptr || dispatch == nullptr) return true;
-  SimulatedInput simulation(modifiers);
-  Znbuttonstate |= ButtonBit(button);
-  MouseMove(dispatch, window, point.x, point.y);
-  dispatch->OnMouseDown(window, button);
-  const bool aborted = Wait(kClickHoldSeconds);
-  Znbuttonstate &= ~ButtonBit(button);
-  // The window may have gone with a handler of the press.
-  if (DefaultWindow() == window) dispatch->OnMouseUp(window, button);
+  // Where the user's mouse is: it goes back there once the click is over.
+  ZnObjectRef mouse_stack;
+  mouse_stack.Set(Znmousestack.Get());
+  const ZnPoint mouse = Znmouseloc;
+  bool aborted = false;
+  {
+    SimulatedInput simulation(modifiers);
+    Znbuttonstate |= ButtonBit(button);
+    MouseMove(dispatch, window, point.x, point.y);
+    dispatch->OnMouseDown(window, button);
+    aborted = Wait(kClickHoldSeconds);
+    Znbuttonstate &= ~ButtonBit(button);
+    // The window may have gone with a handler of the press.
+    if (DefaultWindow() == window) {
+      dispatch->OnMouseUp(window, button);
+      EndPolygon(DefaultStack(), button);
+    }
+  }
+  ZnStack* back = ZnStack::From(mouse_stack.Get());
+  if (back != nullptr && back->IsOpen() && back->GetWindow() != nullptr)
+    dispatch->OnMouseMove(back->GetWindow(), mouse.x, mouse.y);
   return !aborted;
 }
 

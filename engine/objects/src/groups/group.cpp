@@ -288,8 +288,11 @@ bool ZnGroup::SendCloseControl() {
 // ---- Deletion ------------------------------------------------------------------------------
 
 bool ZnGroup::CheckDeletable(ZnExecContext& context, bool strict) {
+  // The background being edited lends its members to the editing card.
+  const ZnStack* stack = ZnStack::From(GetStackObject());
   bool refused = GetParent() == nullptr || GetRunningHandlers() > 0 ||
-                 (strict && (GetFlags() & kZnGroupFlagCantDelete) != 0);
+                 (strict && (GetFlags() & kZnGroupFlagCantDelete) != 0) ||
+                 (stack != nullptr && stack->GetEditedGroup() == this);
   if (refused) return RefuseDeletion(context);
   return ZnRingEach(children_, [&](ZnControl* child) { return child->CheckDeletable(context, strict); });
 }

@@ -309,6 +309,12 @@ bool ZnObjectsInterface::IsWithin(ZnObjectBase* object, int32_t x, int32_t y) {
 }
 
 bool ZnObjectsInterface::CopySelectedChunk(ZnObjectBase* object, uint32_t, ZnStringRef* r_chunk) {
+  // A field answers while it holds the text selection.
+  if (ZnField* field = ZnField::From(object)) {
+    if (field->GetSelectedChunk(r_chunk)) return true;
+    ZnExecDropPendingError();
+    return false;
+  }
   ZnButton* button = ZnButton::From(object);
   if (button == nullptr) return false;
   if (!button->GetSelectedChunkText(r_chunk)) {
@@ -329,6 +335,11 @@ bool ZnObjectsInterface::CopySelectedLine(ZnObjectBase* object, uint32_t, ZnStri
 }
 
 bool ZnObjectsInterface::CopySelectedText(ZnObjectBase* object, uint32_t, ZnStringRef* r_text) {
+  if (ZnField* field = ZnField::From(object)) {
+    if (field->GetSelectedText(r_text)) return true;
+    ZnExecDropPendingError();
+    return false;
+  }
   ZnButton* button = ZnButton::From(object);
   if (button == nullptr) return false;
   if (!button->GetMenuItemText(r_text)) {

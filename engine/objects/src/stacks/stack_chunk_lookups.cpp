@@ -158,9 +158,21 @@ ZnObject* ZnStack::FindBackgroundByChunk(uint32_t kind, ZnNameRef text, uint32_t
   if (ZnCountedOrdinalIndex(kind, count_on_card, &index)) return FindGroupByNumber(static_cast<uint16_t>(index));
   if (kind == kZnOrdinalId) {
     uint32_t id = 0;
-    return TextAsId(text, &id) ? FindBackgroundById(id) : nullptr;
+    ZnObject* found = TextAsId(text, &id) ? FindBackgroundById(id) : nullptr;
+    return found != nullptr ? found : FindEditedGroup(kind, text);
   }
-  if (kind == kZnOrdinalName && text != nullptr) return FindBackgroundByName(text);
+  if (kind == kZnOrdinalName && text != nullptr) {
+    ZnObject* found = FindBackgroundByName(text);
+    return found != nullptr ? found : FindEditedGroup(kind, text);
+  }
+  return nullptr;
+}
+
+ZnObject* ZnStack::FindEditedGroup(uint32_t kind, ZnNameRef text) {
+  if (edited_group_ == nullptr || text == nullptr) return nullptr;
+  uint32_t id = 0;
+  if (kind == kZnOrdinalId) return TextAsId(text, &id) && edited_group_->GetId() == id ? edited_group_ : nullptr;
+  if (kind == kZnOrdinalName) return NameMatches(text, edited_group_) ? edited_group_ : nullptr;
   return nullptr;
 }
 

@@ -46,6 +46,11 @@ void ZnInterfaceExecDelete(ZnExecContext& context);
 void ZnInterfaceExecResetTemplate(ZnExecContext& context, uint32_t code);
 void ZnInterfaceExecResetCursors(ZnExecContext& context);
 void ZnInterfaceExecSelectObjects(ZnExecContext& context, const ZnObjectPart* objects, uint32_t count);
+// A range of the field's text selected, or the caret put after (kind 1)
+// or before (4) it; all of its text. 93 for a field that is not open.
+void ZnInterfaceExecSelectTextOfField(ZnExecContext& context, uint32_t kind, ZnObjectBase* field, uint32_t part,
+                                      uint32_t start, uint32_t end);
+void ZnInterfaceExecSelectAllTextOfField(ZnExecContext& context, ZnObjectBase* field);
 void ZnInterfaceExecSelectEmpty(ZnExecContext& context);
 void ZnInterfaceEvalSelectedObject(ZnExecContext& context, ZnStringRef* r_text);
 void ZnInterfaceExecUndo(ZnExecContext& context);

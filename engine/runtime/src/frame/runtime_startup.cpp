@@ -4,6 +4,7 @@
 // once through the same binding.
 #include "runtime/runtime_startup.h"
 
+#include "engine/engine_globals.h"
 #include "runtime/files_ops.h"
 #include "runtime/logic_ops.h"
 #include "runtime/math_array_ops.h"
@@ -62,10 +63,16 @@ void ZnRuntimeInitialize() {
 
   // Url sources of chunks read through the Files module.
   ZnChunkSetUrlFetch(ZnEngineFetchUrl);
+
+  // The engine's clipboards are the pasteboard module's.
+  Znclipboard = &ZnClipboardStandIn::System();
+  Zndragboard = &ZnClipboardStandIn::DragBoard();
+  Znselectionclipboard = &ZnClipboardStandIn::Selection();
 }
 
 void ZnRuntimeFinalize() {
   ZnClipboardStandIn::ClearAll();
+  Znclipboard = Zndragboard = Znselectionclipboard = nullptr;
   ZnChunkSetUrlFetch(nullptr);
   ZnOperatorRuntimeSet(nullptr);
   ZnArithmeticRuntimeSet(nullptr);

@@ -147,6 +147,18 @@ void ZnInterfaceExecSelectObjects(ZnExecContext& context, const ZnObjectPart* ob
   if (ZnObjectEditing* editing = Editing(context)) editing->SelectObjects(context, objects, count);
 }
 
+void ZnInterfaceExecSelectTextOfField(ZnExecContext& context, uint32_t kind, ZnObjectBase* field, uint32_t,
+                                      uint32_t start, uint32_t end) {
+  if (ZnObjectEditing* editing = Editing(context)) editing->SelectFieldText(context, field, kind, start, end);
+}
+
+void ZnInterfaceExecSelectAllTextOfField(ZnExecContext& context, ZnObjectBase* field) {
+  constexpr uint32_t kSelectRange = 3;
+  constexpr uint32_t kWholeText = 2147483647;
+  if (ZnObjectEditing* editing = Editing(context))
+    editing->SelectFieldText(context, field, kSelectRange, 0, kWholeText);
+}
+
 void ZnInterfaceExecSelectEmpty(ZnExecContext& context) {
   if (ZnObjectEditing* editing = Editing(context)) editing->SelectEmpty();
 }

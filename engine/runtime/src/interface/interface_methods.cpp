@@ -2,6 +2,7 @@
 // of cards, relayering, the geometry of objects and the screen questions.
 #include "runtime/interface_cards.h"
 #include "runtime/interface_editing.h"
+#include "runtime/interface_widgets.h"
 #include "runtime/interface_globals.h"
 #include "runtime/interface_locks.h"
 #include "runtime/interface_navigation.h"
@@ -66,6 +67,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceExecCreateScriptOnlyStack>("Interface.CreateScriptOnlyStack"),
     ZnMethodRow<ZnInterfaceExecCreateStack>("Interface.CreateStack"),
     ZnMethodRow<ZnInterfaceExecCreateStackWithGroup>("Interface.CreateStackWithGroup"),
+    ZnMethodRow<ZnInterfaceExecCreateWidget>("Interface.CreateWidget"),
     ZnMethodRow<ZnInterfaceGetCursor>("Interface.Cursor"),
     ZnMethodRow<ZnInterfaceSetCursor>("Interface.Cursor"),
     ZnMethodRow<ZnInterfaceExecCutObjectsToContainer>("Interface.CutObjectsToContainer"),
@@ -286,10 +288,12 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceEvalScreenRect>("Interface.ScreenRect"),
     ZnMethodRow<ZnInterfaceGetScreenRect>("Interface.ScreenRect"),
     ZnMethodRow<ZnInterfaceEvalScreenRects>("Interface.ScreenRects"),
+    ZnMethodRow<ZnInterfaceExecSelectAllTextOfField>("Interface.SelectAllTextOfField"),
     ZnMethodRow<ZnInterfaceExecSelectEmpty>("Interface.SelectEmpty"),
     ZnMethodRow<ZnInterfaceGetSelectGroupedControls>("Interface.SelectGroupedControls"),
     ZnMethodRow<ZnInterfaceSetSelectGroupedControls>("Interface.SelectGroupedControls"),
     ZnMethodRow<ZnInterfaceExecSelectObjects>("Interface.SelectObjects"),
+    ZnMethodRow<ZnInterfaceExecSelectTextOfField>("Interface.SelectTextOfField"),
     ZnMethodRow<ZnInterfaceEvalSelectedChunkOf>("Interface.SelectedChunkOf"),
     ZnMethodRow<ZnInterfaceEvalSelectedChunkOfObject>("Interface.SelectedChunkOfObject"),
     ZnMethodRow<ZnInterfaceEvalSelectedLineOf>("Interface.SelectedLineOf"),

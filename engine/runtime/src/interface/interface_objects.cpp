@@ -13,6 +13,7 @@
 #include "script/chunk.h"
 #include "script/exec_context_ops.h"
 #include "script/object_access.h"
+#include "script/object_editing.h"
 #include "script/object_interface.h"
 
 namespace {
@@ -230,9 +231,22 @@ void ZnInterfaceEvalControlAtScreenLoc(ZnExecContext& context, ZnPoint, ZnString
   FormatName(context, nullptr, kNameFormLongId, r_control);
 }
 
-// No field is selected while no window takes input; a button with a menu
+// The field that holds the text selection, or null.
+static ZnObjectBase* SelectedField() {
+  ZnObjectEditing* editing = ZnScriptGetObjectEditing();
+  return editing != nullptr ? editing->SelectedField() : nullptr;
+}
+
+// Without an object the selected field answers; a button with a menu
 // answers its chosen item.
-void ZnInterfaceEvalSelectedChunkOf(ZnExecContext&, ZnStringRef* r_chunk) { Empty(r_chunk); }
+void ZnInterfaceEvalSelectedChunkOf(ZnExecContext& context, ZnStringRef* r_chunk) {
+  ZnObjectBase* field = SelectedField();
+  if (field == nullptr) {
+    Empty(r_chunk);
+    return;
+  }
+  ZnInterfaceEvalSelectedChunkOfObject(context, field, 0, r_chunk);
+}
 void ZnInterfaceEvalSelectedChunkOfObject(ZnExecContext&, ZnObjectBase* object, uint32_t part,
                                           ZnStringRef* r_chunk) {
   ZnObjectInterface* objects = ZnScriptGetObjectInterface();
@@ -246,7 +260,14 @@ void ZnInterfaceEvalSelectedLineOfObject(ZnExecContext&, ZnObjectBase* object, u
 }
 void ZnInterfaceEvalSelectedLoc(ZnExecContext&, ZnStringRef* r_loc) { Empty(r_loc); }
 void ZnInterfaceEvalSelectedLocOf(ZnExecContext&, ZnObjectBase*, uint32_t, ZnStringRef* r_loc) { Empty(r_loc); }
-void ZnInterfaceEvalSelectedTextOf(ZnExecContext&, ZnStringRef* r_text) { Empty(r_text); }
+void ZnInterfaceEvalSelectedTextOf(ZnExecContext& context, ZnStringRef* r_text) {
+  ZnObjectBase* field = SelectedField();
+  if (field == nullptr) {
+    Empty(r_text);
+    return;
+  }
+  ZnInterfaceEvalSelectedTextOfObject(context, field, 0, r_text);
+}
 void ZnInterfaceEvalSelectedTextOfObject(ZnExecContext&, ZnObjectBase* object, uint32_t part,
                                          ZnStringRef* r_text) {
   ZnObjectInterface* objects = ZnScriptGetObjectInterface();

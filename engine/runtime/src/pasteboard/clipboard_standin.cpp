@@ -28,9 +28,15 @@ ZnClipboardStandIn& ZnClipboardStandIn::DragBoard() {
   return board;
 }
 
+ZnClipboardStandIn& ZnClipboardStandIn::Selection() {
+  static ZnClipboardStandIn board;
+  return board;
+}
+
 void ZnClipboardStandIn::ClearAll() {
   System().Clear();
   DragBoard().Clear();
+  Selection().Clear();
 }
 
 void ZnClipboardStandIn::Clear() {

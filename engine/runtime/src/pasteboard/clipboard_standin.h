@@ -17,10 +17,11 @@ class ZnClipboardStandIn {
   ZnClipboardStandIn(const ZnClipboardStandIn&) = delete;
   ZnClipboardStandIn& operator=(const ZnClipboardStandIn&) = delete;
 
-  // The system clipboard and the drag board.
+  // The system clipboard, the drag board and the selection clipboard.
   static ZnClipboardStandIn& System();
   static ZnClipboardStandIn& DragBoard();
-  // Both emptied (at the end of the run).
+  static ZnClipboardStandIn& Selection();
+  // All three emptied (at the end of the run).
   static void ClearAll();
 
   // Locks always succeed in process; they nest.

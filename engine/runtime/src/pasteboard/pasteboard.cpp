@@ -1,6 +1,6 @@
 // The Pasteboard module over the in-process clipboards: the three views of
 // the clipboard and the drag board, their keys, the lock, and copy, cut and
-// paste of objects.
+// paste of objects and text.
 #include "runtime/pasteboard.h"
 
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "frame/runtime_it.h"
 #include "frame/runtime_throw.h"
 #include "pasteboard/clipboard_standin.h"
+#include "pasteboard/pasteboard_text.h"
 #include "script/exec_context_ops.h"
 #include "script/exec_value.h"
 #include "script/object_access.h"
@@ -350,11 +351,16 @@ void ZnPasteboardExecCutObjectsToClipboard(ZnExecContext& context, const ZnObjec
   ObjectsToClipboard(context, objects, count, true);
 }
 
-void ZnPasteboardExecCopy(ZnExecContext& context) { SelectionToClipboard(context, false); }
+void ZnPasteboardExecCopy(ZnExecContext& context) {
+  if (!ZnPasteboardSelectedTextToClipboard(false)) SelectionToClipboard(context, false);
+}
 
-void ZnPasteboardExecCut(ZnExecContext& context) { SelectionToClipboard(context, true); }
+void ZnPasteboardExecCut(ZnExecContext& context) {
+  if (!ZnPasteboardSelectedTextToClipboard(true)) SelectionToClipboard(context, true);
+}
 
 void ZnPasteboardExecPaste(ZnExecContext& context) {
+  if (ZnPasteboardPasteTextIntoField()) return;
   ZnObjectEditing* editing = ZnScriptGetObjectEditing();
   ZnClipboardStandIn& board = System();
   ZnDataRef blob = nullptr;
@@ -445,8 +451,10 @@ constexpr ZnMethod kPasteboardMethods[] = {
     ZnMethodRow<EvalClipboardKeys>("Pasteboard.ClipboardKeys"),
     ZnMethodRow<ZnPasteboardExecCopy>("Pasteboard.Copy"),
     ZnMethodRow<ZnPasteboardExecCopyObjectsToClipboard>("Pasteboard.CopyObjectsToClipboard"),
+    ZnMethodRow<ZnPasteboardExecCopyTextToClipboard>("Pasteboard.CopyTextToClipboard"),
     ZnMethodRow<ZnPasteboardExecCut>("Pasteboard.Cut"),
     ZnMethodRow<ZnPasteboardExecCutObjectsToClipboard>("Pasteboard.CutObjectsToClipboard"),
+    ZnMethodRow<ZnPasteboardExecCutTextToClipboard>("Pasteboard.CutTextToClipboard"),
     ZnMethodRow<GetDragData>("Pasteboard.DragData"),
     ZnMethodRow<SetDragData>("Pasteboard.DragData"),
     ZnMethodRow<GetDragDataIndexed>("Pasteboard.DragDataIndexed"),

@@ -43,6 +43,12 @@ class ZnObjectEditing {
   // (104, 105 as the object refuses).
   virtual ZnObjectBase* Clone(ZnExecContext& context, ZnObjectBase* object, uint32_t part, ZnStringRef name,
                               bool invisible) = 0;
+  // A widget control of the kind, its state given back to it when there is
+  // one, on the default stack's current card or in the container (134 when
+  // the stack can't be modified; 1 with the kind as hint when no widget
+  // module provides the kind).
+  virtual ZnObjectBase* CreateWidget(ZnExecContext& context, ZnStringRef name, ZnNameRef kind, ZnArrayRef state,
+                                     ZnObjectBase* container, bool invisible) = 0;
   // The template of the kind code (4 audio clip ... 15 video clip) made
   // anew; any other code does nothing.
   virtual void ResetTemplate(uint32_t code) = 0;
@@ -68,6 +74,23 @@ class ZnObjectEditing {
   virtual bool SelectedObjectIds(ZnStringRef* r_text) = 0;
   // The first selected object that still exists, or null.
   virtual ZnObjectBase* FirstSelectedObject() = 0;
+
+  // ---- The text selection of fields ------------------------------------------------
+
+  // The field (open, or of no owner: else 93) selects the units start..end,
+  // or puts the caret at the end (kind 1, after) or the start (4, before).
+  virtual void SelectFieldText(ZnExecContext& context, ZnObjectBase* field, uint32_t kind, uint32_t start,
+                               uint32_t end) = 0;
+  // The open field that holds the text selection (or the caret); null.
+  virtual ZnObjectBase* SelectedField() = 0;
+  // The selected text of the field that holds the text selection (a new
+  // reference); false when no field has a selection that is not empty.
+  virtual bool SelectedFieldText(ZnStringRef* r_text) = 0;
+  // That text deleted; false when there is none.
+  virtual bool DeleteSelectedFieldText() = 0;
+  // The text in place of the selection (or at the caret) of the field that
+  // holds it, the caret after it; false when no field holds one.
+  virtual bool PasteTextIntoSelectedField(ZnStringRef text) = 0;
 
   // ---- Copies through blobs and into containers -----------------------------------
 

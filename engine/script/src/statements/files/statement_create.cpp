@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/exec_context.h"
+#include "engine/object_handle.h"
 #include "foundation/foundation.h"
 #include "script/chunk.h"
 #include "script/error_list.h"
@@ -188,6 +189,11 @@ class ZnCreateStatement : public ZnStatement {
       return;
     }
     if (kind_ == kKindWidget) {
+      // A widget goes into a group or onto the current card.
+      if (container != nullptr && container->GetType() != kZnChunkTypeGroup) {
+        ZnExecContextThrow(context, kExecErrorCreateContainer, nullptr);
+        return;
+      }
       ZnNameRef widget_kind = nullptr;
       if (!ZnExecContextEvalExprAsName(context, widget_kind_, kExecErrorCreateName, &widget_kind)) return;
       using Create = void (*)(ZnExecContext&, ZnStringRef, ZnNameRef, ZnObjectBase*, bool);

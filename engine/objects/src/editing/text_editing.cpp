@@ -1,0 +1,94 @@
+// The text selection of fields as the select, copy, cut, paste and delete
+// statements use it: the selected field is the one that last took a text
+// selection and still holds the focus for it.
+#include "editing/object_editing.h"
+
+#include "foundation/foundation.h"
+#include "objects/field.h"
+#include "objects/selection_list.h"
+#include "script/exec_context_ops.h"
+
+namespace {
+
+constexpr uint16_t kErrorNotOpen = 93;
+constexpr uint32_t kSelectAfter = 1;
+constexpr uint32_t kSelectBefore = 4;
+
+// The selected field with its selection in units; null when no open field
+// holds a text selection.
+ZnField* FieldWithSelection(int32_t* r_start, int32_t* r_end) {
+  ZnField* field = ZnField::From(Znfocusedfield.Get());
+  if (field == nullptr || !field->IsOpen()) return nullptr;
+  if (!field->GetSelectionRange(false, r_start, r_end, false, false)) return nullptr;
+  return field;
+}
+
+bool ReplaceSelection(ZnField* field, int32_t start, int32_t end, ZnStringRef text) {
+  if (!field->ReplaceTextRange(field->CurrentCardId(), start, end, text, false, true)) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  // The caret follows what took the selection's place.
+  const auto caret = static_cast<int32_t>(start + ZnStringGetLength(text));
+  field->SelectRange(caret, caret, false, false);
+  field->NoteTextChanged();
+  return true;
+}
+
+}  // namespace
+
+void ZnObjectsEditing::SelectFieldText(ZnExecContext& context, ZnObjectBase* target, uint32_t kind, uint32_t start,
+                                       uint32_t end) {
+  ZnField* field = ZnField::From(target);
+  if (field == nullptr) return;
+  if (!field->IsOpen() && field->GetParent() != nullptr) {
+    ZnExecContextThrow(context, kErrorNotOpen, nullptr);
+    return;
+  }
+  if (kind == kSelectAfter) start = end;
+  if (kind == kSelectBefore) end = start;
+  constexpr uint32_t kLargest = 2147483647;
+  field->SelectRange(static_cast<int32_t>(start > kLargest ? kLargest : start),
+                     static_cast<int32_t>(end > kLargest ? kLargest : end), true, false);
+}
+
+void ZnObjectsEditing::SelectEmpty() {
+  if (ZnSelectionList* selection = ZnSelectionList::Get()) selection->Clear(true);
+  // The selected field drops its text selection and the focus.
+  ZnField* field = ZnField::From(Znfocusedfield.Get());
+  if (field == nullptr) return;
+  field->Unselect();
+  Znfocusedfield.Set(nullptr);
+  if ((field->GetState() & kZnObjectStateFocused) != 0) field->FocusOut();
+}
+
+ZnObjectBase* ZnObjectsEditing::SelectedField() {
+  ZnField* field = ZnField::From(Znfocusedfield.Get());
+  return field != nullptr && field->IsOpen() ? field : nullptr;
+}
+
+bool ZnObjectsEditing::SelectedFieldText(ZnStringRef* r_text) {
+  int32_t start = 0;
+  int32_t end = 0;
+  ZnField* field = FieldWithSelection(&start, &end);
+  if (field == nullptr || start == end) return false;
+  if (field->GetSelectedText(r_text)) return true;
+  ZnExecDropPendingError();
+  return false;
+}
+
+bool ZnObjectsEditing::DeleteSelectedFieldText() {
+  int32_t start = 0;
+  int32_t end = 0;
+  ZnField* field = FieldWithSelection(&start, &end);
+  if (field == nullptr || start == end) return false;
+  return ReplaceSelection(field, start, end, kZnEmptyString);
+}
+
+bool ZnObjectsEditing::PasteTextIntoSelectedField(ZnStringRef text) {
+  int32_t start = 0;
+  int32_t end = 0;
+  ZnField* field = FieldWithSelection(&start, &end);
+  return field != nullptr && ReplaceSelection(field, start, end, text);
+}
+

@@ -1,0 +1,97 @@
+// Copy and cut of text onto the system clipboard, from a text chunk of a
+// field or button or from the field that holds the text selection, and
+// paste of the clipboard's text into that field.
+#include "pasteboard/pasteboard_text.h"
+
+#include "foundation/foundation.h"
+#include "pasteboard/clipboard_standin.h"
+#include "script/exec_context_ops.h"
+#include "runtime/pasteboard.h"
+#include "script/object_editing.h"
+#include "script/object_interface.h"
+
+namespace {
+
+// The units start..end of the object's text (clamped), a new reference.
+bool RangeText(ZnObjectInterface* objects, ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end,
+               ZnStringRef* r_text) {
+  ZnStringRef whole = nullptr;
+  if (!objects->CopyText(object, part, &whole)) return false;
+  const uint32_t length = ZnStringGetLength(whole);
+  if (end > length) end = length;
+  if (start > end) start = end;
+  const bool copied = ZnStringCopySubstring(whole, start, end - start, r_text);
+  ZnValueRelease(whole);
+  return copied;
+}
+
+void TextToClipboard(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end,
+                     bool cut) {
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  ZnStringRef text = nullptr;
+  if (objects == nullptr || object == nullptr || !RangeText(objects, object, part, start, end, &text)) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusError;
+    return;
+  }
+  const bool put = ZnPasteboardPutText(text);
+  ZnValueRelease(text);
+  if (put && cut && !objects->ReplaceText(object, part, start, end, kZnEmptyString)) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusError;
+  }
+}
+
+}  // namespace
+
+bool ZnPasteboardPutText(ZnStringRef text) {
+  ZnClipboardStandIn& board = ZnClipboardStandIn::System();
+  if (!board.Lock()) {
+    ZnResultSetToCString("unable to write to clipboard");
+    return false;
+  }
+  board.Clear();
+  const bool added = board.AddText(text);
+  board.Unlock();
+  if (!added) {
+    ZnExecDropPendingError();
+    ZnResultSetToCString("unable to write to clipboard");
+  }
+  return added;
+}
+
+bool ZnPasteboardSelectedTextToClipboard(bool cut) {
+  ZnObjectEditing* editing = ZnScriptGetObjectEditing();
+  ZnStringRef text = nullptr;
+  if (editing == nullptr || !editing->SelectedFieldText(&text)) return false;
+  const bool put = ZnPasteboardPutText(text);
+  ZnValueRelease(text);
+  if (put && cut) editing->DeleteSelectedFieldText();
+  return true;
+}
+
+bool ZnPasteboardPasteTextIntoField() {
+  ZnObjectEditing* editing = ZnScriptGetObjectEditing();
+  ZnClipboardStandIn& board = ZnClipboardStandIn::System();
+  if (editing == nullptr || !board.HasText() || !board.Lock()) return false;
+  ZnStringRef text = nullptr;
+  const bool copied = board.CopyText(&text);
+  board.Unlock();
+  if (!copied) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  const bool pasted = editing->PasteTextIntoSelectedField(text);
+  ZnValueRelease(text);
+  return pasted;
+}
+
+void ZnPasteboardExecCopyTextToClipboard(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t start,
+                                         uint32_t end) {
+  TextToClipboard(context, object, part, start, end, false);
+}
+
+void ZnPasteboardExecCutTextToClipboard(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t start,
+                                        uint32_t end) {
+  TextToClipboard(context, object, part, start, end, true);
+}
