@@ -16,6 +16,7 @@
 
 class ZnImageRep;
 struct ZnImageLoadStash;
+struct ZnPattern;
 
 // Bits of the flag word that images use.
 enum : uint32_t {
@@ -172,6 +173,26 @@ class ZnImage : public ZnControl {
   void RecomputeTransform();
   void RedrawRect(const ZnRectangle& rect);
 
+  // ---- Drawing as another object's picture (image_drawing.cpp) ----------------------------
+
+  // The whole picture at its own size centred on the point, with the
+  // image's ink and blend level; the context's ink and opacity come back.
+  void DrawCenteredAt(ZnDrawingContext& context, int16_t x, int16_t y, bool hilited);
+  // The picture placed in the rectangle by a position code: 1 left, 2 top,
+  // 3 right, 4 bottom (centred the other way), 5 top left, 6 top right,
+  // 7 bottom left, 8 bottom right, 9 centred, 10 to 12 stretched.
+  void DrawInRect(ZnDrawingContext& context, const ZnRectangle& rect, uint32_t position);
+
+  // ---- Editing commands (image_editing.cpp) -------------------------------------------------
+
+  // The pixels under the rectangle (card coordinates) become the picture,
+  // what lies beyond the old picture transparent; the image moves there.
+  // Picture data is left alone. False when nothing was done.
+  bool Crop(const ZnRectangle& rect);
+  // A fill pattern of the picture through its view transform (a
+  // transparent one of the image's size without a picture).
+  bool CreatePattern(ZnPattern** r_pattern);
+
  private:
   void DropRep();
   void ResizeCentred(uint32_t width, uint32_t height);
@@ -220,6 +241,21 @@ bool ZnImageCompressBitmap(const ZnImageBitmap* bitmap, bool dither, ZnImageComp
 // dropped, a URL is fetched, a relative path is looked for beside the
 // stack and then in the current folder.
 bool ZnImageOpenReference(ZnStringRef reference, ZnObject* stack, ZnImageRep** r_rep);
+
+// The fill patterns that objects and paint settings make from images they
+// name by id, one per image, counted. Main thread.
+class ZnImageUseList {
+ public:
+  // The pattern of the image with that id as seen from the object (made
+  // when its count is 0), its count raised; null when there is no such
+  // image or no pattern could be made.
+  static ZnPattern* AcquireById(uint32_t id, ZnObject* context_object);
+  // Lowers the count of the entry holding the pattern (dropping it at 0)
+  // and clears the holder; nothing for a null pattern.
+  static void Release(ZnPattern** x_holder);
+  // Entries (for tests).
+  static uint32_t Count();
+};
 
 // Registers the image class for stack files and clipboard blobs.
 void ZnImagesRegisterClasses();

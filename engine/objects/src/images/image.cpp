@@ -75,7 +75,7 @@ ZnImage::~ZnImage() {
 }
 
 ZnImage* ZnImage::From(ZnObjectBase* object) {
-  return object != nullptr && object->GetType() == kZnObjectTypeImage ? static_cast<ZnImage*>(object) : nullptr;
+  return object != nullptr && object->GetType() == kZnObjectTypeImage ? dynamic_cast<ZnImage*>(object) : nullptr;
 }
 
 bool ZnImage::VisitSelf(ZnObjectVisitor& visitor) { return visitor.OnImage(this); }
@@ -360,9 +360,12 @@ void ZnImage::OpenRep() {
 
 void ZnImage::CloseRep() {
   if (rep_open_count_ == 0) return;
+  rep_open_count_ -= 1;
+  // The animation stops with the last close only: an open and close around
+  // a read of the pixels leaves it running.
+  if (rep_open_count_ > 0) return;
   if (Znscreen != nullptr) Znscreen->PendingMessages().CancelMessagesForObject(this, InternalName(), nullptr);
   frame_pending_ = false;
-  rep_open_count_ -= 1;
 }
 
 void ZnImage::Open() {

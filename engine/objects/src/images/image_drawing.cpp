@@ -21,6 +21,8 @@ namespace {
 constexpr uint16_t kFillSolid = 0;
 constexpr uint16_t kFillStipple = 3;
 constexpr uint32_t kBackgroundColor = 1;
+// Set while the image draws as a hilited icon.
+constexpr uint32_t kHilitedState = 0x80000;
 
 // "normal", "good", "best" as the graphics library's filters.
 uint32_t FilterOf(uint8_t quality) { return quality == kZnImageResizeBest ? 3 : quality == kZnImageResizeGood ? 2 : 0; }
@@ -138,6 +140,66 @@ void ZnImage::Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool, bo
       DrawBorder(context, rect, GetBorderWidth());
   }
   if (layered && !snapshot) context.EndLayer();
+}
+
+// ---- As another object's picture -------------------------------------------------------------
+
+void ZnImage::DrawCenteredAt(ZnDrawingContext& context, int16_t x, int16_t y, bool hilited) {
+  uint32_t width = 0, height = 0;
+  GetDisplaySize(&width, &height);
+  const ZnRectangle rect = {static_cast<int16_t>(x - static_cast<int32_t>(width) / 2),
+                            static_cast<int16_t>(y - static_cast<int32_t>(height) / 2), static_cast<uint16_t>(width),
+                            static_cast<uint16_t>(height)};
+  const uint32_t state = GetState();
+  SetStateBits(hilited, kHilitedState);
+  DrawInRect(context, rect, 10);
+  SetStateBits(false, ~0u);
+  SetStateBits(true, state);
+}
+
+void ZnImage::DrawInRect(ZnDrawingContext& context, const ZnRectangle& rect, uint32_t position) {
+  uint32_t w = 0, h = 0;
+  GetDisplaySize(&w, &h);
+  const int32_t width = static_cast<int32_t>(w), height = static_cast<int32_t>(h);
+  const int32_t left = rect.x, top = rect.y, right = rect.x + rect.width - width,
+                bottom = rect.y + rect.height - height;
+  const int32_t centre_x = rect.x + rect.width / 2 - width / 2, centre_y = rect.y + rect.height / 2 - height / 2;
+  int32_t dx = centre_x, dy = centre_y;
+  uint32_t dw = w, dh = h;
+  switch (position) {
+    case 1: dx = left; break;
+    case 2: dy = top; break;
+    case 3: dx = right; break;
+    case 4: dy = bottom; break;
+    case 5: dx = left; dy = top; break;
+    case 6: dx = right; dy = top; break;
+    case 7: dx = left; dy = bottom; break;
+    case 8: dx = right; dy = bottom; break;
+    case 10:
+    case 11:
+    case 12:
+      dx = rect.x;
+      dy = rect.y;
+      dw = rect.width;
+      dh = rect.height;
+      break;
+    default: break;
+  }
+  // Drawn as if unselected and unmagnified, in the image's own ink.
+  const uint32_t state = GetState();
+  SetStateBits(false, kZnObjectStateSelected | kZnImageStateMagnified);
+  const uint8_t ink = context.GetInk(), opacity = context.GetOpacity();
+  context.SetInk(GetInk());
+  context.SetOpacity(static_cast<uint8_t>(GetOpacity() * 255u / 100u));
+  const ZnRectangle& own = GetRect();
+  if (rep_ != nullptr && rep_open_count_ == 0) OpenRep();
+  if (own.width > 0 && own.height > 0 && dw > 0 && dh > 0)
+    DrawContent(context, 0, 0, own.width, own.height, static_cast<int16_t>(dx), static_cast<int16_t>(dy),
+                static_cast<uint16_t>(dw), static_cast<uint16_t>(dh));
+  context.SetInk(ink);
+  context.SetOpacity(opacity);
+  SetStateBits(false, ~0u);
+  SetStateBits(true, state);
 }
 
 // ---- The pixels at the displayed size -----------------------------------------------------------

@@ -112,6 +112,20 @@ TEST_F(ImageControlTest, PalindromeFramesPlayBackAndForthForever) {
   EXPECT_EQ(Play(image, 0.25, 8), "0 1 2 1 0 1 2 1 0");
 }
 
+TEST_F(ImageControlTest, ReadingThePixelsOfARunningAnimationLeavesItRunning) {
+  ZnImage image;
+  Start(image, AnimatedGif({25, 25}));
+  image.SetRepeatCount(-1);
+  image.SetCurrentFrame(0);
+  image.ScheduleNextFrame();
+  image.OpenRep();
+  image.CloseRep();
+  EXPECT_EQ(Play(image, 0.25, 3), "0 1 0 1");
+  // The last close stops it.
+  image.CloseRep();
+  EXPECT_EQ(Znscreen->PendingMessages().Count(), 0u);
+}
+
 TEST_F(ImageControlTest, TheCurrentFrameIsClampedAndAStillPictureStaysAtZero) {
   ZnImage image;
   SetBytes(image, AnimatedGif({25, 25, 25}));
