@@ -21,11 +21,12 @@
 #include "runtime/interface_settings.h"
 #include "script/exec_context_ops.h"
 
-// The state bit a stack holds while a visual effect runs.
 namespace {
-constexpr uint32_t kStackStateVisualEffect = 0x20000000;
+// Tools as the tool table numbers them.
 constexpr uint32_t kToolBrowse = 1;
 constexpr uint32_t kToolHelp = 10;
+constexpr uint32_t kToolImage = 11;
+constexpr uint32_t kToolPointer = 16;
 
 bool BufferHiddenImages() {
   ZnExecContext context;
@@ -455,15 +456,27 @@ bool ZnImage::MouseDown(uint32_t button) {
     SendMessageWithNumber(ZnNAME("mouseDown"), static_cast<int32_t>(button));
     return true;
   }
-  return tool != kToolHelp;
+  if (tool == kToolImage || tool == kToolPointer) {
+    if (button != 1) {
+      SendMessageWithNumber(ZnNAME("mouseDown"), static_cast<int32_t>(button));
+      return true;
+    }
+    // Moving and resizing belong to the control's edit-mode handling.
+    return ZnControl::MouseDown(button);
+  }
+  return tool == kToolHelp;
 }
 
 bool ZnImage::MouseUp(uint32_t button, uint32_t release) {
   if ((GetState() & kZnObjectStateMousePressed) == 0) return false;
   SetStateBits(false, kZnObjectStateMousePressed);
   const uint32_t tool = GetEffectiveTool();
-  if (tool == kToolHelp) return true;
-  if (tool != kToolBrowse && button == 1) return true;
+  if (tool == kToolHelp) {
+    SendHelpMessage();
+    return true;
+  }
+  if (tool != kToolBrowse && tool != kToolImage && tool != kToolPointer) return false;
+  if (tool != kToolBrowse && button == 1) ZnControl::MouseUp(button, release);
   // A release over a transparent pixel counts as one outside the image.
   const bool inside = IntersectsRect({GetMouseX(), GetMouseY(), 1, 1});
   SendMessageWithNumber(ZnNAME(release != 0 || !inside ? "mouseRelease" : "mouseUp"), static_cast<int32_t>(button));
