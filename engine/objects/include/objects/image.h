@@ -183,6 +183,17 @@ class ZnImage : public ZnControl {
   // 7 bottom left, 8 bottom right, 9 centred, 10 to 12 stretched.
   void DrawInRect(ZnDrawingContext& context, const ZnRectangle& rect, uint32_t position);
 
+  // ---- The magnifier (image_magnifier.cpp) ------------------------------------------------------
+
+  // Through the "Magnify" stack that the image's stack finds (nothing
+  // without one): the stack sized from the image, the area centred on the
+  // point (image coordinates) and kept inside it, the tick started.
+  void OpenMagnifier(int32_t x, int32_t y);
+  void CloseMagnifier(bool close_window);
+  // "internal2": a tool without a magnifier closes it, any other redraws
+  // the area and ticks again.
+  void MagnifierTick();
+
   // ---- Editing commands (image_editing.cpp) -------------------------------------------------
 
   // The pixels under the rectangle (card coordinates) become the picture,
@@ -256,6 +267,11 @@ class ZnImageUseList {
   // Entries (for tests).
   static uint32_t Count();
 };
+
+// The image shown magnified, if any, and the part of it shown (image
+// coordinates).
+ZnImage* ZnImageGetMagnified();
+ZnRectangle ZnImageGetMagnifiedArea();
 
 // Registers the image class for stack files and clipboard blobs.
 void ZnImagesRegisterClasses();

@@ -377,6 +377,7 @@ void ZnImage::Open() {
 
 void ZnImage::Close() {
   if (!IsOpen()) return;
+  if ((GetState() & kZnImageStateMagnified) != 0) CloseMagnifier(true);
   if (GetOpenCount() == 1 && rep_open_count_ > 0) CloseRep();
   ZnControl::Close();
 }

@@ -85,6 +85,9 @@ void ZnImage::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* paramete
     }
     return;
   }
-  if (ZnNameIsEqualToCaseless(name, ZnNAME("internal2"))) return;
+  if (ZnNameIsEqualToCaseless(name, ZnNAME("internal2"))) {
+    MagnifierTick();
+    return;
+  }
   ZnControl::DeliverPendingMessage(name, parameters);
 }

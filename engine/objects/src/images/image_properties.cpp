@@ -109,14 +109,17 @@ void IgnoreUnsigned(ZnExecContext&, const ZnPropertyTarget&, uint32_t) {}
 void GetMagnify(ZnExecContext&, const ZnPropertyTarget& target, bool* r_on) {
   *r_on = (Of(target)->GetState() & kZnImageStateMagnified) != 0;
 }
-// There is no "Magnify" stack here to open: the image stays unmagnified,
-// as the magnifier leaves an image whose stack has none.
+// True opens the magnifier at the image's centre, false closes it and its
+// window; an image whose stack finds no "Magnify" stack stays unmagnified.
 void SetMagnify(ZnExecContext&, const ZnPropertyTarget& target, bool on) {
   ZnImage* image = Of(target);
-  if (!on && (image->GetState() & kZnImageStateMagnified) != 0) {
-    image->SetStateBits(false, kZnImageStateMagnified);
-    if (image->IsOpen()) image->RedrawAll();
-  }
+  const bool magnified = (image->GetState() & kZnImageStateMagnified) != 0;
+  if (on == magnified) return;
+  if (on)
+    image->OpenMagnifier(image->GetRect().width / 2, image->GetRect().height / 2);
+  else
+    image->CloseMagnifier(true);
+  if (image->IsOpen()) image->RedrawAll();
 }
 
 // ---- Sizes and frames ---------------------------------------------------------------------------

@@ -430,6 +430,7 @@ int32_t ZnImage::LoadPicture(ZnIOHandle* handle, uint32_t version, ZnImageLoadSt
     ZnExecDropPendingError();
     return kZnIOStatusError;
   }
-  RecomputeTransform();
+  // A file is read when the image opens, not while the stack loads.
+  if ((flags & kZnImageFlagFileReference) == 0) RecomputeTransform();
   return kZnIOStatusOk;
 }
