@@ -15,6 +15,7 @@
 #include "objects/control.h"
 
 class ZnImageRep;
+struct ZnCursorRecord;
 struct ZnImageLoadStash;
 struct ZnPattern;
 
@@ -183,6 +184,16 @@ class ZnImage : public ZnControl {
   // 7 bottom left, 8 bottom right, 9 centred, 10 to 12 stretched.
   void DrawInRect(ZnDrawingContext& context, const ZnRectangle& rect, uint32_t position);
 
+  // ---- Cursors (image_cursors.cpp) -----------------------------------------------------------
+
+  // The pixels and hot spot a cursor is made of, as the screen's cursor
+  // capabilities allow (a bitmap the caller destroys).
+  bool MakeCursorBitmap(ZnImageBitmap** r_bitmap, int16_t* r_hot_x, int16_t* r_hot_y);
+  // A platform cursor from the screen, or none.
+  ZnCursorRecord* CreateCursor();
+  // Replaces the cursor of the primary or the secondary slot.
+  ZnCursorRecord* MakeCursor(bool primary);
+
   // ---- The magnifier (image_magnifier.cpp) ------------------------------------------------------
 
   // Through the "Magnify" stack that the image's stack finds (nothing
@@ -267,6 +278,17 @@ class ZnImageUseList {
   // Entries (for tests).
   static uint32_t Count();
 };
+
+// What the screen's cursors can show: the largest side, partial alpha,
+// colours, and for colourless ones plain black and white rather than the
+// picture's two best colours. The screen sets them; 32 pixels at start.
+struct ZnImageCursorCapabilities {
+  uint32_t largest_size;
+  bool partial_alpha;
+  bool colors;
+  bool plain_black_and_white;
+};
+extern ZnImageCursorCapabilities Znimagecursorcapabilities;
 
 // The image shown magnified, if any, and the part of it shown (image
 // coordinates).
