@@ -13,6 +13,7 @@
 #include "foundation/value.h"
 #include "image_tool.h"
 #include "images/bmp.h"
+#include "images/export.h"
 #include "images/gif.h"
 #include "images/jpeg.h"
 #include "images/loader.h"
@@ -126,44 +127,6 @@ bool ReadPaletteFile(const std::string& path, ZnImagePaletteSettings* r_settings
   return parsed;
 }
 
-// The export of a bitmap by format: the dispatch of the export command.
-bool ExportBitmap(const ZnImageBitmap* bitmap, uint32_t format, bool dither, const ZnImageMetadata* metadata,
-                  ZnSystemFileHandle* stream, uint32_t* r_count) {
-  switch (format) {
-    case 4:
-      return ZnGIFWriteBitmap(bitmap, stream, dither, r_count);
-    case 5:
-      return ZnJPEGWriteBitmap(bitmap, metadata, stream, r_count);
-    case 7:
-      return ZnPNGWriteBitmap(bitmap, metadata, stream, r_count);
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return ZnRawWriteBitmap(bitmap, stream, format, r_count);
-    case 26:
-      return ZnRawWriteBitmapIndexed(bitmap, stream, r_count);
-    case 27:
-      return ZnBMPWriteBitmap(bitmap, stream, r_count);
-    default:
-      return ZnPPMWriteBitmap(bitmap, stream, r_count);
-  }
-}
-
-// A palette image goes straight to the GIF, PNG and indexed raw writers;
-// the others take it as a bitmap.
-bool ExportIndexed(const ZnImageIndexed* image, uint32_t format, const ZnImageMetadata* metadata,
-                   ZnSystemFileHandle* stream, uint32_t* r_count) {
-  if (format == 4) return ZnGIFWriteIndexed(image, stream, r_count);
-  if (format == 7) return ZnPNGWriteIndexed(image, metadata, stream, r_count);
-  if (format == 26) return ZnRawWriteIndexed(image, stream, r_count);
-  ZnImageBitmap* bitmap = nullptr;
-  if (!ZnImageIndexedToBitmap(image, &bitmap)) return false;
-  bool written = ExportBitmap(bitmap, format, false, metadata, stream, r_count);
-  ZnImageBitmapDestroy(bitmap);
-  return written;
-}
-
 }  // namespace
 
 bool ToolWritePicture(const ZnImageBitmap* bitmap, const std::string& path, const ToolExport& how,
@@ -184,10 +147,10 @@ bool ToolWritePicture(const ZnImageBitmap* bitmap, const std::string& path, cons
     // GIF and PNG keep their transparency through the reduction.
     ZnImageIndexed* image = nullptr;
     written = ZnImageReduceToPalette(bitmap, how.palette, how.dither, format == 4 || format == 7, &image) &&
-              ExportIndexed(image, format, how.metadata, stream, &count);
+              ZnImageExportIndexed(image, format, how.metadata, stream, &count);
     ZnImageIndexedFree(image);
   } else {
-    written = ExportBitmap(bitmap, format, how.dither, how.metadata, stream, &count);
+    written = ZnImageExportBitmap(bitmap, format, how.dither, how.metadata, stream, &count);
   }
   ZnSHandleClose(stream);
   if (written && !how.mask_path.empty()) {

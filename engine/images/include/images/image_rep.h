@@ -95,6 +95,14 @@ bool ZnImageRepCreateWithCompressed(const ZnImageCompressed* record, ZnImageRep*
 bool ZnImageRepCreateWithPixels(ZnDataRef data, uint32_t width, uint32_t height, uint32_t pixel_format,
                                 bool premultiplied, ZnImageRep** r_rep);
 
+// What a stored representation holds, for saving it as it came: the
+// encoded bytes of kind 3, the picture bytes of kind 4 (not retained;
+// false for any other kind) and the run-length record of kind 5 (null for
+// any other).
+bool ZnImageRepGetEncodedData(ZnImageRep* rep, ZnDataRef* r_data);
+bool ZnImageRepGetPictData(ZnImageRep* rep, ZnDataRef* r_data);
+const ZnImageCompressed* ZnImageRepGetCompressedRecord(ZnImageRep* rep);
+
 // The first listed representation, from the most recently used, whose key
 // equals the key exactly; not retained.
 bool ZnImageRepFind(ZnStringRef key, ZnImageRep** r_rep);

@@ -144,12 +144,20 @@ class ZnEncodedImageRep : public ZnLoaderImageRep {
   bool OpenStream(ZnSystemFileHandle** r_stream) override {
     return ZnSHandleCreateForData(ZnDataGetBytePtr(data_), ZnDataGetLength(data_), r_stream);
   }
+  ZnDataRef GetData() const { return data_; }
 
  private:
   ZnDataRef data_;
 };
 
 }  // namespace
+
+bool ZnImageRepGetEncodedData(ZnImageRep* rep, ZnDataRef* r_data) {
+  auto* encoded = dynamic_cast<ZnEncodedImageRep*>(rep);
+  if (encoded == nullptr) return false;
+  *r_data = encoded->GetData();
+  return true;
+}
 
 bool ZnImageRepCreateWithFile(ZnStringRef path, ZnStringRef key, ZnImageRep** r_rep) {
   auto* rep = new (std::nothrow) ZnFileImageRep(path, key);

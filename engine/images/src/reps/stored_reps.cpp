@@ -27,6 +27,7 @@ class ZnPictImageRep : public ZnCachedImageRep {
     return picture;
   }
   bool LoadFrames(ZnImageFrame**, uint32_t*, bool*) override { return false; }
+  ZnDataRef GetData() const { return data_; }
 
  private:
   ZnDataRef data_;
@@ -58,6 +59,7 @@ class ZnCompressedImageRep : public ZnCachedImageRep {
     *r_premultiplied = false;
     return true;
   }
+  const ZnImageCompressed* GetRecord() const { return record_; }
 
  private:
   ZnImageCompressed* record_;
@@ -137,6 +139,18 @@ bool Make(ZnImageRep** r_rep, Arguments... arguments) {
 }
 
 }  // namespace
+
+bool ZnImageRepGetPictData(ZnImageRep* rep, ZnDataRef* r_data) {
+  auto* pict = dynamic_cast<ZnPictImageRep*>(rep);
+  if (pict == nullptr) return false;
+  *r_data = pict->GetData();
+  return true;
+}
+
+const ZnImageCompressed* ZnImageRepGetCompressedRecord(ZnImageRep* rep) {
+  auto* stored = dynamic_cast<ZnCompressedImageRep*>(rep);
+  return stored == nullptr ? nullptr : stored->GetRecord();
+}
 
 bool ZnImageRepCreateWithPictBytes(const void* bytes, uint32_t length, ZnImageRep** r_rep) {
   ZnDataRef data = nullptr;

@@ -862,9 +862,10 @@ class ZnObject : public ZnObjectBase {
   // set and the nested arrays); false when memory runs out.
   bool FillPropertySetRecord(ZnObjectRecord& record, uint32_t version) const;
   bool TakePropertySetRecord(const ZnObjectRecord& record);
-  bool ReplaceColors(const ZnObjectRecord& record);
 
  protected:
+  // The colour, name and pattern tables become the record's.
+  bool ReplaceColors(const ZnObjectRecord& record);
   // ---- The common record for the classes' Save and Load ----------------------------
 
   // Fills the record with the object's fields: with for_save also what a

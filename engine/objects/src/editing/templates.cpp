@@ -1,6 +1,6 @@
 // The templates: one default object per type, made at engine start-up and
-// made again by the template reset. Graphics and images have no class
-// here, so their slots stay empty and nothing is made from them.
+// made again by the template reset. Graphics have no class here, so their
+// slot stays empty and nothing is made from it.
 #include "editing/templates.h"
 
 #include <new>
@@ -15,6 +15,7 @@
 #include "objects/card.h"
 #include "objects/field.h"
 #include "objects/group.h"
+#include "objects/image.h"
 #include "objects/object.h"
 #include "objects/scrollbar.h"
 #include "objects/stack.h"
@@ -38,6 +39,7 @@ ZnObject* MakeTemplate(int32_t slot) {
     case kZnTemplateVideoClip: made = new (std::nothrow) ZnVideoClip; break;
     case kZnTemplatePlayer: made = new (std::nothrow) ZnPlayer; break;
     case kZnTemplateEps: made = new (std::nothrow) ZnEps; break;
+    case kZnTemplateImage: made = new (std::nothrow) ZnImage; break;
     default: break;
   }
   // A template belongs to no stack: its copies take the default stack.

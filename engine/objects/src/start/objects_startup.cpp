@@ -27,6 +27,7 @@
 #include "objects/font.h"
 #include "objects/card.h"
 #include "objects/group.h"
+#include "objects/image.h"
 #include "objects/scrollbar.h"
 #include "objects/stack_children.h"
 #include "objects/stack_file.h"
@@ -198,6 +199,7 @@ void ZnObjectsInitialize() {
   ZnStackRegisterChildClass(&kFieldClass);
   ZnStackRegisterChildClass(&kScrollbarClass);
   ZnMediaRegisterClasses();
+  ZnImagesRegisterClasses();
   ZnMediaOperationsInstall();
   ZnRuntimeSetArrayEncodingHooks(&kArrayEncodings);
   ZnScriptSetObjectAccess(&g_access);
@@ -221,6 +223,7 @@ void ZnObjectsFinalize() {
   ZnScriptSetObjectAccess(nullptr);
   ZnParentScriptTableFinalize();
   ZnMediaOperationsRemove();
+  ZnImagesUnregisterClasses();
   ZnMediaUnregisterClasses();
   ZnStackUnregisterChildClass(&kScrollbarClass);
   ZnStackUnregisterChildClass(&kFieldClass);
