@@ -119,6 +119,7 @@ extern bool Znhideconsolewindows;
 // manager) stay null: nothing makes them.
 
 class ZnPrinter;
+class ZnClipboard;
 
 extern ZnObjectBase* Zncolortable;
 extern ZnArrayRef Znenvironment;
@@ -143,9 +144,10 @@ enum : uint32_t {
 };
 extern ZnObjectBase* Zntemplates[kZnTemplateCount];
 extern ZnObjectRef Zntooltip;
-extern ZnObjectBase* Znclipboard;
-extern ZnObjectBase* Zndragboard;
-extern ZnObjectBase* Znselectionclipboard;
+// The three clipboards (clipboard.h).
+extern ZnClipboard* Znclipboard;
+extern ZnClipboard* Zndragboard;
+extern ZnClipboard* Znselectionclipboard;
 extern ZnObjectBase* Znundolist;
 extern ZnObjectBase* Znselected;
 extern ZnObjectBase* Zndispatcher;

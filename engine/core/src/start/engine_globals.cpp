@@ -1,4 +1,5 @@
 // The engine's globals and their defaults.
+#include "engine/clipboard.h"
 #include "engine/engine_globals.h"
 #include "engine/objects_hooks.h"
 #include "engine/screen_lock.h"
@@ -85,9 +86,9 @@ ZnStringRef Zncommandname = nullptr;
 ZnArrayRef Zncommandarguments = nullptr;
 ZnObjectBase* Zntemplates[kZnTemplateCount] = {};
 ZnObjectRef Zntooltip;
-ZnObjectBase* Znclipboard = nullptr;
-ZnObjectBase* Zndragboard = nullptr;
-ZnObjectBase* Znselectionclipboard = nullptr;
+ZnClipboard* Znclipboard = nullptr;
+ZnClipboard* Zndragboard = nullptr;
+ZnClipboard* Znselectionclipboard = nullptr;
 ZnObjectBase* Znundolist = nullptr;
 ZnObjectBase* Znselected = nullptr;
 ZnObjectBase* Zndispatcher = nullptr;
@@ -217,9 +218,7 @@ void ReleaseEverything() {
   delete tooltip;
   for (ZnObjectBase*& object : Zntemplates) DeleteObject(object);
   DeleteObject(Zncolortable);
-  DeleteObject(Znclipboard);
-  DeleteObject(Zndragboard);
-  DeleteObject(Znselectionclipboard);
+  ZnEngineDeleteClipboards();
   DeleteObject(Znundolist);
   DeleteObject(Znselected);
   ZnEngineObjectsDeleteEditingGlobals();

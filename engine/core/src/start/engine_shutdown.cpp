@@ -1,6 +1,7 @@
 // Engine shutdown: stops what sends messages or holds references before what
 // they refer to, keeps the screen until nothing can draw, and gives the exit
 // code.
+#include "engine/clipboard.h"
 #include "engine/constant_names.h"
 #include "engine/date_time.h"
 #include "engine/engine_globals.h"
@@ -82,9 +83,7 @@ int32_t ZnEngineShutdown() {
   ZnEngineScriptDeleteEngineVariables();
   ZnRegexClearCache();
 
-  Delete(Znclipboard);
-  Delete(Zndragboard);
-  Delete(Znselectionclipboard);
+  ZnEngineDeleteClipboards();
   ReleaseString(Znshellcommand);
   ReleaseString(Znvideoclipplayer);
   ReleaseString(Znfiletype);

@@ -8,6 +8,7 @@
 #include "editing/object_editing.h"
 #include "editing/user_actions.h"
 #include "engine/engine_globals.h"
+#include "fields/clipboard_styled_text.h"
 #include "engine/objects_hooks.h"
 #include "engine/tool_selection.h"
 #include "foundation/foundation.h"
@@ -195,12 +196,14 @@ void ZnObjectsInitialize() {
   ZnScriptSetObjectEditing(&g_editing);
   ZnScriptSetUserActions(&g_user_actions);
   ZnEngineSetObjectsHooks(&kEngineHooks);
+  ZnObjectsInstallClipboardHooks();
   ZnObjectsInstallWindowEvents();
 }
 
 void ZnObjectsFinalize() {
   Znmousecontrol.Set(nullptr);
   ZnObjectsRemoveWindowEvents();
+  ZnObjectsRemoveClipboardHooks();
   ZnEngineSetObjectsHooks(nullptr);
   ZnRuntimeSetArrayEncodingHooks(nullptr);
   ZnScriptSetUserActions(nullptr);

@@ -7,7 +7,7 @@
 #include "runtime/files_ops.h"
 #include "runtime/logic_ops.h"
 #include "runtime/math_array_ops.h"
-#include "pasteboard/clipboard_standin.h"
+#include "engine/clipboard.h"
 #include "runtime/runtime_frame.h"
 #include "script/arithmetic_runtime.h"
 #include "script/chunk.h"
@@ -65,7 +65,8 @@ void ZnRuntimeInitialize() {
 }
 
 void ZnRuntimeFinalize() {
-  ZnClipboardStandIn::ClearAll();
+  // The clipboards go with the run (start-up makes them anew).
+  ZnEngineDeleteClipboards();
   ZnChunkSetUrlFetch(nullptr);
   ZnOperatorRuntimeSet(nullptr);
   ZnArithmeticRuntimeSet(nullptr);
