@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "user/x11_library.h"
 
@@ -34,7 +35,12 @@ ZnX11Selections::ZnX11Selections(Display* display, Window root, std::function<vo
   timestamp_atom_ = Znx11.XInternAtom(display_, "TIMESTAMP", False);
   incr_atom_ = Znx11.XInternAtom(display_, "INCR", False);
   atom_atom_ = XA_ATOM;
-  property_ = Znx11.XInternAtom(display_, "KESTROVA_SELECTION", False);
+  // Each read asks into a property of its own, so that a late answer to a
+  // read that gave up is never taken for the answer to a later one.
+  for (size_t i = 0; i < sizeof properties_ / sizeof properties_[0]; ++i) {
+    const std::string name = "KESTROVA_SELECTION_" + std::to_string(i);
+    properties_[i] = Znx11.XInternAtom(display_, name.c_str(), False);
+  }
   // Pieces well below the largest request the server takes.
   const long request = Znx11.XMaxRequestSize(display_) * 4;
   chunk_ = static_cast<size_t>(std::clamp<long>(request / 4, 4096, 256 * 1024));
@@ -260,12 +266,13 @@ bool ZnX11Selections::TakeProperty(Atom property, Atom* r_type, std::string* r_b
 
 bool ZnX11Selections::Convert(Atom selection, Atom target, Atom* r_type, std::string* r_bytes) {
   if (window_ == 0 || Znx11.XGetSelectionOwner(display_, selection) == None) return false;
-  Znx11.XDeleteProperty(display_, window_, property_);
-  Znx11.XConvertSelection(display_, selection, target, property_, window_, CurrentTime);
+  const Atom property = properties_[next_property_++ % (sizeof properties_ / sizeof properties_[0])];
+  Znx11.XDeleteProperty(display_, window_, property);
+  Znx11.XConvertSelection(display_, selection, target, property, window_, CurrentTime);
   XEvent event;
   auto answered = [&](XEvent& e) {
     return e.type == SelectionNotify && e.xselection.requestor == window_ && e.xselection.selection == selection &&
-           e.xselection.target == target;
+           e.xselection.target == target && (e.xselection.property == property || e.xselection.property == None);
   };
   if (!WaitFor(answered, &event) || event.xselection.property == None) return false;
   if (!TakeProperty(event.xselection.property, r_type, r_bytes)) return false;
@@ -275,11 +282,11 @@ bool ZnX11Selections::Convert(Atom selection, Atom target, Atom* r_type, std::st
   std::string whole;
   for (;;) {
     auto piece = [&](XEvent& e) {
-      return e.type == PropertyNotify && e.xproperty.window == window_ && e.xproperty.atom == property_ &&
+      return e.type == PropertyNotify && e.xproperty.window == window_ && e.xproperty.atom == property &&
              e.xproperty.state == PropertyNewValue;
     };
     std::string bytes;
-    if (!WaitFor(piece, &event) || !TakeProperty(property_, r_type, &bytes)) return false;
+    if (!WaitFor(piece, &event) || !TakeProperty(property, r_type, &bytes)) return false;
     if (bytes.empty()) break;
     if (whole.size() + bytes.size() > kMaximumSelectionBytes) return false;
     whole += bytes;

@@ -79,7 +79,8 @@ class ZnX11Selections {
   Atom timestamp_atom_;
   Atom incr_atom_;
   Atom atom_atom_;
-  Atom property_;
+  Atom properties_[8];
+  uint32_t next_property_ = 0;
   Offer clipboard_offer_;
   Offer primary_offer_;
   std::vector<Outgoing> outgoing_;
