@@ -210,7 +210,7 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
   // No native theme on this host: the look and feel stays as it is.
   Znprinter = Znscreen->CreatePrinter();
   if (Znprinter == nullptr) return false;
-  Znprinter->Reset();
+  Znprinter->ResetToDefaults();
   Znsystemprinter = Znprinter;
 
   ZnEngineScriptSetResult(nullptr);

@@ -90,6 +90,9 @@ int32_t ZnEngineShutdown() {
   ReleaseString(Znstackfiletype);
   ReleaseString(Znserialcontrolstring);
 
+  // The printer in use releases its settings and goes.
+  if (Znprinter != nullptr) Znprinter->ResetSettings();
+  if (Znsystemprinter != Znprinter) Delete(Znsystemprinter);
   Znsystemprinter = nullptr;
   Delete(Znprinter);
   Delete(Znwidgeteventmanager);
