@@ -151,16 +151,21 @@ std::string BytesOf(ZnDataRef data) {
   return bytes;
 }
 
+// Values the test hands over, released when it ends.
+std::vector<ZnValueRef> g_held;
+
 ZnStringRef Text(const std::string& utf8) {
   ZnStringRef text = nullptr;
   EXPECT_TRUE(ZnStringCreateWithBytes(reinterpret_cast<const uint8_t*>(utf8.data()),
                                       static_cast<uint32_t>(utf8.size()), kZnStringEncodingUTF8, false, &text));
+  g_held.push_back(text);
   return text;
 }
 
 ZnDataRef Data(const std::string& bytes) {
   ZnDataRef data = nullptr;
   EXPECT_TRUE(ZnDataCreateWithBytes(bytes.data(), static_cast<uint32_t>(bytes.size()), &data));
+  g_held.push_back(data);
   return data;
 }
 
@@ -181,7 +186,11 @@ class ClipboardX11Test : public ::testing::Test {
     ASSERT_NE(Znclipboard, nullptr);
     ASSERT_NE(Znselectionclipboard, nullptr);
   }
-  void TearDown() override { DesktopTestStopEngine(started_); }
+  void TearDown() override {
+    DesktopTestStopEngine(started_);
+    for (ZnValueRef value : g_held) ZnValueRelease(value);
+    g_held.clear();
+  }
 
   std::string Read(const std::string& selection, const std::string& target) {
     bool ok = false;
@@ -205,9 +214,7 @@ TEST_F(ClipboardX11Test, TextCopiedByTheEngineReadsBackAsUtf8AndAsWindows1252) {
 }
 
 TEST_F(ClipboardX11Test, StyledTextCopiedByTheEngineReadsBackAsHtmlRtfItsOwnTypeAndText) {
-  ZnStringRef html = Text("<p><b>bold</b> words</p>");
-  ASSERT_TRUE(Znclipboard->AddHtmlAsStyledText(html));
-  ZnValueRelease(html);
+  ASSERT_TRUE(Znclipboard->AddHtmlAsStyledText(Text("<p><b>bold</b> words</p>")));
   const std::string document = Read("clipboard", "text/html");
   EXPECT_EQ(document.rfind("<html><body><!--StartFragment -->", 0), 0u) << document;
   EXPECT_NE(document.find("<b>bold</b>"), std::string::npos) << document;
