@@ -121,7 +121,7 @@ extern bool Znhideconsolewindows;
 class ZnPrinter;
 class ZnUndoList;
 class ZnSelectionList;
-class ZnClipboardStandIn;
+class ZnClipboard;
 
 extern ZnObjectBase* Zncolortable;
 extern ZnArrayRef Znenvironment;
@@ -146,12 +146,12 @@ enum : uint32_t {
 };
 extern ZnObjectBase* Zntemplates[kZnTemplateCount];
 extern ZnObjectRef Zntooltip;
-// The three clipboards belong to the pasteboard module, the undo and
-// selection lists to the object model; each sets its globals while it
-// lives.
-extern ZnClipboardStandIn* Znclipboard;
-extern ZnClipboardStandIn* Zndragboard;
-extern ZnClipboardStandIn* Znselectionclipboard;
+// The three clipboards (clipboard.h), which engine start-up makes; the
+// undo and selection lists belong to the object model, which sets their
+// globals while they live.
+extern ZnClipboard* Znclipboard;
+extern ZnClipboard* Zndragboard;
+extern ZnClipboard* Znselectionclipboard;
 extern ZnUndoList* Znundolist;
 extern ZnSelectionList* Znselected;
 extern ZnObjectBase* Zndispatcher;

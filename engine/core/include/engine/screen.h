@@ -17,6 +17,7 @@
 #include "engine/geometry.h"
 #include "engine/object_handle.h"
 #include "engine/pending_messages.h"
+#include "engine/printer.h"
 #include "engine/run_loop.h"
 #include "engine/stack_window.h"
 #include "foundation/api.h"
@@ -47,52 +48,6 @@ struct ZnDisplayInfo {
   ZnRectangle viewport;
   ZnRectangle workarea;
   float pixel_scale;
-};
-
-// The result codes of the printer dialogs and devices.
-constexpr int32_t kZnPrinterNoSettings = 2;
-constexpr int32_t kZnPrinterNoDevice = 3;
-
-// Stands in for the engine's abstract printer (the print settings and the
-// printer interface) until the printing library exists.
-class ZnPrinter {
- public:
-  ZnPrinter() = default;
-  virtual ~ZnPrinter() = default;
-  ZnPrinter(const ZnPrinter&) = delete;
-  ZnPrinter& operator=(const ZnPrinter&) = delete;
-
-  virtual void Reset() = 0;
-  virtual void ResetDevice() = 0;
-  virtual bool SelectByName(ZnStringRef name) = 0;
-  virtual bool SelectBySettings(ZnDataRef settings) = 0;
-  // The printer's name, retained.
-  virtual bool GetName(ZnStringRef* r_name) = 0;
-  // The stored settings: a new block (null for none) and its size.
-  virtual void QuerySettings(void** r_data, uint32_t* r_size) = 0;
-  virtual void ResetSettings() = 0;
-  virtual int32_t DoPrinterSetup(bool window_modal, ZnWindow owner) = 0;
-  virtual int32_t DoPageSetup(bool window_modal, ZnWindow owner) = 0;
-  virtual int32_t OpenDevice() = 0;
-  virtual int32_t CloseDevice() = 0;
-};
-
-// The printer of a screen without a user interface: it selects nothing, has
-// no name and no settings, its dialogs answer kZnPrinterNoSettings and its
-// device operations kZnPrinterNoDevice.
-class ZnNullPrinter final : public ZnPrinter {
- public:
-  void Reset() override {}
-  void ResetDevice() override {}
-  bool SelectByName(ZnStringRef) override { return false; }
-  bool SelectBySettings(ZnDataRef) override { return false; }
-  bool GetName(ZnStringRef* r_name) override;
-  void QuerySettings(void** r_data, uint32_t* r_size) override;
-  void ResetSettings() override {}
-  int32_t DoPrinterSetup(bool, ZnWindow) override { return kZnPrinterNoSettings; }
-  int32_t DoPageSetup(bool, ZnWindow) override { return kZnPrinterNoSettings; }
-  int32_t OpenDevice() override { return kZnPrinterNoDevice; }
-  int32_t CloseDevice() override { return kZnPrinterNoDevice; }
 };
 
 // A callback the debugger runs when it breaks.

@@ -26,16 +26,6 @@ constexpr uint16_t kZnModifierControl = 1u << 1;
 
 }  // namespace
 
-bool ZnNullPrinter::GetName(ZnStringRef* r_name) {
-  *r_name = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
-  return true;
-}
-
-void ZnNullPrinter::QuerySettings(void** r_data, uint32_t* r_size) {
-  *r_data = nullptr;
-  *r_size = 0;
-}
-
 ZnScreen::ZnScreen()
     : input_simulated_(false),
       beep_sound_(nullptr),

@@ -1,4 +1,5 @@
 // The engine's globals and their defaults.
+#include "engine/clipboard.h"
 #include "engine/engine_globals.h"
 #include "engine/objects_hooks.h"
 #include "engine/screen_lock.h"
@@ -85,9 +86,9 @@ ZnStringRef Zncommandname = nullptr;
 ZnArrayRef Zncommandarguments = nullptr;
 ZnObjectBase* Zntemplates[kZnTemplateCount] = {};
 ZnObjectRef Zntooltip;
-ZnClipboardStandIn* Znclipboard = nullptr;
-ZnClipboardStandIn* Zndragboard = nullptr;
-ZnClipboardStandIn* Znselectionclipboard = nullptr;
+ZnClipboard* Znclipboard = nullptr;
+ZnClipboard* Zndragboard = nullptr;
+ZnClipboard* Znselectionclipboard = nullptr;
 ZnUndoList* Znundolist = nullptr;
 ZnSelectionList* Znselected = nullptr;
 ZnObjectBase* Zndispatcher = nullptr;
@@ -217,6 +218,7 @@ void ReleaseEverything() {
   delete tooltip;
   for (ZnObjectBase*& object : Zntemplates) DeleteObject(object);
   DeleteObject(Zncolortable);
+  ZnEngineDeleteClipboards();
   ZnEngineObjectsDeleteEditingGlobals();
   ZnEngineObjectsDeleteDispatcher(Zndispatcher);
   Zndispatcher = nullptr;

@@ -2,6 +2,7 @@
 // and the import of the environment.
 #include <new>
 
+#include "engine/clipboard.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/exec_context.h"
@@ -186,6 +187,8 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
   // The dispatcher, the root of the object model's tree (none without one).
   Zndispatcher = ZnEngineObjectsCreateDispatcher();
   if (Zndispatcher == nullptr && ZnErrorIsPending()) return false;
+  // The system clipboard, the drag board and the selection clipboard.
+  if (!ZnEngineCreateClipboards()) return false;
   // The templates of the object types, the selection and the undo list.
   if (!ZnEngineObjectsCreateEditingGlobals()) return false;
   // The tooltip, whose card comes from the card template.
@@ -207,7 +210,7 @@ bool ZnEngineOpenGlobals(int32_t argc, const ZnStringRef* argv, const ZnStringRe
   // No native theme on this host: the look and feel stays as it is.
   Znprinter = Znscreen->CreatePrinter();
   if (Znprinter == nullptr) return false;
-  Znprinter->Reset();
+  Znprinter->ResetToDefaults();
   Znsystemprinter = Znprinter;
 
   ZnEngineScriptSetResult(nullptr);

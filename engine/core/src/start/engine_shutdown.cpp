@@ -1,6 +1,7 @@
 // Engine shutdown: stops what sends messages or holds references before what
 // they refer to, keeps the screen until nothing can draw, and gives the exit
 // code.
+#include "engine/clipboard.h"
 #include "engine/constant_names.h"
 #include "engine/date_time.h"
 #include "engine/engine_globals.h"
@@ -82,12 +83,16 @@ int32_t ZnEngineShutdown() {
   ZnEngineScriptDeleteEngineVariables();
   ZnRegexClearCache();
 
+  ZnEngineDeleteClipboards();
   ReleaseString(Znshellcommand);
   ReleaseString(Znvideoclipplayer);
   ReleaseString(Znfiletype);
   ReleaseString(Znstackfiletype);
   ReleaseString(Znserialcontrolstring);
 
+  // The printer in use releases its settings and goes.
+  if (Znprinter != nullptr) Znprinter->ResetSettings();
+  if (Znsystemprinter != Znprinter) Delete(Znsystemprinter);
   Znsystemprinter = nullptr;
   Delete(Znprinter);
   Delete(Znwidgeteventmanager);

@@ -1,4 +1,5 @@
 // The main-loop step, deferred work and the lock state.
+#include "engine/clipboard.h"
 #include "engine/main_loop.h"
 
 #include "engine/constant_names.h"
@@ -153,9 +154,12 @@ void ZnEngineResetLocks(bool full) {
   Zndynamiccard.Set(nullptr);
   Znfrontscriptsbusy = false;
   Znexittotop = false;
-  // Clipboard locks the scripts left behind; the clipboard itself is the
-  // system services'.
-  while (Znclipboardlocks > 0) Znclipboardlocks -= 1;
+  // Clipboard locks the scripts left behind: the system clipboard is
+  // unlocked once for each (locks that engine code took stay).
+  while (Znclipboardlocks > 0) {
+    Znclipboardlocks -= 1;
+    if (Znclipboard != nullptr) Znclipboard->Unlock();
+  }
 }
 
 void ZnEngineSaveLocks(ZnEngineLockState* r_state) {

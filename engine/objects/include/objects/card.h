@@ -24,6 +24,7 @@
 #include "objects/object.h"
 
 class ZnCard;
+class ZnDrawingContext;
 class ZnControl;
 class ZnGroup;
 class ZnPerCardData;
@@ -185,6 +186,8 @@ class ZnCard : public ZnObject {
   // Draws the dirty part of the card (stack coordinates): its effective
   // back colour.
   void Render(ZnGContextRef context, const ZnRectangle& dirty);
+  // The same into a drawing context (printing).
+  void Render(ZnDrawingContext& context, const ZnRectangle& dirty);
 
   // ---- The pointers ---------------------------------------------------------------
 

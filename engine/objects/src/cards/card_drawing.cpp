@@ -26,3 +26,12 @@ void ZnCard::Render(ZnGContextRef context, const ZnRectangle& dirty) {
   ZnGraphicsContext drawing(context);
   ZnEachPointedControl(GetPointers(), [&](ZnControl* control) { control->DrawClipped(drawing, dirty); });
 }
+
+void ZnCard::Render(ZnDrawingContext& context, const ZnRectangle& dirty) {
+  ZnColor color = {0xFFFF, 0xFFFF, 0xFFFF, 0};
+  GetEffectiveColor(kBackColorIndex, &color);
+  context.SetForeground(color);
+  context.SetFillStyle(0, nullptr, 0, 0);
+  context.FillRect(dirty, false);
+  ZnEachPointedControl(GetPointers(), [&](ZnControl* control) { control->DrawClipped(context, dirty); });
+}

@@ -18,6 +18,7 @@
 #include "objects/stack.h"
 #include "objects/stack_children.h"
 #include "objects/stack_file.h"
+#include "objects/styled_text.h"
 #include "script/exec_context_ops.h"
 
 namespace {
@@ -93,6 +94,9 @@ ZnObject* ReadObject(ZnIOHandle* handle, uint32_t version, uint8_t tag, ZnObject
   if (tag == kZnStackFileTagCard) {
     const ZnStackChildClass* card_class = ZnStackFindChildClassByTag(tag);
     object = card_class != nullptr ? card_class->create() : nullptr;
+  } else if (tag == kZnStackFileTagStyledText) {
+    // Styled text on the clipboards.
+    object = new (std::nothrow) ZnStyledText;
   } else {
     object = ZnStackCreateControl(tag);
   }

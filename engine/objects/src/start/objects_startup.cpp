@@ -8,6 +8,8 @@
 #include "editing/object_editing.h"
 #include "editing/user_actions.h"
 #include "engine/engine_globals.h"
+#include "cards/card_printing.h"
+#include "fields/clipboard_styled_text.h"
 #include "engine/objects_hooks.h"
 #include "engine/tool_selection.h"
 #include "foundation/foundation.h"
@@ -208,12 +210,16 @@ void ZnObjectsInitialize() {
   ZnScriptSetObjectEditing(&g_editing);
   ZnScriptSetUserActions(&g_user_actions);
   ZnEngineSetObjectsHooks(&kEngineHooks);
+  ZnObjectsInstallClipboardHooks();
+  ZnObjectsInstallPrintingHooks();
   ZnObjectsInstallWindowEvents();
 }
 
 void ZnObjectsFinalize() {
   Znmousecontrol.Set(nullptr);
   ZnObjectsRemoveWindowEvents();
+  ZnObjectsRemovePrintingHooks();
+  ZnObjectsRemoveClipboardHooks();
   ZnEngineSetObjectsHooks(nullptr);
   ZnRuntimeSetArrayEncodingHooks(nullptr);
   ZnScriptSetUserActions(nullptr);

@@ -8,7 +8,7 @@
 #include "runtime/files_ops.h"
 #include "runtime/logic_ops.h"
 #include "runtime/math_array_ops.h"
-#include "pasteboard/clipboard_standin.h"
+#include "engine/clipboard.h"
 #include "runtime/runtime_frame.h"
 #include "script/arithmetic_runtime.h"
 #include "script/chunk.h"
@@ -64,15 +64,11 @@ void ZnRuntimeInitialize() {
   // Url sources of chunks read through the Files module.
   ZnChunkSetUrlFetch(ZnEngineFetchUrl);
 
-  // The engine's clipboards are the pasteboard module's.
-  Znclipboard = &ZnClipboardStandIn::System();
-  Zndragboard = &ZnClipboardStandIn::DragBoard();
-  Znselectionclipboard = &ZnClipboardStandIn::Selection();
 }
 
 void ZnRuntimeFinalize() {
-  ZnClipboardStandIn::ClearAll();
-  Znclipboard = Zndragboard = Znselectionclipboard = nullptr;
+  // The clipboards go with the run (start-up makes them anew).
+  ZnEngineDeleteClipboards();
   ZnChunkSetUrlFetch(nullptr);
   ZnOperatorRuntimeSet(nullptr);
   ZnArithmeticRuntimeSet(nullptr);

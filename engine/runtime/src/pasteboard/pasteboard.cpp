@@ -1,5 +1,5 @@
-// The Pasteboard module over the in-process clipboards: the three views of
-// the clipboard and the drag board, their keys, the lock, and copy, cut and
+// The Pasteboard module over the engine clipboards: the three views of the
+// clipboard and the drag board, their keys, the lock, and copy, cut and
 // paste of objects and text.
 #include "runtime/pasteboard.h"
 
@@ -9,7 +9,8 @@
 #include "foundation/string_convert.h"
 #include "frame/runtime_it.h"
 #include "frame/runtime_throw.h"
-#include "pasteboard/clipboard_standin.h"
+#include "engine/clipboard.h"
+#include "engine/engine_globals.h"
 #include "pasteboard/pasteboard_text.h"
 #include "script/exec_context_ops.h"
 #include "script/exec_value.h"
@@ -64,12 +65,62 @@ uint32_t KeyNumber(ZnNameRef key, bool full) {
 }
 
 // The primary kind: objects, files, text, private, or none.
-uint32_t PrimaryKind(const ZnClipboardStandIn& board) {
+uint32_t PrimaryKind(ZnClipboard& board) {
   if (board.HasObjects()) return kKeyObjects;
-  if (board.HasFiles()) return kKeyFiles;
+  if (board.HasFileList()) return kKeyFiles;
   if (board.HasText()) return kKeyText;
-  if (board.HasPrivate()) return kKeyPrivate;
+  if (board.HasPrivateData()) return kKeyPrivate;
   return kKeyNone;
+}
+
+// The private data, which scripts store as data.
+bool CopyPrivate(ZnClipboard& board, ZnDataRef* r_data) {
+  ZnValueRef value = nullptr;
+  if (!board.GetPrivateData(&value)) return false;
+  if (ZnValueGetTypeCode(value) == kZnValueTypeCodeData) {
+    *r_data = static_cast<ZnDataRef>(value);
+    return true;
+  }
+  ZnValueRelease(value);
+  return false;
+}
+
+// The raw view: the representations of the first item by type string.
+ZnDataRef FindRaw(ZnClipboard& board, ZnStringRef type) {
+  ZnRawClipboardItem* item = board.GetRawClipboard()->GetItemAtIndex(0);
+  if (item == nullptr) return nullptr;
+  const int32_t index = item->FindRepresentation(type);
+  ZnDataRef data = index >= 0 ? item->GetDataAtIndex(static_cast<uint32_t>(index)) : nullptr;
+  if (data != nullptr) ZnValueRetain(data);
+  item->Release();
+  return data;
+}
+
+bool SetRawData(ZnClipboard& board, ZnStringRef type, ZnDataRef data) {
+  ZnRawClipboardItem* item = board.GetOrCreateItem();
+  if (item == nullptr) return false;
+  const bool added = item->AddRepresentation(type, data);
+  item->Release();
+  return added;
+}
+
+bool RawTypes(ZnClipboard& board, ZnStringRef* r_lines) {
+  ZnStringRef lines = nullptr;
+  if (!ZnStringCreateMutable(0, &lines)) return false;
+  bool ok = true;
+  ZnRawClipboardItem* item = board.GetRawClipboard()->GetItemAtIndex(0);
+  const uint32_t count = item != nullptr ? item->GetRepresentationCount() : 0;
+  for (uint32_t i = 0; ok && i < count; ++i) {
+    if (i > 0) ok = ZnStringAppendNativeChar(lines, '\n');
+    ZnStringRef type = item->GetTypeAtIndex(i);
+    if (ok && type != nullptr) ok = ZnStringAppend(lines, type);
+  }
+  if (item != nullptr) item->Release();
+  if (!ok) {
+    ZnValueRelease(lines);
+    return false;
+  }
+  return ZnStringCopyAndRelease(lines, r_lines);
 }
 
 void Empty(ZnValueRef* r_value) { *r_value = ZnValueRetain(kZnEmptyString); }
@@ -89,7 +140,7 @@ bool ToString(ZnExecContext& context, ZnValueRef value, ZnStringRef* r_text) {
 
 // ---- The classic view ----------------------------------------------------------------
 
-void GetClassic(ZnExecContext&, ZnClipboardStandIn& board, ZnNameRef key, ZnValueRef* r_value) {
+void GetClassic(ZnExecContext&, ZnClipboard& board, ZnNameRef key, ZnValueRef* r_value) {
   if (!board.Lock()) {
     Empty(r_value);
     ZnResultSetToCString("unable to query clipboard");
@@ -104,15 +155,15 @@ void GetClassic(ZnExecContext&, ZnClipboardStandIn& board, ZnNameRef key, ZnValu
     *r_value = blob;
   } else if (kind == kKeyFiles && (number == kKeyFiles || number == kKeyText)) {
     ZnStringRef lines = nullptr;
-    found = board.CopyFiles(&lines);
+    found = board.CopyAsFileList(&lines);
     *r_value = lines;
   } else if (kind == kKeyPrivate && number == kKeyPrivate) {
     ZnDataRef data = nullptr;
-    found = board.CopyPrivate(&data);
+    found = CopyPrivate(board, &data);
     *r_value = data;
   } else if (kind == kKeyText && (number == kKeyText || number == kKeyUnicode)) {
     ZnStringRef text = nullptr;
-    found = board.CopyText(&text);
+    found = board.CopyAsText(&text);
     if (found && number == kKeyUnicode) {
       ZnDataRef utf16 = nullptr;
       found = ZnStringEncodeAndRelease(text, kZnStringEncodingUTF16, false, &utf16);
@@ -128,7 +179,7 @@ void GetClassic(ZnExecContext&, ZnClipboardStandIn& board, ZnNameRef key, ZnValu
   }
 }
 
-bool AddByKey(ZnExecContext& context, ZnClipboardStandIn& board, uint32_t number, ZnValueRef value) {
+bool AddByKey(ZnExecContext& context, ZnClipboard& board, uint32_t number, ZnValueRef value) {
   switch (number) {
     case kKeyText: {
       ZnStringRef text = nullptr;
@@ -149,7 +200,7 @@ bool AddByKey(ZnExecContext& context, ZnClipboardStandIn& board, uint32_t number
     case kKeyFiles: {
       ZnStringRef lines = nullptr;
       if (!ToString(context, value, &lines)) return false;
-      bool added = board.AddFiles(lines);
+      bool added = board.AddFileList(lines);
       ZnValueRelease(lines);
       return added;
     }
@@ -157,7 +208,7 @@ bool AddByKey(ZnExecContext& context, ZnClipboardStandIn& board, uint32_t number
     case kKeyObjects: {
       ZnDataRef data = nullptr;
       if (!ToData(context, value, &data)) return false;
-      bool added = number == kKeyPrivate ? board.AddPrivate(data) : board.AddObjects(data);
+      bool added = number == kKeyPrivate ? board.SetPrivateData(data) : board.AddObjects(data);
       ZnValueRelease(data);
       return added;
     }
@@ -168,7 +219,7 @@ bool AddByKey(ZnExecContext& context, ZnClipboardStandIn& board, uint32_t number
   }
 }
 
-void SetClassic(ZnExecContext& context, ZnClipboardStandIn& board, ZnNameRef key, ZnValueRef value) {
+void SetClassic(ZnExecContext& context, ZnClipboard& board, ZnNameRef key, ZnValueRef value) {
   if (!board.Lock()) {
     ZnRuntimeFail(context);
     return;
@@ -181,22 +232,22 @@ void SetClassic(ZnExecContext& context, ZnClipboardStandIn& board, ZnNameRef key
 
 // ---- The full view --------------------------------------------------------------------
 
-void GetFull(ZnExecContext& context, ZnClipboardStandIn& board, ZnNameRef key, ZnValueRef* r_value) {
+void GetFull(ZnExecContext& context, ZnClipboard& board, ZnNameRef key, ZnValueRef* r_value) {
   *r_value = nullptr;
   board.Lock();
   const uint32_t number = KeyNumber(key, true);
   bool found = false;
   if (number == kKeyText) {
     ZnStringRef text = nullptr;
-    found = board.CopyText(&text) || board.CopyFiles(&text);
+    found = board.CopyAsText(&text);
     *r_value = text;
   } else if (number == kKeyFiles) {
     ZnStringRef lines = nullptr;
-    found = board.CopyFiles(&lines);
+    found = board.CopyAsFileList(&lines);
     *r_value = lines;
   } else if (number == kKeyPrivate || number == kKeyObjects) {
     ZnDataRef data = nullptr;
-    found = number == kKeyPrivate ? board.CopyPrivate(&data) : board.CopyObjects(&data);
+    found = number == kKeyPrivate ? CopyPrivate(board, &data) : board.CopyObjects(&data);
     *r_value = data;
   }
   board.Unlock();
@@ -206,7 +257,7 @@ void GetFull(ZnExecContext& context, ZnClipboardStandIn& board, ZnNameRef key, Z
   }
 }
 
-void SetFull(ZnExecContext& context, ZnClipboardStandIn& board, ZnNameRef key, ZnValueRef value) {
+void SetFull(ZnExecContext& context, ZnClipboard& board, ZnNameRef key, ZnValueRef value) {
   const uint32_t number = KeyNumber(key, true);
   board.Lock();
   if (number == kKeyNone || number == kKeyUnicode || number > kKeyObjects ||
@@ -219,29 +270,29 @@ void SetFull(ZnExecContext& context, ZnClipboardStandIn& board, ZnNameRef key, Z
 
 // ---- The raw view ---------------------------------------------------------------------------
 
-bool RawLocked(ZnExecContext& context, const ZnClipboardStandIn& board, uint32_t locks) {
+bool RawLocked(ZnExecContext& context, ZnClipboard& board, uint32_t locks) {
   (void)board;
   if (locks > 0) return true;
   ZnRuntimeThrow(context, kErrorNeedsLock);
   return false;
 }
 
-uint32_t g_locks = 0;
-
-void GetRaw(ZnExecContext& context, ZnClipboardStandIn& board, uint32_t locks, ZnNameRef key, ZnValueRef* r_value) {
+void GetRaw(ZnExecContext& context, ZnClipboard& board, uint32_t locks, ZnNameRef key, ZnValueRef* r_value) {
   *r_value = nullptr;
   if (!RawLocked(context, board, locks)) {
     Empty(r_value);
     return;
   }
-  ZnDataRef data = key != nullptr ? board.FindRaw(ZnNameGetString(key)) : nullptr;
-  if (data == nullptr || !ZnDataCopy(data, reinterpret_cast<ZnDataRef*>(r_value))) {
+  ZnDataRef data = key != nullptr ? FindRaw(board, ZnNameGetString(key)) : nullptr;
+  const bool copied = data != nullptr && ZnDataCopy(data, reinterpret_cast<ZnDataRef*>(r_value));
+  if (data != nullptr) ZnValueRelease(data);
+  if (!copied) {
     Empty(r_value);
     ZnRuntimeThrow(context, kErrorNoContent);
   }
 }
 
-void SetRaw(ZnExecContext& context, ZnClipboardStandIn& board, uint32_t locks, ZnNameRef key, ZnValueRef value) {
+void SetRaw(ZnExecContext& context, ZnClipboard& board, uint32_t locks, ZnNameRef key, ZnValueRef value) {
   if (!RawLocked(context, board, locks)) return;
   ZnDataRef data = nullptr;
   if (key == nullptr || !ToData(context, value, &data)) {
@@ -249,13 +300,13 @@ void SetRaw(ZnExecContext& context, ZnClipboardStandIn& board, uint32_t locks, Z
     ZnRuntimeThrow(context, kErrorNoContent);
     return;
   }
-  if (!board.SetRaw(ZnNameGetString(key), data)) ZnRuntimeThrow(context, kErrorNoContent);
+  if (!SetRawData(board, ZnNameGetString(key), data)) ZnRuntimeThrow(context, kErrorNoContent);
   ZnValueRelease(data);
 }
 
 // ---- Keys ----------------------------------------------------------------------------------------
 
-bool ClassicKeys(const ZnClipboardStandIn& board, ZnStringRef* r_keys) {
+bool ClassicKeys(ZnClipboard& board, ZnStringRef* r_keys) {
   switch (PrimaryKind(board)) {
     case kKeyObjects: return ZnStringCreateWithCString("objects", r_keys);
     case kKeyFiles: return ZnStringCreateWithCString("files\ntext", r_keys);
@@ -265,13 +316,13 @@ bool ClassicKeys(const ZnClipboardStandIn& board, ZnStringRef* r_keys) {
   }
 }
 
-bool FullKeys(const ZnClipboardStandIn& board, ZnStringRef* r_keys) {
+bool FullKeys(ZnClipboard& board, ZnStringRef* r_keys) {
   const char* keys[4] = {};
   uint32_t count = 0;
-  if (board.HasText() || board.HasFiles()) keys[count++] = "text";
+  if (board.HasText() || board.HasFileList()) keys[count++] = "text";
   if (board.HasObjects()) keys[count++] = "objects";
-  if (board.HasFiles()) keys[count++] = "files";
-  if (board.HasPrivate()) keys[count++] = "private";
+  if (board.HasFileList()) keys[count++] = "files";
+  if (board.HasPrivateData()) keys[count++] = "private";
   ZnStringRef text = nullptr;
   if (!ZnStringCreateMutable(0, &text)) return false;
   bool ok = true;
@@ -290,13 +341,18 @@ void Keys(ZnExecContext& context, bool ok, ZnStringRef* r_keys) {
   (void)context;
 }
 
-ZnClipboardStandIn& System() { return ZnClipboardStandIn::System(); }
-ZnClipboardStandIn& Drag() { return ZnClipboardStandIn::DragBoard(); }
+// The engine's clipboards, made here when the engine's start-up has not
+// (tools that run scripts without it).
+ZnClipboard& System() { return ZnPasteboardSystemClipboard(); }
+ZnClipboard& Drag() {
+  if (Zndragboard == nullptr) ZnEngineCreateClipboards();
+  return *Zndragboard;
+}
 
 // ---- Writing objects -----------------------------------------------------------------------
 
 bool PutObjects(ZnExecContext& context, ZnDataRef blob) {
-  ZnClipboardStandIn& board = System();
+  ZnClipboard& board = System();
   if (!board.Lock()) {
     ZnResultSetToCString("unable to write to clipboard");
     return false;
@@ -334,12 +390,12 @@ void SelectionToClipboard(ZnExecContext& context, bool cut) {
 }  // namespace
 
 void ZnPasteboardExecLockClipboard(ZnExecContext&) {
-  if (System().Lock()) g_locks += 1;
+  if (System().Lock()) Znclipboardlocks += 1;
 }
 
 void ZnPasteboardExecUnlockClipboard(ZnExecContext&) {
-  if (g_locks == 0) return;
-  g_locks -= 1;
+  if (Znclipboardlocks == 0) return;
+  Znclipboardlocks -= 1;
   System().Unlock();
 }
 
@@ -362,7 +418,7 @@ void ZnPasteboardExecCut(ZnExecContext& context) {
 void ZnPasteboardExecPaste(ZnExecContext& context) {
   if (ZnPasteboardPasteTextIntoField()) return;
   ZnObjectEditing* editing = ZnScriptGetObjectEditing();
-  ZnClipboardStandIn& board = System();
+  ZnClipboard& board = System();
   ZnDataRef blob = nullptr;
   board.Lock();
   bool has_objects = board.CopyObjects(&blob);
@@ -407,12 +463,12 @@ void GetFullWithoutKey(ZnExecContext& c, ZnValueRef* r) {
 }
 
 void GetRawClipboardDataIndexed(ZnExecContext& c, ZnNameRef key, ZnValueRef* r) {
-  GetRaw(c, System(), g_locks, key, r);
+  GetRaw(c, System(), Znclipboardlocks, key, r);
 }
 void SetRawClipboardDataIndexed(ZnExecContext& c, ZnNameRef key, ZnValueRef v) {
-  SetRaw(c, System(), g_locks, key, v);
+  SetRaw(c, System(), Znclipboardlocks, key, v);
 }
-void GetRawClipboardData(ZnExecContext& c, ZnValueRef* r) { GetRaw(c, System(), g_locks, nullptr, r); }
+void GetRawClipboardData(ZnExecContext& c, ZnValueRef* r) { GetRaw(c, System(), Znclipboardlocks, nullptr, r); }
 // The drag board is never locked by scripts.
 void GetRawDragDataIndexed(ZnExecContext& c, ZnNameRef key, ZnValueRef* r) { GetRaw(c, Drag(), 0, key, r); }
 void SetRawDragDataIndexed(ZnExecContext& c, ZnNameRef key, ZnValueRef v) { SetRaw(c, Drag(), 0, key, v); }
@@ -422,8 +478,8 @@ void EvalClipboardKeys(ZnExecContext& c, ZnStringRef* r) { Keys(c, ClassicKeys(S
 void EvalDragDropKeys(ZnExecContext& c, ZnStringRef* r) { Keys(c, ClassicKeys(Drag(), r), r); }
 void EvalFullClipboardKeys(ZnExecContext& c, ZnStringRef* r) { Keys(c, FullKeys(System(), r), r); }
 void EvalFullDragKeys(ZnExecContext& c, ZnStringRef* r) { Keys(c, FullKeys(Drag(), r), r); }
-void EvalRawClipboardKeys(ZnExecContext& c, ZnStringRef* r) { Keys(c, System().RawTypes(r), r); }
-void EvalRawDragKeys(ZnExecContext& c, ZnStringRef* r) { Keys(c, Drag().RawTypes(r), r); }
+void EvalRawClipboardKeys(ZnExecContext& c, ZnStringRef* r) { Keys(c, RawTypes(System(), r), r); }
+void EvalRawDragKeys(ZnExecContext& c, ZnStringRef* r) { Keys(c, RawTypes(Drag(), r), r); }
 
 void EvalClipboard(ZnExecContext&, ZnNameRef* r_kind) {
   const char* word = "empty";
@@ -487,3 +543,8 @@ const ZnRuntimeModule kZnPasteboardModule = {
     "Pasteboard", kPasteboardMethods, sizeof kPasteboardMethods / sizeof kPasteboardMethods[0], nullptr, 0, nullptr, 0,
     nullptr, 0,
 };
+
+ZnClipboard& ZnPasteboardSystemClipboard() {
+  if (Znclipboard == nullptr) ZnEngineCreateClipboards();
+  return *Znclipboard;
+}

@@ -4,7 +4,7 @@
 #include "pasteboard/pasteboard_text.h"
 
 #include "foundation/foundation.h"
-#include "pasteboard/clipboard_standin.h"
+#include "engine/clipboard.h"
 #include "script/exec_context_ops.h"
 #include "runtime/pasteboard.h"
 #include "script/object_editing.h"
@@ -45,7 +45,7 @@ void TextToClipboard(ZnExecContext& context, ZnObjectBase* object, uint32_t part
 }  // namespace
 
 bool ZnPasteboardPutText(ZnStringRef text) {
-  ZnClipboardStandIn& board = ZnClipboardStandIn::System();
+  ZnClipboard& board = ZnPasteboardSystemClipboard();
   if (!board.Lock()) {
     ZnResultSetToCString("unable to write to clipboard");
     return false;
@@ -72,10 +72,10 @@ bool ZnPasteboardSelectedTextToClipboard(bool cut) {
 
 bool ZnPasteboardPasteTextIntoField() {
   ZnObjectEditing* editing = ZnScriptGetObjectEditing();
-  ZnClipboardStandIn& board = ZnClipboardStandIn::System();
+  ZnClipboard& board = ZnPasteboardSystemClipboard();
   if (editing == nullptr || !board.HasText() || !board.Lock()) return false;
   ZnStringRef text = nullptr;
-  const bool copied = board.CopyText(&text);
+  const bool copied = board.CopyAsText(&text);
   board.Unlock();
   if (!copied) {
     ZnExecDropPendingError();

@@ -4,6 +4,12 @@
 
 #include "foundation/api.h"
 
+class ZnClipboard;
+
+// The engine's system clipboard, made here when the engine's start-up has
+// not (tools that run scripts without it).
+ZnClipboard& ZnPasteboardSystemClipboard();
+
 // The clipboard emptied and given the text; false (the result says so)
 // when it cannot be written.
 bool ZnPasteboardPutText(ZnStringRef text);

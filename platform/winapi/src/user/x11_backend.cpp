@@ -23,6 +23,8 @@
 #include "user/desktop_state.h"
 #include "user/x11_event_translator.h"
 #include "user/x11_library.h"
+#include "user/x11_selections.h"
+#include "winapi/selections.h"
 
 namespace {
 
@@ -146,9 +148,11 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     Znx11.XSetLocaleModifiers("");
     input_method_ = Znx11.XOpenIM(display_, nullptr, nullptr, nullptr);
     dpi_ = ReadDpi();
+    selections_ = new (std::nothrow) ZnX11Selections(display_, root_, [this](XEvent& event) { Dispatch(event); });
   }
 
   ~X11Backend() override {
+    delete selections_;
     for (Cursor cursor : cursors_)
       if (cursor != 0) Znx11.XFreeCursor(display_, cursor);
     if (blank_cursor_ != 0) Znx11.XFreeCursor(display_, blank_cursor_);
@@ -451,25 +455,31 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     while (Znx11.XPending(display_) > 0) {
       XEvent event;
       Znx11.XNextEvent(display_, &event);
-      if (Znx11.XFilterEvent(&event, None)) continue;
-      ZnX11KeyLookup lookup = {};
-      bool key = event.type == KeyPress || event.type == KeyRelease;
-      if (key) Lookup(&event, &lookup);
-      XEvent next;
-      ZnX11KeyLookup next_lookup = {};
-      bool have_next = false;
-      if (event.type == KeyRelease && Znx11.XEventsQueued(display_, QueuedAfterReading) > 0) {
-        Znx11.XPeekEvent(display_, &next);
-        if (next.type == KeyPress) {
-          have_next = true;
-          Lookup(&next, &next_lookup);
-        }
-      }
-      bool used_next = false;
-      translator_.Translate(event, key ? &lookup : nullptr, have_next ? &next : nullptr,
-                            have_next ? &next_lookup : nullptr, *this, &used_next);
-      if (used_next) Znx11.XNextEvent(display_, &next);
+      Dispatch(event);
     }
+  }
+
+  // One event read: the selections' own, or input to translate.
+  void Dispatch(XEvent& event) {
+    if (selections_ != nullptr && selections_->Handle(event)) return;
+    if (Znx11.XFilterEvent(&event, None)) return;
+    ZnX11KeyLookup lookup = {};
+    bool key = event.type == KeyPress || event.type == KeyRelease;
+    if (key) Lookup(&event, &lookup);
+    XEvent next;
+    ZnX11KeyLookup next_lookup = {};
+    bool have_next = false;
+    if (event.type == KeyRelease && Znx11.XEventsQueued(display_, QueuedAfterReading) > 0) {
+      Znx11.XPeekEvent(display_, &next);
+      if (next.type == KeyPress) {
+        have_next = true;
+        Lookup(&next, &next_lookup);
+      }
+    }
+    bool used_next = false;
+    translator_.Translate(event, key ? &lookup : nullptr, have_next ? &next : nullptr,
+                          have_next ? &next_lookup : nullptr, *this, &used_next);
+    if (used_next) Znx11.XNextEvent(display_, &next);
   }
 
   int EventDescriptor() override { return Znx11.XConnectionNumber(display_); }
@@ -530,6 +540,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
   // ---- For tests and benchmarks ----------------------------------------------------------
 
   Display* display() const { return display_; }
+  ZnX11Selections* selections() const { return selections_; }
   bool uses_shared() const { return use_shared_; }
   void SetShared(bool on) { use_shared_ = on && shared_available_; }
 
@@ -785,6 +796,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
   Cursor blank_cursor_ = 0;
   Cursor made_ = 0;
   HCURSOR made_for_ = nullptr;
+  ZnX11Selections* selections_ = nullptr;
 };
 
 X11Backend* X11() {
@@ -857,3 +869,53 @@ void ZnDesktopX11Sync() {
   X11Backend* backend = X11();
   if (backend != nullptr) Znx11.XSync(backend->display(), False);
 }
+
+// ---- Selections ----------------------------------------------------------------------------------
+
+namespace {
+
+ZnX11Selections* Selections() {
+  X11Backend* backend = X11();
+  return backend == nullptr ? nullptr : backend->selections();
+}
+
+uint32_t g_selection_timeout = 2000;
+
+}  // namespace
+
+bool ZnDesktopHasSelections() { return Selections() != nullptr; }
+
+bool ZnDesktopOwnSelection(ZnDesktopSelection selection, std::vector<ZnSelectionTarget> targets) {
+  ZnX11Selections* selections = Selections();
+  return selections != nullptr && selections->Own(selection, std::move(targets));
+}
+
+void ZnDesktopDisownSelection(ZnDesktopSelection selection) {
+  if (ZnX11Selections* selections = Selections()) selections->Disown(selection);
+}
+
+bool ZnDesktopOwnsSelection(ZnDesktopSelection selection) {
+  ZnX11Selections* selections = Selections();
+  return selections != nullptr && selections->Owns(selection);
+}
+
+bool ZnDesktopSelectionHasOwner(ZnDesktopSelection selection) {
+  ZnX11Selections* selections = Selections();
+  return selections != nullptr && selections->HasOwner(selection);
+}
+
+bool ZnDesktopSelectionTargets(ZnDesktopSelection selection, std::vector<std::string>* r_targets) {
+  ZnX11Selections* selections = Selections();
+  if (selections == nullptr) return false;
+  selections->SetTimeout(g_selection_timeout);
+  return selections->Targets(selection, r_targets);
+}
+
+bool ZnDesktopReadSelection(ZnDesktopSelection selection, const std::string& target, std::string* r_bytes) {
+  ZnX11Selections* selections = Selections();
+  if (selections == nullptr) return false;
+  selections->SetTimeout(g_selection_timeout);
+  return selections->Read(selection, target, r_bytes);
+}
+
+void ZnDesktopSetSelectionTimeout(uint32_t milliseconds) { g_selection_timeout = milliseconds; }

@@ -72,6 +72,12 @@ const ZnLibrarySymbol kX11Symbols[] = {
     {"XDestroyIC", reinterpret_cast<void**>(&Znx11.XDestroyIC)},
     {"XSetICFocus", reinterpret_cast<void**>(&Znx11.XSetICFocus)},
     {"Xutf8LookupString", reinterpret_cast<void**>(&Znx11.Xutf8LookupString)},
+    {"XSelectInput", reinterpret_cast<void**>(&Znx11.XSelectInput)},
+    {"XSetSelectionOwner", reinterpret_cast<void**>(&Znx11.XSetSelectionOwner)},
+    {"XGetSelectionOwner", reinterpret_cast<void**>(&Znx11.XGetSelectionOwner)},
+    {"XConvertSelection", reinterpret_cast<void**>(&Znx11.XConvertSelection)},
+    {"XGetAtomName", reinterpret_cast<void**>(&Znx11.XGetAtomName)},
+    {"XMaxRequestSize", reinterpret_cast<void**>(&Znx11.XMaxRequestSize)},
 };
 
 const ZnLibrarySymbol kShmSymbols[] = {

@@ -76,6 +76,12 @@ struct ZnX11Functions {
   void (*XDestroyIC)(XIC);
   void (*XSetICFocus)(XIC);
   int (*Xutf8LookupString)(XIC, XKeyPressedEvent*, char*, int, KeySym*, Status*);
+  int (*XSelectInput)(Display*, Window, long);
+  int (*XSetSelectionOwner)(Display*, Atom, Window, Time);
+  Window (*XGetSelectionOwner)(Display*, Atom);
+  int (*XConvertSelection)(Display*, Atom, Atom, Atom, Window, Time);
+  char* (*XGetAtomName)(Display*, Atom);
+  long (*XMaxRequestSize)(Display*);
 };
 
 struct ZnXShmFunctions {

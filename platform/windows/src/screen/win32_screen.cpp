@@ -12,6 +12,7 @@
 #include "engine/script_hooks.h"
 #include "foundation/foundation.h"
 #include "screen/screen_private.h"
+#include "windows/desktop_clipboard.h"
 #include "winapi/desktop.h"
 
 ZnMessageContext Znmessagecontext = {};
@@ -175,9 +176,15 @@ const ZnEngineScreenHooks kHooks = [] {
 
 }  // namespace
 
-void ZnWin32ScreenInstall() { ZnEngineSetScreenHooks(&kHooks); }
+void ZnWin32ScreenInstall() {
+  ZnEngineSetScreenHooks(&kHooks);
+  ZnDesktopClipboardsInstall();
+}
 
-void ZnWin32ScreenRemove() { ZnEngineSetScreenHooks(nullptr); }
+void ZnWin32ScreenRemove() {
+  ZnDesktopClipboardsRemove();
+  ZnEngineSetScreenHooks(nullptr);
+}
 
 void ZnWin32Screen::UseOffscreenDesktop(bool offscreen) { g_offscreen = offscreen; }
 

@@ -1,0 +1,6 @@
+// The object model's printing hooks (engine/printer.h), installed at its
+// start.
+#pragma once
+
+void ZnObjectsInstallPrintingHooks();
+void ZnObjectsRemovePrintingHooks();
