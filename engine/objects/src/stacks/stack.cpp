@@ -112,6 +112,7 @@ ZnStack::~ZnStack() {
   // destroyed only leaves the open stacks.
   if (IsOpen() && Znopenstacks != nullptr) Znopenstacks->Remove(this);
   DestroyWindow();
+  SetAcceleratedRendering(false);
   while (IsOpen()) ZnObject::Close();
   ReleaseSubstackHold(true);
   while (substacks_ != nullptr) {

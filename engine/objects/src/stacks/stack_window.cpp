@@ -9,6 +9,7 @@
 #include "engine/exec_context.h"
 #include "engine/screen.h"
 #include "engine/screen_lock.h"
+#include "compositor/tile_cache.h"
 #include "foundation/foundation.h"
 #include "graphics/context.h"
 #include "graphics/region.h"
@@ -101,10 +102,12 @@ void ZnStack::UpdateWindowRect() {
   ZnStackWindowTraits traits;
   GetWindowTraits(&traits);
   ZnRectangle placed;
+  SyncView();
+  traits.rect = window_rect_;
   // The window's own report of its new geometry must not come back as a
   // move of the stack while the stack places it.
   SetStateBits(true, kZnStackStateIgnoreMoves);
-  Znscreen->SetStackWindowRect(window_, traits, GetRect(), &placed);
+  Znscreen->SetStackWindowRect(window_, traits, window_rect_, &placed);
   SetStateBits(false, kZnStackStateIgnoreMoves);
   window_update_pending_ = false;
 }
@@ -119,8 +122,12 @@ void ZnStack::ShowWindow() {
 
 void ZnStack::SetRectRaw(const ZnRectangle& rect) {
   const ZnRectangle old = GetRect();
-  if (rect.x != old.x || rect.y != old.y) SetStateBits(true, kZnStackStatePositionSet);
-  ZnObject::SetRectRaw(rect);
+  // The view gives the stack rect in effect (a full-screen stack may take
+  // its display's) and the window's.
+  requested_rect_ = rect;
+  const ZnRectangle stack = UpdateView(false);
+  if (stack.x != old.x || stack.y != old.y) SetStateBits(true, kZnStackStatePositionSet);
+  ZnObject::SetRectRaw(stack);
   SetSavedRect(rect);
   menu_scroll_offset_ = 0;
   if (IsOpen() && window_ != nullptr) {
@@ -156,8 +163,28 @@ void ZnStack::OnWindowMoved(bool notify) {
   if (ZnScreenIsLocked() || (GetState() & kZnStackStateIgnoreMoves) != 0 || !IsOpen() || window_ == nullptr ||
       Znscreen == nullptr)
     return;
-  ZnRectangle now;
-  if (!Znscreen->GetStackWindowRect(window_, &now)) return;
+  ZnRectangle window;
+  if (!Znscreen->GetStackWindowRect(window_, &window)) return;
+  ZnRectangle now = window;
+  const bool moved_only = window.width == window_rect_.width && window.height == window_rect_.height;
+  window_rect_ = window;
+  if (IsFullScreenEffective()) {
+    now = UpdateView(false);
+  } else if (!ZnGAffineTransformIsIdentity(view_transform_)) {
+    // The window in the stack's terms: through the view, keeping the
+    // stack's size when the window only moved.
+    ZnGAffineTransform inverse;
+    if (ZnGAffineTransformInvert(view_transform_, &inverse)) {
+      const ZnGRectangle mapped = ZnGRectangleApplyAffineTransform(
+          ZnGRectangle{float(window.x), float(window.y), float(window.width), float(window.height)}, inverse);
+      now = ZnRectangle{int16_t(std::nearbyint(mapped.x)), int16_t(std::nearbyint(mapped.y)),
+                        uint16_t(std::nearbyint(mapped.width)), uint16_t(std::nearbyint(mapped.height))};
+    }
+    if (moved_only) {
+      now.width = GetRect().width;
+      now.height = GetRect().height;
+    }
+  }
   ZnObjectRef held;
   held.Set(this);
   ZnRectangle rect = GetRect();
@@ -185,6 +212,10 @@ void ZnStack::OnWindowMoved(bool notify) {
       NotePropertyChanged(kPropertyRectangle);
       current_card_->SendMessageWithNumbers(ZnNAME("moveStack"), rect.x, rect.y);
     }
+  }
+  if (held.Get() != nullptr) {
+    requested_rect_ = GetRect();
+    view_stack_rect_ = GetRect();
   }
   if (!changed || held.Get() == nullptr) return;
   // Stacks attached to this one follow it.
@@ -242,9 +273,17 @@ void ZnStack::RunStackUpdate() {
   const ZnRectangle dirty = dirty_rect_;
   dirty_rect_ = ZnRectangle{0, 0, 0, 0};
   if ((redraw_pending_ || (dirty.width != 0 && dirty.height != 0)) && IsOpen()) {
-    const ZnRectangle& rect = GetRect();
-    ZnGIntegerRectangle area = redraw_pending_ ? ZnGIntegerRectangle{0, 0, rect.width, rect.height}
-                                               : ZnGIntegerRectangle{dirty.x, dirty.y, dirty.width, dirty.height};
+    // The dirty rect is the stack's: the window redraws it through the view.
+    SyncView();
+    ZnGIntegerRectangle area = {0, 0, window_rect_.width, window_rect_.height};
+    if (!redraw_pending_) {
+      const ZnGRectangle mapped = ZnGRectangleApplyAffineTransform(
+          ZnGRectangle{float(dirty.x), float(dirty.y), float(dirty.width), float(dirty.height)}, view_transform_);
+      const int32_t left = int32_t(std::floor(mapped.x));
+      const int32_t top = int32_t(std::floor(mapped.y));
+      area = ZnGIntegerRectangle{left, top, int32_t(std::ceil(double(mapped.x) + mapped.width)) - left,
+                                 int32_t(std::ceil(double(mapped.y) + mapped.height)) - top};
+    }
     redraw_pending_ = false;
     ZnGRegionRef region = nullptr;
     if (ZnGRegionCreate(&region) && ZnGRegionSetRect(region, area)) {
@@ -257,18 +296,44 @@ void ZnStack::RunStackUpdate() {
 void ZnStack::RenderToSurface(ZnStackSurface* surface, ZnGRegion*) {
   ZnCard* card = ZnCard::From(current_card_);
   if (surface == nullptr || card == nullptr) return;
+  SyncView();
   float scale = Znscreen != nullptr ? Znscreen->GetSystemPixelScale() : 1.0f;
   const ZnRectangle& rect = GetRect();
-  ZnGIntegerRectangle area = {0, 0, static_cast<int32_t>(std::ceil(rect.width * scale)),
-                              static_cast<int32_t>(std::ceil(rect.height * scale))};
+  ZnGIntegerRectangle area = {0, 0, static_cast<int32_t>(std::ceil(window_rect_.width * scale)),
+                              static_cast<int32_t>(std::ceil(window_rect_.height * scale))};
+  // Through the tile cache: the card's layers make a frame, and the frame
+  // goes onto the surface; a cache that could not keep up is drawn past.
+  if (tile_cache_ != nullptr) {
+    UpdateTileCacheViewport();
+    // Another card's layers share no ids with this one's.
+    if (!ZnTileCacheIsValid(tile_cache_) || tile_cache_card_ != card) ZnTileCacheFlush(tile_cache_);
+    tile_cache_card_ = card;
+    ZnTileCacheBeginFrame(tile_cache_);
+    card->RegisterLayers();
+    AddTileCacheBackground();
+    ZnTileCacheEndFrame(tile_cache_);
+    if (ZnTileCacheIsValid(tile_cache_) &&
+        ZnTileCacheComposite(tile_cache_, surface, ZnGEdgeRectangle{0, 0, area.width, area.height}))
+      return;
+  }
   ZnGContextRef context = nullptr;
   ZnGRaster raster;
   if (!surface->LockGraphics(area, &context, &raster)) return;
-  // The card draws in stack coordinates: scaled to the window's pixels and
-  // moved by the vertical scroll.
+  // The card draws in stack coordinates: through the view to the window's
+  // pixels, and moved by the vertical scroll. In full screen what the view
+  // leaves of the window is black.
   ZnGContextScaleCTM(context, scale, scale);
+  ZnRectangle shown = {0, 0, rect.width, rect.height};
+  if (IsFullScreenEffective()) {
+    ZnGContextSetFillRGBAColor(context, 0, 0, 0, 1);
+    ZnGContextAddRectangle(context, ZnGRectangle{0, 0, float(window_rect_.width), float(window_rect_.height)});
+    ZnGContextFill(context);
+    shown = view_visible_rect_;
+  }
+  ZnGContextConcatCTM(context, view_transform_);
+  ZnGContextClipToRect(context, ZnGRectangle{float(shown.x), float(shown.y), float(shown.width), float(shown.height)});
   ZnGContextTranslateCTM(context, 0.0f, static_cast<float>(-vertical_scroll_));
-  card->Render(context, ZnRectangle{0, static_cast<int16_t>(vertical_scroll_), rect.width, rect.height});
+  card->Render(context, ZnRectangle{shown.x, static_cast<int16_t>(shown.y + vertical_scroll_), shown.width, shown.height});
   surface->UnlockGraphics(area, context, raster);
 }
 
