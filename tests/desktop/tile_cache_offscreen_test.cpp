@@ -30,6 +30,11 @@
 #include "winapi/desktop.h"
 #include "windows/win32_screen.h"
 
+// Cards make the engine's fonts, and fontconfig loses a little of what it
+// allocates while it scans them: the sanitizers leave that unreported (its
+// frames have no frame pointers, so it is known by the library alone).
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so.1\n"; }
+
 namespace {
 
 const char kStack[] = R"(script "Tiled"
