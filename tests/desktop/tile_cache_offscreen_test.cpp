@@ -21,6 +21,7 @@
 #include "desktop_stack_support.h"
 #include "engine/main_loop.h"
 #include "engine/screen.h"
+#include "graphics/region.h"
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/object_visitor.h"
@@ -50,6 +51,9 @@ end makeCard
 on backToFirst
   go card 1
 end backToFirst
+on recolour
+  set the backColor of this card to "200,40,120"
+end recolour
 )";
 
 std::string g_folder;
@@ -163,9 +167,17 @@ class TileCacheOffscreenTest : public ::testing::Test {
     }
   }
 
-  // The window's whole client area painted again: the last paint's pixels.
+  // The window's whole client area painted again (as when the desktop
+  // shows it again; the card itself is not redrawn): the last paint's
+  // pixels.
   std::vector<uint32_t> Paint() {
-    g_stack->DirtyAll();
+    Settle();
+    const ZnRectangle& rect = g_stack->GetViewWindowRect();
+    ZnGRegionRef region = nullptr;
+    EXPECT_TRUE(ZnGRegionCreate(&region));
+    EXPECT_TRUE(ZnGRegionSetRect(region, ZnGIntegerRectangle{0, 0, rect.width, rect.height}));
+    Znscreen->RedrawStackWindow(g_stack->GetWindow(), region, Znscreen->GetSystemPixelScale());
+    ZnGRegionDestroy(region);
     Settle();
     ZnWin32PaintRecord record;
     EXPECT_TRUE(ZnWin32GetPaintRecord(g_stack->GetWindow()->Window(), &record));
@@ -256,9 +268,12 @@ TEST_F(TileCacheOffscreenTest, TheCardPaintsThroughItsTilesAsItDrawsDirectly) {
     sprite->RedrawAll();
     controls_.front()->RedrawAll();
     static_cast<ShapesControl*>(controls_.front())->SetRed(10);
-    const std::vector<uint32_t> changed = Paint();
+    // The update of the dirty area renders the sprite again.
+    Settle();
     ZnTileCacheGetStatistics(g_stack->GetTileCache(), &statistics);
     EXPECT_GT(statistics.sprite_rendered, 0u);
+    EXPECT_TRUE(ZnTileCacheIsValid(g_stack->GetTileCache()));
+    const std::vector<uint32_t> changed = Paint();
     g_stack->SetAcceleratedRendering(false);
     ExpectSame(changed, Paint(), quality == 0 ? "tile-cache-card-plain-changed" : "tile-cache-card-antialiased-changed",
                composed);
@@ -285,6 +300,14 @@ TEST_F(TileCacheOffscreenTest, AnotherCardIsNotPaintedWithTheTilesOfTheFirst) {
   const std::vector<uint32_t> again = Paint();
   g_stack->SetAcceleratedRendering(false);
   ExpectSame(again, Paint(), "tile-cache-card-first-again");
+  // A script's change of the card reaches the window through the tiles.
+  g_stack->SetAcceleratedRendering(true);
+  Paint();
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("recolour"));
+  const std::vector<uint32_t> recoloured = Paint();
+  EXPECT_EQ(recoloured[0], 0xFFC82878u);
+  g_stack->SetAcceleratedRendering(false);
+  ExpectSame(recoloured, Paint(), "tile-cache-card-recoloured");
 }
 
 }  // namespace

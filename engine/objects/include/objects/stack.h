@@ -806,6 +806,8 @@ class ZnStack : public ZnObject {
   uint32_t view_changes_ = 0;
   // The card whose layers the tile cache holds.
   const ZnObject* tile_cache_card_ = nullptr;
+  // The device transform the tiles were drawn through.
+  ZnGAffineTransform tile_cache_transform_ = {1, 0, 0, 1, 0, 0};
   bool window_update_pending_ = false;
   class Mnemonic;
   Mnemonic* mnemonics_ = nullptr;

@@ -227,6 +227,9 @@ void ZnStack::OnWindowMoved(bool notify) {
 }
 
 void ZnStack::DirtyAll() {
+  // The whole card is drawn again: whatever changed was not reported to
+  // the tile cache layer by layer, so none of its tiles can be trusted.
+  if (tile_cache_ != nullptr) ZnTileCacheFlush(tile_cache_);
   if (!IsOpen() || window_ == nullptr || current_card_ == nullptr) return;
   redraw_pending_ = true;
   ZnScreenRequestRedraw();
@@ -305,9 +308,14 @@ void ZnStack::RenderToSurface(ZnStackSurface* surface, ZnGRegion*) {
   // goes onto the surface; a cache that could not keep up is drawn past.
   if (tile_cache_ != nullptr) {
     UpdateTileCacheViewport();
-    // Another card's layers share no ids with this one's.
-    if (!ZnTileCacheIsValid(tile_cache_) || tile_cache_card_ != card) ZnTileCacheFlush(tile_cache_);
+    // Another card's layers share no ids with this one's, and tiles drawn
+    // through another device transform (the view, the pixel scale, the
+    // vertical scroll) show another picture.
+    const ZnGAffineTransform device = GetDeviceTransform();
+    const bool same_device = ZnGAffineTransformIsEqual(device, tile_cache_transform_);
+    if (!ZnTileCacheIsValid(tile_cache_) || tile_cache_card_ != card || !same_device) ZnTileCacheFlush(tile_cache_);
     tile_cache_card_ = card;
+    tile_cache_transform_ = device;
     ZnTileCacheBeginFrame(tile_cache_);
     card->RegisterLayers();
     AddTileCacheBackground();
