@@ -4,6 +4,7 @@
 // directly.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "context_test_support.h"
@@ -437,6 +438,96 @@ TEST_F(TileCacheTest, ASurfaceThatCannotBeLockedComposesNothing) {
   EXPECT_EQ(surface.At(9, 9), 0x12345678u);
   EXPECT_EQ(surface.At(10, 10), 0xFF000000u);
   EXPECT_EQ(surface.At(20, 20), 0x12345678u);
+}
+
+TEST_F(TileCacheTest, ChangeReportsRetireTheTilesWhoseRunsTheyName) {
+  // Three cells: the front layer lies in the first only, two more over all,
+  // then the background. Runs: {1..4} in the first cell, {2..4} in the others.
+  struct Case {
+    const char* what;
+    std::function<void(ZnTileCacheRef)> report;
+    uint32_t rendered;
+  };
+  const ZnRectangle32 all = {0, 0, 96, 32};
+  const ZnRectangle32 first = {0, 0, 32, 32};
+  const ZnRectangle32 last = {64, 0, 32, 32};
+  const Case cases[] = {
+      {"layer 1 changed everywhere", [&](ZnTileCacheRef c) { ZnTileCacheUpdateScenery(c, 1, all); }, 1},
+      {"layer 3 changed in the last cell", [&](ZnTileCacheRef c) { ZnTileCacheUpdateScenery(c, 3, last); }, 1},
+      {"between 1 and 2", [&](ZnTileCacheRef c) { ZnTileCacheUpdateSceneryBoundary(c, 2, all); }, 1},
+      {"between 2 and 3", [&](ZnTileCacheRef c) { ZnTileCacheUpdateSceneryBoundary(c, 3, all); }, 3},
+      {"boundary of layer 1", [&](ZnTileCacheRef c) { ZnTileCacheUpdateSceneryBoundary(c, 1, all); }, 0},
+      {"layer 1 moved to the last cell", [&](ZnTileCacheRef c) { ZnTileCacheMoveScenery(c, 1, first, last); }, 1},
+      {"layer 2 moved within", [&](ZnTileCacheRef c) { ZnTileCacheMoveScenery(c, 2, first, last); }, 2},
+      {"below layer 3 in the middle cell",
+       [&](ZnTileCacheRef c) { ZnTileCacheFlushSceneryBelow(c, 3, ZnRectangle32{32, 0, 32, 32}); }, 1},
+      {"nothing while flushed",
+       [&](ZnTileCacheRef c) {
+         ZnTileCacheFlush(c);
+         ZnTileCacheUpdateScenery(c, 1, all);
+       },
+       3},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    Cache(96, 32);
+    Scene scene;
+    scene.layers.push_back(Scenery(first, FillRect({4, 4, 20, 20}, 1, 0, 0)));
+    scene.layers.push_back(Scenery(all, Checks(0, 0, 96, 32)));
+    scene.layers.push_back(Scenery(all, FillRect({40, 10, 50, 10}, 0, 0, 1)));
+    scene.layers.push_back(Background(0, 0, 0));
+    scene.Frame(cache_);
+    ASSERT_EQ(Stats().scenery_rendered, 3u);
+    test.report(cache_);
+    scene.Frame(cache_);
+    EXPECT_EQ(Stats().scenery_rendered, test.rendered);
+    ExpectTiledEqualsDirect(scene, 96, 32);
+    ZnTileCacheDestroy(cache_);
+    cache_ = nullptr;
+  }
+}
+
+TEST_F(TileCacheTest, CompactingDropsTheTilesTheLastFrameDidNotUse) {
+  Cache(96, 32);
+  Scene scene;
+  scene.layers.push_back(Scenery({0, 0, 96, 32}, Checks(0, 0, 96, 32)));
+  scene.layers.push_back(Background(0, 0, 0));
+  scene.Frame(cache_);
+  // The layer changes in two cells: their old tiles are left unused.
+  scene.layers[0].draw = [](ZnGContextRef context) {
+    Checks(0, 0, 96, 32)(context);
+    FillRect({0, 0, 64, 32}, 0, 1, 0)(context);
+  };
+  ZnTileCacheUpdateScenery(cache_, scene.layers[0].id, {0, 0, 64, 32});
+  scene.Frame(cache_);
+  EXPECT_EQ(Stats().scenery_rendered, 2u);
+  EXPECT_EQ(Stats().tiles_in_use, 3u);
+  ZnTileCacheCompact(cache_);
+  // Every tile was used by the last frame: none goes.
+  EXPECT_EQ(Stats().tiles_in_use, 3u);
+  ExpectTiledEqualsDirect(scene, 96, 32);
+  // A new tile size flushes and renders every cell again.
+  ZnTileCacheSetTileSize(cache_, 16);
+  EXPECT_TRUE(ZnTileCacheIsFlushed(cache_));
+  scene.Frame(cache_);
+  EXPECT_EQ(Stats().scenery_rendered, 12u);
+  ExpectTiledEqualsDirect(scene, 96, 32);
+}
+
+TEST_F(TileCacheTest, ARemovedSpriteFreesItsSlotForTheNextNewSprite) {
+  Cache(64, 64);
+  Scene scene;
+  scene.layers.push_back(Sprite({0, 0, 40, 40}, Checks(0, 0, 40, 40)));
+  scene.layers.push_back(Background(0, 0, 0));
+  scene.Frame(cache_);
+  const uint32_t id = scene.layers[0].id;
+  ZnTileCacheRemoveSprite(cache_, id);
+  scene.layers[0].id = 0;
+  scene.layers[0].draw = FillRect({0, 0, 40, 40}, 1, 1, 0);
+  scene.Frame(cache_);
+  EXPECT_EQ(scene.layers[0].id, id);
+  EXPECT_EQ(Stats().sprite_rendered, 4u);
+  ExpectTiledEqualsDirect(scene, 64, 64);
 }
 
 }  // namespace
