@@ -188,6 +188,12 @@ class ZnCard : public ZnObject {
   void Render(ZnGContextRef context, const ZnRectangle& dirty);
   // The same into a drawing context (printing).
   void Render(ZnDrawingContext& context, const ZnRectangle& dirty);
+  // Lists the card's layers with its stack's tile cache for one frame, front
+  // to back: the controls from the topmost, then the card's background
+  // (card_tile_layers.cpp).
+  void RegisterLayers();
+  // Draws the card's background (its back colour) for the tile cache.
+  void RenderBackground(ZnGContextRef context, const ZnRectangle& dirty);
 
   // ---- The pointers ---------------------------------------------------------------
 
@@ -355,6 +361,8 @@ class ZnCard : public ZnObject {
   void DeleteSavedCardData();
 
   ZnObjectPtr* pointers_ = nullptr;
+  // The id of the card's background layer in its stack's tile cache.
+  uint32_t background_layer_id_ = 0;
   // The pointers that may name a group.
   uint32_t group_pointers_ = 0;
   // The pointers by their id, so that a control's pointer is found without

@@ -306,6 +306,8 @@ class ZnControl : public ZnObject {
   }
   uint8_t GetLayerAttributes() const { return layer_attrs_; }
   uint32_t GetLayerId() const { return layer_id_; }
+  // The id the stack's tile cache gave the control's layer this frame.
+  void SetLayerId(uint32_t id) { layer_id_ = id; }
 
   // ---- Embedded scrollbars of fields and groups --------------------------------------
 

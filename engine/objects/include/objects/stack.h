@@ -20,6 +20,7 @@
 #include "engine/geometry.h"
 #include "foundation/api.h"
 #include "engine/stack_window.h"
+#include "graphics/geometry.h"
 #include "objects/object.h"
 
 class ZnCard;
@@ -116,6 +117,8 @@ struct ZnStackLinkColors {
   ZnStringRef visited_name;
   bool underline;
 };
+
+struct ZnTileCache;
 
 class ZnStack : public ZnObject {
  public:
@@ -452,8 +455,75 @@ class ZnStack : public ZnObject {
   // Whether the window waits for its rect at the next stack update.
   bool IsWindowUpdatePending() const { return window_update_pending_; }
   void SetWindowUpdatePending(bool pending) { window_update_pending_ = pending; }
-  // Draws the region of the window into the surface: the current card.
+  // Draws the region of the window into the surface: the current card,
+  // through the tile cache while it is on and valid.
   void RenderToSurface(ZnStackSurface* surface, ZnGRegion* region) override;
+
+  // ---- The view (stack_view.cpp) -------------------------------------------------
+  // The window shows the stack through the view transform: stack
+  // coordinates (the card area, origin at its top-left) to the window's.
+
+  // The stack's zoom: an equal factor does nothing; another one updates the
+  // view, keeping the window on its display.
+  float GetScaleFactor() const { return scale_factor_; }
+  void SetScaleFactor(float factor) override;
+  // How a full-screen stack is fitted to its display: 1 it takes the
+  // display's rect, 2 "exactFit", 3 "letterbox", 4 "noBorder", 5
+  // "noScale", 6 "showAll".
+  uint32_t GetFullScreenMode() const { return full_screen_mode_; }
+  void SetFullScreenMode(uint32_t mode);
+  void SetFullScreen(bool on);
+  bool IsFullScreenEffective() const;
+  // The transform for a mode, from the stack's (scaled) rect into the
+  // display's.
+  static ZnGAffineTransform ComputeViewTransform(uint32_t mode, const ZnRectangle& stack,
+                                                 const ZnRectangle& display);
+  const ZnGAffineTransform& GetViewTransform() const { return view_transform_; }
+  const ZnRectangle& GetViewWindowRect() const { return window_rect_; }
+  // The part of the stack's area the window shows (stack coordinates).
+  const ZnRectangle& GetViewVisibleRect() const { return view_visible_rect_; }
+  // How often the view transform or visible rect changed.
+  uint32_t GetViewChanges() const { return view_changes_; }
+  // Recomputes the window rect, the stack rect and the transform from the
+  // requested rect; with constrain the window is kept on its display. The
+  // stack rect in effect.
+  ZnRectangle UpdateView(bool constrain);
+  // The stack takes the stack rect of the view and its window the window
+  // rect.
+  void ApplyView(bool constrain);
+  // A rect set past the view (a stack read from its file) is taken as the
+  // requested one.
+  void SyncView();
+
+  // ---- The compositor (stack_compositor.cpp) ------------------------------------
+
+  // Accelerated rendering makes a tile cache of 32-pixel tiles and 32 MiB
+  // with the software compositor; a compositor type other than 0 makes one
+  // of 4 MiB of that type; off and type 0 delete it.
+  void SetAcceleratedRendering(bool on);
+  bool GetAcceleratedRendering() const { return tile_cache_ != nullptr; }
+  void SetCompositorType(uint32_t type);
+  uint32_t GetCompositorType() const;
+  // Without a tile cache these do nothing and the getters answer false.
+  void SetCompositorTileSize(uint32_t size);
+  void SetCompositorCacheLimit(uint32_t bytes);
+  bool GetCompositorTileSize(uint32_t* r_size) const;
+  bool GetCompositorCacheLimit(uint32_t* r_bytes) const;
+  // A power of two from 16 to 256.
+  static bool IsValidTileSize(uint32_t size);
+  ZnTileCache* GetTileCache() const { return tile_cache_; }
+  // The cache covers the window's client area in device pixels.
+  void UpdateTileCacheViewport();
+  void FlushTileCache();
+  // Adds the stack's own background, the last layer of every frame.
+  void AddTileCacheBackground();
+  // Card coordinates to the window's device pixels: the pixel scale and the
+  // vertical scroll.
+  float GetDevicePixelScale() const;
+  // Card coordinates to the window's device pixels: the pixel scale, the
+  // view transform and the vertical scroll.
+  ZnGAffineTransform GetDeviceTransform() const;
+  ZnRectangle32 CardRectToDevice(const ZnRectangle& rect) const;
   // The window's focus and the mouse entering it.
   void KeyboardFocus() override { FocusIn(); }
   void KeyboardUnfocus() override { FocusOut(); }
@@ -757,6 +827,23 @@ class ZnStack : public ZnObject {
   // the stack's rect.
   bool redraw_pending_ = false;
   ZnRectangle dirty_rect_ = {0, 0, 0, 0};
+  ZnTileCache* tile_cache_ = nullptr;
+  uint32_t stack_layer_id_ = 0;
+  // The view.
+  uint32_t full_screen_mode_ = 1;
+  float scale_factor_ = 1.0f;
+  ZnRectangle requested_rect_ = {0, 0, 0, 0};
+  ZnRectangle window_rect_ = {0, 0, 0, 0};
+  // The stack rect the view last gave: a rect set past the view is taken
+  // as the requested one.
+  ZnRectangle view_stack_rect_ = {0, 0, 0, 0};
+  ZnRectangle view_visible_rect_ = {0, 0, 0, 0};
+  ZnGAffineTransform view_transform_ = {1, 0, 0, 1, 0, 0};
+  uint32_t view_changes_ = 0;
+  // The card whose layers the tile cache holds.
+  const ZnObject* tile_cache_card_ = nullptr;
+  // The device transform the tiles were drawn through.
+  ZnGAffineTransform tile_cache_transform_ = {1, 0, 0, 1, 0, 0};
   bool window_update_pending_ = false;
   class Mnemonic;
   Mnemonic* mnemonics_ = nullptr;

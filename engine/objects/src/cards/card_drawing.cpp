@@ -15,6 +15,12 @@ constexpr uint32_t kBackColorIndex = 1;
 
 void ZnCard::Render(ZnGContextRef context, const ZnRectangle& dirty) {
   if (context == nullptr) return;
+  RenderBackground(context, dirty);
+  ZnGraphicsContext drawing(context);
+  ZnEachPointedControl(GetPointers(), [&](ZnControl* control) { control->DrawClipped(drawing, dirty); });
+}
+
+void ZnCard::RenderBackground(ZnGContextRef context, const ZnRectangle& dirty) {
   ZnColor color = {0xFFFF, 0xFFFF, 0xFFFF, 0};
   GetEffectiveColor(kBackColorIndex, &color);
   ZnGContextSave(context);
@@ -23,8 +29,6 @@ void ZnCard::Render(ZnGContextRef context, const ZnRectangle& dirty) {
                                                static_cast<float>(dirty.width), static_cast<float>(dirty.height)});
   ZnGContextFill(context);
   ZnGContextRestore(context);
-  ZnGraphicsContext drawing(context);
-  ZnEachPointedControl(GetPointers(), [&](ZnControl* control) { control->DrawClipped(drawing, dirty); });
 }
 
 void ZnCard::Render(ZnDrawingContext& context, const ZnRectangle& dirty) {

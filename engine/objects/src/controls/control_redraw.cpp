@@ -2,6 +2,10 @@
 // window: the whole control, a part of it, a band around it, a move or a
 // resize, a change of visibility; through the enclosing groups (a
 // scrolling group takes over, the others clip) to the card.
+#include <cmath>
+
+#include "compositor/tile_cache.h"
+#include "objects/card.h"
 #include "objects/control.h"
 #include "objects/group.h"
 #include "objects/stack.h"
@@ -94,24 +98,67 @@ void ZnControl::RedrawChanged(const ZnRectangle& old, bool resized, bool visible
     }
     return;
   }
-  // No stack keeps a tile cache here: both rectangles are drawn again.
-  InvalidateArea(old, visible);
-  InvalidateArea(current, visible);
+  ZnStack* stack = ZnStack::From(GetStackObject());
+  ZnTileCacheRef cache = stack != nullptr ? stack->GetTileCache() : nullptr;
+  if (cache == nullptr || ZnCard::From(GetParent()) == nullptr) {
+    InvalidateArea(old, visible);
+    InvalidateArea(current, visible);
+    return;
+  }
+  // A card control over a tile cache: both areas of the window are drawn
+  // again; a scenery layer drops its tiles there, a sprite only when its
+  // size changed (a sprite that moved keeps its tiles).
+  if (visible) {
+    DirtyStackRect(old);
+    DirtyStackRect(current);
+  }
+  if (layer_id_ == 0) return;
+  if (!OwnsSprite()) {
+    ZnTileCacheUpdateScenery(cache, layer_id_, stack->CardRectToDevice(old));
+    ZnTileCacheUpdateScenery(cache, layer_id_, stack->CardRectToDevice(current));
+  } else if (resized) {
+    const ZnRectangle region = scrolling ? GetScrollingContentRect() : current;
+    const float scale = stack->GetDevicePixelScale();
+    ZnTileCacheUpdateSprite(cache, layer_id_,
+                            ZnRectangle32{0, 0, int32_t(std::ceil(region.width * scale)),
+                                          int32_t(std::ceil(region.height * scale))});
+  }
 }
 
 void ZnControl::InvalidateArea(const ZnRectangle& rect, bool visible) {
   ZnRectangle area = rect;
+  // The control that holds a layer of the card's: this one, or the
+  // outermost group around it.
+  ZnControl* holder = this;
   for (ZnObject* parent = GetParent(); parent != nullptr; parent = parent->GetParent()) {
     const uint32_t type = parent->GetType();
     if (type == kZnObjectTypeStack) return;
     if (type == kZnObjectTypeCard) break;
     if (type == kZnObjectTypeGroup) {
       ZnControl* group = ZnControl::From(parent);
+      holder = group;
       if (group->ComputeLayerMode(false) == kZnLayerModeScrolling) {
         group->InvalidateScrollingContent(area, visible);
         return;
       }
       area = ZnRectangleIntersect(area, group->GetRect());
+    }
+  }
+  // The card's tile cache drops the layer's tiles under the area.
+  ZnStack* stack = ZnStack::From(GetStackObject());
+  ZnTileCacheRef cache = stack != nullptr ? stack->GetTileCache() : nullptr;
+  if (cache != nullptr && holder->layer_id_ != 0 && !IsEmpty(area)) {
+    if (holder->OwnsSprite()) {
+      const ZnRectangle origin = holder->GetVisibleRect();
+      const float scale = stack->GetDevicePixelScale();
+      const double left = std::floor((double(area.x) - origin.x) * scale);
+      const double top = std::floor((double(area.y) - origin.y) * scale);
+      const double right = std::ceil((double(area.x) + area.width - origin.x) * scale);
+      const double bottom = std::ceil((double(area.y) + area.height - origin.y) * scale);
+      ZnTileCacheUpdateSprite(cache, holder->layer_id_,
+                              ZnRectangle32{int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)});
+    } else {
+      ZnTileCacheUpdateScenery(cache, holder->layer_id_, stack->CardRectToDevice(area));
     }
   }
   if (visible && !IsEmpty(area)) DirtyStackRect(area);

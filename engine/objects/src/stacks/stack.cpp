@@ -64,6 +64,14 @@ ZnStack::ZnStack() {
 
 ZnStack::ZnStack(const ZnStack& source) : ZnObject(source) {
   SetId(source.GetId());
+  // The view comes along; the tile cache does not.
+  full_screen_mode_ = source.full_screen_mode_;
+  scale_factor_ = source.scale_factor_;
+  requested_rect_ = source.requested_rect_;
+  window_rect_ = source.window_rect_;
+  view_visible_rect_ = source.view_visible_rect_;
+  view_stack_rect_ = source.view_stack_rect_;
+  view_transform_ = source.view_transform_;
   if (ZnNameIsEmpty(GetName())) {
     auto second = static_cast<int64_t>(ZnScreenGetCurrentTime());
     bool same_second = second == g_last_copy_second;
@@ -112,6 +120,7 @@ ZnStack::~ZnStack() {
   // destroyed only leaves the open stacks.
   if (IsOpen() && Znopenstacks != nullptr) Znopenstacks->Remove(this);
   DestroyWindow();
+  SetAcceleratedRendering(false);
   while (IsOpen()) ZnObject::Close();
   ReleaseSubstackHold(true);
   while (substacks_ != nullptr) {

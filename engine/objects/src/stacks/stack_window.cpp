@@ -9,6 +9,7 @@
 #include "engine/exec_context.h"
 #include "engine/screen.h"
 #include "engine/screen_lock.h"
+#include "compositor/tile_cache.h"
 #include "foundation/foundation.h"
 #include "graphics/context.h"
 #include "graphics/region.h"
@@ -105,10 +106,12 @@ void ZnStack::UpdateWindowRect() {
   ZnStackWindowTraits traits;
   GetWindowTraits(&traits);
   ZnRectangle placed;
+  SyncView();
+  traits.rect = window_rect_;
   // The window's own report of its new geometry must not come back as a
   // move of the stack while the stack places it.
   SetStateBits(true, kZnStackStateIgnoreMoves);
-  Znscreen->SetStackWindowRect(window_, traits, GetRect(), &placed);
+  Znscreen->SetStackWindowRect(window_, traits, window_rect_, &placed);
   SetStateBits(false, kZnStackStateIgnoreMoves);
   window_update_pending_ = false;
 }
@@ -123,8 +126,12 @@ void ZnStack::ShowWindow() {
 
 void ZnStack::SetRectRaw(const ZnRectangle& rect) {
   const ZnRectangle old = GetRect();
-  if (rect.x != old.x || rect.y != old.y) SetStateBits(true, kZnStackStatePositionSet);
-  ZnObject::SetRectRaw(rect);
+  // The view gives the stack rect in effect (a full-screen stack may take
+  // its display's) and the window's.
+  requested_rect_ = rect;
+  const ZnRectangle stack = UpdateView(false);
+  if (stack.x != old.x || stack.y != old.y) SetStateBits(true, kZnStackStatePositionSet);
+  ZnObject::SetRectRaw(stack);
   SetSavedRect(rect);
   menu_scroll_offset_ = 0;
   if (IsOpen() && window_ != nullptr) {
@@ -160,8 +167,28 @@ void ZnStack::OnWindowMoved(bool notify) {
   if (ZnScreenIsLocked() || (GetState() & kZnStackStateIgnoreMoves) != 0 || !IsOpen() || window_ == nullptr ||
       Znscreen == nullptr)
     return;
-  ZnRectangle now;
-  if (!Znscreen->GetStackWindowRect(window_, &now)) return;
+  ZnRectangle window;
+  if (!Znscreen->GetStackWindowRect(window_, &window)) return;
+  ZnRectangle now = window;
+  const bool moved_only = window.width == window_rect_.width && window.height == window_rect_.height;
+  window_rect_ = window;
+  if (IsFullScreenEffective()) {
+    now = UpdateView(false);
+  } else if (!ZnGAffineTransformIsIdentity(view_transform_)) {
+    // The window in the stack's terms: through the view, keeping the
+    // stack's size when the window only moved.
+    ZnGAffineTransform inverse;
+    if (ZnGAffineTransformInvert(view_transform_, &inverse)) {
+      const ZnGRectangle mapped = ZnGRectangleApplyAffineTransform(
+          ZnGRectangle{float(window.x), float(window.y), float(window.width), float(window.height)}, inverse);
+      now = ZnRectangle{int16_t(std::nearbyint(mapped.x)), int16_t(std::nearbyint(mapped.y)),
+                        uint16_t(std::nearbyint(mapped.width)), uint16_t(std::nearbyint(mapped.height))};
+    }
+    if (moved_only) {
+      now.width = GetRect().width;
+      now.height = GetRect().height;
+    }
+  }
   ZnObjectRef held;
   held.Set(this);
   ZnRectangle rect = GetRect();
@@ -190,6 +217,10 @@ void ZnStack::OnWindowMoved(bool notify) {
       current_card_->SendMessageWithNumbers(ZnNAME("moveStack"), rect.x, rect.y);
     }
   }
+  if (held.Get() != nullptr) {
+    requested_rect_ = GetRect();
+    view_stack_rect_ = GetRect();
+  }
   if (!changed || held.Get() == nullptr) return;
   // Stacks attached to this one follow it.
   if (Znopenstacks == nullptr) return;
@@ -200,6 +231,9 @@ void ZnStack::OnWindowMoved(bool notify) {
 }
 
 void ZnStack::DirtyAll() {
+  // The whole card is drawn again: whatever changed was not reported to
+  // the tile cache layer by layer, so none of its tiles can be trusted.
+  if (tile_cache_ != nullptr) ZnTileCacheFlush(tile_cache_);
   if (!IsOpen() || window_ == nullptr || current_card_ == nullptr) return;
   redraw_pending_ = true;
   ZnScreenRequestRedraw();
@@ -246,9 +280,17 @@ void ZnStack::RunStackUpdate() {
   const ZnRectangle dirty = dirty_rect_;
   dirty_rect_ = ZnRectangle{0, 0, 0, 0};
   if ((redraw_pending_ || (dirty.width != 0 && dirty.height != 0)) && IsOpen()) {
-    const ZnRectangle& rect = GetRect();
-    ZnGIntegerRectangle area = redraw_pending_ ? ZnGIntegerRectangle{0, 0, rect.width, rect.height}
-                                               : ZnGIntegerRectangle{dirty.x, dirty.y, dirty.width, dirty.height};
+    // The dirty rect is the stack's: the window redraws it through the view.
+    SyncView();
+    ZnGIntegerRectangle area = {0, 0, window_rect_.width, window_rect_.height};
+    if (!redraw_pending_) {
+      const ZnGRectangle mapped = ZnGRectangleApplyAffineTransform(
+          ZnGRectangle{float(dirty.x), float(dirty.y), float(dirty.width), float(dirty.height)}, view_transform_);
+      const int32_t left = int32_t(std::floor(mapped.x));
+      const int32_t top = int32_t(std::floor(mapped.y));
+      area = ZnGIntegerRectangle{left, top, int32_t(std::ceil(double(mapped.x) + mapped.width)) - left,
+                                 int32_t(std::ceil(double(mapped.y) + mapped.height)) - top};
+    }
     redraw_pending_ = false;
     ZnGRegionRef region = nullptr;
     if (ZnGRegionCreate(&region) && ZnGRegionSetRect(region, area)) {
@@ -261,24 +303,54 @@ void ZnStack::RunStackUpdate() {
 void ZnStack::RenderToSurface(ZnStackSurface* surface, ZnGRegion*) {
   ZnCard* card = ZnCard::From(current_card_);
   if (surface == nullptr || card == nullptr) return;
+  SyncView();
   float scale = Znscreen != nullptr ? Znscreen->GetSystemPixelScale() : 1.0f;
   const ZnRectangle& rect = GetRect();
-  ZnGIntegerRectangle area = {0, 0, static_cast<int32_t>(std::ceil(rect.width * scale)),
-                              static_cast<int32_t>(std::ceil(rect.height * scale))};
+  ZnGIntegerRectangle area = {0, 0, static_cast<int32_t>(std::ceil(window_rect_.width * scale)),
+                              static_cast<int32_t>(std::ceil(window_rect_.height * scale))};
+  // Through the tile cache: the card's layers make a frame, and the frame
+  // goes onto the surface; a cache that could not keep up is drawn past.
+  if (tile_cache_ != nullptr) {
+    UpdateTileCacheViewport();
+    // Another card's layers share no ids with this one's, and tiles drawn
+    // through another device transform (the view, the pixel scale, the
+    // vertical scroll) show another picture.
+    const ZnGAffineTransform device = GetDeviceTransform();
+    const bool same_device = ZnGAffineTransformIsEqual(device, tile_cache_transform_);
+    if (!ZnTileCacheIsValid(tile_cache_) || tile_cache_card_ != card || !same_device) ZnTileCacheFlush(tile_cache_);
+    tile_cache_card_ = card;
+    tile_cache_transform_ = device;
+    ZnTileCacheBeginFrame(tile_cache_);
+    card->RegisterLayers();
+    AddTileCacheBackground();
+    ZnTileCacheEndFrame(tile_cache_);
+    if (ZnTileCacheIsValid(tile_cache_) &&
+        ZnTileCacheComposite(tile_cache_, surface, ZnGEdgeRectangle{0, 0, area.width, area.height}))
+      return;
+  }
   ZnGContextRef context = nullptr;
   ZnGRaster raster;
   if (!surface->LockGraphics(area, &context, &raster)) return;
-  // The card draws in stack coordinates: scaled to the window's pixels and
-  // moved by the vertical scroll.
+  // The card draws in stack coordinates: through the view to the window's
+  // pixels, and moved by the vertical scroll. In full screen what the view
+  // leaves of the window is black.
   ZnGContextScaleCTM(context, scale, scale);
-  ZnRectangle dirty = {0, 0, rect.width, rect.height};
+  ZnRectangle shown = {0, 0, rect.width, rect.height};
+  if (IsFullScreenEffective()) {
+    ZnGContextSetFillRGBAColor(context, 0, 0, 0, 1);
+    ZnGContextAddRectangle(context, ZnGRectangle{0, 0, float(window_rect_.width), float(window_rect_.height)});
+    ZnGContextFill(context);
+    shown = view_visible_rect_;
+  }
+  ZnGContextConcatCTM(context, view_transform_);
+  ZnGContextClipToRect(context, ZnGRectangle{float(shown.x), float(shown.y), float(shown.width), float(shown.height)});
   // A scrolled or clipped menu draws its arrow zones; the card goes between.
   if (menu_stack_ && (menu_scroll_offset_ < 0 || rect.height < menu_height_)) {
     ZnGraphicsContext drawing(context);
-    dirty = DrawMenuArrows(drawing, dirty);
+    shown = DrawMenuArrows(drawing, shown);
   }
   ZnGContextTranslateCTM(context, 0.0f, static_cast<float>(-vertical_scroll_));
-  card->Render(context, ZnRectangleOffset(dirty, 0, static_cast<int16_t>(vertical_scroll_)));
+  card->Render(context, ZnRectangle{shown.x, static_cast<int16_t>(shown.y + vertical_scroll_), shown.width, shown.height});
   surface->UnlockGraphics(area, context, raster);
 }
 

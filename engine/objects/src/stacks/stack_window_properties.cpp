@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "compositor/tile_cache.h"
 #include "engine/engine_globals.h"
 #include "engine/cstring_utilities.h"
 #include "engine/exec_context.h"
@@ -138,6 +139,18 @@ constexpr ZnExecEnumEntry kStyleEntries[] = {
     {"drawer", 13, true},   {"toplevel", 1, false},
 };
 const ZnExecEnumTypeInfo kStyleType = {"Interface.StackStyle", 10, kStyleEntries};
+
+// ---- "Interface.CompositorType" -----------------------------------------------------------
+
+constexpr ZnExecEnumEntry kCompositorEntries[] = {
+    {"none", 0, true},         {"", 0, false},           {"Software", 1, false},       {"CoreGraphics", 2, false},
+    {"opengl", 3, false},      {"Static OpenGL", 4, false}, {"Dynamic OpenGL", 5, false},
+};
+const ZnExecEnumTypeInfo kCompositorType = {"Interface.CompositorType", 7, kCompositorEntries};
+
+constexpr uint16_t kErrorCompositorValueMissing = 354;
+constexpr uint16_t kErrorBadTileSize = 744;
+constexpr uint16_t kErrorUnsupportedCompositor = 746;
 
 // ---- Getters and setters ------------------------------------------------------------------
 
@@ -304,6 +317,56 @@ void SetIgnoreMouseEvents(ZnExecContext&, const ZnPropertyTarget& target, bool o
   }
 }
 
+void GetAcceleratedRendering(ZnExecContext&, const ZnPropertyTarget& target, bool* r_on) {
+  *r_on = Of(target)->GetAcceleratedRendering();
+}
+
+void SetAcceleratedRendering(ZnExecContext&, const ZnPropertyTarget& target, bool on) {
+  Of(target)->SetAcceleratedRendering(on);
+}
+
+void GetCompositorType(ZnExecContext&, const ZnPropertyTarget& target, uint32_t* r_type) {
+  *r_type = Of(target)->GetCompositorType();
+}
+
+void SetCompositorType(ZnExecContext& context, const ZnPropertyTarget& target, uint32_t type) {
+  // "opengl" asks for the best OpenGL compositor there is.
+  if (type == 3) type = ZnTileCacheIsCompositorTypeSupported(5) ? 5 : 4;
+  if (!ZnTileCacheIsCompositorTypeSupported(type)) {
+    ZnExecContextThrow(context, kErrorUnsupportedCompositor, nullptr);
+    return;
+  }
+  Of(target)->SetCompositorType(type);
+}
+
+void GetCompositorCacheLimit(ZnExecContext&, const ZnPropertyTarget& target, uint32_t** x_bytes) {
+  if (!Of(target)->GetCompositorCacheLimit(*x_bytes)) *x_bytes = nullptr;
+}
+
+void SetCompositorCacheLimit(ZnExecContext& context, const ZnPropertyTarget& target, const uint32_t* bytes) {
+  if (bytes == nullptr) {
+    ZnExecContextThrow(context, kErrorCompositorValueMissing, nullptr);
+    return;
+  }
+  Of(target)->SetCompositorCacheLimit(*bytes);
+}
+
+void GetCompositorTileSize(ZnExecContext&, const ZnPropertyTarget& target, uint32_t** x_size) {
+  if (!Of(target)->GetCompositorTileSize(*x_size)) *x_size = nullptr;
+}
+
+void SetCompositorTileSize(ZnExecContext& context, const ZnPropertyTarget& target, const uint32_t* size) {
+  if (size == nullptr) {
+    ZnExecContextThrow(context, kErrorCompositorValueMissing, nullptr);
+    return;
+  }
+  if (!ZnStack::IsValidTileSize(*size)) {
+    ZnExecContextThrow(context, kErrorBadTileSize, nullptr);
+    return;
+  }
+  Of(target)->SetCompositorTileSize(*size);
+}
+
 const ZnObjectPropertyInfo kStackRows[] = {
     Both(456, kEnum, &kStyleType, Op<&GetStyle>("Stack.Style"), Op<&SetStyle>("Stack.SetStyle"), "style"),
     Both(319, kBool, nullptr, Op<&GetDecoration<0x10, false>>("Stack.CloseBox"),
@@ -352,6 +415,14 @@ const ZnObjectPropertyInfo kStackRows[] = {
     Both(561, kInt32, nullptr, Op<&GetScroll>("Stack.Scroll"), kReadOnly, "scroll"),
     Both(48, kBool, nullptr, Op<&GetIgnoreMouseEvents>("Stack.IgnoreMouseEvents"),
          Op<&SetIgnoreMouseEvents>("Stack.SetIgnoreMouseEvents"), "ignoremouseevents"),
+    Both(388, kBool, nullptr, Op<&GetAcceleratedRendering>("Stack.AcceleratedRendering"),
+         Op<&SetAcceleratedRendering>("Stack.SetAcceleratedRendering"), "acceleratedrendering"),
+    Both(384, kEnum, &kCompositorType, Op<&GetCompositorType>("Stack.CompositorType"),
+         Op<&SetCompositorType>("Stack.SetCompositorType"), "compositortype"),
+    Both(385, kOptUInt32, nullptr, Op<&GetCompositorCacheLimit>("Stack.CompositorCacheLimit"),
+         Op<&SetCompositorCacheLimit>("Stack.SetCompositorCacheLimit"), "compositorcachelimit"),
+    Both(386, kOptUInt32, nullptr, Op<&GetCompositorTileSize>("Stack.CompositorTileSize"),
+         Op<&SetCompositorTileSize>("Stack.SetCompositorTileSize"), "compositortilesize"),
 };
 
 }  // namespace

@@ -1,0 +1,191 @@
+// The stack's view on the offscreen desktop with a display of 1920 by 1080:
+// the scale factor, the full-screen modes (the transform, the window and
+// the stack rect, the black bars painted beside a letterboxed stack), a
+// scale set twice, and a window the user moves.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/engine_globals.h"
+#include "engine/engine_startup.h"
+#include "engine/main_loop.h"
+#include "engine/process_entry.h"
+#include "engine/screen.h"
+#include "desktop_stack_support.h"
+#include "objects/card.h"
+#include "objects/stack.h"
+#include "screen/window_surface.h"
+#include "winapi/desktop.h"
+#include "winapi/user.h"
+#include "windows/win32_screen.h"
+
+// Cards make the engine's fonts, and fontconfig loses a little of what it
+// allocates while it scans them: the sanitizers leave that unreported (its
+// frames have no frame pointers, so it is known by the library alone).
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so.1\n"; }
+
+namespace {
+
+const char kStack[] = R"(script "Viewed"
+on preOpenStack
+  set the rect of this stack to 100,100,500,400
+  set the backColor of this card to "40,160,90"
+  set the visible of this stack to true
+end preOpenStack
+)";
+
+std::string g_folder;
+ZnStack* g_stack = nullptr;
+
+int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Viewed.kscript", &g_stack); }
+
+class StackViewOffscreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestrova-viewed-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    g_folder = pattern;
+    std::ofstream(g_folder + "/Viewed.kscript") << kStack;
+    ZnWin32Screen::UseOffscreenDesktop(true);
+    ZnWin32KeepPaintRecords(true);
+    started_ = DesktopTestStartEngine(&project_);
+    ASSERT_TRUE(started_);
+    ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kOffscreen);
+    const ZnOffscreenMonitor monitor = {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 96, true};
+    ZnOffscreenSetMonitors(&monitor, 1);
+    bool changed = false;
+    Znscreen->RefreshDisplays(&changed);
+    ASSERT_NE(g_stack, nullptr);
+    ASSERT_NE(g_stack->GetWindow(), nullptr);
+  }
+  void TearDown() override {
+    DesktopTestStopEngine(started_);
+    g_stack = nullptr;
+    ZnWin32KeepPaintRecords(false);
+    ZnWin32Screen::UseOffscreenDesktop(false);
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+  }
+  void Settle() {
+    for (int step = 0; step < 5; ++step) {
+      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
+      Znscreen->Wait(0.0, true, false);
+      Znscreen->ProcessPaintEvents();
+    }
+  }
+  ZnEngineModeHooks project_ = {.start_project = OpenStack};
+  bool started_ = false;
+};
+
+struct ViewCase {
+  const char* what;
+  ZnRectangle rect;  // asked for
+  float scale;
+  bool full_screen;
+  uint32_t mode;
+  ZnRectangle window;  // the view's window rect
+  ZnRectangle stack;   // the stack rect in effect
+  float a, d, tx, ty;  // the view transform
+};
+
+TEST_F(StackViewOffscreenTest, TheViewOfEachScaleAndFullScreenMode) {
+  const ViewCase cases[] = {
+      {"scale 2", {100, 100, 400, 300}, 2, false, 1, {200, 200, 800, 600}, {100, 100, 400, 300}, 2, 2, 0, 0},
+      {"letterbox", {100, 100, 400, 300}, 1, true, 3, {0, 0, 1920, 1080}, {100, 100, 400, 300}, 3.6f, 3.6f, 240, 0},
+      {"noBorder", {100, 100, 400, 300}, 1, true, 4, {0, 0, 1920, 1080}, {100, 100, 400, 300}, 4.8f, 4.8f, 0, -180},
+      {"noScale", {0, 0, 2000, 1200}, 1, true, 5, {0, 0, 1920, 1080}, {-40, -60, 2000, 1200}, 1, 1, -40, -60},
+      {"mode 1", {100, 100, 400, 300}, 1, true, 1, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 1, 1, 0, 0},
+      {"exactFit", {100, 100, 400, 300}, 1, true, 2, {0, 0, 1920, 1080}, {100, 100, 400, 300}, 4.8f, 3.6f, 0, 0},
+  };
+  for (const ViewCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    g_stack->SetFullScreen(false);
+    g_stack->SetScaleFactor(1);
+    g_stack->SetRectRaw(test.rect);
+    g_stack->SetFullScreenMode(test.mode);
+    g_stack->SetScaleFactor(test.scale);
+    g_stack->SetFullScreen(test.full_screen);
+    const ZnRectangle& window = g_stack->GetViewWindowRect();
+    EXPECT_EQ(window.x, test.window.x);
+    EXPECT_EQ(window.y, test.window.y);
+    EXPECT_EQ(window.width, test.window.width);
+    EXPECT_EQ(window.height, test.window.height);
+    const ZnRectangle& stack = g_stack->GetRect();
+    EXPECT_EQ(stack.x, test.stack.x);
+    EXPECT_EQ(stack.y, test.stack.y);
+    EXPECT_EQ(stack.width, test.stack.width);
+    EXPECT_EQ(stack.height, test.stack.height);
+    const ZnGAffineTransform& view = g_stack->GetViewTransform();
+    EXPECT_FLOAT_EQ(view.a, test.a);
+    EXPECT_FLOAT_EQ(view.d, test.d);
+    EXPECT_FLOAT_EQ(view.b, 0);
+    EXPECT_FLOAT_EQ(view.c, 0);
+    EXPECT_NEAR(view.tx, test.tx, 1e-3);
+    EXPECT_NEAR(view.ty, test.ty, 1e-3);
+  }
+}
+
+TEST_F(StackViewOffscreenTest, ALetterboxedStackHasBlackBarsPaintedBesideIt) {
+  for (bool tiled : {false, true}) {
+    SCOPED_TRACE(tiled ? "through the tile cache" : "drawn directly");
+    g_stack->SetAcceleratedRendering(tiled);
+    g_stack->SetFullScreen(false);
+    g_stack->SetRectRaw(ZnRectangle{100, 100, 400, 300});
+    // First the card fills the whole display, so that bars left unpainted
+    // would keep its colour.
+    g_stack->SetFullScreenMode(1);
+    g_stack->SetFullScreen(true);
+    g_stack->DirtyAll();
+    Settle();
+    ZnWin32PaintRecord record;
+    ASSERT_TRUE(ZnWin32GetPaintRecord(g_stack->GetWindow()->Window(), &record));
+    ASSERT_EQ(record.bounds.width, 1920);
+    EXPECT_EQ(record.pixels[100] & 0xFFFFFF, 0x28A05Au);
+    g_stack->SetRectRaw(ZnRectangle{100, 100, 400, 300});
+    g_stack->SetFullScreenMode(3);
+    g_stack->DirtyAll();
+    Settle();
+    ASSERT_TRUE(ZnWin32GetPaintRecord(g_stack->GetWindow()->Window(), &record));
+    ASSERT_EQ(record.bounds.width, 1920);
+    ASSERT_EQ(record.bounds.height, 1080);
+    EXPECT_EQ(g_stack->GetRect().width, 400);
+    auto at = [&](int x, int y) { return record.pixels[size_t(y) * record.bounds.width + x] & 0xFFFFFF; };
+    // Bars of 240 on each side, the card between them.
+    for (int y : {0, 540, 1079}) {
+      EXPECT_EQ(at(0, y), 0u);
+      EXPECT_EQ(at(239, y), 0u);
+      EXPECT_EQ(at(240, y), 0x28A05Au);
+      EXPECT_EQ(at(1679, y), 0x28A05Au);
+      EXPECT_EQ(at(1680, y), 0u);
+      EXPECT_EQ(at(1919, y), 0u);
+    }
+  }
+}
+
+TEST_F(StackViewOffscreenTest, TheSameScaleTwiceRecomputesNothing) {
+  g_stack->SetScaleFactor(2);
+  const uint32_t changes = g_stack->GetViewChanges();
+  g_stack->SetScaleFactor(2);
+  EXPECT_EQ(g_stack->GetViewChanges(), changes);
+  EXPECT_EQ(g_stack->GetViewWindowRect().width, 800);
+}
+
+TEST_F(StackViewOffscreenTest, AWindowMovedByTheUserKeepsTheStacksSize) {
+  g_stack->SetRectRaw(ZnRectangle{100, 100, 400, 300});
+  g_stack->SetScaleFactor(2);
+  Settle();
+  HWND window = g_stack->GetWindow()->Window();
+  ASSERT_TRUE(MoveWindow(window, 300, 240, 800, 600, true));
+  Settle();
+  EXPECT_EQ(g_stack->GetRect().width, 400);
+  EXPECT_EQ(g_stack->GetRect().height, 300);
+  EXPECT_EQ(g_stack->GetRect().x, 150);
+  EXPECT_EQ(g_stack->GetRect().y, 120);
+  EXPECT_EQ(g_stack->GetViewWindowRect().x, 300);
+  EXPECT_EQ(g_stack->GetViewWindowRect().width, 800);
+}
+
+}  // namespace
