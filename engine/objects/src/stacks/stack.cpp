@@ -111,6 +111,7 @@ ZnStack::~ZnStack() {
   // The closing messages belong to deletion, before this: a stack being
   // destroyed only leaves the open stacks.
   if (IsOpen() && Znopenstacks != nullptr) Znopenstacks->Remove(this);
+  DropVisualEffects();
   DestroyWindow();
   while (IsOpen()) ZnObject::Close();
   ReleaseSubstackHold(true);

@@ -256,7 +256,7 @@ void ZnStack::RunStackUpdate() {
 
 void ZnStack::RenderToSurface(ZnStackSurface* surface, ZnGRegion*) {
   ZnCard* card = ZnCard::From(current_card_);
-  if (surface == nullptr || card == nullptr) return;
+  if (surface == nullptr || DrawEffectFrame(surface) || card == nullptr) return;
   float scale = Znscreen != nullptr ? Znscreen->GetSystemPixelScale() : 1.0f;
   const ZnRectangle& rect = GetRect();
   ZnGIntegerRectangle area = {0, 0, static_cast<int32_t>(std::ceil(rect.width * scale)),
