@@ -17,7 +17,9 @@
 #include "objects/card.h"
 #include "objects/stack.h"
 #include "render/visual_effects.h"
+#include "engine/exec_context.h"
 #include "script/exec_context_ops.h"
+#include "script/media_interface.h"
 #include "stacks/visual_effect_queue.h"
 
 namespace {
@@ -80,9 +82,21 @@ class ZnStackEffectHost final : public ZnVisualEffectHost {
     return RenderCard(card_, rect_, scroll_, effect.image);
   }
   void Present(const ZnVisualEffectFrame& frame, bool first) override { stack_.PresentEffectFrame(frame, first); }
-  // Effects play without sound until the stack's audio clips are looked up
-  // for them.
-  void PlaySound(const std::string&) override {}
+  // The stack's audio clip of that name, else the sound file of that name,
+  // played as "play" plays a clip; a sound that is neither plays nothing.
+  void PlaySound(const std::string& sound) override {
+    ZnMediaInterface* media = ZnScriptGetMediaInterface();
+    ZnStringRef name = nullptr;
+    if (media == nullptr ||
+        !ZnStringCreateWithNativeChars(sound.data(), static_cast<uint32_t>(sound.size()), &name)) {
+      ZnExecDropPendingError();
+      return;
+    }
+    ZnExecContext context;
+    media->PlayAudioClip(context, &stack_, kZnMediaSelectorName, name, false);
+    ZnValueRelease(name);
+    ZnExecDropPendingError();
+  }
   double Now() override {
     using Clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
