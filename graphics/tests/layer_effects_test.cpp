@@ -289,4 +289,16 @@ TEST_F(EffectsTest, ReflectingTransformStillDrawsTheShadowWithMagnitudes) {
   EXPECT_GT(Alpha(mirrored.At(9, 12)), 0u);
 }
 
+TEST_F(EffectsTest, AShapeTooWideForItsEffectStillDrawsItsContent) {
+  // 40,000 pixels across: wider than any effect mask, so the shadow is left
+  // out, but the content is laid down.
+  ZnGBitmapEffects e = {};
+  e.flags = kZnGBitmapEffectDropShadow;
+  e.drop_shadow = Shadow(2, 0, 1);
+  Surface s(40000, 4);
+  DrawWithEffects(s, e, {0, 0, 40000, 2}, 1, 1, 1);
+  EXPECT_EQ(s.At(20000, 1), 0xffffffffu);
+  EXPECT_EQ(s.At(20000, 3), 0u) << "no shadow below";
+}
+
 }  // namespace

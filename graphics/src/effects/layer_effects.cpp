@@ -236,10 +236,15 @@ void ZnGContextBeginLayerWithEffects(ZnGContextRef context, const ZnGRectangle& 
     in = Unite(in, Intersect(s, Grow(Intersect(c, s), r.grow_x, r.grow_y)));
   }
   Edges l = Intersect(in, s);
-  if (IsEmpty(l) || l.right - l.left > kZnGEffectMaskMaxExtent || l.bottom - l.top > kZnGEffectMaskMaxExtent ||
-      l.left < INT32_MIN || l.top < INT32_MIN || l.right > INT32_MAX || l.bottom > INT32_MAX) {
-    // Nothing visible (or nothing a layer could hold): only counted.
+  if (IsEmpty(l)) {
+    // Nothing visible: only counted.
     top->skip_count += 1;
+    return;
+  }
+  // L lies within S, whose edges are 32-bit; a layer larger than a bitmap
+  // can hold fails as any allocation does.
+  if (l.right - l.left > INT32_MAX || l.bottom - l.top > INT32_MAX) {
+    context->valid = false;
     return;
   }
   kit::Canvas* canvas = nullptr;
