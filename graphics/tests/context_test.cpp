@@ -332,14 +332,19 @@ TEST_F(ContextState, PatternsRepeatTheirImage) {
   }
 }
 
-TEST_F(ContextState, GradientPaintsFailWithoutTheGradientShader) {
+TEST_F(ContextState, GradientPaintsDrawThroughTheGradientShader) {
   Surface s(8, 8);
   float stops[2] = {0, 1};
   uint32_t colours[2] = {0xff000000u, 0xffffffffu};
+  // Axes one pixel long: the ramp lies within the first pixel column.
   ZnGContextSetFillGradient(*s, 0, stops, colours, 2, false, false, 1, ZnGAffineTransformMakeIdentity(), 0);
   ZnGContextAddRectangle(*s, {0, 0, 8, 8});
-  EXPECT_FALSE(ZnGContextFill(*s));
-  EXPECT_FALSE(ZnGContextIsValid(*s));
+  EXPECT_TRUE(ZnGContextFill(*s));
+  EXPECT_TRUE(ZnGContextIsValid(*s));
+  EXPECT_EQ(s.At(5, 5), 0xffffffffu);
+  uint32_t red = (s.At(0, 5) >> 16) & 0xff;
+  EXPECT_GT(red, 100u);
+  EXPECT_LT(red, 160u);
 }
 
 }  // namespace

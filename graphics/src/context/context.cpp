@@ -41,7 +41,7 @@ ZnGLayer* NewLayer(kit::Canvas* canvas, int32_t x, int32_t y) {
   void* block = nullptr;
   if (!ZnMemoryNew(sizeof(ZnGLayer), &block)) return nullptr;
   ZnGLayer* layer = static_cast<ZnGLayer*>(block);
-  *layer = {canvas, 0, x, y, 0, nullptr};
+  *layer = {canvas, 0, x, y, 0, nullptr, false, {}};
   return layer;
 }
 

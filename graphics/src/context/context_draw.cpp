@@ -6,6 +6,7 @@
 #include "context/context_private.h"
 #include "geometry/kit_matrix.h"
 #include "images/raster_bitmap.h"
+#include "paints/legacy_gradient_shader.h"
 #include "paths/path_private.h"
 
 using namespace zn_context;
@@ -14,12 +15,18 @@ namespace {
 
 enum class PaintKind { kFill, kStroke };
 
-// The colour, pattern or stipple of one paint. A gradient needs the legacy
-// gradient shader, which this library does not have yet: such a paint
-// fails, as a paint whose shader can't be made does.
+// The colour, gradient, pattern or stipple of one paint. A gradient is
+// shaded over the clip bounds and drawn at full strength.
 bool PaintSource(ZnGContextRef context, uint32_t colour, ZnGPatternRef pattern, ZnGGradientRef gradient,
                  int32_t stipple, kit::Paint* paint) {
-  if (gradient != nullptr) return false;
+  if (gradient != nullptr) {
+    ZnGRectangle bounds = ZnGContextGetClipBounds(context);
+    if (!ZnGLegacyGradientShaderCreate(gradient, bounds.x, bounds.y, bounds.width, bounds.height, &paint->shader)) {
+      return false;
+    }
+    paint->color = 0xff000000u;
+    return true;
+  }
   if (pattern != nullptr) {
     if (!ZnGPatternCreateShader(pattern, &paint->shader)) return false;
     kit::Matrix m;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "graphics/context.h"
+#include "graphics/effects.h"
 #include "kit/canvas.h"
 #include "paints/paint_records.h"
 
@@ -38,6 +39,9 @@ struct ZnGLayer {
   int32_t y;
   uint8_t flags;
   ZnGLayer* next;
+  // An effects layer composites its content with these when it ends.
+  bool has_effects;
+  ZnGBitmapEffects effects;
 };
 
 struct ZnGContext {
@@ -66,6 +70,9 @@ void FreeLayer(ZnGLayer* layer);
 
 // The transfer mode of a blend index (null: source over).
 kit::RefPtr<kit::Xfermode> TransferMode(int32_t blend_mode);
+
+// Composites an ended effects layer onto the context's current canvas.
+void ApplyLayerEffects(ZnGContextRef context, ZnGLayer* layer);
 
 // trunc(opacity * 255) in extended precision.
 uint8_t OpacityAlpha(float opacity);

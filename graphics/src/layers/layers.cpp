@@ -91,6 +91,15 @@ void ZnGContextEndLayer(ZnGContextRef context) {
   kit::Paint paint;
   paint.SetAlpha(OpacityAlpha(context->state->opacity));
   paint.xfermode = TransferMode(context->state->blend_mode);
-  if (!TopCanvas(context).DrawSprite(layer->canvas->Device(), layer->x, layer->y, paint)) context->valid = false;
+  if (layer->has_effects) {
+    // The effects and the content are composited together, then laid down
+    // with the opacity and blend mode in force at the begin.
+    bool plain = context->state->opacity == 1.0f && context->state->blend_mode == kZnGBlendModeSourceOver;
+    if (!plain) TopCanvas(context).SaveLayer(&paint);
+    ApplyLayerEffects(context, layer);
+    if (!plain) TopCanvas(context).Restore();
+  } else if (!TopCanvas(context).DrawSprite(layer->canvas->Device(), layer->x, layer->y, paint)) {
+    context->valid = false;
+  }
   FreeLayer(layer);
 }

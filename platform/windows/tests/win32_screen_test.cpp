@@ -2,6 +2,7 @@
 // off-screen bitmaps with the sixteen functions, and window titles.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,40 @@ TEST_F(Win32ScreenTest, ATitleThatBeginsRightToLeftIsEmbeddedRightToLeft) {
   ZnValueRelease(latin);
   EXPECT_EQ(title_of(), u"abc \u05E9");
   DestroyWindow(window);
+}
+
+TEST_F(Win32ScreenTest, AMaskOf2500VisibleRunsGivesARegionOfExactlyItsVisiblePixels) {
+  // 50 rows of 50 one-pixel runs, shifted by one on every other row so that
+  // no two neighbouring rows make one band: 2,500 runs, gathered in a chunk
+  // of 2,000 rectangles and one of 500.
+  const uint32_t width = 100, height = 50;
+  std::vector<uint32_t> pixels(width * height, 0);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = y % 2; x < width; x += 2) pixels[y * width + x] = ((y * 5 + x) % 255 + 1u) << 24;
+  }
+  ZnGRaster mask = {kZnGRasterFormatARGB, width, height, width * 4, pixels.data()};
+  HRGN region = screen_.CreateRegionFromMask(&mask);
+  ASSERT_NE(region, nullptr);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      ASSERT_EQ(PtInRegion(region, int(x), int(y)), (pixels[y * width + x] >> 24) != 0) << x << "," << y;
+    }
+  }
+  ASSERT_FALSE(PtInRegion(region, int(width), 0));
+  DWORD size = GetRegionData(region, 0, nullptr);
+  ASSERT_GT(size, 0u);
+  std::vector<char> bytes(size);
+  ASSERT_EQ(GetRegionData(region, size, reinterpret_cast<RGNDATA*>(bytes.data())), size);
+  EXPECT_EQ(reinterpret_cast<RGNDATA*>(bytes.data())->rdh.nCount, 2500u);
+  DeleteObject(region);
+  // A raster without a visible pixel gives an empty region; none, none.
+  std::vector<uint32_t> clear(16, 0x00FFFFFFu);
+  ZnGRaster empty = {kZnGRasterFormatARGB, 4, 4, 16, clear.data()};
+  HRGN nothing = screen_.CreateRegionFromMask(&empty);
+  ASSERT_NE(nothing, nullptr);
+  EXPECT_FALSE(PtInRegion(nothing, 1, 1));
+  DeleteObject(nothing);
+  EXPECT_EQ(screen_.CreateRegionFromMask(nullptr), nullptr);
 }
 
 }  // namespace

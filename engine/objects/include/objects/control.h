@@ -8,8 +8,9 @@
 // the scrolling and scrollbar operations that fields and groups refine,
 // and the control property table with its margins and layer mode.
 //
-// Drawing, edit-mode moving and resizing, undo, paste and bitmap effects
-// come with the window and drawing code: a redraw here does nothing.
+// Drawing, edit-mode moving and resizing, undo and paste come with the
+// window and drawing code. A control may carry bitmap effects (shadows,
+// glows, a colour overlay), read and written as the properties 653 .. 657.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 class ZnPerCardData;
 class ZnScrollbar;
 class ZnStack;
+struct ZnBitmapEffects;
 
 // Bits of the state word that only controls use.
 enum : uint32_t {
@@ -58,6 +60,8 @@ enum : uint32_t {
 // Execution errors of the control properties.
 enum : uint16_t {
   kZnExecErrorMargins = 351,
+  kZnExecErrorBitmapEffectKey = 686,
+  kZnExecErrorBitmapEffectKeyKind = 687,
   kZnExecErrorLayerModeContainer = 743,
 };
 
@@ -88,7 +92,7 @@ class ZnControl : public ZnObject {
   // focused, no mouse position.
   ZnControl(const ZnControl& source);
   ZnControl& operator=(const ZnControl&) = delete;
-  ~ZnControl() override = default;
+  ~ZnControl() override;
 
   // The object as a control (types 48 and above), or null.
   static ZnControl* From(ZnObjectBase* object);
@@ -290,6 +294,18 @@ class ZnControl : public ZnObject {
   // The control's stack marks the rectangle (card coordinates) dirty.
   virtual void DirtyStackRect(const ZnRectangle& rect);
 
+  // ---- Bitmap effects (control_bitmap_effects.cpp) -------------------------------------
+
+  // The record, null while the control has no effect.
+  const ZnBitmapEffects* GetBitmapEffects() const { return bitmap_effects_; }
+  // The effect of property 653 (dropShadow) .. 657 (colorOverlay): with a
+  // key that field, else all of its fields as an array; empty when absent.
+  void GetBitmapEffect(ZnExecContext& context, uint32_t property, ZnNameRef key, ZnValueRef* r_value);
+  // A change marks the layer attributes and redraws the old extent.
+  void SetBitmapEffect(ZnExecContext& context, uint32_t property, ZnNameRef key, ZnValueRef value);
+  // The effects' part of the extension block.
+  ZnObjectRecordEffects* RecordEffects(bool for_save) const override;
+
   // ---- Layer mode ------------------------------------------------------------------
 
   uint32_t GetLayerMode() const;
@@ -337,4 +353,7 @@ class ZnControl : public ZnObject {
   // Bits 0-2 requested mode, bits 3-5 effective mode.
   uint32_t layer_mode_bits_ = 0;
   uint8_t layer_attrs_ = 0;
+  ZnBitmapEffects* bitmap_effects_ = nullptr;
+  // Made when a record first needs it.
+  mutable ZnObjectRecordEffects* effects_record_ = nullptr;
 };

@@ -32,6 +32,7 @@ class ZnHandlerList;
 class ZnObjectInputStream;
 class ZnObjectOutputStream;
 class ZnObjectRecord;
+class ZnObjectRecordEffects;
 class ZnObjectVisitor;
 class ZnParameter;
 class ZnParentScript;
@@ -280,6 +281,10 @@ class ZnObject : public ZnObjectBase {
   // and a second table searched after it (empty in every class here).
   virtual const ZnPropertyTable* GetPropertyTable() const;
   virtual const ZnPropertyTable* GetModePropertyTable() const;
+  // The reader and writer of a control's bitmap effects in the extension
+  // block: for a save only when there are effects to write; none for
+  // objects that are not controls.
+  virtual ZnObjectRecordEffects* RecordEffects(bool /*for_save*/) const { return nullptr; }
   // Slots 56 and 57: a built-in property through its row (property_road.cpp).
   // True when the getter or setter ran and left no failed status; a missing
   // row adds error 348 (361 for a set) to the error list and changes no

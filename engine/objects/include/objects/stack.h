@@ -32,6 +32,7 @@ class ZnGroup;
 struct ZnEngineExternalList;
 class ZnObjectIdCache;
 struct ZnWindowRecord;
+struct ZnVisualEffectFrame;
 using ZnWindow = ZnWindowRecord*;
 
 // Bits of the stack's flags word.
@@ -456,7 +457,8 @@ class ZnStack : public ZnObject {
   bool IsWindowUpdatePending() const { return window_update_pending_; }
   void SetWindowUpdatePending(bool pending) { window_update_pending_ = pending; }
   // Draws the region of the window into the surface: the current card,
-  // through the tile cache while it is on and valid.
+  // through the tile cache while it is on and valid, or while a visual
+  // effect plays its frame.
   void RenderToSurface(ZnStackSurface* surface, ZnGRegion* region) override;
 
   // ---- The view (stack_view.cpp) -------------------------------------------------
@@ -524,6 +526,19 @@ class ZnStack : public ZnObject {
   // view transform and the vertical scroll.
   ZnGAffineTransform GetDeviceTransform() const;
   ZnRectangle32 CardRectToDevice(const ZnRectangle& rect) const;
+
+  // ---- Visual effects -------------------------------------------------------------
+  // Visual effects (visual_effects_run.cpp): before a card change with
+  // effects queued, the window's content as it is; after it, the queued
+  // effects played from that image to the new card, when the window shows.
+  void CaptureEffectImage();
+  void RunVisualEffects();
+  // Lets the captured image go (the effects were dropped, or the stack goes).
+  void DropVisualEffects();
+  // One frame of a playing effect drawn through the window's paint; the
+  // paint's part: true when it drew a frame instead of the card.
+  void PresentEffectFrame(const ZnVisualEffectFrame& frame, bool first);
+  bool DrawEffectFrame(ZnStackSurface* surface);
   // The window's focus and the mouse entering it.
   void KeyboardFocus() override { FocusIn(); }
   void KeyboardUnfocus() override { FocusOut(); }
@@ -845,6 +860,12 @@ class ZnStack : public ZnObject {
   // The device transform the tiles were drawn through.
   ZnGAffineTransform tile_cache_transform_ = {1, 0, 0, 1, 0, 0};
   bool window_update_pending_ = false;
+  // The window's content before a change that effects play over, and the
+  // frame the window draws while one plays.
+  ZnGImageRef effect_image_ = nullptr;
+  const ZnVisualEffectFrame* effect_frame_ = nullptr;
+  bool effect_first_frame_ = false;
+  bool effect_running_ = false;
   class Mnemonic;
   Mnemonic* mnemonics_ = nullptr;
   void ClearMnemonics();

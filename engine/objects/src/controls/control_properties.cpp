@@ -1,6 +1,6 @@
 // The control property table: the margins (one by one and as the
-// "Interface.Margins" value), the tooltip and the layer mode; and the layer
-// mode the control is drawn in.
+// "Interface.Margins" value), the tooltip, the layer mode and the bitmap
+// effects; and the layer mode the control is drawn in.
 #include <cstring>
 
 #include "engine/number_parse.h"
@@ -138,6 +138,16 @@ void GetEffectiveLayerMode(ZnExecContext&, const ZnPropertyTarget& target, uint3
   *r_mode = Of(target)->ComputeLayerMode(false);
 }
 
+// The five bitmap effects, by property id, with or without a key.
+template <uint32_t Property>
+void GetBitmapEffect(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  Of(target)->GetBitmapEffect(context, Property, target.index, r_value);
+}
+template <uint32_t Property>
+void SetBitmapEffect(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef value) {
+  Of(target)->SetBitmapEffect(context, Property, target.index, value);
+}
+
 const ZnObjectPropertyInfo kControlRows[] = {
     Both(488, kInt16, nullptr, Op<&GetMargin<&ZnControl::GetLeftMargin>>("Control.LeftMargin"),
          Op<&SetMargin<&ZnControl::SetLeftMargin>>("Control.SetLeftMargin"), "leftmargin"),
@@ -156,6 +166,27 @@ const ZnObjectPropertyInfo kControlRows[] = {
           "layermode"),
     Effective(621, kEnum, &kLayerModeType, Op<&GetEffectiveLayerMode>("Control.EffectiveLayerMode"), kReadOnly,
               "layermode"),
+    // Indexed rows come before the plain rows of the same property.
+    Indexed(653, kAny, nullptr, Op<&GetBitmapEffect<653>>("Control.BitmapEffect"),
+                Op<&SetBitmapEffect<653>>("Control.SetBitmapEffect"), "dropshadow"),
+    Both(653, kAny, nullptr, Op<&GetBitmapEffect<653>>("Control.BitmapEffect"),
+             Op<&SetBitmapEffect<653>>("Control.SetBitmapEffect"), "dropshadow"),
+    Indexed(654, kAny, nullptr, Op<&GetBitmapEffect<654>>("Control.BitmapEffect"),
+                Op<&SetBitmapEffect<654>>("Control.SetBitmapEffect"), "innershadow"),
+    Both(654, kAny, nullptr, Op<&GetBitmapEffect<654>>("Control.BitmapEffect"),
+             Op<&SetBitmapEffect<654>>("Control.SetBitmapEffect"), "innershadow"),
+    Indexed(655, kAny, nullptr, Op<&GetBitmapEffect<655>>("Control.BitmapEffect"),
+                Op<&SetBitmapEffect<655>>("Control.SetBitmapEffect"), "outerglow"),
+    Both(655, kAny, nullptr, Op<&GetBitmapEffect<655>>("Control.BitmapEffect"),
+             Op<&SetBitmapEffect<655>>("Control.SetBitmapEffect"), "outerglow"),
+    Indexed(656, kAny, nullptr, Op<&GetBitmapEffect<656>>("Control.BitmapEffect"),
+                Op<&SetBitmapEffect<656>>("Control.SetBitmapEffect"), "innerglow"),
+    Both(656, kAny, nullptr, Op<&GetBitmapEffect<656>>("Control.BitmapEffect"),
+             Op<&SetBitmapEffect<656>>("Control.SetBitmapEffect"), "innerglow"),
+    Indexed(657, kAny, nullptr, Op<&GetBitmapEffect<657>>("Control.BitmapEffect"),
+                Op<&SetBitmapEffect<657>>("Control.SetBitmapEffect"), "coloroverlay"),
+    Both(657, kAny, nullptr, Op<&GetBitmapEffect<657>>("Control.BitmapEffect"),
+             Op<&SetBitmapEffect<657>>("Control.SetBitmapEffect"), "coloroverlay"),
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/stack.h"
+#include "render/bitmap_effects.h"
 #include "script/exec_context_ops.h"
 
 namespace {
@@ -69,6 +70,8 @@ ZnControl::ZnControl(const ZnControl& source)
       bottom_margin_(source.bottom_margin_),
       layer_mode_bits_(source.layer_mode_bits_ & 0x7) {
   SetStateBits(false, kZnObjectStateFocused);
+  // A copy that can't be had leaves the new control without effects.
+  if (!ZnBitmapEffectsAssign(&bitmap_effects_, source.bitmap_effects_)) ZnExecDropPendingError();
 }
 
 ZnControl* ZnControl::From(ZnObjectBase* object) {
@@ -241,7 +244,11 @@ void ZnControl::UpdateScrollbarValues(bool) {}
 
 void ZnControl::DetachScrollbar(ZnScrollbar*) {}
 
-ZnRectangle ZnControl::GetVisibleRect() const { return ZnRectangleInset(GetRect(), -int32_t{GetFocusBorderWidth()}); }
+ZnRectangle ZnControl::GetVisibleRect() const {
+  ZnRectangle visible = ZnRectangleInset(GetRect(), -int32_t{GetFocusBorderWidth()});
+  if (bitmap_effects_ != nullptr) visible = ZnRectangleUnion(visible, ZnBitmapEffectsComputeBounds(bitmap_effects_, GetRect()));
+  return visible;
+}
 
 void ZnControl::SetLeftMargin(int16_t margin) { left_margin_ = margin; }
 

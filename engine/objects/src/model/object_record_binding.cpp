@@ -114,6 +114,7 @@ bool ZnObject::FillRecord(ZnObjectRecord& record, bool for_save, uint32_t versio
   record.alt_id = alt_id_;
   record.SetTooltip(tooltip_);
   record.text_attr_flags = text_attr_flags_;
+  record.effects = RecordEffects(for_save);
   if (!for_save) return true;
 
   record.save_offset_x = Znsaveoffset.x;

@@ -60,7 +60,8 @@ int32_t ZnStack::SetCard(ZnObject* card, bool record, bool dynamic_path) {
       return still_on_old() ? 0 : 1;
     }
 
-    // 5. The switch.
+    // 5. The switch; effects waiting start from the window as it shows now.
+    if (ZnVisualEffectQueueCount() > 0) CaptureEffectImage();
     if (dynamic_path && (GetFlags() & kZnStackFlagDynamicPaths) != 0) Zndynamiccard.Set(card);
     current_card_ = card;
     if (card != nullptr) card->Open();
@@ -93,11 +94,12 @@ int32_t ZnStack::SetCard(ZnObject* card, bool record, bool dynamic_path) {
   // lock that goes on they are dropped.
   unlock();
   if (Znlockscreen == 0) {
-    ZnVisualEffectQueuePlay();
+    RunVisualEffects();
     Znlockmessages = old_lock_messages;
     if (card == old_card) return 1;
   } else {
     ZnVisualEffectQueueDiscard();
+    DropVisualEffects();
     Znlockmessages = old_lock_messages;
     if (card == old_card) return 1;
   }

@@ -119,6 +119,7 @@ ZnStack::~ZnStack() {
   // The closing messages belong to deletion, before this: a stack being
   // destroyed only leaves the open stacks.
   if (IsOpen() && Znopenstacks != nullptr) Znopenstacks->Remove(this);
+  DropVisualEffects();
   DestroyWindow();
   SetAcceleratedRendering(false);
   while (IsOpen()) ZnObject::Close();

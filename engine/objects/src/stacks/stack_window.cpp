@@ -304,6 +304,7 @@ void ZnStack::RenderToSurface(ZnStackSurface* surface, ZnGRegion*) {
   ZnCard* card = ZnCard::From(current_card_);
   if (surface == nullptr || card == nullptr) return;
   SyncView();
+  if (DrawEffectFrame(surface)) return;
   float scale = Znscreen != nullptr ? Znscreen->GetSystemPixelScale() : 1.0f;
   const ZnRectangle& rect = GetRect();
   ZnGIntegerRectangle area = {0, 0, static_cast<int32_t>(std::ceil(window_rect_.width * scale)),

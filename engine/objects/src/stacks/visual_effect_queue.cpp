@@ -37,6 +37,16 @@ bool ZnVisualEffectQueueAdd(ZnStringRef description) {
 
 uint32_t ZnVisualEffectQueueCount() { return static_cast<uint32_t>(TheQueue().pending.size()); }
 
+std::vector<std::string> ZnVisualEffectQueueDescriptions() {
+  std::vector<std::string> descriptions;
+  for (ZnStringRef text : TheQueue().pending) {
+    std::string native(ZnStringGetLength(text), '\0');
+    ZnStringGetNativeChars(text, 0, ZnStringGetLength(text), native.data());
+    descriptions.push_back(std::move(native));
+  }
+  return descriptions;
+}
+
 void ZnVisualEffectQueuePlay() {
   Queue& queue = TheQueue();
   if (queue.pending.empty()) return;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/screen.h"
+#include "render/bitmap_effects.h"
 #include "render/drawing_context.h"
 #include "render/engine_regions.h"
 #include "render/fill_pattern.h"
@@ -66,12 +67,12 @@ void ZnGraphicsContext::BeginLayer(bool force) {
   if (context_ != nullptr) ZnGContextBeginLayer(context_, force);
 }
 
-bool ZnGraphicsContext::BeginLayerWithEffects(const ZnBitmapEffects*, const ZnRectangle& shape) {
+bool ZnGraphicsContext::BeginLayerWithEffects(const ZnBitmapEffects* effects, const ZnRectangle& shape) {
   if (context_ == nullptr) return true;
-  // The graphics library's layer effects come with the effects library:
-  // until then the layer is a plain one over the clip.
-  (void)shape;
-  ZnGContextBeginLayer(context_, false);
+  ZnGBitmapEffects converted = {};
+  if (effects != nullptr) converted = ZnBitmapEffectsToGraphics(*effects);
+  ZnGContextBeginLayerWithEffects(context_, {float(shape.x), float(shape.y), float(shape.width), float(shape.height)},
+                                  converted);
   return true;
 }
 

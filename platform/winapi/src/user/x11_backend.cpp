@@ -45,6 +45,9 @@ struct NativeWindow {
   bool mapped = false;
   bool focus_pending = false;
   bool override_redirect = false;
+  // The bounding shape the server holds: none, or these rectangles.
+  bool shaped = false;
+  std::vector<RECT> shape;
 };
 
 NativeWindow* Native(const ZnDesktopWindow* window) { return static_cast<NativeWindow*>(window->native); }
@@ -138,6 +141,8 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
         translator_(Intern(display, "WM_PROTOCOLS"), Intern(display, "WM_DELETE_WINDOW")) {
     gc_ = Znx11.XCreateGC(display_, root_, 0, nullptr);
     shared_available_ = ZnX11LoadSharedMemory() && Znxshm.XShmQueryExtension(display_);
+    int shape_event = 0, shape_error = 0;
+    shape_available_ = ZnX11LoadShape() && Znxshape.XShapeQueryExtension(display_, &shape_event, &shape_error);
     use_shared_ = shared_available_;
     randr_ = ZnX11LoadRandr();
     if (randr_) {
@@ -362,6 +367,8 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
       Znx11.XDeleteProperty(display_, x_window, opacity);
     }
 
+    ApplyShape(window, native);
+
     bool bypass = BypassesWindowManager(window);
     if (bypass != native->override_redirect) {
       XSetWindowAttributes attributes = {};
@@ -369,6 +376,43 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
       Znx11.XChangeWindowAttributes(display_, x_window, CWOverrideRedirect, &attributes);
       native->override_redirect = bypass;
     }
+  }
+
+  // The window's region becomes its bounding shape on the server, given
+  // again only when it changed; without a region the shape is taken off.
+  void ApplyShape(ZnDesktopWindow* window, NativeWindow* native) {
+    if (!shape_available_) return;
+    if (!window->has_shape) {
+      if (native->shaped) {
+        Znxshape.XShapeCombineMask(display_, native->window, ShapeBounding, 0, 0, None, ShapeSet);
+        native->shaped = false;
+        native->shape.clear();
+      }
+      return;
+    }
+    const std::vector<RECT>& rects = window->shape.Rects();
+    auto same = [&]() {
+      if (!native->shaped || rects.size() != native->shape.size()) return false;
+      for (size_t i = 0; i < rects.size(); ++i) {
+        const RECT& a = rects[i];
+        const RECT& b = native->shape[i];
+        if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom) return false;
+      }
+      return true;
+    };
+    if (same()) return;
+    std::vector<XRectangle> x_rects;
+    x_rects.reserve(rects.size());
+    for (const RECT& r : rects) {
+      auto clamp16 = [](LONG v) { return static_cast<short>(std::clamp<LONG>(v, -32768, 32767)); };
+      x_rects.push_back(XRectangle{clamp16(r.left), clamp16(r.top),
+                                   static_cast<unsigned short>(std::clamp<LONG>(r.right - r.left, 0, 65535)),
+                                   static_cast<unsigned short>(std::clamp<LONG>(r.bottom - r.top, 0, 65535))});
+    }
+    Znxshape.XShapeCombineRectangles(display_, native->window, ShapeBounding, 0, 0, x_rects.data(),
+                                     static_cast<int>(x_rects.size()), ShapeSet, Unsorted);
+    native->shaped = true;
+    native->shape = rects;
   }
 
   void Present(ZnDesktopWindow* window, const RECT& rect) override {
@@ -787,6 +831,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
   ZnX11EventTranslator translator_;
   bool shared_available_ = false;
   bool use_shared_ = false;
+  bool shape_available_ = false;
   bool randr_ = false;
   XIM input_method_ = nullptr;
   UINT dpi_ = 96;

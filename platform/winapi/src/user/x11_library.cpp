@@ -5,6 +5,7 @@
 
 ZnX11Functions Znx11;
 ZnXShmFunctions Znxshm;
+ZnXShapeFunctions Znxshape;
 ZnXRandrFunctions Znxrandr;
 
 namespace {
@@ -88,6 +89,12 @@ const ZnLibrarySymbol kShmSymbols[] = {
     {"XShmPutImage", reinterpret_cast<void**>(&Znxshm.XShmPutImage)},
 };
 
+const ZnLibrarySymbol kShapeSymbols[] = {
+    {"XShapeQueryExtension", reinterpret_cast<void**>(&Znxshape.XShapeQueryExtension)},
+    {"XShapeCombineRectangles", reinterpret_cast<void**>(&Znxshape.XShapeCombineRectangles)},
+    {"XShapeCombineMask", reinterpret_cast<void**>(&Znxshape.XShapeCombineMask)},
+};
+
 const ZnLibrarySymbol kRandrSymbols[] = {
     {"XRRQueryExtension", reinterpret_cast<void**>(&Znxrandr.XRRQueryExtension)},
     {"XRRGetMonitors", reinterpret_cast<void**>(&Znxrandr.XRRGetMonitors)},
@@ -102,6 +109,7 @@ ZnLibraryImports Imports(const char* soname, const ZnLibrarySymbol (&symbols)[N]
 // The soname that libX11's runtime package installs.
 ZnLibraryImports g_x11 = Imports("libX11.so.6", kX11Symbols);
 ZnLibraryImports g_xext = Imports("libXext.so.6", kShmSymbols);
+ZnLibraryImports g_xext_shape = Imports("libXext.so.6", kShapeSymbols);
 ZnLibraryImports g_xrandr = Imports("libXrandr.so.2", kRandrSymbols);
 
 }  // namespace
@@ -109,5 +117,7 @@ ZnLibraryImports g_xrandr = Imports("libXrandr.so.2", kRandrSymbols);
 bool ZnX11Load(std::string* r_failure) { return ZnLibraryImportsLoad(&g_x11, r_failure); }
 
 bool ZnX11LoadSharedMemory() { return ZnLibraryImportsLoad(&g_xext, nullptr); }
+
+bool ZnX11LoadShape() { return ZnLibraryImportsLoad(&g_xext_shape, nullptr); }
 
 bool ZnX11LoadRandr() { return ZnLibraryImportsLoad(&g_xrandr, nullptr); }

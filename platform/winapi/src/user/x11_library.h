@@ -1,12 +1,13 @@
 // What the X11 desktop calls of libX11, and of libXext (shared-memory
-// images) and libXrandr (monitors) when they are there, all loaded by
-// soname through the library loader: the program is never linked with
-// them.
+// images, window shapes) and libXrandr (monitors) when they are there, all
+// loaded by soname through the library loader: the program is never linked
+// with them.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/shape.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <string>
@@ -93,6 +94,12 @@ struct ZnXShmFunctions {
   Bool (*XShmPutImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int, Bool);
 };
 
+struct ZnXShapeFunctions {
+  Bool (*XShapeQueryExtension)(Display*, int*, int*);
+  void (*XShapeCombineRectangles)(Display*, Window, int, int, int, XRectangle*, int, int, int);
+  void (*XShapeCombineMask)(Display*, Window, int, int, int, Pixmap, int);
+};
+
 struct ZnXRandrFunctions {
   Bool (*XRRQueryExtension)(Display*, int*, int*);
   XRRMonitorInfo* (*XRRGetMonitors)(Display*, Window, Bool, int*);
@@ -101,6 +108,7 @@ struct ZnXRandrFunctions {
 
 extern ZnX11Functions Znx11;
 extern ZnXShmFunctions Znxshm;
+extern ZnXShapeFunctions Znxshape;
 extern ZnXRandrFunctions Znxrandr;
 
 // libX11 (false with the loader's reason); libXext's and libXrandr's
@@ -108,4 +116,5 @@ extern ZnXRandrFunctions Znxrandr;
 // done without).
 bool ZnX11Load(std::string* r_failure);
 bool ZnX11LoadSharedMemory();
+bool ZnX11LoadShape();
 bool ZnX11LoadRandr();

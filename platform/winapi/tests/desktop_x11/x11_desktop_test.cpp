@@ -6,12 +6,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "winapi/desktop.h"
+#include "winapi/gdi.h"
 #include "winapi/user.h"
 
 namespace {
@@ -175,6 +177,48 @@ bool CollectMonitor(HMONITOR monitor, HDC, RECT*, LPARAM data) {
   info.cbSize = sizeof info;
   if (GetMonitorInfoA(monitor, &info)) reinterpret_cast<std::vector<MONITORINFO>*>(data)->push_back(info);
   return true;
+}
+
+TEST_F(X11DesktopTest, AWindowRegionIsItsShapeOnTheServerWhateverItsAlpha) {
+  HWND window = CreateWindowExW(WS_EX_LAYERED, u"Recorder", u"Shaped", WS_POPUP, 10, 10, 40, 30, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_SHOW);
+  Window x_window = ZnDesktopX11Window(window);
+  auto shape = [&]() {
+    ZnDesktopX11Sync();
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(X(), x_window, ShapeBounding, &count, &ordering);
+    std::vector<std::vector<int>> kept;
+    for (int i = 0; i < count; ++i) kept.push_back({rects[i].x, rects[i].y, rects[i].width, rects[i].height});
+    if (rects != nullptr) XFree(rects);
+    return kept;
+  };
+  using Rects = std::vector<std::vector<int>>;
+  EXPECT_EQ(shape(), (Rects{{0, 0, 40, 30}})) << "unshaped: the whole window";
+  HRGN region = CreateRectRgn(0, 0, 10, 5);
+  HRGN second = CreateRectRgn(20, 10, 40, 30);
+  CombineRgn(region, region, second, RGN_OR);
+  DeleteObject(second);
+  ASSERT_EQ(SetWindowRgn(window, region, true), 1);
+  EXPECT_EQ(shape(), (Rects{{0, 0, 10, 5}, {20, 10, 20, 20}}));
+  // Opacity goes to the window manager's property; the shape and the X
+  // window stay.
+  ASSERT_TRUE(SetLayeredWindowAttributes(window, 0, 128, LWA_ALPHA));
+  EXPECT_EQ(ZnDesktopX11Window(window), x_window);
+  EXPECT_EQ(shape(), (Rects{{0, 0, 10, 5}, {20, 10, 20, 20}}));
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(X(), x_window, XInternAtom(X(), "_NET_WM_WINDOW_OPACITY", False), 0, 1, False, XA_CARDINAL,
+                     &type, &format, &count, &after, &data);
+  ASSERT_EQ(count, 1u);
+  EXPECT_EQ(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFu, 0x80808080u);
+  XFree(data);
+  ASSERT_EQ(SetWindowRgn(window, nullptr, true), 1);
+  EXPECT_EQ(shape(), (Rects{{0, 0, 40, 30}})) << "the shape taken off";
+  DestroyWindow(window);
 }
 
 }  // namespace
