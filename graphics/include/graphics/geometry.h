@@ -108,6 +108,8 @@ bool ZnGAffineTransformFromPoints(const ZnGPoint from[3], const ZnGPoint to[3], 
 // The bounding box of the four mapped corners; for a rectilinear transform
 // the short form {a x + tx, d y + ty, a width, d height}, not normalised.
 ZnGRectangle ZnGRectangleApplyAffineTransform(const ZnGRectangle& r, const ZnGAffineTransform& t);
+// The same with positive sizes, also when t mirrors.
+ZnGRectangle ZnGRectangleApplyAffineTransformNormalised(const ZnGRectangle& r, const ZnGAffineTransform& t);
 // The larger origins, and sizes of at least 0.
 ZnGRectangle ZnGRectangleIntersection(const ZnGRectangle& r1, const ZnGRectangle& r2);
 // r2 when r1 has zero width or height, r1 when r2 has, else the smallest

@@ -38,20 +38,6 @@ double Held(double v) {
   return std::clamp(v, -double(kZnGEffectMaskMaxExtent), double(kZnGEffectMaskMaxExtent));
 }
 
-// The rectangle's device bounding box with positive sizes, mirrored or not.
-ZnGRectangle DeviceBox(const ZnGRectangle& r, const ZnGAffineTransform& t) {
-  ZnGRectangle box = ZnGRectangleApplyAffineTransform(r, t);
-  if (box.width < 0) {
-    box.x += box.width;
-    box.width = -box.width;
-  }
-  if (box.height < 0) {
-    box.y += box.height;
-    box.height = -box.height;
-  }
-  return box;
-}
-
 // Shape pixels an effect of size s and offset (dx, dy) needs, as the
 // begin adds them up.
 struct EffectReach {
@@ -213,7 +199,7 @@ void ZnGContextBeginLayerWithEffects(ZnGContextRef context, const ZnGRectangle& 
   kit::Canvas& parent = *top->canvas;
   ZnGAffineTransform t = ZnGContextGetDeviceTransform(context);
   Edges c = FromEdges(ZnGRectangleGetIntegerEdges(ZnGContextGetDeviceBounds(context)));
-  Edges s = FromEdges(ZnGRectangleGetIntegerEdges(DeviceBox(rectangle, t)));
+  Edges s = FromEdges(ZnGRectangleGetIntegerEdges(ZnGRectangleApplyAffineTransformNormalised(rectangle, t)));
   Edges in = Intersect(c, s);
   if (effects.flags & kZnGBitmapEffectDropShadow) {
     const ZnGShadowEffect& e = effects.drop_shadow;

@@ -24,6 +24,19 @@ ZnGRectangle ZnGRectangleApplyAffineTransform(const ZnGRectangle& r, const ZnGAf
   return {left, top, far_x - left, far_y - top};
 }
 
+ZnGRectangle ZnGRectangleApplyAffineTransformNormalised(const ZnGRectangle& r, const ZnGAffineTransform& t) {
+  ZnGRectangle box = ZnGRectangleApplyAffineTransform(r, t);
+  if (box.width < 0) {
+    box.x += box.width;
+    box.width = -box.width;
+  }
+  if (box.height < 0) {
+    box.y += box.height;
+    box.height = -box.height;
+  }
+  return box;
+}
+
 ZnGRectangle ZnGRectangleIntersection(const ZnGRectangle& r1, const ZnGRectangle& r2) {
   float x = std::max(r1.x, r2.x);
   float y = std::max(r1.y, r2.y);

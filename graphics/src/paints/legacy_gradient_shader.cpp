@@ -210,21 +210,6 @@ constexpr SpanFunction kSupersampled[kKindCount] = {
     SupersampledSpan<kLinear>, SupersampledSpan<kRadial>, SupersampledSpan<kConical>, SupersampledSpan<kDiamond>,
     SupersampledSpan<kSpiral>, SupersampledSpan<kXY>,     SupersampledSpan<kSqrtXY>};
 
-// The bounding box of the rectangle under m, with a positive width and
-// height even when m mirrors.
-ZnGRectangle DeviceBox(const ZnGRectangle& r, const ZnGAffineTransform& m) {
-  ZnGRectangle box = ZnGRectangleApplyAffineTransform(r, m);
-  if (box.width < 0) {
-    box.x += box.width;
-    box.width = -box.width;
-  }
-  if (box.height < 0) {
-    box.y += box.height;
-    box.height = -box.height;
-  }
-  return box;
-}
-
 }  // namespace
 
 ZnGLegacyGradientCombiner* ZnGLegacyGradientCombinerCreate(ZnGGradientRef gradient, const ZnGRectangle& device,
@@ -309,7 +294,7 @@ bool ZnGLegacyGradientShader::SetContext(const kit::Matrix& total, kit::FilterLe
   ZnGLegacyGradientCombinerDestroy(combiner_);
   combiner_ = nullptr;
   ZnGAffineTransform m = zn_geometry::FromKitMatrix(total);
-  ZnGRectangle device = DeviceBox(rectangle_, m);
+  ZnGRectangle device = ZnGRectangleApplyAffineTransformNormalised(rectangle_, m);
   if (!(device.width > 0) || !(device.height > 0)) return false;
   combiner_ = ZnGLegacyGradientCombinerCreate(gradient_, device, m);
   if (combiner_ == nullptr) return false;

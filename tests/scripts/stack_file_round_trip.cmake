@@ -1,14 +1,17 @@
-# The round trip of a stack of images through stack files: write.kscript
-# builds the images and run-handler saves the stack (--save) at a version;
+# The round trip of a stack through stack files: write.kscript (in DIR)
+# builds its objects and run-handler saves the stack (--save) at a version;
 # read.kscript runs on the stack read from that file (--stack-file), its
 # output is compared with read.out, and the stack is saved again at the
 # same version, which must give the same bytes. Each version in VERSIONS
 # (2400, 5500, 7000, 8100) goes through in turn.
 #
-#   cmake -DRUNNER=<run-handler> -DDIR=<this folder> -DWORK=<folder> -P round_trip.cmake
-foreach(required RUNNER DIR WORK)
+# NAME names the saved files; OPTIONS (a list) goes to run-handler first.
+#
+#   cmake -DRUNNER=<run-handler> -DDIR=<folder> -DWORK=<folder> -DNAME=<name> [-DOPTIONS=<options>]
+#         -P stack_file_round_trip.cmake
+foreach(required RUNNER DIR WORK NAME)
   if(NOT DEFINED ${required})
-    message(FATAL_ERROR "round_trip.cmake: ${required} is not set")
+    message(FATAL_ERROR "stack_file_round_trip.cmake: ${required} is not set")
   endif()
 endforeach()
 
@@ -17,16 +20,16 @@ file(MAKE_DIRECTORY "${WORK}")
 file(READ "${DIR}/read.out" expected_out)
 
 foreach(version 2400 5500 7000 8100)
-  set(first "${WORK}/images-${version}.stack")
-  set(second "${WORK}/images-${version}-again.stack")
-  execute_process(COMMAND "${RUNNER}" --objects --save "${first}" --save-version ${version}
+  set(first "${WORK}/${NAME}-${version}.stack")
+  set(second "${WORK}/${NAME}-${version}-again.stack")
+  execute_process(COMMAND "${RUNNER}" ${OPTIONS} --objects --save "${first}" --save-version ${version}
                           write.kscript
                   WORKING_DIRECTORY "${DIR}" INPUT_FILE /dev/null TIMEOUT 60
                   OUTPUT_VARIABLE write_out ERROR_VARIABLE write_err RESULT_VARIABLE write_status)
   if(NOT write_status EQUAL 0 OR NOT write_err STREQUAL "")
     message(FATAL_ERROR "writing at ${version} failed (${write_status}):\n${write_err}")
   endif()
-  execute_process(COMMAND "${RUNNER}" --stack-file "${first}" --save "${second}" --save-version ${version}
+  execute_process(COMMAND "${RUNNER}" ${OPTIONS} --stack-file "${first}" --save "${second}" --save-version ${version}
                           read.kscript
                   WORKING_DIRECTORY "${DIR}" INPUT_FILE /dev/null TIMEOUT 60
                   OUTPUT_VARIABLE read_out ERROR_VARIABLE read_err RESULT_VARIABLE read_status)
