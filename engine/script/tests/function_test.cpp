@@ -322,9 +322,9 @@ TEST_F(FunctionTest, ResultKindsAreInlineOrFollowTheValue) {
   // A node made while a module was bound finds its operation gone, and
   // raises the error that names it, after the modules change.
   ZnRuntimeInitialize();
-  EXPECT_EQ(ResultType("the mouseChar"), 0u);
+  EXPECT_EQ(ResultType("the colorNames"), 0u);
   EXPECT_EQ(script_test::ErrorText(Znexecerrors),
-            "1,0,0,mousechar: Interface.MouseChar is not available in this engine");
+            "1,0,0,colornames: Interface.ColorNames is not available in this engine");
   Znexecerrors->Clear();
   EXPECT_EQ(ResultType("abs(-2)"), kZnExecTypeDouble);
   EXPECT_EQ(ResultType("average(1, 2)"), kZnExecTypeDouble);

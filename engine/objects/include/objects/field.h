@@ -330,6 +330,9 @@ class ZnField : public ZnControl {
   // characters), lines first..last (one line when they are equal).
   bool FormatCharChunk(int32_t start, int32_t end, bool in_characters, ZnStringRef* r_text);
   bool FormatLineChunk(uint32_t first, uint32_t last, ZnStringRef* r_text);
+  // "card field" in chunk descriptions: a card's field in a stack with
+  // HyperCard addressing.
+  bool UsesCardFieldForm() const;
   // The numbers (from 1) of the hilited lines of an open list field; the
   // lines listed become hilited, every other one not, the first listed
   // focused.
@@ -390,9 +393,10 @@ class ZnField : public ZnControl {
   bool GetCharLocation(int32_t offset, ZnStringRef* r_text);
   // The range under a card point: the character range there, or the whole
   // line (its end included with extend, unless it is the last line or the
-  // field a list); false below the text with require_inside.
+  // field a list), or with word the word there; false below the text with
+  // require_inside.
   bool LocateAtPoint(int32_t x, int32_t y, bool whole_line, bool list_as_line, bool require_inside, bool extend,
-                     int32_t* r_start, int32_t* r_end);
+                     int32_t* r_start, int32_t* r_end, bool word = false);
   // Copies of the parts of the paragraphs inside the range, or of the
   // selection (a list's hilited lines), owned by the field: a new ring, or
   // null when there is nothing.
@@ -421,9 +425,6 @@ class ZnField : public ZnControl {
   void EndTextImport();
 
  private:
-  // "card field" in chunk descriptions: a card's field in a stack with
-  // HyperCard addressing.
-  bool UsesCardFieldForm() const;
   // The scroll of the head record's card kept in the scroll list.
   void StoreScroll();
   int32_t FindStoredScroll(uint32_t card_id) const;

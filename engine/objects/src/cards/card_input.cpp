@@ -9,6 +9,7 @@
 #include "foundation/foundation.h"
 #include "objects/card.h"
 #include "objects/control.h"
+#include "objects/field.h"
 #include "objects/group.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -158,6 +159,8 @@ bool ZnCard::MouseDown(uint32_t button) {
       if (group->GetMouseChild() == nullptr) break;
       deepest = group->GetMouseChild();
     }
+    // The click functions answer from the field the button went down in.
+    Znclickedfield.Set(ZnField::From(deepest));
     if (Znscreen != nullptr && ZnObjectHasHandlerInChain(deepest, ZnNAME("mouseStillDown")) &&
         !Znscreen->PendingMessages().DelayMessage(deepest, ZnNAME("idle"), Znidlerate))
       ZnExecDropPendingError();
@@ -170,6 +173,7 @@ bool ZnCard::MouseDown(uint32_t button) {
     }
     return true;
   }
+  Znclickedfield.Set(nullptr);
   if (button == 2 || button == 3) {
     SendMessageWithNumber(ZnNAME("mouseDown"), static_cast<int32_t>(button));
     return false;

@@ -25,6 +25,7 @@ class ZnObjectsEditing : public ZnObjectEditing {
   void SelectFieldText(ZnExecContext& context, ZnObjectBase* field, uint32_t kind, uint32_t start,
                        uint32_t end) override;
   ZnObjectBase* SelectedField() override;
+  void SelectButtonText(ZnExecContext& context, ZnObjectBase* button, bool all, uint32_t offset) override;
   bool SelectedFieldText(ZnStringRef* r_text) override;
   bool DeleteSelectedFieldText() override;
   bool PasteTextIntoSelectedField(ZnStringRef text) override;

@@ -4,6 +4,7 @@
 #include "editing/object_editing.h"
 
 #include "foundation/foundation.h"
+#include "objects/button.h"
 #include "objects/field.h"
 #include "objects/selection_list.h"
 #include "script/exec_context_ops.h"
@@ -60,6 +61,34 @@ void ZnObjectsEditing::SelectEmpty() {
   field->Unselect();
   Znfocusedfield.Set(nullptr);
   if ((field->GetState() & kZnObjectStateFocused) != 0) field->FocusOut();
+}
+
+void ZnObjectsEditing::SelectButtonText(ZnExecContext& context, ZnObjectBase* target, bool all, uint32_t offset) {
+  ZnButton* button = ZnButton::From(target);
+  if (button == nullptr) return;
+  if (!button->IsOpen() && button->GetParent() != nullptr) {
+    ZnExecContextThrow(context, kErrorNotOpen, nullptr);
+    return;
+  }
+  if (all) {
+    if (ZnField* entry = button->GetEntryField()) {
+      constexpr uint32_t kSelectRange = 3;
+      constexpr uint32_t kWholeText = 2147483647;
+      SelectFieldText(context, entry, kSelectRange, 0, kWholeText);
+      return;
+    }
+    ZnStringRef label = button->GetLabel();
+    if (label == nullptr || ZnStringGetLength(label) == 0) return;
+    button->SetMenuHistory(1);
+    return;
+  }
+  // The line that holds the offset: one more than the line ends before it.
+  ZnStringRef text = button->GetMenuString();
+  const uint32_t length = text != nullptr ? ZnStringGetLength(text) : 0;
+  uint32_t line = 1;
+  for (uint32_t index = 0; index < offset && index < length; ++index)
+    if (ZnStringGetCharAtIndex(text, index) == '\n') line += 1;
+  button->SetMenuHistory(static_cast<uint16_t>(line > 65535 ? 65535 : line));
 }
 
 ZnObjectBase* ZnObjectsEditing::SelectedField() {

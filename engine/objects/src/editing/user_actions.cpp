@@ -69,6 +69,14 @@ void MouseMove(ZnDispatch* dispatch, ZnWindow window, int32_t x, int32_t y) {
   dispatch->OnMouseMove(window, x, y);
 }
 
+// The press is the last click: its stack and where it went down.
+void RecordClick(ZnWindow window, int32_t x, int32_t y) {
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  Znclickstack.Set(dispatch != nullptr ? dispatch->FindStackByWindow(window) : nullptr);
+  Znclickloc.x = static_cast<int16_t>(x);
+  Znclickloc.y = static_cast<int16_t>(y);
+}
+
 // A polygon being drawn in the focused control ends, as a double click
 // would end it.
 void EndPolygon(ZnStack* stack, uint32_t button) {
@@ -100,6 +108,7 @@ bool ZnObjectsUserActions::Click(uint32_t button, ZnPoint point, uint16_t modifi
     SimulatedInput simulation(modifiers);
     Znbuttonstate |= ButtonBit(button);
     MouseMove(dispatch, window, point.x, point.y);
+    RecordClick(window, point.x, point.y);
     dispatch->OnMouseDown(window, button);
     aborted = Wait(kClickHoldSeconds);
     Znbuttonstate &= ~ButtonBit(button);
@@ -122,6 +131,7 @@ bool ZnObjectsUserActions::Drag(uint32_t button, ZnPoint start, ZnPoint end, uin
   SimulatedInput simulation(modifiers);
   Znbuttonstate = ButtonBit(button);
   MouseMove(dispatch, window, start.x, start.y);
+  RecordClick(window, start.x, start.y);
   dispatch->OnMouseDown(window, button);
   bool aborted = false;
   if (start.x != end.x || start.y != end.y) {

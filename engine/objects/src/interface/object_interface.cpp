@@ -325,6 +325,17 @@ bool ZnObjectsInterface::CopySelectedChunk(ZnObjectBase* object, uint32_t, ZnStr
 }
 
 bool ZnObjectsInterface::CopySelectedLine(ZnObjectBase* object, uint32_t, ZnStringRef* r_line) {
+  if (ZnField* field = ZnField::From(object)) {
+    int32_t start = 0;
+    int32_t end = 0;
+    if (!field->IsOpen() || !field->GetSelectionRange(false, &start, &end, false, false)) return false;
+    ZnParagraph* first = nullptr;
+    ZnParagraph* last = nullptr;
+    uint32_t first_number = 0;
+    uint32_t last_number = 0;
+    field->FindParagraphRange(start, end, &first, &first_number, &last, &last_number);
+    return field->FormatLineChunk(first_number, last_number, r_line);
+  }
   ZnButton* button = ZnButton::From(object);
   if (button == nullptr) return false;
   if (!button->GetSelectedLineText(r_line)) {
@@ -347,6 +358,15 @@ bool ZnObjectsInterface::CopySelectedText(ZnObjectBase* object, uint32_t, ZnStri
     return false;
   }
   return true;
+}
+
+bool ZnObjectsInterface::CopySelectedLoc(ZnObjectBase* object, ZnStringRef* r_loc) {
+  ZnField* field = ZnField::From(object);
+  int32_t start = 0;
+  int32_t end = 0;
+  if (field == nullptr || !field->IsOpen() || !field->GetSelectionRange(false, &start, &end, false, false))
+    return false;
+  return field->GetCharLocation(start, r_loc);
 }
 
 ZnObjectBase* ZnObjectsInterface::ControlAtPoint(int32_t x, int32_t y) {

@@ -9,6 +9,13 @@ class ZnObjectsInterface : public ZnObjectInterface {
  public:
   bool CopyText(ZnObjectBase* object, uint32_t part, ZnStringRef* r_text) override;
   bool TakesText(ZnObjectBase* object) override;
+  ZnObjectBase* ClickedField() override;
+  ZnObjectBase* FieldUnderMouse() override;
+  bool DescribeFieldAt(ZnObjectBase* field, int32_t x, int32_t y, uint32_t what, ZnStringRef* r_text) override;
+  bool FieldReference(ZnObjectBase* field, bool card_form, ZnStringRef* r_text) override;
+  bool CopySelectedLoc(ZnObjectBase* field, ZnStringRef* r_loc) override;
+  ZnObjectBase* ControlUnderMouse() override;
+  uint32_t NumberOf(ZnObjectBase* object) override;
   bool ReplaceText(ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end, ZnStringRef text) override;
   bool KeepsLines(ZnObjectBase* object) override;
   bool CopyLines(ZnObjectBase* object, uint32_t part, uint32_t first, uint32_t last, ZnStringRef* r_text) override;

@@ -51,6 +51,12 @@ void ZnInterfaceExecSelectObjects(ZnExecContext& context, const ZnObjectPart* ob
 void ZnInterfaceExecSelectTextOfField(ZnExecContext& context, uint32_t kind, ZnObjectBase* field, uint32_t part,
                                       uint32_t start, uint32_t end);
 void ZnInterfaceExecSelectAllTextOfField(ZnExecContext& context, ZnObjectBase* field);
+// A button's text: all of it (its entry field's text, else line 1 of its
+// menu), or the line that holds a text offset becomes its menu history;
+// 93 for a button that is not open.
+void ZnInterfaceExecSelectAllTextOfButton(ZnExecContext& context, ZnObjectBase* button);
+void ZnInterfaceExecSelectTextOfButton(ZnExecContext& context, uint32_t kind, ZnObjectBase* button, uint32_t part,
+                                       uint32_t start, uint32_t end);
 void ZnInterfaceExecSelectEmpty(ZnExecContext& context);
 void ZnInterfaceEvalSelectedObject(ZnExecContext& context, ZnStringRef* r_text);
 void ZnInterfaceExecUndo(ZnExecContext& context);

@@ -159,6 +159,15 @@ void ZnInterfaceExecSelectAllTextOfField(ZnExecContext& context, ZnObjectBase* f
     editing->SelectFieldText(context, field, kSelectRange, 0, kWholeText);
 }
 
+void ZnInterfaceExecSelectAllTextOfButton(ZnExecContext& context, ZnObjectBase* button) {
+  if (ZnObjectEditing* editing = Editing(context)) editing->SelectButtonText(context, button, true, 0);
+}
+
+void ZnInterfaceExecSelectTextOfButton(ZnExecContext& context, uint32_t, ZnObjectBase* button, uint32_t,
+                                       uint32_t start, uint32_t) {
+  if (ZnObjectEditing* editing = Editing(context)) editing->SelectButtonText(context, button, false, start);
+}
+
 void ZnInterfaceExecSelectEmpty(ZnExecContext& context) {
   if (ZnObjectEditing* editing = Editing(context)) editing->SelectEmpty();
 }

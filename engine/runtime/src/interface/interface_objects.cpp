@@ -252,14 +252,27 @@ void ZnInterfaceEvalSelectedChunkOfObject(ZnExecContext&, ZnObjectBase* object, 
   ZnObjectInterface* objects = ZnScriptGetObjectInterface();
   if (objects == nullptr || !objects->CopySelectedChunk(object, part, r_chunk)) Empty(r_chunk);
 }
-void ZnInterfaceEvalSelectedLineOf(ZnExecContext&, ZnStringRef* r_line) { Empty(r_line); }
+void ZnInterfaceEvalSelectedLineOf(ZnExecContext& context, ZnStringRef* r_line) {
+  ZnObjectBase* field = SelectedField();
+  if (field == nullptr) {
+    Empty(r_line);
+    return;
+  }
+  ZnInterfaceEvalSelectedLineOfObject(context, field, 0, r_line);
+}
 void ZnInterfaceEvalSelectedLineOfObject(ZnExecContext&, ZnObjectBase* object, uint32_t part,
                                          ZnStringRef* r_line) {
   ZnObjectInterface* objects = ZnScriptGetObjectInterface();
   if (objects == nullptr || !objects->CopySelectedLine(object, part, r_line)) Empty(r_line);
 }
-void ZnInterfaceEvalSelectedLoc(ZnExecContext&, ZnStringRef* r_loc) { Empty(r_loc); }
-void ZnInterfaceEvalSelectedLocOf(ZnExecContext&, ZnObjectBase*, uint32_t, ZnStringRef* r_loc) { Empty(r_loc); }
+void ZnInterfaceEvalSelectedLoc(ZnExecContext& context, ZnStringRef* r_loc) {
+  ZnInterfaceEvalSelectedLocOf(context, SelectedField(), 0, r_loc);
+}
+// A button's menu has no location.
+void ZnInterfaceEvalSelectedLocOf(ZnExecContext&, ZnObjectBase* object, uint32_t, ZnStringRef* r_loc) {
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  if (object == nullptr || objects == nullptr || !objects->CopySelectedLoc(object, r_loc)) Empty(r_loc);
+}
 void ZnInterfaceEvalSelectedTextOf(ZnExecContext& context, ZnStringRef* r_text) {
   ZnObjectBase* field = SelectedField();
   if (field == nullptr) {

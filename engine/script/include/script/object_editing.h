@@ -83,6 +83,11 @@ class ZnObjectEditing {
                                uint32_t end) = 0;
   // The open field that holds the text selection (or the caret); null.
   virtual ZnObjectBase* SelectedField() = 0;
+  // A button's text: all of it selects the text of its entry field (93
+  // when that field is not open), or else makes line 1 the menu history
+  // unless the label is empty; a range makes the line that holds its start
+  // offset the menu history.
+  virtual void SelectButtonText(ZnExecContext& context, ZnObjectBase* button, bool all, uint32_t offset) = 0;
   // The selected text of the field that holds the text selection (a new
   // reference); false when no field has a selection that is not empty.
   virtual bool SelectedFieldText(ZnStringRef* r_text) = 0;

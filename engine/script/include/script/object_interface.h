@@ -23,6 +23,15 @@ enum : uint32_t {
   kZnRelayerBack = 4,
 };
 
+// What DescribeFieldAt reports of a point of a field.
+enum : uint32_t {
+  kZnFieldPointChar = 0,
+  kZnFieldPointText = 1,
+  kZnFieldPointCharChunk = 2,
+  kZnFieldPointChunk = 3,
+  kZnFieldPointLine = 4,
+};
+
 class ZnObjectInterface {
  public:
   virtual ~ZnObjectInterface() = default;
@@ -52,6 +61,8 @@ class ZnObjectInterface {
   virtual bool CopySelectedChunk(ZnObjectBase*, uint32_t, ZnStringRef*) { return false; }
   virtual bool CopySelectedLine(ZnObjectBase*, uint32_t, ZnStringRef*) { return false; }
   virtual bool CopySelectedText(ZnObjectBase*, uint32_t, ZnStringRef*) { return false; }
+  // "x,y" of the start of a field's selection; false for no field or no selection.
+  virtual bool CopySelectedLoc(ZnObjectBase*, ZnStringRef*) { return false; }
 
   // ---- Counting -----------------------------------------------------------------
 
@@ -100,6 +111,24 @@ class ZnObjectInterface {
   // The image with that id as the object sees it (the stacks of its
   // behaviors first, then its own stack), or null.
   virtual ZnObjectBase* FindImageById(ZnObjectBase*, uint32_t) { return nullptr; }
+
+  // The open field of the last mouse click and the open field under the
+  // mouse on the mouse stack's current card; null when there is none.
+  virtual ZnObjectBase* ClickedField() { return nullptr; }
+  virtual ZnObjectBase* FieldUnderMouse() { return nullptr; }
+  // What lies in the field at a card point (kZnFieldPoint*): the character
+  // or word there, its chunk description, or its line's; false for an
+  // object that is not a field, the empty text where the point hits no
+  // text.
+  virtual bool DescribeFieldAt(ZnObjectBase*, int32_t, int32_t, uint32_t, ZnStringRef*) { return false; }
+  // "field N", or "card field N" with card_form for a field placed on a
+  // card of a stack with HyperCard addressing; false for no field.
+  virtual bool FieldReference(ZnObjectBase*, bool, ZnStringRef*) { return false; }
+  // The control the mouse is over; the image that holds the paint
+  // selection (null while no image keeps one); an object's number.
+  virtual ZnObjectBase* ControlUnderMouse() { return nullptr; }
+  virtual ZnObjectBase* SelectedImage() { return nullptr; }
+  virtual uint32_t NumberOf(ZnObjectBase*) { return 0; }
 };
 
 // Installs the interface (the caller keeps it alive); null removes it.
