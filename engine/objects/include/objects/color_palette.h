@@ -36,6 +36,11 @@ class ZnMagnifier : public ZnControl {
 
   uint32_t GetType() const override { return kZnObjectTypeMagnifier; }
   bool VisitSelf(ZnObjectVisitor& visitor) override;
+  // The magnified image, enlarged; its mouse goes to the image's paint tool.
+  void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool printing, bool own_layer) override;
+  bool MouseMove(int32_t x, int32_t y) override;
+  bool MouseDown(uint32_t button) override;
+  bool MouseUp(uint32_t button, uint32_t release) override;
   int32_t Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) override;
   int32_t Load(ZnIOHandle* handle, uint32_t version) override;
   ZnControl* Clone(bool attach, uint32_t placement, bool invisible) override;

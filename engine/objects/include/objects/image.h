@@ -9,11 +9,13 @@
 
 #include <cstdint>
 
+#include "graphics/context.h"
 #include "graphics/geometry.h"
 #include "images/bitmap.h"
 #include "images/compressed.h"
 #include "objects/control.h"
 
+class ZnEditableImageRep;
 class ZnImageRep;
 struct ZnCursorRecord;
 struct ZnImageLoadStash;
@@ -39,6 +41,7 @@ enum : uint32_t {
 // Bits of the state word that images use.
 enum : uint32_t {
   kZnImageStateMagnified = 0x4000,
+  kZnImageStateMagnifierDrag = 0x10000,
   kZnImageStateResizing = 0x400000,
   kZnImageStateBackwards = 0x1000000,
   kZnImageStateFrameDue = 0x2000000,
@@ -79,8 +82,14 @@ class ZnImage : public ZnControl {
                          uint32_t length) override;
   void Open() override;
   void Close() override;
+  bool MouseMove(int32_t x, int32_t y) override;
   bool MouseDown(uint32_t button) override;
   bool MouseUp(uint32_t button, uint32_t release) override;
+  bool MouseDoubleDown(uint32_t button) override;
+  bool MouseDoubleUp(uint32_t button) override;
+  // A paint record goes to the edited picture.
+  void Undo(void* record) override;
+  void FreeUndo(void* record) override;
   // "internal" steps the animation (image_animation.cpp).
   void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
   void SetRectRaw(const ZnRectangle& rect) override;
@@ -204,6 +213,33 @@ class ZnImage : public ZnControl {
   // "internal2": a tool without a magnifier closes it, any other redraws
   // the area and ticks again.
   void MagnifierTick();
+  // A press (card coordinates) in the 8-pixel band round the magnified area
+  // starts dragging the area, which then follows the mouse inside the
+  // image until the release.
+  bool StartMagnifierDrag(int32_t x, int32_t y);
+  bool ContinueMagnifierDrag(int32_t x, int32_t y);
+  bool EndMagnifierDrag();
+
+  // ---- Painting (image_painting.cpp) -----------------------------------------------------------
+
+  bool IsEditing() const;
+  // The editable picture while the paint tools work on the image, else null.
+  ZnEditableImageRep* GetEditableRep() const;
+  // Swaps the picture for an editable copy of the pixels shown (a clear
+  // bitmap of the image's size without one). False for a file reference.
+  bool StartEditing();
+  // Stores the edited pixels compressed as the paint compression says.
+  void EndEditing();
+  // The paint gesture in progress ends; the paint selection is committed.
+  void EndPaintDrag();
+  void EndPaintToolDrag();
+  // After a rotation of the pixels: the new rectangle, the old one redrawn.
+  void SetSizeAndInvalidate(const ZnRectangle& rect);
+  // The pixel edits that commands make, starting editing when needed;
+  // nothing for an image that cannot be edited.
+  void SelectAllPixels();
+  void FlipSelection(bool horizontally);
+  void RotateSelection(int32_t angle);
 
   // ---- Editing commands (image_editing.cpp) -------------------------------------------------
 
@@ -216,6 +252,8 @@ class ZnImage : public ZnControl {
   bool CreatePattern(ZnPattern** r_pattern);
 
  private:
+  bool PaintMouseDown(uint32_t button);
+  void DrawMagnifierMarquee(ZnGContextRef context);
   void DropRep();
   void ResizeCentred(uint32_t width, uint32_t height);
   // The representation and transform to draw with: a cached resampled one
@@ -294,6 +332,17 @@ extern ZnImageCursorCapabilities Znimagecursorcapabilities;
 // coordinates).
 ZnImage* ZnImageGetMagnified();
 ZnRectangle ZnImageGetMagnifiedArea();
+// What the magnifier shows: the card's drawing of the magnified area,
+// each pixel made a square of the magnifying factor (a bitmap the caller
+// destroys; false when nothing is magnified), drawn at the rectangle's
+// top left.
+bool ZnImageRenderMagnified(ZnImageBitmap** r_bitmap);
+void ZnImageDrawMagnified(ZnDrawingContext& context, const ZnRectangle& rect);
+// The magnifier's mouse (points inside it) goes to the magnified image's
+// paint tool.
+void ZnImageMagnifierMouseMove(int32_t x, int32_t y);
+bool ZnImageMagnifierMouseDown(uint32_t button);
+bool ZnImageMagnifierMouseUp(uint32_t button);
 
 // Registers the image class for stack files and clipboard blobs.
 void ZnImagesRegisterClasses();

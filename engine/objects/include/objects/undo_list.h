@@ -15,6 +15,8 @@ enum : uint32_t {
   kZnUndoRect = 1,
   // The record owns the deleted control.
   kZnUndoDeletedControl = 2,
+  // A paint gesture on an image: its picture keeps the pixels before it.
+  kZnUndoPaint = 8,
 };
 
 // The first word of every record is its kind; the rest is the class's that

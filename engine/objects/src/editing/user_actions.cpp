@@ -13,6 +13,7 @@
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/dispatch.h"
+#include "objects/editable_image_rep.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 
@@ -134,6 +135,8 @@ bool ZnObjectsUserActions::Drag(uint32_t button, ZnPoint start, ZnPoint end, uin
   RecordClick(window, start.x, start.y);
   dispatch->OnMouseDown(window, button);
   bool aborted = false;
+  // Stepped at a drag speed, the paint tools' previews stay unwiped.
+  Znpaintscripteddrag = Zndragspeed != 0;
   if (start.x != end.x || start.y != end.y) {
     if (Zndragspeed == 0) {
       MouseMove(dispatch, window, end.x, end.y);
@@ -162,6 +165,7 @@ bool ZnObjectsUserActions::Drag(uint32_t button, ZnPoint start, ZnPoint end, uin
   }
   Znbuttonstate = 0;
   if (DefaultWindow() == window) dispatch->OnMouseUp(window, button);
+  Znpaintscripteddrag = false;
   return !aborted;
 }
 

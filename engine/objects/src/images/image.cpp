@@ -14,10 +14,12 @@
 #include "images/png.h"
 #include "images/rle.h"
 #include "images/rotate.h"
+#include "objects/editable_image_rep.h"
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
 #include "objects/stack_children.h"
 #include "objects/stack_file.h"
+#include "objects/undo_list.h"
 #include "runtime/interface_settings.h"
 #include "script/exec_context_ops.h"
 
@@ -58,12 +60,32 @@ ZnImage::ZnImage(const ZnImage& source)
       repeat_counter_(source.repeat_count_),
       resize_quality_(source.resize_quality_) {
   file_name_ = static_cast<ZnStringRef>(ZnValueRetain(source.file_name_));
-  rep_ = ZnImageRepRetain(source.rep_);
+  if (const ZnEditableImageRep* editable = source.GetEditableRep()) {
+    // The pixels being painted (only the selection when there is one) are
+    // stored afresh.
+    ZnImageBitmap* pixels = nullptr;
+    if (const_cast<ZnEditableImageRep*>(editable)->GetSelectionBitmap(&pixels)) {
+      if (editable->HasSelection()) {
+        hot_x_ = static_cast<uint16_t>(pixels->width / 2);
+        hot_y_ = static_cast<uint16_t>(pixels->height / 2);
+      }
+      ZnImageCompressed* record = nullptr;
+      if (!ZnImageCompressBitmap(pixels, (GetFlags() & kZnImageFlagDontDither) == 0, &record) ||
+          !SetRepFromCompressed(*record))
+        ZnExecDropPendingError();
+      ZnImageCompressedFree(record);
+      ZnImageBitmapDestroy(pixels);
+    }
+  } else {
+    rep_ = ZnImageRepRetain(source.rep_);
+  }
   RecomputeTransform();
 }
 
 ZnImage::~ZnImage() {
   while (IsOpen()) Close();
+  // A paint step's record names this image.
+  if (ZnUndoList* undo = ZnUndoList::Get(); undo != nullptr && IsEditing()) undo->RemoveObject(this);
   while (users_ != nullptr) {
     UserNode* next = users_->next;
     delete users_;
@@ -84,6 +106,7 @@ bool ZnImage::VisitSelf(ZnObjectVisitor& visitor) { return visitor.OnImage(this)
 bool ZnImage::MapFont(ZnFont*, bool) { return false; }
 
 ZnControl* ZnImage::Clone(bool attach, uint32_t placement, bool invisible) {
+  EndEditing();
   auto* copy = new (std::nothrow) ZnImage(*this);
   if (copy != nullptr && attach) copy->PlaceNewControl(placement, invisible);
   return copy;
@@ -331,6 +354,7 @@ void ZnImage::Flip(bool horizontally) {
 void ZnImage::SetRectRaw(const ZnRectangle& rect) {
   const ZnRectangle old = GetRect();
   ZnControl::SetRectRaw(rect);
+  if (ZnEditableImageRep* editable = GetEditableRep()) editable->SetRect(rect);
   if (angle_ != 0) RecomputeTransform();
   if (old.width != rect.width || old.height != rect.height) {
     RecomputeTransform();
@@ -378,6 +402,7 @@ void ZnImage::Open() {
 void ZnImage::Close() {
   if (!IsOpen()) return;
   if ((GetState() & kZnImageStateMagnified) != 0) CloseMagnifier(true);
+  EndEditing();
   if (GetOpenCount() == 1 && rep_open_count_ > 0) CloseRep();
   ZnControl::Close();
 }
@@ -463,14 +488,21 @@ bool ZnImage::MouseDown(uint32_t button) {
       return true;
     }
     // Moving and resizing belong to the control's edit-mode handling.
+    if ((GetState() & kZnImageStateMagnified) != 0) CloseMagnifier(true);
+    EndEditing();
     return ZnControl::MouseDown(button);
   }
-  return tool == kToolHelp;
+  if (tool == kToolHelp) return true;
+  return PaintMouseDown(button);
 }
 
 bool ZnImage::MouseUp(uint32_t button, uint32_t release) {
   if ((GetState() & kZnObjectStateMousePressed) == 0) return false;
   SetStateBits(false, kZnObjectStateMousePressed);
+  if (EndMagnifierDrag()) return true;
+  if (ZnEditableImageRep* editable = GetEditableRep()) {
+    if (editable->MouseUp(button)) return true;
+  }
   const uint32_t tool = GetEffectiveTool();
   if (tool == kToolHelp) {
     SendHelpMessage();

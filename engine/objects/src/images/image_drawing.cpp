@@ -11,6 +11,7 @@
 #include "graphics/context.h"
 #include "images/image_rep.h"
 #include "images/scale.h"
+#include "objects/editable_image_rep.h"
 #include "objects/image.h"
 #include "render/drawing_context.h"
 #include "render/fill_pattern.h"
@@ -140,6 +141,36 @@ void ZnImage::Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool, bo
       DrawBorder(context, rect, GetBorderWidth());
   }
   if (layered && !snapshot) context.EndLayer();
+  if (snapshot) return;
+  // Over the picture: the paint selection and the magnifier's marquee.
+  ZnEditableImageRep* editable = GetEditableRep();
+  const bool magnified = (GetState() & kZnImageStateMagnified) != 0;
+  ZnGContextRef gcontext = nullptr;
+  if (((editable != nullptr && editable->HasSelection()) || magnified) && context.LockGContext(&gcontext)) {
+    if (editable != nullptr) editable->DrawSelection(gcontext, Znpaintscripteddrag);
+    if (magnified) DrawMagnifierMarquee(gcontext);
+    context.UnlockGContext(gcontext);
+  }
+}
+
+// Eight nested one-pixel frames round the magnified area, black and white
+// two by two, moved on by the dash phase at every tick.
+void ZnImage::DrawMagnifierMarquee(ZnGContextRef context) {
+  const ZnRectangle area = ZnImageGetMagnifiedArea();
+  const ZnRectangle& rect = GetRect();
+  ZnGContextSave(context);
+  ZnGContextSetShouldAntialias(context, false);
+  ZnGContextSetStrokeWidth(context, 1);
+  for (int32_t ring = 0; ring < 8; ++ring) {
+    const float white = ((ring + Znpaintdashphase) / 2) % 2 != 0 ? 1.0f : 0.0f;
+    ZnGContextSetStrokeRGBAColor(context, white, white, white, 1);
+    const float grow = float(ring + 1);
+    ZnGContextBeginPath(context);
+    ZnGContextAddRectangle(context, {rect.x + area.x - grow + 0.5f, rect.y + area.y - grow + 0.5f,
+                                     area.width + 2 * grow - 1, area.height + 2 * grow - 1});
+    ZnGContextStroke(context);
+  }
+  ZnGContextRestore(context);
 }
 
 // ---- As another object's picture -------------------------------------------------------------

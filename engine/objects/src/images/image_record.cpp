@@ -78,6 +78,8 @@ struct ZnImageLoadStash {
 // ---- Saving -----------------------------------------------------------------------------------
 
 int32_t ZnImage::Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) {
+  // Painted pixels are stored as editing ends stores them.
+  EndEditing();
   ZnObjectRecord record;
   ZnObjectRecord own;
   if (!FillRecord(record, true, version) || !FillRecord(own, false, version)) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "objects/byte_layer.h"
+#include "objects/image.h"
 #include "objects/object_record.h"
 #include "objects/object_visitor.h"
 #include "objects/stack_file.h"
@@ -35,6 +36,27 @@ ZnControl* ZnColorPalette::Clone(bool attach, uint32_t placement, bool invisible
 }
 
 bool ZnMagnifier::VisitSelf(ZnObjectVisitor& visitor) { return visitor.OnControl(this); }
+
+void ZnMagnifier::Draw(ZnDrawingContext& context, const ZnRectangle&, bool, bool) {
+  ZnImageDrawMagnified(context, GetRect());
+}
+
+bool ZnMagnifier::MouseMove(int32_t x, int32_t y) {
+  const bool inside = ZnRectangleContainsPoint(GetRect(), static_cast<int16_t>(x), static_cast<int16_t>(y));
+  if (inside || (GetState() & kZnObjectStateMousePressed) != 0)
+    ZnImageMagnifierMouseMove(x - GetRect().x, y - GetRect().y);
+  return inside || (GetState() & kZnObjectStateMousePressed) != 0;
+}
+
+bool ZnMagnifier::MouseDown(uint32_t button) {
+  SetStateBits(true, kZnObjectStateMousePressed);
+  return ZnImageMagnifierMouseDown(button);
+}
+
+bool ZnMagnifier::MouseUp(uint32_t button, uint32_t) {
+  SetStateBits(false, kZnObjectStateMousePressed);
+  return ZnImageMagnifierMouseUp(button);
+}
 
 int32_t ZnMagnifier::Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) {
   ZnObjectRecord record;

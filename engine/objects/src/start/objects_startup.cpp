@@ -29,6 +29,7 @@
 #include "objects/font.h"
 #include "objects/card.h"
 #include "objects/group.h"
+#include "objects/editable_image_rep.h"
 #include "objects/image.h"
 #include "objects/scrollbar.h"
 #include "objects/stack_children.h"
@@ -108,8 +109,13 @@ bool CreateTooltip() {
   return true;
 }
 
-// Every open stack's native layer hears of the new tool.
+// Every open stack's native layer hears of the new tool. A paint gesture
+// still open ends, and a paint selection is stamped unless the select
+// tool takes over.
 void NotifyToolChanged() {
+  if (ZnImage* edited = ZnPaintGetEditedImage()) edited->EndPaintDrag();
+  if (ZnImage* holder = ZnPaintGetSelectionHolder(); holder != nullptr && Zntool != kZnToolSelect)
+    holder->EndPaintToolDrag();
   if (Znopenstacks == nullptr) return;
   ZnRingEach(Znopenstacks->GetNodes(), [](ZnStackNode* node) {
     ZnStack* stack = node->GetStack();

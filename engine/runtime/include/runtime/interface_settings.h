@@ -178,6 +178,17 @@ void ZnInterfaceGetExtendKey(ZnExecContext&, uint32_t*);
 void ZnInterfaceSetExtendKey(ZnExecContext&, uint32_t);
 void ZnInterfaceGetRoundRadius(ZnExecContext&, uint32_t*);
 void ZnInterfaceSetRoundRadius(ZnExecContext&, uint32_t);
+// The paint settings the paint tools read (the dashes stay the module's).
+struct ZnInterfacePaintSettings {
+  bool filled;
+  bool round_ends;
+  bool centered;
+  uint16_t line_size;
+  uint16_t start_angle;
+  const uint8_t* dashes;
+  uint16_t dash_count;
+};
+ZnInterfacePaintSettings ZnInterfaceGetPaintSettings();
 void ZnInterfaceGetBrushColor(ZnExecContext&, void*);
 void ZnInterfaceSetBrushColor(ZnExecContext&, const void*);
 void ZnInterfaceGetPenColor(ZnExecContext&, void*);

@@ -373,6 +373,12 @@ void ZnInterfaceSetSlices(ZnExecContext&, uint32_t slices) {
   Znslices = stored < 2 ? 2 : stored;
 }
 
+ZnInterfacePaintSettings ZnInterfaceGetPaintSettings() {
+  const Settings& settings = TheSettings();
+  return {settings.filled,     settings.round_ends, settings.centered,  settings.line_size,
+          settings.start_angle, settings.dashes,     settings.dash_count};
+}
+
 // ---- Dashes ---------------------------------------------------------------------------------------------
 
 void ZnInterfaceGetDashes(ZnExecContext& context, uint32_t* r_count, int32_t** r_items) {
@@ -501,8 +507,19 @@ void SetColor(ZnInterfaceNamedColor& color, const void* record) {
   void ZnInterfaceGet##Name(ZnExecContext&, void* r_color) { GetColor(TheSettings().Field, r_color); }     \
   void ZnInterfaceSet##Name(ZnExecContext&, const void* color) { SetColor(TheSettings().Field, color); }
 
-ZN_COLOR(BrushColor, brush_color)
-ZN_COLOR(PenColor, pen_color)
+// The brush and pen colours are the paint tools' too.
+void ZnInterfaceGetBrushColor(ZnExecContext&, void* r_color) { GetColor(TheSettings().brush_color, r_color); }
+void ZnInterfaceSetBrushColor(ZnExecContext&, const void* color) {
+  SetColor(TheSettings().brush_color, color);
+  const ZnInterfaceNamedColor& set = TheSettings().brush_color;
+  Znbrushcolor = ZnColor{set.red, set.green, set.blue, 0};
+}
+void ZnInterfaceGetPenColor(ZnExecContext&, void* r_color) { GetColor(TheSettings().pen_color, r_color); }
+void ZnInterfaceSetPenColor(ZnExecContext&, const void* color) {
+  SetColor(TheSettings().pen_color, color);
+  const ZnInterfaceNamedColor& set = TheSettings().pen_color;
+  Znpencolor = ZnColor{set.red, set.green, set.blue, 0};
+}
 ZN_COLOR(AccentColor, accent_color)
 ZN_COLOR(HiliteColor, hilite_color)
 ZN_COLOR(SelectionHandleColor, selection_handle_color)
