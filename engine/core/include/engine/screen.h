@@ -256,6 +256,9 @@ class ZnScreen {
   virtual void UpdateStackWindow(ZnWindow, const ZnStackWindowTraits&) {}
   // Shows the window with the alpha (0 to 255; 255 opaque).
   virtual void ApplyWindowAlpha(ZnWindow, const ZnStackWindowTraits&, uint8_t /*alpha*/) {}
+  // Shapes the window to the pixels of the bitmap (at the window's size)
+  // that are not fully transparent; null gives it back its rectangle.
+  virtual void SetStackWindowShape(ZnWindow, const ZnImageBitmap* /*shape*/) {}
   // Moves and sizes the window to show the rectangle (logical pixels);
   // *r_rect is where the window is now.
   virtual void SetStackWindowRect(ZnWindow, const ZnStackWindowTraits&, const ZnRectangle& rect,

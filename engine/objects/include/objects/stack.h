@@ -612,6 +612,9 @@ class ZnStack : public ZnObject {
   uint32_t GetIcon() const { return icon_; }
   void SetIcon(uint32_t id) { icon_ = id; }
   uint32_t GetWindowShape() const { return window_shape_; }
+  // Shapes the window to the pixels of the "windowshape" image, sized by
+  // the stack's scale factor; false when the stack names no such image.
+  bool LoadWindowShape();
   void SetWindowShape(uint32_t id) { window_shape_ = id; }
   uint16_t GetDecorations() const { return decorations_; }
   void SetDecorations(uint16_t decorations) { decorations_ = decorations; }

@@ -14,6 +14,7 @@
 #include "graphics/context.h"
 #include "graphics/region.h"
 #include "objects/card.h"
+#include "objects/image.h"
 #include "render/drawing_context.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -89,6 +90,24 @@ bool ZnStack::EnsureWindow() {
   if (!Znscreen->CreateStackWindow(this, traits, &window)) return false;
   window_ = window;
   NotifyLayerAttach();
+  if (window_shape_ != 0) LoadWindowShape();
+  return true;
+}
+
+bool ZnStack::LoadWindowShape() {
+  ZnImage* image = window_shape_ == 0 ? nullptr : ZnImage::From(FindImageById(window_shape_));
+  if (image == nullptr) return false;
+  if (window_ == nullptr || Znscreen == nullptr) return true;
+  const float scale = GetScaleFactor() > 0 ? GetScaleFactor() : 1.0f;
+  const uint32_t size[2] = {static_cast<uint32_t>(std::lround(image->GetRect().width * scale)),
+                            static_cast<uint32_t>(std::lround(image->GetRect().height * scale))};
+  ZnImageBitmap* bitmap = nullptr;
+  if (!image->LockBitmap(false, true, size, &bitmap)) {
+    Znscreen->SetStackWindowShape(window_, nullptr);
+    return true;
+  }
+  Znscreen->SetStackWindowShape(window_, bitmap);
+  image->UnlockBitmap();
   return true;
 }
 

@@ -31,6 +31,10 @@ constexpr uint16_t kErrorBadDecoration = 556;
 // The decorations a single-decoration setter starts from.
 constexpr uint16_t kFirstCustomDecorations = 31;
 constexpr uint16_t kDecorationRaw = 0x8000;
+// The decorations of a shaped window: the shape's bit, and the shadow's
+// (set for no shadow) kept.
+constexpr uint16_t kShapeDecoration = 0x20;
+constexpr uint16_t kNoShadowDecoration = 0x80;
 
 ZnStack* Of(const ZnPropertyTarget& target) { return ZnStack::From(target.object); }
 
@@ -189,6 +193,35 @@ void SetDecorations(ZnExecContext&, const ZnPropertyTarget& target, const void* 
     changed = true;
   }
   if (!changed) return;
+  if (stack->IsOpen()) {
+    stack->RebuildWindow();
+  } else {
+    stack->DestroyWindow();
+  }
+}
+
+// The window's shape: an image id. A shape makes the decorations custom
+// (the shape's bit and the old shadow bit); a window shaped already takes
+// a new shape at once, any other open window is made again.
+void GetWindowShape(ZnExecContext&, const ZnPropertyTarget& target, uint32_t* r_id) {
+  *r_id = Of(target)->GetWindowShape();
+}
+
+void SetWindowShape(ZnExecContext&, const ZnPropertyTarget& target, uint32_t id) {
+  ZnStack* stack = Of(target);
+  const bool shaped = stack->GetWindowShape() != 0 && stack->GetWindow() != nullptr;
+  stack->SetWindowShape(id);
+  if (id != 0) {
+    stack->SetDecorations(static_cast<uint16_t>(kShapeDecoration | (stack->GetDecorations() & kNoShadowDecoration)));
+    stack->SetFlagBits(true, kZnStackFlagHasDecorations);
+    if (shaped && stack->LoadWindowShape()) {
+      stack->DirtyAll();
+      return;
+    }
+  } else {
+    stack->SetDecorations(static_cast<uint16_t>(stack->GetDecorations() & ~kShapeDecoration));
+    stack->SetFlagBits(false, kZnStackFlagHasDecorations);
+  }
   if (stack->IsOpen()) {
     stack->RebuildWindow();
   } else {
@@ -391,6 +424,8 @@ const ZnObjectPropertyInfo kStackRows[] = {
          Op<&SetDecoration<0x80, true>>("Stack.SetShadow"), "shadow"),
     Both(353, kCustom, &kDecorationType, Op<&GetDecorations>("Stack.Decorations"),
          Op<&SetDecorations>("Stack.SetDecorations"), "decorations"),
+    Both(371, kUInt32, nullptr, Op<&GetWindowShape>("Stack.WindowShape"), Op<&SetWindowShape>("Stack.SetWindowShape"),
+         "windowshape"),
     Both(321, kBool, nullptr, Op<&GetFlag<kZnStackFlagResizable>>("Stack.Resizable"),
          Op<&SetResizable>("Stack.SetResizable"), "resizable"),
     Both(323, kUInt32, nullptr, Op<&GetLimit<0>>("Stack.MinWidth"), Op<&SetLimit<0>>("Stack.SetMinWidth"), "minwidth"),

@@ -170,6 +170,7 @@ class ZnWin32Screen : public ZnScreen {
   bool CreateStackWindow(ZnObjectBase* stack, const ZnStackWindowTraits& traits, ZnWindow* r_window) override;
   void UpdateStackWindow(ZnWindow window, const ZnStackWindowTraits& traits) override;
   void ApplyWindowAlpha(ZnWindow window, const ZnStackWindowTraits& traits, uint8_t alpha) override;
+  void SetStackWindowShape(ZnWindow window, const ZnImageBitmap* shape) override;
   void SetStackWindowRect(ZnWindow window, const ZnStackWindowTraits& traits, const ZnRectangle& rect,
                           ZnRectangle* r_rect) override;
   bool GetStackWindowRect(ZnWindow window, ZnRectangle* r_rect) override;

@@ -11,8 +11,10 @@
 #include "foundation/foundation.h"
 #include "graphics/geometry.h"
 #include "graphics/region.h"
+#include "images/bitmap.h"
 #include "screen/screen_private.h"
 #include "screen/window_surface.h"
+#include "windows/gdi_utilities.h"
 #include "windows/pixel_masks.h"
 #include "windows/window_regions.h"
 
@@ -259,6 +261,25 @@ void ZnWin32Screen::ApplyWindowAlpha(ZnWindow window, const ZnStackWindowTraits&
   LONG_PTR layered = alpha == 255 ? ex_style & ~static_cast<LONG_PTR>(WS_EX_LAYERED) : ex_style | WS_EX_LAYERED;
   if (layered != ex_style) SetWindowLongPtrW(handle, GWL_EXSTYLE, layered);
   if (alpha != 255) SetLayeredWindowAttributes(handle, 0, alpha, LWA_ALPHA);
+}
+
+// The shape's region goes to the window. A shape of partial alpha keeps
+// the outline of its pixels that are not fully transparent: the desktop
+// shows no translucent windows.
+void ZnWin32Screen::SetStackWindowShape(ZnWindow window, const ZnImageBitmap* bitmap) {
+  HWND handle = window == nullptr ? nullptr : window->Window();
+  if (handle == nullptr) return;
+  ZnWindowShape* shape = ZnWin32CreateWindowShape(bitmap);
+  HRGN region = nullptr;
+  if (shape != nullptr && shape->is_region) {
+    region = shape->region;
+    shape->region = nullptr;
+  } else if (shape != nullptr) {
+    const ZnGRaster raster = {kZnGRasterFormatARGB, bitmap->width, bitmap->height, bitmap->stride, bitmap->pixels};
+    region = ZnWin32CreateRegionFromMask(&raster);
+  }
+  ZnWin32DestroyWindowShape(shape);
+  SetWindowRgn(handle, region, true);
 }
 
 void ZnWin32Screen::SetStackWindowRect(ZnWindow window, const ZnStackWindowTraits& traits, const ZnRectangle& rect,
