@@ -8,15 +8,17 @@
 //
 // Menus never open without a window: a press on a menu button sends
 // "mouseDown" and builds its menu; showing, tracking and picking with the
-// pointer come with the window code. Drawing likewise: a redraw does
-// nothing.
+// pointer come with the window code. A button draws itself in the look and
+// feel in force (button_drawing.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "objects/control.h"
 
+class ZnButtonPainter;
 class ZnField;
+class ZnImage;
 class ZnPerCardData;
 class ZnStack;
 
@@ -147,6 +149,21 @@ class ZnButton : public ZnControl {
   void ClearCardData() override;
   void KeepCurrentCardData(uint32_t card_id) override;
   void SetNameProp(ZnExecContext& context, ZnStringRef name) override;
+  // The look of the look and feel in force (button_drawing.cpp).
+  void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool isolated, bool sprite) override;
+
+  // ---- Drawing measures (button_drawing.cpp) ----------------------------------------------
+
+  // The side of the check-box and radio marks.
+  int32_t MarkSize() const;
+  // What the label, marks, icon and tabs need ("formattedWidth" and
+  // "formattedHeight"); 0 while the button is not open.
+  int32_t FormattedWidth();
+  int32_t FormattedHeight();
+  // The image the button shows for its state (disabled, armed, hilited,
+  // hovered, visited, else the icon; a slot of id 0 falls back to the
+  // icon), found by id; null without showIcon or such an image.
+  ZnImage* ChooseIcon();
 
   // ---- Data (button.cpp) ------------------------------------------------------------------
 
@@ -293,6 +310,7 @@ class ZnButton : public ZnControl {
 
  private:
   friend class ZnButtonMenuBuilder;
+  friend class ZnButtonPainter;
   // Releases the hilite records.
   void DeleteCardData();
   ZnPerCardData* FindCardRecord(uint32_t card_id, bool create);
