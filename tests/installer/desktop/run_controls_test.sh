@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# A window of controls in one look and feel: a push button, a checked check
+# box, two radio buttons in a group, an option menu, a pulldown menu and a
+# scrollbar. The window, captured with xwd | xwdtopnm | pnmtopng, must
+# equal the reference capture kept in REFERENCES exactly outside the boxes
+# that hold the labels, and inside each box the ink (the pixels unlike the
+# box's corner) must cover the reference's ink box within a pixel: glyphs
+# differ between FreeType builds, their boxes hardly. Then xdotool clicks
+# the check box (it toggles off), the first radio button (the second one
+# goes off) and the push button, whose "mouseUp" writes what the controls
+# show into clicked.txt and quits with status 0.
+#
+# The capture is left in CARDS as controls-look-LOOK.png; with
+# KESTROVA_UPDATE_REFERENCES=1 it becomes the reference instead.
+#
+#   run_controls_test.sh PACKER STACK WORK CARDS REFERENCES LOOK
+set -euo pipefail
+packer=$1
+stack=$2
+work=$3
+cards=$4
+references=$5
+look=$6
+
+rm -rf "$work"
+mkdir -p "$work/payload" "$cards"
+echo "nothing to install" >"$work/payload/readme.txt"
+"$packer" build -o "$work/installer" --main "$stack" --payload "$work/payload" >/dev/null
+
+"$work/installer" "$look" "$work" >"$work/out" 2>"$work/err" &
+installer=$!
+finish() {
+  kill "$installer" 2>/dev/null || true
+  wait "$installer" 2>/dev/null || true
+}
+trap finish EXIT
+
+window=$(timeout 20 xdotool search --sync --name "Kestrova Controls" | head -n 1)
+if [ -z "$window" ]; then
+  echo "run_controls_test.sh: no window named \"Kestrova Controls\" appeared" >&2
+  cat "$work/err" >&2
+  exit 1
+fi
+for _ in $(seq 100); do
+  grep -q "^ready" "$work/out" && break
+  sleep 0.05
+done
+sleep 0.3
+xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$work/window.png"
+cp "$work/window.png" "$cards/controls-look-$look.png"
+if [ "${KESTROVA_UPDATE_REFERENCES:-}" = 1 ]; then
+  cp "$work/window.png" "$references/controls-look-$look.png"
+fi
+
+python3 - "$work/window.png" "$references/controls-look-$look.png" <<'PY'
+import subprocess, sys
+
+def read_png(path):
+    ppm = subprocess.run(["pngtopam", path], check=True, capture_output=True).stdout
+    parts = ppm.split(maxsplit=4)
+    assert parts[0] == b"P6", path
+    width, height = int(parts[1]), int(parts[2])
+    return width, height, parts[4][: width * height * 3]
+
+def pixel(image, x, y):
+    width, _, data = image
+    i = (y * width + x) * 3
+    return tuple(data[i : i + 3])
+
+shot = read_png(sys.argv[1])
+reference = read_png(sys.argv[2])
+if shot[:2] != reference[:2]:
+    sys.exit("the window is %dx%d, the reference %dx%d" % (shot[0], shot[1], reference[0], reference[1]))
+width, height = shot[0], shot[1]
+# The label boxes (left, top, right, bottom, inclusive): push button,
+# check box, the radio buttons, the option menu and the pulldown.
+boxes = [(24, 24, 116, 42), (157, 24, 258, 43), (47, 71, 128, 89), (47, 97, 128, 115),
+         (164, 73, 252, 91), (164, 107, 236, 123)]
+
+def inside(x, y):
+    return any(l <= x <= r and t <= y <= b for l, t, r, b in boxes)
+
+bad = [(x, y, pixel(shot, x, y), pixel(reference, x, y))
+       for y in range(height) for x in range(width)
+       if not inside(x, y) and pixel(shot, x, y) != pixel(reference, x, y)]
+if bad:
+    sys.exit("%d pixels outside the labels differ from the reference, the first %s" % (len(bad), bad[:5]))
+
+def ink(image, box):
+    l, t, r, b = box
+    ground = pixel(image, l, t)
+    xs, ys = [], []
+    for y in range(t, b + 1):
+        for x in range(l, r + 1):
+            if pixel(image, x, y) != ground:
+                xs.append(x)
+                ys.append(y)
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+for box in boxes:
+    got, want = ink(shot, box), ink(reference, box)
+    if (got is None) != (want is None) or (got and any(abs(a - b) > 1 for a, b in zip(got, want))):
+        sys.exit("the ink in %s is %s, the reference's %s" % (box, got, want))
+PY
+
+# The check box, the first radio button, then the push button.
+xdotool mousemove --window "$window" 150 33 click 1
+sleep 0.3
+xdotool mousemove --window "$window" 60 80 click 1
+sleep 0.3
+xdotool mousemove --window "$window" 70 33 click 1
+
+status=0
+for _ in $(seq 200); do
+  kill -0 "$installer" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$installer" 2>/dev/null; then
+  echo "run_controls_test.sh: the installer did not end within 10 seconds of the clicks" >&2
+  cat "$work/err" >&2
+  exit 1
+fi
+wait "$installer" || status=$?
+trap - EXIT
+
+expected=$'mouseUp 1 Push\nCheck false\nOne true Two false\nOption Red'
+actual=$(cat "$work/clicked.txt" 2>/dev/null || true)
+if [ "$actual" != "$expected" ] || [ "$status" -ne 0 ]; then
+  echo "run_controls_test.sh: expected \"$expected\" and status 0, got \"$actual\" and status $status" >&2
+  cat "$work/out" "$work/err" >&2
+  exit 1
+fi
+rm -rf "$work"
