@@ -288,6 +288,30 @@ class ZnButton : public ZnControl {
   // The list field of a list menu (combo boxes), or null.
   ZnObject* GetMenuList() const;
 
+  // ---- The menu shown as a stack window (button_menu_tracking.cpp) -------------------------
+
+  // The menu stack is open as this button's menu.
+  bool IsMenuOpen() const;
+  // Opens the menu at the button (the chosen item of an option menu over
+  // it), grabbing the pointer for the button's window when asked.
+  void OpenMenu(bool grab);
+  // Ends the grab, disarms when asked and closes the menu stack.
+  void CloseMenu(bool chosen, bool disarm) override;
+  // The pointer (card coordinates of the button's window) delivered to the
+  // menu as a move in its own coordinates.
+  bool TrackMenuPointer(int32_t x, int32_t y);
+  // "menuPick" with the pick, then "mouseUp" with the menu mouse button
+  // when no handler took it; the status of "menuPick".
+  int32_t SendMenuPick(ZnStringRef pick);
+  // The menu closes and the pick goes out: an option menu or combo box
+  // takes it as its label and sends the new and the old item.
+  void PickMenuItem(ZnStringRef pick, uint32_t number);
+  bool MouseUpWithMenuOpen(uint32_t button);
+  bool KeyDownWithMenuOpen(ZnStringRef text, uint32_t code);
+  // The pulldown before or after this one on the card (same parent and
+  // menu mouse button, shown and enabled), wrapping; null for none.
+  ZnButton* NextPulldown(bool backwards);
+
   // ---- Tabs (button_tabs.cpp) ---------------------------------------------------------------------
 
   // The tab (from 0) under the pointer, the tabs laid out from the left x
