@@ -7,8 +7,8 @@
 # box's corner) must cover the reference's ink box within a pixel: glyphs
 # differ between FreeType builds, their boxes hardly. Then xdotool works
 # the menus (each opens as a window of its own): a pulldown's pick, Escape,
-# Right to the next pulldown, and in the looks whose option menu is built
-# of items its pick; the stack notes the picks and presses in menus.txt.
+# Right to the next pulldown, a popup's pick, and in the looks whose option
+# menu is built of items its pick; the stack notes the picks and presses in menus.txt.
 # Last it clicks the check box (it toggles off), the first radio button
 # (the second one goes off) and the push button, whose "mouseUp" writes
 # what the controls show into clicked.txt and quits with status 0.
@@ -76,9 +76,10 @@ if shot[:2] != reference[:2]:
     sys.exit("the window is %dx%d, the reference %dx%d" % (shot[0], shot[1], reference[0], reference[1]))
 width, height = shot[0], shot[1]
 # The label boxes (left, top, right, bottom, inclusive): push button,
-# check box, the radio buttons, the option menu and the two pulldowns.
+# check box, the radio buttons, the option menu, the two pulldowns and the
+# popup.
 boxes = [(24, 24, 116, 42), (157, 24, 258, 43), (47, 71, 128, 89), (47, 97, 128, 115),
-         (164, 73, 252, 91), (164, 107, 236, 123), (248, 107, 300, 123)]
+         (164, 73, 252, 91), (164, 107, 236, 123), (248, 107, 300, 123), (24, 126, 116, 140)]
 
 def inside(x, y):
     return any(l <= x <= r and t <= y <= b for l, t, r, b in boxes)
@@ -166,6 +167,12 @@ sleep 0.3
 menu_geometry >/dev/null
 xdotool key Escape
 menu_gone
+# A popup released within 4 pixels of where it opened stays open; a click
+# on its first item picks it.
+xdotool mousemove --window "$window" 70 133 click 1
+sleep 0.3
+click_item 1 2
+menu_gone
 # An option menu built of items (the Motif and Macintosh looks): the click
 # that opens it is released within 250 ms and picks nothing; a click on
 # "Blue" picks it with "menuPick" new, old.
@@ -197,7 +204,7 @@ wait "$installer" || status=$?
 trap - EXIT
 
 option=Red
-menus=$'mouseDown 1 File\nmenuPick File Save \nmouseUp 1 File\nmouseDown 1 File\nmouseDown 1 File\nmouseDown 1 Edit'
+menus=$'mouseDown 1 File\nmenuPick File Save \nmouseUp 1 File\nmouseDown 1 File\nmouseDown 1 File\nmouseDown 1 Edit\nmouseDown 1 Pop\nmenuPick Pop North '
 if [ "$look" != 5 ]; then
   option=Blue
   menus+=$'\nmouseDown 1 Option\nmenuPick Option Blue Red'
