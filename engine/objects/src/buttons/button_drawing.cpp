@@ -212,7 +212,7 @@ void ZnButtonPainter::DrawDefaultRing() {
 }
 
 void ZnButtonPainter::DrawMenuBorder() {
-  if (ThreeD()) b_.Draw3DBorder(c_, body_, armed_ && !ShowBorder() && Motif() ? 1 : 1, static_cast<uint16_t>(std::max(border_, 1)));
+  if (ThreeD()) b_.Draw3DBorder(c_, body_, 1, static_cast<uint16_t>(std::max(border_, 1)));
   else DrawPlainBorder(body_);
 }
 
@@ -399,10 +399,7 @@ void ZnButtonPainter::DrawLabelLine(const std::u16string& line, int32_t x, int32
   ZnStringRef accelerator = b_.GetAcceleratorText();
   if (accelerator != nullptr && !ZnStringIsEmpty(accelerator)) {
     const std::u16string text = ZnStringToUnits(accelerator);
-    const int32_t right_margin = b_.GetRightMargin();
-    const int32_t right = b_.GetMenuItemRole() == 0 && right_margin != kZnControlDefaultMargin
-                              ? body_.x + body_.width - right_margin
-                              : body_.x + body_.width - right_margin;
+    const int32_t right = body_.x + body_.width - b_.GetRightMargin();
     DrawUnits(c_, static_cast<float>(right - Measure(font_, text)), y, text, font_);
   }
   // Underline and strikeout styles.
@@ -642,9 +639,6 @@ void ZnButtonPainter::Draw(const ZnRectangle& dirty) {
   centre_x_ = body_.x + b_.GetLeftMargin() + (body_.width - b_.GetLeftMargin() - b_.GetRightMargin()) / 2;
   centre_y_ = body_.y + b_.GetTopMargin() + (body_.height - b_.GetTopMargin() - b_.GetBottomMargin()) / 2;
   DrawBackground();
-  if (!Opaque() && mode_ == kZnMenuModeComboBox) {
-    Color(kBackground);
-  }
   DrawDefaultRing();
   DrawBorderByStyle();
   ChooseTextColor();

@@ -32,8 +32,8 @@ TEST_F(GroupDrawingTest, AnOpaqueGroupFillsItsBackAndClipsItsChildren) {
   Znlookandfeel = 5;
   ZnGroup* group = path().AddGroup(path().card, 1300, "");
   group->SetRectRaw({10, 10, 40, 40});
-  group->SetFlagBits(true, kZnObjectFlagOpaque | kZnObjectFlagShowBorder | kZnControlFlagLockLocation);
-  group->SetFlagBits(false, kZnObjectFlagThreeD | kZnGroupFlagShowName);
+  group->SetFlagBits(true, uint32_t{kZnObjectFlagOpaque} | kZnObjectFlagShowBorder | kZnControlFlagLockLocation);
+  group->SetFlagBits(false, uint32_t{kZnObjectFlagThreeD} | kZnGroupFlagShowName);
   group->SetBorderWidthRaw(1);
   ASSERT_TRUE(group->SetColor(1, Colour(kGreen), nullptr));
   ASSERT_TRUE(group->SetColor(3, Colour(kBlack), nullptr));
