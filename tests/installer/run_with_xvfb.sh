@@ -7,7 +7,7 @@
 #
 #   run_with_xvfb.sh [--screen WIDTHxHEIGHTxDEPTH] COMMAND [ARGUMENT ...]
 #
-# The screen is 640x480x24 unless another is given.
+# The screen is 640x480x24 unless another is given, at 96 dots per inch.
 set -euo pipefail
 
 screen=640x480x24
@@ -17,7 +17,7 @@ if [ "${1:-}" = "--screen" ]; then
 fi
 
 folder=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$screen" 3>"$folder/display" 2>"$folder/log" &
+Xvfb -displayfd 3 -nolisten tcp -noreset -dpi 96 -screen 0 "$screen" 3>"$folder/display" 2>"$folder/log" &
 server=$!
 stop() {
   kill "$server" 2>/dev/null || true

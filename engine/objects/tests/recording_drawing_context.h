@@ -49,7 +49,10 @@ class RecordingDrawingContext : public ZnDrawingContext {
   void SetBackground(const ZnColor&) override {}
   void SetDashes(uint16_t offset, const uint8_t* lengths, uint16_t count) override {
     std::string text = "SetDashes " + std::to_string(offset);
-    for (uint16_t i = 0; i < count; ++i) text += " " + std::to_string(lengths[i]);
+    for (uint16_t i = 0; i < count; ++i) {
+      text += ' ';
+      text += std::to_string(lengths[i]);
+    }
     Note(text);
   }
   void SetFillStyle(uint16_t style, ZnPattern*, int16_t, int16_t) override { fill_style_ = style; }
@@ -88,7 +91,14 @@ class RecordingDrawingContext : public ZnDrawingContext {
   void FillRects(const ZnRectangle*, uint16_t) override { Note("FillRects"); }
   void FillPolygon(const ZnPoint* points, uint16_t count) override {
     std::string text = "FillPolygon";
-    for (uint16_t i = 0; i < count; ++i) text += " " + std::to_string(points[i].x) + "," + std::to_string(points[i].y);
+    for (uint16_t i = 0; i < count; ++i) {
+      // Appended piece by piece: g++ 12 warns of a false overlap in the
+      // temporaries of " " + std::to_string(...).
+      text += ' ';
+      text += std::to_string(points[i].x);
+      text += ',';
+      text += std::to_string(points[i].y);
+    }
     Note(text);
   }
   void DrawRoundRect(const ZnRectangle&, uint16_t, bool) override { Note("DrawRoundRect"); }

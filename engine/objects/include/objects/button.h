@@ -8,15 +8,17 @@
 //
 // Menus never open without a window: a press on a menu button sends
 // "mouseDown" and builds its menu; showing, tracking and picking with the
-// pointer come with the window code. Drawing likewise: a redraw does
-// nothing.
+// pointer come with the window code. A button draws itself in the look and
+// feel in force (button_drawing.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "objects/control.h"
 
+class ZnButtonPainter;
 class ZnField;
+class ZnImage;
 class ZnPerCardData;
 class ZnStack;
 
@@ -147,6 +149,21 @@ class ZnButton : public ZnControl {
   void ClearCardData() override;
   void KeepCurrentCardData(uint32_t card_id) override;
   void SetNameProp(ZnExecContext& context, ZnStringRef name) override;
+  // The look of the look and feel in force (button_drawing.cpp).
+  void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool isolated, bool sprite) override;
+
+  // ---- Drawing measures (button_drawing.cpp) ----------------------------------------------
+
+  // The side of the check-box and radio marks.
+  int32_t MarkSize() const;
+  // What the label, marks, icon and tabs need ("formattedWidth" and
+  // "formattedHeight"); 0 while the button is not open.
+  int32_t FormattedWidth();
+  int32_t FormattedHeight();
+  // The image the button shows for its state (disabled, armed, hilited,
+  // hovered, visited, else the icon; a slot of id 0 falls back to the
+  // icon), found by id; null without showIcon or such an image.
+  ZnImage* ChooseIcon();
 
   // ---- Data (button.cpp) ------------------------------------------------------------------
 
@@ -271,6 +288,30 @@ class ZnButton : public ZnControl {
   // The list field of a list menu (combo boxes), or null.
   ZnObject* GetMenuList() const;
 
+  // ---- The menu shown as a stack window (button_menu_tracking.cpp) -------------------------
+
+  // The menu stack is open as this button's menu.
+  bool IsMenuOpen() const;
+  // Opens the menu at the button (the chosen item of an option menu over
+  // it), grabbing the pointer for the button's window when asked.
+  void OpenMenu(bool grab);
+  // Ends the grab, disarms when asked and closes the menu stack.
+  void CloseMenu(bool chosen, bool disarm) override;
+  // The pointer (card coordinates of the button's window) delivered to the
+  // menu as a move in its own coordinates.
+  bool TrackMenuPointer(int32_t x, int32_t y);
+  // "menuPick" with the pick, then "mouseUp" with the menu mouse button
+  // when no handler took it; the status of "menuPick".
+  int32_t SendMenuPick(ZnStringRef pick);
+  // The menu closes and the pick goes out: an option menu or combo box
+  // takes it as its label and sends the new and the old item.
+  void PickMenuItem(ZnStringRef pick, uint32_t number);
+  bool MouseUpWithMenuOpen(uint32_t button);
+  bool KeyDownWithMenuOpen(ZnStringRef text, uint32_t code);
+  // The pulldown before or after this one on the card (same parent and
+  // menu mouse button, shown and enabled), wrapping; null for none.
+  ZnButton* NextPulldown(bool backwards);
+
   // ---- Tabs (button_tabs.cpp) ---------------------------------------------------------------------
 
   // The tab (from 0) under the pointer, the tabs laid out from the left x
@@ -293,6 +334,7 @@ class ZnButton : public ZnControl {
 
  private:
   friend class ZnButtonMenuBuilder;
+  friend class ZnButtonPainter;
   // Releases the hilite records.
   void DeleteCardData();
   ZnPerCardData* FindCardRecord(uint32_t card_id, bool create);

@@ -248,18 +248,31 @@ class ZnControl : public ZnObject {
   void PlaceNewControl(uint32_t placement, bool invisible);
   // "newButton", "newField", ... ("newGroup" and then "newBackground").
   void SendNewMessage();
-  void RedrawAllIfOpen() {}
+  void RedrawAllIfOpen() { RedrawAll(); }
 
   // ---- Drawing (control_drawing.cpp) ---------------------------------------------------
 
   // Draws the control's look over the dirty rectangle (card coordinates);
-  // `own_layer` when drawing into the control's own layer. Controls without
-  // a look of their own draw nothing.
-  virtual void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool printing, bool own_layer);
+  // `isolated` when the caller has begun the layer already, `sprite` when
+  // drawing into the control's own layer (which keeps its opacity).
+  // Controls without a look of their own draw nothing.
+  virtual void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool isolated, bool sprite);
   // An open control shown for redraw draws the overlap of the dirty
   // rectangle and its visible rectangle, clipped to it, at full opacity
-  // with the copy ink.
+  // with the copy ink, and leaves the context's state as it found it.
   void DrawClipped(ZnDrawingContext& context, const ZnRectangle& dirty);
+  // The frame of every control's Draw: unless isolated, the object's ink
+  // and opacity (unless a sprite) and a layer, with the bitmap effects over
+  // the rectangle grown by the focus border when there are any. False when
+  // the effects layer could not be made: nothing is drawn then.
+  bool BeginDrawFrame(ZnDrawingContext& context, bool isolated, bool sprite);
+  void EndDrawFrame(ZnDrawingContext& context, bool isolated);
+  // The band of the focus border around the rectangle, in the focus colour.
+  void DrawFocusBorder(ZnDrawingContext& context, const ZnRectangle& dirty);
+  // A square arrow button of the legacy looks at (x, y): direction 0 up,
+  // 1 down, 2 left, 3 right.
+  void DrawArrowButton(ZnDrawingContext& context, int16_t x, int16_t y, uint16_t size, uint32_t direction,
+                       bool enabled, bool pressed);
 
   // ---- Redraw (control_redraw.cpp) -----------------------------------------------------
   // A control marks the areas of its stack's window that changed; the

@@ -93,6 +93,11 @@ class ZnGroup : public ZnControl {
   int32_t Load(ZnIOHandle* handle, uint32_t version) override;
   int32_t LoadExtensions(ZnObjectInputStream& stream, ZnObjectRecord& record, uint32_t version,
                          uint32_t length) override;
+  // Its back colour when opaque, the children clipped to the content, the
+  // scrollbars and the frame (group_drawing.cpp).
+  void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool isolated, bool sprite) override;
+  // The border, with a gap for the title when the name is shown.
+  void DrawFrame(ZnDrawingContext& context, const ZnRectangle& rect);
   // Opens and closes the children and the scrollbars with the group.
   void Open() override;
   void Close() override;

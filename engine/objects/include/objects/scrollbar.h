@@ -36,6 +36,13 @@ enum : uint16_t {
   kZnScrollbarTrackPageInc = 6,
 };
 
+// The styles of the "style" property.
+enum : uint32_t {
+  kZnScrollbarStyleScrollbar = 0,
+  kZnScrollbarStyleScale = 1,
+  kZnScrollbarStyleProgress = 2,
+};
+
 // The state bits of a press (runtime only).
 enum : uint32_t {
   kZnScrollbarStateHeld = kZnObjectStateMousePressed,
@@ -79,6 +86,9 @@ class ZnScrollbar : public ZnControl {
   void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
   void SetRectRaw(const ZnRectangle& rect) override;
   uint32_t GetTheme() const override;
+  const ZnPropertyTable* GetPropertyTable() const override;
+  // The bar in the look and feel in force (scrollbar_drawing.cpp).
+  void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool isolated, bool sprite) override;
   ZnControl* Clone(bool attach, uint32_t placement, bool invisible) override;
 
   // ---- Values --------------------------------------------------------------------------------
@@ -108,6 +118,30 @@ class ZnScrollbar : public ZnControl {
   bool IsProgress() const { return !IsScale() && (GetFlags() & kZnScrollbarFlagProgress) != 0; }
   bool IsVertical() const { return (GetFlags() & kZnScrollbarFlagOrientation) == 0; }
 
+  // ---- Properties (scrollbar_properties.cpp) -----------------------------------------------------
+
+  uint32_t GetStyle() const;
+  // Clears the scale and progress bits and sets the one named; any style but
+  // scale clears showValue.
+  void SetStyle(uint32_t style);
+  // A new size updates the thumb; the page step becomes the size and the
+  // line step a sixteenth of it.
+  void SetThumbSize(double value);
+  // The line (or page) step, positive for an ascending range and negative
+  // otherwise.
+  void SetStep(bool page, double value);
+  void GetNumberFormat(uint16_t* r_width, uint16_t* r_trailing, uint16_t* r_forced) const;
+  // The start (or end) text; the value formatted when none is kept.
+  bool CopyRangeText(bool end, ZnStringRef* r_text) const;
+  // A number text (the caller checked it) or empty (the range resets); the
+  // full range 0 .. 65535 resets too. The thumb is updated.
+  bool SetRangeEnd(bool end, ZnStringRef text);
+  // Only a scale keeps showValue.
+  void SetShowValue(bool on);
+  // What every setter ends with: the values are saved, and an open bar that
+  // changed recomputes its thickness and redraws.
+  void FinishPropertySet(bool changed);
+
   // ---- Embedding ------------------------------------------------------------------------------
 
   void SetEmbedded() { embedded_ = true; }
@@ -125,6 +159,9 @@ class ZnScrollbar : public ZnControl {
   // there is no thumb.
   void GetThumbExtent(double value, int32_t* r_start, int32_t* r_length) const;
   uint16_t GetSliderThickness() const { return slider_thickness_; }
+  // The grip pairs the Macintosh look puts on a plain bar's thumb of that
+  // length along the bar (scrollbar_drawing.cpp).
+  static int32_t MacGripCount(int32_t length, bool horizontal);
 
  private:
   // Orientation from the rectangle: horizontal when wider than high.

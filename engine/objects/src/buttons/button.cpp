@@ -441,6 +441,7 @@ void ZnButton::Open() {
 
 void ZnButton::Close() {
   const bool last = GetOpenCount() == 1;
+  if (last && HasState(kZnButtonStateMenuOpen)) CloseMenu(false, true);
   ZnControl::Close();
   if (!last) return;
   ZnStack* stack = ZnStack::From(GetStackObject());

@@ -115,6 +115,7 @@ void ZnButton::Activate(uint32_t key) {
 // ---- Keys and focus ------------------------------------------------------------------------------------
 
 bool ZnButton::KeyDown(ZnStringRef text, uint32_t code) {
+  if (HasState(kZnButtonStateMenuOpen)) return KeyDownWithMenuOpen(text, code);
   if (entry_field_ != nullptr) return entry_field_->KeyDown(text, code);
   if (ZnObject::KeyDown(text, code)) return true;
   const bool cascade_or_option = menu_mode_ == kZnMenuModeCascade || menu_mode_ == kZnMenuModeOption;
@@ -200,6 +201,12 @@ void ZnButton::UnregisterMnemonic() {
 bool ZnButton::MouseDown(uint32_t button) {
   ZnStack* stack = ZnStack::From(GetStackObject());
   const uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : kToolBrowse;
+  if (HasState(kZnButtonStateMenuOpen) && (menu_mouse_button_ == 0 || button == menu_mouse_button_)) {
+    // A press while the menu is up tracks it like a move.
+    SetStateBits(true, kZnButtonStatePressed);
+    TrackMenuPointer(GetMouseX(), GetMouseY());
+    return true;
+  }
   if (HasState(kZnButtonStatePressed)) {
     if (HasFlag(kZnButtonFlagAutoArm)) SendMouseMessage("mouseDown", button);
     return false;
@@ -215,8 +222,9 @@ bool ZnButton::MouseDown(uint32_t button) {
       PressTab();
       return true;
     }
-    // The menu is made ready; it opens once there is a window to show it.
-    FindMenu(true);
+    // The menu is made ready; it opens where the button's stack has a
+    // window to show it from.
+    if (FindMenu(true) && stack != nullptr && stack->GetWindow() != nullptr) OpenMenu(true);
     return true;
   }
   if (button != 1) {
@@ -294,6 +302,8 @@ bool ZnButton::MouseUpInBrowse(uint32_t button, uint32_t flag) {
 }
 
 bool ZnButton::MouseUp(uint32_t button, uint32_t flag) {
+  if (HasState(kZnButtonStateMenuOpen) && (menu_mouse_button_ == 0 || button == menu_mouse_button_ || button == 0))
+    return MouseUpWithMenuOpen(button);
   if (!HasState(kZnButtonStatePressed)) {
     if (HasFlag(kZnButtonFlagAutoHilite) && SetHilite(0, kZnHiliteFalse)) RedrawAllIfOpen();
     return false;
@@ -342,6 +352,7 @@ bool ZnButton::MouseUp(uint32_t button, uint32_t flag) {
 }
 
 bool ZnButton::MouseMove(int32_t x, int32_t y) {
+  if (HasState(kZnButtonStateMenuOpen)) return TrackMenuPointer(x, y);
   ZnStack* stack = ZnStack::From(GetStackObject());
   const uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : kToolBrowse;
   if (!IsVisible(false)) return false;

@@ -2,6 +2,7 @@
 // texts of the chosen item, finding a named menu stack, and building menu
 // stacks from the text (item buttons, cascades up to 30 levels, the
 // accelerators of pulldown items) or a list field (combo boxes).
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "foundation/foundation.h"
 #include "model/rings.h"
 #include "objects/button.h"
+#include "objects/font.h"
 #include "objects/button_menu.h"
 #include "objects/card.h"
 #include "objects/dispatch.h"
@@ -315,7 +317,19 @@ class ZnButtonMenuBuilder : public ZnButtonMenuCallback {
       for (ZnButton* item : level.items) delete item;
       return;
     }
-    const int32_t width = owner_->GetLeftMargin() + owner_->GetRightMargin() + 12;
+    // The widest label and accelerator text in the owner's font.
+    int32_t widest_label = 0, widest_accelerator = 0;
+    ZnFont* font = owner_->GetFont();
+    const ZnGAffineTransform identity = {1, 0, 0, 1, 0, 0};
+    for (ZnButton* item : level.items) {
+      if (font == nullptr) break;
+      if (ZnStringRef label = item->GetLabel()) widest_label = std::max(widest_label, ZnFontMeasureText(font, label, identity));
+      if (ZnStringRef accelerator = item->GetAcceleratorText())
+        widest_accelerator = std::max(widest_accelerator, ZnFontMeasureText(font, accelerator, identity));
+    }
+    int32_t width = widest_label + widest_accelerator + 12 + owner_->GetLeftMargin() + owner_->GetRightMargin();
+    if (Znlookandfeel == 4 && owner_->GetMenuMode() == kZnMenuModeOption && level.parent == owner_)
+      width = std::max(width, owner_->GetRect().width - owner_->GetRect().height - 12);
     int32_t y = 2;
     ZnObject* ring = nullptr;
     for (ZnButton* item : level.items) {

@@ -270,9 +270,11 @@ void GetMnemonic(ZnExecContext&, const ZnPropertyTarget& target, uint32_t* r_mne
 void SetMnemonic(ZnExecContext&, const ZnPropertyTarget& target, uint32_t mnemonic) {
   Of(target)->SetMnemonic(static_cast<uint8_t>(mnemonic & 0xFF));
 }
-void GetFormattedSize(ZnExecContext&, const ZnPropertyTarget&, int32_t* r_size) {
-  // Nothing is measured until buttons draw.
-  *r_size = 0;
+void GetFormattedWidth(ZnExecContext&, const ZnPropertyTarget& target, int32_t* r_size) {
+  *r_size = Of(target)->FormattedWidth();
+}
+void GetFormattedHeight(ZnExecContext&, const ZnPropertyTarget& target, int32_t* r_size) {
+  *r_size = Of(target)->FormattedHeight();
 }
 
 void SetDefault(ZnExecContext&, const ZnPropertyTarget& target, bool on) {
@@ -398,8 +400,8 @@ const ZnObjectPropertyInfo kButtonRows[] = {
          Op<&SetAcceleratorModifiers>("Button.SetAcceleratorModifiers"), "acceleratormodifiers"),
     Both(486, kUInt16, nullptr, Op<&GetMnemonic>("Button.Mnemonic"), Op<&SetMnemonic>("Button.SetMnemonic"),
          "mnemonic"),
-    Both(557, kInt16, nullptr, Op<&GetFormattedSize>("Button.FormattedWidth"), kReadOnly, "formattedwidth"),
-    Both(558, kInt16, nullptr, Op<&GetFormattedSize>("Button.FormattedHeight"), kReadOnly, "formattedheight"),
+    Both(557, kInt16, nullptr, Op<&GetFormattedWidth>("Button.FormattedWidth"), kReadOnly, "formattedwidth"),
+    Both(558, kInt16, nullptr, Op<&GetFormattedHeight>("Button.FormattedHeight"), kReadOnly, "formattedheight"),
     Both(492, kBool, nullptr, Op<&GetFlag<kZnButtonFlagDefault>>("Button.Default"), Op<&SetDefault>("Button.SetDefault"),
          "default"),
     Both(568, kString, nullptr, Op<&GetText>("Button.Text"), Op<&SetText>("Button.SetText"), "text"),

@@ -22,6 +22,25 @@ ZnStack* ZnDispatch::EventTarget(ZnStack* stack) const {
   return menu != nullptr ? menu : stack;
 }
 
+namespace {
+
+// The button whose menu is up takes the pointer and the keys, wherever the
+// pointer is: it maps them into its menu.
+ZnButton* MenuButton() {
+  ZnButton* button = ZnButton::From(Znmenuobject.Get());
+  return button != nullptr && button->HasState(kZnButtonStateMenuOpen) ? button : nullptr;
+}
+
+// The window's coordinates as those of the button's window.
+void ToButtonWindow(ZnStack* stack, ZnButton* button, int32_t* x, int32_t* y) {
+  ZnStack* own = ZnStack::From(button->GetStackObject());
+  if (own == nullptr || own == stack) return;
+  *x += stack->GetRect().x - own->GetRect().x;
+  *y += stack->GetRect().y - own->GetRect().y;
+}
+
+}  // namespace
+
 void ZnDispatch::OnCloseRequest(ZnWindow window) {
   ZnStack* stack = FindStackByWindow(window);
   if (stack == nullptr || (stack->GetStackExtraFlags() & kZnStackExtraBlocked) != 0) return;
@@ -46,17 +65,36 @@ void ZnDispatch::OnFocusOut(ZnWindow window) {
 
 void ZnDispatch::OnMouseMove(ZnWindow window, int32_t x, int32_t y) {
   // The stack view does not scale yet: window and stack coordinates agree.
-  if (ZnStack* stack = FindStackByWindow(window)) EventTarget(stack)->MouseMove(x, y);
+  ZnStack* stack = FindStackByWindow(window);
+  if (stack == nullptr) return;
+  if (ZnButton* button = MenuButton()) {
+    ToButtonWindow(stack, button, &x, &y);
+    button->MouseMove(x, y);
+    return;
+  }
+  EventTarget(stack)->MouseMove(x, y);
 }
 
 void ZnDispatch::OnMouseDown(ZnWindow window, uint32_t button) {
   // The drag state that a press resets outside a drag belongs to the drag
   // board, which the pasteboard keeps once it exists.
-  if (ZnStack* stack = FindStackByWindow(window)) EventTarget(stack)->MouseDown(button);
+  ZnStack* stack = FindStackByWindow(window);
+  if (stack == nullptr) return;
+  if (ZnButton* menu_button = MenuButton()) {
+    menu_button->MouseDown(button);
+    return;
+  }
+  EventTarget(stack)->MouseDown(button);
 }
 
 void ZnDispatch::OnMouseUp(ZnWindow window, uint32_t button) {
-  if (ZnStack* stack = FindStackByWindow(window)) EventTarget(stack)->MouseUp(button, 0);
+  ZnStack* stack = FindStackByWindow(window);
+  if (stack == nullptr) return;
+  if (ZnButton* menu_button = MenuButton()) {
+    menu_button->MouseUp(button, 0);
+    return;
+  }
+  EventTarget(stack)->MouseUp(button, 0);
 }
 
 void ZnDispatch::OnMouseDoubleDown(ZnWindow window, uint32_t button) {
@@ -74,6 +112,7 @@ bool ZnDispatch::OnKeyDown(ZnWindow window, ZnStringRef text, uint32_t key) {
   // Open stacks show their option-key look once their views redraw; there
   // is no view to mark yet.
   if (option) option_down_ = true;
+  if (ZnButton* button = MenuButton()) return button->KeyDown(text, key);
   ZnStack* menu = GetMenuStack();
   if (menu != nullptr) return menu->KeyDown(text, key);
   if (stack->KeyDown(text, key)) return true;

@@ -22,13 +22,13 @@ enum : uint32_t {
 };
 
 // Look-and-feel settings.
-constexpr uint16_t kLookMotif = 1;
-constexpr uint16_t kLookWindows95 = 2;
+constexpr uint16_t kLookAppearanceManager = 1;
+constexpr uint16_t kLookMotif = 2;
 constexpr uint16_t kLookMacintosh = 4;
-constexpr uint16_t kLookAppearanceManager = 5;
+constexpr uint16_t kLookWindows95 = 5;
 
 bool IsBevelledLook(uint16_t look) {
-  return look == kLookMotif || look == kLookMacintosh || look == kLookAppearanceManager;
+  return look == kLookAppearanceManager || look == kLookMacintosh || look == kLookWindows95;
 }
 
 // The L-shaped band along the top and left edges, t thick.
@@ -83,7 +83,7 @@ void ZnObject::Draw3DBorder(ZnDrawingContext& context, const ZnRectangle& rect, 
   if (n <= 0) return;
   const bool pressed = type == 2 || type == 3;
   const uint16_t look = Znlookandfeel;
-  if (look == kLookWindows95 || (IsBevelledLook(look) && n != 2)) {
+  if (look == kLookMotif || (IsBevelledLook(look) && n != 2)) {
     SetDrawingColor(context, kTop, pressed);
     FillTopLeftBand(context, rect, n);
     SetDrawingColor(context, kBottom, pressed);
@@ -111,7 +111,7 @@ void ZnObject::Draw3DBorder(ZnDrawingContext& context, const ZnRectangle& rect, 
   }
   FillTopLeftBand(context, Shrunk(rect, 1, 2), 1);
   // Inner bottom-right: a field's background is its parent's.
-  if (raised || !(type == 2 && (look == kLookMacintosh || look == kLookMotif))) {
+  if (raised || !(type == 2 && (look == kLookMacintosh || look == kLookAppearanceManager))) {
     if (!pressed) {
       SetDrawingColor(context, kBottom, false);
     } else {

@@ -245,7 +245,30 @@ class ZnGraphicsContext : public ZnDrawingContext {
   void AddRoundRect(const ZnGRectangle& rect, uint16_t corner);
   void InstallDashes();
 
+  // What Save keeps of the context's own state beside the graphics
+  // context's, so that Restore gives the next drawer the line attributes,
+  // dashes, ink, opacity and fill style that the one before was given.
+  struct SavedState {
+    SavedState* previous;
+    ZnColor background;
+    uint8_t ink;
+    uint8_t opacity;
+    int32_t pattern_x;
+    int32_t pattern_y;
+    ZnPattern* pattern;
+    uint16_t fill_style;
+    uint16_t line_width;
+    uint16_t line_style;
+    uint16_t cap;
+    uint16_t join;
+    double miter_limit;
+    float dash_phase;
+    float* dash_lengths;
+    uint32_t dash_count;
+  };
+
   ZnGContextRef context_ = nullptr;
+  SavedState* saved_ = nullptr;
   ZnColor background_ = {0, 0, 0, 0};
   uint8_t ink_ = 3;
   uint8_t opacity_ = 255;

@@ -3,6 +3,7 @@
 // attributes, dashes and gradients.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "engine/screen.h"
@@ -46,6 +47,13 @@ ZnGraphicsContext::ZnGraphicsContext(uint32_t width, uint32_t height, uint32_t s
 }
 
 ZnGraphicsContext::~ZnGraphicsContext() {
+  while (saved_ != nullptr) {
+    SavedState* state = saved_;
+    saved_ = state->previous;
+    ZnPatternRelease(state->pattern);
+    std::free(state->dash_lengths);
+    delete state;
+  }
   ZnPatternRelease(pattern_);
   ZnGContextRelease(context_);
   std::free(dash_lengths_);
@@ -81,11 +89,51 @@ void ZnGraphicsContext::EndLayer() {
 }
 
 void ZnGraphicsContext::Save() {
-  if (context_ != nullptr) ZnGContextSave(context_);
+  if (context_ == nullptr) return;
+  ZnGContextSave(context_);
+  auto* state = new (std::nothrow) SavedState{saved_,     background_, ink_,        opacity_,    pattern_x_,
+                                              pattern_y_, pattern_,    fill_style_, line_width_, line_style_,
+                                              cap_,       join_,       miter_limit_, dash_phase_, nullptr,
+                                              0};
+  // Without memory the graphics context's own state is still kept.
+  if (state == nullptr) return;
+  if (dash_count_ > 0) {
+    state->dash_lengths = static_cast<float*>(std::malloc(sizeof(float) * dash_count_));
+    if (state->dash_lengths != nullptr) {
+      std::memcpy(state->dash_lengths, dash_lengths_, sizeof(float) * dash_count_);
+      state->dash_count = dash_count_;
+    }
+  }
+  ZnPatternRetain(pattern_);
+  saved_ = state;
 }
 
 void ZnGraphicsContext::Restore() {
-  if (context_ != nullptr) ZnGContextRestore(context_);
+  if (context_ == nullptr) return;
+  ZnGContextRestore(context_);
+  SavedState* state = saved_;
+  if (state == nullptr) return;
+  saved_ = state->previous;
+  // The graphics context has its paints back; only the record of them is
+  // put back here.
+  background_ = state->background;
+  ink_ = state->ink;
+  opacity_ = state->opacity;
+  pattern_x_ = state->pattern_x;
+  pattern_y_ = state->pattern_y;
+  ZnPatternRelease(pattern_);
+  pattern_ = state->pattern;
+  fill_style_ = state->fill_style;
+  line_width_ = state->line_width;
+  line_style_ = state->line_style;
+  cap_ = state->cap;
+  join_ = state->join;
+  miter_limit_ = state->miter_limit;
+  dash_phase_ = state->dash_phase;
+  std::free(dash_lengths_);
+  dash_lengths_ = state->dash_lengths;
+  dash_count_ = state->dash_count;
+  delete state;
 }
 
 void ZnGraphicsContext::ClipToRect(const ZnRectangle& rect) {

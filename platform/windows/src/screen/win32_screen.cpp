@@ -2,6 +2,7 @@
 // their metrics, the conversion between logical and device pixels, and
 // the screen library's hooks.
 #include "windows/win32_screen.h"
+#include "windows/win32_theme.h"
 
 #include <cmath>
 #include <new>
@@ -246,6 +247,8 @@ bool ZnWin32Screen::Open() {
     SetTextColor(dc, RGB(255, 255, 255));
   }
 
+  // No theme loads here, so controls keep the look the theme reports.
+  if (open_count_ == 0 && !ZnWin32ThemeLoad()) Znlookandfeel = kZnWin32LookAndFeel;
   leave_timer_ = 0;
   pointer_grabbed_ = false;
   Zncursors[0] = nullptr;
