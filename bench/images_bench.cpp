@@ -83,13 +83,14 @@ std::vector<double> Field(const std::string& body, const std::string& name) {
 
 struct Times {
   double wall = 1e300;
-  double cpu = 1e300;
+  double user = 1e300;
+  double system = 1e300;
 };
 
 // Both commands pinned to one processor, run one after the other in each
 // of several rounds (so that a busy moment of the machine falls on both),
-// under hyperfine; the best wall and processor (user + system) seconds of
-// each over the rounds.
+// under hyperfine; the best wall, user and system seconds of each over the
+// rounds.
 bool Measure(const Pair& pair, const std::string& folder, const std::string& cpu, int rounds, Times* r_ours,
              Times* r_peer) {
   const std::string json = folder + "/hyperfine.json";
@@ -108,8 +109,10 @@ bool Measure(const Pair& pair, const std::string& folder, const std::string& cpu
     if (round == 0) continue;
     r_ours->wall = std::min(r_ours->wall, wall[0]);
     r_peer->wall = std::min(r_peer->wall, wall[1]);
-    r_ours->cpu = std::min(r_ours->cpu, user[0] + system[0]);
-    r_peer->cpu = std::min(r_peer->cpu, user[1] + system[1]);
+    r_ours->user = std::min(r_ours->user, user[0]);
+    r_peer->user = std::min(r_peer->user, user[1]);
+    r_ours->system = std::min(r_ours->system, system[0]);
+    r_peer->system = std::min(r_peer->system, system[1]);
   }
   return true;
 }
@@ -160,8 +163,11 @@ int main() {
   const char* rounds_text = std::getenv("KESTROVA_BENCH_ROUNDS");
   const int rounds = std::max(1, rounds_text != nullptr ? std::atoi(rounds_text) : 5);
   std::printf("pinned to processor %s, best of %d rounds\n", cpu.c_str(), rounds);
-  std::printf("%-48s %9s %9s %7s %9s %9s %7s\n", "job", "ours (s)", "peer (s)", "ratio", "ours cpu", "peer cpu",
-              "ratio");
+  // User time is the work of the program itself; system time is mostly the
+  // kernel handing out fresh memory, which a whole decoded picture needs
+  // and a peer streaming rows does not.
+  std::printf("%-48s %9s %9s %7s %9s %9s %7s %9s %9s\n", "job", "ours (s)", "peer (s)", "ratio", "ours usr", "peer usr",
+              "ratio", "ours sys", "peer sys");
   int status = 0;
   for (const Pair& pair : pairs) {
     Times ours, peer;
@@ -170,8 +176,8 @@ int main() {
       status = 1;
       continue;
     }
-    std::printf("%-48s %9.3f %9.3f %7.2f %9.3f %9.3f %7.2f\n", pair.what.c_str(), ours.wall, peer.wall,
-                ours.wall / peer.wall, ours.cpu, peer.cpu, ours.cpu / peer.cpu);
+    std::printf("%-48s %9.3f %9.3f %7.2f %9.3f %9.3f %7.2f %9.3f %9.3f\n", pair.what.c_str(), ours.wall, peer.wall,
+                ours.wall / peer.wall, ours.user, peer.user, ours.user / peer.user, ours.system, peer.system);
     std::fflush(stdout);
   }
   std::filesystem::remove_all(folder);
