@@ -2,8 +2,11 @@
 // pictures beside the library-backed peers (djpeg and cjpeg, pngtopam and
 // pnmtopng, giftopnm and pamtogif, bmptopnm, xpmtoppm), scaling beside
 // pamscale and quantising beside pnmcolormap with pnmremap, every job with
-// its output to /dev/null, measured side by side by hyperfine. Prints the
-// mean of each and the ratio of ours to the peer's; nothing is asserted.
+// its output to /dev/null, measured side by side by hyperfine with both
+// pinned to one processor. Prints the best of several rounds of each and
+// the ratio of ours to the peer's; nothing is asserted.
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -54,24 +57,63 @@ struct Pair {
   std::string peer;
 };
 
-// hyperfine over both commands; their mean seconds.
-bool Measure(const Pair& pair, const std::string& folder, double* r_ours, double* r_peer) {
-  const std::string json = folder + "/hyperfine.json";
-  const std::string command = "hyperfine --style none --warmup 1 --runs 5 --export-json " + json + " '" + pair.ours +
-                              "' '" + pair.peer + "' > /dev/null";
-  if (!Shell(command)) return false;
-  std::ifstream in(json);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string body = text.str();
-  const std::regex mean("\"mean\":\\s*([0-9.eE+-]+)");
-  std::vector<double> means;
-  for (auto it = std::sregex_iterator(body.begin(), body.end(), mean); it != std::sregex_iterator(); ++it) {
-    means.push_back(std::stod((*it)[1]));
+// The processor both commands are pinned to: KESTROVA_BENCH_CPU, else the
+// last one this process may run on.
+std::string PinnedProcessor() {
+  if (const char* chosen = std::getenv("KESTROVA_BENCH_CPU")) return chosen;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return "0";
+  for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+    if (CPU_ISSET(cpu, &set)) return std::to_string(cpu);
   }
-  if (means.size() < 2) return false;
-  *r_ours = means[0];
-  *r_peer = means[1];
+  return "0";
+}
+
+// The seconds of each result in hyperfine's JSON for one field ("mean",
+// "user", "system").
+std::vector<double> Field(const std::string& body, const std::string& name) {
+  const std::regex pattern("\"" + name + "\":\\s*([0-9.eE+-]+)");
+  std::vector<double> values;
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), pattern); it != std::sregex_iterator(); ++it) {
+    values.push_back(std::stod((*it)[1]));
+  }
+  return values;
+}
+
+struct Times {
+  double wall = 1e300;
+  double user = 1e300;
+  double system = 1e300;
+};
+
+// Both commands pinned to one processor, run one after the other in each
+// of several rounds (so that a busy moment of the machine falls on both),
+// under hyperfine; the best wall, user and system seconds of each over the
+// rounds.
+bool Measure(const Pair& pair, const std::string& folder, const std::string& cpu, int rounds, Times* r_ours,
+             Times* r_peer) {
+  const std::string json = folder + "/hyperfine.json";
+  const std::string pin = "taskset -c " + cpu + " sh -c ";
+  for (int round = 0; round <= rounds; ++round) {
+    // Round 0 warms the caches and is not counted.
+    const std::string command = "hyperfine --style none --runs 1 --export-json " + json + " \"" + pin + "'" +
+                                pair.ours + "'\" \"" + pin + "'" + pair.peer + "'\" > /dev/null";
+    if (!Shell(command)) return false;
+    std::ifstream in(json);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string body = text.str();
+    const std::vector<double> wall = Field(body, "mean"), user = Field(body, "user"), system = Field(body, "system");
+    if (wall.size() < 2 || user.size() < 2 || system.size() < 2) return false;
+    if (round == 0) continue;
+    r_ours->wall = std::min(r_ours->wall, wall[0]);
+    r_peer->wall = std::min(r_peer->wall, wall[1]);
+    r_ours->user = std::min(r_ours->user, user[0]);
+    r_peer->user = std::min(r_peer->user, user[1]);
+    r_ours->system = std::min(r_ours->system, system[0]);
+    r_peer->system = std::min(r_peer->system, system[1]);
+  }
   return true;
 }
 
@@ -117,16 +159,25 @@ int main() {
        "pnmcolormap 256 " + full + " > " + folder + "/map.ppm 2>/dev/null && pnmremap -map=" + folder +
            "/map.ppm " + full + " > /dev/null 2>&1"},
   };
-  std::printf("%-48s %10s %10s %8s\n", "job", "ours (s)", "peer (s)", "ratio");
+  const std::string cpu = PinnedProcessor();
+  const char* rounds_text = std::getenv("KESTROVA_BENCH_ROUNDS");
+  const int rounds = std::max(1, rounds_text != nullptr ? std::atoi(rounds_text) : 5);
+  std::printf("pinned to processor %s, best of %d rounds\n", cpu.c_str(), rounds);
+  // User time is the work of the program itself; system time is mostly the
+  // kernel handing out fresh memory, which a whole decoded picture needs
+  // and a peer streaming rows does not.
+  std::printf("%-48s %9s %9s %7s %9s %9s %7s %9s %9s\n", "job", "ours (s)", "peer (s)", "ratio", "ours usr", "peer usr",
+              "ratio", "ours sys", "peer sys");
   int status = 0;
   for (const Pair& pair : pairs) {
-    double ours = 0, peer = 0;
-    if (!Measure(pair, folder, &ours, &peer)) {
-      std::printf("%-48s failed (is hyperfine installed?)\n", pair.what.c_str());
+    Times ours, peer;
+    if (!Measure(pair, folder, cpu, rounds, &ours, &peer)) {
+      std::printf("%-48s failed (are hyperfine and taskset installed?)\n", pair.what.c_str());
       status = 1;
       continue;
     }
-    std::printf("%-48s %10.3f %10.3f %8.2f\n", pair.what.c_str(), ours, peer, ours / peer);
+    std::printf("%-48s %9.3f %9.3f %7.2f %9.3f %9.3f %7.2f %9.3f %9.3f\n", pair.what.c_str(), ours.wall, peer.wall,
+                ours.wall / peer.wall, ours.user, peer.user, ours.user / peer.user, ours.system, peer.system);
     std::fflush(stdout);
   }
   std::filesystem::remove_all(folder);

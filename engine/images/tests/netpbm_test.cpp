@@ -204,6 +204,30 @@ TEST(NetpbmWriting, PamfileReadsOurP6AndP4) {
   EXPECT_EQ(mask.pixels[3], Opaque(0));
 }
 
+TEST(NetpbmWriting, P6RowsOfEveryWidthReadAndWriteBack) {
+  // Rows are shuffled four pixels at a time and finished one by one: every
+  // width from 1 to 13, the last rows of the file included, reads as its
+  // bytes say and writes back the same bytes.
+  for (uint32_t width = 1; width <= 13; ++width) {
+    SCOPED_TRACE(width);
+    const uint32_t height = 3;
+    const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    Bytes file = BytesOf(header);
+    std::vector<uint32_t> expected;
+    for (uint32_t i = 0; i < width * height; ++i) {
+      const uint8_t r = uint8_t(i * 37 + 1), g = uint8_t(i * 91 + 2), b = uint8_t(255 - i * 13);
+      file.insert(file.end(), {r, g, b});
+      expected.push_back(Opaque(uint32_t(r) << 16 | uint32_t(g) << 8 | b));
+    }
+    OurPicture ours = DecodeWithLoaders(file);
+    ASSERT_TRUE(ours.ok);
+    EXPECT_EQ(ours.frames[0], expected);
+    BitmapHolder bitmap(MakeBitmap(width, height, expected));
+    for (uint32_t i = 0; i < width * height; ++i) bitmap->pixels[i] &= 0x7FFFFFFF;
+    EXPECT_EQ(Written(ZnPPMWriteBitmap, bitmap.bitmap), file) << "alpha takes no part";
+  }
+}
+
 TEST(RawWriting, FourOrdersAndPackedIndices) {
   BitmapHolder bitmap(MakeBitmap(1, 1, {Argb(0x11, 0x22, 0x33, 0x44)}));
   struct Case {

@@ -1,13 +1,13 @@
 // Netpbm: P1 to P6 with their tokens (comments anywhere), raw rows of
 // bytes, 16-bit samples or bits, samples scaled to 8 bits.
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "foundation/string.h"
 #include "foundation/value.h"
+#include "bitmaps/rgb_rows.h"
 #include "images/netpbm.h"
 #include "loaders/format_loaders.h"
 #include "loaders/text_lines.h"
@@ -117,10 +117,9 @@ class ZnNetPBMImageLoader : public ZnImageLoader {
     // Every sample value's 8-bit form, looked up rather than divided.
     std::vector<uint8_t> scaled(bits == 16 ? 65536 : 256);
     for (uint32_t v = 0; v < scaled.size(); ++v) scaled[v] = uint8_t(Scaled(v > maxval_ ? maxval_ : v));
-    // A block of rows a read; one byte more, so that the last pixel of a
-    // row can be read as a word.
+    // A block of rows a read.
     const uint32_t rows_a_block = uint32_t(std::clamp<size_t>((size_t(1) << 18) / row_length, 1, height_));
-    std::vector<uint8_t> block(row_length * rows_a_block + 1);
+    std::vector<uint8_t> block(row_length * rows_a_block);
     for (uint32_t y = 0; y < height_; ++y) {
       const uint32_t in_block = y % rows_a_block;
       if (in_block == 0 && !reader_.ReadBytes(block.data(), row_length * std::min(rows_a_block, height_ - y))) {
@@ -134,13 +133,7 @@ class ZnNetPBMImageLoader : public ZnImageLoader {
           out[x] = ZnImagePixelMake(255, grey, grey, grey);
         }
       } else if (bits == 8 && samples_per_pixel == 3 && maxval_ == 255) {
-        // Red, green and blue read as one word (its fourth byte is the next
-        // pixel's, or the spare byte) and byte-swapped into place.
-        for (uint32_t x = 0; x < width_; ++x, in += 3) {
-          uint32_t word;
-          std::memcpy(&word, in, 4);
-          out[x] = 0xFF000000u | __builtin_bswap32(word) >> 8;
-        }
+        ZnImageRowFromRGB(in, width_, out);
       } else if (bits == 8 && samples_per_pixel == 3) {
         for (uint32_t x = 0; x < width_; ++x, in += 3) {
           out[x] = ZnImagePixelMake(255, scaled[in[0]], scaled[in[1]], scaled[in[2]]);

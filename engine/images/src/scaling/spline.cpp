@@ -115,109 +115,203 @@ void ZnSplineResampler::Resample(const uint8_t* samples, uint32_t sample_step, u
 
 namespace {
 
-// Two channels as one value of two doubles (the machine's vector width):
-// each operation works on both alike, as the one-channel code would.
-typedef double Pair __attribute__((vector_size(16)));
+// The four channels of a pixel (blue, green, red, alpha) as one value of
+// four doubles: each operation works on all four alike, as the one-channel
+// code does on one. Where the processor has AVX2 one instruction does it.
+typedef double Quad __attribute__((vector_size(32)));
+typedef int32_t QuadInt __attribute__((vector_size(16)));
 
-struct PairSegment {
-  Pair a, b, c, d;
-  Pair At(double t) const { return a + t * (b + t * (c + t * d)); }
-  Pair Integral(double t) const { return t * (a + t * (b / 2 + t * (c / 3 + t * d / 4))); }
+#define ZN_SPLINE_INLINE inline __attribute__((always_inline))
+
+// Sample bytes as fractions: entry i is i / 255.0, so a look-up gives the
+// very value the division does.
+const double* ByteFractions() {
+  static const struct Table {
+    double values[256];
+    Table() {
+      for (int i = 0; i < 256; ++i) values[i] = i / 255.0;
+    }
+  } table;
+  return table.values;
+}
+
+ZN_SPLINE_INLINE void Fractions(uint32_t pixel, const double* fractions, Quad* r_value) {
+  *r_value = Quad{fractions[pixel & 0xFF], fractions[(pixel >> 8) & 0xFF], fractions[(pixel >> 16) & 0xFF],
+                  fractions[pixel >> 24]};
+}
+
+// The four channels stored as Stored() stores one.
+ZN_SPLINE_INLINE uint32_t PixelOf(const Quad& unclamped) {
+  const Quad zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+  Quad value = unclamped < zero ? zero : unclamped;
+  value = one < value ? one : value;
+  const QuadInt bytes = __builtin_convertvector(value * 255 + 0.5, QuadInt);
+  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+struct LaneWork {
+  const uint32_t* pixels;
+  size_t lane_step;
+  size_t sample_step;
+  uint32_t* outputs;
+  size_t output_lane_step;
+  size_t output_step;
+  Quad* y;
+  Quad* d;
+  const double* inverse;
+  uint32_t n;
+  uint32_t m;
 };
 
-}  // namespace
-
+// Sample k of each lane: its fractions, and the derivative eliminated from
+// the last row up (each step needs the samples below and above it, so the
+// samples are read as the elimination climbs).
 template <uint32_t kLanes>
-void ZnSplineResampler::ResampleLanesOf(const uint32_t* pixels, size_t lane_step, size_t sample_step,
-                                        uint32_t* outputs, size_t output_lane_step, size_t output_step) {
-  const uint32_t n = n_, m = m_;
-  // Two pairs a pixel: blue and green in the low pair, red and alpha in the
-  // high; the lanes' pairs side by side for each sample.
-  constexpr uint32_t kPairs = 2 * kLanes;
-  const size_t needed = size_t(n) * kPairs * 2 + 2;
-  if (lanes_y_.size() < needed) {
-    lanes_y_.resize(needed);
-    lanes_derivative_.resize(needed);
+ZN_SPLINE_INLINE void EliminateUp(const LaneWork& work) {
+  const uint32_t n = work.n;
+  const double* fractions = ByteFractions();
+  Quad* y = work.y;
+  Quad* d = work.d;
+  auto* pixels = work.pixels;
+  for (uint32_t lane = 0; lane < kLanes; ++lane) {
+    const uint32_t* in = pixels + lane * work.lane_step;
+    Fractions(in[(n - 1) * work.sample_step], fractions, &y[(n - 1) * kLanes + lane]);
+    Fractions(in[(n - 2) * work.sample_step], fractions, &y[(n - 2) * kLanes + lane]);
+    d[(n - 1) * kLanes + lane] = 3 * (y[(n - 1) * kLanes + lane] - y[(n - 2) * kLanes + lane]);
   }
-  auto aligned = [](std::vector<double>& storage) {
-    auto address = reinterpret_cast<uintptr_t>(storage.data());
-    return reinterpret_cast<Pair*>((address + 15) & ~uintptr_t{15});
-  };
-  Pair* y = aligned(lanes_y_);
-  Pair* d = aligned(lanes_derivative_);
-  const double* inverse = inverse_diagonal_.data();
-  for (uint32_t i = 0; i < n; ++i) {
-    for (uint32_t lane = 0; lane < kLanes; ++lane) {
-      const uint32_t pixel = pixels[lane * lane_step + i * sample_step];
-      y[i * kPairs + 2 * lane] = Pair{double(pixel & 0xFF), double((pixel >> 8) & 0xFF)} / 255.0;
-      y[i * kPairs + 2 * lane + 1] = Pair{double((pixel >> 16) & 0xFF), double(pixel >> 24)} / 255.0;
-    }
-  }
-  // Every lane's pairs in one loop, so that each waits less for its own
-  // sums.
-  for (uint32_t h = 0; h < kPairs; ++h) d[(n - 1) * kPairs + h] = 3 * (y[(n - 1) * kPairs + h] - y[(n - 2) * kPairs + h]);
   for (uint32_t k = n - 2; k >= 1; --k) {
-    const double factor = inverse[k + 1];
-    for (uint32_t h = 0; h < kPairs; ++h) {
-      d[k * kPairs + h] = 3 * (y[(k + 1) * kPairs + h] - y[(k - 1) * kPairs + h]) - d[(k + 1) * kPairs + h] * factor;
-    }
-  }
-  for (uint32_t h = 0; h < kPairs; ++h) d[h] = (3 * (y[kPairs + h] - y[h]) - d[kPairs + h] * inverse[1]) * inverse[0];
-  for (uint32_t k = 1; k < n; ++k) {
-    const double factor = inverse[k];
-    for (uint32_t h = 0; h < kPairs; ++h) d[k * kPairs + h] = (d[k * kPairs + h] - d[(k - 1) * kPairs + h]) * factor;
-  }
-  PairSegment segments[kPairs];
-  auto load = [&](uint32_t k) {
-    for (uint32_t h = 0; h < kPairs; ++h) {
-      const Pair yk = y[k * kPairs + h], yk1 = y[(k + 1) * kPairs + h];
-      const Pair dk = d[k * kPairs + h], dk1 = d[(k + 1) * kPairs + h];
-      segments[h] = PairSegment{yk, dk, 3 * (yk1 - yk) - 2 * dk - dk1, 2 * (yk - yk1) + dk + dk1};
-    }
-  };
-  auto pixel_of = [](Pair low, Pair high) {
-    return uint32_t(Stored(low[0])) | uint32_t(Stored(low[1])) << 8 | uint32_t(Stored(high[0])) << 16 |
-           uint32_t(Stored(high[1])) << 24;
-  };
-  uint32_t k = 0;
-  load(0);
-  if (n < m) {
-    const double step = double(n - 1) / m;
-    double x = 0;
-    for (uint32_t i = 0; i < m; ++i, x += step) {
-      bool moved = false;
-      while (k < n - 2 && x - k >= 0.99999999) {
-        ++k;
-        moved = true;
-      }
-      if (moved) load(k);
-      for (uint32_t lane = 0; lane < kLanes; ++lane) {
-        outputs[lane * output_lane_step + i * output_step] =
-            pixel_of(segments[2 * lane].At(x - k), segments[2 * lane + 1].At(x - k));
-      }
-    }
-    return;
-  }
-  const double length = double(n - 1) / m;
-  Pair whole[kPairs], before[kPairs];
-  for (uint32_t h = 0; h < kPairs; ++h) whole[h] = before[h] = Pair{0, 0};
-  for (uint32_t i = 0; i < m; ++i) {
-    const double end = (i + 1) * length;
-    while (k < n - 2 && end - k >= 1 - 1e-8) {
-      for (uint32_t h = 0; h < kPairs; ++h) whole[h] += segments[h].Integral(1);
-      load(++k);
-    }
-    Pair mean[kPairs];
-    for (uint32_t h = 0; h < kPairs; ++h) {
-      const Pair after = whole[h] + segments[h].Integral(end - k);
-      mean[h] = (after - before[h]) / length;
-      before[h] = after;
-    }
+    const double factor = work.inverse[k + 1];
+    const uint32_t* in = pixels + (k - 1) * work.sample_step;
     for (uint32_t lane = 0; lane < kLanes; ++lane) {
-      outputs[lane * output_lane_step + i * output_step] = pixel_of(mean[2 * lane], mean[2 * lane + 1]);
+      Fractions(in[lane * work.lane_step], fractions, &y[(k - 1) * kLanes + lane]);
+      d[k * kLanes + lane] =
+          3 * (y[(k + 1) * kLanes + lane] - y[(k - 1) * kLanes + lane]) - d[(k + 1) * kLanes + lane] * factor;
+    }
+  }
+  for (uint32_t lane = 0; lane < kLanes; ++lane) {
+    d[lane] = (3 * (y[kLanes + lane] - y[lane]) - d[kLanes + lane] * work.inverse[1]) * work.inverse[0];
+  }
+}
+
+// The derivative of sample j substituted forward (j − 1 done already).
+template <uint32_t kLanes>
+ZN_SPLINE_INLINE void SubstituteDown(const LaneWork& work, uint32_t j) {
+  Quad* d = work.d;
+  const double factor = work.inverse[j];
+  for (uint32_t lane = 0; lane < kLanes; ++lane) {
+    d[j * kLanes + lane] = (d[j * kLanes + lane] - d[(j - 1) * kLanes + lane]) * factor;
+  }
+}
+
+// Enlarging: each output sampled on its segment's cubic, a + t(b + t(c +
+// t d)); segment k wants the derivatives of k and k + 1, substituted just
+// before it is reached.
+template <uint32_t kLanes>
+ZN_SPLINE_INLINE void SampleSegments(const LaneWork& work) {
+  const uint32_t n = work.n, m = work.m;
+  const Quad* y = work.y;
+  const Quad* d = work.d;
+  Quad a[kLanes], b[kLanes], c[kLanes], e[kLanes];
+  uint32_t k = 0;
+  auto load = [&](uint32_t at) __attribute__((always_inline)) {
+    for (uint32_t lane = 0; lane < kLanes; ++lane) {
+      const Quad yk = y[at * kLanes + lane], yk1 = y[(at + 1) * kLanes + lane];
+      const Quad dk = d[at * kLanes + lane], dk1 = d[(at + 1) * kLanes + lane];
+      a[lane] = yk, b[lane] = dk;
+      c[lane] = 3 * (yk1 - yk) - 2 * dk - dk1;
+      e[lane] = 2 * (yk - yk1) + dk + dk1;
+    }
+  };
+  SubstituteDown<kLanes>(work, 1);
+  load(0);
+  const double step = double(n - 1) / m;
+  double x = 0;
+  for (uint32_t i = 0; i < m; ++i, x += step) {
+    bool moved = false;
+    while (k < n - 2 && x - k >= 0.99999999) {
+      ++k;
+      SubstituteDown<kLanes>(work, k + 1);
+      moved = true;
+    }
+    if (moved) load(k);
+    const double t = x - k;
+    for (uint32_t lane = 0; lane < kLanes; ++lane) {
+      work.outputs[lane * work.output_lane_step + i * work.output_step] =
+          PixelOf(a[lane] + t * (b[lane] + t * (c[lane] + t * e[lane])));
     }
   }
 }
+
+// Reducing: each output the mean over its interval, from the running
+// integral of the spline; a segment's integral from 0 to t is t(a + t(b/2
+// + t(c/3 + t d / 4))), b/2 and c/3 worked out once a segment.
+template <uint32_t kLanes>
+ZN_SPLINE_INLINE void AverageSegments(const LaneWork& work) {
+  const uint32_t n = work.n, m = work.m;
+  const Quad* y = work.y;
+  const Quad* d = work.d;
+  Quad a[kLanes], half_b[kLanes], third_c[kLanes], e[kLanes], whole[kLanes], before[kLanes];
+  uint32_t k = 0;
+  auto load = [&](uint32_t at) __attribute__((always_inline)) {
+    for (uint32_t lane = 0; lane < kLanes; ++lane) {
+      const Quad yk = y[at * kLanes + lane], yk1 = y[(at + 1) * kLanes + lane];
+      const Quad dk = d[at * kLanes + lane], dk1 = d[(at + 1) * kLanes + lane];
+      a[lane] = yk, half_b[lane] = dk / 2;
+      third_c[lane] = (3 * (yk1 - yk) - 2 * dk - dk1) / 3;
+      e[lane] = 2 * (yk - yk1) + dk + dk1;
+    }
+  };
+  for (uint32_t lane = 0; lane < kLanes; ++lane) whole[lane] = before[lane] = Quad{0, 0, 0, 0};
+  SubstituteDown<kLanes>(work, 1);
+  load(0);
+  const double length = double(n - 1) / m;
+  for (uint32_t i = 0; i < m; ++i) {
+    const double end = (i + 1) * length;
+    while (k < n - 2 && end - k >= 1 - 1e-8) {
+      // The integral over the whole segment (t = 1).
+      for (uint32_t lane = 0; lane < kLanes; ++lane) {
+        whole[lane] += a[lane] + (half_b[lane] + (third_c[lane] + e[lane] / 4));
+      }
+      ++k;
+      SubstituteDown<kLanes>(work, k + 1);
+      load(k);
+    }
+    const double t = end - k;
+    for (uint32_t lane = 0; lane < kLanes; ++lane) {
+      const Quad after = whole[lane] + t * (a[lane] + t * (half_b[lane] + t * (third_c[lane] + t * e[lane] / 4)));
+      const Quad mean = (after - before[lane]) / length;
+      before[lane] = after;
+      work.outputs[lane * work.output_lane_step + i * work.output_step] = PixelOf(mean);
+    }
+  }
+}
+
+template <uint32_t kLanes>
+ZN_SPLINE_INLINE void ResampleLaneGroup(const LaneWork& work) {
+  EliminateUp<kLanes>(work);
+  if (work.n < work.m) {
+    SampleSegments<kLanes>(work);
+  } else {
+    AverageSegments<kLanes>(work);
+  }
+}
+
+template <uint32_t kLanes>
+void ResampleLaneGroupPlain(const LaneWork& work) {
+  ResampleLaneGroup<kLanes>(work);
+}
+
+template <uint32_t kLanes>
+__attribute__((target("avx2"))) void ResampleLaneGroupAVX2(const LaneWork& work) {
+  ResampleLaneGroup<kLanes>(work);
+}
+
+bool HasAVX2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+}  // namespace
 
 void ZnSplineResampler::ResampleLanes(uint32_t lanes, const uint32_t* pixels, size_t lane_step, size_t sample_step,
                                       uint32_t* outputs, size_t output_lane_step, size_t output_step) {
@@ -233,23 +327,39 @@ void ZnSplineResampler::ResampleLanes(uint32_t lanes, const uint32_t* pixels, si
     }
     return;
   }
+  const size_t needed = size_t(n) * 8 * 4 + 4;
+  if (lanes_y_.size() < needed) {
+    lanes_y_.resize(needed);
+    lanes_derivative_.resize(needed);
+  }
+  // Aligned to the 32 bytes of a pixel's four doubles.
+  auto aligned = [](std::vector<double>& storage) {
+    auto address = reinterpret_cast<uintptr_t>(storage.data());
+    return reinterpret_cast<Quad*>((address + 31) & ~uintptr_t{31});
+  };
+  LaneWork work = {pixels, lane_step, sample_step, outputs, output_lane_step, output_step, aligned(lanes_y_),
+                   aligned(lanes_derivative_), inverse_diagonal_.data(), n, m};
+  const bool avx2 = HasAVX2();
   for (uint32_t lane = 0; lane < lanes;) {
     const uint32_t left = lanes - lane;
-    const uint32_t* in = pixels + lane * lane_step;
-    uint32_t* out = outputs + lane * output_lane_step;
-    if (left >= 8) {
-      ResampleLanesOf<8>(in, lane_step, sample_step, out, output_lane_step, output_step);
-      lane += 8;
-    } else if (left >= 4) {
-      ResampleLanesOf<4>(in, lane_step, sample_step, out, output_lane_step, output_step);
-      lane += 4;
-    } else if (left >= 2) {
-      ResampleLanesOf<2>(in, lane_step, sample_step, out, output_lane_step, output_step);
-      lane += 2;
-    } else {
-      ResampleLanesOf<1>(in, lane_step, sample_step, out, output_lane_step, output_step);
-      lane += 1;
+    work.pixels = pixels + lane * lane_step;
+    work.outputs = outputs + lane * output_lane_step;
+    const uint32_t group = left >= 8 ? 8 : left >= 4 ? 4 : left >= 2 ? 2 : 1;
+    switch (group) {
+      case 8:
+        avx2 ? ResampleLaneGroupAVX2<8>(work) : ResampleLaneGroupPlain<8>(work);
+        break;
+      case 4:
+        avx2 ? ResampleLaneGroupAVX2<4>(work) : ResampleLaneGroupPlain<4>(work);
+        break;
+      case 2:
+        avx2 ? ResampleLaneGroupAVX2<2>(work) : ResampleLaneGroupPlain<2>(work);
+        break;
+      default:
+        avx2 ? ResampleLaneGroupAVX2<1>(work) : ResampleLaneGroupPlain<1>(work);
+        break;
     }
+    lane += group;
   }
 }
 

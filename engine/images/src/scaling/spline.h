@@ -21,10 +21,6 @@ class ZnSplineResampler {
                      size_t output_lane_step, size_t output_step);
 
  private:
-  template <uint32_t kLanes>
-  void ResampleLanesOf(const uint32_t* pixels, size_t lane_step, size_t sample_step, uint32_t* outputs,
-                       size_t output_lane_step, size_t output_step);
-
   uint32_t n_;
   uint32_t m_;
   std::vector<double> inverse_diagonal_;

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "bitmaps/rgb_rows.h"
 #include "foundation/error.h"
 #include "images/netpbm.h"
 
@@ -52,14 +53,7 @@ bool ZnPPMWriteBitmap(const ZnImageBitmap* bitmap, ZnSystemFileHandle* stream, u
   if (!Write(stream, header, size_t(length))) return false;
   uint64_t count = uint64_t(length);
   bool written = WriteRows(stream, bitmap->height, size_t(bitmap->width) * 3, [&](uint32_t y, uint8_t* row) {
-    const uint32_t* pixels = ZnImageBitmapRow(bitmap, y);
-    const uint32_t width = bitmap->width;
-    for (uint32_t x = 0; x < width; ++x, row += 3) {
-      const uint32_t pixel = pixels[x];
-      row[0] = uint8_t(pixel >> 16);
-      row[1] = uint8_t(pixel >> 8);
-      row[2] = uint8_t(pixel);
-    }
+    ZnImageRowToRGB(ZnImageBitmapRow(bitmap, y), bitmap->width, row);
   }, &count, false);
   return written && Finish(count, r_byte_count);
 }
