@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <sstream>
 #include <string>
@@ -217,6 +218,27 @@ TEST_F(CustomPrinterTest, MarksAreMappedOntoThePageAndLayersOpenGroupsOnlyWhenTh
   EXPECT_EQ(log_[7], "end page");
 }
 
+TEST_F(CustomPrinterTest, AnImageDrawnFromJpegBytesIsSentAsThemAndOthersAsPixels) {
+  Make();
+  std::vector<uint32_t> pixels(4 * 2, 0xFF102030);
+  ZnGImageRef image = nullptr;
+  ASSERT_TRUE(ZnGImageCreateWithRasterCopy({kZnGRasterFormatxRGB, 4, 2, 16, pixels.data()}, &image));
+  const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 0xFF, 0xD9};
+  PrintDrawing([&](ZnDrawingContext& context) {
+    ZnImageDescriptor info = {};
+    info.x_scale = info.y_scale = 1;
+    info.image = image;
+    context.DrawImage(info, 0, 0, 4, 2, 0, 0);
+    info.data_type = 3;
+    info.data = jpeg;
+    info.data_length = sizeof jpeg;
+    context.DrawImage(info, 0, 0, 4, 2, 10, 0);
+  });
+  ZnGImageRelease(image);
+  EXPECT_EQ(log_[2], "image 1 4");
+  EXPECT_EQ(log_[3], "image 5 4");
+}
+
 TEST_F(CustomPrinterTest, AnEmptyAreaPrintsNothing) {
   Make();
   ZnPrinterDevice* device = nullptr;
@@ -363,6 +385,51 @@ TEST_F(PdfPrinterTest, ShapesImagesAndTextReachThePdfAsDrawn) {
   // White at 128 over blue.
   EXPECT_TRUE(near(pixel(72 + 30, 72 + 170), {128, 128, 255}));
   EXPECT_TRUE(near(pixel(380, 72), {255, 255, 255}));
+}
+
+TEST_F(PdfPrinterTest, JpegBytesGoIntoThePdfAsTheyAre) {
+  // A 16 × 8 JPEG of one colour, made by cjpeg.
+  {
+    std::ofstream ppm(folder_ + "/solid.ppm", std::ios::binary);
+    ppm << "P6\n16 8\n255\n";
+    for (int i = 0; i < 16 * 8; ++i) ppm << char(200) << char(100) << char(50);
+  }
+  ASSERT_EQ(std::system(("timeout 60 cjpeg -quality 95 " + folder_ + "/solid.ppm > " + folder_ + "/solid.jpg").c_str()), 0);
+  std::ifstream in(folder_ + "/solid.jpg", std::ios::binary);
+  const std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(jpeg.size(), 100u);
+
+  printer_ = ZnCustomPrinterCreateForDestination("pdf", path_.c_str(), nullptr);
+  ASSERT_NE(printer_, nullptr) << "cairo did not load";
+  saved_ = Znprinter;
+  Znprinter = printer_;
+  std::vector<uint32_t> pixels(16 * 8, 0xFF000000);
+  ZnGImageRef image = nullptr;
+  ASSERT_TRUE(ZnGImageCreateWithRasterCopy({kZnGRasterFormatxRGB, 16, 8, 64, pixels.data()}, &image));
+  ZnPrinterDevice* device = nullptr;
+  ASSERT_EQ(printer_->BeginPrinting("jpeg", &device), 0);
+  ZnDrawingContext* context = nullptr;
+  ASSERT_EQ(device->Begin({0, 0, 16, 8}, {72, 72, 88, 80}, &context), 0);
+  ZnImageDescriptor info = {};
+  info.x_scale = info.y_scale = 1;
+  info.image = image;
+  info.data_type = 3;
+  info.data = reinterpret_cast<const uint8_t*>(jpeg.data());
+  info.data_length = uint32_t(jpeg.size());
+  context->DrawImage(info, 0, 0, 16, 8, 0, 0);
+  EXPECT_EQ(device->End(context), 0);
+  EXPECT_EQ(printer_->EndPrinting(device), 0);
+  ZnGImageRelease(image);
+
+  EXPECT_NE(RunTool("qpdf --json " + path_).find("/DCTDecode"), std::string::npos);
+  RunTool("pdftoppm -r 72 -singlefile " + path_ + " " + folder_ + "/page");
+  int width = 0, height = 0;
+  std::string rgb;
+  ASSERT_TRUE(ReadPpm(folder_ + "/page.ppm", &width, &height, &rgb));
+  const size_t at = (size_t(76) * width + 80) * 3;
+  EXPECT_NEAR(uint8_t(rgb[at]), 200, 4);
+  EXPECT_NEAR(uint8_t(rgb[at + 1]), 100, 4);
+  EXPECT_NEAR(uint8_t(rgb[at + 2]), 50, 4);
 }
 
 }  // namespace

@@ -453,6 +453,18 @@ class ZnCustomPrinterContext final : public ZnRecordingContext {
     ty += mark->dy - mark->sy;
     const ZnCustomPrinterTransform transform = {scale_x_ * a, scale_x_ * c, scale_y_ * b, scale_y_ * d,
                                                 scale_x_ * tx + offset_x_, scale_y_ * ty + offset_y_};
+    // The picture's own bytes when the library takes them as they are.
+    static constexpr uint32_t kEncodedTypes[] = {0, kZnCustomPrinterImagePng, kZnCustomPrinterImageGif,
+                                                 kZnCustomPrinterImageJpeg};
+    const ZnImageDescriptor& info = mark->image;
+    if (info.data_type >= 1 && info.data_type <= 3 && info.data != nullptr &&
+        library_->CanDrawImage(kEncodedTypes[info.data_type])) {
+      const ZnCustomPrinterImage encoded = {kEncodedTypes[info.data_type], info.data,
+                                            ZnGImageGetWidth(info.image), ZnGImageGetHeight(info.image), info.data,
+                                            info.data_length};
+      if (!library_->DrawImage(encoded, transform, Map(mark->rectangle))) error_ = true;
+      return;
+    }
     if (!SendPixels(mark->image.image, transform, Map(mark->rectangle))) error_ = true;
   }
 

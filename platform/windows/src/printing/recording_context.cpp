@@ -516,6 +516,17 @@ void ZnRecordingContext::DrawImage(const ZnImageDescriptor& image, int16_t sx, i
   if (wrapped) BeginLayer(true);
   if (auto* mark = NewMark<ZnRecordingImageMark>(kZnRecordingMarkImage, false, false)) {
     mark->image = image;
+    // The encoded bytes go with the mark: the device may embed them.
+    if (image.data_type != 0 && image.data != nullptr && image.data_length > 0) {
+      auto* bytes = static_cast<uint8_t*>(Allocate(image.data_length));
+      if (bytes != nullptr) std::memcpy(bytes, image.data, image.data_length);
+      mark->image.data = bytes;
+      if (bytes == nullptr) mark->image.data_type = 0;
+    } else {
+      mark->image.data_type = 0;
+      mark->image.data = nullptr;
+      mark->image.data_length = 0;
+    }
     mark->image.image = ZnGImageRetain(image.image);
     mark->sx = sx;
     mark->sy = sy;
