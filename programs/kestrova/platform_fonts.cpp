@@ -5,7 +5,9 @@
 #include <new>
 
 #include "kestrova/program_libraries.h"
+#include "objects/font.h"
 #include "objects/font_platform.h"
+#include "windows/custom_printer.h"
 #include "windows/win32_fonts.h"
 #include "windows/win32_text.h"
 
@@ -50,6 +52,12 @@ ZnGAffineTransform DeviceTransform(ZnGContextRef context) {
   return context != nullptr ? ZnGContextGetDeviceTransform(context) : ZnGAffineTransform{1, 0, 0, 1, 0, 0};
 }
 
+// The platform font behind an engine font, for the PDF printer's glyphs.
+const ZnWin32PlatformFont* PrintedFont(ZnFont* font) {
+  if (font == nullptr || font->platform_font == nullptr) return nullptr;
+  return static_cast<const ZnWin32PlatformFont*>(font->platform_font->handle);
+}
+
 const ZnFontPlatform kPlatformFonts = {CreateFont, DeleteFont, Measure, Bounds, Draw, DeviceTransform};
 
 }  // namespace
@@ -57,9 +65,11 @@ const ZnFontPlatform kPlatformFonts = {CreateFont, DeleteFont, Measure, Bounds, 
 void ZnProgramInstallFonts() {
   ZnGSetPlatformTextMeasurer(ZnWin32MeasureText);
   ZnFontSetPlatform(&kPlatformFonts);
+  ZnCustomPrinterSetFontResolver(PrintedFont);
 }
 
 void ZnProgramRemoveFonts() {
+  ZnCustomPrinterSetFontResolver(nullptr);
   ZnFontSetPlatform(nullptr);
   ZnGSetPlatformTextMeasurer(nullptr);
   ZnWin32TextFinalize();

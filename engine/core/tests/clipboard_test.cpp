@@ -473,4 +473,18 @@ TEST(ClipboardGlobals, TheEngineMakesThreeAndDeletesThem) {
   EXPECT_EQ(Znselectionclipboard, nullptr);
 }
 
+TEST(ClipboardGlobals, ShutdownEmptiesTheThree) {
+  ASSERT_TRUE(ZnEngineCreateClipboards());
+  ZnStringRef text = nullptr;
+  ASSERT_TRUE(ZnStringCreateWithCString("kept", &text));
+  for (ZnClipboard* clipboard : {Znclipboard, Znselectionclipboard, Zndragboard}) {
+    ASSERT_TRUE(clipboard->AddText(text));
+    EXPECT_FALSE(clipboard->IsEmpty());
+  }
+  ZnValueRelease(text);
+  ZnEngineEmptyClipboards();
+  for (ZnClipboard* clipboard : {Znclipboard, Znselectionclipboard, Zndragboard}) EXPECT_TRUE(clipboard->IsEmpty());
+  ZnEngineDeleteClipboards();
+}
+
 }  // namespace

@@ -157,3 +157,7 @@ extern ZnClipboard* Znselectionclipboard;
 bool ZnEngineCreateClipboards();
 // Flushes the three and deletes them.
 void ZnEngineDeleteClipboards();
+// Shutdown, before the stacks' objects go: the system clipboard, the
+// selection clipboard and the drag board are emptied, so that nothing the
+// engine still offers outlives it.
+void ZnEngineEmptyClipboards();

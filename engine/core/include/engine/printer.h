@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "foundation/api.h"
 
 class ZnDrawingContext;
 class ZnObjectBase;
@@ -86,6 +87,8 @@ struct ZnEnginePrintingHooks {
   void (*go_to_card)(ZnObjectBase* card) = nullptr;
   // The next card of the card's stack (circularly) that is marked, or any.
   ZnObjectBase* (*next_card)(ZnObjectBase* card, bool marked_only) = nullptr;
+  // Whether the card is marked.
+  bool (*is_marked)(ZnObjectBase* card) = nullptr;
   // The area of a card that prints when none is given: its rectangle moved
   // down and shortened by the default stack's vertical scroll.
   ZnRectangle (*card_rect)(ZnObjectBase* card) = nullptr;
@@ -195,6 +198,10 @@ class ZnPrinter {
   // The card's rectangle when none is given.
   void PrintCard(ZnObjectBase* card, const ZnRectangle* rectangle);
   void PrintSomeCards(ZnObjectBase* stack, uint32_t count, const ZnRectangle* rectangle);
+  // Every card of the stack (or only the marked ones) from the current one
+  // (or the first marked one at or after it), in the start card's area
+  // when none is given.
+  void PrintAllCards(ZnObjectBase* stack, bool marked_only, const ZnRectangle* rectangle);
   uint32_t GetOpenCount() const { return open_count_; }
   uint32_t GetJobStatus() const { return job_status_; }
   int32_t GetJobPage() const { return job_page_; }
@@ -250,6 +257,16 @@ class ZnPrinter {
   int32_t job_page_ = 0;
   ZnPrinterDevice* job_device_ = nullptr;
 };
+
+// The printers of destinations (a PDF file): the platform installs the
+// factory at start. It answers a new printer for the destination (compared
+// without regard to case) writing to the file (none for its default),
+// already set up from the current printer's settings, or null when the
+// destination is unknown or cannot be served.
+using ZnCustomPrinterFactory = ZnPrinter* (*)(const char* destination, const char* file, ZnArrayRef options);
+void ZnEngineSetCustomPrinterFactory(ZnCustomPrinterFactory factory);
+// Null without a factory.
+ZnPrinter* ZnEngineCreateCustomPrinter(const char* destination, const char* file, ZnArrayRef options);
 
 // The printer of a screen without a user interface: it has no printers,
 // no name and no settings; its dialogs answer kZnPrinterNoSettings and its

@@ -46,6 +46,13 @@ enum ZnRawClipboardKnownType : uint32_t {
 // The format name of a known type, or null when it has none.
 const char* ZnRawClipboardKnownTypeName(uint32_t type);
 
+// The decoder of pictures that the screen library installs: the first frame
+// of PNG, GIF or JPEG bytes as a version 5 device-independent bitmap (a
+// BMP file without its file header). Items then add that bitmap as
+// "CF_DIBV5" beside the picture, for readers that take bitmaps only.
+using ZnRawClipboardPictureDecoder = bool (*)(ZnDataRef picture, ZnDataRef* r_dib);
+void ZnRawClipboardSetPictureDecoder(ZnRawClipboardPictureDecoder decoder);
+
 // One representation: its type string and data (both owned; the data null
 // until a pulled item fetches it).
 struct ZnRawClipboardRepresentation {

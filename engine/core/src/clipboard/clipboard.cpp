@@ -303,6 +303,11 @@ bool ZnEngineCreateClipboards() {
   return true;
 }
 
+void ZnEngineEmptyClipboards() {
+  for (ZnClipboard* clipboard : {Znclipboard, Znselectionclipboard, Zndragboard})
+    if (clipboard != nullptr) clipboard->Clear();
+}
+
 void ZnEngineDeleteClipboards() {
   for (ZnClipboard** slot : {&Znclipboard, &Znselectionclipboard, &Zndragboard})
     if (*slot != nullptr) (*slot)->FlushData();

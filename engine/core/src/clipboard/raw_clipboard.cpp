@@ -38,7 +38,11 @@ bool TypeEquals(ZnStringRef type, const char* name, uint32_t option) {
   return type != nullptr && name != nullptr && ZnStringIsEqualToCString(type, name, option);
 }
 
+ZnRawClipboardPictureDecoder g_picture_decoder = nullptr;
+
 }  // namespace
+
+void ZnRawClipboardSetPictureDecoder(ZnRawClipboardPictureDecoder decoder) { g_picture_decoder = decoder; }
 
 const char* ZnRawClipboardKnownTypeName(uint32_t type) {
   return type < kZnRawClipboardTypeCount ? kKnownTypeNames[type] : nullptr;
@@ -99,6 +103,21 @@ bool ZnRawClipboardItem::AddRepresentation(ZnStringRef type, ZnDataRef data) {
     return AddCompanion("CF_LOCALE", 1033);
   if (TypeEquals(type, "CF_HDROP", kZnStringOptionCaseless) && !HasRepresentation("Preferred DropEffect"))
     return AddCompanion("Preferred DropEffect", 1);
+  // A picture brings its decoded bitmap; one that does not decode goes
+  // alone.
+  if ((TypeEquals(type, "PNG", kZnStringOptionCaseless) || TypeEquals(type, "GIF", kZnStringOptionCaseless) ||
+       TypeEquals(type, "JFIF", kZnStringOptionCaseless)) &&
+      g_picture_decoder != nullptr && !HasRepresentation("CF_DIBV5")) {
+    ZnDataRef dib = nullptr;
+    if (!g_picture_decoder(data, &dib)) {
+      ZnErrorRef error = nullptr;
+      if (ZnErrorCatch(&error)) ZnValueRelease(error);
+      return true;
+    }
+    const bool added = AddRepresentation("CF_DIBV5", dib);
+    ZnValueRelease(dib);
+    return added;
+  }
   return true;
 }
 

@@ -26,6 +26,16 @@ ZnPrinterRectangle Doubles(const ZnRectangle& r) {
 
 void ZnEngineSetPrintingHooks(const ZnEnginePrintingHooks* hooks) { g_hooks = hooks; }
 
+namespace {
+ZnCustomPrinterFactory g_custom_printer_factory = nullptr;
+}  // namespace
+
+void ZnEngineSetCustomPrinterFactory(ZnCustomPrinterFactory factory) { g_custom_printer_factory = factory; }
+
+ZnPrinter* ZnEngineCreateCustomPrinter(const char* destination, const char* file, ZnArrayRef options) {
+  return g_custom_printer_factory != nullptr ? g_custom_printer_factory(destination, file, options) : nullptr;
+}
+
 void ZnPrinter::HandleDeviceResult(int32_t code) {
   if (code == kZnPrinterResultSuccess) return;
   if (code == kZnPrinterResultCancelled) {
@@ -235,6 +245,29 @@ void ZnPrinter::PrintSomeCards(ZnObjectBase* stack, uint32_t count, const ZnRect
                              : hooks.card_rect != nullptr && first    ? hooks.card_rect(first)
                                                                       : ZnRectangle{0, 0, 0, 0};
     DoPrintCards(first, count, area, false);
+  }
+  ClosePrinting();
+}
+
+void ZnPrinter::PrintAllCards(ZnObjectBase* stack, bool marked_only, const ZnRectangle* rectangle) {
+  OpenPrinting();
+  const ZnEnginePrintingHooks& hooks = Hooks();
+  if (IsJobOk() && hooks.current_card != nullptr && hooks.next_card != nullptr) {
+    ZnObjectBase* start = hooks.current_card(stack);
+    if (start != nullptr && marked_only && (hooks.is_marked == nullptr || !hooks.is_marked(start)))
+      start = hooks.next_card(start, true);
+    uint32_t count = 0;
+    if (start != nullptr) {
+      ZnObjectBase* card = start;
+      do {
+        count += 1;
+        card = hooks.next_card(card, marked_only);
+      } while (card != nullptr && card != start && count < 0xFFFFFFFFu);
+    }
+    const ZnRectangle area = rectangle != nullptr                     ? *rectangle
+                             : hooks.card_rect != nullptr && start     ? hooks.card_rect(start)
+                                                                       : ZnRectangle{0, 0, 0, 0};
+    if (start != nullptr) DoPrintCards(start, count, area, marked_only);
   }
   ClosePrinting();
 }

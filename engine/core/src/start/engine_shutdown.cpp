@@ -44,6 +44,7 @@ int32_t ZnEngineShutdown() {
   ZnEngineObjectsClearUndo();
   Znlockmessages = true;
   ZnSProcessesKillAll();
+  ZnEngineEmptyClipboards();
 
   ZnObjectBase* tooltip = Zntooltip.Get();
   Zntooltip.Set(nullptr);

@@ -66,9 +66,18 @@ ZnObjectBase* NextCard(ZnObjectBase* object, bool marked_only) {
   return as_card != nullptr && as_card->MatchesFilter(nullptr, marked_only) ? card : nullptr;
 }
 
+bool IsMarked(ZnObjectBase* object) {
+  ZnCard* card = ZnCard::From(static_cast<ZnObject*>(object));
+  return card != nullptr && card->MatchesFilter(nullptr, true);
+}
+
 ZnRectangle CardRect(ZnObjectBase* object) {
   ZnStack* stack = StackOf(object);
   ZnRectangle rect = static_cast<ZnObject*>(object)->GetRect();
+  // A card that has not been shown yet has no geometry of its own: the
+  // cards of a stack all have the current card's.
+  if ((rect.width == 0 || rect.height == 0) && stack != nullptr && stack->GetCurrentCard() != nullptr)
+    rect = stack->GetCurrentCard()->GetRect();
   const int32_t scroll = stack != nullptr ? stack->GetVerticalScroll() : 0;
   rect.y = static_cast<int16_t>(rect.y + scroll);
   rect.height = static_cast<uint16_t>(scroll < rect.height ? rect.height - scroll : 0);
@@ -99,6 +108,7 @@ const ZnEnginePrintingHooks kHooks = [] {
   hooks.current_card = CurrentCard;
   hooks.go_to_card = GoToCard;
   hooks.next_card = NextCard;
+  hooks.is_marked = IsMarked;
   hooks.card_rect = CardRect;
   hooks.render_card = RenderCard;
   hooks.lock_messages = LockMessages;

@@ -17,6 +17,7 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnMultimediaModule,
     &kZnNetworkModule,
     &kZnPasteboardModule,
+    &kZnPrintingModule,
     &kZnScriptingModule,
     &kZnSecurityModule,
     &kZnStringsModule,

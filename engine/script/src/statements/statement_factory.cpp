@@ -18,6 +18,7 @@
 #include "script/message_statements.h"
 #include "script/navigation_statements.h"
 #include "script/object_state_statements.h"
+#include "script/print_statement.h"
 #include "script/script_call.h"
 #include "script/sort_statement.h"
 #include "script/stack_file_statements.h"
@@ -91,6 +92,7 @@ void ZnStatementFactoryInitialize() {
   ZnEditingStatementsRegister();
   ZnCopyPasteStatementsRegister();
   ZnMediaStatementsRegister();
+  ZnPrintStatementRegister();
   ZnUserActionStatementsRegister();
 }
 

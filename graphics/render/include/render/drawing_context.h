@@ -56,6 +56,11 @@ struct ZnImageDescriptor {
   float y_scale;
   ZnGImageRef image;
   uint32_t reserved;
+  // The encoded bytes the picture came from, for devices that embed them
+  // as they are (printing): 0 none, 1 PNG, 2 GIF, 3 JPEG.
+  uint32_t data_type;
+  const uint8_t* data;
+  uint32_t data_length;
 };
 
 // Text in the engine's fonts, which the font library brings: it installs

@@ -264,6 +264,9 @@ struct ZnTextShapedGlyph {
 // layout for print has them. False without a font or when memory runs out.
 bool ZnTextShapeRun(HFONT font, const char16_t* text, int count, bool right_to_left, bool unknown_script,
                     std::vector<ZnTextShapedGlyph>* r_glyphs);
+// The font file a font's face was read from and the face's index in it
+// (for writers that embed the font); false without a font.
+bool ZnTextFontFile(HFONT font, std::string* r_path, int* r_index);
 // The script of a code point (an ISO 15924 tag); common and inherited
 // characters answer 0, as they go with their neighbours.
 uint32_t ZnTextScriptOf(char32_t codepoint);

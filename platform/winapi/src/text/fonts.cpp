@@ -231,6 +231,8 @@ HFONT CreateFontIndirectW(const LOGFONTW* logfont) {
     if (Znfc.FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch)
       font->face = ZnTextFromUtf8(reinterpret_cast<const char*>(matched));
   }
+  font->file = reinterpret_cast<const char*>(file);
+  font->index = index;
   const FT_Error error = Znft.FT_New_Face(ZnFreeTypeLibrary(), reinterpret_cast<const char*>(file), index, &font->ft);
   Znfc.FcPatternDestroy(match);
   if (error != 0) {

@@ -12,6 +12,9 @@ struct ZnTextFont {
   // the family of fontconfig's nearest font.
   std::u16string face;
   FT_Face ft = nullptr;
+  // The font file the face was read from and the face's index in it.
+  std::string file;
+  int index = 0;
   hb_font_t* hb = nullptr;
   // The em in pixels the face is sized to.
   double em_pixels = 0;

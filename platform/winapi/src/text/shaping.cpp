@@ -12,6 +12,14 @@ ZnTextFont* FontOfHandle(HFONT font) {
 
 }  // namespace
 
+bool ZnTextFontFile(HFONT handle, std::string* r_path, int* r_index) {
+  ZnTextFont* font = FontOfHandle(handle);
+  if (font == nullptr || font->file.empty()) return false;
+  *r_path = font->file;
+  *r_index = font->index;
+  return true;
+}
+
 bool ZnTextShapeRun(HFONT handle, const char16_t* text, int count, bool right_to_left, bool unknown_script,
                     std::vector<ZnTextShapedGlyph>* r_glyphs) {
   ZnTextFont* font = FontOfHandle(handle);

@@ -31,3 +31,8 @@ std::vector<std::string> ZnClipboardTypesOfTargets(const std::vector<std::string
 std::string ZnClipboardTargetForType(const std::string& type, const std::vector<std::string>& targets);
 bool ZnClipboardTypeDataOfTarget(const std::string& type, const std::string& target, const std::string& bytes,
                                  std::string* r_data);
+
+// The first frame of PNG, GIF or JPEG bytes as a version 5 device-
+// independent bitmap (the raw clipboards' picture decoder); false when the
+// bytes do not decode.
+bool ZnClipboardPictureToDib(ZnDataRef picture, ZnDataRef* r_dib);

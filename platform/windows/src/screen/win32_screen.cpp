@@ -9,10 +9,12 @@
 
 #include "engine/engine_globals.h"
 #include "engine/pixel_scale.h"
+#include "engine/raw_clipboard.h"
 #include "engine/screen_hooks.h"
 #include "engine/script_hooks.h"
 #include "foundation/foundation.h"
 #include "screen/screen_private.h"
+#include "windows/custom_printer.h"
 #include "windows/desktop_clipboard.h"
 #include "winapi/desktop.h"
 
@@ -180,9 +182,13 @@ const ZnEngineScreenHooks kHooks = [] {
 void ZnWin32ScreenInstall() {
   ZnEngineSetScreenHooks(&kHooks);
   ZnDesktopClipboardsInstall();
+  ZnRawClipboardSetPictureDecoder(ZnClipboardPictureToDib);
+  ZnCustomPrinterInstall();
 }
 
 void ZnWin32ScreenRemove() {
+  ZnEngineSetCustomPrinterFactory(nullptr);
+  ZnRawClipboardSetPictureDecoder(nullptr);
   ZnDesktopClipboardsRemove();
   ZnEngineSetScreenHooks(nullptr);
 }

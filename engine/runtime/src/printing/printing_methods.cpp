@@ -1,0 +1,188 @@
+// The Printing module's print jobs and print statements: opening a job on
+// the current printer or on a destination's printer (which becomes the
+// current one until the job closes), closing, cancelling and resetting it,
+// and printing cards, page breaks, anchors, links and bookmarks through
+// the printer.
+#include <cstring>
+
+#include "engine/engine_globals.h"
+#include "engine/exec_context.h"
+#include "engine/printer.h"
+#include "engine/system_services.h"
+#include "foundation/foundation.h"
+#include "foundation/string_convert.h"
+#include "runtime/runtime_frame.h"
+#include "script/exec_context_ops.h"
+#include "script/secure_mode.h"
+
+namespace {
+
+constexpr uint16_t kExecErrorNoDestination = 709;
+
+bool Allowed(ZnExecContext& context) {
+  if (ZnSecureCheckPrinting(context.line, context.column)) return true;
+  context.status = kZnExecStatusError;
+  return false;
+}
+
+// Back to the system printer once a destination's job is over.
+void ReturnToSystemPrinter() {
+  if (Znprinter == nullptr || Znprinter == Znsystemprinter || Znprinter->GetOpenCount() > 0) return;
+  delete Znprinter;
+  Znprinter = Znsystemprinter;
+}
+
+char* Utf8(ZnStringRef text) {
+  char* bytes = nullptr;
+  if (text == nullptr || !ZnStringConvertToUTF8String(text, &bytes)) return nullptr;
+  return bytes;
+}
+
+ZnRectangle RectangleOf(const ZnRectangle& r) { return r; }
+
+}  // namespace
+
+void ZnPrintingExecOpenPrinting(ZnExecContext& context) {
+  if (!Allowed(context) || Znprinter == nullptr) return;
+  Znprinter->OpenPrinting();
+}
+
+void ZnPrintingExecOpenPrintingWithDialog(ZnExecContext& context, bool) {
+  if (!Allowed(context) || Znprinter == nullptr) return;
+  // No print dialog exists here: the job opens as it stands.
+  Znprinter->OpenPrinting();
+}
+
+void ZnPrintingExecOpenPrintingToDestination(ZnExecContext& context, ZnStringRef word, ZnStringRef file,
+                                             ZnArrayRef options) {
+  char* destination = Utf8(word);
+  ZnStringRef native = nullptr;
+  char* path = nullptr;
+  if (file != nullptr && ZnStringGetLength(file) > 0) {
+    if (ZnSPathToNative(file, &native)) path = Utf8(native);
+    ZnValueRelease(native);
+  }
+  ZnPrinter* printer = destination != nullptr ? ZnEngineCreateCustomPrinter(destination, path, options) : nullptr;
+  ZnMemoryDeallocate(destination);
+  ZnMemoryDeallocate(path);
+  if (printer == nullptr) {
+    ZnErrorRef error = nullptr;
+    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    ZnExecContextThrow(context, kExecErrorNoDestination, nullptr);
+    return;
+  }
+  if (Znprinter != Znsystemprinter) {
+    // A destination's printer whose job is still open gives way.
+    while (Znprinter != nullptr && Znprinter->GetOpenCount() > 0) Znprinter->ClosePrinting();
+    delete Znprinter;
+  }
+  Znprinter = printer;
+  if (!Allowed(context)) {
+    ReturnToSystemPrinter();
+    return;
+  }
+  Znprinter->OpenPrinting();
+}
+
+void ZnPrintingExecClosePrinting(ZnExecContext&) {
+  if (Znprinter == nullptr) return;
+  Znprinter->ClosePrinting();
+  ReturnToSystemPrinter();
+}
+
+void ZnPrintingExecCancelPrinting(ZnExecContext&) {
+  if (Znprinter == nullptr) return;
+  Znprinter->CancelPrinting();
+  while (Znprinter != Znsystemprinter && Znprinter->GetOpenCount() > 0) Znprinter->ClosePrinting();
+  ReturnToSystemPrinter();
+}
+
+void ZnPrintingExecResetPrinting(ZnExecContext&) {
+  if (Znprinter == nullptr) return;
+  Znprinter->ResetPrinting();
+  ReturnToSystemPrinter();
+}
+
+void ZnPrintingExecPrintBreak(ZnExecContext& context) {
+  if (!Allowed(context) || Znprinter == nullptr) return;
+  Znprinter->PrintBreak();
+}
+
+void ZnPrintingExecPrintCard(ZnExecContext& context, ZnObjectBase* card) {
+  if (!Allowed(context) || Znprinter == nullptr) return;
+  if (card != nullptr)
+    Znprinter->PrintCard(card, nullptr);
+  else
+    Znprinter->PrintSomeCards(Zndefaultstack.Get(), 1, nullptr);
+}
+
+void ZnPrintingExecPrintAllCards(ZnExecContext& context, ZnObjectBase* stack, bool marked_only) {
+  if (!Allowed(context) || Znprinter == nullptr) return;
+  Znprinter->PrintAllCards(stack != nullptr ? stack : Zndefaultstack.Get(), marked_only, nullptr);
+}
+
+void ZnPrintingExecPrintSomeCards(ZnExecContext& context, int32_t count) {
+  if (!Allowed(context) || Znprinter == nullptr || count <= 0) return;
+  Znprinter->PrintSomeCards(Zndefaultstack.Get(), uint32_t(count), nullptr);
+}
+
+void ZnPrintingExecPrintAnchor(ZnExecContext& context, ZnStringRef name, ZnPoint point) {
+  if (!Allowed(context) || Znprinter == nullptr) return;
+  char* bytes = Utf8(name);
+  Znprinter->PrintAnchor(bytes != nullptr ? bytes : "", point.x, point.y);
+  ZnMemoryDeallocate(bytes);
+}
+
+void ZnPrintingExecPrintLink(ZnExecContext& context, uint32_t type, ZnStringRef target, ZnRectangle rect) {
+  if (!Allowed(context) || Znprinter == nullptr) return;
+  char* bytes = Utf8(target);
+  Znprinter->PrintLink(bytes != nullptr ? bytes : "", RectangleOf(rect), type);
+  ZnMemoryDeallocate(bytes);
+}
+
+void ZnPrintingExecPrintNativeBookmark(ZnExecContext& context, ZnStringRef title, uint32_t level, ZnPoint* position,
+                                       bool closed) {
+  if (!Allowed(context) || Znprinter == nullptr) return;
+  char* bytes = Utf8(title);
+  Znprinter->PrintBookmark(bytes != nullptr ? bytes : "", position != nullptr ? position->x : 0,
+                           position != nullptr ? position->y : 0, level, closed);
+  ZnMemoryDeallocate(bytes);
+}
+
+void ZnPrintingExecPrintUnicodeBookmark(ZnExecContext& context, ZnDataRef title, uint32_t level, ZnPoint* position,
+                                        bool closed) {
+  if (!Allowed(context) || Znprinter == nullptr) return;
+  ZnStringRef text = nullptr;
+  if (!ZnStringDecode(title, kZnStringEncodingUTF16, false, &text)) {
+    context.status = kZnExecStatusError;
+    return;
+  }
+  ZnPrintingExecPrintNativeBookmark(context, text, level, position, closed);
+  ZnValueRelease(text);
+}
+
+namespace {
+
+constexpr ZnMethod kPrintingMethods[] = {
+    ZnMethodRow<ZnPrintingExecCancelPrinting>("Printing.CancelPrinting"),
+    ZnMethodRow<ZnPrintingExecClosePrinting>("Printing.ClosePrinting"),
+    ZnMethodRow<ZnPrintingExecOpenPrinting>("Printing.OpenPrinting"),
+    ZnMethodRow<ZnPrintingExecOpenPrintingToDestination>("Printing.OpenPrintingToDestination"),
+    ZnMethodRow<ZnPrintingExecOpenPrintingWithDialog>("Printing.OpenPrintingWithDialog"),
+    ZnMethodRow<ZnPrintingExecPrintAllCards>("Printing.PrintAllCards"),
+    ZnMethodRow<ZnPrintingExecPrintAnchor>("Printing.PrintAnchor"),
+    ZnMethodRow<ZnPrintingExecPrintBreak>("Printing.PrintBreak"),
+    ZnMethodRow<ZnPrintingExecPrintCard>("Printing.PrintCard"),
+    ZnMethodRow<ZnPrintingExecPrintLink>("Printing.PrintLink"),
+    ZnMethodRow<ZnPrintingExecPrintNativeBookmark>("Printing.PrintNativeBookmark"),
+    ZnMethodRow<ZnPrintingExecPrintSomeCards>("Printing.PrintSomeCards"),
+    ZnMethodRow<ZnPrintingExecPrintUnicodeBookmark>("Printing.PrintUnicodeBookmark"),
+    ZnMethodRow<ZnPrintingExecResetPrinting>("Printing.ResetPrinting"),
+};
+
+}  // namespace
+
+const ZnRuntimeModule kZnPrintingModule = {
+    "Printing", kPrintingMethods, sizeof kPrintingMethods / sizeof kPrintingMethods[0], nullptr, 0, nullptr, 0,
+    nullptr, 0,
+};

@@ -1,0 +1,78 @@
+// Pictures put on a clipboard as PNG, GIF or JPEG also go there as a
+// version 5 device-independent bitmap: the first frame, 32 bits a pixel
+// with straight alpha in bit-field masks, rows from the bottom up, in the
+// sRGB colour space.
+#include "windows/desktop_clipboard.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/raw_clipboard.h"
+#include "engine/stream_handle.h"
+#include "foundation/foundation.h"
+#include "images/loader.h"
+
+namespace {
+
+constexpr uint32_t kHeaderSize = 124;
+
+void Put32(uint8_t* at, uint32_t value) {
+  at[0] = uint8_t(value);
+  at[1] = uint8_t(value >> 8);
+  at[2] = uint8_t(value >> 16);
+  at[3] = uint8_t(value >> 24);
+}
+
+}  // namespace
+
+bool ZnClipboardPictureToDib(ZnDataRef picture, ZnDataRef* r_dib) {
+  *r_dib = nullptr;
+  ZnSystemFileHandle* stream = nullptr;
+  if (picture == nullptr ||
+      !ZnSHandleCreateForData(ZnDataGetBytePtr(picture), ZnDataGetLength(picture), &stream))
+    return false;
+  ZnImageLoader* loader = nullptr;
+  bool made = false;
+  if (ZnImageLoaderCreateForStream(stream, &loader)) {
+    const ZnImageFrame* frames = nullptr;
+    uint32_t count = 0;
+    if (loader->GetFrames(&frames, &count) && count > 0 && frames[0].bitmap != nullptr) {
+      const ZnImageBitmap& bitmap = *frames[0].bitmap;
+      const uint64_t row = uint64_t(bitmap.width) * 4;
+      const uint64_t size = row * bitmap.height;
+      if (bitmap.width > 0 && bitmap.height > 0 && size <= 0x7FFFFFFF - kHeaderSize) {
+        std::vector<uint8_t> dib(kHeaderSize + size, 0);
+        uint8_t* h = dib.data();
+        Put32(h + 0, kHeaderSize);
+        Put32(h + 4, bitmap.width);
+        Put32(h + 8, bitmap.height);
+        h[12] = 1;   // planes
+        h[14] = 32;  // bits a pixel
+        Put32(h + 16, 3);  // bit fields
+        Put32(h + 20, uint32_t(size));
+        Put32(h + 24, 2835);  // 72 dots per inch
+        Put32(h + 28, 2835);
+        Put32(h + 40, 0x00FF0000);
+        Put32(h + 44, 0x0000FF00);
+        Put32(h + 48, 0x000000FF);
+        Put32(h + 52, 0xFF000000);
+        Put32(h + 56, 0x73524742);  // 'sRGB'
+        Put32(h + 108, 4);          // for pictures
+        for (uint32_t y = 0; y < bitmap.height; ++y) {
+          const auto* source = reinterpret_cast<const uint8_t*>(bitmap.pixels) + size_t(y) * bitmap.stride;
+          uint8_t* target = dib.data() + kHeaderSize + size_t(bitmap.height - 1 - y) * row;
+          for (uint32_t x = 0; x < bitmap.width; ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, source + size_t(x) * 4, 4);
+            if (!bitmap.has_alpha) pixel |= 0xFF000000;
+            Put32(target + size_t(x) * 4, pixel);
+          }
+        }
+        made = ZnDataCreateWithBytes(dib.data(), uint32_t(dib.size()), r_dib);
+      }
+    }
+    delete loader;
+  }
+  ZnSHandleClose(stream);
+  return made;
+}
