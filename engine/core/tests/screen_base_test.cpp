@@ -244,8 +244,8 @@ TEST_F(ScreenBaseTest, SilentOperations) {
   screen.CopyArea(window, window, 0, 0, 10, 10, 5, 5, 0, 0);
   screen.FreeColorTransform(nullptr);
   screen.FreeCursor(nullptr);
-  screen.ShowBackdrop(kZnEmptyString);
-  screen.HideBackdrop(kZnEmptyString);
+  screen.ShowBackdrop(0);
+  screen.HideBackdrop(0);
   screen.ConfigureBackdrop(nullptr, 0, nullptr);
   screen.ApplyWindowMode(3, window);
   screen.HideMenuBar();

@@ -175,6 +175,15 @@ class FakeHost : public ZnVisualEffectHost {
     return false;
   }
 
+  void GetOpacities(uint32_t* r_shown, uint32_t* r_target) override {
+    *r_shown = shown;
+    *r_target = target;
+  }
+  void SetWindowAlpha(uint8_t alpha) override { alphas.push_back(alpha); }
+
+  uint32_t shown = 100;
+  uint32_t target = 100;
+  std::vector<uint8_t> alphas;
   std::vector<uint32_t> colours = {kRed, kBlue};
   std::vector<uint32_t> made;
   std::vector<ZnGImageRef> afters;
@@ -253,6 +262,42 @@ TEST_F(PlayerTest, PlainPausesAndPlaysItsSoundWithoutFrames) {
   ASSERT_EQ(host.waits.size(), 1u);
   EXPECT_DOUBLE_EQ(host.waits[0].first, 0.035);
   EXPECT_EQ(window.At(10, 10), kRed) << "the before image stays";
+}
+
+TEST(VisualEffectRamp, AlphaBetweenTheShownAndTheTargetOpacity) {
+  EXPECT_EQ(ZnVisualEffectRampAlpha(100, 50, 0, 400), 255);
+  EXPECT_EQ(ZnVisualEffectRampAlpha(100, 50, 200, 400), 191) << "(-50 * 255 / 2 + 25500) / 100, floored";
+  EXPECT_EQ(ZnVisualEffectRampAlpha(100, 50, 400, 400), 127);
+  EXPECT_EQ(ZnVisualEffectRampAlpha(0, 100, 1, 3), 85);
+  EXPECT_EQ(ZnVisualEffectRampAlpha(20, 100, 1, 1), 255);
+}
+
+TEST_F(PlayerTest, AnOpacityChangeRampsTheWindowsAlphaOverThePlainEffectsFrames) {
+  Window window;
+  FakeHost host(window);
+  host.target = 50;
+  ZnVisualEffect effects[] = {Effect("plain fast")};
+  bool aborted = false;
+  ZnGImageRef last = ZnVisualEffectsPlay(host, effects, 1, Solid(40, 20, kRed), {0, 0, 40, 20}, 2000, 20, &aborted);
+  EXPECT_EQ(last, nullptr);
+  ASSERT_GE(host.elapsed.size(), 3u) << "plain has frames while the opacity changes";
+  EXPECT_EQ(host.elapsed.back(), 500u);
+  ASSERT_EQ(host.alphas.size(), host.elapsed.size());
+  EXPECT_EQ(host.alphas.front(), 255);
+  EXPECT_EQ(host.alphas.back(), 127);
+  for (size_t i = 1; i < host.alphas.size(); ++i) EXPECT_LE(host.alphas[i], host.alphas[i - 1]);
+  EXPECT_EQ(window.At(10, 10), kRed) << "plain still draws nothing over the before image";
+}
+
+TEST_F(PlayerTest, AnUnchangedOpacityLeavesTheAlphaAlone) {
+  Window window;
+  FakeHost host(window);
+  host.shown = host.target = 60;
+  ZnVisualEffect effects[] = {Effect("wipe left fast")};
+  bool aborted = false;
+  ZnGImageRelease(ZnVisualEffectsPlay(host, effects, 1, Solid(40, 20, kRed), {0, 0, 40, 20}, 2000, 20, &aborted));
+  EXPECT_FALSE(host.elapsed.empty());
+  EXPECT_TRUE(host.alphas.empty());
 }
 
 TEST_F(PlayerTest, ABreakInTheFirstPauseDropsTheRestAndOneLaterEndsTheEffect) {

@@ -178,8 +178,9 @@ class ZnScreen {
                                   const ZnPoint* /*size*/) {
     return nullptr;
   }
-  virtual void ShowBackdrop(ZnStringRef) {}
-  virtual void HideBackdrop(ZnStringRef) {}
+  // The backdrop of a requester (0 the "backdrop" property).
+  virtual void ShowBackdrop(uint32_t /*kind*/) {}
+  virtual void HideBackdrop(uint32_t /*kind*/) {}
   virtual void ConfigureBackdrop(const ZnColor*, uint32_t, ZnObjectBase*) {}
   virtual void ApplyWindowMode(int32_t, ZnWindow) {}
   virtual void HideMenuBar() {}

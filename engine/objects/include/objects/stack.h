@@ -527,6 +527,10 @@ class ZnStack : public ZnObject {
   ZnGAffineTransform GetDeviceTransform() const;
   ZnRectangle32 CardRectToDevice(const ZnRectangle& rect) const;
 
+  // Sets the window's alpha (255 opaque) through the screen, with the
+  // window's traits; the shown opacity is left as it was.
+  void ApplyWindowAlpha(uint8_t alpha);
+
   // ---- Visual effects -------------------------------------------------------------
   // Visual effects (visual_effects_run.cpp): before a card change with
   // effects queued, the window's content as it is; after it, the queued

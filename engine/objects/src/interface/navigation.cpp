@@ -246,7 +246,9 @@ bool ZnObjectsNavigation::RecentCardNames(uint32_t form, ZnStringRef* r_text) {
   return Znrecentcards->ListCardNames(form, nullptr, r_text);
 }
 
-bool ZnObjectsNavigation::QueueVisualEffect(ZnStringRef description) { return ZnVisualEffectQueueAdd(description); }
+bool ZnObjectsNavigation::QueueVisualEffect(const ZnVisualEffectRequest& request) {
+  return ZnVisualEffectQueueAdd(request);
+}
 
 bool ZnObjectsNavigation::ListStacks(uint32_t which, ZnStringRef* r_text) {
   if (which == 0) {

@@ -29,7 +29,7 @@ class ZnObjectsNavigation : public ZnNavigation {
   void GoRecentRelative(ZnExecContext& context, int32_t n) override;
   void GoRecentEnd(ZnExecContext& context, bool first) override;
   bool RecentCardNames(uint32_t form, ZnStringRef* r_text) override;
-  bool QueueVisualEffect(ZnStringRef description) override;
+  bool QueueVisualEffect(const ZnVisualEffectRequest& request) override;
   bool ListStacks(uint32_t which, ZnStringRef* r_text) override;
   void ShowCards(ZnObjectBase* stack, uint32_t count, bool marked_only) override;
   bool SortCards(ZnExecContext& context, ZnObjectBase* stack, bool ascending, uint32_t sort_type, ZnExpression* key,

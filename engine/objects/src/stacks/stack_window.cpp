@@ -274,6 +274,13 @@ void ZnStack::MarkTitleChanged() {
   Zndeferredwork |= kZnDeferredStackUpdates;
 }
 
+void ZnStack::ApplyWindowAlpha(uint8_t alpha) {
+  if (window_ == nullptr || Znscreen == nullptr) return;
+  ZnStackWindowTraits traits;
+  GetWindowTraits(&traits);
+  Znscreen->ApplyWindowAlpha(window_, traits, alpha);
+}
+
 void ZnStack::RunStackUpdate() {
   if (window_ == nullptr || Znscreen == nullptr) return;
   if ((GetState() & kZnStackStateTitleChanged) != 0 && IsOpen()) {
@@ -292,9 +299,7 @@ void ZnStack::RunStackUpdate() {
   uint8_t opacity = GetOpacity();
   if (opacity != applied_opacity_) {
     applied_opacity_ = opacity;
-    ZnStackWindowTraits traits;
-    GetWindowTraits(&traits);
-    Znscreen->ApplyWindowAlpha(window_, traits, static_cast<uint8_t>(opacity * 255 / 100));
+    ApplyWindowAlpha(static_cast<uint8_t>(opacity * 255 / 100));
   }
   const ZnRectangle dirty = dirty_rect_;
   dirty_rect_ = ZnRectangle{0, 0, 0, 0};

@@ -1,21 +1,54 @@
 // The queue of visual effects waiting for the next card change.
 #include "stacks/visual_effect_queue.h"
 
-#include <vector>
+#include <string>
+#include <utility>
 
-#include "script/exec_context_ops.h"
 #include "foundation/foundation.h"
+#include "engine/exec_context.h"
+#include "script/exec_context_ops.h"
+#include "script/exec_value.h"
 
 namespace {
 
-// Held references, released when they leave.
-struct Queue {
-  std::vector<ZnStringRef> pending;
-  ZnStringRef last_played = nullptr;
-  ~Queue() {
-    for (ZnStringRef text : pending) ZnValueRelease(text);
-    ZnValueRelease(last_played);
+// One queued effect: its references are released when it leaves.
+struct Record {
+  ZnStringRef name = nullptr;
+  ZnStringRef sound = nullptr;
+  std::vector<ZnVisualEffectArgument> arguments;
+  uint32_t kind = 0;
+  uint32_t direction = 0;
+  uint32_t speed = 0;
+  uint32_t image = 0;
+
+  Record() = default;
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
+  Record(Record&& other) noexcept { *this = std::move(other); }
+  Record& operator=(Record&& other) noexcept {
+    std::swap(name, other.name);
+    std::swap(sound, other.sound);
+    std::swap(arguments, other.arguments);
+    kind = other.kind;
+    direction = other.direction;
+    speed = other.speed;
+    image = other.image;
+    return *this;
   }
+  ~Record() {
+    ZnValueRelease(name);
+    ZnValueRelease(sound);
+    for (ZnVisualEffectArgument& argument : arguments) {
+      ZnValueRelease(argument.name);
+      ZnValueRelease(argument.value);
+    }
+  }
+};
+
+struct Queue {
+  std::vector<Record> pending;
+  ZnStringRef last_played = nullptr;
+  ~Queue() { ZnValueRelease(last_played); }
 };
 
 Queue& TheQueue() {
@@ -23,13 +56,34 @@ Queue& TheQueue() {
   return queue;
 }
 
+std::string Native(ZnStringRef text) {
+  if (text == nullptr) return std::string();
+  std::string native(ZnStringGetLength(text), '\0');
+  ZnStringGetNativeChars(text, 0, ZnStringGetLength(text), native.data());
+  return native;
+}
+
 }  // namespace
 
-bool ZnVisualEffectQueueAdd(ZnStringRef description) {
+bool ZnVisualEffectQueueAdd(const ZnVisualEffectRequest& request) {
+  Record record;
+  record.name = static_cast<ZnStringRef>(ZnValueRetain(request.name));
+  if (request.sound != nullptr && ZnStringGetLength(request.sound) != 0)
+    record.sound = static_cast<ZnStringRef>(ZnValueRetain(request.sound));
+  record.kind = request.kind;
+  record.direction = request.direction;
+  record.speed = request.speed;
+  record.image = request.image;
   try {
-    TheQueue().pending.push_back(static_cast<ZnStringRef>(ZnValueRetain(description)));
+    record.arguments.reserve(request.count);
+    for (uint32_t i = request.count; i > 0; --i) {
+      const ZnVisualEffectArgument& given = request.arguments[i - 1];
+      ZnVisualEffectArgument kept = {static_cast<ZnStringRef>(ZnValueRetain(given.name)),
+                                     ZnValueRetain(given.value), given.id};
+      record.arguments.push_back(kept);
+    }
+    TheQueue().pending.push_back(std::move(record));
   } catch (...) {
-    ZnValueRelease(description);
     return ZnErrorThrowOutOfMemory();
   }
   return true;
@@ -37,37 +91,59 @@ bool ZnVisualEffectQueueAdd(ZnStringRef description) {
 
 uint32_t ZnVisualEffectQueueCount() { return static_cast<uint32_t>(TheQueue().pending.size()); }
 
-std::vector<std::string> ZnVisualEffectQueueDescriptions() {
-  std::vector<std::string> descriptions;
-  for (ZnStringRef text : TheQueue().pending) {
-    std::string native(ZnStringGetLength(text), '\0');
-    ZnStringGetNativeChars(text, 0, ZnStringGetLength(text), native.data());
-    descriptions.push_back(std::move(native));
-  }
-  return descriptions;
-}
-
-void ZnVisualEffectQueuePlay() {
+std::vector<ZnVisualEffect> ZnVisualEffectQueueTake() {
   Queue& queue = TheQueue();
-  if (queue.pending.empty()) return;
-  ZnStringRef lines = nullptr;
-  ZnListRef list = nullptr;
-  if (ZnListCreateMutable('\n', &list)) {
-    for (ZnStringRef text : queue.pending) ZnListAppend(list, text);
-    if (!ZnListCopyAsString(list, &lines)) lines = nullptr;
-    ZnValueRelease(list);
+  std::vector<Record> taken;
+  taken.swap(queue.pending);
+  std::vector<ZnVisualEffect> effects;
+  if (taken.empty()) return effects;
+  std::string names;
+  try {
+    for (const Record& record : taken) {
+      ZnVisualEffect effect;
+      effect.kind = record.kind;
+      effect.direction = record.direction;
+      effect.speed = record.speed;
+      effect.image = record.image;
+      effect.sound = Native(record.sound);
+      effects.push_back(std::move(effect));
+      if (!names.empty()) names += '\n';
+      names += Native(record.name);
+    }
+  } catch (...) {
+    effects.clear();
+    return effects;
   }
-  if (lines == nullptr) ZnExecDropPendingError();
+  ZnStringRef lines = nullptr;
+  if (!ZnStringCreateWithNativeChars(names.data(), static_cast<uint32_t>(names.size()), &lines)) {
+    ZnExecDropPendingError();
+    lines = nullptr;
+  }
   ZnValueRelease(queue.last_played);
   queue.last_played = lines;
-  ZnVisualEffectQueueDiscard();
+  return effects;
 }
 
-void ZnVisualEffectQueueDiscard() {
-  Queue& queue = TheQueue();
-  for (ZnStringRef text : queue.pending) ZnValueRelease(text);
-  queue.pending.clear();
+std::vector<std::string> ZnVisualEffectQueueArguments(uint32_t index) {
+  std::vector<std::string> pairs;
+  const Queue& queue = TheQueue();
+  if (index >= queue.pending.size()) return pairs;
+  for (const ZnVisualEffectArgument& argument : queue.pending[index].arguments) {
+    ZnStringRef value = nullptr;
+    ZnExecContext context;
+    std::string text = Native(argument.name) + (argument.id ? " id=" : "=");
+    if (ZnExecConvertToString(context, argument.value, &value)) {
+      text += Native(value);
+      ZnValueRelease(value);
+    } else {
+      ZnExecDropPendingError();
+    }
+    pairs.push_back(std::move(text));
+  }
+  return pairs;
 }
+
+void ZnVisualEffectQueueDiscard() { TheQueue().pending.clear(); }
 
 bool ZnVisualEffectQueueLastPlayed(ZnStringRef* r_text) {
   Queue& queue = TheQueue();

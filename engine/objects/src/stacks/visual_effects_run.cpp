@@ -105,6 +105,11 @@ class ZnStackEffectHost final : public ZnVisualEffectHost {
     if (Znscreen == nullptr) return false;
     return Znscreen->Wait(std::max(seconds, 0.0), false, any_event);
   }
+  void GetOpacities(uint32_t* r_shown, uint32_t* r_target) override {
+    *r_shown = stack_.GetAppliedOpacity();
+    *r_target = stack_.GetOpacity();
+  }
+  void SetWindowAlpha(uint8_t alpha) override { stack_.ApplyWindowAlpha(alpha); }
 
  private:
   ZnStack& stack_;
@@ -160,20 +165,11 @@ bool ZnStack::DrawEffectFrame(ZnStackSurface* surface) {
 }
 
 void ZnStack::RunVisualEffects() {
-  std::vector<std::string> descriptions = ZnVisualEffectQueueDescriptions();
-  ZnVisualEffectQueuePlay();
+  std::vector<ZnVisualEffect> effects = ZnVisualEffectQueueTake();
   ZnGImageRef before = effect_image_;
   effect_image_ = nullptr;
-  if (before == nullptr || !IsOpen() || window_ == nullptr || Znscreen == nullptr || effect_running_) {
-    ZnGImageRelease(before);
-    return;
-  }
-  std::vector<ZnVisualEffect> effects;
-  for (const std::string& description : descriptions) {
-    ZnVisualEffect effect;
-    if (ZnVisualEffectParse(description, &effect)) effects.push_back(std::move(effect));
-  }
-  if (effects.empty()) {
+  if (effects.empty() || before == nullptr || !IsOpen() || window_ == nullptr || Znscreen == nullptr ||
+      effect_running_) {
     ZnGImageRelease(before);
     return;
   }
@@ -190,6 +186,11 @@ void ZnStack::RunVisualEffects() {
   ZnGImageRelease(last);
   if (Znlockscreen > 0) Znlockscreen -= 1;
   effect_running_ = false;
+  // The window ends at the stack's opacity, ramped or not.
+  if (applied_opacity_ != GetOpacity()) {
+    ApplyWindowAlpha(static_cast<uint8_t>(GetOpacity() * 255 / 100));
+    applied_opacity_ = GetOpacity();
+  }
   // The card itself replaces the last frame.
   DirtyAll();
 }

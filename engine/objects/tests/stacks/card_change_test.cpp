@@ -28,11 +28,20 @@ std::string LastPlayed() {
   return played;
 }
 
+// An effect as the command queues it, its words read from its name.
 void Queue(const char* effect) {
-  ZnStringRef text = nullptr;
-  ASSERT_TRUE(ZnStringCreateWithCString(effect, &text));
-  ASSERT_TRUE(ZnVisualEffectQueueAdd(text));
-  ZnValueRelease(text);
+  ZnVisualEffect words;
+  ASSERT_TRUE(ZnVisualEffectParse(effect, &words)) << effect;
+  ZnVisualEffectRequest request;
+  ASSERT_TRUE(ZnStringCreateWithCString(effect, &request.name));
+  ASSERT_TRUE(ZnStringCreateWithCString(words.sound.c_str(), &request.sound));
+  request.kind = words.kind;
+  request.direction = words.direction;
+  request.speed = words.speed;
+  request.image = words.image;
+  ASSERT_TRUE(ZnVisualEffectQueueAdd(request));
+  ZnValueRelease(request.name);
+  ZnValueRelease(request.sound);
 }
 
 class CardChangeTest : public cards_test::CardsTest {

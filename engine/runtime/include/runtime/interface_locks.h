@@ -8,6 +8,7 @@
 
 #include "engine/exec_context.h"
 #include "foundation/api.h"
+#include "script/navigation_interface.h"
 
 // "lock screen" adds one to the screen lock count, "unlock screen" takes
 // one off (never below 0); the queued visual effects play when it reaches
@@ -52,5 +53,13 @@ void ZnInterfaceGetRecentNames(ZnExecContext& context, ZnStringRef* r_value);
 void ZnInterfaceGetDefaultStack(ZnExecContext& context, ZnStringRef* r_value);
 void ZnInterfaceSetDefaultStack(ZnExecContext& context, ZnStringRef value);
 
-// Queues the visual effect that "visual" describes for the next card change.
-void ZnInterfaceExecVisualEffect(ZnExecContext& context, ZnStringRef description);
+// Queues a visual effect for the next card change: the effect as written,
+// its sound (empty for none), its named arguments, and the ids of its
+// kind, direction, speed and image words.
+void ZnInterfaceExecVisualEffect(ZnExecContext& context, ZnStringRef name, ZnStringRef sound,
+                                 const ZnVisualEffectArgument* arguments, uint32_t count, uint32_t kind,
+                                 uint32_t direction, uint32_t speed, uint32_t image);
+// A named argument of a visual effect: the pair holds new references to the
+// key and the value, which the caller releases.
+void ZnInterfaceEvalVisualEffectArgument(ZnExecContext& context, ZnValueRef value, ZnStringRef key, bool id,
+                                         ZnVisualEffectArgument* r_pair);

@@ -88,7 +88,25 @@ void ZnInterfaceSetDefaultStack(ZnExecContext& context, ZnStringRef value) {
   Zndefaultstack.Set(stack);
 }
 
-void ZnInterfaceExecVisualEffect(ZnExecContext& context, ZnStringRef description) {
+void ZnInterfaceExecVisualEffect(ZnExecContext& context, ZnStringRef name, ZnStringRef sound,
+                                 const ZnVisualEffectArgument* arguments, uint32_t count, uint32_t kind,
+                                 uint32_t direction, uint32_t speed, uint32_t image) {
   ZnNavigation* navigation = ZnScriptGetNavigation();
-  if (navigation == nullptr || !navigation->QueueVisualEffect(description)) ZnRuntimeFail(context);
+  ZnVisualEffectRequest request;
+  request.name = name;
+  request.sound = sound;
+  request.arguments = arguments;
+  request.count = count;
+  request.kind = kind;
+  request.direction = direction;
+  request.speed = speed;
+  request.image = image;
+  if (navigation == nullptr || !navigation->QueueVisualEffect(request)) ZnRuntimeFail(context);
+}
+
+void ZnInterfaceEvalVisualEffectArgument(ZnExecContext&, ZnValueRef value, ZnStringRef key, bool id,
+                                         ZnVisualEffectArgument* r_pair) {
+  r_pair->name = static_cast<ZnStringRef>(ZnValueRetain(key));
+  r_pair->value = ZnValueRetain(value);
+  r_pair->id = id;
 }

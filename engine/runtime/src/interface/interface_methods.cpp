@@ -409,6 +409,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceGetUsePixelScaling>("Interface.UsePixelScaling"),
     ZnMethodRow<ZnInterfaceSetUsePixelScaling>("Interface.UsePixelScaling"),
     ZnMethodRow<ZnInterfaceExecVisualEffect>("Interface.VisualEffect"),
+    ZnMethodRow<ZnInterfaceEvalVisualEffectArgument>("Interface.VisualEffectArgument"),
     ZnMethodRow<ZnInterfaceEvalWaitDepth>("Interface.WaitDepth"),
     ZnMethodRow<ZnInterfaceGetWindowBoundingRect>("Interface.WindowBoundingRect"),
     ZnMethodRow<ZnInterfaceSetWindowBoundingRect>("Interface.WindowBoundingRect"),

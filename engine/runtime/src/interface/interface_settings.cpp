@@ -541,6 +541,18 @@ void ZnInterfaceSetBackdrop(ZnExecContext&, const void* record) {
   if (given.kind == 1 && given.color.name != nullptr) ZnValueRetain(given.color.name);
   ReleaseName(backdrop.color);
   backdrop = given;
+  // The screen shows the colour or pattern behind the stacks; "none" hides
+  // it and puts white back.
+  if (Znscreen == nullptr) return;
+  const ZnColor white = {65535, 65535, 65535, 0};
+  if (given.kind == 0) {
+    Znscreen->HideBackdrop(0);
+    Znscreen->ConfigureBackdrop(&white, 0, nullptr);
+    return;
+  }
+  const ZnColor color = given.kind == 1 ? ZnColor{given.color.red, given.color.green, given.color.blue, 0} : white;
+  Znscreen->ConfigureBackdrop(&color, given.kind == 2 ? given.pattern : 0, nullptr);
+  Znscreen->ShowBackdrop(0);
 }
 
 // ---- Tools and cursors ----------------------------------------------------------------------------------

@@ -24,6 +24,28 @@ enum : uint32_t {
   kZnFoundField = 4,
 };
 
+// A named argument that a visual effect was given ("with NAME [id] VALUE"):
+// references held by whoever made it.
+struct ZnVisualEffectArgument {
+  ZnStringRef name = nullptr;
+  ZnValueRef value = nullptr;
+  bool id = false;
+};
+
+// A visual effect as the command gives it: the effect as written, its
+// sound (empty for none), its arguments, and the ids of its kind (0 for
+// none), direction (0 for none), speed and final image words.
+struct ZnVisualEffectRequest {
+  ZnStringRef name = nullptr;
+  ZnStringRef sound = nullptr;
+  const ZnVisualEffectArgument* arguments = nullptr;
+  uint32_t count = 0;
+  uint32_t kind = 0;
+  uint32_t direction = 0;
+  uint32_t speed = 32;
+  uint32_t image = 38;
+};
+
 class ZnNavigation {
  public:
   virtual ~ZnNavigation() = default;
@@ -80,8 +102,9 @@ class ZnNavigation {
   // (223); a new reference.
   virtual bool RecentCardNames(uint32_t form, ZnStringRef* r_text) = 0;
 
-  // Queues a visual effect (its description) for the next card change.
-  virtual bool QueueVisualEffect(ZnStringRef description) = 0;
+  // Queues a visual effect for the next card change (the queue retains
+  // what it keeps of the request).
+  virtual bool QueueVisualEffect(const ZnVisualEffectRequest& request) = 0;
 
   // A line per stack: the short names of the open stacks in window order
   // (0), their file names, or names where they have no file (1), or the

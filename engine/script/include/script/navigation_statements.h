@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/api.h"
 #include "script/statement.h"
@@ -91,17 +92,31 @@ class ZnPopStatement : public ZnStatement {
 };
 
 // "visual" [effect] NAME [direction, speed and image words] [with sound
-// EXPRESSION]: queues the effect (its name and words) for the next card
-// change.
+// EXPRESSION and NAME [id] EXPRESSION ...]: queues the effect for the next
+// card change. Words written inside NAME's text count as well.
 class ZnVisualStatement : public ZnStatement {
  public:
   ~ZnVisualStatement() override;
   ZnParseStatus Parse(ZnScriptCursor& cursor) override;
   void Exec(ZnExecContext& context) override;
 
+  // The ids of the words: 0 where none was written.
+  struct Words {
+    uint32_t kind = 0;
+    uint32_t direction = 0;
+    uint32_t speed = 0;
+    uint32_t image = 0;
+  };
+  struct Argument {
+    ZnStringRef name = nullptr;
+    bool id = false;
+    ZnExpression* value = nullptr;
+  };
+
   ZnExpression* effect = nullptr;
   ZnExpression* sound = nullptr;
-  ZnStringRef words = nullptr;
+  Words words;
+  std::vector<Argument> arguments;
 };
 
 // The registrations with the statement factory.

@@ -10,6 +10,7 @@
 #include "script/expression.h"
 #include "script/exec_context_ops.h"
 #include "script/keyword_tables.h"
+#include "script/navigation_interface.h"
 #include "script/navigation_statements.h"
 #include "script/statement_factory.h"
 #include "statements/files/statement_words.h"
@@ -25,6 +26,8 @@ enum : uint16_t {
   kParseErrorUnlockNothing = 435,
   kParseErrorUnlockWord = 436,
   kParseErrorVisual = 448,
+  kParseErrorVisualDirection = 444,
+  kParseErrorVisualArgument = 471,
 };
 
 enum : uint16_t {
@@ -144,53 +147,247 @@ class ZnLockStatement : public ZnStatement {
 
 // ---- visual ------------------------------------------------------------------------------
 
+namespace {
+
+enum : uint32_t {
+  kWordEffect = 1,
+  kWordDirectionFirst = 3,
+  kWordDirectionLast = 13,
+  kWordKindFirst = 14,
+  kWordDoor = 15,
+  kWordBlinds = 26,
+  kWordKindLast = 28,
+  kWordVery = 29,
+  kWordVerySlow = 30,
+  kWordSlow = 31,
+  kWordNormal = 32,
+  kWordFast = 33,
+  kWordVeryFast = 34,
+  kWordTo = 35,
+  kWordFrom = 36,
+  kWordImageFirst = 37,
+  kWordImageCard = 38,
+  kWordImageLast = 41,
+  kWordWith = 42,
+  kWordSound = 43,
+  kWordOption = 45,
+  kWordCurl = 47,
+  kWordFlip = 48,
+};
+
+bool IsKindWord(uint32_t id) { return (id >= kWordKindFirst && id <= kWordKindLast) || id == kWordCurl || id == kWordFlip; }
+bool IsSpeedWord(uint32_t id) { return id >= kWordVery && id <= kWordVeryFast; }
+
+// The id of the next word when the effect-word table has it (consumed);
+// else 0 with the cursor where it was.
+uint32_t NextEffectWord(ZnScriptCursor& cursor) {
+  const ZnKeywordEntry* entry = ZnStatementNextKeyword(cursor, kZnKeywordTableVisualEffect);
+  return entry == nullptr ? 0 : entry->id & 0xFFFF;
+}
+
+// A kind word just read: the first one counts, and "door" after "barn"
+// and "blinds" after "venetian" go with it.
+void TakeKind(ZnScriptCursor& cursor, uint32_t id, ZnVisualStatement::Words* x_words) {
+  if (x_words->kind == 0) x_words->kind = id;
+  ZnScriptCursor before(cursor);
+  const uint32_t next = NextEffectWord(cursor);
+  if (next != kWordDoor && next != kWordBlinds) cursor = before;
+}
+
+// The direction, speed and image words up to the first other token (or
+// "with", which is left for the caller). A second direction is error 444
+// when errors are reported, else the first one stays.
+bool ReadEffectWords(ZnScriptCursor& cursor, bool report, ZnVisualStatement::Words* x_words) {
+  while (!cursor.AtLineEnd()) {
+    ZnScriptCursor before(cursor);
+    const uint32_t id = NextEffectWord(cursor);
+    if (id == 0 || id == kWordWith || id == kWordSound) {
+      cursor = before;
+      return true;
+    }
+    if (IsKindWord(id)) {
+      TakeKind(cursor, id, x_words);
+    } else if (id >= kWordDirectionFirst && id <= kWordDirectionLast) {
+      if (x_words->direction != 0) {
+        if (report) {
+          ZnStatementFail(cursor, kParseErrorVisualDirection);
+          return false;
+        }
+        continue;
+      }
+      x_words->direction = id;
+    } else if (IsSpeedWord(id)) {
+      uint32_t speed = id;
+      if (id == kWordVery) {
+        // "very fast" and "very slow" are speeds of their own; a "very"
+        // with no speed word after it stays 29.
+        ZnScriptCursor after_very(cursor);
+        const uint32_t next = NextEffectWord(cursor);
+        if (next == kWordFast) {
+          speed = kWordVeryFast;
+        } else if (IsSpeedWord(next)) {
+          speed = kWordVerySlow;
+        } else {
+          cursor = after_very;
+        }
+      }
+      x_words->speed = speed;
+    } else if (id >= kWordImageFirst && id <= kWordImageLast) {
+      x_words->image = id;
+    }
+    // "effect", "to", "from" and "option" only join the others.
+  }
+  return true;
+}
+
+// An expression that ends an item of the with clause: the whole rest of
+// the line when it reads as one expression, else one factor, so that an
+// "and" after it starts the next item.
+bool ParseItemExpression(ZnScriptCursor& cursor, uint16_t error, ZnExpression** r_expression) {
+  ZnScriptCursor before(cursor);
+  Znerrorsuppression += 1;
+  const ZnErrorList::Snapshot snapshot = Znparseerrors->Save();
+  bool whole = ZnStatementParseExpression(cursor, error, r_expression) && cursor.AtLineEnd();
+  Znparseerrors->Restore(snapshot);
+  Znerrorsuppression -= 1;
+  if (whole) return true;
+  cursor = before;
+  return ZnStatementParseExpression(cursor, error, r_expression, true);
+}
+
+}  // namespace
+
 ZnVisualStatement::~ZnVisualStatement() {
   delete effect;
   delete sound;
-  ZnValueRelease(words);
+  for (Argument& argument : arguments) {
+    ZnValueRelease(argument.name);
+    delete argument.value;
+  }
 }
 
 ZnParseStatus ZnVisualStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
   ZnStatementSkipWord(cursor, "effect");
-  if (cursor.AtLineEnd() || !ZnStatementParseExpression(cursor, kParseErrorVisual, &effect, true))
+  if (cursor.AtLineEnd()) return ZnStatementFail(cursor, kParseErrorVisual);
+  // A kind word written as the effect is its kind as well as its name.
+  {
+    ZnScriptCursor peek(cursor);
+    const uint32_t id = NextEffectWord(peek);
+    if (IsKindWord(id)) words.kind = id;
+  }
+  if (!ZnStatementParseExpression(cursor, kParseErrorVisual, &effect, true))
     return ZnStatementFail(cursor, kParseErrorVisual);
-  // The direction, speed and final image words, kept as they are written.
-  std::string kept;
-  while (!cursor.AtLineEnd()) {
-    ZnScriptCursor before(cursor);
-    const ZnKeywordEntry* entry = ZnStatementNextKeyword(cursor, kZnKeywordTableVisualEffect);
-    if (entry == nullptr) {
-      cursor = before;
-      break;
+  if (!ReadEffectWords(cursor, true, &words)) return kZnParseError;
+  if (!ZnStatementSkipWord(cursor, "with")) return kZnParseNormal;
+  do {
+    if (ZnStatementSkipWord(cursor, "sound")) {
+      if (sound != nullptr) return ZnStatementFail(cursor, kParseErrorVisual);
+      if (!ParseItemExpression(cursor, kParseErrorVisual, &sound)) return kZnParseError;
+      continue;
     }
-    if (!kept.empty()) kept += ' ';
-    kept += entry->name;
-  }
-  if (ZnStatementSkipWord(cursor, "with")) {
-    if (!ZnStatementSkipWord(cursor, "sound")) return ZnStatementFail(cursor, kParseErrorVisual);
-    if (!ZnStatementParseExpression(cursor, kParseErrorVisual, &sound)) return kZnParseError;
-  }
-  if (!kept.empty() && !ZnStringCreateWithCString(kept.c_str(), &words)) return ZnStatementFail(cursor, kParseErrorVisual);
+    uint32_t type = 0;
+    if (cursor.NextToken(&type) != kZnParseNormal || type != kZnTokenWord)
+      return ZnStatementFail(cursor, kParseErrorVisualArgument);
+    Argument argument;
+    if (!ZnStringCopy(cursor.GetTokenString(), &argument.name)) return ZnStatementFail(cursor, kParseErrorVisual);
+    try {
+      arguments.push_back(argument);
+    } catch (...) {
+      ZnValueRelease(argument.name);
+      ZnExecDropPendingError();
+      return ZnStatementFail(cursor, kParseErrorVisual);
+    }
+    Argument& added = arguments.back();
+    added.id = ZnStatementSkipWord(cursor, "id");
+    if (cursor.AtLineEnd() || !ParseItemExpression(cursor, kParseErrorVisualArgument, &added.value))
+      return ZnStatementFail(cursor, kParseErrorVisualArgument);
+  } while (ZnStatementSkipWord(cursor, "and"));
   return kZnParseNormal;
 }
 
 void ZnVisualStatement::Exec(ZnExecContext& context) {
   context.line = line;
   context.column = column;
+  using MakeArgument = void (*)(ZnExecContext&, ZnValueRef, ZnStringRef, bool, ZnVisualEffectArgument*);
+  using Queue = void (*)(ZnExecContext&, ZnStringRef, ZnStringRef, const ZnVisualEffectArgument*, uint32_t, uint32_t,
+                         uint32_t, uint32_t, uint32_t);
+  auto queue = ZnStatementOperation<Queue>(context, "visual", "Interface.VisualEffect");
+  if (queue == nullptr) return;
+  MakeArgument make_argument = nullptr;
+  if (!arguments.empty()) {
+    make_argument = ZnStatementOperation<MakeArgument>(context, "visual", "Interface.VisualEffectArgument");
+    if (make_argument == nullptr) return;
+  }
   ZnStringRef name = nullptr;
   if (!ZnExecContextEvalExprAsString(context, effect, kExecErrorVisual, &name)) return;
-  ZnStringRef description = nullptr;
-  bool ok = words == nullptr ? ZnStringCopy(name, &description)
-                             : ZnStringFormat(&description, "%@ %@", name, words);
-  ZnValueRelease(name);
-  if (!ok) {
+  ZnStringRef sound_name = nullptr;
+  if (sound != nullptr) {
+    if (!ZnExecContextEvalExprAsString(context, sound, kExecErrorVisual, &sound_name)) {
+      ZnValueRelease(name);
+      return;
+    }
+  } else if (!ZnStringCopy(ZnSTR(""), &sound_name)) {
+    ZnValueRelease(name);
     ZnExecContextThrow(context, kExecErrorVisual, nullptr);
     return;
   }
-  using Queue = void (*)(ZnExecContext&, ZnStringRef);
-  if (auto queue = ZnStatementOperation<Queue>(context, "visual", "Interface.VisualEffect")) queue(context, description);
-  ZnValueRelease(description);
+  // The words written inside the effect's text ("wipe left slowly") count
+  // over the statement's own.
+  Words given;
+  {
+    Znerrorsuppression += 1;
+    ZnScriptCursor text(name);
+    ZnScriptCursor peek(text);
+    const uint32_t first = NextEffectWord(peek);
+    uint32_t type = 0;
+    if (IsKindWord(first)) {
+      given.kind = first;
+      text = peek;
+      TakeKind(text, first, &given);
+      ReadEffectWords(text, false, &given);
+    } else if (text.NextToken(&type) == kZnParseNormal) {
+      ReadEffectWords(text, false, &given);
+    }
+    Znerrorsuppression -= 1;
+    ZnExecDropPendingError();
+  }
+  const uint32_t kind = given.kind != 0 ? given.kind : words.kind;
+  const uint32_t direction = given.direction != 0 ? given.direction : words.direction;
+  const uint32_t speed = given.speed != 0 ? given.speed : words.speed != 0 ? words.speed : uint32_t(kWordNormal);
+  const uint32_t image = given.image != 0 ? given.image : words.image != 0 ? words.image : uint32_t(kWordImageCard);
+  std::vector<ZnVisualEffectArgument> pairs;
+  bool ok = true;
+  for (const Argument& argument : arguments) {
+    ZnValueRef value = nullptr;
+    if (!ZnExecContextEvalExprAsValue(context, argument.value, kExecErrorVisual, &value)) {
+      ok = false;
+      break;
+    }
+    ZnVisualEffectArgument pair;
+    make_argument(context, value, argument.name, argument.id, &pair);
+    ZnValueRelease(value);
+    if (context.status == kZnExecStatusError) {
+      ok = false;
+      break;
+    }
+    try {
+      pairs.push_back(pair);
+    } catch (...) {
+      ZnValueRelease(pair.name);
+      ZnValueRelease(pair.value);
+      ZnExecContextThrow(context, kExecErrorVisual, nullptr);
+      ok = false;
+      break;
+    }
+  }
+  if (ok) queue(context, name, sound_name, pairs.data(), uint32_t(pairs.size()), kind, direction, speed, image);
+  for (ZnVisualEffectArgument& pair : pairs) {
+    ZnValueRelease(pair.name);
+    ZnValueRelease(pair.value);
+  }
+  ZnValueRelease(sound_name);
+  ZnValueRelease(name);
 }
 
 void ZnLockStatementsRegister() {

@@ -114,7 +114,16 @@ class ZnVisualEffectHost {
   virtual double Now() = 0;
   // Waits; true when the wait was broken off (quit or abort).
   virtual bool Wait(double seconds, bool any_event) = 0;
+  // The window's shown opacity and the opacity it is to reach, in percent.
+  // While they differ each frame sets the window's alpha a step between
+  // them, and a plain effect has frames for it.
+  virtual void GetOpacities(uint32_t* r_shown, uint32_t* r_target) { *r_shown = *r_target = 100; }
+  virtual void SetWindowAlpha(uint8_t /*alpha*/) {}
 };
+
+// The window's alpha after elapsed of duration milliseconds on the way
+// from the shown opacity to the target (percent).
+uint8_t ZnVisualEffectRampAlpha(uint32_t shown, uint32_t target, uint32_t elapsed, uint32_t duration);
 
 // Plays the effects in order from before (a reference the player takes
 // over); answers the last image shown (a reference for the caller: the

@@ -355,6 +355,17 @@ bool ZnVisualEffectStep(ZnGContextRef target, const ZnVisualEffectFrame& frame) 
   }
 }
 
+uint8_t ZnVisualEffectRampAlpha(uint32_t shown, uint32_t target, uint32_t elapsed, uint32_t duration) {
+  // Exact: ((target - shown) x 255 x e / d + shown x 255) / 100, floored.
+  const int64_t d = std::max<uint32_t>(duration, 1);
+  const int64_t e = std::min<int64_t>(elapsed, d);
+  const int64_t numerator = (int64_t(target) - int64_t(shown)) * 255 * e + int64_t(shown) * 255 * d;
+  const int64_t denominator = 100 * d;
+  int64_t alpha = numerator / denominator;
+  if (numerator % denominator != 0 && numerator < 0) alpha -= 1;
+  return uint8_t(std::clamp<int64_t>(alpha, 0, 255));
+}
+
 ZnGImageRef ZnVisualEffectsPlay(ZnVisualEffectHost& host, const ZnVisualEffect* effects, uint32_t count,
                                 ZnGImageRef before, const ZnGIntegerRectangle& area, uint32_t effect_rate,
                                 uint32_t sync_rate, bool* r_aborted) {
@@ -373,13 +384,17 @@ ZnGImageRef ZnVisualEffectsPlay(ZnVisualEffectHost& host, const ZnVisualEffect* 
       ZnGImageRelease(after);
       break;
     }
-    if (!plain) {
+    uint32_t shown = 100, target = 100;
+    host.GetOpacities(&shown, &target);
+    const bool ramp = shown != target;
+    if (!plain || ramp) {
       uint32_t e = 0;
       double t0 = 0;
       bool started = false;
       for (;;) {
         frame.elapsed = e;
         host.Present(frame, false);
+        if (ramp) host.SetWindowAlpha(ZnVisualEffectRampAlpha(shown, target, e, d));
         if (!started) {
           t0 = host.Now();
           started = true;

@@ -91,6 +91,12 @@ bool ZnOffscreenGetPixels(HWND window, const uint32_t** r_pixels, int* r_width, 
 
 // ---- Either desktop -------------------------------------------------------------------
 
+// The screen's pixels of the rectangle (screen pixels) as the user sees
+// them, rows width x 4 bytes apart, alpha 255: the root window of the X
+// display, or the shown windows of the offscreen desktop over black.
+// False when there is no desktop or the pixels cannot be read.
+bool ZnDesktopReadScreen(const RECT& rect, uint32_t* r_pixels);
+
 // The last sound asked for: 0 none, 1 Beep (with its frequency and
 // duration), 2 MessageBeep (with its type as the frequency).
 void ZnDesktopGetLastSound(int* r_kind, DWORD* r_frequency, DWORD* r_duration);

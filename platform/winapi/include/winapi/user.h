@@ -321,6 +321,7 @@ enum : UINT {
   SWP_HIDEWINDOW = 0x0080,
   SWP_NOOWNERZORDER = 0x0200,
   SWP_NOSENDCHANGING = 0x0400,
+  SWP_DEFERERASE = 0x2000,
 };
 // Places for the window to go in the z-order.
 inline HWND HWND_TOP() { return nullptr; }

@@ -580,6 +580,9 @@ bool SetLayeredWindowAttributes(HWND handle, COLORREF, BYTE alpha, DWORD flags) 
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
   if (message == WM_CLOSE) DestroyWindow(window);
+  // A paint that nobody does still validates, or it would come again at
+  // once.
+  if (message == WM_PAINT) ValidateRect(window, nullptr);
   return 0;
 }
 
@@ -653,6 +656,11 @@ void ZnDesktopApplyEvent(const ZnQueuedMessage& entry) {
 }
 
 // ---- Beyond Windows ---------------------------------------------------------------------
+
+bool ZnDesktopReadScreen(const RECT& rect, uint32_t* r_pixels) {
+  ZnDesktopBackend* backend = ZnDesktopBackendGet();
+  return backend != nullptr && r_pixels != nullptr && backend->ReadScreen(rect, r_pixels);
+}
 
 BYTE ZnDesktopGetWindowAlpha(HWND handle) {
   ZnDesktopWindow* window = ZnDesktopFind(handle);

@@ -91,6 +91,10 @@ class ZnDesktopBackend {
   // The descriptor that becomes readable when input arrives; -1 for none.
   virtual int EventDescriptor() = 0;
   virtual void Flush() = 0;
+  // The screen's pixels of the rectangle (screen pixels) as the user sees
+  // them, rows width x 4 bytes apart, each with alpha 255; false when they
+  // cannot be read.
+  virtual bool ReadScreen(const RECT& rect, uint32_t* r_pixels) = 0;
 };
 
 ZnDesktopBackend* ZnDesktopMakeOffscreenBackend();

@@ -9,6 +9,18 @@
 
 namespace {
 
+// The source over the destination at the alpha, each channel rounded:
+// (s x a + d x (255 - a) + 127) / 255.
+uint32_t Blend(uint32_t source, uint32_t destination, uint32_t alpha) {
+  uint32_t result = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t s = (source >> shift) & 0xFF;
+    const uint32_t d = (destination >> shift) & 0xFF;
+    result |= ((s * alpha + d * (255 - alpha) + 127) / 255) << shift;
+  }
+  return result;
+}
+
 class OffscreenBackend final : public ZnDesktopBackend {
  public:
   OffscreenBackend() { monitors_.push_back({{0, 0, 1280, 1024}, {0, 0, 1280, 1024}, 96, true}); }
@@ -57,6 +69,38 @@ class OffscreenBackend final : public ZnDesktopBackend {
   void Pump() override {}
   int EventDescriptor() override { return -1; }
   void Flush() override {}
+
+  // The shown windows' pixels from the back to the front over black;
+  // transparent windows (a snapshot's selection) are looked through.
+  bool ReadScreen(const RECT& rect, uint32_t* r_pixels) override {
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return false;
+    std::fill(r_pixels, r_pixels + size_t(width) * size_t(height), 0xFF000000u);
+    const std::vector<ZnDesktopWindow*>& order = ZnDesktopZOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      const ZnDesktopWindow* window = *it;
+      if (!window->visible || window->iconic || window->pixels == nullptr || (window->ex_style & WS_EX_TRANSPARENT) != 0)
+        continue;
+      const int left = std::max(rect.left, window->rect.left);
+      const int top = std::max(rect.top, window->rect.top);
+      const int right = std::min({rect.right, window->rect.right, LONG(window->rect.left + window->pixel_width)});
+      const int bottom = std::min({rect.bottom, window->rect.bottom, LONG(window->rect.top + window->pixel_height)});
+      // A layered window lies over what is behind it at its opacity.
+      const uint32_t alpha = (window->ex_style & WS_EX_LAYERED) != 0 ? window->alpha : 255;
+      for (int y = top; y < bottom; ++y) {
+        const uint32_t* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(window->pixels) +
+                                                                 size_t(y - window->rect.top) * window->stride);
+        uint32_t* to = r_pixels + size_t(y - rect.top) * size_t(width);
+        for (int x = left; x < right; ++x) {
+          if (window->has_shape && !window->shape.Contains(x - window->rect.left, y - window->rect.top)) continue;
+          const uint32_t source = from[x - window->rect.left] | 0xFF000000u;
+          to[x - rect.left] = alpha == 255 ? source : Blend(source, to[x - rect.left], alpha);
+        }
+      }
+    }
+    return true;
+  }
 
   std::vector<ZnDesktopMonitor> monitors_;
 };

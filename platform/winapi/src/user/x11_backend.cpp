@@ -530,6 +530,27 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
 
   void Flush() override { Znx11.XFlush(display_); }
 
+  // The root window's pixels: what the server shows there.
+  bool ReadScreen(const RECT& rect, uint32_t* r_pixels) override {
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return false;
+    Znx11.XSync(display_, False);
+    XImage* image = Znx11.XGetImage(display_, root_, rect.left, rect.top, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    // A 24-bit TrueColor root keeps a pixel in each 32-bit word.
+    bool read = image->bits_per_pixel == 32 && image->width == width && image->height == height;
+    if (read) {
+      for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * size_t(image->bytes_per_line));
+        for (int x = 0; x < width; ++x) r_pixels[size_t(y) * size_t(width) + size_t(x)] = row[x] | 0xFF000000u;
+      }
+    }
+    XDestroyImage(image);
+    return read;
+  }
+
   // ---- Input from the translator -------------------------------------------------------
 
   void MouseMove(unsigned long window, POINT screen) override { ZnDesktopInputMouseMove(HandleOf(window), screen); }

@@ -44,6 +44,7 @@ const ZnLibrarySymbol kX11Symbols[] = {
     {"XFreeGC", reinterpret_cast<void**>(&Znx11.XFreeGC)},
     {"XCreateImage", reinterpret_cast<void**>(&Znx11.XCreateImage)},
     {"XPutImage", reinterpret_cast<void**>(&Znx11.XPutImage)},
+    {"XGetImage", reinterpret_cast<void**>(&Znx11.XGetImage)},
     {"XPending", reinterpret_cast<void**>(&Znx11.XPending)},
     {"XNextEvent", reinterpret_cast<void**>(&Znx11.XNextEvent)},
     {"XPeekEvent", reinterpret_cast<void**>(&Znx11.XPeekEvent)},

@@ -48,6 +48,7 @@ struct ZnX11Functions {
   int (*XFreeGC)(Display*, GC);
   XImage* (*XCreateImage)(Display*, Visual*, unsigned int, int, int, char*, unsigned int, unsigned int, int, int);
   int (*XPutImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int);
+  XImage* (*XGetImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int);
   int (*XPending)(Display*);
   int (*XNextEvent)(Display*, XEvent*);
   int (*XPeekEvent)(Display*, XEvent*);

@@ -180,6 +180,32 @@ class ZnWin32Screen : public ZnScreen {
   // raster (an image's pixels); null for none or when memory runs out.
   virtual HRGN CreateRegionFromMask(const ZnGRaster* raster);
 
+  // ---- Snapshots (snapshots.cpp) -----------------------------------------------------------------
+
+  ZnImageBitmap* Snapshot(const ZnRectangle& area, uint32_t window, ZnNameRef display, const ZnPoint* size) override;
+  // The snapshot of the area (logical; an x of -32768 without a window: the
+  // user drags it out) or of the window's client area (the area relative to
+  // it; an empty one: all of it), cut to the displays, at the size when one
+  // is given; the area becomes what was copied. Null when nothing is: no
+  // window under an empty area's origin, escape, or a drag under 4 x 4
+  // pixels.
+  ZnImageBitmap* TakeSnapshot(ZnRectangle* x_area, uint32_t window, const ZnPoint* size);
+
+  // ---- The backdrop (backdrop.cpp) ------------------------------------------------------------
+
+  // Requester 0 is the "backdrop" property; 1 a second one. The window
+  // shows while either asks for it.
+  void ShowBackdrop(uint32_t kind) override;
+  void HideBackdrop(uint32_t kind) override;
+  // Nothing changes, and nothing is repainted, for the colour, pattern and
+  // object already stored.
+  void ConfigureBackdrop(const ZnColor* color, uint32_t pattern, ZnObjectBase* object) override;
+  // Fills the window's client area with the backdrop's colour.
+  void PaintBackdrop(HWND window, HDC dc);
+  HWND GetBackdropWindow() const { return backdrop_window_; }
+  // How many times the backdrop was painted (for the tests).
+  uint32_t GetBackdropPaintCount() const { return backdrop_paints_; }
+
   // ---- For the window procedure ------------------------------------------------------------
 
   HWND GetDummyWindow() const { return dummy_window_; }
@@ -213,6 +239,7 @@ class ZnWin32Screen : public ZnScreen {
   friend void ZnWin32ComputeWindowStyles(const ZnStackWindowTraits& traits, DWORD* r_style, DWORD* r_ex_style);
   void RecordCursorCapabilities();
   void SetTaskBarVisible(bool visible);
+  void CreateBackdropWindow();
 
   HDC memory_dc_ = nullptr;
   HDC second_memory_dc_ = nullptr;
@@ -227,6 +254,14 @@ class ZnWin32Screen : public ZnScreen {
   UINT ansi_code_page_ = 1252;
   UINT keyboard_code_page_ = 1252;
   bool task_bar_hidden_ = false;
+  bool backdrop_requests_[2] = {false, false};
+  HWND backdrop_window_ = nullptr;
+  ZnColor backdrop_color_ = {65535, 65535, 65535, 0};
+  ZnRectangle backdrop_rect_ = {0, 0, 0, 0};
+  float backdrop_scale_ = 1.0f;
+  uint32_t backdrop_pattern_ = 0;
+  ZnObjectBase* backdrop_object_ = nullptr;
+  uint32_t backdrop_paints_ = 0;
   // The system cursors' records made by ResetCursors, freed with the screen.
   ZnCursorRecord* system_cursors_[kZnCursorCount] = {};
   bool triple_click_ = false;
@@ -248,6 +283,11 @@ void ZnWin32ComputeWindowStyles(const ZnStackWindowTraits& traits, DWORD* r_styl
 
 // The window procedure of stack windows and the dummy window.
 LRESULT ZnWin32WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The procedure of the window over the displays that a snapshot's area is
+// chosen in.
+LRESULT ZnWin32SnapshotWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The backdrop window's procedure: its painting and clicks.
+LRESULT ZnWin32BackdropWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The engine key code of a virtual key (the AltGr detector and the
 // modifier state follow it).

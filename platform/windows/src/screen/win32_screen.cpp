@@ -44,8 +44,8 @@ const ClassRow kClasses[] = {
     // No theme library draws menus here, so no drop shadow either.
     {"ZnMenuWinClass", CS_DBLCLKS | CS_SAVEBITS, &ZnWin32WindowProc, false},
     {"ZnVideoWinClass", CS_HREDRAW | CS_VREDRAW, &CALLBACK_Default, false},
-    {"ZnSnapshotWinClass", CS_CLASSDC | CS_DBLCLKS, &CALLBACK_Default, false},
-    {"ZnBackdropWinClass", CS_CLASSDC, &CALLBACK_Default, false},
+    {"ZnSnapshotWinClass", CS_CLASSDC | CS_DBLCLKS, &ZnWin32SnapshotWindowProc, false},
+    {"ZnBackdropWinClass", CS_CLASSDC, &ZnWin32BackdropWindowProc, false},
 };
 
 bool RegisterClasses() {
@@ -276,6 +276,9 @@ bool ZnWin32Screen::Open() {
 }
 
 bool ZnWin32Screen::Close(bool) {
+  if (backdrop_window_ != nullptr) ::DestroyWindow(backdrop_window_);
+  backdrop_window_ = nullptr;
+  backdrop_requests_[0] = backdrop_requests_[1] = false;
   if (memory_dc_ != nullptr) DeleteDC(memory_dc_);
   if (second_memory_dc_ != nullptr) DeleteDC(second_memory_dc_);
   memory_dc_ = second_memory_dc_ = nullptr;
