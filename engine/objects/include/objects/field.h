@@ -47,6 +47,7 @@ enum : uint32_t {
   kZnFieldStateImporting = 0x2,
   kZnFieldStateTextCursor = 0x10000,
   kZnFieldStateChanged = 0x20000,
+  kZnFieldStateDropTarget = 0x100000,
   kZnFieldStateHScrollbarBorrowed = 0x800000,
   kZnFieldStateVScrollbarBorrowed = 0x400000,
   kZnFieldStateTakesKeys = 0x1000000,
@@ -116,6 +117,31 @@ struct ZnFieldExportEvent {
 
 using ZnFieldExportCallback = bool (*)(void* context, uint32_t kind, const ZnFieldExportEvent& event);
 
+// The engine's one caret: the field that shows it, whether it is shown,
+// its rectangle and the second one of a composition's own cursor (card
+// coordinates), and the x that up and down movement keep.
+struct ZnFieldCaret {
+  ZnObjectRef owner;
+  bool shown = false;
+  ZnRectangle primary = {0, 0, 0, 0};
+  ZnRectangle secondary = {0, 0, 0, 0};
+  int32_t remembered_x = 0;
+};
+extern ZnFieldCaret Zncaret;
+
+// The input-method composition of the focused field: where it starts in
+// the text (units), how long the composed text is, the cursor inside it
+// and the range being converted (from the composition's start).
+struct ZnFieldComposition {
+  bool composing = false;
+  int32_t start = 0;
+  int32_t length = 0;
+  int32_t cursor = 0;
+  int32_t converting_start = 0;
+  int32_t converting_end = 0;
+};
+extern ZnFieldComposition Zncomposition;
+
 class ZnField : public ZnControl {
  public:
   ZnField();
@@ -184,6 +210,8 @@ class ZnField : public ZnControl {
   void SetEffectiveHeight(ZnExecContext& context, uint32_t height) override;
   void SetRectangle(ZnExecContext& context, const ZnRectangle& rect) override;
   void SetEffectiveRectangle(ZnExecContext& context, const ZnRectangle& rect) override;
+  // The frame, the content and the scrollbars (field_drawing.cpp).
+  void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool printing, bool own_layer) override;
 
   // ---- Per-card text (field.cpp) ------------------------------------------------------------
 
@@ -407,6 +435,37 @@ class ZnField : public ZnControl {
   // Copies of the ring's paragraphs in place of the selection, at the
   // caret of an open field; the caret goes after them.
   bool InsertParagraphsAtCaret(const ZnParagraph* ring);
+
+  // ---- Drawing (field_drawing.cpp) ---------------------------------------------------------
+
+  // The background, the ruling, the paragraphs meeting the dirty area, the
+  // grids below the text, the caret and the scrollbars.
+  void DrawContent(ZnDrawingContext& context, const ZnRectangle& dirty);
+  // A shown caret: a line of each caret rectangle, or a list's focus frame.
+  void DrawCaret(ZnDrawingContext& context);
+  // With "threedhilite", a bevel of the border width around a hilited line.
+  void DrawThreeDHilite(ZnDrawingContext& context, const ZnRectangle& rect);
+
+  // ---- The caret (field_caret.cpp) ----------------------------------------------------------
+
+  bool OwnsCaret() const;
+  bool IsDropTarget() const;
+  void HideCaret();
+  // Places the caret at the focused paragraph's caret (a list: the focus
+  // frame of its line; a composition: its cursor too), scrolling it into
+  // view when asked.
+  void ShowCaret(bool scroll, bool remember_x);
+  // The caret rectangle of a paragraph (paragraph coordinates, its top
+  // given) made the primary or the secondary caret in card coordinates.
+  void PlaceCaret(bool scroll, bool remember_x, ZnTextRect rect, int32_t paragraph_top, bool primary);
+
+  // ---- Compositions (field_composition.cpp) -----------------------------------------------
+
+  void StartComposition();
+  void SetCompositionCursorOffset(int32_t offset);
+  void SetCompositionConvertingRange(int32_t start, int32_t end);
+  // The composed units of the focused field while composing.
+  bool GetCompositionRange(int32_t* r_start, int32_t* r_end) const;
 
   // ---- Export and import (field_export.cpp) ---------------------------------------------------
 
