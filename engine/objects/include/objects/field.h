@@ -2,8 +2,8 @@
 // every card it appears on, in per-card records, or one shared text; it
 // shows the current card's text while open, lays it out into lines at its
 // wrap width, scrolls it inside optional embedded scrollbars, and answers
-// the text operations and properties of scripts. Drawing and typing come
-// with the window code.
+// the text operations and properties of scripts, and draws itself with
+// its caret. Typing comes with the window code.
 //
 // Offsets into a card's text count the UTF-16 units of its paragraphs with
 // one unit for each paragraph end; kZnTextNone as a start is the end of the
