@@ -345,6 +345,7 @@ void ZnField::Open() {
 void ZnField::Close() {
   if (!IsOpen()) return;
   ZnControl::Close();
+  if (!IsOpen()) CancelEditingMessages();
   if (IsOpen()) {
     if (previous_view_ != nullptr) {
       ZnParagraphRingEach(previous_view_, [](ZnParagraph* paragraph) { paragraph->Close(); });

@@ -167,6 +167,7 @@ TEST_F(FieldDrawingTest, AComposedStretchIsUnderlinedOnTheLinesLastRow) {
   field_->SelectRange(1, 1, true, false);
   field_->StartComposition();
   Zncomposition.length = 3;
+  field_->HideCaret();
   Canvas canvas;
   Draw(canvas);
   // Units 1..4: x 15..36 on row 4 + 15 - 1.
