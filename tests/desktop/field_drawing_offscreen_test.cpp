@@ -238,8 +238,11 @@ TEST_F(FieldDrawingOffscreenTest, TheHiliteCoversTheSelectedCharactersAndTheirIn
   EXPECT_EQ(hilite.y, top);
   EXPECT_EQ(hilite.height, line->HeightRounded());
   // The selected text is drawn in the selected text colour (not dark) and
-  // the unselected "Hello" stays dark before it.
-  const ZnRectangle dark = InkBox(pixels, width_, ZnRectangle{22, int16_t(top), 196, uint16_t(hilite.height)}, IsDark);
+  // the unselected "Hello" stays dark before it; the caret stands just
+  // after the selection.
+  const int16_t caret_x = int16_t(hilite.x + hilite.width - 1);
+  const ZnRectangle dark =
+      InkBox(pixels, width_, ZnRectangle{22, int16_t(top), uint16_t(caret_x - 22), uint16_t(hilite.height)}, IsDark);
   ASSERT_GT(dark.width, 0);
   EXPECT_LE(dark.x + dark.width, hilite.x + 1);
 }

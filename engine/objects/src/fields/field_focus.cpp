@@ -19,7 +19,9 @@ constexpr uint32_t kStatePressed = 0x20;
 constexpr uint32_t kStateSelecting = 0x2000;
 
 void Schedule(ZnField& field, const char* message, uint32_t milliseconds) {
-  if (Znscreen == nullptr) return;
+  // Headless no one sees a caret, and a blink would keep the engine waiting
+  // on nothing.
+  if (Znscreen == nullptr || Znnoui) return;
   if (!Znscreen->PendingMessages().DelayMessage(&field, ZnNAME(message), milliseconds)) ZnExecDropPendingError();
 }
 

@@ -265,6 +265,8 @@ TEST_F(FieldEditingTest, LeavingSendsCloseFieldAfterTypingExitFieldWithoutAndFoc
 
 TEST_F(FieldEditingTest, TheCaretBlinksOnThePendingInternalMessageUntilTheFieldCloses) {
   MakeScreen();
+  // With a user interface (headless nothing blinks).
+  Znnoui = false;
   Show(u"ab");
   Znblinkrate = 600;
   Focus(1);
@@ -288,6 +290,12 @@ TEST_F(FieldEditingTest, TheCaretBlinksOnThePendingInternalMessageUntilTheFieldC
   EXPECT_EQ(count(), 0u);
   EXPECT_FALSE(Zncaret.shown);
   field_->Open();
+  // Headless the focus schedules no blink.
+  field_->FocusOut();
+  Znnoui = true;
+  Focus(1);
+  EXPECT_EQ(count(), 0u);
+  Znnoui = false;
 }
 
 TEST_F(FieldEditingTest, ADoubleClickSelectsTheWordAndSplitsTheSpaceByHalves) {
