@@ -152,6 +152,10 @@ void Report(const char* job, double ours, double peer, const std::string& detail
 
 int main() {
   setenv("FONTCONFIG_FILE", KESTROVA_TEST_FONTCONFIG, 0);
+  if (!ZnInitialize()) {
+    std::fprintf(stderr, "bench-field-layout: the foundation did not start\n");
+    return 1;
+  }
   std::ifstream licence_file(kLicence);
   if (!licence_file) {
     std::fprintf(stderr, "bench-field-layout: %s is missing\n", kLicence);
@@ -247,6 +251,7 @@ int main() {
   ZnEngineFinalizeLibraries();
   ZnProgramRemoveLibraries();
   ZnWin32Screen::UseOffscreenDesktop(false);
+  ZnFinalize();
   std::error_code ignored;
   std::filesystem::remove_all(g_folder, ignored);
   return 0;
