@@ -108,11 +108,11 @@ void ZnField::SelectUnits(int32_t start, int32_t end) {
 
 // ---- Deleting and typing --------------------------------------------------------------------------
 
-bool ZnField::DeleteSelection(bool force) {
+bool ZnField::DeleteSelection(bool) {
   if (focused_ == nullptr) return false;
   int32_t start = 0, end = 0;
   GetSelectionRange(false, &start, &end, true, false);
-  if (start == end) return force && false;
+  if (start == end) return false;
   auto* record = new FieldUndoRecord;
   record->kind = kZnFieldUndoDeletion;
   record->start = start;

@@ -9,6 +9,7 @@
 
 #include "engine/clipboard.h"
 #include "engine/engine_globals.h"
+#include "engine/mode_hooks.h"
 #include "engine/pending_messages.h"
 #include "engine/screen.h"
 #include "fields/clipboard_styled_text.h"
@@ -327,6 +328,42 @@ TEST_F(FieldEditingTest, AMiddleButtonPastePassesEachCharacterThroughKeyDownAndK
   field_->PasteText(static_cast<ZnStringRef>(text.get()));
   EXPECT_EQ(Log(), "dauadbubdcuc");
   EXPECT_EQ(Text(), "ac");
+}
+
+// The input method's side of the mode hooks: what the engine told it.
+std::string g_composition_calls;
+void NoteComposition(ZnObjectBase*, bool flag, int32_t, int32_t) { g_composition_calls += flag ? "move;" : "cancel;"; }
+
+TEST_F(FieldEditingTest, ComposedTextReplacesItselfAndAClickOutsideCancelsTheComposition) {
+  ZnEngineModeHooks hooks = {};
+  hooks.update_text_composition = NoteComposition;
+  ZnEngineSetModeHooks(&hooks);
+  Show(u"ab");
+  Focus(1);
+  g_composition_calls.clear();
+  field_->StartComposition();
+  Held first(MakeString("k"));
+  field_->InsertText(static_cast<ZnStringRef>(first.get()));
+  Held second(MakeString("ka"));
+  field_->InsertText(static_cast<ZnStringRef>(second.get()));
+  // The composed text took the first one's place; no undo step was made.
+  EXPECT_EQ(Text(), "akab");
+  int32_t start = 0, end = 0;
+  ASSERT_TRUE(field_->GetCompositionRange(&start, &end));
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(end, 3);
+  EXPECT_TRUE(ZnUndoList::Get()->IsEmpty());
+  // A click inside keeps it; one outside tells the input method to cancel.
+  field_->ClickAt(14, 5, false);
+  field_->EndSelectionDrag();
+  EXPECT_TRUE(Zncomposition.composing);
+  field_->ClickAt(30, 5, false);
+  field_->EndSelectionDrag();
+  EXPECT_FALSE(Zncomposition.composing);
+  EXPECT_EQ(g_composition_calls, "cancel;");
+  EXPECT_EQ(Text(), "akab");
+  ZnEngineSetModeHooks(nullptr);
+  Zncomposition = ZnFieldComposition();
 }
 
 // A screen that says whether it has a selection clipboard.
