@@ -2,19 +2,24 @@
 // byte and its arguments (offsets, a short text from the input) — replace
 // a range, append, set the whole text in either mode, select, find, flag a
 // range, split and join through line feeds, sort the lines, and switch the
-// card the field shows. After every step every paragraph keeps its
+// card the field shows; and keys (typing, deleting, return, tab, arrows
+// with and without shift, undo), clicks, word clicks and drags at any
+// point, and drawing into a small context. After every step every paragraph keeps its
 // invariants, and the plain text agrees with the paragraphs: its length is
 // the text length less one, and its lines are the paragraphs.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "fuzz_text_support.h"
 #include "objects/dispatch.h"
 #include "objects/field.h"
 #include "objects/font.h"
 #include "objects/objects_startup.h"
+#include "objects/undo_list.h"
+#include "render/drawing_context.h"
 
 namespace {
 
@@ -68,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZnObjectsInitialize();
     ZnDispatch::DeleteFontTable();
     ZnFontSetPlatform(&kFuzzFontPlatform);
+    // The undo list the keys' editing steps go to.
+    ZnUndoList::Create();
     for (int i = 0; i < 16; ++i) g_fuzz_unit_widths[i] = static_cast<uint8_t>(3 + i);
     return true;
   }();
@@ -77,10 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZnField field;
   field.SetRectRaw({0, 0, 60, 80});
   field.SetScrollbarFlag(false, true);
+  field.SetFlagBits(true, kZnObjectFlagTraversalOn);
   field.Open();
   while (!in.AtEnd()) {
     const int32_t length = ZnField::GetTextLength(field.GetCardParagraphs(0));
-    switch (in.Byte() % 10) {
+    switch (in.Byte() % 13) {
       case 0:
       case 1: {
         ZnStringRef text = in.Text();
@@ -139,6 +147,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         field.VScroll(static_cast<int8_t>(in.Byte()), false);
         FuzzCheck(field.GetVScroll() >= 0, "the scroll stays in the text");
         break;
+      case 10: {
+        // A key with shift, command or neither; text keys type their text.
+        static const uint32_t kKeys[] = {0xFF08, 0xFFFF, 0xFF0D, 0xFF09, 0xFF51, 0xFF52, 0xFF53, 0xFF54,
+                                         0xFF50, 0xFF57, 0xFF55, 0xFF56, 0xFF1C, 0xFF1D, 'a', 'z', 'x', 'c'};
+        if (Znfocusedfield.Get() != &field) field.SelectRange(0, 0, true, false);
+        const uint32_t key = kKeys[in.Byte() % (sizeof kKeys / sizeof kKeys[0])];
+        Znmodifiers = static_cast<uint16_t>(in.Byte() % 3);
+        ZnStringRef text = key < 256 ? in.Text() : nullptr;
+        field.KeyDown(text, key);
+        Znmodifiers = 0;
+        ZnValueRelease(text);
+        break;
+      }
+      case 11: {
+        const int32_t x = static_cast<int8_t>(in.Byte()), y = static_cast<int8_t>(in.Byte());
+        const uint8_t kind = in.Byte() % 4;
+        if (kind == 3) {
+          if (ZnUndoList* undo = ZnUndoList::Get()) undo->Undo();
+        } else {
+          field.ClickAt(x, y, kind == 1);
+          if (kind == 2) field.TrackSelectionTo(static_cast<int8_t>(in.Byte()), static_cast<int8_t>(in.Byte()));
+          field.EndSelectionDrag();
+        }
+        break;
+      }
+      case 12: {
+        std::vector<uint32_t> pixels(60 * 80);
+        ZnGraphicsContext context(60, 80, 60 * 4, pixels.data(), true);
+        field.Draw(context, {0, 0, 60, 80}, false, false);
+        break;
+      }
       default: {
         ZnStringRef lines = nullptr;
         const uint32_t first = 1 + in.Byte() % 8;

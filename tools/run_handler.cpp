@@ -72,6 +72,7 @@
 #include "engine/event_queue.h"
 #include "engine/exec_context.h"
 #include "engine/main_loop.h"
+#include "engine/pending_messages.h"
 #include "engine/screen.h"
 #include "engine/screen_hooks.h"
 #include "engine/system_services.h"
@@ -83,6 +84,7 @@
 #include "message_path_fixture.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
+#include "objects/field.h"
 #include "objects/scrollbar.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -323,6 +325,21 @@ class EnginePathScope {
   void Set(ZnStringRef path) { Znenginepath = static_cast<ZnStringRef>(ZnValueRetain(path)); }
 };
 
+// Nothing is pending but the timers of a field's caret (its blink and the
+// autoscroll of a drag), which go on for as long as the field has the focus.
+bool OnlyCaretTimersPending() {
+  ZnPendingMessages& pending = Znscreen->PendingMessages();
+  for (uint32_t i = 0; i < pending.Count(); ++i) {
+    ZnPendingMessageInfo info{};
+    if (!pending.GetInfo(i, &info)) continue;
+    const bool caret = info.id == 0 && ZnField::From(info.target) != nullptr &&
+                       (ZnNameIsEqualToCaseless(info.name, ZnNAME("internal")) ||
+                        ZnNameIsEqualToCaseless(info.name, ZnNAME("internal2")));
+    if (!caret) return false;
+  }
+  return true;
+}
+
 // The main loop until the run ends, with the fixture's stack (or the stack
 // file's) as the default stack (messages still pending go with their
 // objects).
@@ -344,7 +361,7 @@ void RunMainLoop(const Options& options, ZnStack* default_stack) {
       ZnEngineResetLocks(true);
       if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
       if (Znquit != 0) break;
-      if (Znscreen->PendingMessages().Count() == 0 && (user == nullptr || user->Done()) && !input_waits()) break;
+      if (OnlyCaretTimersPending() && (user == nullptr || user->Done()) && !input_waits()) break;
       Znscreen->Wait(0.05, true, true);
     }
     if (user != nullptr) user->Stop();

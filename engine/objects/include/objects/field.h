@@ -2,8 +2,8 @@
 // every card it appears on, in per-card records, or one shared text; it
 // shows the current card's text while open, lays it out into lines at its
 // wrap width, scrolls it inside optional embedded scrollbars, and answers
-// the text operations and properties of scripts. Drawing and typing come
-// with the window code.
+// the text operations and properties of scripts, and draws itself with
+// its caret. Typing comes with the window code.
 //
 // Offsets into a card's text count the UTF-16 units of its paragraphs with
 // one unit for each paragraph end; kZnTextNone as a start is the end of the
@@ -47,10 +47,23 @@ enum : uint32_t {
   kZnFieldStateImporting = 0x2,
   kZnFieldStateTextCursor = 0x10000,
   kZnFieldStateChanged = 0x20000,
+  kZnFieldStateDropTarget = 0x100000,
+  // A press on the selection that may become a drag of it.
+  kZnFieldStatePressOnSelection = 0x200000,
   kZnFieldStateHScrollbarBorrowed = 0x800000,
   kZnFieldStateVScrollbarBorrowed = 0x400000,
   kZnFieldStateTakesKeys = 0x1000000,
   kZnFieldStateSendingTextChanged = 0x4000000,
+};
+
+// The kinds of a field's undo records: a deletion (with its text, or a
+// removed paragraph break), the same undone, typing (possibly after the
+// deletion it replaced) and text moved within the field.
+enum : uint32_t {
+  kZnFieldUndoDeletion = 4,
+  kZnFieldUndoDeletionUndone = 5,
+  kZnFieldUndoTyping = 6,
+  kZnFieldUndoMoved = 7,
 };
 
 // Modes of SetText.
@@ -115,6 +128,31 @@ struct ZnFieldExportEvent {
 };
 
 using ZnFieldExportCallback = bool (*)(void* context, uint32_t kind, const ZnFieldExportEvent& event);
+
+// The engine's one caret: the field that shows it, whether it is shown,
+// its rectangle and the second one of a composition's own cursor (card
+// coordinates), and the x that up and down movement keep.
+struct ZnFieldCaret {
+  ZnObjectRef owner;
+  bool shown = false;
+  ZnRectangle primary = {0, 0, 0, 0};
+  ZnRectangle secondary = {0, 0, 0, 0};
+  int32_t remembered_x = 0;
+};
+extern ZnFieldCaret Zncaret;
+
+// The input-method composition of the focused field: where it starts in
+// the text (units), how long the composed text is, the cursor inside it
+// and the range being converted (from the composition's start).
+struct ZnFieldComposition {
+  bool composing = false;
+  int32_t start = 0;
+  int32_t length = 0;
+  int32_t cursor = 0;
+  int32_t converting_start = 0;
+  int32_t converting_end = 0;
+};
+extern ZnFieldComposition Zncomposition;
 
 class ZnField : public ZnControl {
  public:
@@ -184,6 +222,21 @@ class ZnField : public ZnControl {
   void SetEffectiveHeight(ZnExecContext& context, uint32_t height) override;
   void SetRectangle(ZnExecContext& context, const ZnRectangle& rect) override;
   void SetEffectiveRectangle(ZnExecContext& context, const ZnRectangle& rect) override;
+  // Keys, focus and the pending messages of the caret's blink and the
+  // drag's autoscroll (field_keys.cpp, field_focus.cpp).
+  bool KeyDown(ZnStringRef text, uint32_t key) override;
+  void FocusIn() override;
+  void FocusOut() override;
+  void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
+  // The mouse (field_mouse.cpp).
+  bool MouseDown(uint32_t button) override;
+  bool MouseUp(uint32_t button, uint32_t outside) override;
+  bool MouseMove(int32_t x, int32_t y) override;
+  bool MouseDoubleDown(uint32_t button) override;
+  bool MouseDoubleUp(uint32_t button) override;
+  void MouseRelease() override;
+  // The frame, the content and the scrollbars (field_drawing.cpp).
+  void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool printing, bool own_layer) override;
 
   // ---- Per-card text (field.cpp) ------------------------------------------------------------
 
@@ -408,6 +461,92 @@ class ZnField : public ZnControl {
   // caret of an open field; the caret goes after them.
   bool InsertParagraphsAtCaret(const ZnParagraph* ring);
 
+  // ---- Drawing (field_drawing.cpp) ---------------------------------------------------------
+
+  // The background, the ruling, the paragraphs meeting the dirty area, the
+  // grids below the text, the caret and the scrollbars.
+  void DrawContent(ZnDrawingContext& context, const ZnRectangle& dirty);
+  // A shown caret: a line of each caret rectangle, or a list's focus frame.
+  void DrawCaret(ZnDrawingContext& context);
+  // With "threedhilite", a bevel of the border width around a hilited line.
+  void DrawThreeDHilite(ZnDrawingContext& context, const ZnRectangle& rect);
+
+  // ---- The caret (field_caret.cpp) ----------------------------------------------------------
+
+  bool OwnsCaret() const;
+  bool IsDropTarget() const;
+  void HideCaret();
+  // Places the caret at the focused paragraph's caret (a list: the focus
+  // frame of its line; a composition: its cursor too), scrolling it into
+  // view when asked.
+  void ShowCaret(bool scroll, bool remember_x);
+  // The caret rectangle of a paragraph (paragraph coordinates, its top
+  // given) made the primary or the secondary caret in card coordinates.
+  void PlaceCaret(bool scroll, bool remember_x, ZnTextRect rect, int32_t paragraph_top, bool primary);
+
+  // ---- Editing (field_editing.cpp) -----------------------------------------------------------
+
+  // The caret's unit offset in the text; the caret placed at an offset
+  // (the paragraph there focused, nothing selected); units start..end
+  // selected with the caret at the end.
+  int32_t GetCaretOffset() const;
+  void PlaceCaretAtOffset(int32_t offset);
+  void SelectUnits(int32_t start, int32_t end);
+  // The selection deleted (recorded as a deletion); whether there was one.
+  bool DeleteSelection(bool force);
+  // Typing (and composed text) at the caret in place of the selection.
+  void InsertText(ZnStringRef text);
+  // The edit functions 1-9 (previous or next character or word).
+  void DeleteByFunction(uint32_t code);
+  // Return (21), and return then left (22): a new paragraph at the caret,
+  // or with "autotab" at the last visible line the next control's focus.
+  void DoReturn(uint32_t code);
+  // The field's own records (kinds 4-7) undone; others the control's.
+  void Undo(void* record) override;
+  void RemoveCompositionText();
+
+  // ---- Keys and the mouse (field_keys.cpp, field_mouse.cpp) -------------------------------
+
+  // Tab: "tabKey", else a tab inserted with tab stops, else the focus moves.
+  void DoTab(ZnStringRef text);
+  // The wheel (49-52: 15 % of the visible size) and the page codes 53-56.
+  void ScrollByFunction(uint32_t code);
+  void CenterCaretLine();
+  void SelectAllText();
+  // Caret movement by edit code; with shift the selection extends.
+  void MoveCaretByFunction(uint32_t code);
+  // The caret at a card point without selecting.
+  void MoveCaretToPoint(int32_t x, int32_t y);
+  void MoveListFocus(uint32_t code);
+  // The caret (and a selection being extended) at a card point.
+  void SetCaretFromPoint(int32_t x, int32_t y);
+  void ClickAt(int32_t x, int32_t y, bool word);
+  void TrackSelectionTo(int32_t x, int32_t y);
+  void EndSelectionDrag();
+  // The pending "internal" and "internal2" cancelled, the caret let go.
+  void CancelEditingMessages();
+
+  // ---- The clipboard (field_clipboard.cpp) ---------------------------------------------------
+
+  // The selection's styled and plain text on the clipboard.
+  bool CopySelection();
+  void CutSelection();
+  // The clipboard's styled text (else its text) in place of the selection.
+  void PasteClipboard();
+  // The middle button's paste of the selection clipboard's text.
+  void PasteText(ZnStringRef text);
+
+  // ---- Compositions (field_composition.cpp) -----------------------------------------------
+
+  void StartComposition();
+  void SetCompositionCursorOffset(int32_t offset);
+  void SetCompositionConvertingRange(int32_t start, int32_t end);
+  // The composition ends (its text removed when asked; the input method
+  // told when notifying).
+  void StopComposition(bool remove_text, bool notify);
+  // The composed units of the focused field while composing.
+  bool GetCompositionRange(int32_t* r_start, int32_t* r_end) const;
+
   // ---- Export and import (field_export.cpp) ---------------------------------------------------
 
   // Walks characters start..end of a ring (start 0: its first paragraph),
@@ -425,6 +564,9 @@ class ZnField : public ZnControl {
   void EndTextImport();
 
  private:
+  // After an edit: marked changed, laid out, redrawn, the caret shown.
+  void FinishEdit();
+  void RelayoutAfterEdit();
   // The scroll of the head record's card kept in the scroll list.
   void StoreScroll();
   int32_t FindStoredScroll(uint32_t card_id) const;
@@ -465,6 +607,10 @@ class ZnField : public ZnControl {
   uint16_t scrollbar_width_ = kZnControlScrollbarWidth;
   ZnStringRef label_ = nullptr;
   bool relayout_pending_ = false;
+  // The fixed end and the moving end of a selection extended with shift
+  // and the arrows (units; -1 none).
+  int32_t extend_anchor_ = -1;
+  int32_t extend_caret_ = -1;
   // The paragraphs of the last ring whose lines were asked for, by number.
   uint32_t text_generation_ = 0;
   uint32_t lines_generation_ = 0;
@@ -487,6 +633,13 @@ bool ZnFieldFormatTabList(bool widths, const uint16_t* stops, uint16_t count, Zn
 // smaller than the previous one add to it. Error 453 above 65535.
 bool ZnInterfaceMakeTabStops(ZnExecContext& context, bool widths, const int32_t* numbers, uint32_t count,
                              std::vector<uint16_t>* r_stops);
+
+// The edit function of a key with the modifier word (shift 1, command 2,
+// option 4) in the standard table or the alternative one; 0 inserts the
+// key's text.
+uint32_t ZnFieldKeyFunction(uint32_t key, uint16_t modifiers, bool alternative);
+// Whether the screen offers a selection clipboard (the middle button's).
+bool ZnFieldScreenHasSelectionClipboard();
 
 // A ring of one paragraph per line of the string (carriage returns kept).
 ZnParagraph* ZnFieldImportPlainText(ZnField* field, ZnStringRef text);

@@ -20,8 +20,10 @@
 #include "objects/text_block.h"
 #include "objects/text_line.h"
 
+class ZnDrawingContext;
 class ZnField;
 class ZnObjectVisitor;
+struct ZnRectangle;
 struct ZnFont;
 
 // "None" for a mark, "the end" for a range.
@@ -81,6 +83,27 @@ struct ZnTextRect {
   int32_t y;
   int32_t width;
   int32_t height;
+};
+
+// What a field hands the drawing of one of its paragraphs: its place, the
+// fixed line ascent and descent (both 0 without a fixed line height), the
+// found range and the composition range inside it (each empty when start
+// equals end; the converting range counts from the composition's start),
+// the wrap width, its height and the style of runs without their own.
+struct ZnParagraphDrawInfo {
+  int32_t x;
+  int32_t y;
+  uint16_t fixed_ascent;
+  uint16_t fixed_descent;
+  int32_t found_start;
+  int32_t found_end;
+  int32_t composition_start;
+  int32_t composition_end;
+  int32_t converting_start;
+  int32_t converting_end;
+  int32_t wrap_width;
+  int32_t height;
+  uint16_t default_style;
 };
 
 class ZnParagraph : public ZnListNode {
@@ -328,6 +351,25 @@ class ZnParagraph : public ZnListNode {
   float MaxAscent() const;
   float MaxDescent() const;
 
+  // ---- Drawing (paragraph_drawing.cpp) --------------------------------------------------------
+
+  // The lines that meet the context's clip with their selection, list
+  // label, runs, found frame and composition underlines, then the border
+  // and the grid lines.
+  void Draw(ZnDrawingContext& context, const ZnParagraphDrawInfo& info);
+  // The hilite fills of the selection on one line (its x, top and height;
+  // the selection box's x and width; the paragraph's top); the last fill.
+  ZnRectangle DrawLineSelection(ZnDrawingContext& context, ZnLine* line, float line_x, int32_t top, int32_t height,
+                                int32_t box_x, int32_t box_width, int32_t paragraph_y);
+  void DrawFoundFrame(ZnDrawingContext& context, ZnLine* line, float line_x, int32_t top, int32_t height,
+                      int32_t found_start, int32_t found_end);
+  void DrawCompositionUnderline(ZnDrawingContext& context, ZnLine* line, float line_x, int32_t top, int32_t height,
+                                int32_t composition_start, int32_t composition_end, int32_t converting_start,
+                                int32_t converting_end);
+  // The paragraph is its field's first (or last) of the view.
+  bool IsFieldFirst() const;
+  bool IsFieldLast() const;
+
   // ---- Stack files (paragraph_records.cpp) -------------------------------------------------
 
   // Merges like runs, then writes the record (tag 12, or 26 with
@@ -342,6 +384,9 @@ class ZnParagraph : public ZnListNode {
   friend class ZnParagraphEditor;
   // Deletes every block.
   void DeleteBlocks();
+  bool HasOwnAttr(uint32_t bit) const { return attrs_ != nullptr && (attrs_->flags & bit) != 0; }
+  void DrawBorderAndGrid(ZnDrawingContext& context, const ZnParagraphDrawInfo& info, const ZnTextRect& back_rect,
+                         const ZnTextRect& border_rect);
   // After runs were deleted: the lines go and the paragraph needs layout.
   void RunsRemoved();
   ZnBlock* NewPlainBlock(int32_t start, int32_t length);

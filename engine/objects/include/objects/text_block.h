@@ -13,9 +13,11 @@
 #include "engine/stream_handle.h"
 #include "foundation/api.h"
 
+class ZnDrawingContext;
 class ZnObject;
 class ZnParagraph;
 class ZnSegment;
+struct ZnColor;
 struct ZnFont;
 struct ZnGAffineTransform;
 
@@ -243,6 +245,26 @@ class ZnBlock : public ZnListNode {
   // The x of an index inside the segment, and the index at an x.
   float XOfIndex(int32_t index) const;
   int32_t IndexAtX(float x, bool exact, bool at_line_end, bool prefer_later) const;
+
+  // ---- Drawing (run_drawing.cpp) ---------------------------------------------------------
+
+  // Draws the run at x (its origin in the segment added) on the baseline:
+  // the selected stretch of selection_start..selection_end in the selected
+  // text colour, the decorations of its style (the default style when it
+  // has none), a box frame with the sides whose edge bit (1 left, 2 right)
+  // is set, and its link area.
+  void Draw(ZnDrawingContext& context, float x, float cell_left, float cell_right, int16_t baseline,
+            int32_t selection_start, int32_t selection_end, uint16_t default_style, uint32_t edges);
+  // The characters start..start + length with the decorations (the style
+  // bits of underline, strikeout, box and 3-D box); with background the
+  // context's background fills behind them.
+  void DrawText(ZnDrawingContext& context, float x, int16_t y, float cell_left, float cell_right, int32_t start,
+                int32_t length, bool background, uint32_t decorations) const;
+  // The colour given, else the run's own text colour, else the field's
+  // text colour (selected text: its selected text colour).
+  void SetTextColor(ZnDrawingContext& context, const ZnColor* color) const;
+  void SetSelectedTextColor(ZnDrawingContext& context, const ZnColor* color) const;
+  void SetHiliteColor(ZnDrawingContext& context) const;
 
   // ---- Stack files ------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "engine/list_node.h"
 
 class ZnBlock;
+class ZnDrawingContext;
 class ZnParagraph;
 class ZnSegment;
 
@@ -53,6 +54,11 @@ class ZnLine : public ZnListNode {
   float XOfIndex(int32_t index, bool after) const;
   int32_t IndexAtX(float x, bool exact, bool prefer_later) const;
 
+  // Drawing (run_drawing.cpp): each segment at the line's x on the
+  // baseline, with the paragraph's selected range.
+  void Draw(ZnDrawingContext& context, float x, int16_t baseline, int32_t selection_start, int32_t selection_end,
+            uint16_t default_style);
+
  private:
   friend class ZnLineLayout;
   ZnParagraph* paragraph_;
@@ -94,6 +100,10 @@ class ZnSegment : public ZnListNode {
   // Fits the runs into the width; a new line holding the rest when the
   // line breaks (see line_layout.cpp), else null.
   ZnLine* Fit(float width);
+  // Drawing (run_drawing.cpp): the runs at the segment's place in its cell
+  // and the underline of its flagged runs.
+  void Draw(ZnDrawingContext& context, float line_x, int16_t baseline, int32_t selection_start, int32_t selection_end,
+            uint16_t default_style);
 
  private:
   friend class ZnLineLayout;

@@ -46,6 +46,11 @@ class ZnUndoList {
   void RemoveObject(ZnObject* object);
   void Clear();
   bool IsEmpty() const { return nodes_.empty(); }
+  // The last record and its object (null when the list is empty).
+  ZnUndoRecord* Last(ZnObject** r_object) const {
+    *r_object = nodes_.empty() ? nullptr : nodes_.back().object;
+    return nodes_.empty() ? nullptr : nodes_.back().record;
+  }
 
  private:
   struct Node {

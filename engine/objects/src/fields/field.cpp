@@ -3,6 +3,7 @@
 // changes included), the card-data operations of cards and groups, and the
 // field-wide values its paragraphs read.
 #include "objects/field.h"
+#include "objects/undo_list.h"
 
 #include <new>
 
@@ -81,6 +82,8 @@ ZnField::ZnField(const ZnField& source)
 
 ZnField::~ZnField() {
   while (IsOpen()) Close();
+  // An editing step of the field's in the undo list would outlive it.
+  if (ZnUndoList* undo = ZnUndoList::Get()) undo->RemoveObject(this);
   ZnPerCardDataDeleteRing(card_data_);
   ZnPerCardDataDeleteRing(scroll_data_);
   DeleteScrollbars();
@@ -345,6 +348,7 @@ void ZnField::Open() {
 void ZnField::Close() {
   if (!IsOpen()) return;
   ZnControl::Close();
+  if (!IsOpen()) CancelEditingMessages();
   if (IsOpen()) {
     if (previous_view_ != nullptr) {
       ZnParagraphRingEach(previous_view_, [](ZnParagraph* paragraph) { paragraph->Close(); });

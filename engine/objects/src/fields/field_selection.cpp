@@ -182,6 +182,8 @@ void ZnField::SelectRange(int32_t start, int32_t end, bool take_focus, bool redr
   focused_ = last;
   focused_top_ = GetParagraphTop(last);
   if (take_focus || redraw_always) RedrawAll();
+  // The caret stands at the new selection's end.
+  if ((GetState() & kZnObjectStateFocused) != 0) ShowCaret(false, true);
 }
 
 bool ZnField::GetSelectionRange(bool whole_lines, int32_t* r_start, int32_t* r_end, bool any_field,
