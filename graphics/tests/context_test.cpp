@@ -243,6 +243,29 @@ TEST_F(ContextState, WidthOneIsWidenedOnlyWithAntialiasing) {
   EXPECT_GT(wider[1], 180u);
 }
 
+TEST_F(ContextState, AWidthOneOutlineOnWholePixelsIsMitredOrBevelled) {
+  // The outline of (1,1)-(7,6) at width 1 covers the centres of the ring
+  // 0..6 by 0..5. The outer corner at the top left is the centre of pixel
+  // 0,0: a mitre within its limit covers it, a bevel (the default join,
+  // and what a mitre past its limit becomes) cuts it off.
+  for (ZnGJoinStyle join : {kZnGJoinStyleMiter, kZnGJoinStyleBevel}) {
+    Surface s(9, 8);
+    ZnGContextSetShouldAntialias(*s, false);
+    ZnGContextSetStrokeWidth(*s, 1.0f);
+    ZnGContextSetStrokeJoinStyle(*s, join);
+    ZnGContextSetStrokeMiterLimit(*s, 10);
+    ZnGContextAddRectangle(*s, {1, 1, 6, 5});
+    ASSERT_TRUE(ZnGContextStroke(*s));
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 9; ++x) {
+        bool on_ring = (x <= 6 && y <= 5) && (x == 0 || x == 6 || y == 0 || y == 5);
+        if (join == kZnGJoinStyleBevel && x == 0 && y == 0) on_ring = false;
+        EXPECT_EQ(s.At(x, y) >> 24, on_ring ? 255u : 0u) << join << " " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(ContextState, ImagesAtIntegerOffsetsAreCopiedUnfiltered) {
   std::vector<uint32_t> pixels(6 * 5);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = Argb(255, uint32_t(i * 40 % 256), uint32_t(i * 7 % 256), 9);

@@ -517,6 +517,7 @@ ZnLine* ZnLineLayout::Fit(ZnSegment* segment, float width, bool* r_moved) {
   float a = 0;
   ZnBlock* candidate = nullptr;
   int32_t candidate_index = 0;
+  ZnBlock* unmeasured = nullptr;
   for (ZnBlock* block = segment->first_block_;; block = block->NextBlock()) {
     bool fits = false;
     bool some = false;
@@ -537,8 +538,13 @@ ZnLine* ZnLineLayout::Fit(ZnSegment* segment, float width, bool* r_moved) {
     } else if (candidate != nullptr) {
       stop = true;
     }
+    if (stop) {
+      // Its width is wanted only when the line breaks after the segment:
+      // measuring a long run on every line would make layout quadratic.
+      unmeasured = block;
+      break;
+    }
     a += block->GetWidth();
-    if (stop) break;
     if (block == segment->last_block_) {
       if (candidate == nullptr) {
         candidate = block;
@@ -591,6 +597,7 @@ ZnLine* ZnLineLayout::Fit(ZnSegment* segment, float width, bool* r_moved) {
   const bool inside = !(candidate == segment->last_block_ && candidate_index == candidate->GetEnd());
   bool move = false;
   if (!inside) {
+    if (unmeasured != nullptr) a += unmeasured->GetWidth();
     ZnSegment* previous = segment->PrevSegment();
     // An empty segment (after a trailing tab) has nothing to move: it stays,
     // so that no line is left without text.
