@@ -40,6 +40,7 @@ namespace {
 
 const char kStack[] = R"(script "Fields"
 on preOpenStack
+  set the lookAndFeel to "Motif"
   set the rect of this stack to 40,40,340,240
   set the backColor of this card to "255,255,255"
   set the visible of this stack to true
