@@ -7,6 +7,7 @@
 #
 #   run_click_test.sh PACKER PROGRAM STACK WORK
 set -euo pipefail
+. "$(dirname "$0")/window_test_lib.sh"
 packer=$1
 program=$2
 stack=$3
@@ -17,20 +18,8 @@ mkdir -p "$work/payload"
 echo "nothing to install" >"$work/payload/readme.txt"
 "$packer" build -o "$work/installer" --main "$stack" --payload "$work/payload" >/dev/null
 
-"$work/installer" >"$work/out" 2>"$work/err" &
-installer=$!
-finish() {
-  kill "$installer" 2>/dev/null || true
-  wait "$installer" 2>/dev/null || true
-}
-trap finish EXIT
-
-window=$(timeout 20 xdotool search --sync --name "Kestrova Click Card" | head -n 1)
-if [ -z "$window" ]; then
-  echo "run_click_test.sh: no window named \"Kestrova Click Card\" appeared" >&2
-  cat "$work/err" >&2
-  exit 1
-fi
+start_installer
+find_window "Kestrova Click Card"
 xdotool mousemove --window "$window" 60 40 click 1
 
 status=0

@@ -18,6 +18,7 @@
 #
 #   run_controls_test.sh PACKER STACK WORK CARDS REFERENCES LOOK
 set -euo pipefail
+. "$(dirname "$0")/window_test_lib.sh"
 packer=$1
 stack=$2
 work=$3
@@ -30,20 +31,8 @@ mkdir -p "$work/payload" "$cards"
 echo "nothing to install" >"$work/payload/readme.txt"
 "$packer" build -o "$work/installer" --main "$stack" --payload "$work/payload" >/dev/null
 
-"$work/installer" "$look" "$work" >"$work/out" 2>"$work/err" &
-installer=$!
-finish() {
-  kill "$installer" 2>/dev/null || true
-  wait "$installer" 2>/dev/null || true
-}
-trap finish EXIT
-
-window=$(timeout 20 xdotool search --sync --name "Kestrova Controls" | head -n 1)
-if [ -z "$window" ]; then
-  echo "run_controls_test.sh: no window named \"Kestrova Controls\" appeared" >&2
-  cat "$work/err" >&2
-  exit 1
-fi
+start_installer "$look" "$work"
+find_window "Kestrova Controls"
 for _ in $(seq 100); do
   grep -q "^ready" "$work/out" && break
   sleep 0.05

@@ -12,6 +12,7 @@
 #
 #   run_images_test.sh PACKER IMAGE_TOOL STACK WORK CARDS
 set -euo pipefail
+. "$(dirname "$0")/window_test_lib.sh"
 packer=$1
 image_tool=$2
 stack=$3
@@ -44,20 +45,8 @@ PY
 "$image_tool" convert "$work/picture.jpg" "$work/jpeg-reference.ppm"
 "$packer" build -o "$work/installer" --main "$stack" --payload "$work/payload" >/dev/null
 
-"$work/installer" "$work" >"$work/out" 2>"$work/err" &
-installer=$!
-finish() {
-  kill "$installer" 2>/dev/null || true
-  wait "$installer" 2>/dev/null || true
-}
-trap finish EXIT
-
-window=$(timeout 20 xdotool search --sync --name "Kestrova Images" | head -n 1)
-if [ -z "$window" ]; then
-  echo "run_images_test.sh: no window named \"Kestrova Images\" appeared" >&2
-  cat "$work/err" >&2
-  exit 1
-fi
+start_installer "$work"
+find_window "Kestrova Images"
 # The window shows its card once the stack has drawn it.
 for _ in $(seq 100); do
   grep -q "^ready" "$work/out" && break

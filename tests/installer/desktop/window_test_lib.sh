@@ -1,0 +1,28 @@
+# What the window tests share: the packed installer started in the
+# background (its output in $work/out and $work/err, stopped when the test
+# ends) and its window found by its title. Sourced by the run_*_test.sh
+# scripts, which set $work first.
+
+# start_installer [ARGUMENT...]: runs "$work/installer" with the arguments;
+# its process id is in $installer.
+start_installer() {
+  "$work/installer" "$@" >"$work/out" 2>"$work/err" &
+  installer=$!
+  trap stop_installer EXIT
+}
+
+stop_installer() {
+  kill "$installer" 2>/dev/null || true
+  wait "$installer" 2>/dev/null || true
+}
+
+# find_window TITLE: sets $window to the id of the window of that title,
+# waiting up to 20 seconds for it; fails the test when none appears.
+find_window() {
+  window=$(timeout 20 xdotool search --sync --name "$1" | head -n 1)
+  if [ -z "$window" ]; then
+    echo "$(basename "$0"): no window named \"$1\" appeared" >&2
+    cat "$work/err" >&2
+    exit 1
+  fi
+}
