@@ -22,18 +22,7 @@ start_installer
 find_window "Kestrova Click Card"
 xdotool mousemove --window "$window" 60 40 click 1
 
-status=0
-for _ in $(seq 200); do
-  kill -0 "$installer" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$installer" 2>/dev/null; then
-  echo "run_click_test.sh: the installer did not end within 10 seconds of the click" >&2
-  cat "$work/err" >&2
-  exit 1
-fi
-wait "$installer" || status=$?
-trap - EXIT
+wait_for_exit "the click"
 
 expected="mouseUp 1"
 actual=$(cat "$work/out")

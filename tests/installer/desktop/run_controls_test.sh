@@ -179,18 +179,7 @@ xdotool mousemove --window "$window" 60 80 click 1
 sleep 0.3
 xdotool mousemove --window "$window" 70 33 click 1
 
-status=0
-for _ in $(seq 200); do
-  kill -0 "$installer" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$installer" 2>/dev/null; then
-  echo "run_controls_test.sh: the installer did not end within 10 seconds of the clicks" >&2
-  cat "$work/err" >&2
-  exit 1
-fi
-wait "$installer" || status=$?
-trap - EXIT
+wait_for_exit "the clicks"
 
 option=Red
 menus=$'mouseDown 1 File\nmenuPick File Save \nmouseUp 1 File\nmouseDown 1 File\nmouseDown 1 File\nmouseDown 1 Edit\nmouseDown 1 Pop\nmenuPick Pop North '

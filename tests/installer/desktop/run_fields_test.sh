@@ -39,18 +39,7 @@ xdotool key --delay 80 shift+Right shift+Right
 pause
 xdotool key F5
 
-for _ in $(seq 200); do
-  kill -0 "$installer" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$installer" 2>/dev/null; then
-  echo "run_fields_test.sh: the installer did not end within 10 seconds of F5" >&2
-  cat "$work/out" "$work/err" >&2
-  exit 1
-fi
-status=0
-wait "$installer" || status=$?
-trap - EXIT
+wait_for_exit "F5"
 
 fail() {
   echo "run_fields_test.sh: $1" >&2

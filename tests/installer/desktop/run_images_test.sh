@@ -153,18 +153,7 @@ xdotool mousemove --window "$window" 15 75 click 1
 sleep 0.3
 xdotool mousemove --window "$window" 45 75 click 1
 
-status=0
-for _ in $(seq 200); do
-  kill -0 "$installer" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$installer" 2>/dev/null; then
-  echo "run_images_test.sh: the installer did not end within 10 seconds of the clicks" >&2
-  cat "$work/err" >&2
-  exit 1
-fi
-wait "$installer" || status=$?
-trap - EXIT
+wait_for_exit "the clicks"
 
 expected=$'ready png jpeg gif rle\nmouseUp image "stored"\nmouseUp card id 1002'
 actual=$(cat "$work/out")

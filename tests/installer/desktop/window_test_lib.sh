@@ -26,3 +26,21 @@ find_window() {
     exit 1
   fi
 }
+
+# wait_for_exit EVENT: waits up to 10 seconds for the installer to end after
+# EVENT (failing the test when it does not) and sets $status to its exit
+# status.
+wait_for_exit() {
+  for _ in $(seq 200); do
+    kill -0 "$installer" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$installer" 2>/dev/null; then
+    echo "$(basename "$0"): the installer did not end within 10 seconds of $1" >&2
+    cat "$work/out" "$work/err" >&2
+    exit 1
+  fi
+  status=0
+  wait "$installer" || status=$?
+  trap - EXIT
+}
