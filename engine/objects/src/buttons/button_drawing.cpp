@@ -16,15 +16,12 @@
 #include "objects/field.h"
 #include "objects/font.h"
 #include "objects/image.h"
+#include "objects/looks.h"
 #include "objects/object_flags.h"
 #include "render/drawing_context.h"
 #include "script/exec_context_ops.h"
 
 namespace {
-
-constexpr uint16_t kLookMotif = 2;
-constexpr uint16_t kLookMacintosh = 4;
-constexpr uint16_t kLookWindows95 = 5;
 
 enum : uint32_t {
   kForeground = 0,

@@ -9,13 +9,8 @@
 #include "foundation/foundation.h"
 #include "objects/button.h"
 #include "objects/field.h"
+#include "objects/looks.h"
 #include "script/exec_context_ops.h"
-
-namespace {
-
-constexpr uint16_t kLookMacintosh = 4;
-
-}  // namespace
 
 bool ZnButton::WantsEntryField() const { return IsMenuButton() && menu_mode_ == kZnMenuModeComboBox; }
 

@@ -13,6 +13,7 @@
 #include "objects/card.h"
 #include "objects/field.h"
 #include "objects/group.h"
+#include "objects/looks.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "script/exec_context_ops.h"
@@ -26,9 +27,6 @@ constexpr uint32_t kDown = 0xFF54;
 constexpr uint32_t kRight = 0xFF53;
 constexpr uint32_t kToolBrowse = 1;
 constexpr uint32_t kToolHelp = 10;
-constexpr uint16_t kLookMotif = 2;
-constexpr uint16_t kLookMacintosh = 4;
-constexpr uint16_t kLookWindows95 = 5;
 constexpr double kFlashSeconds = 0.2;
 
 uint16_t Modifiers() { return Znscreen != nullptr ? Znscreen->GetModifierState() : Znmodifiers; }

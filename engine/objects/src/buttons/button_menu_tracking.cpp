@@ -17,13 +17,12 @@
 #include "objects/button.h"
 #include "objects/card.h"
 #include "objects/dispatch.h"
+#include "objects/looks.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
 
 namespace {
 
-constexpr uint16_t kLookMotif = 2;
-constexpr uint16_t kLookWindows95 = 5;
 constexpr double kOptionReleaseSeconds = 0.25;
 constexpr int32_t kDragThreshold = 4;
 constexpr uint32_t kEscape = 0xFF1B;

@@ -12,10 +12,10 @@
 #include "objects/button.h"
 #include "objects/button_menu.h"
 #include "objects/font.h"
+#include "objects/looks.h"
 
 namespace {
 
-constexpr uint16_t kLookMacintosh = 4;
 constexpr uint32_t kToolPointer = 16;
 constexpr int32_t kTabRowExtra = 8;
 constexpr int32_t kTabMargin = 12;

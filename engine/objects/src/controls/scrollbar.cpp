@@ -1,6 +1,7 @@
 // The scrollbar control: construction, the values and their one road
 // (Update), the thumb's extent along the bar, tracking a press (arrows, page
 // areas with auto-repeat, the thumb), the keys that step, and opening.
+#include "objects/looks.h"
 #include "objects/scrollbar.h"
 
 #include <cmath>
@@ -27,7 +28,6 @@ constexpr uint32_t kToolBrowse = 1;
 constexpr uint32_t kToolHelp = 10;
 constexpr uint32_t kToolPointer = 16;
 constexpr uint32_t kToolScrollbar = 21;
-constexpr uint16_t kLookMacintosh = 4;
 constexpr int32_t kScaleThumb = 30;
 constexpr int32_t kMinimumThumb = 8;
 constexpr int32_t kFixedThumb = 17;

@@ -4,6 +4,7 @@
 // keeping it in view, and hiding it. A list field's caret is the frame of
 // its focused line.
 #include "objects/field.h"
+#include "objects/looks.h"
 
 #include <algorithm>
 
@@ -12,9 +13,6 @@
 ZnFieldCaret Zncaret;
 
 namespace {
-
-constexpr uint16_t kLookMacintosh = 4;
-constexpr uint16_t kLookWindows95 = 5;
 
 bool IsEmptyRect(const ZnRectangle& rect) { return rect.width == 0 || rect.height == 0; }
 

@@ -9,14 +9,12 @@
 #include "engine/engine_globals.h"
 #include "objects/button.h"
 #include "objects/field.h"
+#include "objects/looks.h"
 #include "objects/scrollbar.h"
 #include "render/drawing_context.h"
 
 namespace {
 
-constexpr uint16_t kLookMotif = 2;
-constexpr uint16_t kLookMacintosh = 4;
-constexpr uint16_t kLookWindows95 = 5;
 constexpr uint32_t kForeground = 0;
 constexpr uint32_t kBackground = 1;
 constexpr uint32_t kBorder = 3;

@@ -7,6 +7,7 @@
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "objects/field.h"
+#include "objects/looks.h"
 #include "objects/scrollbar.h"
 #include "script/exec_context_ops.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr uint32_t kPropertyHScroll = 560;
 constexpr uint32_t kPropertyVScroll = 561;
-constexpr uint16_t kLookMacintosh = 4;
-constexpr uint16_t kLookWindows95 = 5;
 
 uint16_t ClampU16(int32_t value) { return static_cast<uint16_t>(value < 0 ? 0 : value > 65535 ? 65535 : value); }
 

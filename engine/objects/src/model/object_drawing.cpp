@@ -1,6 +1,7 @@
 // The drawing operations that every class shares: drawing colours, 3D and
 // plain borders, drop shadows, the selection marquee, placing an object
 // beside another and the overlap test of two objects.
+#include "objects/looks.h"
 #include "objects/object_drawing.h"
 
 #include <algorithm>
@@ -22,10 +23,6 @@ enum : uint32_t {
 };
 
 // Look-and-feel settings.
-constexpr uint16_t kLookAppearanceManager = 1;
-constexpr uint16_t kLookMotif = 2;
-constexpr uint16_t kLookMacintosh = 4;
-constexpr uint16_t kLookWindows95 = 5;
 
 bool IsBevelledLook(uint16_t look) {
   return look == kLookAppearanceManager || look == kLookMacintosh || look == kLookWindows95;

@@ -9,13 +9,11 @@
 #include "model/rings.h"
 #include "objects/card.h"
 #include "objects/control.h"
+#include "objects/looks.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
 
 namespace {
-
-constexpr uint16_t kLookMotif = 2;
-constexpr uint16_t kLookMacintosh = 4;
 
 constexpr uint32_t kPropertyShowBorder = 226;
 constexpr uint32_t kPropertyThreeD = 267;

@@ -8,6 +8,7 @@
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "objects/field.h"
+#include "objects/looks.h"
 #include "objects/paragraph.h"
 #include "render/drawing_context.h"
 
@@ -17,7 +18,6 @@ constexpr uint32_t kForeground = 0;
 constexpr uint32_t kBackground = 1;
 constexpr uint32_t kHilite = 2;
 constexpr uint32_t kBorder = 3;
-constexpr uint16_t kLookMacintosh = 4;
 
 int16_t Clamp16(double value) { return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0)); }
 uint16_t ClampSize(double value) { return static_cast<uint16_t>(std::clamp(value, 0.0, 65535.0)); }

@@ -10,6 +10,7 @@
 #include "objects/field.h"
 #include "objects/font.h"
 #include "objects/image.h"
+#include "objects/looks.h"
 #include "objects/paragraph.h"
 #include "objects/stack.h"
 #include "render/drawing_context.h"
@@ -21,7 +22,6 @@ constexpr uint16_t kStyleThreeDBox = 0x800;
 constexpr uint16_t kStyleUnderline = 0x1000;
 constexpr uint16_t kStyleStrikeout = 0x2000;
 constexpr uint16_t kStyleLink = 0x4000;
-constexpr uint16_t kLookMacintosh = 4;
 
 // The colour indices of text drawing.
 constexpr uint32_t kForeground = 0;
