@@ -8,6 +8,7 @@
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "objects/object.h"
 #include "script/exec_context_ops.h"
 
@@ -120,9 +121,14 @@ const char* SpecialKeyMessage(uint32_t code, const char** r_value) {
   }
 }
 
-// The stack's open stacks with accelerators wait for the stack list: no
-// button is registered for any key.
-bool HandleAcceleratorStandIn(uint32_t, ZnStringRef) { return false; }
+// A button of an open stack whose accelerator is the key with the held
+// shift, command and option keys takes it.
+bool HandleAccelerator(uint32_t code) {
+  static_assert(kShift == kZnModifierShift && kCommand == kZnModifierCommand && kOption == kZnModifierOption);
+  constexpr uint16_t kAcceleratorModifiers = kShift | kCommand | kOption;
+  return Znopenstacks != nullptr &&
+         Znopenstacks->HandleAccelerator(code, static_cast<uint8_t>(Znmodifiers & kAcceleratorModifiers));
+}
 
 // Command with C, V, X or Z as the editing messages.
 const char* CommandEditingMessage(uint32_t code) {
@@ -219,7 +225,7 @@ bool ZnObject::KeyDown(ZnStringRef text, uint32_t code) {
   }
   if (self.Get() == nullptr) return false;
 
-  if ((code > 255 || Held(kCommand) || Held(kOption)) && HandleAcceleratorStandIn(code, text)) return true;
+  if ((code > 255 || Held(kCommand) || Held(kOption)) && HandleAccelerator(code)) return true;
   if (!Znemacskeybindings && Held(kCommand)) {
     const char* editing = CommandEditingMessage(code);
     if (editing != nullptr && Send(*this, editing)) return true;

@@ -2,6 +2,7 @@
 // object: every message the button hears is logged, and each handler passes
 // it so that the key goes on to the next step.
 #include "objects_test_support.h"
+#include "objects/stack_list.h"
 
 namespace {
 
@@ -96,6 +97,29 @@ TEST_F(KeyMessagesTest, KeyUpSendsKeyUpOnlyForTypedTextThatIsNoArrow) {
     EXPECT_FALSE(path().button->KeyUp(static_cast<ZnStringRef>(text.get()), c.code));
     EXPECT_EQ(Log(), c.messages) << c.code;
   }
+}
+
+TEST_F(KeyMessagesTest, AButtonsAcceleratorTakesItsKeyWithItsModifiers) {
+  ZnButton* save = path().AddButton(
+      path().card, 900, "save", Logged("on mouseUp pWhich\n  put \"save\" && pWhich & \";\" after gLog\nend mouseUp\n"));
+  ASSERT_TRUE(Znopenstacks->Add(path().stack));
+  ASSERT_TRUE(Znopenstacks->SetAccelerator(save, 's', kZnModifierCommand));
+  Held text(MakeString("s"));
+  // Without command the key is typed text and no accelerator.
+  ClearLog();
+  EXPECT_FALSE(path().button->KeyDown(static_cast<ZnStringRef>(text.get()), 's'));
+  EXPECT_EQ(Log(), "rawKeyDown 115;keyDown s;");
+  // With command the saving button is clicked; with shift as well it is not.
+  ClearLog();
+  Znmodifiers = kZnModifierCommand;
+  EXPECT_TRUE(path().button->KeyDown(static_cast<ZnStringRef>(text.get()), 's'));
+  EXPECT_EQ(Log(), "rawKeyDown 115;commandKeyDown s;save 1;");
+  ClearLog();
+  Znmodifiers = kZnModifierCommand | kZnModifierShift;
+  EXPECT_FALSE(path().button->KeyDown(static_cast<ZnStringRef>(text.get()), 's'));
+  EXPECT_EQ(Log(), "rawKeyDown 115;commandKeyDown s;");
+  Znopenstacks->RemoveAccelerator(save, nullptr);
+  Znopenstacks->Remove(path().stack);
 }
 
 TEST_F(KeyMessagesTest, ADragMakesTheObjectTheDragSourceAndHelpRestoresTheTool) {
