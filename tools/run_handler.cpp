@@ -630,6 +630,10 @@ int main(int argc, char** argv) {
     screen = new ZnScreen();
   }
   Znscreen = screen;
+  // The screen's printer, as the engine's start makes it.
+  Znprinter = screen->CreatePrinter();
+  if (Znprinter != nullptr) Znprinter->ResetToDefaults();
+  Znsystemprinter = Znprinter;
   // The event queue: callbacks that libraries post (the extension
   // language's log) run in the main loop.
   ZnEventQueueInitialize();
@@ -675,6 +679,9 @@ int main(int argc, char** argv) {
   // the reverse order of their start.
   ZnEngineFinalizeLibraries();
   ZnEventQueueFinalize();
+  if (Znprinter != Znsystemprinter) delete Znsystemprinter;
+  delete Znprinter;
+  Znprinter = Znsystemprinter = nullptr;
   if (options.offscreen) screen->Close(true);
   Znscreen = nullptr;
   delete screen;

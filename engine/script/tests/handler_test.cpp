@@ -67,8 +67,8 @@ TEST_F(HandlerTest, ParseErrorsNameTheirCause) {
        "493,1,82"},
       {"on f\n  on g\nend f\n", "166,2,3"},
       // A statement the engine does not have yet is refused, not skipped.
-      {"on f\n  rotate image 1 by 90\nend f\n", "166,2,"},
-      {"on f\n  flip card horizontal\nend f\n", "166,2,"},
+      {"on f\n  encrypt x using \"aes\"\nend f\n", "166,2,"},
+      {"on f\n  record sound file \"a\"\nend f\n", "166,2,"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(Parse(c.script)) << c.script;

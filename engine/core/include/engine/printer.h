@@ -97,9 +97,14 @@ struct ZnEnginePrintingHooks {
   void (*render_card)(ZnObjectBase* card, ZnDrawingContext* context, bool border) = nullptr;
   // Locks and unlocks messages around a run of cards.
   void (*lock_messages)(bool lock) = nullptr;
+  // Whether the stack (or the card's stack) is open.
+  bool (*is_open)(ZnObjectBase* object) = nullptr;
 };
 
 void ZnEngineSetPrintingHooks(const ZnEnginePrintingHooks* hooks);
+// Whether cards of the stack (or of the card's stack) can print: true
+// without the hooks.
+bool ZnEnginePrintingIsOpen(ZnObjectBase* object);
 
 class ZnPrinter {
  public:

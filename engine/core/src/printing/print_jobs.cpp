@@ -26,6 +26,10 @@ ZnPrinterRectangle Doubles(const ZnRectangle& r) {
 
 void ZnEngineSetPrintingHooks(const ZnEnginePrintingHooks* hooks) { g_hooks = hooks; }
 
+bool ZnEnginePrintingIsOpen(ZnObjectBase* object) {
+  return g_hooks == nullptr || g_hooks->is_open == nullptr || g_hooks->is_open(object);
+}
+
 namespace {
 ZnCustomPrinterFactory g_custom_printer_factory = nullptr;
 }  // namespace

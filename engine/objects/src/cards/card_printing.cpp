@@ -1,6 +1,7 @@
 // What printing asks of the object model: the document's name, the cards
 // of a stack in their order, going to a card with messages locked, the
-// area of a card that prints and the card's drawing.
+// area of a card that prints, the card's drawing and whether its stack is
+// open.
 #include <cstring>
 
 #include "engine/engine_globals.h"
@@ -102,6 +103,11 @@ void LockMessages(bool lock) {
   }
 }
 
+bool IsOpen(ZnObjectBase* object) {
+  ZnStack* stack = StackOf(object);
+  return stack != nullptr && stack->IsOpen();
+}
+
 const ZnEnginePrintingHooks kHooks = [] {
   ZnEnginePrintingHooks hooks;
   hooks.document_name = DocumentName;
@@ -112,6 +118,7 @@ const ZnEnginePrintingHooks kHooks = [] {
   hooks.card_rect = CardRect;
   hooks.render_card = RenderCard;
   hooks.lock_messages = LockMessages;
+  hooks.is_open = IsOpen;
   return hooks;
 }();
 

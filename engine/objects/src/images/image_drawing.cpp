@@ -9,6 +9,7 @@
 
 #include "foundation/foundation.h"
 #include "graphics/context.h"
+#include "images/compressed.h"
 #include "images/image_rep.h"
 #include "images/scale.h"
 #include "objects/editable_image_rep.h"
@@ -30,6 +31,29 @@ uint32_t FilterOf(uint8_t quality) { return quality == kZnImageResizeBest ? 3 : 
 
 bool IsIdentity(const ZnGAffineTransform& t) {
   return t.a == 1.0f && t.b == 0.0f && t.c == 0.0f && t.d == 1.0f && t.tx == 0.0f && t.ty == 0.0f;
+}
+
+// For a printer that can embed an encoded file as it is: the PNG, GIF or
+// JPEG bytes the representation was read from (the representation keeps
+// them while the frame is locked).
+void AttachEncodedBytes(ZnImageRep* rep, ZnImageDescriptor* x_info) {
+  ZnDataRef bytes = nullptr;
+  if (!ZnImageRepGetEncodedData(rep, &bytes) || bytes == nullptr || ZnDataGetLength(bytes) == 0) return;
+  switch (rep->GetCompression()) {
+    case kZnImageCompressionPNG:
+      x_info->data_type = 1;
+      break;
+    case kZnImageCompressionGIF:
+      x_info->data_type = 2;
+      break;
+    case kZnImageCompressionJPEG:
+      x_info->data_type = 3;
+      break;
+    default:
+      return;
+  }
+  x_info->data = ZnDataGetBytePtr(bytes);
+  x_info->data_length = ZnDataGetLength(bytes);
 }
 
 }  // namespace
@@ -109,6 +133,7 @@ void ZnImage::DrawContent(ZnDrawingContext& context, int16_t sx, int16_t sy, uin
   info.x_scale = frame.x_scale;
   info.y_scale = frame.y_scale;
   info.image = frame.image;
+  if (context.GetKind() == kZnDrawingContextRecording) AttachEncodedBytes(rep, &info);
   context.DrawImage(info, sx, sy, sw, sh, dx, dy);
   ZnImageRepUnlockFrame(rep, static_cast<uint32_t>(current_frame_), &frame);
   if ((GetState() & kZnImageStateFrameDue) != 0) {

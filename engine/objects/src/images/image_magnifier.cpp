@@ -240,6 +240,18 @@ bool PaintsThroughMagnifier(uint32_t tool) {
          tool == kZnPaintToolSelect || tool == kZnPaintToolSpray;
 }
 
+// The dropper: the colour on the screen at the image point under the
+// magnifier's mouse becomes the pen colour (the brush colour with control
+// held), and the image's card hears of it.
+void PickColor(ZnImage* image) {
+  ZnStack* stack = ZnStack::From(image->GetStackObject());
+  if (stack == nullptr) return;
+  if (Znscreen != nullptr)
+    Znscreen->QueryPixelColor(stack->GetWindow(), static_cast<int16_t>(g_point_x), static_cast<int16_t>(g_point_y),
+                              nullptr);
+  if (ZnObject* card = stack->GetCurrentCard()) card->SendMessage(ZnNAME("colorChanged"));
+}
+
 }  // namespace
 
 void ZnImageMagnifierMouseMove(int32_t x, int32_t y) {
@@ -254,6 +266,10 @@ bool ZnImageMagnifierMouseDown(uint32_t button) {
   ZnImage* image = ZnImageGetMagnified();
   if (image == nullptr || g_pressed != nullptr) return false;
   const uint32_t tool = image->GetEffectiveTool();
+  if (tool == kZnPaintToolDropper) {
+    PickColor(image);
+    return true;
+  }
   if ((Znmodifiers & 2) != 0) {
     image->CloseMagnifier(true);
     return false;

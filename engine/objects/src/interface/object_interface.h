@@ -38,4 +38,12 @@ class ZnObjectsInterface : public ZnObjectInterface {
   ZnObjectBase* TopStack() override;
   ZnObjectBase* OpenStackAt(uint32_t index) override;
   ZnObjectBase* FindImageById(ZnObjectBase* object, uint32_t id) override;
+  // The pixel commands (image_commands.cpp).
+  bool ImageShowsFile(ZnObjectBase* image) override;
+  ZnObjectBase* EditedImage() override;
+  void FlipImage(ZnObjectBase* image, bool horizontal) override;
+  void RotateImage(ZnObjectBase* image, uint32_t angle) override;
+  void CropImage(ZnObjectBase* image, const ZnRectangle& rectangle) override;
+  void FlipSelection(ZnObjectBase* image, bool horizontal) override;
+  void RotateSelection(ZnObjectBase* image, uint32_t angle) override;
 };

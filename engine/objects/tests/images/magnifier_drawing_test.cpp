@@ -1,9 +1,11 @@
 // What the magnifier shows: the card's drawing of the magnified area of an
-// image, each pixel a square of eight, and a press in it painting the
-// image at the point it shows.
+// image, each pixel a square of eight, a press in it painting the image at
+// the point it shows, and the dropper taking the colour shown there.
+#include <memory>
 #include <vector>
 
 #include "engine/engine_globals.h"
+#include "engine/screen_hooks.h"
 #include "image_test_support.h"
 #include "objects/card.h"
 #include "objects/editable_image_rep.h"
@@ -16,11 +18,30 @@ using image_test::PixelsOf;
 
 constexpr uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu;
 
+// A screen whose one-pixel snapshots are of one colour and remember where
+// they were taken.
+class PixelScreen : public ZnScreen {
+ public:
+  ZnImageBitmap* Snapshot(const ZnRectangle& area, uint32_t, ZnNameRef, const ZnPoint*) override {
+    last_area = area;
+    return reinterpret_cast<ZnImageBitmap*>(&pixel);
+  }
+  uint32_t pixel = 0xFF00FF00u;
+  ZnRectangle last_area{-1, -1, 0, 0};
+};
+
+const ZnEngineScreenHooks kPixelSnapshots = {
+    .read_snapshot_pixel = [](ZnImageBitmap* snapshot) { return *reinterpret_cast<uint32_t*>(snapshot); },
+    .free_snapshot = [](ZnImageBitmap*) {},
+};
+
 class MagnifierDrawingTest : public ImageTest {
  protected:
   void SetUp() override {
     ImageTest::SetUp();
-    MakeScreen();
+    screen_ = std::make_unique<PixelScreen>();
+    Znscreen = screen_.get();
+    ZnEngineSetScreenHooks(&kPixelSnapshots);
     saved_tool_ = Zntool;
     Zngrid = false;
     path().AddStack("Magnify", "");
@@ -46,6 +67,7 @@ class MagnifierDrawingTest : public ImageTest {
     while (path().stack->IsOpen()) path().stack->Close();
     Zntool = saved_tool_;
     Zngrid = true;
+    ZnEngineSetScreenHooks(nullptr);
     ImageTest::TearDown();
   }
 
@@ -77,6 +99,25 @@ TEST_F(MagnifierDrawingTest, APressInTheMagnifierPaintsThePixelItShows) {
   EXPECT_TRUE(image_->IsEditing());
   EXPECT_TRUE(ZnImageMagnifierMouseUp(1));
   EXPECT_EQ(PixelsOf(*image_), (std::vector<uint32_t>{kRed, 0xFF00FF00u}));
+}
+
+TEST_F(MagnifierDrawingTest, TheDropperTakesTheColourOnTheScreenAtThePointShown) {
+  fixture::SetScript(path().card,
+                     "on colorChanged\n  global gLog\n  put \"changed\" after gLog\nend colorChanged\n");
+  image_->OpenMagnifier(1, 0);
+  Zntool = kZnPaintToolDropper;
+  Znpencolor = ZnColor{0, 0, 0, 0};
+  ZnImageMagnifierMouseMove(12, 3);
+  EXPECT_TRUE(ZnImageMagnifierMouseDown(1));
+  const auto* screen = static_cast<PixelScreen*>(Znscreen);
+  // The image's second pixel, at 5,6 on the card.
+  EXPECT_EQ(screen->last_area.x, 5);
+  EXPECT_EQ(screen->last_area.y, 6);
+  EXPECT_EQ(Znpencolor.red, 0);
+  EXPECT_EQ(Znpencolor.green, 0xFFFF);
+  EXPECT_EQ(Log(), "changed");
+  EXPECT_FALSE(image_->IsEditing()) << "the dropper paints nothing";
+  EXPECT_EQ(PixelsOf(*image_), (std::vector<uint32_t>{kRed, kBlue}));
 }
 
 TEST_F(MagnifierDrawingTest, APressInTheBandRoundTheAreaDragsItInsideTheImage) {

@@ -41,6 +41,7 @@ extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
 extern const ZnRuntimeModule kZnMultimediaModule;
 extern const ZnRuntimeModule kZnNetworkModule;
+extern const ZnRuntimeModule kZnPrinterModule;
 extern const ZnRuntimeModule kZnPrintingModule;
 extern const ZnRuntimeModule kZnScriptingModule;
 extern const ZnRuntimeModule kZnSecurityModule;

@@ -17,6 +17,7 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnMultimediaModule,
     &kZnNetworkModule,
     &kZnPasteboardModule,
+    &kZnPrinterModule,
     &kZnPrintingModule,
     &kZnScriptingModule,
     &kZnSecurityModule,

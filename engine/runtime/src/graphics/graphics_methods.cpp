@@ -1,11 +1,15 @@
-// The Graphics module's method table: the colour, point and rectangle tests
-// and "is within".
+// The Graphics module's method table: the colour, point and rectangle tests,
+// "is within", and the image commands.
+#include "runtime/graphics_images.h"
 #include "runtime/runtime_frame.h"
 #include "runtime/type_tests.h"
 
 namespace {
 
 constexpr ZnMethod kGraphicsMethods[] = {
+    ZnMethodRow<ZnGraphicsExecCropImage>("Graphics.CropImage"),
+    ZnMethodRow<ZnGraphicsExecFlipImage>("Graphics.FlipImage"),
+    ZnMethodRow<ZnGraphicsExecFlipSelection>("Graphics.FlipSelection"),
     ZnMethodRow<ZnGraphicsEvalIsAColor>("Graphics.IsAColor"),
     ZnMethodRow<ZnGraphicsEvalIsAPoint>("Graphics.IsAPoint"),
     ZnMethodRow<ZnGraphicsEvalIsARectangle>("Graphics.IsARectangle"),
@@ -14,6 +18,8 @@ constexpr ZnMethod kGraphicsMethods[] = {
     ZnMethodRow<ZnGraphicsEvalIsNotARectangle>("Graphics.IsNotARectangle"),
     ZnMethodRow<ZnGraphicsEvalIsNotWithin>("Graphics.IsNotWithin"),
     ZnMethodRow<ZnGraphicsEvalIsWithin>("Graphics.IsWithin"),
+    ZnMethodRow<ZnGraphicsExecRotateImage>("Graphics.RotateImage"),
+    ZnMethodRow<ZnGraphicsExecRotateSelection>("Graphics.RotateSelection"),
 };
 
 }  // namespace

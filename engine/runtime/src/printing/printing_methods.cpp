@@ -1,16 +1,19 @@
 // The Printing module's print jobs and print statements: opening a job on
 // the current printer or on a destination's printer (which becomes the
 // current one until the job closes), closing, cancelling and resetting it,
-// and printing cards, page breaks, anchors, links and bookmarks through
-// the printer.
+// and printing cards (only from an open stack), page breaks, anchors,
+// links and bookmarks through the printer; and the module's table, with
+// the print properties and their value types (printing_properties.cpp).
 #include <cstring>
 
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/printer.h"
+#include "engine/script_hooks.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "foundation/string_convert.h"
+#include "printing/printing_properties.h"
 #include "runtime/runtime_frame.h"
 #include "script/exec_context_ops.h"
 #include "script/secure_mode.h"
@@ -39,6 +42,20 @@ char* Utf8(ZnStringRef text) {
 }
 
 ZnRectangle RectangleOf(const ZnRectangle& r) { return r; }
+
+constexpr uint16_t kExecErrorNotOpen = 411;
+
+// What every print of cards checks first: printing allowed, and the stack
+// (or the card's stack) open; then the result is cleared.
+bool CanPrintFrom(ZnExecContext& context, ZnObjectBase* object) {
+  if (!Allowed(context) || Znprinter == nullptr) return false;
+  if (!ZnEnginePrintingIsOpen(object)) {
+    ZnExecContextThrow(context, kExecErrorNotOpen, nullptr);
+    return false;
+  }
+  ZnEngineScriptSetResult(nullptr);
+  return true;
+}
 
 }  // namespace
 
@@ -104,12 +121,12 @@ void ZnPrintingExecResetPrinting(ZnExecContext&) {
 }
 
 void ZnPrintingExecPrintBreak(ZnExecContext& context) {
-  if (!Allowed(context) || Znprinter == nullptr) return;
+  if (!CanPrintFrom(context, Zndefaultstack.Get())) return;
   Znprinter->PrintBreak();
 }
 
 void ZnPrintingExecPrintCard(ZnExecContext& context, ZnObjectBase* card) {
-  if (!Allowed(context) || Znprinter == nullptr) return;
+  if (!CanPrintFrom(context, card != nullptr ? card : Zndefaultstack.Get())) return;
   if (card != nullptr)
     Znprinter->PrintCard(card, nullptr);
   else
@@ -117,12 +134,12 @@ void ZnPrintingExecPrintCard(ZnExecContext& context, ZnObjectBase* card) {
 }
 
 void ZnPrintingExecPrintAllCards(ZnExecContext& context, ZnObjectBase* stack, bool marked_only) {
-  if (!Allowed(context) || Znprinter == nullptr) return;
+  if (!CanPrintFrom(context, stack != nullptr ? stack : Zndefaultstack.Get())) return;
   Znprinter->PrintAllCards(stack != nullptr ? stack : Zndefaultstack.Get(), marked_only, nullptr);
 }
 
 void ZnPrintingExecPrintSomeCards(ZnExecContext& context, int32_t count) {
-  if (!Allowed(context) || Znprinter == nullptr || count <= 0) return;
+  if (!CanPrintFrom(context, Zndefaultstack.Get()) || count <= 0) return;
   Znprinter->PrintSomeCards(Zndefaultstack.Get(), uint32_t(count), nullptr);
 }
 
@@ -173,16 +190,72 @@ constexpr ZnMethod kPrintingMethods[] = {
     ZnMethodRow<ZnPrintingExecPrintAnchor>("Printing.PrintAnchor"),
     ZnMethodRow<ZnPrintingExecPrintBreak>("Printing.PrintBreak"),
     ZnMethodRow<ZnPrintingExecPrintCard>("Printing.PrintCard"),
+    ZnMethodRow<ZnPrintingGetPrintCardBorders>("Printing.PrintCardBorders"),
+    ZnMethodRow<ZnPrintingSetPrintCardBorders>("Printing.PrintCardBorders"),
+    ZnMethodRow<ZnPrintingGetPrintCommand>("Printing.PrintCommand"),
+    ZnMethodRow<ZnPrintingSetPrintCommand>("Printing.PrintCommand"),
+    ZnMethodRow<ZnPrintingGetPrintDeviceFeatures>("Printing.PrintDeviceFeatures"),
+    ZnMethodRow<ZnPrintingGetPrintDeviceName>("Printing.PrintDeviceName"),
+    ZnMethodRow<ZnPrintingSetPrintDeviceName>("Printing.PrintDeviceName"),
+    ZnMethodRow<ZnPrintingGetPrintDeviceOutput>("Printing.PrintDeviceOutput"),
+    ZnMethodRow<ZnPrintingSetPrintDeviceOutput>("Printing.PrintDeviceOutput"),
+    ZnMethodRow<ZnPrintingGetPrintDeviceRectangle>("Printing.PrintDeviceRectangle"),
+    ZnMethodRow<ZnPrintingGetPrintDeviceSettings>("Printing.PrintDeviceSettings"),
+    ZnMethodRow<ZnPrintingSetPrintDeviceSettings>("Printing.PrintDeviceSettings"),
+    ZnMethodRow<ZnPrintingGetPrintFontTable>("Printing.PrintFontTable"),
+    ZnMethodRow<ZnPrintingSetPrintFontTable>("Printing.PrintFontTable"),
+    ZnMethodRow<ZnPrintingGetPrintGutters>("Printing.PrintGutters"),
+    ZnMethodRow<ZnPrintingSetPrintGutters>("Printing.PrintGutters"),
+    ZnMethodRow<ZnPrintingGetPrintJobCollate>("Printing.PrintJobCollate"),
+    ZnMethodRow<ZnPrintingSetPrintJobCollate>("Printing.PrintJobCollate"),
+    ZnMethodRow<ZnPrintingGetPrintJobColor>("Printing.PrintJobColor"),
+    ZnMethodRow<ZnPrintingSetPrintJobColor>("Printing.PrintJobColor"),
+    ZnMethodRow<ZnPrintingGetPrintJobCopies>("Printing.PrintJobCopies"),
+    ZnMethodRow<ZnPrintingSetPrintJobCopies>("Printing.PrintJobCopies"),
+    ZnMethodRow<ZnPrintingGetPrintJobDuplex>("Printing.PrintJobDuplex"),
+    ZnMethodRow<ZnPrintingSetPrintJobDuplex>("Printing.PrintJobDuplex"),
+    ZnMethodRow<ZnPrintingGetPrintJobName>("Printing.PrintJobName"),
+    ZnMethodRow<ZnPrintingSetPrintJobName>("Printing.PrintJobName"),
+    ZnMethodRow<ZnPrintingGetPrintJobPage>("Printing.PrintJobPage"),
+    ZnMethodRow<ZnPrintingGetPrintJobRanges>("Printing.PrintJobRanges"),
+    ZnMethodRow<ZnPrintingSetPrintJobRanges>("Printing.PrintJobRanges"),
     ZnMethodRow<ZnPrintingExecPrintLink>("Printing.PrintLink"),
+    ZnMethodRow<ZnPrintingGetPrintMargins>("Printing.PrintMargins"),
+    ZnMethodRow<ZnPrintingSetPrintMargins>("Printing.PrintMargins"),
     ZnMethodRow<ZnPrintingExecPrintNativeBookmark>("Printing.PrintNativeBookmark"),
+    ZnMethodRow<ZnPrintingGetPrintPageOrientation>("Printing.PrintPageOrientation"),
+    ZnMethodRow<ZnPrintingSetPrintPageOrientation>("Printing.PrintPageOrientation"),
+    ZnMethodRow<ZnPrintingGetPrintPageRectangle>("Printing.PrintPageRectangle"),
+    ZnMethodRow<ZnPrintingGetPrintPageScale>("Printing.PrintPageScale"),
+    ZnMethodRow<ZnPrintingSetPrintPageScale>("Printing.PrintPageScale"),
+    ZnMethodRow<ZnPrintingGetPrintPageSize>("Printing.PrintPageSize"),
+    ZnMethodRow<ZnPrintingSetPrintPageSize>("Printing.PrintPageSize"),
+    ZnMethodRow<ZnPrintingGetPrintRotated>("Printing.PrintRotated"),
+    ZnMethodRow<ZnPrintingSetPrintRotated>("Printing.PrintRotated"),
+    ZnMethodRow<ZnPrintingGetPrintRowsFirst>("Printing.PrintRowsFirst"),
+    ZnMethodRow<ZnPrintingSetPrintRowsFirst>("Printing.PrintRowsFirst"),
+    ZnMethodRow<ZnPrintingGetPrintScale>("Printing.PrintScale"),
+    ZnMethodRow<ZnPrintingSetPrintScale>("Printing.PrintScale"),
     ZnMethodRow<ZnPrintingExecPrintSomeCards>("Printing.PrintSomeCards"),
     ZnMethodRow<ZnPrintingExecPrintUnicodeBookmark>("Printing.PrintUnicodeBookmark"),
+    ZnMethodRow<ZnPrintingGetPrinterNames>("Printing.PrinterNames"),
     ZnMethodRow<ZnPrintingExecResetPrinting>("Printing.ResetPrinting"),
 };
+
+const ZnExecEnumTypeInfo* const kPrintingEnumerations[] = {&kZnPrintingOrientationType, &kZnPrintingDuplexType,
+                                                          &kZnPrintingLinkTypeType, &kZnPrintingBookmarkStateType};
+const ZnExecSetTypeInfo* const kPrintingSets[] = {&kZnPrintingFeaturesType};
+const ZnExecCustomTypeInfo* const kPrintingCustomTypes[] = {&kZnPrintingRangesType};
+// The destination's type goes by the name of the printer's own module.
+const ZnExecCustomTypeInfo* const kPrinterCustomTypes[] = {&kZnPrintingOutputType};
 
 }  // namespace
 
 const ZnRuntimeModule kZnPrintingModule = {
-    "Printing", kPrintingMethods, sizeof kPrintingMethods / sizeof kPrintingMethods[0], nullptr, 0, nullptr, 0,
-    nullptr, 0,
+    "Printing",    kPrintingMethods, sizeof kPrintingMethods / sizeof kPrintingMethods[0],
+    kPrintingEnumerations, 4, kPrintingSets, 1, kPrintingCustomTypes, 1,
+};
+
+const ZnRuntimeModule kZnPrinterModule = {
+    "Printer", nullptr, 0, nullptr, 0, nullptr, 0, kPrinterCustomTypes, 1,
 };

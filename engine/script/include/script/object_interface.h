@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/exec_context.h"
+#include "engine/geometry.h"
 #include "foundation/api.h"
 
 class ZnExpression;
@@ -111,6 +112,20 @@ class ZnObjectInterface {
   // The image with that id as the object sees it (the stacks of its
   // behaviors first, then its own stack), or null.
   virtual ZnObjectBase* FindImageById(ZnObjectBase*, uint32_t) { return nullptr; }
+  // Whether the image shows a file (its pixels are not its own to change).
+  virtual bool ImageShowsFile(ZnObjectBase*) { return false; }
+  // The image being edited with a paint tool, or null.
+  virtual ZnObjectBase* EditedImage() { return nullptr; }
+  // The pixel commands: a whole image flipped (a file's only in its view)
+  // or turned by 1 to 359 degrees anticlockwise, the image cropped to a
+  // card rectangle, and the paint selection (the whole picture without
+  // one) of an image being edited flipped or turned. The paint tool and
+  // the images being edited are as they were after the whole-image forms.
+  virtual void FlipImage(ZnObjectBase*, bool) {}
+  virtual void RotateImage(ZnObjectBase*, uint32_t) {}
+  virtual void CropImage(ZnObjectBase*, const ZnRectangle&) {}
+  virtual void FlipSelection(ZnObjectBase*, bool) {}
+  virtual void RotateSelection(ZnObjectBase*, uint32_t) {}
 
   // The open field of the last mouse click and the open field under the
   // mouse on the mouse stack's current card; null when there is none.

@@ -13,6 +13,7 @@
 #include "script/user_action_statements.h"
 #include "script/engine_statements.h"
 #include "script/file_statements.h"
+#include "script/image_statements.h"
 #include "script/internal_statement.h"
 #include "script/media_statements.h"
 #include "script/message_statements.h"
@@ -94,6 +95,7 @@ void ZnStatementFactoryInitialize() {
   ZnMediaStatementsRegister();
   ZnPrintStatementRegister();
   ZnUserActionStatementsRegister();
+  ZnImageStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {

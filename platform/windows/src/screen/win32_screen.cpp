@@ -14,6 +14,7 @@
 #include "engine/script_hooks.h"
 #include "foundation/foundation.h"
 #include "screen/screen_private.h"
+#include "windows/cups_printer.h"
 #include "windows/custom_printer.h"
 #include "windows/desktop_clipboard.h"
 #include "winapi/desktop.h"
@@ -421,9 +422,9 @@ ZnWindow ZnWin32Screen::GetRootWindow() {
   return &root_window_;
 }
 
-ZnPrinter* ZnWin32Screen::CreatePrinter() { return ZnScreen::CreatePrinter(); }
+ZnPrinter* ZnWin32Screen::CreatePrinter() { return ZnCupsPrinterCreate(); }
 
-bool ZnWin32Screen::ListPrinters(ZnStringRef* r_printers) { return ZnScreen::ListPrinters(r_printers); }
+bool ZnWin32Screen::ListPrinters(ZnStringRef* r_printers) { return ZnCupsListPrinters(r_printers); }
 
 bool ZnWin32Screen::LoadFont(ZnStringRef, bool, uintptr_t) { return false; }
 
