@@ -2,9 +2,12 @@
 // (DISPLAY, from run_with_xvfb.sh): what the engine copies, another program
 // (xclip) reads back target by target; what that program puts on the
 // selection, the engine pastes; large transfers go in pieces both ways; the
-// selection clipboard is PRIMARY. While xclip runs, the test pumps the
-// desktop's events as the engine's wait does.
+// selection clipboard is PRIMARY; the engine's own contents outlive the
+// selection's loss while it reads them, and go to a clipboard manager (a
+// test client on a connection of its own) at shutdown. While xclip runs,
+// the test pumps the desktop's events as the engine's wait does.
 #include <fcntl.h>
+#include <png.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,8 +15,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/process_entry.h"
@@ -23,6 +29,9 @@
 #include "foundation/string_convert.h"
 #include "winapi/selections.h"
 #include "winapi/user.h"
+
+// Last: its macros name words the headers above use.
+#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -177,6 +186,136 @@ std::string PngLike(size_t size) {
   return bytes;
 }
 
+void AppendPngBytes(png_structp png, png_bytep bytes, png_size_t count) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), count);
+}
+
+// A real PNG of pixels that hardly compress: about width × height × 3 bytes.
+std::string NoisyPng(uint32_t width, uint32_t height) {
+  std::string bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return std::string();
+  }
+  png_set_write_fn(png, &bytes, AppendPngBytes, nullptr);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(size_t(width) * 3);
+  uint32_t state = 12345;
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint8_t& byte : row) {
+      state = state * 1103515245u + 12345u;
+      byte = static_cast<uint8_t>(state >> 16);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
+// A clipboard manager on a connection of its own: it owns
+// CLIPBOARD_MANAGER and, asked for SAVE_TARGETS, reads each target named in
+// the request's property from CLIPBOARD before it answers.
+class ClipboardManager {
+ public:
+  ClipboardManager() {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    manager_ = XInternAtom(display_, "CLIPBOARD_MANAGER", False);
+    XSetSelectionOwner(display_, manager_, window_, CurrentTime);
+    XSync(display_, False);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~ClipboardManager() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  bool started() const { return display_ != nullptr; }
+  // What it kept, once it answered.
+  bool answered() const { return answered_; }
+  const std::map<std::string, std::string>& kept() const { return kept_; }
+
+ private:
+  bool NextEvent(XEvent* event, int milliseconds) {
+    for (int waited = 0; waited < milliseconds && !stop_; waited += 2) {
+      if (XPending(display_) > 0) {
+        XNextEvent(display_, event);
+        return true;
+      }
+      timespec pause = {0, 2 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+    return false;
+  }
+
+  std::string Property(Window window, Atom property, Atom* r_type, int* r_format) {
+    unsigned char* data = nullptr;
+    unsigned long count = 0, after = 0;
+    XGetWindowProperty(display_, window, property, 0, 1 << 24, False, AnyPropertyType, r_type, r_format, &count,
+                       &after, &data);
+    std::string bytes;
+    if (data != nullptr) {
+      const size_t unit = *r_format == 32 ? sizeof(long) : size_t(*r_format / 8);
+      bytes.assign(reinterpret_cast<const char*>(data), count * unit);
+      XFree(data);
+    }
+    return bytes;
+  }
+
+  void Serve() {
+    XEvent event;
+    while (!stop_) {
+      if (!NextEvent(&event, 100) || event.type != SelectionRequest) continue;
+      const XSelectionRequestEvent request = event.xselectionrequest;
+      if (request.target != XInternAtom(display_, "SAVE_TARGETS", False)) continue;
+      Atom type = None;
+      int format = 0;
+      const std::string list = Property(request.requestor, request.property, &type, &format);
+      const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+      const Atom into = XInternAtom(display_, "KEPT", False);
+      for (size_t at = 0; format == 32 && at + sizeof(long) <= list.size(); at += sizeof(long)) {
+        Atom target = 0;
+        std::memcpy(&target, list.data() + at, sizeof(long));
+        XConvertSelection(display_, clipboard, target, into, window_, CurrentTime);
+        XEvent answer;
+        while (NextEvent(&answer, 2000) && answer.type != SelectionNotify) {
+        }
+        if (answer.type != SelectionNotify || answer.xselection.property == None) continue;
+        Atom kept_type = None;
+        int kept_format = 0;
+        char* name = XGetAtomName(display_, target);
+        kept_[name] = Property(window_, into, &kept_type, &kept_format);
+        XFree(name);
+      }
+      XEvent reply = {};
+      reply.xselection.type = SelectionNotify;
+      reply.xselection.requestor = request.requestor;
+      reply.xselection.selection = request.selection;
+      reply.xselection.target = request.target;
+      reply.xselection.property = request.property;
+      reply.xselection.time = request.time;
+      XSendEvent(display_, request.requestor, False, 0, &reply);
+      XFlush(display_);
+      answered_ = true;
+    }
+  }
+
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  Atom manager_ = None;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> answered_{false};
+  std::map<std::string, std::string> kept_;
+};
+
 class ClipboardX11Test : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -225,11 +364,12 @@ TEST_F(ClipboardX11Test, StyledTextCopiedByTheEngineReadsBackAsHtmlRtfItsOwnType
 }
 
 TEST_F(ClipboardX11Test, PicturesAndFileListsCopiedByTheEngineReadBackWholeAndLargeOnesInPieces) {
-  const std::string png = PngLike(64);
+  const std::string png = NoisyPng(4, 4);
   ASSERT_TRUE(Znclipboard->AddImage(Data(png)));
   EXPECT_EQ(Read("clipboard", "image/png"), png);
   // A picture far larger than one piece goes as INCR.
-  const std::string large = PngLike(3 << 20);
+  const std::string large = NoisyPng(1024, 1100);
+  ASSERT_GT(large.size(), size_t{3} << 20);
   ASSERT_TRUE(Znclipboard->AddImage(Data(large)));
   const std::string back = Read("clipboard", "image/png");
   EXPECT_EQ(back.size(), large.size());
@@ -253,6 +393,13 @@ TEST_F(ClipboardX11Test, WhatAnotherProgramPutsOnTheClipboardPastesIntoTheEngine
     ASSERT_TRUE(Znclipboard->CopyAsText(&text));
     EXPECT_EQ(Utf8(text), "pasted \xC3\xBC\nline");
     EXPECT_FALSE(ZnDesktopOwnsSelection(ZnDesktopSelection::kClipboard));
+  }
+  {
+    // A terminating zero is no part of the text.
+    XclipOwner owner("clipboard", "UTF8_STRING", std::string("ended\0", 6));
+    ZnStringRef text = nullptr;
+    ASSERT_TRUE(Znclipboard->CopyAsText(&text));
+    EXPECT_EQ(Utf8(text), "ended");
   }
   {
     XclipOwner owner("clipboard", "text/html", "<p>from <i>outside</i></p>");
@@ -324,6 +471,62 @@ TEST_F(ClipboardX11Test, AnEmptyClipboardPastesNothingAndAClearGivesTheSelection
   EXPECT_FALSE(ZnDesktopSelectionHasOwner(ZnDesktopSelection::kClipboard));
   ZnStringRef text = nullptr;
   EXPECT_FALSE(Znclipboard->CopyAsText(&text));
+}
+
+TEST_F(ClipboardX11Test, A4MegabyteTextFromAnotherProgramArrivesInPieces) {
+  std::string large;
+  for (size_t i = 0; large.size() < (size_t{4} << 20); ++i) large += "line " + std::to_string(i) + " \xC3\xA9\n";
+  XclipOwner owner("clipboard", "UTF8_STRING", large);
+  ASSERT_TRUE(owner.started()) << "xclip (from scripts/install-deps) did not start";
+  ZnStringRef text = nullptr;
+  ASSERT_TRUE(Znclipboard->CopyAsText(&text));
+  const std::string back = Utf8(text);
+  EXPECT_EQ(back.size(), large.size());
+  EXPECT_TRUE(back == large);
+}
+
+TEST_F(ClipboardX11Test, TheEnginesDataOutlivesTheSelectionWhileItReadsIt) {
+  ASSERT_TRUE(Znclipboard->AddHtmlAsStyledText(Text("<p>kept <b>here</b></p>")));
+  ASSERT_TRUE(Znclipboard->Lock(true));
+  ZnRawClipboardItem* item = Znclipboard->GetRawClipboard()->GetItemAtIndex(0);
+  ASSERT_NE(item, nullptr);
+  {
+    // Another program takes the selection while the engine holds its item.
+    XclipOwner owner("clipboard", "UTF8_STRING", "theirs now");
+    ASSERT_TRUE(owner.started());
+    PumpFor(100);
+    EXPECT_FALSE(ZnDesktopOwnsSelection(ZnDesktopSelection::kClipboard));
+    ZnStringRef text = nullptr;
+    ASSERT_TRUE(Znclipboard->CopyAsText(&text));
+    EXPECT_EQ(Utf8(text), "kept here");
+    ZnStringRef html = nullptr;
+    ASSERT_TRUE(Znclipboard->CopyHtmlText(&html));
+    EXPECT_NE(Utf8(html).find("<b>here</b>"), std::string::npos);
+    for (uint32_t i = 0; i < item->GetRepresentationCount(); ++i) EXPECT_NE(item->GetDataAtIndex(i), nullptr);
+    Znclipboard->Unlock();
+    // The next first lock reads the new owner's.
+    ASSERT_TRUE(Znclipboard->CopyAsText(&text));
+    EXPECT_EQ(Utf8(text), "theirs now");
+  }
+  // The item the engine kept is still whole.
+  EXPECT_FALSE(item->IsExternal());
+  EXPECT_GT(item->GetRepresentationCount(), 0u);
+  item->Release();
+}
+
+TEST_F(ClipboardX11Test, AtShutdownTheClipboardGoesToAClipboardManagerWhenOneRuns) {
+  // None runs: nothing is saved, and nothing waits.
+  ASSERT_TRUE(Znclipboard->AddText(Text("lost")));
+  EXPECT_FALSE(ZnDesktopSaveSelection(ZnDesktopSelection::kClipboard));
+  ClipboardManager manager;
+  ASSERT_TRUE(manager.started());
+  ASSERT_TRUE(Znclipboard->AddText(Text("kept \xE2\x82\xAC")));
+  ZnEngineEmptyClipboards();
+  ASSERT_TRUE(manager.answered());
+  ASSERT_EQ(manager.kept().count("UTF8_STRING"), 1u);
+  EXPECT_EQ(manager.kept().at("UTF8_STRING"), "kept \xE2\x82\xAC");
+  EXPECT_EQ(manager.kept().at("STRING"), "kept \x80");
+  EXPECT_FALSE(ZnDesktopOwnsSelection(ZnDesktopSelection::kClipboard));
 }
 
 }  // namespace

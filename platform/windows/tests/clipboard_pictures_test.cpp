@@ -1,7 +1,7 @@
 // A picture put on a clipboard brings its first frame as a version 5
-// device-independent bitmap: a 124-byte header with bit-field masks and
+// device-independent bitmap: a 124-byte RGB header with its masks and
 // straight alpha, rows from the bottom up; bytes that do not decode go
-// alone.
+// alone and the add answers false.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,8 +53,9 @@ TEST_F(ClipboardPicturesTest, APngBecomesAVersion5BitmapWithStraightAlpha) {
   EXPECT_EQ(Word(bytes, 0), 124u);
   EXPECT_EQ(Word(bytes, 4), 2u);
   EXPECT_EQ(Word(bytes, 8), 1u);
-  EXPECT_EQ(Word(bytes, 16), 3u);
+  EXPECT_EQ(Word(bytes, 16), 0u);
   EXPECT_EQ(Word(bytes, 52), 0xFF000000u);
+  EXPECT_EQ(Word(bytes, 56), 0x57696e20u);
   EXPECT_EQ(Word(bytes, 124), 0xFFFF0000u);
   EXPECT_EQ(Word(bytes, 128), 0x800000FFu);
 }
@@ -66,12 +67,13 @@ TEST_F(ClipboardPicturesTest, AnItemAddsTheBitmapBesideAPictureOnce) {
   ASSERT_NE(item, nullptr);
   ZnDataRef png = Data(kPng);
   ZnDataRef damaged = Data("\x89PNG\r\n\x1a\n and nothing more");
-  EXPECT_TRUE(item->AddRepresentation("GIF", damaged));
+  EXPECT_FALSE(item->AddRepresentation("GIF", damaged));
+  EXPECT_TRUE(item->HasRepresentation("GIF"));
   EXPECT_FALSE(item->HasRepresentation("CF_DIBV5"));
   EXPECT_TRUE(item->AddRepresentation("PNG", png));
   EXPECT_TRUE(item->HasRepresentation("CF_DIBV5"));
   EXPECT_EQ(item->GetRepresentationCount(), 3u);
-  EXPECT_TRUE(item->AddRepresentation("JFIF", damaged));
+  EXPECT_FALSE(item->AddRepresentation("JFIF", damaged));
   EXPECT_EQ(item->GetRepresentationCount(), 4u);
   ZnValueRelease(png);
   ZnValueRelease(damaged);

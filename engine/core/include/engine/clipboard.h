@@ -157,7 +157,9 @@ extern ZnClipboard* Znselectionclipboard;
 bool ZnEngineCreateClipboards();
 // Flushes the three and deletes them.
 void ZnEngineDeleteClipboards();
-// Shutdown, before the stacks' objects go: the system clipboard, the
-// selection clipboard and the drag board are emptied, so that nothing the
-// engine still offers outlives it.
+// Shutdown, before the stacks' objects go: the system clipboard's contents
+// are flushed to wherever the platform keeps them past the process (a
+// clipboard manager), then the system clipboard, the selection clipboard
+// and the drag board are emptied, so that nothing the engine still offers
+// refers to its objects.
 void ZnEngineEmptyClipboards();

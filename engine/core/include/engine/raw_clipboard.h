@@ -165,6 +165,11 @@ class ZnRawClipboardBase : public ZnRawClipboard {
   void MarkDirty() override { dirty_ = true; }
 
   bool IsDirty() const { return dirty_; }
+  // The contents of a drag from another program: the item (its reference
+  // taken) becomes the external current item; null lets outside contents
+  // go (the clipboard stays marked external, with no item) and leaves the
+  // process's own. The same item changes nothing.
+  void SetOutsideItem(ZnRawClipboardItem* item);
 
  protected:
   // The current item (not retained for the caller).

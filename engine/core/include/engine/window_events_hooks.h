@@ -41,6 +41,13 @@ struct ZnEngineWindowEventsHooks {
   void (*double_down)(ZnWindow window, uint32_t button) = nullptr;
   void (*double_up)(ZnWindow window, uint32_t button) = nullptr;
   void (*start_drag)(ZnWindow window) = nullptr;
+  // Another program's drag over the window: its entry, each move (answering
+  // the drag action in force: 0 none, 1 move, 2 copy, 4 link), its leaving
+  // and its drop (answering the action performed).
+  void (*drag_enter)(ZnWindow window) = nullptr;
+  uint32_t (*drag_move)(ZnWindow window, int32_t x, int32_t y) = nullptr;
+  void (*drag_leave)(ZnWindow window) = nullptr;
+  uint32_t (*drag_drop)(ZnWindow window) = nullptr;
 
   // The open stacks, front first.
   void (*visit_stack_windows)(ZnStackWindowVisit visit, void* context) = nullptr;
@@ -81,6 +88,10 @@ void ZnEngineWindowMouseUp(ZnWindow window, uint32_t button);
 void ZnEngineWindowDoubleDown(ZnWindow window, uint32_t button);
 void ZnEngineWindowDoubleUp(ZnWindow window, uint32_t button);
 void ZnEngineWindowStartDrag(ZnWindow window);
+void ZnEngineWindowDragEnter(ZnWindow window);
+uint32_t ZnEngineWindowDragMove(ZnWindow window, int32_t x, int32_t y);
+void ZnEngineWindowDragLeave(ZnWindow window);
+uint32_t ZnEngineWindowDragDrop(ZnWindow window);
 void ZnEngineVisitStackWindows(ZnStackWindowVisit visit, void* context);
 void ZnEngineMoveStackToTop(ZnObjectBase* stack);
 uint32_t ZnEngineGetStackMode(ZnObjectBase* stack);

@@ -304,6 +304,9 @@ bool ZnEngineCreateClipboards() {
 }
 
 void ZnEngineEmptyClipboards() {
+  // The system clipboard's contents first go where they outlive the
+  // process, when the platform has such a place.
+  if (Znclipboard != nullptr) Znclipboard->FlushData();
   for (ZnClipboard* clipboard : {Znclipboard, Znselectionclipboard, Zndragboard})
     if (clipboard != nullptr) clipboard->Clear();
 }

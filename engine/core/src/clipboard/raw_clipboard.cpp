@@ -103,16 +103,16 @@ bool ZnRawClipboardItem::AddRepresentation(ZnStringRef type, ZnDataRef data) {
     return AddCompanion("CF_LOCALE", 1033);
   if (TypeEquals(type, "CF_HDROP", kZnStringOptionCaseless) && !HasRepresentation("Preferred DropEffect"))
     return AddCompanion("Preferred DropEffect", 1);
-  // A picture brings its decoded bitmap; one that does not decode goes
-  // alone.
+  // A picture brings its decoded bitmap; one that does not decode stays
+  // alone and the add answers false.
   if ((TypeEquals(type, "PNG", kZnStringOptionCaseless) || TypeEquals(type, "GIF", kZnStringOptionCaseless) ||
        TypeEquals(type, "JFIF", kZnStringOptionCaseless)) &&
-      g_picture_decoder != nullptr && !HasRepresentation("CF_DIBV5")) {
+      g_picture_decoder != nullptr) {
     ZnDataRef dib = nullptr;
     if (!g_picture_decoder(data, &dib)) {
       ZnErrorRef error = nullptr;
       if (ZnErrorCatch(&error)) ZnValueRelease(error);
-      return true;
+      return false;
     }
     const bool added = AddRepresentation("CF_DIBV5", dib);
     ZnValueRelease(dib);
@@ -240,4 +240,15 @@ void ZnRawClipboardBase::SetExternalItem(ZnRawClipboardItem* item) {
   if (item_ != nullptr) item_->Release();
   item_ = item;
   external_ = true;
+}
+
+void ZnRawClipboardBase::SetOutsideItem(ZnRawClipboardItem* item) {
+  if (item != nullptr && item == item_) {
+    item->Release();
+    return;
+  }
+  if (item == nullptr && !external_) return;
+  Clear();
+  external_ = true;
+  item_ = item;
 }

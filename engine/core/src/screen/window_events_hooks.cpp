@@ -70,6 +70,24 @@ void ZnEngineWindowStartDrag(ZnWindow window) {
   if (auto entry = Hook(&ZnEngineWindowEventsHooks::start_drag)) entry(window);
 }
 
+void ZnEngineWindowDragEnter(ZnWindow window) {
+  if (auto entry = Hook(&ZnEngineWindowEventsHooks::drag_enter)) entry(window);
+}
+
+uint32_t ZnEngineWindowDragMove(ZnWindow window, int32_t x, int32_t y) {
+  auto entry = Hook(&ZnEngineWindowEventsHooks::drag_move);
+  return entry != nullptr ? entry(window, x, y) : 0;
+}
+
+void ZnEngineWindowDragLeave(ZnWindow window) {
+  if (auto entry = Hook(&ZnEngineWindowEventsHooks::drag_leave)) entry(window);
+}
+
+uint32_t ZnEngineWindowDragDrop(ZnWindow window) {
+  auto entry = Hook(&ZnEngineWindowEventsHooks::drag_drop);
+  return entry != nullptr ? entry(window) : 0;
+}
+
 void ZnEngineVisitStackWindows(ZnStackWindowVisit visit, void* context) {
   if (auto entry = Hook(&ZnEngineWindowEventsHooks::visit_stack_windows)) entry(visit, context);
 }

@@ -62,6 +62,18 @@ void DoubleDown(ZnWindow window, uint32_t button) {
 void DoubleUp(ZnWindow window, uint32_t button) {
   if (ZnDispatch* dispatch = Dispatcher()) dispatch->OnMouseDoubleUp(window, button);
 }
+void DragEnter(ZnWindow window) {
+  if (ZnDispatch* dispatch = Dispatcher()) dispatch->OnDragEnter(window);
+}
+// The dispatcher keeps no drag action of its own yet: none is in force.
+uint32_t DragMove(ZnWindow window, int32_t x, int32_t y) {
+  ZnDispatch* dispatch = Dispatcher();
+  if (dispatch != nullptr) dispatch->OnDragMove(window, x, y);
+  return 0;
+}
+void DragLeave(ZnWindow window) {
+  if (ZnDispatch* dispatch = Dispatcher()) dispatch->OnDragLeave(window);
+}
 void StartDrag(ZnWindow window) {
   ZnDispatch* dispatch = Dispatcher();
   ZnStack* stack = dispatch == nullptr ? nullptr : dispatch->FindStackByWindow(window);
@@ -143,6 +155,9 @@ const ZnEngineWindowEventsHooks kHooks = {
     .double_down = DoubleDown,
     .double_up = DoubleUp,
     .start_drag = StartDrag,
+    .drag_enter = DragEnter,
+    .drag_move = DragMove,
+    .drag_leave = DragLeave,
     .visit_stack_windows = VisitStackWindows,
     .move_stack_to_top = MoveStackToTop,
     .get_stack_mode = GetStackMode,

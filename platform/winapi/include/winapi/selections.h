@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-enum class ZnDesktopSelection : uint8_t { kClipboard, kPrimary };
+// kDrag is the selection of a drag and drop (XdndSelection), read while
+// another program drags over one of the process's windows.
+enum class ZnDesktopSelection : uint8_t { kClipboard, kPrimary, kDrag };
 
 struct ZnSelectionTarget {
   std::string name;
@@ -32,5 +34,10 @@ bool ZnDesktopSelectionHasOwner(ZnDesktopSelection selection);
 // it refuses, or no answer came within the time-out.
 bool ZnDesktopSelectionTargets(ZnDesktopSelection selection, std::vector<std::string>* r_targets);
 bool ZnDesktopReadSelection(ZnDesktopSelection selection, const std::string& target, std::string* r_bytes);
+// Hands what the process offers for the selection to the desktop's
+// clipboard manager, when one runs, so that it outlives the process; false
+// when there is none, the process offers nothing, or it did not answer
+// within the time-out.
+bool ZnDesktopSaveSelection(ZnDesktopSelection selection);
 // The time-out of each wait of a read, in milliseconds (2000 unless set).
 void ZnDesktopSetSelectionTimeout(uint32_t milliseconds);

@@ -23,6 +23,8 @@
 #include "user/desktop_state.h"
 #include "user/x11_event_translator.h"
 #include "user/x11_library.h"
+#include "user/x11_drag_source.h"
+#include "user/x11_drop_targets.h"
 #include "user/x11_selections.h"
 #include "winapi/selections.h"
 
@@ -154,9 +156,11 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     input_method_ = Znx11.XOpenIM(display_, nullptr, nullptr, nullptr);
     dpi_ = ReadDpi();
     selections_ = new (std::nothrow) ZnX11Selections(display_, root_, [this](XEvent& event) { Dispatch(event); });
+    drop_targets_ = new (std::nothrow) ZnX11DropTargets(display_, root_, [this](Window window) { return HandleOf(window); });
   }
 
   ~X11Backend() override {
+    delete drop_targets_;
     delete selections_;
     for (Cursor cursor : cursors_)
       if (cursor != 0) Znx11.XFreeCursor(display_, cursor);
@@ -218,6 +222,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     NativeWindow* native = Native(window);
     if (native == nullptr) return;
     FreeImage(window);
+    if (drop_targets_ != nullptr) drop_targets_->Revoke(native->window);
     if (native->input_context != nullptr) Znx11.XDestroyIC(native->input_context);
     Znx11.XDestroyWindow(display_, native->window);
     Znx11.XFlush(display_);
@@ -506,6 +511,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
   // One event read: the selections' own, or input to translate.
   void Dispatch(XEvent& event) {
     if (selections_ != nullptr && selections_->Handle(event)) return;
+    if (drop_targets_ != nullptr && drop_targets_->Handle(event)) return;
     if (Znx11.XFilterEvent(&event, None)) return;
     ZnX11KeyLookup lookup = {};
     bool key = event.type == KeyPress || event.type == KeyRelease;
@@ -606,6 +612,13 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
 
   Display* display() const { return display_; }
   ZnX11Selections* selections() const { return selections_; }
+  ZnX11DropTargets* drop_targets() const { return drop_targets_; }
+  HRESULT DoDragDrop(std::vector<ZnSelectionTarget> targets, uint32_t allowed, ZnDesktopDropSource* source,
+                     uint32_t* r_effect) {
+    if (selections_ == nullptr) return E_FAIL;
+    ZnX11DragSource drag(display_, root_, selections_, [this](XEvent& event) { Dispatch(event); });
+    return drag.Run(std::move(targets), allowed, source, r_effect);
+  }
   bool uses_shared() const { return use_shared_; }
   void SetShared(bool on) { use_shared_ = on && shared_available_; }
 
@@ -863,6 +876,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
   Cursor made_ = 0;
   HCURSOR made_for_ = nullptr;
   ZnX11Selections* selections_ = nullptr;
+  ZnX11DropTargets* drop_targets_ = nullptr;
 };
 
 X11Backend* X11() {
@@ -984,4 +998,32 @@ bool ZnDesktopReadSelection(ZnDesktopSelection selection, const std::string& tar
   return selections->Read(selection, target, r_bytes);
 }
 
+bool ZnDesktopSaveSelection(ZnDesktopSelection selection) {
+  ZnX11Selections* selections = Selections();
+  if (selections == nullptr) return false;
+  selections->SetTimeout(g_selection_timeout);
+  return selections->SaveToManager(selection);
+}
+
 void ZnDesktopSetSelectionTimeout(uint32_t milliseconds) { g_selection_timeout = milliseconds; }
+
+// ---- Drop targets ----------------------------------------------------------------------------------
+
+bool ZnDesktopRegisterDropTarget(HWND window, ZnDesktopDropTarget* target) {
+  X11Backend* backend = X11();
+  if (backend == nullptr || backend->drop_targets() == nullptr) return false;
+  return backend->drop_targets()->Register(ZnDesktopX11Window(window), target);
+}
+
+void ZnDesktopRevokeDropTarget(HWND window) {
+  X11Backend* backend = X11();
+  if (backend != nullptr && backend->drop_targets() != nullptr) backend->drop_targets()->Revoke(ZnDesktopX11Window(window));
+}
+
+HRESULT ZnDesktopDoDragDrop(std::vector<ZnSelectionTarget> targets, uint32_t allowed, ZnDesktopDropSource* source,
+                            uint32_t* r_effect) {
+  *r_effect = DROPEFFECT_NONE;
+  X11Backend* backend = X11();
+  if (backend == nullptr) return E_FAIL;
+  return backend->DoDragDrop(std::move(targets), allowed, source, r_effect);
+}

@@ -56,6 +56,8 @@ const ZnLibrarySymbol kX11Symbols[] = {
     {"XSync", reinterpret_cast<void**>(&Znx11.XSync)},
     {"XSetInputFocus", reinterpret_cast<void**>(&Znx11.XSetInputFocus)},
     {"XQueryPointer", reinterpret_cast<void**>(&Znx11.XQueryPointer)},
+    {"XQueryKeymap", reinterpret_cast<void**>(&Znx11.XQueryKeymap)},
+    {"XKeysymToKeycode", reinterpret_cast<void**>(&Znx11.XKeysymToKeycode)},
     {"XWarpPointer", reinterpret_cast<void**>(&Znx11.XWarpPointer)},
     {"XBell", reinterpret_cast<void**>(&Znx11.XBell)},
     {"XDefineCursor", reinterpret_cast<void**>(&Znx11.XDefineCursor)},

@@ -60,6 +60,8 @@ struct ZnX11Functions {
   int (*XSync)(Display*, Bool);
   int (*XSetInputFocus)(Display*, Window, int, Time);
   Bool (*XQueryPointer)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned int*);
+  int (*XQueryKeymap)(Display*, char[32]);
+  KeyCode (*XKeysymToKeycode)(Display*, KeySym);
   int (*XWarpPointer)(Display*, Window, Window, int, int, unsigned int, unsigned int, int, int);
   int (*XBell)(Display*, int);
   int (*XDefineCursor)(Display*, Window, Cursor);

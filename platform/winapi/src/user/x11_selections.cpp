@@ -31,6 +31,7 @@ ZnX11Selections::ZnX11Selections(Display* display, Window root, std::function<vo
   window_ = Znx11.XCreateWindow(display_, root, -10, -10, 1, 1, 0, 0, InputOnly, nullptr, CWEventMask, &attributes);
   clipboard_ = Znx11.XInternAtom(display_, "CLIPBOARD", False);
   primary_ = XA_PRIMARY;
+  drag_ = Znx11.XInternAtom(display_, "XdndSelection", False);
   targets_atom_ = Znx11.XInternAtom(display_, "TARGETS", False);
   timestamp_atom_ = Znx11.XInternAtom(display_, "TIMESTAMP", False);
   incr_atom_ = Znx11.XInternAtom(display_, "INCR", False);
@@ -51,11 +52,20 @@ ZnX11Selections::~ZnX11Selections() {
 }
 
 Atom ZnX11Selections::AtomOf(ZnDesktopSelection selection) const {
-  return selection == ZnDesktopSelection::kClipboard ? clipboard_ : primary_;
+  switch (selection) {
+    case ZnDesktopSelection::kClipboard:
+      return clipboard_;
+    case ZnDesktopSelection::kPrimary:
+      return primary_;
+    case ZnDesktopSelection::kDrag:
+      return drag_;
+  }
+  return primary_;
 }
 
 ZnX11Selections::Offer& ZnX11Selections::OfferOf(Atom selection) {
-  return selection == clipboard_ ? clipboard_offer_ : primary_offer_;
+  if (selection == clipboard_) return clipboard_offer_;
+  return selection == drag_ ? drag_offer_ : primary_offer_;
 }
 
 // ---- Owning ----------------------------------------------------------------------------------------
@@ -159,7 +169,8 @@ void ZnX11Selections::Answer(const XSelectionRequestEvent& request) {
 
 bool ZnX11Selections::Serve(const XSelectionRequestEvent& request, Atom target, Atom property) {
   Offer& offer = OfferOf(request.selection);
-  if (!offer.owned || (request.selection != clipboard_ && request.selection != primary_)) return false;
+  if (!offer.owned || (request.selection != clipboard_ && request.selection != primary_ && request.selection != drag_))
+    return false;
   if (request.time != CurrentTime && offer.time != CurrentTime && request.time < offer.time) return false;
   if (target == targets_atom_) {
     std::vector<long> atoms = {static_cast<long>(targets_atom_), static_cast<long>(timestamp_atom_)};
@@ -310,6 +321,31 @@ bool ZnX11Selections::Targets(ZnDesktopSelection selection, std::vector<std::str
     Znx11.XFree(name);
   }
   return true;
+}
+
+bool ZnX11Selections::SaveToManager(ZnDesktopSelection selection) {
+  const Atom atom = AtomOf(selection);
+  const Offer& offer = OfferOf(atom);
+  if (window_ == 0 || !offer.owned || offer.targets.empty()) return false;
+  const Atom manager = Znx11.XInternAtom(display_, "CLIPBOARD_MANAGER", False);
+  if (Znx11.XGetSelectionOwner(display_, manager) == None) return false;
+  const Atom save = Znx11.XInternAtom(display_, "SAVE_TARGETS", False);
+  // The targets to keep go in the property the request names.
+  std::vector<long> atoms;
+  for (const ZnSelectionTarget& offered : offer.targets)
+    atoms.push_back(static_cast<long>(Znx11.XInternAtom(display_, offered.name.c_str(), False)));
+  const Atom property = properties_[next_property_++ % (sizeof properties_ / sizeof properties_[0])];
+  Znx11.XChangeProperty(display_, window_, property, atom_atom_, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+  Znx11.XConvertSelection(display_, manager, save, property, window_, Now());
+  XEvent event;
+  auto answered = [&](XEvent& e) {
+    return e.type == SelectionNotify && e.xselection.requestor == window_ && e.xselection.selection == manager &&
+           e.xselection.target == save;
+  };
+  const bool saved = WaitFor(answered, &event) && event.xselection.property != None;
+  Znx11.XDeleteProperty(display_, window_, property);
+  return saved;
 }
 
 bool ZnX11Selections::Read(ZnDesktopSelection selection, const std::string& target, std::string* r_bytes) {

@@ -23,6 +23,10 @@ class ZnX11Selections {
   ZnX11Selections(const ZnX11Selections&) = delete;
   ZnX11Selections& operator=(const ZnX11Selections&) = delete;
 
+  // The window that owns what the process offers (and is the source of
+  // its drags).
+  Window window() const { return window_; }
+
   // Handles the event when it is the selections' (true).
   bool Handle(XEvent& event);
 
@@ -33,6 +37,11 @@ class ZnX11Selections {
   bool Targets(ZnDesktopSelection selection, std::vector<std::string>* r_targets);
   bool Read(ZnDesktopSelection selection, const std::string& target, std::string* r_bytes);
   void SetTimeout(uint32_t milliseconds) { timeout_ms_ = milliseconds; }
+  // Asks the clipboard manager (the owner of CLIPBOARD_MANAGER) to take
+  // the targets offered for the selection (SAVE_TARGETS), serving its reads
+  // until it answers; false when none runs, nothing is offered, or no
+  // answer came within the time-out.
+  bool SaveToManager(ZnDesktopSelection selection);
 
  private:
   struct Offer {
@@ -75,6 +84,7 @@ class ZnX11Selections {
   std::function<void(XEvent&)> dispatch_;
   Atom clipboard_;
   Atom primary_;
+  Atom drag_;
   Atom targets_atom_;
   Atom timestamp_atom_;
   Atom incr_atom_;
@@ -83,6 +93,7 @@ class ZnX11Selections {
   uint32_t next_property_ = 0;
   Offer clipboard_offer_;
   Offer primary_offer_;
+  Offer drag_offer_;
   std::vector<Outgoing> outgoing_;
   size_t chunk_;
   uint32_t timeout_ms_ = 2000;

@@ -15,6 +15,10 @@
 
 // The raw clipboard of the selection.
 ZnRawClipboard* ZnDesktopRawClipboardCreate(ZnDesktopSelection selection);
+// An external item of what the selection's owner offers as the targets,
+// each read when first asked for; null when memory runs out.
+ZnRawClipboardItem* ZnDesktopSelectionItemCreate(ZnRawClipboard* owner, ZnDesktopSelection selection,
+                                                 std::vector<std::string> targets);
 // Installs the makers of the system and selection clipboards' raw
 // clipboards (engine start-up then makes them over the selections).
 void ZnDesktopClipboardsInstall();

@@ -95,6 +95,9 @@ class ZnWin32Screen : public ZnScreen {
   uint16_t GetHeight() override;
   void LogicalToScreenPoint(ZnPoint* r_point, const ZnPoint& point) override;
   void ScreenToLogicalPoint(ZnPoint* r_point, const ZnPoint& point) override;
+  // Drags the drag board's item out (clipboard/drag_source.cpp); the
+  // action the target took (0 none, 1 move, 2 copy, 4 link).
+  int32_t DoDragDrop(ZnWindow window, uint32_t allowed_actions, ZnObjectBase* image, const ZnPoint* offset) override;
   void LogicalToScreenRect(ZnRectangle* r_rect, const ZnRectangle& rect) override;
   void ScreenToLogicalRect(ZnRectangle* r_rect, const ZnRectangle& rect) override;
   bool ListDisplays(bool effective, ZnDisplayInfo** r_displays, uint32_t* r_count) override;

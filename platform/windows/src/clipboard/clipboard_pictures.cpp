@@ -1,7 +1,7 @@
 // Pictures put on a clipboard as PNG, GIF or JPEG also go there as a
 // version 5 device-independent bitmap: the first frame, 32 bits a pixel
-// with straight alpha in bit-field masks, rows from the bottom up, in the
-// sRGB colour space.
+// with straight alpha in the high byte, rows from the bottom up, in the
+// system's default colour space.
 #include "windows/desktop_clipboard.h"
 
 #include <cstring>
@@ -48,16 +48,13 @@ bool ZnClipboardPictureToDib(ZnDataRef picture, ZnDataRef* r_dib) {
         Put32(h + 8, bitmap.height);
         h[12] = 1;   // planes
         h[14] = 32;  // bits a pixel
-        Put32(h + 16, 3);  // bit fields
-        Put32(h + 20, uint32_t(size));
-        Put32(h + 24, 2835);  // 72 dots per inch
-        Put32(h + 28, 2835);
+        // Plain RGB words with their masks named, in the system's default
+        // colour space ('Win '); sizes and resolutions left to the reader.
         Put32(h + 40, 0x00FF0000);
         Put32(h + 44, 0x0000FF00);
         Put32(h + 48, 0x000000FF);
         Put32(h + 52, 0xFF000000);
-        Put32(h + 56, 0x73524742);  // 'sRGB'
-        Put32(h + 108, 4);          // for pictures
+        Put32(h + 56, 0x57696e20);
         for (uint32_t y = 0; y < bitmap.height; ++y) {
           const auto* source = reinterpret_cast<const uint8_t*>(bitmap.pixels) + size_t(y) * bitmap.stride;
           uint8_t* target = dib.data() + kHeaderSize + size_t(bitmap.height - 1 - y) * row;

@@ -10,6 +10,7 @@
 #include "engine/clipboard_hooks.h"
 #include "foundation/foundation.h"
 #include "foundation/string_convert.h"
+#include "windows/clipboard_data_object.h"
 #include "windows/desktop_clipboard.h"
 
 namespace {
@@ -39,7 +40,11 @@ class OutsideItem final : public ZnRawClipboardItem {
     if (target.empty() || !ZnDesktopReadSelection(selection_, target, &bytes) ||
         !ZnClipboardTypeDataOfTarget(types_[index], target, bytes, &data))
       return false;
-    return ZnDataCreateWithBytes(data.data(), static_cast<uint32_t>(data.size()), r_data);
+    // Text from another program loses its terminator, as from a data
+    // object.
+    std::vector<uint8_t> trimmed(data.begin(), data.end());
+    ZnWin32TrimTextTerminator(ZnWin32ClipboardFormatFromTypeString(GetTypeAtIndex(index)), &trimmed);
+    return ZnDataCreateWithBytes(trimmed.data(), static_cast<uint32_t>(trimmed.size()), r_data);
   }
 
  private:
@@ -94,8 +99,16 @@ class DesktopRawClipboard final : public ZnRawClipboardBase {
     return true;
   }
 
-  // The selection goes with the process.
-  bool FlushData() override { return true; }
+  // What the process offers on the clipboard goes to the clipboard
+  // manager, when one runs, to outlive the process; the selection of
+  // PRIMARY goes with it.
+  bool FlushData() override {
+    if (selection_ != ZnDesktopSelection::kClipboard || !ZnDesktopHasSelections() ||
+        !ZnDesktopOwnsSelection(selection_))
+      return true;
+    ZnDesktopSaveSelection(selection_);
+    return true;
+  }
 
  private:
   ZnDesktopSelection selection_;
@@ -106,6 +119,13 @@ ZnRawClipboard* MakeRawClipboard(bool selection) {
 }
 
 }  // namespace
+
+ZnRawClipboardItem* ZnDesktopSelectionItemCreate(ZnRawClipboard* owner, ZnDesktopSelection selection,
+                                                 std::vector<std::string> targets) {
+  auto* item = new (std::nothrow) OutsideItem(owner, selection, std::move(targets));
+  if (item == nullptr) ZnErrorThrowOutOfMemory();
+  return item;
+}
 
 ZnRawClipboard* ZnDesktopRawClipboardCreate(ZnDesktopSelection selection) {
   return new (std::nothrow) DesktopRawClipboard(selection);

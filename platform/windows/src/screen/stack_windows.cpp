@@ -14,6 +14,7 @@
 #include "images/bitmap.h"
 #include "screen/screen_private.h"
 #include "screen/window_surface.h"
+#include "windows/drop_target.h"
 #include "windows/gdi_utilities.h"
 #include "windows/pixel_masks.h"
 #include "windows/window_regions.h"
@@ -229,6 +230,9 @@ bool ZnWin32Screen::CreateStackWindow(ZnObjectBase* stack, const ZnStackWindowTr
   if (data->stack != nullptr) data->stack->Retain();
   SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(data));
   SetWindowLongPtrW(window, GWLP_USERDATA, static_cast<LONG_PTR>(traits.mode));
+  // Other programs drop onto every stack window (the desktop revokes the
+  // target when the window goes).
+  ZnDesktopRegisterDropTarget(window, ZnWin32StackDropTarget());
   ApplyCloseBox(window, traits);
   AskLimits(window);
   if (traits.opacity != 100) ApplyWindowAlpha(record, traits, static_cast<uint8_t>(traits.opacity * 255 / 100));
