@@ -164,6 +164,12 @@ class ZnButton : public ZnControl {
   // hovered, visited, else the icon; a slot of id 0 falls back to the
   // icon), found by id; null without showIcon or such an image.
   ZnImage* ChooseIcon();
+  // The hit outline: an icon-only button (no name, border, fill or shadow,
+  // no border of its own for the hilite, arm or focus, no entry field) covers
+  // the pixels of the icon it shows where it shows it, or nothing without
+  // one; any other button its rectangle.
+  void GetShape(ZnObjectShape* r_shape) override;
+  void ReleaseShape(ZnObjectShape& shape) override;
 
   // ---- Data (button.cpp) ------------------------------------------------------------------
 
@@ -293,8 +299,9 @@ class ZnButton : public ZnControl {
   // The menu stack is open as this button's menu.
   bool IsMenuOpen() const;
   // Opens the menu at the button (the chosen item of an option menu over
-  // it), grabbing the pointer for the button's window when asked.
-  void OpenMenu(bool grab);
+  // it), or at the point of the screen when one is given, grabbing the
+  // pointer for the button's window when asked (never for a cascade item).
+  void OpenMenu(bool grab, const ZnPoint* at = nullptr);
   // Ends the grab, disarms when asked and closes the menu stack.
   void CloseMenu(bool chosen, bool disarm) override;
   // The pointer (card coordinates of the button's window) delivered to the
@@ -303,6 +310,14 @@ class ZnButton : public ZnControl {
   // "menuPick" with the pick, then "mouseUp" with the menu mouse button
   // when no handler took it; the status of "menuPick".
   int32_t SendMenuPick(ZnStringRef pick);
+  // A cascade item's pick: "item|pick", with the items above it in front,
+  // queued as "menuPick" for the button at the top, which then closes.
+  int32_t SendCascadePick(ZnStringRef pick);
+  // An item of a built menu that opens its submenu when the pointer arms it.
+  bool IsAutoArmedCascade() const;
+  // The popup statement: the button becomes a popup menu and opens its
+  // menu at the point of the screen, with the pointer grabbed.
+  void PopupMenuAt(const ZnPoint& at);
   // The menu closes and the pick goes out: an option menu or combo box
   // takes it as its label and sends the new and the old item.
   void PickMenuItem(ZnStringRef pick, uint32_t number);

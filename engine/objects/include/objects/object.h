@@ -169,6 +169,8 @@ struct ZnObjectPattern {
   void* frames;
 };
 
+struct ZnObjectShape;
+
 class ZnObject : public ZnObjectBase {
  public:
   // Fields as the table of the object record gives them; the object joins
@@ -239,6 +241,10 @@ class ZnObject : public ZnObjectBase {
   void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
   // Slot 30.
   virtual uint16_t GetFocusBorderWidth() const;
+  // Slot 53: what the object covers for the pixel test of two objects
+  // (object_drawing.h): its rectangle; ReleaseShape lets a mask go.
+  virtual void GetShape(ZnObjectShape* r_shape);
+  virtual void ReleaseShape(ZnObjectShape& shape);
   // Slots 31 to 33.
   virtual void SetRectRaw(const ZnRectangle& rect);
   virtual void Select();

@@ -11,12 +11,14 @@
 
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
+#include "images/bitmap.h"
 #include "objects/button.h"
 #include "objects/button_menu.h"
 #include "objects/field.h"
 #include "objects/font.h"
 #include "objects/image.h"
 #include "objects/looks.h"
+#include "objects/object_drawing.h"
 #include "objects/object_flags.h"
 #include "render/drawing_context.h"
 #include "script/exec_context_ops.h"
@@ -679,6 +681,71 @@ void ZnButton::Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool is
 }
 
 // ---- The icon shown -----------------------------------------------------------------------------
+
+namespace {
+
+// The borders that the hilite and the arm give a button of their own (their
+// fills show only on an opaque one).
+constexpr uint32_t kStateLookFlags = kZnButtonFlagHiliteBorder | kZnButtonFlagArmBorder;
+
+}  // namespace
+
+void ZnButton::GetShape(ZnObjectShape* r_shape) {
+  ZnObject::GetShape(r_shape);
+  const bool focus_look =
+      HasFlag(kZnObjectFlagTraversalOn) && (GetExtraFlags() & kZnObjectExtraNoFocusBorder) == 0;
+  const bool icon_only = HasFlag(kZnButtonFlagShowIcon) && !HasFlag(kZnButtonFlagShowName) &&
+                         !HasFlag(kZnObjectFlagShowBorder) && !HasFlag(kZnObjectFlagOpaque) &&
+                         !HasFlag(kZnObjectFlagShadow) && (GetFlags() & kStateLookFlags) == 0 &&
+                         !focus_look && entry_field_ == nullptr;
+  if (!icon_only) return;
+  ZnImage* icon = ChooseIcon();
+  uint32_t width = 0, height = 0;
+  if (icon != nullptr) icon->GetDisplaySize(&width, &height);
+  if (icon == nullptr || width == 0 || height == 0) {
+    r_shape->kind = kZnShapeNone;
+    return;
+  }
+  // Where the drawing puts it: centred in the margins, or by its gravity.
+  const ZnRectangle& rect = GetRect();
+  const int32_t left = rect.x + GetLeftMargin(), top = rect.y + GetTopMargin();
+  const int32_t inner_width = rect.width - GetLeftMargin() - GetRightMargin();
+  const int32_t inner_height = rect.height - GetTopMargin() - GetBottomMargin();
+  int32_t x = left + inner_width / 2 - static_cast<int32_t>(width) / 2;
+  int32_t y = top + inner_height / 2 - static_cast<int32_t>(height) / 2;
+  switch (icon_gravity_) {
+    case 1: case 5: case 7: x = left; break;
+    case 3: case 6: case 8: x = left + inner_width - static_cast<int32_t>(width); break;
+    default: break;
+  }
+  switch (icon_gravity_) {
+    case 2: case 5: case 6: y = top; break;
+    case 4: case 7: case 8: y = top + inner_height - static_cast<int32_t>(height); break;
+    default: break;
+  }
+  if (icon_gravity_ >= 10 && inner_width > 0 && inner_height > 0) {
+    x = left;
+    y = top;
+    width = static_cast<uint32_t>(inner_width);
+    height = static_cast<uint32_t>(inner_height);
+  }
+  const uint32_t size[2] = {width, height};
+  ZnImageBitmap* bitmap = nullptr;
+  r_shape->rect = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(width),
+                   static_cast<uint16_t>(height)};
+  // A picture already locked by another user counts as its rectangle.
+  if (!icon->LockBitmap(false, false, size, &bitmap) || bitmap == nullptr) return;
+  r_shape->kind = kZnShapeMask;
+  r_shape->mask = bitmap;
+  r_shape->rect.width = static_cast<uint16_t>(bitmap->width);
+  r_shape->rect.height = static_cast<uint16_t>(bitmap->height);
+}
+
+void ZnButton::ReleaseShape(ZnObjectShape& shape) {
+  if (shape.kind != kZnShapeMask) return;
+  if (ZnImage* icon = ChooseIcon()) icon->UnlockBitmap();
+  shape = ZnObjectShape{};
+}
 
 ZnImage* ZnButton::ChooseIcon() {
   if (!HasFlag(kZnButtonFlagShowIcon) || icons_ == nullptr) return nullptr;

@@ -359,6 +359,13 @@ bool ZnButton::MouseMove(int32_t x, int32_t y) {
   const bool inside = ZnRectangleContainsPoint(GetRect(), static_cast<int16_t>(x), static_cast<int16_t>(y));
   if (HasFlag(kZnButtonFlagAutoArm)) {
     if (inside && !HasState(kZnButtonStateArmed)) {
+      // A cascade item opens its submenu as it arms.
+      if (IsAutoArmedCascade() && FindMenu(true)) {
+        ZnObjectRef self;
+        self.Set(this);
+        MouseDown(menu_mouse_button_ != 0 ? menu_mouse_button_ : 1);
+        if (self.Get() == nullptr) return true;
+      }
       SetStateBits(true, kZnButtonStateArmed | kZnButtonStatePressed);
     } else if (!inside && HasState(kZnButtonStateArmed)) {
       SetStateBits(false, kZnButtonStateArmed | kZnButtonStatePressed | kZnButtonStateFocused);

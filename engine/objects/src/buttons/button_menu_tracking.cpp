@@ -4,7 +4,9 @@
 // pick sent as "menuPick" (new and old for option menus), followed by
 // "mouseUp" when no handler took it; an option menu's first release within
 // 250 ms and a popup's release within 4 pixels of where it opened keep the
-// menu open; Left and Right move between the pulldowns of a card.
+// menu open; Left and Right move between the pulldowns of a card. A cascade
+// item opens its submenu beside it when the pointer arms it; a pick there
+// reaches the top button as "parent|child" once every menu has closed.
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "objects/button.h"
 #include "objects/card.h"
 #include "objects/dispatch.h"
+#include "objects/field.h"
 #include "objects/looks.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
@@ -42,6 +45,47 @@ ZnStack* StackOf(ZnObject* object) { return ZnStack::From(object->GetStackObject
 
 bool GoesOn(int32_t status) { return ZnMessageGoesOn(status); }
 
+// The cascade item on the menu's card whose submenu is open, or none.
+ZnButton* OpenCascadeIn(ZnStack* menu) {
+  ZnCard* card = menu != nullptr ? ZnCard::From(menu->GetCurrentCard()) : nullptr;
+  if (card == nullptr) return nullptr;
+  ZnButton* found = nullptr;
+  ZnRingEach(card->GetPointers(), [&](ZnObjectPtr* pointer) {
+    ZnButton* item = ZnButton::From(pointer->GetObject());
+    if (item == nullptr || item->GetMenuMode() != kZnMenuModeCascade || !item->HasState(kZnButtonStateMenuOpen))
+      return true;
+    found = item;
+    return false;
+  });
+  return found;
+}
+
+// The button whose open menu is the stack: the button tracking menus or one
+// of the cascade items open below it.
+ZnButton* OwnerOfMenu(ZnStack* menu) {
+  for (ZnButton* button = ZnButton::From(Znmenuobject.Get()); button != nullptr;
+       button = OpenCascadeIn(button->GetMenuStack())) {
+    if (button->GetMenuStack() == menu) return button;
+  }
+  return nullptr;
+}
+
+// A list menu hilites the line under the pointer (the list's card
+// coordinates); the text's line ends count the lines.
+void HiliteListLineAt(ZnField* list, ZnStringRef text, int32_t x, int32_t y) {
+  if (!ZnRectangleContainsPoint(list->GetRect(), static_cast<int16_t>(x), static_cast<int16_t>(y))) return;
+  int32_t start = 0, end = 0;
+  if (!list->LocateAtPoint(x, y, true, true, true, false, &start, &end)) return;
+  uint32_t line = 1;
+  const uint32_t length = ZnStringGetLength(text);
+  for (uint32_t at = 0; at < length && at < static_cast<uint32_t>(start); ++at)
+    if (ZnStringGetCharAtIndex(text, at) == '\n') line += 1;
+  const std::vector<uint32_t> hilited = list->SaveHilitedLines();
+  if (hilited.size() == 1 && hilited[0] == line) return;
+  list->SetHilitedLines(&line, 1, false);
+  list->RedrawAllIfOpen();
+}
+
 }  // namespace
 
 bool ZnButton::IsMenuOpen() const {
@@ -49,7 +93,7 @@ bool ZnButton::IsMenuOpen() const {
   return HasState(kZnButtonStateMenuOpen) && menu != nullptr && menu->IsOpen();
 }
 
-void ZnButton::OpenMenu(bool grab) {
+void ZnButton::OpenMenu(bool grab, const ZnPoint* at) {
   ZnStack* stack = StackOf(this);
   ZnStack* menu = GetMenuStack();
   if (!IsOpen() || stack == nullptr || menu == nullptr || HasState(kZnButtonStateMenuOpen)) return;
@@ -60,13 +104,15 @@ void ZnButton::OpenMenu(bool grab) {
   menu_depth_ = Znmenudepth;
   ZnDispatch* dispatch = ZnDispatch::Get();
   if (dispatch != nullptr && !dispatch->IsMenuStack(menu) && !dispatch->AddMenuStack(menu)) ZnExecDropPendingError();
-  if (grab && Znscreen != nullptr) Znscreen->GrabPointer(stack->GetWindow());
+  // A cascade's pointer stays with the button that grabbed it.
+  if (grab && !IsAutoArmedCascade() && Znscreen != nullptr) Znscreen->GrabPointer(stack->GetWindow());
   // The anchor: the button on the screen.
   const ZnRectangle& own = GetRect();
   const ZnRectangle& window = stack->GetRect();
   ZnRectangle anchor = {static_cast<int16_t>(own.x + window.x), static_cast<int16_t>(own.y + window.y), own.width,
                         own.height};
-  if (menu_mode_ == kZnMenuModeOption && Znlookandfeel != kLookWindows95) {
+  if (at != nullptr) anchor = {at->x, at->y, 0, 0};
+  if (at == nullptr && menu_mode_ == kZnMenuModeOption && Znlookandfeel != kLookWindows95) {
     if (Znlookandfeel == kLookMotif) {
       if (anchor.width > 24) anchor.width = static_cast<uint16_t>(anchor.width - 24);
     } else if (anchor.height < anchor.width) {
@@ -95,6 +141,11 @@ void ZnButton::OpenMenu(bool grab) {
     if (self.Get() != nullptr) CloseMenu(false, true);
     return;
   }
+  // A list opens on the chosen line.
+  if (ZnField* list = ZnField::From(GetMenuList())) {
+    const uint32_t line = menu_history_ != 0 ? menu_history_ : 1;
+    list->SetHilitedLines(&line, 1, true);
+  }
   // The menu's window shows its items at once.
   if (Znscreen != nullptr && menu->GetWindow() != nullptr) {
     ZnGRegionRef region = nullptr;
@@ -110,19 +161,39 @@ void ZnButton::OpenMenu(bool grab) {
   RedrawAllIfOpen();
 }
 
+void ZnButton::PopupMenuAt(const ZnPoint& at) {
+  if (menu_mode_ != kZnMenuModePopup) {
+    FreeMenu(false);
+    menu_mode_ = kZnMenuModePopup;
+  }
+  if (!FindMenu(true)) return;
+  // The pointer as this button's window sees it, for the release that
+  // follows the opening.
+  ZnStack* stack = StackOf(this);
+  ZnStack* mouse_stack = ZnStack::From(Znmousestack.Get());
+  if (stack != nullptr && mouse_stack != nullptr)
+    SetMousePosition(Znmouseloc.x + mouse_stack->GetRect().x - stack->GetRect().x,
+                     Znmouseloc.y + mouse_stack->GetRect().y - stack->GetRect().y);
+  OpenMenu(true, &at);
+}
+
 void ZnButton::CloseMenu(bool, bool disarm) {
   if (!HasState(kZnButtonStateMenuOpen)) {
     ZnObject::CloseMenu(false, false);
     return;
   }
-  if (Znscreen != nullptr) Znscreen->UngrabPointer();
-  if (ZnDispatch* dispatch = ZnDispatch::Get()) dispatch->ClearMenuStack();
+  if (!IsAutoArmedCascade()) {
+    if (Znscreen != nullptr) Znscreen->UngrabPointer();
+    if (ZnDispatch* dispatch = ZnDispatch::Get()) dispatch->ClearMenuStack();
+  }
   if (disarm) {
     SetStateBits(false, kZnButtonStateArmed);
     hovering_ = false;
   }
   ZnStack* menu = GetMenuStack();
   SetStateBits(false, kZnButtonStateMenuOpen | kZnButtonStatePulldownKept);
+  // A submenu open below this one closes with it.
+  if (ZnButton* cascade = OpenCascadeIn(menu)) cascade->CloseMenu(false, disarm);
   if (menu != nullptr && menu->IsOpen()) menu->Close();
   if (Znmenudepth > 0 && Znmenuobject.Get() != this) Znmenudepth -= 1;
   if (Znmenustack.Get() == menu) Znmenustack.Set(nullptr);
@@ -138,14 +209,64 @@ bool ZnButton::TrackMenuPointer(int32_t x, int32_t y) {
   // Card coordinates of the button's window, mapped into the menu's.
   const ZnRectangle& from = stack->GetRect();
   const ZnRectangle& to = menu->GetRect();
-  menu->MouseMove(x + from.x - to.x, y + from.y - to.y);
-  return true;
+  ZnObjectRef self;
+  self.Set(this);
+  const bool taken = menu->MouseMove(x + from.x - to.x, y + from.y - to.y);
+  if (ZnField* list = ZnField::From(GetMenuList()); list != nullptr && self.Get() != nullptr)
+    HiliteListLineAt(list, menu_string_, x + from.x - to.x, y + from.y - to.y);
+  if (!IsAutoArmedCascade() || taken || self.Get() == nullptr) return true;
+  // A cascade item keeps its submenu while the pointer stays level with
+  // it; over another item of its own menu the submenu closes.
+  const ZnRectangle& own = GetRect();
+  if (y >= own.y && y < own.y + int32_t{own.height}) return true;
+  const ZnObject* card = stack->GetCurrentCard();
+  if (card != nullptr && ZnRectangleContainsPoint(card->GetRect(), static_cast<int16_t>(x), static_cast<int16_t>(y))) {
+    CloseMenu(false, true);
+    SetStateBits(false, kZnButtonStateArmed | kZnButtonStatePressed);
+    RedrawAllIfOpen();
+  }
+  return false;
+}
+
+bool ZnButton::IsAutoArmedCascade() const {
+  return menu_mode_ == kZnMenuModeCascade && HasFlag(kZnButtonFlagAutoArm);
 }
 
 int32_t ZnButton::SendMenuPick(ZnStringRef pick) {
+  if (menu_mode_ == kZnMenuModeCascade && ZnStringIsEmpty(menu_string_) &&
+      ZnStringIsEmpty(ZnNameGetString(menu_name_)))
+    return SendCascadePick(pick);
   const int32_t status = SendMessageWithValue(ZnNAME("menuPick"), pick);
   if (GoesOn(status)) SendMouseMessage("mouseUp", menu_mouse_button_);
   return status;
+}
+
+int32_t ZnButton::SendCascadePick(ZnStringRef pick) {
+  // The path: each cascade item's text in front of the pick, up to the
+  // button that is no cascade item, which gets it.
+  ZnStringRef path = static_cast<ZnStringRef>(ZnValueRetain(pick));
+  ZnButton* owner = this;
+  while (owner != nullptr && owner->GetMenuMode() == kZnMenuModeCascade && ZnStringIsEmpty(owner->menu_string_)) {
+    ZnStringRef text = owner->items_named_by_tag_ && owner->GetName() != nullptr ? ZnNameGetString(owner->GetName())
+                                                                                : owner->GetLabel();
+    ZnStringRef joined = nullptr;
+    if (!ZnStringFormat(&joined, "%@|%@", text != nullptr ? text : kZnEmptyString, path)) {
+      ZnExecDropPendingError();
+      ZnValueRelease(path);
+      return kZnExecStatusNotHandled;
+    }
+    ZnValueRelease(path);
+    path = joined;
+    owner->SetStateBits(true, kZnButtonStatePickThroughCascade);
+    owner = OwnerOfMenu(StackOf(owner));
+  }
+  // It arrives once the menus have closed.
+  if (owner != nullptr && owner != this && Znscreen != nullptr) {
+    owner->SetStateBits(true, kZnButtonStatePickThroughCascade);
+    if (!Znscreen->PendingMessages().AddMessage(owner, ZnNAME("menuPick"), path, nullptr)) ZnExecDropPendingError();
+  }
+  ZnValueRelease(path);
+  return kZnExecStatusNormal;
 }
 
 void ZnButton::PickMenuItem(ZnStringRef pick, uint32_t number) {
@@ -176,9 +297,13 @@ bool ZnButton::MouseUpWithMenuOpen(uint32_t button) {
   SetStateBits(false, kZnButtonStatePressed);
   ZnStack* menu = GetMenuStack();
   if (menu == nullptr || !menu->IsOpen()) return false;
+  ZnObjectRef self;
+  self.Set(this);
   if (menu_depth_ < Znmenudepth) {
+    // The submenu below takes the release; once it has closed this menu
+    // goes on.
     menu->MouseUp(button, 0);
-    return true;
+    if (self.Get() == nullptr || menu_depth_ < Znmenudepth || !IsMenuOpen()) return true;
   }
   if ((menu_mode_ == kZnMenuModeOption || menu_mode_ == kZnMenuModeComboBox) &&
       ZnScreenGetCurrentTime() - g_opened_at < kOptionReleaseSeconds)
@@ -205,20 +330,23 @@ bool ZnButton::MouseUpWithMenuOpen(uint32_t button) {
   const bool over_menu = mx >= 0 && my >= 0 && mx < to.width && my < to.height;
   ZnStringRef pick = nullptr;
   uint32_t number = 0;
-  ZnObjectRef self;
-  self.Set(this);
-  if (over_menu) menu->MenuMouseUp(button, &pick, &number);
+  if (over_menu && !HasState(kZnButtonStatePickThroughCascade)) menu->MenuMouseUp(button, &pick, &number);
   if (self.Get() == nullptr) {
     ZnValueRelease(pick);
     return true;
   }
-  if (pick != nullptr && !ZnStringIsEmpty(pick)) {
+  if (HasState(kZnButtonStatePickThroughCascade)) {
+    // A submenu's pick is on its way to this button.
+    CloseMenu(true, true);
+  } else if (pick != nullptr && !ZnStringIsEmpty(pick)) {
     PickMenuItem(pick, number);
   } else {
     const int32_t status = SendMessageWithNumber(ZnNAME("mouseRelease"), static_cast<int32_t>(button));
     if (!(over_button && GoesOn(status))) CloseMenu(true, true);
   }
   ZnValueRelease(pick);
+  if (self.Get() == nullptr) return true;
+  SetStateBits(false, kZnButtonStatePickThroughCascade);
   if (Znmenuobject.Get() == this) Znmenuobject.Set(nullptr);
   return true;
 }

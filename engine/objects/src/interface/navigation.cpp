@@ -8,6 +8,7 @@
 #include "access/object_finds.h"
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
+#include "objects/button.h"
 #include "objects/card.h"
 #include "objects/card_ref_list.h"
 #include "objects/dispatch.h"
@@ -34,6 +35,7 @@ constexpr uint16_t kErrorGoWindow = 229;
 constexpr uint16_t kErrorGoMenuMode = 230;
 constexpr uint16_t kErrorOpenParent = 582;
 constexpr uint16_t kErrorPopupNoClickStack = 894;
+constexpr uint16_t kErrorPopupButtonNoMouseStack = 583;
 
 ZnStack* StackOf(ZnObjectBase* object) {
   ZnObject* found = ZnObject::From(object);
@@ -394,6 +396,30 @@ void ZnObjectsNavigation::PopupStack(ZnExecContext& context, ZnObjectBase* targe
   }
   OpenStackInRect(stack, nullptr, rect, 0, 0, mode);
   if (Znabort) context.status = kZnExecStatusError;
+}
+
+void ZnObjectsNavigation::PopupButton(ZnExecContext& context, ZnObjectBase* target, bool has_point, int32_t x,
+                                      int32_t y) {
+  ZnButton* button = ZnButton::From(target);
+  ZnStack* mouse_stack = ZnStack::From(Znmousestack.Get());
+  if (mouse_stack == nullptr) {
+    ZnExecContextThrow(context, kErrorPopupButtonNoMouseStack, nullptr);
+    return;
+  }
+  if (button == nullptr) return;
+  if (has_point) Znclickloc = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  ZnStack* click_stack = ZnStack::From(Znclickstack.Get());
+  if (click_stack == nullptr) click_stack = mouse_stack;
+  // The pressed mouse buttons are let go first, so that nothing stays
+  // captured by the press.
+  ZnCard* card = ZnCard::From(mouse_stack->GetCurrentCard());
+  for (uint32_t pressed = 1; pressed <= 3; ++pressed) {
+    if ((Znbuttonstate & (1u << (pressed - 1))) == 0 || card == nullptr) continue;
+    ZnObjectPtr* focus = card->GetMouseFocus();
+    if (focus != nullptr && focus->GetObject() != nullptr) focus->GetObject()->MouseUp(pressed, 1);
+  }
+  const ZnRectangle& window = click_stack->GetRect();
+  button->PopupMenuAt({static_cast<int16_t>(window.x + Znclickloc.x), static_cast<int16_t>(window.y + Znclickloc.y)});
 }
 
 void ZnObjectsNavigation::CloseStack(ZnObjectBase* target) {

@@ -50,5 +50,6 @@ class ZnObjectsNavigation : public ZnNavigation {
   void OpenStack(ZnExecContext& context, ZnObjectBase* stack, uint32_t mode) override;
   void OpenStackWithParent(ZnExecContext& context, ZnObjectBase* stack, ZnStringRef parent, bool parent_is_default, uint32_t position, uint32_t alignment, uint32_t mode) override;
   void PopupStack(ZnExecContext& context, ZnObjectBase* stack, bool has_point, int32_t x, int32_t y, uint32_t mode) override;
+  void PopupButton(ZnExecContext& context, ZnObjectBase* button, bool has_point, int32_t x, int32_t y) override;
   void CloseStack(ZnObjectBase* stack) override;
 };

@@ -9,6 +9,7 @@
 #include "objects/control.h"
 #include "objects/field.h"
 #include "objects/group.h"
+#include "objects/object_drawing.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "objects/button.h"
@@ -306,6 +307,10 @@ bool ZnObjectsInterface::IsWithin(ZnObjectBase* object, int32_t x, int32_t y) {
   if (ZnControl::From(within) != nullptr && !within->IsVisible(false)) return false;
   const ZnRectangle rect = within->GetRect();
   return x >= rect.x && y >= rect.y && x < rect.x + rect.width && y < rect.y + rect.height;
+}
+
+bool ZnObjectsInterface::Intersects(ZnObjectBase* object, ZnObjectBase* other, uint32_t threshold) {
+  return ZnObjectIntersect(AsObject(object), AsObject(other), threshold);
 }
 
 bool ZnObjectsInterface::CopySelectedChunk(ZnObjectBase* object, uint32_t, ZnStringRef* r_chunk) {

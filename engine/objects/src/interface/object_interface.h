@@ -33,6 +33,7 @@ class ZnObjectsInterface : public ZnObjectInterface {
   ZnObjectBase* ControlAtLayer(ZnObjectBase* object, uint32_t part, uint32_t layer) override;
   void GetRect(ZnObjectBase* object, int32_t* r_left, int32_t* r_top, int32_t* r_width, int32_t* r_height) override;
   bool IsWithin(ZnObjectBase* object, int32_t x, int32_t y) override;
+  bool Intersects(ZnObjectBase* object, ZnObjectBase* other, uint32_t threshold) override;
   ZnObjectBase* ControlAtPoint(int32_t x, int32_t y) override;
   uint32_t LayerOf(ZnObjectBase* control) override;
   ZnObjectBase* TopStack() override;

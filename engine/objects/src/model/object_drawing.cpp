@@ -1,12 +1,13 @@
 // The drawing operations that every class shares: drawing colours, 3D and
 // plain borders, drop shadows, the selection marquee, placing an object
-// beside another and the overlap test of two objects.
+// beside another and the overlap test of two objects by their shapes.
 #include "objects/looks.h"
 #include "objects/object_drawing.h"
 
 #include <algorithm>
 
 #include "engine/engine_globals.h"
+#include "images/bitmap.h"
 #include "objects/object.h"
 #include "render/drawing_context.h"
 
@@ -196,9 +197,58 @@ void ZnDrawMarqueeRect(ZnDrawingContext& context, const ZnRectangle& rect) {
   context.SetLineAttributes(0, 0, 1, 2);
 }
 
+void ZnObject::GetShape(ZnObjectShape* r_shape) {
+  *r_shape = ZnObjectShape{};
+  r_shape->kind = kZnShapeRectangle;
+  r_shape->rect = GetRect();
+}
+
+void ZnObject::ReleaseShape(ZnObjectShape&) {}
+
+namespace {
+
+// The shape's alpha at a card point inside its rectangle: 255 for a
+// rectangle.
+uint32_t ShapeAlpha(const ZnObjectShape& shape, int32_t x, int32_t y) {
+  if (shape.kind != kZnShapeMask) return 255;
+  const ZnImageBitmap* mask = shape.mask;
+  const int32_t column = x - shape.rect.x, row = y - shape.rect.y;
+  if (mask == nullptr || column < 0 || row < 0 || static_cast<uint32_t>(column) >= mask->width ||
+      static_cast<uint32_t>(row) >= mask->height)
+    return 0;
+  const auto* words = reinterpret_cast<const uint8_t*>(mask->pixels) + size_t(row) * mask->stride;
+  return reinterpret_cast<const uint32_t*>(words)[column] >> 24;
+}
+
+}  // namespace
+
 bool ZnObjectIntersect(ZnObject* object, ZnObject* other, uint32_t threshold) {
   if (object == nullptr || other == nullptr || threshold > 255) return false;
   // Card coordinates are the coordinates of the stack's window.
   ZnRectangle overlap = ZnRectangleIntersect(object->GetRect(), other->GetRect());
-  return overlap.width != 0 && overlap.height != 0;
+  if (overlap.width == 0 || overlap.height == 0) return false;
+  if (threshold == 0) return true;
+  ZnObjectShape first, second;
+  object->GetShape(&first);
+  other->GetShape(&second);
+  bool meets = false;
+  if (first.kind != kZnShapeNone && second.kind != kZnShapeNone) {
+    overlap = ZnRectangleIntersect(first.rect, second.rect);
+    const bool first_mask = first.kind == kZnShapeMask, second_mask = second.kind == kZnShapeMask;
+    if (overlap.width == 0 || overlap.height == 0) {
+      meets = false;
+    } else if (!first_mask && !second_mask) {
+      meets = true;
+    } else {
+      // Against a rectangle a mask's pixel must be more opaque than the
+      // threshold; two masks meet where both are at least that opaque.
+      const uint32_t least = first_mask && second_mask ? threshold : threshold + 1;
+      for (int32_t y = overlap.y; y < overlap.y + int32_t{overlap.height} && !meets; ++y)
+        for (int32_t x = overlap.x; x < overlap.x + int32_t{overlap.width} && !meets; ++x)
+          meets = ShapeAlpha(first, x, y) >= least && ShapeAlpha(second, x, y) >= least;
+    }
+  }
+  object->ReleaseShape(first);
+  other->ReleaseShape(second);
+  return meets;
 }

@@ -48,6 +48,9 @@ void ZnInterfaceExecPopupStack(ZnExecContext& context, ZnObjectBase* stack, bool
 void ZnInterfaceExecPopupStackByName(ZnExecContext& context, ZnStringRef name, bool has_point, int32_t x,
                                      int32_t y, uint32_t mode);
 
+// The button's menu pops up at the point, else at the click location.
+void ZnInterfaceExecPopupButton(ZnExecContext& context, ZnObjectBase* button, bool has_point, int32_t x, int32_t y);
+
 // The stack lists: the short names of the open stacks in window order, the
 // file names of the open stacks, the short names of the main stacks.
 void ZnInterfaceEvalOpenStacks(ZnExecContext& context, ZnStringRef* r_names);

@@ -253,6 +253,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceSetPolySides>("Interface.PolySides"),
     ZnMethodRow<ZnInterfaceExecPop>("Interface.Pop"),
     ZnMethodRow<ZnInterfaceExecPopToLast>("Interface.PopToLast"),
+    ZnMethodRow<ZnInterfaceExecPopupButton>("Interface.PopupButton"),
     ZnMethodRow<ZnInterfaceExecPopupStack>("Interface.PopupStack"),
     ZnMethodRow<ZnInterfaceExecPopupStackByName>("Interface.PopupStackByName"),
     ZnMethodRow<ZnInterfaceGetProcessType>("Interface.ProcessType"),

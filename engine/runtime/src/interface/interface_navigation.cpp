@@ -175,6 +175,11 @@ void ZnInterfaceExecPopupStackByName(ZnExecContext& context, ZnStringRef name, b
   navigation->PopupStack(context, stack, has_point, x, y, mode);
 }
 
+void ZnInterfaceExecPopupButton(ZnExecContext& context, ZnObjectBase* button, bool has_point, int32_t x, int32_t y) {
+  ZnNavigation* navigation = Navigation(context);
+  if (navigation != nullptr) navigation->PopupButton(context, button, has_point, x, y);
+}
+
 namespace {
 
 void ListStacks(ZnExecContext& context, uint32_t which, ZnStringRef* r_names) {

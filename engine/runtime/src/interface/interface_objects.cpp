@@ -161,9 +161,10 @@ void ZnInterfaceEvalIntersectWithThreshold(ZnExecContext& context, ZnObjectBase*
     ZnRuntimeThrowWithHint(context, kZnExecErrorIntersectThreshold, threshold);
     return;
   }
-  // Without drawing each object covers its bounds with opaque pixels, so
-  // every threshold asks the same.
+  // The bounds first; past them the objects' shapes.
   ZnInterfaceEvalIntersect(context, object, part, other, other_part, r_overlap);
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  if (*r_overlap && level > 0 && objects != nullptr) *r_overlap = objects->Intersects(object, other, level);
 }
 
 void ZnInterfaceEvalWithin(ZnExecContext&, ZnObjectBase* object, uint32_t, ZnPoint point, bool* r_within) {

@@ -178,6 +178,9 @@ class ZnNavigation {
   // A menu mode (7, 8, 9) at the click stack's object; point given or not.
   virtual void PopupStack(ZnExecContext& context, ZnObjectBase* stack, bool has_point, int32_t x, int32_t y,
                           uint32_t mode) = 0;
+  // Pops the button's menu up at the point (card coordinates of the click
+  // stack), else at the click location; error 583 without a mouse stack.
+  virtual void PopupButton(ZnExecContext& context, ZnObjectBase* button, bool has_point, int32_t x, int32_t y) = 0;
   // Closes the stack, then lets the stack list delete it when it may go.
   virtual void CloseStack(ZnObjectBase* stack) = 0;
 };

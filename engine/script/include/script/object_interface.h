@@ -98,6 +98,9 @@ class ZnObjectInterface {
                        int32_t* r_height) = 0;
   // Whether the point lies within the object.
   virtual bool IsWithin(ZnObjectBase* object, int32_t x, int32_t y) = 0;
+  // Whether the two objects, whose bounds meet, overlap where both are at
+  // least as opaque as the threshold (1 to 255): their shapes decide.
+  virtual bool Intersects(ZnObjectBase* object, ZnObjectBase* other, uint32_t threshold) = 0;
   // The control at the point on the default stack's current card (the
   // frontmost), or null.
   virtual ZnObjectBase* ControlAtPoint(int32_t x, int32_t y) = 0;

@@ -161,8 +161,12 @@ void ZnStackModeStatement::Exec(ZnExecContext& context) {
       ZnExecContextThrow(context, kExecErrorStackModeButton, nullptr);
       return;
     }
-    // Button menus pop up with the buttons themselves.
-    ZnExecContextThrowNotAvailable(context, word, "Interface.PopupButton");
+    bool has_point = false;
+    int32_t x = 0, y = 0;
+    if (!EvalOptionalPoint(context, position, &has_point, &x, &y)) return;
+    using Popup = void (*)(ZnExecContext&, ZnObjectBase*, bool, int32_t, int32_t);
+    if (auto popup = ZnStatementOperation<Popup>(context, word, "Interface.PopupButton"))
+      popup(context, object, has_point, x, y);
     return;
   }
 
