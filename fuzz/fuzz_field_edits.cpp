@@ -4,7 +4,8 @@
 // range, split and join through line feeds, sort the lines, and switch the
 // card the field shows; and keys (typing, deleting, return, tab, arrows
 // with and without shift, undo), clicks, word clicks and drags at any
-// point, and drawing into a small context. After every step every paragraph keeps its
+// point, presses and releases of a locked, list or plain field with drags
+// started from them, and drawing into a small context. After every step every paragraph keeps its
 // invariants, and the plain text agrees with the paragraphs: its length is
 // the text length less one, and its lines are the paragraphs.
 #include <cstdint>
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   field.Open();
   while (!in.AtEnd()) {
     const int32_t length = ZnField::GetTextLength(field.GetCardParagraphs(0));
-    switch (in.Byte() % 13) {
+    switch (in.Byte() % 14) {
       case 0:
       case 1: {
         ZnStringRef text = in.Text();
@@ -172,6 +173,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       }
+      case 13: {
+        // The mouse as a locked, list or plain field takes it: presses on
+        // links and selections, moves, drags and releases, with shift,
+        // command or neither.
+        const uint8_t flags = in.Byte();
+        field.SetFlagBits((flags & 1) != 0, kZnFieldFlagLockText);
+        field.SetFlagBits((flags & 2) != 0, kZnFieldFlagListBehavior);
+        field.SetFlagBits((flags & 4) != 0, kZnFieldFlagMultipleHilites);
+        field.SetFlagBits((flags & 8) != 0, kZnFieldFlagToggleHilites | kZnFieldFlagNoncontiguousHilites);
+        Znmodifiers = static_cast<uint16_t>(in.Byte() % 3);
+        field.SetMousePosition(static_cast<int8_t>(in.Byte()), static_cast<int8_t>(in.Byte()));
+        field.MouseDown(1);
+        field.MouseMove(static_cast<int8_t>(in.Byte()), static_cast<int8_t>(in.Byte()));
+        if ((flags & 16) != 0) field.BeginDrag();
+        field.MouseUp(1, (flags & 32) != 0 ? 1 : 0);
+        field.MouseRelease();
+        Znmodifiers = 0;
+        break;
+      }
       case 12: {
         std::vector<uint32_t> pixels(60 * 80);
         ZnGraphicsContext context(60, 80, 60 * 4, pixels.data(), true);
@@ -188,6 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CheckField(field);
   }
+  Zndragsource.Set(nullptr);
   field.Close();
   FuzzCheckNoPendingError("editing leaves nothing pending");
   return 0;

@@ -235,6 +235,18 @@ class ZnField : public ZnControl {
   bool MouseDoubleDown(uint32_t button) override;
   bool MouseDoubleUp(uint32_t button) override;
   void MouseRelease() override;
+  // A drag from a locked field or from a press on the selection: "dragStart",
+  // and unless a handler took it the selected styled text on the drag board.
+  void BeginDrag() override;
+  // A link run pressed in a locked field (or with command held): its runs
+  // show pressed while the pointer is over it; a release over it marks
+  // them visited and sends "linkClicked" (field_links.cpp).
+  bool PressLinkAt(int32_t x, int32_t y);
+  void TrackLinkPress(int32_t x, int32_t y);
+  bool HasPressedLink() const;
+  // Inside: the release was over the field. True when "linkClicked" was
+  // handled.
+  bool ReleaseLink(bool inside);
   // The frame, the content and the scrollbars (field_drawing.cpp).
   void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool printing, bool own_layer) override;
 
@@ -530,6 +542,7 @@ class ZnField : public ZnControl {
 
   // The selection's styled and plain text on the clipboard.
   bool CopySelection();
+  bool PutSelectionOnDragboard();
   void CutSelection();
   // The clipboard's styled text (else its text) in place of the selection.
   void PasteClipboard();

@@ -35,6 +35,7 @@ class ZnStyledText : public ZnObject {
   // The object whose selection this is: loaded paragraphs take it as their
   // owner while it exists.
   void SetHolder(ZnObject* holder) { holder_.Set(holder); }
+  ZnObject* GetHolder() const { return ZnObject::From(holder_.Get()); }
 
  private:
   ZnParagraph* paragraphs_ = nullptr;

@@ -186,6 +186,7 @@ class ZnBlock : public ZnListNode {
   bool HasFontAttrs() const { return (flags_ & kZnBlockFlagFontAttrs) != 0; }
   bool HasImageSource() const { return (flags_ & kZnBlockFlagImageSource) != 0 && attrs_ != nullptr; }
   void SetLinkPressed(bool on);
+  void SetVisited(bool on);
   void SetFlagged(bool on);
   // 0 clears the shift.
   void SetShift(int16_t shift);

@@ -26,7 +26,11 @@ bool PutSelection(ZnField& field, ZnClipboard* clipboard) {
   ZnDataRef styled = nullptr;
   ZnStyledText object;
   object.SetHolder(&field);
-  object.SetParagraphs(field.CopySelectedParagraphs());
+  // The copies resolve their runs' fonts against the field, as the font
+  // table of the record is made from the field's.
+  ZnParagraph* copies = field.CopySelectedParagraphs();
+  ZnParagraphRingEach(copies, [&field](ZnParagraph* paragraph) { paragraph->SetOwner(&field); });
+  object.SetParagraphs(copies);
   const bool has_styled = ZnObjectsToData(&object, 0, &styled);
   if (!has_styled) ZnExecDropPendingError();
   ZnStringRef plain = nullptr;
@@ -49,6 +53,12 @@ bool ZnField::CopySelection() {
   int32_t start = 0, end = 0;
   if (!GetSelectionRange(false, &start, &end, true, false) || start == end) return false;
   return PutSelection(*this, Znclipboard);
+}
+
+bool ZnField::PutSelectionOnDragboard() {
+  int32_t start = 0, end = 0;
+  if (!GetSelectionRange(false, &start, &end, true, false) || start == end) return false;
+  return PutSelection(*this, Zndragboard);
 }
 
 void ZnField::CutSelection() {

@@ -2,7 +2,8 @@
 // selection (with shift it extends the one there), a drag extends it, a
 // double press selects words and a triple press lines; "mouseDown",
 // "mouseUp" and "selectionChanged" go to the scripts as the field's state
-// asks; the middle button pastes the selection clipboard's text.
+// asks; the middle button pastes the selection clipboard's text; a link
+// run pressed in a locked field (or with command) sends "linkClicked".
 #include <algorithm>
 
 #include "engine/clipboard.h"
@@ -32,6 +33,8 @@ bool g_word = false;
 bool g_line = false;
 bool g_extending = false;
 bool g_replace_hilites = true;
+// Where button 1 went down in the field under the browse tool.
+int32_t g_press_x = 0, g_press_y = 0;
 
 void ClearClickFlags() {
   g_word = g_line = g_extending = false;
@@ -88,11 +91,34 @@ void ZnField::SetCaretFromPoint(int32_t x, int32_t y) {
     previous = answer;
   }
   if (list) {
-    if (!HasFlag(kZnFieldFlagMultipleHilites) || !g_extending)
-      ZnParagraphRingEach(view_, [](ZnParagraph* each) { each->SetWholeSelected(false); });
-    selection_start_ = selection_end_ = focused_;
-    selection_start_top_ = focused_top_;
-    focused_->SetWholeSelected(true);
+    // A toggling click (command in a noncontiguous list, or any click in
+    // a toggling one) on a hilited line takes its hilite away.
+    if (!g_replace_hilites && !g_extending && focused_->IsWholeSelected()) {
+      focused_->SetWholeSelected(false);
+      SetStateBits(false, kStateSelecting);
+      selection_start_ = selection_end_ = nullptr;
+      if ((GetState() & kStatePressed) != 0) {
+        NotePropertyChanged(kPropertyHilitedLine);
+        SendMessage(ZnNAME("selectionChanged"));
+      }
+      g_word = g_line = false;
+      g_replace_hilites = true;
+      return;
+    }
+    const bool multiple = HasFlag(kZnFieldFlagMultipleHilites);
+    if (!multiple || !g_extending || selection_start_ == nullptr || selection_end_ == nullptr) {
+      if (!multiple) ZnParagraphRingEach(view_, [](ZnParagraph* each) { each->SetWholeSelected(false); });
+      selection_start_ = selection_end_ = focused_;
+      selection_start_top_ = focused_top_;
+      focused_->SetWholeSelected(true);
+    }
+    // Shift in a list of multiple hilites hilites the lines between.
+    if (multiple && g_extending) {
+      for (ZnParagraph* each = selection_start_;; each = each->NextParagraph()) {
+        each->SetWholeSelected(true);
+        if (each == selection_end_ || each->NextParagraph() == view_) break;
+      }
+    }
   }
   // A click outside a composition ends it in the input method too.
   if (!HasFlag(kZnFieldFlagLockText) && Zncomposition.composing) {
@@ -117,11 +143,31 @@ void ZnField::ClickAt(int32_t x, int32_t y, bool word) {
   const bool shift = (Znmodifiers & kShift) != 0 && (!list || HasFlag(kZnFieldFlagMultipleHilites));
   if (!shift) {
     g_extending = false;
-    Unselect();
+    // A press inside the selection of the focused field may start a drag
+    // of it: the selection stays until the release.
+    if (!list && !word && !g_line && !HasFlag(kZnFieldFlagLockText) && Znfocusedfield.Get() == this) {
+      int32_t start = 0, end = 0, at = 0, at_end = 0;
+      if (GetSelectionRange(false, &start, &end, true, false) && start != end &&
+          LocateAtPoint(x, y, false, false, false, false, &at, &at_end) && at >= start && at < end) {
+        SetStateBits(true, kZnFieldStatePressOnSelection);
+        return;
+      }
+    }
+    // A list keeps its other hilites for a toggling click: command in a
+    // noncontiguous list, any click in a toggling one.
+    if (list && (((Znmodifiers & kCommand) != 0 && HasFlag(kZnFieldFlagNoncontiguousHilites)) ||
+                 HasFlag(kZnFieldFlagToggleHilites))) {
+      g_replace_hilites = false;
+      selection_start_ = selection_end_ = nullptr;
+    } else {
+      Unselect();
+    }
     SetStateBits(true, kStateSelecting);
     SetCaretFromPoint(x, y);
-    selection_start_ = selection_end_ = focused_;
-    selection_start_top_ = focused_top_;
+    if ((GetState() & kStateSelecting) != 0) {
+      selection_start_ = selection_end_ = focused_;
+      selection_start_top_ = focused_top_;
+    }
   } else {
     g_extending = true;
     if (selection_start_ == nullptr) {
@@ -189,6 +235,12 @@ bool ZnField::MouseDown(uint32_t button) {
   const bool list = HasFlag(kZnFieldFlagListBehavior);
   if (button == 1 && GetEffectiveTool() == kToolBrowse) {
     Znclickedfield.Set(this);
+    g_press_x = GetMouseX();
+    g_press_y = GetMouseY();
+    if (locked && PressLinkAt(GetMouseX(), GetMouseY()) && !list) {
+      SendMessageWithNumber(ZnNAME("mouseDown"), 1);
+      return true;
+    }
     if (HasFlag(kZnFieldFlagLockText) && !list) {
       SendMessageWithNumber(ZnNAME("mouseDown"), 1);
       return true;
@@ -225,14 +277,35 @@ bool ZnField::MouseUp(uint32_t button, uint32_t outside) {
   if (GetEffectiveTool() == kToolBrowse && RouteMouseUpToScrollbars(button, hscrollbar_, vscrollbar_, false))
     return true;
   if (button == 1 && GetEffectiveTool() == kToolBrowse) {
+    // A press on the selection that started no drag places the caret.
+    if ((GetState() & kZnFieldStatePressOnSelection) != 0) {
+      SetStateBits(false, kZnFieldStatePressOnSelection);
+      HideCaret();
+      Unselect();
+      g_extending = false;
+      SetStateBits(true, kStateSelecting);
+      SetCaretFromPoint(g_press_x, g_press_y);
+      selection_start_ = selection_end_ = focused_;
+      selection_start_top_ = focused_top_;
+      RedrawAll();
+      ShowCaret(true, true);
+    }
     if ((GetState() & kStateSelecting) != 0) {
       EndSelectionDrag();
       if (ZnUndoList* undo = ZnUndoList::Get()) undo->Clear();
       NotePropertyChanged(kPropertyHilitedLine);
       SendMessage(ZnNAME("selectionChanged"));
     }
-    if (!HasFlag(kZnFieldFlagLockText) && (Znmodifiers & kCommand) == 0) return true;
-    SendMessageWithNumber(ZnNAME(outside != 0 ? "mouseRelease" : "mouseUp"), 1);
+    if (!HasFlag(kZnFieldFlagLockText) && (Znmodifiers & kCommand) == 0 && !HasPressedLink()) return true;
+    if (outside != 0) {
+      ReleaseLink(false);
+      SendMessageWithNumber(ZnNAME("mouseRelease"), 1);
+      return true;
+    }
+    ZnObjectRef self;
+    self.Set(this);
+    if (ReleaseLink(true) || self.Get() == nullptr) return true;
+    SendMessageWithNumber(ZnNAME("mouseUp"), 1);
     return true;
   }
   if (button == 2 && !HasFlag(kZnFieldFlagLockText) && GetEffectiveTool() == kToolBrowse &&
@@ -265,6 +338,7 @@ bool ZnField::MouseMove(int32_t x, int32_t y) {
     }
     if (!HasFlag(kZnFieldFlagLockText)) return true;
   }
+  TrackLinkPress(x, y);
   return ZnControl::MouseMove(x, y);
 }
 
@@ -293,9 +367,25 @@ bool ZnField::MouseDoubleUp(uint32_t button) {
   return ZnControl::MouseDoubleUp(button);
 }
 
+void ZnField::BeginDrag() {
+  if ((GetState() & (kZnControlStateHScrollbarGrab | kZnControlStateVScrollbarGrab)) != 0) return;
+  const bool on_selection = (GetState() & kZnFieldStatePressOnSelection) != 0;
+  if (!HasFlag(kZnFieldFlagLockText) && !on_selection) return;
+  ZnObjectRef self;
+  self.Set(this);
+  const int32_t status = SendMessage(ZnNAME("dragStart"));
+  if (self.Get() == nullptr) return;
+  Zndragsource.Set(this);
+  // The drag now carries the selection: the release places no caret.
+  SetStateBits(false, kZnFieldStatePressOnSelection);
+  if (status == kZnExecStatusNormal || !on_selection) return;
+  if (!PutSelectionOnDragboard()) ZnExecDropPendingError();
+}
+
 void ZnField::MouseRelease() {
   SetStateBits(false, kStateSelecting | kZnControlStateHScrollbarGrab | kZnControlStateVScrollbarGrab |
                           kZnFieldStateTextCursor);
   ClearClickFlags();
+  ReleaseLink(false);
   ZnControl::MouseRelease();
 }

@@ -12,6 +12,7 @@
 #include "objects/object_visitor.h"
 #include "objects/paragraph.h"
 #include "objects/stack_file.h"
+#include "objects/styled_text.h"
 #include "script/exec_context_ops.h"
 
 namespace {
@@ -51,8 +52,11 @@ class FontCollectVisitor : public ZnObjectVisitor {
     Add(ZnLogicalFontKeyOfBlock(block, defaults_));
     return true;
   }
-  bool OnStyledText(ZnObject* holder) override {
-    defaults_ = ZnLogicalFontDefaultsOf(holder);
+  // A styled text's runs take their defaults from the field it came from,
+  // as its paragraphs do when they are written.
+  bool OnStyledText(ZnObject* text) override {
+    ZnObject* holder = static_cast<ZnStyledText*>(text)->GetHolder();
+    defaults_ = ZnLogicalFontDefaultsOf(holder != nullptr ? holder : text);
     return true;
   }
 

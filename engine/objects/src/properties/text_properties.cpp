@@ -1,8 +1,7 @@
 // The text attributes an object sets for itself or inherits from its
 // parents: textFont, textSize, textStyle (also one style attribute by
-// index), textHeight, textAlign and encoding. The font handles that open
-// objects draw with come with the font code; until then a change only
-// stores the attribute.
+// index), textHeight, textAlign and encoding. An open object (or a stack
+// under a live parent) takes the font of its new attributes at once.
 #include <new>
 
 #include "engine/exec_context.h"
@@ -19,6 +18,16 @@ constexpr uint32_t kAlignmentBits = 0x600;
 void Failed(ZnExecContext& context) {
   ZnExecDropPendingError();
   context.status = kZnExecStatusError;
+}
+
+// After a new font, size or style: an open object, or a stack under a live
+// parent, maps its font again from its parent's, and one whose font changed
+// lays itself out again.
+void RemapFont(ZnObject& object) {
+  ZnObject* parent = object.GetParent();
+  const bool stack_with_parent = object.GetType() == kZnObjectTypeStack && parent != nullptr;
+  if (!object.IsOpen() && !stack_with_parent) return;
+  if (object.MapFont(parent != nullptr ? parent->GetFont() : nullptr, false)) object.Recompute();
 }
 
 }  // namespace
@@ -60,6 +69,8 @@ void ZnObject::GetTextFont(ZnExecContext& context, bool effective, ZnStringRef* 
 void ZnObject::SetTextFont(ZnExecContext& context, ZnStringRef font) {
   if (font == nullptr || ZnStringIsEmpty(font)) {
     SetFontAttributes(kZnObjectTextFontSet, nullptr, 0, 0);
+    RemapFont(*this);
+    RedrawIfOpenControl();
     return;
   }
   // The name is the text up to its first comma.
@@ -76,6 +87,7 @@ void ZnObject::SetTextFont(ZnExecContext& context, ZnStringRef font) {
     return;
   }
   ZnValueRelease(name);
+  RemapFont(*this);
   RedrawIfOpenControl();
 }
 
@@ -98,6 +110,7 @@ void ZnObject::SetTextSize(ZnExecContext& context, const uint32_t* size) {
   }
   // A new size makes the text height automatic again.
   text_height_ = 0;
+  RemapFont(*this);
   RedrawIfOpenControl();
 }
 
@@ -121,6 +134,7 @@ void ZnObject::SetTextStyle(ZnExecContext& context, uint16_t style) {
     Failed(context);
     return;
   }
+  RemapFont(*this);
   RedrawIfOpenControl();
 }
 

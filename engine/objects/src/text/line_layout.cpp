@@ -160,13 +160,17 @@ int32_t ZnBlock::FitWidth(float, float room, bool* r_fits, bool* r_some) {
   while (position < end) {
     const int32_t piece_start = position;
     bool breakable = false;
+    bool white = true;
     for (;;) {
       uint32_t step = 0;
       ZnCodepoint c = CodepointOf(units, position, &step);
       position += static_cast<int32_t>(step == 0 ? 1 : step);
+      white = white && ZnUnicodeIsWhitespace(c);
       if (position >= end) {
         position = end;
-        breakable = ZnCanBreakBetween(static_cast<int32_t>(c), after_run);
+        // White space ending a run is where the line breaks before the
+        // next run, as it is inside a run.
+        breakable = ZnCanBreakBetween(static_cast<int32_t>(c), after_run) || (white && after_run >= 0);
         break;
       }
       uint32_t next_step = 0;

@@ -216,6 +216,8 @@ void ZnBlock::SetLinkPressed(bool on) {
   flags_ = on ? flags_ | kZnBlockFlagLinkPressed : flags_ & ~kZnBlockFlagLinkPressed;
 }
 
+void ZnBlock::SetVisited(bool on) { flags_ = on ? flags_ | kZnBlockFlagVisited : flags_ & ~kZnBlockFlagVisited; }
+
 void ZnBlock::SetFlagged(bool on) { flags_ = on ? flags_ | kZnBlockFlagFlagged : flags_ & ~kZnBlockFlagFlagged; }
 
 void ZnBlock::SetShift(int16_t shift) {

@@ -421,4 +421,26 @@ TEST_F(FieldEditingTest, CopyAndPasteCarryStylesFromOneFieldToAnother) {
   other->Close();
 }
 
+TEST_F(FieldEditingTest, RunsCopiedFromAFieldThatSetsItsOwnFontKeepTheirStyle) {
+  // The record of the copy finds each run's font in the table it was made
+  // with, also when the source field sets a font of its own.
+  ASSERT_TRUE(field_->SetFontAttributes(kZnObjectTextFontSet | kZnObjectTextSizeSet, ZnNAME("Copied Face"), 0, 20));
+  ASSERT_TRUE(field_->SetTextParagraphs(fields_test::MakeParagraph({"plain ", "*bold"}), 0, false));
+  field_->RecomputeLayout(true);
+  Focus(0);
+  field_->SelectUnits(6, 10);
+  ASSERT_TRUE(field_->CopySelection());
+  ZnField* other = path().AddField(path().card, 2001, "g");
+  other->SetFlagBits(true, kZnObjectFlagTraversalOn);
+  other->SetRectRaw({0, 120, 200, 40});
+  other->Open();
+  other->SelectRange(0, 0, true, false);
+  other->PasteClipboard();
+  EXPECT_EQ(fields_test::Runs(*other->GetView()), "bold*");
+  uint16_t style = 0;
+  ASSERT_TRUE(other->GetView()->GetBlocks()->GetTextStyle(&style));
+  EXPECT_EQ(style, 0x0100 | 85);
+  other->Close();
+}
+
 }  // namespace

@@ -42,6 +42,22 @@ TEST_F(LineLayoutTest, TheBreakRuleOfTheEngine) {
   }
 }
 
+TEST_F(LineLayoutTest, ARunEndingInASpaceBreaksOnlyWhereTheWidthEnds) {
+  struct Case {
+    uint16_t width;
+    std::vector<std::u16string> lines;
+  };
+  // "plain " and a bold "bold" (70 pixels without the space after it),
+  // then a run of one space and a last run "x".
+  for (const Case& c : {Case{200, {u"plain bold x"}}, Case{70, {u"plain bold ", u"x"}},
+                        Case{49, {u"plain ", u"bold x"}}, Case{28, {u"plain ", u"bold ", u"x"}}}) {
+    SetWidth(c.width);
+    ASSERT_TRUE(field_->SetTextParagraphs(fields_test::MakeParagraph({"plain ", "*bold", " ", "x"}), 0, false));
+    field_->RecomputeLayout(true);
+    EXPECT_EQ(Lines(field_->GetView()), c.lines) << c.width;
+  }
+}
+
 // The x of the index on its line, from the line's left.
 float XOf(ZnParagraph* paragraph, int32_t index) {
   ZnLine* line = paragraph->LineContaining(index);

@@ -1,0 +1,102 @@
+// Clicks in a list field, headless: a plain click hilites only its line;
+// with multipleHilites, shift hilites the lines from the first hilite to
+// the clicked one; command in a noncontiguous list, or any click in a
+// toggling list, adds a line to the hilites or takes a hilited one away;
+// the arrows move the single hilite; each click tells "selectionChanged".
+#include <string>
+#include <vector>
+
+#include "engine/engine_globals.h"
+#include "fields_test_support.h"
+#include "message_path_fixture.h"
+
+namespace {
+
+using fields_test::OpenFieldTest;
+using objects_test::Logged;
+
+constexpr uint16_t kShift = 0x01, kCommand = 0x02;
+constexpr uint32_t kUp = 0xFF52, kDown = 0xFF54;
+
+class FieldListClicksTest : public OpenFieldTest {
+ protected:
+  void SetUp() override {
+    OpenFieldTest::SetUp();
+    Znmodifiers = 0;
+    field_->SetFlagBits(true, kZnFieldFlagListBehavior | kZnFieldFlagLockText);
+    field_->SetFlagBits(false, kZnObjectFlagTraversalOn);
+    fixture::SetScript(field_, Logged("on selectionChanged\n  put \"s;\" after gLog\nend selectionChanged\n"));
+    Show(u"one\ntwo\nthree\nfour\nfive");
+  }
+  void TearDown() override {
+    Znmodifiers = 0;
+    OpenFieldTest::TearDown();
+  }
+  // A click on line NUMBER (1-based; 15 pixels a line) with MODIFIERS.
+  void Click(int number, uint16_t modifiers = 0) {
+    Znmodifiers = modifiers;
+    field_->SetMousePosition(5, 15 * (number - 1) + 7);
+    field_->MouseDown(1);
+    field_->MouseUp(1, 0);
+    Znmodifiers = 0;
+  }
+  std::vector<uint32_t> Hilites() const { return field_->SaveHilitedLines(); }
+};
+
+using Lines = std::vector<uint32_t>;
+
+TEST_F(FieldListClicksTest, APlainClickHilitesItsLineAloneAndShiftHilitesARangeOnlyWithMultipleHilites) {
+  Click(2);
+  EXPECT_EQ(Hilites(), Lines({2}));
+  Click(4, kShift);
+  EXPECT_EQ(Hilites(), Lines({4}));
+  field_->SetFlagBits(true, kZnFieldFlagMultipleHilites);
+  Click(2);
+  Click(4, kShift);
+  EXPECT_EQ(Hilites(), Lines({2, 3, 4}));
+  Click(5);
+  EXPECT_EQ(Hilites(), Lines({5}));
+}
+
+TEST_F(FieldListClicksTest, CommandInANoncontiguousListAddsAndTakesAwayHilites) {
+  field_->SetFlagBits(true, kZnFieldFlagMultipleHilites | kZnFieldFlagNoncontiguousHilites);
+  Click(1);
+  Click(3, kCommand);
+  Click(5, kCommand);
+  EXPECT_EQ(Hilites(), Lines({1, 3, 5}));
+  ClearLog();
+  Click(3, kCommand);
+  EXPECT_EQ(Hilites(), Lines({1, 5}));
+  EXPECT_EQ(Log(), "s;");
+  // Without command a click replaces them all.
+  Click(2);
+  EXPECT_EQ(Hilites(), Lines({2}));
+}
+
+TEST_F(FieldListClicksTest, AToggleHilitesListTogglesWithEveryClick) {
+  field_->SetFlagBits(true, kZnFieldFlagToggleHilites);
+  Click(2);
+  EXPECT_EQ(Hilites(), Lines({2}));
+  Click(2);
+  EXPECT_EQ(Hilites(), Lines({}));
+  // Without multipleHilites a new line takes the hilite from the other.
+  Click(1);
+  Click(4);
+  EXPECT_EQ(Hilites(), Lines({4}));
+  field_->SetFlagBits(true, kZnFieldFlagMultipleHilites);
+  Click(2);
+  EXPECT_EQ(Hilites(), Lines({2, 4}));
+}
+
+TEST_F(FieldListClicksTest, TheArrowsMoveTheSingleHiliteAndTellIt) {
+  Click(2);
+  ClearLog();
+  field_->KeyDown(nullptr, kDown);
+  field_->KeyDown(nullptr, kDown);
+  EXPECT_EQ(Hilites(), Lines({4}));
+  field_->KeyDown(nullptr, kUp);
+  EXPECT_EQ(Hilites(), Lines({3}));
+  EXPECT_EQ(Log(), "s;s;s;");
+}
+
+}  // namespace
