@@ -125,6 +125,34 @@ TEST_F(HandlerTest, TablesKeepTheFirstDefinitionPerKind) {
   delete[] lines;
 }
 
+TEST_F(HandlerTest, EveryHandlerIsFoundInAnyCaseAndNoOtherName) {
+  // More handlers than a table keeps bits for: names share bits.
+  std::string script;
+  for (int i = 0; i < 200; ++i) script += "on h" + std::to_string(i) + "\nend h" + std::to_string(i) + "\n";
+  script += "function f1\nend f1\n";
+  ASSERT_TRUE(Parse(script.c_str())) << ErrorText(Znparseerrors);
+  ZnHandler* handler = nullptr;
+  auto find = [&](uint8_t kind, const std::string& text) {
+    Held name(MakeName(text));
+    return list_.FindHandler(kind, static_cast<ZnNameRef>(name.get()), &handler);
+  };
+  for (int i = 0; i < 200; ++i) {
+    std::string name = "h" + std::to_string(i);
+    EXPECT_EQ(find(kZnHandlerKindMessage, "H" + std::to_string(i)), 1) << name;
+    EXPECT_EQ(find(kZnHandlerKindMessage, name), 1) << name;
+    EXPECT_EQ(ValueText(handler->Name()), name);
+    EXPECT_EQ(find(kZnHandlerKindMessage, "x" + std::to_string(i)), 11) << name;
+  }
+  // Each kind keeps its own names.
+  EXPECT_EQ(find(kZnHandlerKindFunction, "h1"), 11);
+  EXPECT_EQ(find(kZnHandlerKindMessage, "f1"), 11);
+  EXPECT_EQ(find(kZnHandlerKindFunction, "F1"), 1);
+  // A script parsed again keeps none of the names it had.
+  ASSERT_TRUE(Parse("on other\nend other\n"));
+  EXPECT_EQ(find(kZnHandlerKindMessage, "h1"), 11);
+  EXPECT_EQ(find(kZnHandlerKindMessage, "Other"), 1);
+}
+
 TEST_F(HandlerTest, DroppedDuplicateIsNotAskedForConstantsLater) {
   // The second "f" is destroyed after its parse; the script-level local
   // after it looks its initial value up as a constant without it.

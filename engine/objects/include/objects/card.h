@@ -245,6 +245,9 @@ class ZnCard : public ZnObject {
   // (28). With hcaddressing and no layer, fields are looked for in the
   // background and other types on the card.
   ZnControl* FindControlByChunk(uint32_t ordinal, ZnNameRef value, uint32_t type, uint32_t layer);
+  // The same for an id at hand as a number (up to 2^31 - 1, as its text
+  // reads), without its text.
+  ZnControl* FindControlByChunkId(uint32_t id, uint32_t type, uint32_t layer);
   // By number (1 the first), id, name or ordinal code, each filtered by
   // layer.
   ZnControl* FindControlByNumber(uint32_t type, uint16_t number, uint32_t layer);

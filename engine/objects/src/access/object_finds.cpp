@@ -52,6 +52,10 @@ class ChunkKey {
   ZnNameRef made_ = nullptr;
 };
 
+// The largest id whose decimal text the card's lookup reads back as that
+// id (it reads a signed 32-bit number).
+constexpr uint32_t kLargestIdReadFromText = 0x7FFFFFFF;
+
 bool IsNamed(const ZnObjectKey& key, const char* name) {
   return key.selector == kZnChunkSelectorExpression && key.name != nullptr &&
          ZnStringIsEqualToCString(ZnNameGetString(key.name), name, kZnStringOptionExact);
@@ -163,12 +167,20 @@ ZnObject* ZnFindClip(ZnObject* stack, uint32_t type, const ZnObjectKey& key) {
 ZnObject* ZnFindControl(ZnObject* container, uint32_t type, uint32_t layer, const ZnObjectKey& key, bool whole_stack) {
   ZnObject* found = nullptr;
   if (ZnCard* card = ZnCard::From(container)) {
-    ChunkKey chunk(key);
-    if (!chunk.IsUsable()) return nullptr;
-    found = card->FindControlByChunk(chunk.Kind(), chunk.Text(), type, layer);
-    if (found == nullptr && type == kZnObjectTypeGroup) {
-      ZnStack* stack = ZnStack::From(card->GetStackObject());
-      if (stack != nullptr && stack->GetCurrentCard() == card) found = stack->FindEditedGroup(chunk.Kind(), chunk.Text());
+    // An id the card's lookup would read back from its text is given as
+    // the number it is; its text is made only when an edited group is
+    // looked for by it.
+    bool id_at_hand = key.selector == kZnChunkSelectorById && key.id <= kLargestIdReadFromText;
+    if (id_at_hand) found = card->FindControlByChunkId(key.id, type, layer);
+    if (!id_at_hand || (found == nullptr && type == kZnObjectTypeGroup)) {
+      ChunkKey chunk(key);
+      if (!chunk.IsUsable()) return nullptr;
+      if (!id_at_hand) found = card->FindControlByChunk(chunk.Kind(), chunk.Text(), type, layer);
+      if (found == nullptr && type == kZnObjectTypeGroup) {
+        ZnStack* stack = ZnStack::From(card->GetStackObject());
+        if (stack != nullptr && stack->GetCurrentCard() == card)
+          found = stack->FindEditedGroup(chunk.Kind(), chunk.Text());
+      }
     }
   } else if (ZnGroup* group = ZnGroup::From(container)) {
     if (key.selector == kZnChunkSelectorById) {

@@ -91,6 +91,11 @@ ZnControl* ZnCard::FindControlByChunk(uint32_t ordinal, ZnNameRef value, uint32_
   return found;
 }
 
+ZnControl* ZnCard::FindControlByChunkId(uint32_t id, uint32_t type, uint32_t layer) {
+  if (type <= kZnObjectTypeCard) return nullptr;
+  return FindControlById(type, id, HcLayer(type, layer));
+}
+
 ZnControl* ZnCard::FindControlByNumber(uint32_t type, uint16_t number, uint32_t layer) {
   if (number == 0) return nullptr;
   ZnCardPointerWalk walk(this);

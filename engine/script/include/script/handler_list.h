@@ -92,6 +92,10 @@ class ZnHandlerList {
     uint32_t count = 0;
     uint32_t capacity = 0;
     ZnHandler** handlers = nullptr;
+    // A bit for the search key of each handler's name: a message that this
+    // script does not handle (most scripts on its path) is mostly turned
+    // away without a search.
+    uint64_t keys_seen = 0;
   };
 
   bool AppendHandler(ZnHandler* handler);

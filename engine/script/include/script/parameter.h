@@ -95,6 +95,13 @@ class ZnParameter {
   ZnValueRef GetValueRef();
   ZnVariable* GetVariable() const { return variable; }
   ZnContainer* GetContainer() const { return container; }
+  // Whether the expression is a variable reference, the only kind of node
+  // that can name a variable or a container: a call binds any other
+  // parameter to its value without asking the node for either.
+  bool MayNameContainer() {
+    if (classified_ != expression) Classify();
+    return names_container_;
+  }
 
   uint16_t line = 0;
   uint16_t column = 0;
@@ -108,9 +115,13 @@ class ZnParameter {
 
  private:
   void DropContainer();
+  void Classify();
 
   // The container of a whole variable (no keys).
   ZnContainer whole_variable_;
+  // The expression MayNameContainer last looked at, and its answer.
+  const ZnExpression* classified_ = nullptr;
+  bool names_container_ = false;
 };
 
 // Execution error of a parameter evaluated on demand.

@@ -2,6 +2,7 @@
 // gives ("me", "the target", the default stack, a value that names an
 // object), then the stack, background, card, group and control parts from
 // the outside in, each step through the object model's lookups.
+#include <cmath>
 #include <new>
 
 #include "engine/engine_globals.h"
@@ -60,8 +61,19 @@ class PartKey {
   bool Evaluate(ZnExecContext& context, const ZnChunkPart& part, uint16_t error) {
     key_ = {part.selector, 0, nullptr};
     if (IsOrdinal(part.selector)) return true;
-    if (part.selector == kZnChunkSelectorById)
+    if (part.selector == kZnChunkSelectorById) {
+      // A whole number at hand (a literal id, a variable holding one) is
+      // the id it converts to, without a value made and converted; while
+      // octals convert, a text is read again.
+      double ready = 0;
+      if (part.start != nullptr && (context.flags & kZnExecFlagConvertOctals) == 0 &&
+          part.start->EvalAsReadyNumber(context, &ready) && ready >= 0 &&
+          ready <= 4294967295.0 && ready == std::floor(ready)) {
+        key_.id = static_cast<uint32_t>(ready);
+        return true;
+      }
       return ZnExecContextEvalExprAsNonEmptyUnsignedInteger(context, part.start, error, &key_.id);
+    }
     if (part.selector == kZnChunkSelectorExpression)
       return ZnExecContextEvalExprAsName(context, part.start, error, &key_.name);
     return Fail(context, error);

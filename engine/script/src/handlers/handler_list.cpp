@@ -27,6 +27,10 @@ bool SameName(ZnNameRef left, ZnNameRef right) { return ZnNameIsEqualToCaseless(
 
 uintptr_t SearchKey(ZnNameRef name) { return reinterpret_cast<uintptr_t>(ZnNameGetCaselessSearchKey(name)); }
 
+// The bit of a table's keys_seen that stands for a search key: the top six
+// bits of the key's address mixed by a multiply.
+uint64_t KeyBit(uintptr_t key) { return uint64_t{1} << ((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15u) >> 58); }
+
 bool BeginsWithDollar(ZnNameRef name) {
   ZnStringRef text = ZnNameGetString(name);
   return ZnStringGetLength(text) > 0 && ZnStringGetCharAtIndex(text, 0) == '$';
@@ -89,6 +93,7 @@ bool ZnHandlerList::AppendHandler(ZnHandler* handler) {
     table.capacity = capacity;
   }
   table.handlers[table.count++] = handler;
+  table.keys_seen |= KeyBit(SearchKey(handler->Name()));
   return true;
 }
 
@@ -209,6 +214,7 @@ int32_t ZnHandlerList::FindHandler(uint8_t kind, ZnNameRef name, ZnHandler** r_h
   if (kind < 1 || kind > kKindCount) return 11;
   const Table& table = tables_[kind - 1];
   uintptr_t key = SearchKey(name);
+  if ((table.keys_seen & KeyBit(key)) == 0) return 11;
   uint32_t low = 0;
   uint32_t high = table.count;
   while (low < high) {

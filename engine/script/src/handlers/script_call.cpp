@@ -66,20 +66,22 @@ int32_t SendAlongThePath(ZnExecContext& context, uint8_t kind, ZnNameRef name, Z
 }  // namespace
 
 bool ZnParameterBind(ZnExecContext& context, ZnParameter& parameter, uint16_t code) {
-  // A whole variable (the common case) is bound without a container of its
-  // own.
-  if (ZnVariable* whole = parameter.expression != nullptr ? parameter.expression->EvalVariable(context) : nullptr) {
-    parameter.BindWholeVariable(whole, ZnExecContextIsCaseSensitive(context));
-    parameter.variable = nullptr;
-    ZnExecValueRelease(parameter.value);
-    return true;
-  }
-  ZnContainer* container = nullptr;
-  if (parameter.EvalContainer(context, container)) {
-    parameter.BindContainer(container);
-    parameter.variable = nullptr;
-    ZnExecValueRelease(parameter.value);
-    return true;
+  if (parameter.MayNameContainer()) {
+    // A whole variable (the common case) is bound without a container of
+    // its own.
+    if (ZnVariable* whole = parameter.expression->EvalVariable(context)) {
+      parameter.BindWholeVariable(whole, ZnExecContextIsCaseSensitive(context));
+      parameter.variable = nullptr;
+      ZnExecValueRelease(parameter.value);
+      return true;
+    }
+    ZnContainer* container = nullptr;
+    if (parameter.EvalContainer(context, container)) {
+      parameter.BindContainer(container);
+      parameter.variable = nullptr;
+      ZnExecValueRelease(parameter.value);
+      return true;
+    }
   }
   if (context.IsFailedStatus()) return false;
   parameter.BindContainer(nullptr);

@@ -8,6 +8,7 @@
 #include "script/expression.h"
 #include "script/parameter.h"
 #include "script/variable.h"
+#include "script/variable_ref.h"
 
 namespace {
 
@@ -83,6 +84,11 @@ void ZnParameter::Clear() {
   DropContainer();
   variable = nullptr;
   ZnExecValueRelease(value);
+}
+
+void ZnParameter::Classify() {
+  classified_ = expression;
+  names_container_ = dynamic_cast<const ZnVariableRef*>(expression) != nullptr;
 }
 
 bool ZnParameter::EvalContainer(ZnExecContext& context, ZnContainer*& r_container) {
