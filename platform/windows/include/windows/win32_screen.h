@@ -8,12 +8,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/engine_globals.h"
 #include "engine/list_node.h"
 #include "engine/screen.h"
 #include "winapi/gdi.h"
 #include "winapi/user.h"
+#include "windows/status_icon.h"
 
 // How the screen names a window: {kind 0, a window} or {kind 1, an
 // off-screen bitmap}. The screen makes and frees it.
@@ -209,6 +212,22 @@ class ZnWin32Screen : public ZnScreen {
   // How many times the backdrop was painted (for the tests).
   uint32_t GetBackdropPaintCount() const { return backdrop_paints_; }
 
+  // ---- The status icon (status_icon.cpp) ----------------------------------------------------
+
+  // Icon 0 removes the icon; any other shows it with the tool tip (cut) and
+  // the menu read from the text.
+  void ConfigureStatusIcon(uint32_t icon, ZnStringRef menu_text, ZnStringRef tool_tip) override;
+  // A mouse notice of the icon: the messages it sends go to the default
+  // stack's current card.
+  void HandleStatusIconMessage(UINT message);
+  bool IsStatusIconShown() const { return status_icon_shown_; }
+  const std::u16string& GetStatusIconToolTip() const { return status_tool_tip_; }
+  const ZnStatusMenu& GetStatusMenu() const { return status_menu_; }
+  // What shows the icon's menu at the pointer and answers the id of the
+  // item picked (0 for none).
+  using StatusMenuTracker = std::function<uint32_t(const ZnStatusMenu&)>;
+  void SetStatusMenuTracker(StatusMenuTracker tracker) { status_menu_tracker_ = std::move(tracker); }
+
   // ---- For the window procedure ------------------------------------------------------------
 
   HWND GetDummyWindow() const { return dummy_window_; }
@@ -244,6 +263,11 @@ class ZnWin32Screen : public ZnScreen {
   void SetTaskBarVisible(bool visible);
   void CreateBackdropWindow();
 
+  bool status_icon_shown_ = false;
+  std::u16string status_tool_tip_;
+  ZnStatusMenu status_menu_;
+  ZnStatusIconMouse status_mouse_;
+  StatusMenuTracker status_menu_tracker_;
   HDC memory_dc_ = nullptr;
   HDC second_memory_dc_ = nullptr;
   ZnListNode* saved_input_ = nullptr;

@@ -277,6 +277,7 @@ bool ZnWin32Screen::Open() {
 }
 
 bool ZnWin32Screen::Close(bool) {
+  ConfigureStatusIcon(0, nullptr, nullptr);
   if (backdrop_window_ != nullptr) ::DestroyWindow(backdrop_window_);
   backdrop_window_ = nullptr;
   backdrop_requests_[0] = backdrop_requests_[1] = false;

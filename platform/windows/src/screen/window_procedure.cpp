@@ -583,7 +583,9 @@ LRESULT ZnWin32WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       // names no socket.
       Handled();
       return 0;
-    case WM_USER + 1:
+    case kZnStatusIconCallbackMessage:
+      // The status icon's notice: the mouse message in lParam.
+      if (dummy) screen->HandleStatusIconMessage(static_cast<UINT>(lParam));
       return 0;
     case WM_APP:
       LeaveCheck(screen, true);

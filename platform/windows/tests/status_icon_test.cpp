@@ -1,0 +1,278 @@
+// The status icon: the items and pick paths of its menu text, disabled
+// items, nesting, the tool tip's cut, the mouse notices (a double-click's
+// button-up sends nothing), and the screen sending them to the default
+// card.
+#include "windows/status_icon.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/constant_names.h"
+#include "engine/engine_globals.h"
+#include "engine/object_handle.h"
+#include "foundation/foundation.h"
+#include "winapi/desktop.h"
+#include "windows/win32_screen.h"
+
+namespace {
+
+ZnStatusMenu Read(const std::u16string& text) {
+  return ZnStatusMenuRead(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+std::u16string PathOf(const ZnStatusMenu& menu, uint32_t id) {
+  std::u16string path;
+  EXPECT_TRUE(menu.PathOf(id, &path)) << id;
+  return path;
+}
+
+std::vector<std::u16string> LabelsOf(const ZnStatusMenu& menu, int32_t parent) {
+  std::vector<std::u16string> labels;
+  for (uint32_t index : menu.ItemsOf(parent)) labels.push_back(menu.items[index].label);
+  return labels;
+}
+
+const std::u16string kSixLines = u"Open|open\n-\nRecent\n\tFile A|a\n\tFile B\nQuit";
+
+TEST(StatusMenu, SixLinesGiveTheItemsASubMenuAndThePickPaths) {
+  const ZnStatusMenu menu = Read(kSixLines);
+  ASSERT_EQ(menu.items.size(), 6u);
+  EXPECT_EQ(LabelsOf(menu, -1), (std::vector<std::u16string>{u"Open", u"-", u"Recent", u"Quit"}));
+  EXPECT_EQ(LabelsOf(menu, 2), (std::vector<std::u16string>{u"File A", u"File B"}));
+  for (uint32_t i = 0; i < 6; i += 1) EXPECT_EQ(menu.items[i].id, i + 1);
+  EXPECT_TRUE(menu.items[1].separator);
+  EXPECT_FALSE(menu.items[0].separator);
+  EXPECT_EQ(menu.items[3].depth, 1u);
+  EXPECT_EQ(PathOf(menu, 5), u"Recent|File B");
+  EXPECT_EQ(PathOf(menu, 4), u"Recent|a");
+  EXPECT_EQ(PathOf(menu, 1), u"open");
+  EXPECT_EQ(PathOf(menu, 6), u"Quit");
+  std::u16string unchanged = u"x";
+  EXPECT_FALSE(menu.PathOf(0, &unchanged));
+  EXPECT_FALSE(menu.PathOf(7, &unchanged));
+  EXPECT_EQ(unchanged, u"x");
+}
+
+TEST(StatusMenu, OneOpeningParenthesisDisablesAndStaysTwoKeepTheItemEnabled) {
+  struct Case {
+    std::u16string line;
+    std::u16string label;
+    bool disabled;
+  };
+  const Case cases[] = {
+      {u"(Gone", u"(Gone", true},
+      {u"((Kept", u"((Kept", false},
+      {u"(", u"(", true},
+      {u"Not (this", u"Not (this", false},
+      {u"\t(Sub|tag", u"(Sub", true},
+      {u"(|tag", u"(", true},
+  };
+  for (const Case& c : cases) {
+    const ZnStatusMenu menu = Read(u"Top\n" + c.line);
+    ASSERT_EQ(menu.items.size(), 2u);
+    EXPECT_EQ(menu.items[1].label, c.label);
+    EXPECT_EQ(menu.items[1].disabled, c.disabled) << std::string(c.line.begin(), c.line.end());
+  }
+}
+
+TEST(StatusMenu, LinesSplitIntoLabelsAndTagsAndNestByTheFirstDeeperItem) {
+  // The tag runs to the line's end, bars and all; an empty tag reports the
+  // label, an empty label its tag.
+  const ZnStatusMenu tags = Read(u"a|b|c\nplain|\n|only tag\n\n");
+  ASSERT_EQ(tags.items.size(), 4u);
+  EXPECT_EQ(tags.items[0].label, u"a");
+  EXPECT_EQ(tags.items[0].data, u"b|c");
+  EXPECT_EQ(tags.items[1].data, u"plain");
+  EXPECT_EQ(tags.items[2].label, u"");
+  EXPECT_EQ(tags.items[2].data, u"only tag");
+  EXPECT_EQ(tags.items[3].label, u"");
+
+  // A sub-menu takes the items at least as deep as its first one: a
+  // shallower item after it goes back to the menu above, even when it is
+  // deeper than the holder.
+  const ZnStatusMenu nested = Read(u"A\n\t\tB\n\t\t\tC\n\t\tD\n\tE\nF\n\tG");
+  ASSERT_EQ(nested.items.size(), 7u);
+  EXPECT_EQ(LabelsOf(nested, -1), (std::vector<std::u16string>{u"A", u"E", u"F"}));
+  EXPECT_EQ(LabelsOf(nested, 0), (std::vector<std::u16string>{u"B", u"D"}));
+  EXPECT_EQ(LabelsOf(nested, 1), (std::vector<std::u16string>{u"C"}));
+  EXPECT_EQ(LabelsOf(nested, 5), (std::vector<std::u16string>{u"G"}));
+  EXPECT_EQ(PathOf(nested, 3), u"A|B|C");
+  EXPECT_EQ(PathOf(nested, 5), u"E");
+
+  EXPECT_TRUE(Read(u"").items.empty());
+  EXPECT_TRUE(ZnStatusMenuRead(nullptr, 4).items.empty());
+}
+
+TEST(StatusMenu, AMenuNestedTenThousandDeepReadsWithoutRecursing) {
+  std::u16string text;
+  for (uint32_t depth = 0; depth < 10000; depth += 1) text += std::u16string(depth, u'\t') + u"x\n";
+  const ZnStatusMenu menu = Read(text);
+  ASSERT_EQ(menu.items.size(), 10000u);
+  EXPECT_EQ(menu.items[9999].parent, 9998);
+  std::u16string path;
+  ASSERT_TRUE(menu.PathOf(10000, &path));
+  EXPECT_EQ(path.size(), 10000u * 2 - 1);
+}
+
+TEST(StatusIconToolTip, IsCutToItsFirst127Units) {
+  const std::u16string long_tip(200, u'w');
+  EXPECT_EQ(ZnStatusIconToolTip(long_tip.data(), 200), std::u16string(127, u'w'));
+  EXPECT_EQ(ZnStatusIconToolTip(long_tip.data(), 127).size(), 127u);
+  EXPECT_EQ(ZnStatusIconToolTip(u"Hello", 5), u"Hello");
+  EXPECT_EQ(ZnStatusIconToolTip(nullptr, 9), u"");
+}
+
+TEST(StatusIconMouse, NoticesGiveClicksDoubleClicksAndTheMenu) {
+  using Kind = ZnStatusIconNotice::Kind;
+  struct Step {
+    UINT message;
+    bool has_menu;
+    Kind kind;
+    int32_t button;
+  };
+  const Step steps[] = {
+      {WM_LBUTTONUP, false, Kind::kClick, 1},
+      {WM_RBUTTONUP, false, Kind::kClick, 2},
+      {WM_MBUTTONUP, false, Kind::kClick, 3},
+      {kZnStatusIconBalloonClick, false, Kind::kClick, 3},
+      // A double-click's button-up sends nothing, the next one a click.
+      {WM_LBUTTONDBLCLK, false, Kind::kDoubleClick, 1},
+      {WM_LBUTTONUP, false, Kind::kNothing, 0},
+      {WM_LBUTTONUP, false, Kind::kClick, 1},
+      {WM_RBUTTONDBLCLK, false, Kind::kDoubleClick, 2},
+      {WM_MBUTTONDBLCLK, false, Kind::kDoubleClick, 3},
+      {WM_MBUTTONUP, false, Kind::kNothing, 0},
+      {WM_RBUTTONDOWN, true, Kind::kMenu, 0},
+      {WM_RBUTTONDOWN, false, Kind::kNothing, 0},
+      {WM_LBUTTONDOWN, true, Kind::kNothing, 0},
+      {WM_MBUTTONDOWN, true, Kind::kNothing, 0},
+      {WM_MOUSEMOVE, true, Kind::kNothing, 0},
+  };
+  ZnStatusIconMouse mouse;
+  int step_number = 0;
+  for (const Step& step : steps) {
+    const ZnStatusIconNotice notice = mouse.Translate(step.message, step.has_menu);
+    EXPECT_EQ(notice.kind, step.kind) << "step " << step_number;
+    EXPECT_EQ(notice.button, step.button) << "step " << step_number;
+    step_number += 1;
+  }
+}
+
+// The default stack's current card, which writes down what it is sent.
+struct RecordingCard : ZnObjectBase {
+  std::vector<std::string> sent;
+  static std::string Text(ZnStringRef string) {
+    std::string text;
+    for (uint32_t i = 0; i < ZnStringGetLength(string); i += 1) {
+      text += static_cast<char>(ZnStringGetCharAtIndex(string, i));
+    }
+    return text;
+  }
+  static std::string NameOf(ZnNameRef name) { return Text(ZnNameGetString(name)); }
+  int32_t SendMessage(ZnNameRef name) override {
+    sent.push_back(NameOf(name));
+    return 0;
+  }
+  int32_t SendMessageWithNumber(ZnNameRef name, int32_t number) override {
+    sent.push_back(NameOf(name) + " " + std::to_string(number));
+    return 0;
+  }
+  int32_t SendMessageWithValue(ZnNameRef name, ZnValueRef value) override {
+    sent.push_back(NameOf(name) + " " + Text(static_cast<ZnStringRef>(value)));
+    return 0;
+  }
+};
+
+struct StackOfCard : ZnObjectBase {
+  ZnObjectBase* card = nullptr;
+  ZnObjectBase* GetCard(uint32_t id) override { return id == 0 ? card : nullptr; }
+};
+
+ZnStringRef MakeString(const std::u16string& text) {
+  ZnStringRef string = nullptr;
+  EXPECT_TRUE(ZnStringCreateWithChars(text.data(), static_cast<uint32_t>(text.size()), &string));
+  return string;
+}
+
+class StatusIconScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ZnEngineInitializeConstantNames());
+    ZnWin32Screen::UseOffscreenDesktop(true);
+    ASSERT_TRUE(screen_.Open());
+    saved_screen_ = Znscreen;
+    Znscreen = &screen_;
+    stack_.card = &card_;
+    Zndefaultstack.Set(&stack_);
+  }
+  void TearDown() override {
+    Zndefaultstack.Set(nullptr);
+    screen_.Close(true);
+    Znscreen = saved_screen_;
+    ZnDesktopClose();
+    ZnWin32Screen::UseOffscreenDesktop(false);
+    ZnEngineFinalizeConstantNames();
+  }
+  // A notice as the notification area sends it to the dummy window.
+  void Notice(UINT message) {
+    SendMessageW(screen_.GetDummyWindow(), kZnStatusIconCallbackMessage, 1, static_cast<LPARAM>(message));
+  }
+
+  ZnWin32Screen screen_;
+  ZnScreen* saved_screen_ = nullptr;
+  RecordingCard card_;
+  StackOfCard stack_;
+};
+
+TEST_F(StatusIconScreenTest, TheIconSendsItsNoticesAndPicksToTheDefaultCard) {
+  ZnStringRef menu = MakeString(kSixLines);
+  ZnStringRef tip = MakeString(std::u16string(200, u't'));
+  screen_.ConfigureStatusIcon(1, menu, tip);
+  EXPECT_TRUE(screen_.IsStatusIconShown());
+  EXPECT_EQ(screen_.GetStatusIconToolTip(), std::u16string(127, u't'));
+  EXPECT_EQ(screen_.GetStatusMenu().items.size(), 6u);
+
+  uint32_t pick = 5;
+  screen_.SetStatusMenuTracker([&pick](const ZnStatusMenu& shown) {
+    EXPECT_EQ(shown.items.size(), 6u);
+    return pick;
+  });
+  Notice(WM_LBUTTONDBLCLK);
+  Notice(WM_LBUTTONUP);
+  Notice(WM_RBUTTONUP);
+  Notice(WM_RBUTTONDOWN);
+  pick = 4;
+  Notice(WM_RBUTTONDOWN);
+  pick = 0;
+  Notice(WM_RBUTTONDOWN);
+  Notice(WM_LBUTTONDOWN);
+  EXPECT_EQ(card_.sent, (std::vector<std::string>{"statusIconDoubleClick 1", "statusIconClick 2",
+                                                   "statusIconMenuOpening", "statusIconMenuPick Recent|File B",
+                                                   "statusIconMenuOpening", "statusIconMenuPick Recent|a",
+                                                   "statusIconMenuOpening"}));
+
+  // Without a menu text the right button only clicks; icon 0 removes the
+  // icon and its menu.
+  card_.sent.clear();
+  screen_.ConfigureStatusIcon(2, nullptr, nullptr);
+  EXPECT_TRUE(screen_.IsStatusIconShown());
+  EXPECT_EQ(screen_.GetStatusIconToolTip(), u"");
+  Notice(WM_RBUTTONDOWN);
+  EXPECT_TRUE(card_.sent.empty());
+  screen_.ConfigureStatusIcon(1, menu, tip);
+  screen_.ConfigureStatusIcon(0, menu, tip);
+  EXPECT_FALSE(screen_.IsStatusIconShown());
+  EXPECT_TRUE(screen_.GetStatusMenu().items.empty());
+
+  // Without a default stack nothing is sent.
+  Zndefaultstack.Set(nullptr);
+  screen_.ConfigureStatusIcon(1, menu, tip);
+  Notice(WM_LBUTTONUP);
+  EXPECT_TRUE(card_.sent.empty());
+  ZnValueRelease(menu);
+  ZnValueRelease(tip);
+}
+
+}  // namespace
