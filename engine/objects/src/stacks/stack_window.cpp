@@ -89,6 +89,7 @@ bool ZnStack::EnsureWindow() {
   ZnWindow window = nullptr;
   if (!Znscreen->CreateStackWindow(this, traits, &window)) return false;
   window_ = window;
+  SetPixelScale(Znscreen->GetSystemPixelScale());
   NotifyLayerAttach();
   if (window_shape_ != 0) LoadWindowShape();
   return true;
@@ -318,7 +319,7 @@ void ZnStack::RunStackUpdate() {
     redraw_pending_ = false;
     ZnGRegionRef region = nullptr;
     if (ZnGRegionCreate(&region) && ZnGRegionSetRect(region, area)) {
-      Znscreen->RedrawStackWindow(window_, region, Znscreen->GetSystemPixelScale());
+      Znscreen->RedrawStackWindow(window_, region, pixel_scale_);
     }
     if (region != nullptr) ZnGRegionDestroy(region);
   }
@@ -329,7 +330,7 @@ void ZnStack::RenderToSurface(ZnStackSurface* surface, ZnGRegion*) {
   if (surface == nullptr || card == nullptr) return;
   SyncView();
   if (DrawEffectFrame(surface)) return;
-  float scale = Znscreen != nullptr ? Znscreen->GetSystemPixelScale() : 1.0f;
+  const float scale = pixel_scale_;
   const ZnRectangle& rect = GetRect();
   ZnGIntegerRectangle area = {0, 0, static_cast<int32_t>(std::ceil(window_rect_.width * scale)),
                               static_cast<int32_t>(std::ceil(window_rect_.height * scale))};
