@@ -174,10 +174,9 @@ void ZnStack::NotifyResized(uint16_t old_width, uint16_t old_height) {
   uint16_t height = static_cast<uint16_t>(rect.height + vertical_scroll_);
   const ZnRectangle& card_rect = card->GetRect();
   if (card_rect.width != rect.width || card_rect.height != height) {
-    card->SetSize(rect.width, height);
+    card->ResizeAndDirty(rect.width, height);
     card->NotePropertyChanged(kPropertyRectangle);
     NotePropertyChanged(kPropertyRectangle);
-    DirtyAll();
     card->SendMessageWith4Numbers(ZnNAME("resizeStack"), rect.width, height, old_width, old_height);
   }
   ZnScreenUnlock();
