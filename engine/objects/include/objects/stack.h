@@ -835,6 +835,12 @@ class ZnStack : public ZnObject {
   ZnStringRef window_title_ = nullptr;
   uint32_t icon_ = 0;
   uint32_t window_shape_ = 0;
+  // The shape's image has partial alpha: the window is layered.
+  bool alpha_shape_ = false;
+  // Calls `use` with the shape's image locked at the window's size (null
+  // when it cannot be locked); false without the image.
+  template <typename Use>
+  bool WithShapeBitmap(Use use);
   uint16_t min_width_ = kZnStackDefaultMinimum;
   uint16_t min_height_ = kZnStackDefaultMinimum;
   uint16_t max_width_ = kZnStackDefaultMaximum;

@@ -69,6 +69,7 @@ void ZnStack::GetWindowTraits(ZnStackWindowTraits* r_traits) {
   traits.flags = GetFlags();
   traits.decorations = GetDecorations();
   traits.opacity = GetAppliedOpacity();
+  traits.alpha_shape = window_shape_ != 0 && alpha_shape_;
   traits.ignore_mouse_events = (GetStackExtraFlags() & kZnStackExtraIgnoreMouseEvents) != 0;
   traits.placed_before = (GetState() & kZnStackStatePositionSet) != 0;
   GetSizeLimits(&traits.min_width, &traits.min_height, &traits.max_width, &traits.max_height);
@@ -84,6 +85,10 @@ void ZnStack::GetWindowTraits(ZnStackWindowTraits* r_traits) {
 bool ZnStack::EnsureWindow() {
   if (window_ != nullptr) return true;
   if (Znscreen == nullptr || Znnoui) return false;
+  // A shape of partial alpha makes a layered window from the start.
+  if (window_shape_ != 0) WithShapeBitmap([this](const ZnImageBitmap* bitmap) {
+      alpha_shape_ = bitmap != nullptr && bitmap->has_transparency && bitmap->has_alpha;
+    });
   ZnStackWindowTraits traits;
   GetWindowTraits(&traits);
   ZnWindow window = nullptr;
@@ -95,21 +100,30 @@ bool ZnStack::EnsureWindow() {
   return true;
 }
 
-bool ZnStack::LoadWindowShape() {
+template <typename Use>
+bool ZnStack::WithShapeBitmap(Use use) {
   ZnImage* image = window_shape_ == 0 ? nullptr : ZnImage::From(FindImageById(window_shape_));
   if (image == nullptr) return false;
-  if (window_ == nullptr || Znscreen == nullptr) return true;
   const float scale = GetScaleFactor() > 0 ? GetScaleFactor() : 1.0f;
   const uint32_t size[2] = {static_cast<uint32_t>(std::lround(image->GetRect().width * scale)),
                             static_cast<uint32_t>(std::lround(image->GetRect().height * scale))};
   ZnImageBitmap* bitmap = nullptr;
   if (!image->LockBitmap(false, true, size, &bitmap)) {
-    Znscreen->SetStackWindowShape(window_, nullptr);
+    use(nullptr);
     return true;
   }
-  Znscreen->SetStackWindowShape(window_, bitmap);
+  use(bitmap);
   image->UnlockBitmap();
   return true;
+}
+
+bool ZnStack::LoadWindowShape() {
+  if (window_shape_ == 0 || FindImageById(window_shape_) == nullptr) return false;
+  if (window_ == nullptr || Znscreen == nullptr) return true;
+  return WithShapeBitmap([this](const ZnImageBitmap* bitmap) {
+    alpha_shape_ = bitmap != nullptr && bitmap->has_transparency && bitmap->has_alpha;
+    Znscreen->SetStackWindowShape(window_, bitmap);
+  });
 }
 
 void ZnStack::DestroyWindow() {
