@@ -1,7 +1,9 @@
 // The stack's view on the offscreen desktop with a display of 1920 by 1080:
 // the scale factor, the full-screen modes (the transform, the window and
 // the stack rect, the black bars painted beside a letterboxed stack), a
-// scale set twice, and a window the user moves.
+// scale set twice, a window the user moves, a click through a scaled view,
+// the window's rect held while the screen is locked, the pixel scale, the
+// cached image and a region of the stack drawn again.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,7 +16,10 @@
 #include "engine/main_loop.h"
 #include "engine/process_entry.h"
 #include "engine/screen.h"
+#include "engine/screen_lock.h"
+#include "compositor/tile_cache.h"
 #include "desktop_stack_support.h"
+#include "graphics/region.h"
 #include "objects/card.h"
 #include "objects/stack.h"
 #include "screen/window_surface.h"
@@ -35,6 +40,13 @@ on preOpenStack
   set the backColor of this card to "40,160,90"
   set the visible of this stack to true
 end preOpenStack
+on makeTarget
+  create button "Target"
+  set the rect of it to 95,95,106,106
+end makeTarget
+on mouseDown
+  write the short name of the target && the clickLoc & return to stdout
+end mouseDown
 )";
 
 std::string g_folder;
@@ -186,6 +198,122 @@ TEST_F(StackViewOffscreenTest, AWindowMovedByTheUserKeepsTheStacksSize) {
   EXPECT_EQ(g_stack->GetRect().y, 120);
   EXPECT_EQ(g_stack->GetViewWindowRect().x, 300);
   EXPECT_EQ(g_stack->GetViewWindowRect().width, 800);
+}
+
+TEST_F(StackViewOffscreenTest, AClickThroughAScaledViewReachesTheCardAtItsOwnCoordinates) {
+  g_stack->GetCard(0)->SendMessage(ZnNAME("makeTarget"));
+  g_stack->SetRectRaw(ZnRectangle{100, 100, 400, 300});
+  g_stack->SetScaleFactor(2);
+  Settle();
+  const ZnRectangle& window = g_stack->GetViewWindowRect();
+  ASSERT_EQ(window.x, 200);
+  ASSERT_EQ(window.width, 800);
+  ::testing::internal::CaptureStdout();
+  // Window 200,200 is card 100,100, inside the button at 95,95,106,106.
+  ZnOffscreenMoveMouse(window.x + 200, window.y + 200);
+  ZnOffscreenButton(1, true);
+  ZnOffscreenButton(1, false);
+  Settle();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Target 100,100\n");
+  // The mouse location comes back in the window's coordinates.
+  ZnObjectBase* stack = nullptr;
+  ZnPoint point = {0, 0};
+  ASSERT_TRUE(ZnMouseGetStackAndLocation(&stack, &point));
+  EXPECT_EQ(stack, g_stack);
+  EXPECT_EQ(point.x, 200);
+  EXPECT_EQ(point.y, 200);
+  EXPECT_EQ(Znmouseloc.x, 100);
+  EXPECT_EQ(Znmouseloc.y, 100);
+}
+
+TEST_F(StackViewOffscreenTest, TheWindowKeepsItsRectWhileTheScreenIsLocked) {
+  g_stack->SetRectRaw(ZnRectangle{100, 100, 400, 300});
+  Settle();
+  HWND handle = g_stack->GetWindow()->Window();
+  auto native = [&]() {
+    ZnRectangle rect = {0, 0, 0, 0};
+    EXPECT_TRUE(Znscreen->GetStackWindowRect(g_stack->GetWindow(), &rect));
+    return rect;
+  };
+  ASSERT_EQ(native().width, 400);
+  ZnScreenLock();
+  g_stack->SetScaleFactor(2);
+  EXPECT_EQ(g_stack->GetViewWindowRect().width, 800);
+  EXPECT_EQ(native().width, 400);
+  EXPECT_TRUE(g_stack->IsWindowUpdatePending());
+  // The pending rect is applied on request, the lock still held.
+  g_stack->ApplyPendingWindowRect();
+  EXPECT_FALSE(g_stack->IsWindowUpdatePending());
+  EXPECT_EQ(native().width, 800);
+  EXPECT_EQ(native().height, 600);
+  // The window's move ended the lock (a window the system moves may not
+  // wait for scripts). Locked again, the next rect waits for the stack
+  // update once the lock goes.
+  EXPECT_FALSE(ZnScreenIsLocked());
+  ZnScreenLock();
+  g_stack->SetScaleFactor(1);
+  EXPECT_EQ(native().width, 800);
+  ZnScreenUnlock();
+  Settle();
+  EXPECT_EQ(native().width, 400);
+  EXPECT_EQ(native().height, 300);
+  EXPECT_EQ(native().x, 100);
+  EXPECT_NE(handle, nullptr);
+}
+
+TEST_F(StackViewOffscreenTest, APixelScaleSizesTheTileCacheAndTheDeviceTransform) {
+  g_stack->SetRectRaw(ZnRectangle{100, 100, 400, 300});
+  g_stack->SetAcceleratedRendering(true);
+  Settle();
+  ZnTileCacheRef cache = g_stack->GetTileCache();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_FALSE(ZnTileCacheIsFlushed(cache));
+  EXPECT_EQ(ZnTileCacheGetViewport(cache).width, 400);
+  g_stack->SetPixelScale(2);
+  EXPECT_FLOAT_EQ(g_stack->GetPixelScale(), 2);
+  EXPECT_TRUE(ZnTileCacheIsFlushed(cache));
+  EXPECT_EQ(ZnTileCacheGetViewport(cache).width, 800);
+  EXPECT_EQ(ZnTileCacheGetViewport(cache).height, 600);
+  const ZnRectangle32 device = g_stack->CardRectToDevice(ZnRectangle{10, 20, 30, 40});
+  EXPECT_EQ(device.x, 20);
+  EXPECT_EQ(device.y, 40);
+  EXPECT_EQ(device.width, 60);
+  EXPECT_EQ(device.height, 80);
+  g_stack->SetPixelScale(1);
+  Settle();
+  EXPECT_FALSE(ZnTileCacheIsFlushed(cache));
+  // An equal scale keeps the tiles.
+  g_stack->SetPixelScale(1);
+  EXPECT_FALSE(ZnTileCacheIsFlushed(cache));
+  EXPECT_EQ(ZnTileCacheGetViewport(cache).width, 400);
+}
+
+TEST_F(StackViewOffscreenTest, TheSoftwareCompositorGivesNoCachedImage) {
+  ZnGImageRef image = nullptr;
+  EXPECT_FALSE(g_stack->GetCachedImage(ZnRectangle{0, 0, 50, 50}, &image));
+  g_stack->SetAcceleratedRendering(true);
+  Settle();
+  ASSERT_TRUE(ZnTileCacheIsValid(g_stack->GetTileCache()));
+  EXPECT_FALSE(g_stack->GetCachedImage(ZnRectangle{0, 0, 50, 50}, &image));
+  EXPECT_EQ(image, nullptr);
+}
+
+TEST_F(StackViewOffscreenTest, ARegionOfTheStackIsDrawnAgainThroughTheView) {
+  g_stack->SetRectRaw(ZnRectangle{100, 100, 400, 300});
+  g_stack->SetScaleFactor(2);
+  Settle();
+  ZnGRegionRef region = nullptr;
+  ASSERT_TRUE(ZnGRegionCreate(&region));
+  ASSERT_TRUE(ZnGRegionSetRect(region, ZnGIntegerRectangle{10, 15, 20, 25}));
+  g_stack->InvalidateRegion(region);
+  ZnGRegionDestroy(region);
+  ZnWin32PaintRecord record;
+  ASSERT_TRUE(ZnWin32GetPaintRecord(g_stack->GetWindow()->Window(), &record));
+  EXPECT_EQ(record.bounds.x, 20);
+  EXPECT_EQ(record.bounds.y, 30);
+  EXPECT_EQ(record.bounds.width, 40);
+  EXPECT_EQ(record.bounds.height, 50);
+  EXPECT_EQ(record.pixels[0] & 0xFFFFFF, 0x28A05Au);
 }
 
 }  // namespace

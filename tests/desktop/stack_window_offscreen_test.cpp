@@ -59,6 +59,34 @@ end makeMenu
 on moveStack pX, pY
   write "moveStack" && pX && pY & return to stdout
 end moveStack
+on makeShaped
+  -- Opaque on the left, half clear in the middle, clear on the right, over
+  -- a blue backdrop.
+  set the backdrop to "0,0,255"
+  set the rect of this stack to 100,100,140,120
+  set the backColor of this card to "200,100,50"
+  create image "shape"
+  set the rect of image "shape" to 0,0,40,20
+  set the visible of image "shape" to false
+  repeat with y = 1 to 20
+    repeat with x = 1 to 40
+      put "00ff0000" after tPixels
+      if x <= 20 then
+        put "ff" after tAlpha
+      else if x <= 30 then
+        put "80" after tAlpha
+      else
+        put "00" after tAlpha
+      end if
+    end repeat
+  end repeat
+  set the imageData of image "shape" to binaryEncode("H*", tPixels)
+  set the alphaData of image "shape" to binaryEncode("H*", tAlpha)
+  set the windowShape of this stack to the id of image "shape"
+end makeShaped
+on halfSeen
+  set the blendLevel of this stack to 50
+end halfSeen
 )";
 
 std::string g_folder;
@@ -264,6 +292,52 @@ TEST_F(StackWindowOffscreenTest, PalettesKeepAnActiveTitleOrHideWithTheApplicati
   EXPECT_EQ(title(), 1);
   Znhidepalettes = false;
   tools->Close();
+}
+
+TEST_F(StackWindowOffscreenTest, AnAlphaShapedWindowLiesOverTheDesktopByItsOwnAlpha) {
+  g_stack->GetCard(0)->SendMessage(ZnNAME("makeShaped"));
+  Pump();
+  ASSERT_NE(g_stack->GetWindow(), nullptr);
+  HWND handle = g_stack->GetWindow()->Window();
+  const uint32_t id = Znscreen->GetNativeWindowId(g_stack->GetWindow());
+  // The window's pixels: the card's, premultiplied by the shape's alpha.
+  const uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  size_t stride = 0;
+  ASSERT_TRUE(ZnOffscreenGetPixels(handle, &pixels, &width, &height, &stride));
+  ASSERT_EQ(width, 40);
+  ASSERT_EQ(height, 20);
+  auto at = [&](int x, int y) { return pixels[size_t(y) * (stride / 4) + x]; };
+  EXPECT_EQ(at(5, 5), 0xFFC86432u);
+  EXPECT_EQ(at(25, 5), 0x80643219u);
+  EXPECT_EQ(at(35, 5), 0u);
+  // On the screen, over the blue backdrop: c + d x (255 - a) / 255.
+  auto screen = [](int x, int y) {
+    uint32_t pixel = 0;
+    EXPECT_TRUE(ZnDesktopReadScreen(RECT{x, y, x + 1, y + 1}, &pixel));
+    return pixel;
+  };
+  EXPECT_EQ(screen(105, 105), 0xFFC86432u);
+  EXPECT_EQ(screen(125, 105), 0xFF643298u);
+  EXPECT_EQ(screen(135, 105), 0xFF0000FFu);
+  // At opacity 50 (alpha 127) each of the window's channels and its alpha
+  // are scaled first: 100 -> 50, 50 -> 25, 25 -> 12, alpha 128 -> 64.
+  g_stack->GetCard(0)->SendMessage(ZnNAME("halfSeen"));
+  Pump();
+  EXPECT_EQ(ZnDesktopGetWindowAlpha(handle), 127);
+  EXPECT_EQ(screen(125, 105), 0xFF3219CBu);
+  EXPECT_EQ(screen(105, 105), 0xFF643299u);
+  EXPECT_EQ(screen(135, 105), 0xFF0000FFu);
+  EXPECT_EQ(at(25, 5), 0x80643219u);
+  // The clear part takes no clicks; the window stays the one it was.
+  ZnOffscreenMoveMouse(105, 110);
+  ZnOffscreenButton(1, true);
+  ZnOffscreenButton(1, false);
+  EXPECT_EQ(Pump(), "mouseDown 1\nmouseUp 1\n");
+  EXPECT_EQ(WindowFromPoint(POINT{135, 110}), WindowFromPoint(POINT{0, 0}));
+  EXPECT_EQ(WindowFromPoint(POINT{125, 110}), handle);
+  EXPECT_EQ(Znscreen->GetNativeWindowId(g_stack->GetWindow()), id);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/process_entry.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "images/bitmap.h"
 #include "desktop_stack_support.h"
 #include "test_card_png.h"
 #include "kestrova/program_libraries.h"
@@ -43,6 +44,7 @@
 // libX11 last: its macros would rename what the headers above declare.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace {
 
@@ -56,6 +58,29 @@ end preOpenStack
 on changeColour
   set the backColor of this card to "200,40,120"
 end changeColour
+on makeShaped
+  -- Opaque on the left, half clear in the middle, clear on the right.
+  set the rect of this stack to 100,100,140,120
+  set the backColor of this card to "200,100,50"
+  create image "shape"
+  set the rect of image "shape" to 0,0,40,20
+  set the visible of image "shape" to false
+  repeat with y = 1 to 20
+    repeat with x = 1 to 40
+      put "00ff0000" after tPixels
+      if x <= 20 then
+        put "ff" after tAlpha
+      else if x <= 30 then
+        put "80" after tAlpha
+      else
+        put "00" after tAlpha
+      end if
+    end repeat
+  end repeat
+  set the imageData of image "shape" to binaryEncode("H*", tPixels)
+  set the alphaData of image "shape" to binaryEncode("H*", tAlpha)
+  set the windowShape of this stack to the id of image "shape"
+end makeShaped
 )";
 
 // A card as large as the screen allows, for the drawing test card.
@@ -403,6 +428,80 @@ TEST_F(StackWindowX11Test, TheServerShowsWhatTheCardPaintedBeforeAndAfterAScript
   g_stack->GetCurrentCard()->SendMessage(ZnNAME("changeColour"));
   Settle();
   ExpectServerShowsPaint("stack-window-x11-new-colour", 0xC82878);
+}
+
+// A server with a 32-bit ARGB visual gets the window on it, with the
+// card's pixels premultiplied by the shape's alpha; one without cuts the
+// window to the pixels above 0.
+TEST_F(StackWindowX11Test, AnAlphaShapedWindowShowsItsAlphaOrItsVisiblePixels) {
+  Settle();
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("makeShaped"));
+  Settle();
+  ASSERT_NE(g_stack->GetWindow(), nullptr);
+  HWND handle = g_stack->GetWindow()->Window();
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+  const Window x_window = ZnDesktopX11Window(handle);
+  ASSERT_NE(x_window, 0u);
+  XVisualInfo argb = {};
+  const bool has_argb = XMatchVisualInfo(display, DefaultScreen(display), 32, TrueColor, &argb) != 0 &&
+                        argb.visual->red_mask == 0xFF0000 && argb.visual->blue_mask == 0xFF;
+  XWindowAttributes attributes = {};
+  ASSERT_TRUE(XGetWindowAttributes(display, x_window, &attributes));
+  EXPECT_EQ(attributes.width, 40);
+  EXPECT_EQ(attributes.height, 20);
+  if (has_argb) {
+    EXPECT_EQ(attributes.depth, 32);
+    XImage* image = XGetImage(display, x_window, 0, 0, 40, 20, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(XGetPixel(image, 5, 5), 0xFFC86432ul);
+    EXPECT_EQ(XGetPixel(image, 25, 5), 0x80643219ul);
+    EXPECT_EQ(XGetPixel(image, 35, 5), 0ul);
+    XDestroyImage(image);
+  } else {
+    // The root shows through the clear part: its pixel there is not the
+    // card's.
+    EXPECT_EQ(attributes.depth, 24);
+    XImage* root = XGetImage(display, DefaultRootWindow(display), 100, 100, 40, 20, AllPlanes, ZPixmap);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(XGetPixel(root, 5, 5) & 0xFFFFFF, 0xC86432ul);
+    EXPECT_EQ(XGetPixel(root, 25, 5) & 0xFFFFFF, 0x643219ul);
+    EXPECT_NE(XGetPixel(root, 35, 5) & 0xFFFFFF, 0xC86432ul);
+    XDestroyImage(root);
+  }
+}
+
+// A cursor made from an image reaches the server with its colours, its
+// alpha (premultiplied, as cursors of full colour take it) and its hot
+// spot: the server shows it over the stack's window.
+TEST_F(StackWindowX11Test, ACursorMadeFromAnImageKeepsItsColoursAndAlpha) {
+  Settle();
+  std::vector<uint32_t> pixels(16 * 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) pixels[size_t(y) * 16 + x] = x < 8 ? 0xFFC86432u : 0x80FF0000u;
+  ZnImageBitmap bitmap = {16, 16, 16 * 4, pixels.data(), true, true};
+  ZnCursorRecord* cursor = Znscreen->CreateCursor(&bitmap, 3, 5);
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->kind, 2u);
+  EXPECT_NE(cursor->value, 0u);
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+  const Window x_window = ZnDesktopX11Window(g_stack->GetWindow()->Window());
+  int event_base = 0;
+  int error_base = 0;
+  ASSERT_TRUE(XFixesQueryExtension(display, &event_base, &error_base));
+  XWarpPointer(display, None, x_window, 0, 0, 0, 0, 40, 30);
+  Znscreen->SetCursor(g_stack->GetWindow(), cursor);
+  XSync(display, False);
+  XFixesCursorImage* shown = XFixesGetCursorImage(display);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->width, 16);
+  EXPECT_EQ(shown->height, 16);
+  EXPECT_EQ(shown->xhot, 3);
+  EXPECT_EQ(shown->yhot, 5);
+  EXPECT_EQ(shown->pixels[2 * 16 + 1] & 0xFFFFFFFFul, 0xFFC86432ul);
+  EXPECT_EQ(shown->pixels[2 * 16 + 12] & 0xFFFFFFFFul, 0x80800000ul);
+  XFree(shown);
+  Znscreen->SetCursor(g_stack->GetWindow(), nullptr);
+  Znscreen->FreeCursor(cursor);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // A stack whose window paints through its tile cache on the offscreen
 // desktop: the paint buffer equals the same card drawn directly, pixel for
 // pixel, with shapes drawn plain and anti-aliased, scenery and sprite
-// controls alike; a control that changes is drawn again through the cache.
-// Both paints go into a test card.
+// controls alike; a control that changes is drawn again through the cache,
+// and so are the selection's handles, controls coming into the card's
+// layers and going, a scrolling group and a card that grows. Both paints go
+// into a test card.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
@@ -25,6 +27,7 @@
 #include "graphics/region.h"
 #include "objects/card.h"
 #include "objects/control.h"
+#include "objects/group.h"
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
 #include "render/drawing_context.h"
@@ -204,6 +207,32 @@ class TileCacheOffscreenTest : public ::testing::Test {
     EXPECT_TRUE(WritePng(std::string(KESTROVA_TEST_CARD_DIR) + "/" + card_name + ".png", card, width_ * 2, height_));
   }
 
+  // The window painted through the tiles kept from the frames before,
+  // against the card drawn directly; then the tiles are made afresh.
+  void ExpectTiledAsDirect(const char* card_name, const ZnRectangle& composed = ZnRectangle{0, 0, 0, 0}) {
+    SCOPED_TRACE(card_name);
+    ASSERT_NE(g_stack->GetTileCache(), nullptr);
+    const std::vector<uint32_t> tiled = Paint();
+    EXPECT_TRUE(ZnTileCacheIsValid(g_stack->GetTileCache()));
+    g_stack->SetAcceleratedRendering(false);
+    const std::vector<uint32_t> direct = Paint();
+    ExpectSame(tiled, direct, card_name, composed);
+    g_stack->SetAcceleratedRendering(true);
+    Paint();
+  }
+
+  ZnRectangle Foreground() {
+    ZnRectangle bounds = {0, 0, 0, 0};
+    ZnCard::From(g_stack->GetCurrentCard())->GetForegroundBounds(&bounds);
+    return bounds;
+  }
+
+  ZnTileCacheStatistics Statistics() {
+    ZnTileCacheStatistics statistics;
+    ZnTileCacheGetStatistics(g_stack->GetTileCache(), &statistics);
+    return statistics;
+  }
+
   ZnEngineModeHooks project_ = {.start_project = OpenStack};
   bool started_ = false;
   std::vector<ZnControl*> controls_;
@@ -279,6 +308,111 @@ TEST_F(TileCacheOffscreenTest, AnotherCardIsNotPaintedWithTheTilesOfTheFirst) {
   EXPECT_EQ(recoloured[0], 0xFFC82878u);
   g_stack->SetAcceleratedRendering(false);
   ExpectSame(recoloured, Paint(), "tile-cache-card-recoloured");
+}
+
+TEST_F(TileCacheOffscreenTest, TheSelectionHandlesAreALayerOverTheControls) {
+  ShapesControl* scenery = Add(ZnRectangle{20, 20, 90, 70}, 0, 200, false);
+  ShapesControl* sprite = Add(ZnRectangle{120, 40, 80, 80}, 0, 60, true);
+  g_stack->SetAcceleratedRendering(true);
+  Paint();
+  scenery->Select();
+  ZnRectangle handles = Foreground();
+  // Handles of 8 centred on the edges.
+  EXPECT_EQ(handles.x, 16);
+  EXPECT_EQ(handles.y, 16);
+  EXPECT_EQ(handles.width, 98);
+  EXPECT_EQ(handles.height, 78);
+  ExpectTiledAsDirect("tile-cache-selected", handles);
+  sprite->Select();
+  ExpectTiledAsDirect("tile-cache-selected-two", Foreground());
+  // A selected sprite that moves keeps its tiles; its handles follow it.
+  const ZnRectangle before = Foreground();
+  sprite->ApplyNewRect(ZnRectangle{140, 70, 80, 80}, false);
+  Settle();
+  EXPECT_EQ(Statistics().sprite_rendered, 0u);
+  EXPECT_GT(Statistics().scenery_rendered, 0u);
+  ExpectTiledAsDirect("tile-cache-selected-moved", ZnRectangleUnion(before, Foreground()));
+  scenery->Deselect();
+  ExpectTiledAsDirect("tile-cache-deselected-one", ZnRectangleUnion(handles, Foreground()));
+  sprite->Deselect();
+  ExpectTiledAsDirect("tile-cache-deselected", before);
+}
+
+TEST_F(TileCacheOffscreenTest, ControlsComingIntoTheLayersAndGoingSpoilTheirTiles) {
+  ShapesControl* bottom = Add(ZnRectangle{20, 20, 110, 80}, 0, 200, false);
+  ShapesControl* top = Add(ZnRectangle{70, 50, 110, 80}, 0, 60, false);
+  g_stack->SetAcceleratedRendering(true);
+  Paint();
+  // On top of the others.
+  Add(ZnRectangle{40, 30, 60, 60}, 0, 120, false);
+  ExpectTiledAsDirect("tile-cache-added-on-top");
+  // Between two scenery controls: it joins the layer below it.
+  ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
+  auto* between = new ShapesControl(0, 250);
+  between->SetRectRaw(ZnRectangle{100, 30, 90, 100});
+  card->AddChild(between, top);
+  EXPECT_EQ(between->GetLayerId(), bottom->GetLayerId());
+  EXPECT_NE(between->GetLayerId(), 0u);
+  between->Open();
+  controls_.push_back(between);
+  ExpectTiledAsDirect("tile-cache-inserted");
+  // Going, it takes its pixels out of the tiles it shared (the window is
+  // asked to show the place again, the tiles are not).
+  Paint();
+  g_stack->DirtyRect(between->GetVisibleRect());
+  between->Close();
+  card->RemoveChild(between);
+  g_stack->RemoveControl(between);
+  controls_.erase(std::find(controls_.begin(), controls_.end(), between));
+  delete between;
+  ExpectTiledAsDirect("tile-cache-removed");
+}
+
+TEST_F(TileCacheOffscreenTest, AScrollingGroupMovesItsLayerWithItsContent) {
+  ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
+  Add(ZnRectangle{10, 10, 200, 130}, 0, 200, false);
+  // A group whose locked rect shows the top of a taller child.
+  auto* group = new ZnGroup();
+  group->SetFlagBits(true, kZnGroupFlagLockLocation);
+  auto* tall = new ShapesControl(0, 90);
+  tall->SetRectRaw(ZnRectangle{30, 20, 120, 220});
+  group->AddChild(tall, nullptr);
+  group->SetRectRaw(ZnRectangle{30, 20, 120, 80});
+  group->ComputeChildrenBox();
+  group->SetRequestedLayerMode(kZnLayerModeScrolling);
+  card->AddChild(group, nullptr);
+  group->Open();
+  controls_.push_back(group);
+  g_stack->SetAcceleratedRendering(true);
+  Paint();
+  EXPECT_EQ(group->ComputeLayerMode(false), uint32_t(kZnLayerModeScrolling));
+  EXPECT_TRUE(group->OwnsSprite());
+  const int16_t top = tall->GetRect().y;
+  ASSERT_TRUE(group->VScroll(40, true));
+  EXPECT_EQ(group->GetVScroll(), 40);
+  EXPECT_EQ(tall->GetRect().y, top - 40);
+  // The layer's tiles moved with the content: only the rows that came into
+  // view are drawn (the group shows 4 rows of 32-pixel tiles).
+  Settle();
+  EXPECT_GT(Statistics().sprite_rendered, 0u);
+  EXPECT_LE(Statistics().sprite_rendered, 2u * 5u);
+  ExpectTiledAsDirect("tile-cache-group-scrolled");
+  ASSERT_TRUE(group->VScroll(-25, true));
+  ExpectTiledAsDirect("tile-cache-group-scrolled-back");
+}
+
+TEST_F(TileCacheOffscreenTest, ACardThatGrowsIsPaintedAsItDrawsDirectly) {
+  Add(ZnRectangle{180, 90, 120, 100}, 0, 200, false);
+  ShapesControl* sprite = Add(ZnRectangle{200, 20, 90, 150}, 0, 60, true);
+  g_stack->SetAcceleratedRendering(true);
+  Paint();
+  g_stack->SetRectRaw(ZnRectangle{40, 40, 330, 240});
+  EXPECT_EQ(g_stack->GetCurrentCard()->GetRect().width, 330);
+  EXPECT_EQ(g_stack->GetCurrentCard()->GetRect().height, 240);
+  ExpectTiledAsDirect("tile-cache-card-grown");
+  EXPECT_TRUE(sprite->OwnsSprite());
+  g_stack->SetRectRaw(ZnRectangle{40, 40, 260, 150});
+  ExpectTiledAsDirect("tile-cache-card-shrunk");
 }
 
 }  // namespace

@@ -194,6 +194,24 @@ class ZnCard : public ZnObject {
   void RegisterLayers();
   // Draws the card's background (its back colour) for the tile cache.
   void RenderBackground(ZnGContextRef context, const ZnRectangle& dirty);
+  // The handles of the selected controls, members of groups included.
+  void DrawSelectionHandles(ZnDrawingContext& context);
+  // What the selection feedback covers (the selected controls with their
+  // handles); false when nothing is selected.
+  bool GetForegroundBounds(ZnRectangle* r_rect);
+  // The control's rectangle and its handles are drawn again (it was
+  // selected, deselected or moved while selected).
+  void InvalidateWithHandles(ZnControl* control);
+  // The selection feedback moved: the tile cache drops the foreground's
+  // tiles under both rectangles (card coordinates).
+  void UpdateForegroundLayer(const ZnRectangle& old_rect, const ZnRectangle& new_rect);
+  // A control came into the card's layers between two neighbours (null at
+  // either end), or is about to leave them.
+  void ControlLayerAdded(ZnControl* control, ZnControl* below, ZnControl* above);
+  void ControlLayerRemoved(ZnControl* control, ZnControl* below, ZnControl* above);
+  // The card takes a new size: a card with a border is drawn again whole,
+  // any other only in the strips it gained.
+  void ResizeAndDirty(uint16_t width, uint16_t height);
 
   // ---- The pointers ---------------------------------------------------------------
 
@@ -347,6 +365,11 @@ class ZnCard : public ZnObject {
   // the stack's controls), placed before the pointer of `before` (at the
   // top when there is none).
   ZnObjectPtr* InsertPointer(ZnControl* control, ZnObjectPtr* before);
+  // The controls below and above a pointer (null at the ends); the layer
+  // hooks for a pointer put in or about to go.
+  void NeighboursOf(ZnObjectPtr* pointer, ZnControl** r_below, ZnControl** r_above) const;
+  void NoteLayerAdded(ZnObjectPtr* pointer);
+  void NoteLayerRemoved(ZnObjectPtr* pointer);
   void DeletePointer(ZnObjectPtr* pointer);
   void IndexPointer(ZnObjectPtr* pointer);
   void UnindexPointer(ZnObjectPtr* pointer);
@@ -364,8 +387,10 @@ class ZnCard : public ZnObject {
   void DeleteSavedCardData();
 
   ZnObjectPtr* pointers_ = nullptr;
-  // The id of the card's background layer in its stack's tile cache.
+  // The ids of the card's background and foreground (selection) layers in
+  // its stack's tile cache.
   uint32_t background_layer_id_ = 0;
+  uint32_t foreground_layer_id_ = 0;
   // The pointers that may name a group.
   uint32_t group_pointers_ = 0;
   // The pointers by their id, so that a control's pointer is found without

@@ -298,6 +298,10 @@ class ZnControl : public ZnObject {
   void RedrawAfterVisibilityChange(const ZnRectangle& old_visible);
   // The common core: the old and the current visible rectangle.
   void RedrawChanged(const ZnRectangle& old, bool resized, bool visible);
+  // Moves or resizes the control and draws again what changed: a sprite
+  // that only moved keeps its tiles, a selected control's handles follow.
+  using ZnObject::ApplyNewRect;
+  void ApplyNewRect(const ZnRectangle& rect, bool resized);
   // Up through the groups (a scrolling one takes over, others clip) to the
   // card, whose stack dirties the rectangle when visible.
   void InvalidateArea(const ZnRectangle& rect, bool visible);
@@ -306,6 +310,23 @@ class ZnControl : public ZnObject {
   void InvalidateScrollingContent(const ZnRectangle& rect, bool visible);
   // The control's stack marks the rectangle (card coordinates) dirty.
   virtual void DirtyStackRect(const ZnRectangle& rect);
+  // After the control scrolled its content: a scrolling group's sprite
+  // keeps its tiles (ScrollLayer moves them), the window area is drawn
+  // again.
+  void RedrawAfterScroll();
+  // A scrolling group's sprite content moves by (dx, dy) card pixels.
+  void ScrollLayer(int32_t dx, int32_t dy);
+
+  // ---- Selection handles (selection_handles.cpp) ---------------------------------------
+
+  // The eight handle squares around the rectangle, row by row from the
+  // top-left.
+  static void GetHandleRects(const ZnRectangle& rect, ZnRectangle r_handles[8]);
+  // The rectangle with its handles: what a selected control draws over.
+  static ZnRectangle GetRectWithHandles(const ZnRectangle& rect);
+  // The dashed outline of the selected control and its handles in the
+  // selection handle colour.
+  void DrawSelectionHandles(ZnDrawingContext& context);
 
   // ---- Bitmap effects (control_bitmap_effects.cpp) -------------------------------------
 
@@ -370,3 +391,7 @@ class ZnControl : public ZnObject {
   // Made when a record first needs it.
   mutable ZnObjectRecordEffects* effects_record_ = nullptr;
 };
+
+// The side of a selection handle, and whether handles are hidden.
+extern uint16_t Znhandlesize;
+extern bool Znhidehandles;

@@ -476,6 +476,13 @@ class ZnStack : public ZnObject {
   void SetFullScreenMode(uint32_t mode);
   void SetFullScreen(bool on);
   bool IsFullScreenEffective() const;
+  // Text is laid out with printer metrics: formatForPrinting, or a
+  // full-screen view that scales the stack (modes other than 1 and 5).
+  bool NeedsScaledFonts() const;
+  // Device pixels per window pixel, set by the window layer: another scale
+  // drops the tiles, sizes the cache to it and shapes the window again.
+  float GetPixelScale() const { return pixel_scale_; }
+  void SetPixelScale(float scale);
   // The transform for a mode, from the stack's (scaled) rect into the
   // display's.
   static ZnGAffineTransform ComputeViewTransform(uint32_t mode, const ZnRectangle& stack,
@@ -496,6 +503,14 @@ class ZnStack : public ZnObject {
   // A rect set past the view (a stack read from its file) is taken as the
   // requested one.
   void SyncView();
+  // While the screen is locked an open, visible stack's window keeps its
+  // rect until this (or the deferred stack update) applies the new one.
+  void ApplyPendingWindowRect();
+  // A region of the stack (stack coordinates) drawn again by the window.
+  void InvalidateRegion(ZnGRegion* region);
+  // Window points to the stack's coordinates and back, through the view.
+  ZnPoint MapPointFromWindow(ZnPoint point) override;
+  ZnPoint MapPointToWindow(ZnPoint point) override;
 
   // ---- The compositor (stack_compositor.cpp) ------------------------------------
 
@@ -517,6 +532,10 @@ class ZnStack : public ZnObject {
   // The cache covers the window's client area in device pixels.
   void UpdateTileCacheViewport();
   void FlushTileCache();
+  // A rect of the stack (stack coordinates) as the tile cache composites
+  // it, through the compositor's snapshot entries: false without a cache or
+  // without those entries (the software compositor has none).
+  bool GetCachedImage(const ZnRectangle& rect, ZnGImageRef* r_image);
   // Adds the stack's own background, the last layer of every frame.
   void AddTileCacheBackground();
   // Card coordinates to the window's device pixels: the pixel scale and the
@@ -816,6 +835,12 @@ class ZnStack : public ZnObject {
   ZnStringRef window_title_ = nullptr;
   uint32_t icon_ = 0;
   uint32_t window_shape_ = 0;
+  // The shape's image has partial alpha: the window is layered.
+  bool alpha_shape_ = false;
+  // Calls `use` with the shape's image locked at the window's size (null
+  // when it cannot be locked); false without the image.
+  template <typename Use>
+  bool WithShapeBitmap(Use use);
   uint16_t min_width_ = kZnStackDefaultMinimum;
   uint16_t min_height_ = kZnStackDefaultMinimum;
   uint16_t max_width_ = kZnStackDefaultMaximum;
@@ -854,6 +879,7 @@ class ZnStack : public ZnObject {
   // The view.
   uint32_t full_screen_mode_ = 1;
   float scale_factor_ = 1.0f;
+  float pixel_scale_ = 1.0f;
   ZnRectangle requested_rect_ = {0, 0, 0, 0};
   ZnRectangle window_rect_ = {0, 0, 0, 0};
   // The stack rect the view last gave: a rect set past the view is taken

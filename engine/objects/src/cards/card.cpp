@@ -224,9 +224,31 @@ ZnObjectPtr* ZnCard::AppendControl(ZnControl* control) {
   return pointer;
 }
 
+void ZnCard::NeighboursOf(ZnObjectPtr* pointer, ZnControl** r_below, ZnControl** r_above) const {
+  *r_below = pointer == pointers_ ? nullptr : pointer->PreviousPointer()->GetObject();
+  *r_above = pointer->NextPointer() == pointers_ ? nullptr : pointer->NextPointer()->GetObject();
+}
+
+void ZnCard::NoteLayerAdded(ZnObjectPtr* pointer) {
+  if (pointer == nullptr || pointer->GetObject() == nullptr) return;
+  ZnControl* below = nullptr;
+  ZnControl* above = nullptr;
+  NeighboursOf(pointer, &below, &above);
+  ControlLayerAdded(pointer->GetObject(), below, above);
+}
+
+void ZnCard::NoteLayerRemoved(ZnObjectPtr* pointer) {
+  if (pointer == nullptr || pointer->GetObject() == nullptr) return;
+  ZnControl* below = nullptr;
+  ZnControl* above = nullptr;
+  NeighboursOf(pointer, &below, &above);
+  ControlLayerRemoved(pointer->GetObject(), below, above);
+}
+
 bool ZnCard::RemoveControl(ZnControl* control, bool keep_focus) {
   ZnObjectPtr* pointer = FindPointer(control);
   if (pointer == nullptr) return false;
+  NoteLayerRemoved(pointer);
   if (keep_focus) {
     handed_focus_ = static_cast<uint8_t>((key_focus_ == pointer ? kHandKeyFocus : 0) |
                                          (previous_key_focus_ == pointer ? kHandPreviousKeyFocus : 0) |
@@ -307,13 +329,19 @@ void ZnCard::AddChild(ZnObject* child, ZnObject* before) {
   ZnStack* stack = GetOwnStack();
   if (stack != nullptr) stack->AddControl(control);
   control->SetParent(this);
-  if (InsertPointer(control, before_pointer) == nullptr) ZnExecDropPendingError();
+  ZnObjectPtr* pointer = InsertPointer(control, before_pointer);
+  if (pointer == nullptr) {
+    ZnExecDropPendingError();
+    return;
+  }
+  NoteLayerAdded(pointer);
 }
 
 void ZnCard::RemoveChild(ZnObject* child) {
   ZnControl* control = ZnControl::From(child);
   ZnObjectPtr* pointer = FindPointer(control);
   if (pointer == nullptr) return;
+  NoteLayerRemoved(pointer);
   if (mouse_focus_ == pointer) mouse_grabbed_ = false;
   DeletePointer(pointer);
   ZnStack* stack = GetOwnStack();

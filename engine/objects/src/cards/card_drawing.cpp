@@ -1,6 +1,7 @@
 // The card draws itself: its background in the effective back colour (the
 // card's, else its stack's, else the engine's default), then its controls
-// in layer order through the drawing context.
+// in layer order through the drawing context, then the handles of the
+// selected controls.
 #include "cards/pointed_controls.h"
 #include "graphics/context.h"
 #include "objects/card.h"
@@ -18,6 +19,10 @@ void ZnCard::Render(ZnGContextRef context, const ZnRectangle& dirty) {
   RenderBackground(context, dirty);
   ZnGraphicsContext drawing(context);
   ZnEachPointedControl(GetPointers(), [&](ZnControl* control) { control->DrawClipped(drawing, dirty); });
+  drawing.Save();
+  drawing.ClipToRect(dirty);
+  DrawSelectionHandles(drawing);
+  drawing.Restore();
 }
 
 void ZnCard::RenderBackground(ZnGContextRef context, const ZnRectangle& dirty) {
@@ -38,4 +43,8 @@ void ZnCard::Render(ZnDrawingContext& context, const ZnRectangle& dirty) {
   context.SetFillStyle(0, nullptr, 0, 0);
   context.FillRect(dirty, false);
   ZnEachPointedControl(GetPointers(), [&](ZnControl* control) { control->DrawClipped(context, dirty); });
+  context.Save();
+  context.ClipToRect(dirty);
+  DrawSelectionHandles(context);
+  context.Restore();
 }

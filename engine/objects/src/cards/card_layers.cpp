@@ -65,6 +65,7 @@ bool ZnCard::SetControlLayer(ZnControl* control, uint16_t layer) {
     ZnObjectPtr* pointer = InsertPointer(control, before);
     if (pointer != nullptr) {
       HandFocusTo(pointer);
+      NoteLayerAdded(pointer);
     } else {
       ZnExecDropPendingError();
     }

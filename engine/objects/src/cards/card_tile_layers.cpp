@@ -1,9 +1,12 @@
 // A card's layers in its stack's tile cache: each frame the card lists its
-// controls from the topmost (a control that owns a sprite layer as a
-// sprite, every other one as scenery) and then its background, and the
-// cache calls back to draw the tiles it is missing. Scenery draws in the
-// window's device pixels through the stack's device transform; a sprite
-// draws at its own origin, so that moving it needs no new tiles.
+// selection feedback, its controls from the topmost (a control that owns a
+// sprite layer as a sprite, every other one as scenery) and then its
+// background, and the cache calls back to draw the tiles it is missing.
+// Scenery draws in the window's device pixels through the stack's device
+// transform; a sprite draws at its own origin, so that moving it needs no
+// new tiles. Between frames the card tells the cache which tiles its
+// changes spoil: controls coming and going, the selection moving, the card
+// growing.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -91,6 +94,20 @@ bool RenderSprite(void* context, ZnGContextRef target, const ZnGIntegerRectangle
   return true;
 }
 
+// The selection feedback: the handles of the selected controls, drawn over
+// every control.
+bool RenderCardForeground(void* context, ZnGContextRef target, const ZnGIntegerRectangle& area) {
+  ZnCard* card = static_cast<ZnCard*>(context);
+  ZnStack* stack = ZnStack::From(card->GetStackObject());
+  if (stack == nullptr) return true;
+  const ZnGAffineTransform device = stack->GetDeviceTransform();
+  ZnGContextConcatCTM(target, device);
+  ZnGraphicsContext drawing(target);
+  drawing.ClipToRect(ToCard(device, area));
+  card->DrawSelectionHandles(drawing);
+  return true;
+}
+
 bool RenderCardBackground(void* context, ZnGContextRef target, const ZnGIntegerRectangle& area) {
   ZnCard* card = static_cast<ZnCard*>(context);
   ZnStack* stack = ZnStack::From(card->GetStackObject());
@@ -115,6 +132,22 @@ void ZnCard::RegisterLayers() {
     background_layer_id_ = 0;
   }
   const ZnRectangle32 visible = stack->CardRectToDevice(VisibleArea(*stack));
+  ZnRectangle selected = {0, 0, 0, 0};
+  if (GetForegroundBounds(&selected)) {
+    ZnTileCacheLayer foreground{};
+    foreground.id = flushed ? 0 : foreground_layer_id_;
+    foreground.bounds = Intersect(stack->CardRectToDevice(selected), visible);
+    foreground.clip = foreground.bounds;
+    foreground.opaque = false;
+    foreground.opacity = 255;
+    foreground.ink = kZnInkBlendSrcOver;
+    foreground.renderer = RenderCardForeground;
+    foreground.context = this;
+    ZnTileCacheAddLayer(cache, &foreground);
+    foreground_layer_id_ = foreground.id;
+  } else {
+    foreground_layer_id_ = 0;
+  }
   for (auto at = controls.rbegin(); at != controls.rend(); ++at) {
     ZnControl* control = *at;
     const bool was_sprite = control->OwnsSprite();
@@ -161,4 +194,87 @@ void ZnCard::RegisterLayers() {
   background.context = this;
   ZnTileCacheAddLayer(cache, &background);
   background_layer_id_ = background.id;
+}
+
+// ---- Between frames ------------------------------------------------------------------------
+
+namespace {
+
+ZnTileCacheRef CacheOf(ZnCard& card, ZnStack** r_stack) {
+  ZnStack* stack = ZnStack::From(card.GetStackObject());
+  *r_stack = stack;
+  // The cache holds the layers of the card the stack shows.
+  return stack != nullptr && stack->GetCurrentCard() == &card ? stack->GetTileCache() : nullptr;
+}
+
+}  // namespace
+
+void ZnCard::UpdateForegroundLayer(const ZnRectangle& old_rect, const ZnRectangle& new_rect) {
+  ZnStack* stack = nullptr;
+  ZnTileCacheRef cache = CacheOf(*this, &stack);
+  if (cache == nullptr || foreground_layer_id_ == 0) return;
+  ZnTileCacheUpdateScenery(cache, foreground_layer_id_, stack->CardRectToDevice(old_rect));
+  ZnTileCacheUpdateScenery(cache, foreground_layer_id_, stack->CardRectToDevice(new_rect));
+}
+
+void ZnCard::ControlLayerAdded(ZnControl* control, ZnControl* below, ZnControl* above) {
+  ZnStack* stack = nullptr;
+  ZnTileCacheRef cache = CacheOf(*this, &stack);
+  if (stack == nullptr) return;
+  stack->DirtyRect(control->GetVisibleRect());
+  if (cache == nullptr) return;
+  control->ResetLayerAttributes();
+  control->ComputeLayerMode(true);
+  // A scenery control over a scenery neighbour joins its layer: the
+  // neighbour's tiles under the control are drawn again with it.
+  if (control->OwnsSprite() || below == nullptr || above == nullptr || below->GetLayerId() == 0 ||
+      below->OwnsSprite())
+    return;
+  ZnTileCacheFlushSceneryBelow(cache, below->GetLayerId(), stack->CardRectToDevice(control->GetVisibleRect()));
+  control->SetLayerId(below->GetLayerId());
+}
+
+void ZnCard::ControlLayerRemoved(ZnControl* control, ZnControl* below, ZnControl* above) {
+  ZnStack* stack = nullptr;
+  ZnTileCacheRef cache = CacheOf(*this, &stack);
+  if (cache == nullptr || control->GetLayerId() == 0) return;
+  const uint32_t id = control->GetLayerId();
+  if (control->OwnsSprite()) {
+    ZnTileCacheRemoveSprite(cache, id);
+    control->ResetLayerAttributes();
+    return;
+  }
+  ZnTileCacheUpdateScenery(cache, id, stack->CardRectToDevice(control->GetVisibleRect()));
+  control->ResetLayerAttributes();
+  if (below == nullptr || above == nullptr || below->OwnsSprite() || below->GetLayerId() == 0) return;
+  // The controls above that have no layer yet join the one below, up to
+  // the first that has a layer of its own.
+  ZnObjectPtr* pointer = FindPointer(above);
+  for (ZnObjectPtr* at = pointer; at != nullptr;) {
+    ZnControl* next = at->GetObject();
+    if (next == nullptr || next == below || next->GetLayerId() != 0 || next->OwnsSprite()) break;
+    next->SetLayerId(below->GetLayerId());
+    at = at->NextPointer();
+    if (at == GetPointers()) break;
+  }
+}
+
+void ZnCard::ResizeAndDirty(uint16_t width, uint16_t height) {
+  const ZnRectangle old = GetRect();
+  SetSize(width, height);
+  ZnStack* stack = nullptr;
+  ZnTileCacheRef cache = CacheOf(*this, &stack);
+  if (stack == nullptr) return;
+  if ((GetFlags() & kZnObjectFlagShowBorder) != 0) {
+    // The border moved with the edges: the whole card is drawn again, its
+    // background's tiles too.
+    const ZnRectangle all = {0, 0, width, height};
+    if (cache != nullptr && background_layer_id_ != 0)
+      ZnTileCacheUpdateScenery(cache, background_layer_id_, stack->CardRectToDevice(all));
+    stack->DirtyRect(all);
+    return;
+  }
+  if (width > old.width) stack->DirtyRect(ZnRectangle{int16_t(old.width), 0, uint16_t(width - old.width), height});
+  if (height > old.height)
+    stack->DirtyRect(ZnRectangle{0, int16_t(old.height), width, uint16_t(height - old.height)});
 }

@@ -43,7 +43,10 @@ void ZnControl::ResetLayerAttributes() {
 ZnRectangle ZnControl::GetScrollingContentRect() const {
   const ZnGroup* group = GetType() == kZnObjectTypeGroup ? static_cast<const ZnGroup*>(this) : nullptr;
   if (group == nullptr) return GetVisibleRect();
-  ZnRectangle content = group->GetContentRect();
+  // All that scrolling can show, where it lies unscrolled: the layer keeps
+  // its place while its content moves inside it.
+  const ZnRectangle unscrolled = ZnRectangleOffset(group->GetChildrenBox(), group->GetHScroll(), group->GetVScroll());
+  ZnRectangle content = ZnRectangleUnion(group->GetContentRect(), unscrolled);
   if ((GetFlags() & kZnObjectFlagOpaque) != 0) content = ZnRectangleIntersect(content, GetRect());
   return content;
 }
@@ -173,4 +176,51 @@ void ZnControl::InvalidateScrollingContent(const ZnRectangle& rect, bool visible
 void ZnControl::DirtyStackRect(const ZnRectangle& rect) {
   ZnStack* stack = ZnStack::From(GetStackObject());
   if (stack != nullptr) stack->DirtyRect(rect);
+}
+
+void ZnControl::ApplyNewRect(const ZnRectangle& rect, bool resized) {
+  const bool visible = IsShownForRedraw();
+  if (!IsOpen() || !(visible || OwnsSprite())) {
+    SetRect(rect);
+    return;
+  }
+  const bool selected = (GetState() & kZnObjectStateSelected) != 0;
+  ZnCard* card = nullptr;
+  for (ZnObject* parent = GetParent(); parent != nullptr && card == nullptr; parent = parent->GetParent()) {
+    card = ZnCard::From(parent);
+    if (parent->GetType() == kZnObjectTypeStack) break;
+  }
+  if (selected && card != nullptr) card->InvalidateWithHandles(this);
+  const ZnRectangle old = GetVisibleRect();
+  const ZnRectangle& now = GetRect();
+  if (ComputeLayerMode(false) != kZnLayerModeScrolling && (rect.width != now.width || rect.height != now.height))
+    resized = true;
+  SetRect(rect);
+  if (selected && card != nullptr) card->InvalidateWithHandles(this);
+  RedrawChanged(old, resized, visible);
+}
+
+void ZnControl::RedrawAfterScroll() {
+  const bool visible = IsShownForRedraw();
+  if (!IsOpen() || !(visible || OwnsSprite())) return;
+  if (ComputeLayerMode(false) == kZnLayerModeScrolling) {
+    // The sprite's tiles moved with the content (ScrollLayer): only the
+    // window shows it anew.
+    if (visible) DirtyStackRect(GetVisibleRect());
+    return;
+  }
+  InvalidateArea(GetVisibleRect(), visible);
+}
+
+void ZnControl::ScrollLayer(int32_t dx, int32_t dy) {
+  if (!IsOpen() || layer_id_ == 0 || ComputeLayerMode(false) != kZnLayerModeScrolling) return;
+  ZnStack* stack = ZnStack::From(GetStackObject());
+  ZnTileCacheRef cache = stack != nullptr ? stack->GetTileCache() : nullptr;
+  if (cache == nullptr) return;
+  // The offset in device pixels: the device transform without its
+  // translation.
+  ZnGAffineTransform device = stack->GetDeviceTransform();
+  device.tx = device.ty = 0;
+  const ZnGPoint moved = ZnGAffineTransformApplyToPoint(ZnGPoint{float(dx), float(dy)}, device);
+  ZnTileCacheScrollSprite(cache, layer_id_, int32_t(std::lround(moved.x)), int32_t(std::lround(moved.y)));
 }

@@ -1,6 +1,8 @@
 // The window events that the screen hands to the dispatcher: each goes to
 // the stack of its window (or to the stack shown as a menu while one is),
 // and none does anything for a window that no stack has.
+#include <algorithm>
+
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
 #include "engine/screen.h"
@@ -64,9 +66,13 @@ void ZnDispatch::OnFocusOut(ZnWindow window) {
 }
 
 void ZnDispatch::OnMouseMove(ZnWindow window, int32_t x, int32_t y) {
-  // The stack view does not scale yet: window and stack coordinates agree.
   ZnStack* stack = FindStackByWindow(window);
   if (stack == nullptr) return;
+  // The window's point in the stack's coordinates, through its view.
+  const ZnPoint point = stack->MapPointFromWindow(
+      ZnPoint{int16_t(std::clamp<int32_t>(x, -32768, 32767)), int16_t(std::clamp<int32_t>(y, -32768, 32767))});
+  x = point.x;
+  y = point.y;
   if (ZnButton* button = MenuButton()) {
     ToButtonWindow(stack, button, &x, &y);
     button->MouseMove(x, y);

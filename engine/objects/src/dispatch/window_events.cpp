@@ -136,7 +136,7 @@ void RunDeferredUpdate() {
     ZnStack* stack = node->GetStack();
     ZnObjectRef held;
     held.Set(stack);
-    if (stack->IsWindowUpdatePending()) stack->UpdateWindowRect();
+    stack->ApplyPendingWindowRect();
     if (held.Get() != nullptr) stack->RunStackUpdate();
   });
 }

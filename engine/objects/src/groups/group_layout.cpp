@@ -209,8 +209,12 @@ bool ZnGroup::Scroll(int32_t& scroll, int32_t delta, bool redraw, bool horizonta
   if (scroll == old) return true;
   const int32_t change = scroll - old;
   MoveChildren(horizontal ? -change : 0, horizontal ? 0 : -change);
-  // The redraw of the visible area comes with the drawing code.
-  (void)redraw;
+  if (redraw) {
+    // A scrolling group's layer moves with its content; the window shows
+    // the group again.
+    ScrollLayer(horizontal ? -change : 0, horizontal ? 0 : -change);
+    RedrawAfterScroll();
+  }
   if (!IsOpen() || moving_children_) return true;
   return SendMessageWithNumber(ZnNAME("scrollbarDrag"), scroll) != kZnExecStatusError;
 }

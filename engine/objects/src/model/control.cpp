@@ -18,6 +18,15 @@
 
 namespace {
 
+// The card the control is on, through its groups; null off a card.
+ZnCard* HoldingCard(ZnObject* control) {
+  for (ZnObject* parent = control->GetParent(); parent != nullptr; parent = parent->GetParent()) {
+    if (ZnCard* card = ZnCard::From(parent)) return card;
+    if (parent->GetType() == kZnObjectTypeStack) return nullptr;
+  }
+  return nullptr;
+}
+
 // The message that tells a control's script it is going, by type: none for
 // magnifiers and colour palettes (a group also hears "deleteBackground").
 const char* DeletionMessage(uint32_t type) {
@@ -132,12 +141,14 @@ void ZnControl::Select() {
   FocusOut();
   MarkLayerChanged();
   RedrawAll();
+  if (ZnCard* card = HoldingCard(this)) card->InvalidateWithHandles(this);
 }
 
 void ZnControl::Deselect() {
   if ((GetState() & kZnObjectStateSelected) == 0) return;
   MarkLayerChanged();
   RedrawAll();
+  if (ZnCard* card = HoldingCard(this)) card->InvalidateWithHandles(this);
   SetStateBits(false, kZnControlStateSelectionMask);
 }
 

@@ -109,7 +109,7 @@ ZnFont* ZnObject::ComputeFont() const {
     uint32_t flags = ZnFontComputeFlagsFromStyle(style);
     const ZnStack* stack = ZnStack::From(const_cast<ZnObject*>(this)->GetStackObject());
     if (ZnFontHasPrinterMetrics(parent_font) ||
-        (stack != nullptr && (stack->GetFlags() & kZnStackFlagFormatForPrinting) != 0))
+        (stack != nullptr && stack->NeedsScaledFonts()))
       flags |= kZnFontFlagPrinterMetrics;
     if (!ZnFontCreate(name, flags, size, &font)) {
       ZnExecDropPendingError();

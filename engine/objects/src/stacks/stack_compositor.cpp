@@ -4,6 +4,7 @@
 // cache renders what it is missing and composites the display list onto
 // the window's surface. While the cache is not valid the card is drawn
 // directly.
+#include <algorithm>
 #include <cmath>
 
 #include "compositor/tile_cache.h"
@@ -21,7 +22,7 @@ constexpr uint32_t kCompositorCacheLimit = 0x400000;
 
 }  // namespace
 
-float ZnStack::GetDevicePixelScale() const { return Znscreen != nullptr ? Znscreen->GetSystemPixelScale() : 1.0f; }
+float ZnStack::GetDevicePixelScale() const { return pixel_scale_; }
 
 ZnGAffineTransform ZnStack::GetDeviceTransform() const {
   const float scale = GetDevicePixelScale();
@@ -138,4 +139,19 @@ bool ZnStack::GetCompositorCacheLimit(uint32_t* r_bytes) const {
   if (tile_cache_ == nullptr) return false;
   *r_bytes = ZnTileCacheGetCacheLimit(tile_cache_);
   return true;
+}
+
+bool ZnStack::GetCachedImage(const ZnRectangle& rect, ZnGImageRef* r_image) {
+  if (tile_cache_ == nullptr) return false;
+  // The rect in the window's device pixels, kept to its client area.
+  const ZnRectangle32 device = CardRectToDevice(ZnRectangleOffset(rect, 0, vertical_scroll_));
+  const int64_t right = std::min<int64_t>(int64_t{device.x} + device.width,
+                                          int64_t(std::ceil(window_rect_.width * pixel_scale_)));
+  const int64_t bottom = std::min<int64_t>(int64_t{device.y} + device.height,
+                                           int64_t(std::ceil(window_rect_.height * pixel_scale_)));
+  const int64_t left = std::max<int64_t>(device.x, 0);
+  const int64_t top = std::max<int64_t>(device.y, 0);
+  if (right <= left || bottom <= top || right > 32767 || bottom > 32767) return false;
+  const ZnRectangle area = {int16_t(left), int16_t(top), uint16_t(right - left), uint16_t(bottom - top)};
+  return ZnTileCacheSnapshot(tile_cache_, area, area.width, area.height, r_image);
 }

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compositor/tile_cache.h"
+#include "engine/engine_globals.h"
 #include "engine/screen.h"
+#include "engine/screen_lock.h"
+#include "graphics/region.h"
 #include "objects/stack.h"
 
 namespace {
@@ -149,10 +153,28 @@ ZnRectangle ZnStack::UpdateView(bool constrain) {
   return stack;
 }
 
+bool ZnStack::NeedsScaledFonts() const {
+  if ((GetFlags() & kZnStackFlagFormatForPrinting) != 0) return true;
+  return IsFullScreenEffective() && full_screen_mode_ != kModeDisplay && full_screen_mode_ != kModeNoScale;
+}
+
 void ZnStack::SetScaleFactor(float factor) {
   if (factor == scale_factor_ || !(factor > 0)) return;
   scale_factor_ = factor;
   ApplyView(true);
+  // The shape's image is taken at the window's size.
+  if (window_shape_ != 0) LoadWindowShape();
+}
+
+void ZnStack::SetPixelScale(float scale) {
+  if (scale == pixel_scale_ || !(scale > 0)) return;
+  pixel_scale_ = scale;
+  // Tiles of another pixel size show nothing of this one; the background
+  // layer is added again with the next frame.
+  FlushTileCache();
+  UpdateTileCacheViewport();
+  if (window_shape_ != 0) LoadWindowShape();
+  DirtyAll();
 }
 
 void ZnStack::SetFullScreenMode(uint32_t mode) {
@@ -172,8 +194,49 @@ void ZnStack::ApplyView(bool constrain) {
   const ZnRectangle old = GetRect();
   const ZnRectangle stack = UpdateView(constrain);
   ZnObject::SetRectRaw(stack);
-  if (IsOpen() && window_ != nullptr) UpdateWindowRect();
+  if (IsOpen() && window_ != nullptr) {
+    // While the screen is locked the window keeps its rect: the new one
+    // waits for the lock to go.
+    if (ZnScreenIsLocked() && IsVisible(false)) {
+      window_update_pending_ = true;
+      Zndeferredwork |= kZnDeferredStackUpdates;
+    } else {
+      UpdateWindowRect();
+    }
+  }
   if (current_card_ != nullptr && IsOpen() && current_card_->IsOpen()) NotifyResized(old.width, old.height);
+}
+
+void ZnStack::ApplyPendingWindowRect() {
+  if (!window_update_pending_) return;
+  UpdateWindowRect();
+  DirtyAll();
+}
+
+void ZnStack::InvalidateRegion(ZnGRegion* region) {
+  if (region == nullptr || window_ == nullptr || Znscreen == nullptr) return;
+  // The window redraws in its own coordinates; the screen takes them on to
+  // device pixels by the pixel scale.
+  ZnGRegionRef mapped = nullptr;
+  if (!ZnGRegionTransform(region, view_transform_, &mapped)) return;
+  Znscreen->RedrawStackWindow(window_, mapped, pixel_scale_);
+  ZnGRegionDestroy(mapped);
+}
+
+ZnPoint ZnStack::MapPointFromWindow(ZnPoint point) {
+  if (ZnGAffineTransformIsIdentity(view_transform_)) return point;
+  ZnGAffineTransform inverse;
+  if (!ZnGAffineTransformInvert(view_transform_, &inverse)) return point;
+  const ZnGPoint mapped = ZnGAffineTransformApplyToPoint(ZnGPoint{float(point.x), float(point.y)}, inverse);
+  return ZnPoint{int16_t(std::clamp(std::floor(mapped.x), -32768.0f, 32767.0f)),
+                 int16_t(std::clamp(std::floor(mapped.y), -32768.0f, 32767.0f))};
+}
+
+ZnPoint ZnStack::MapPointToWindow(ZnPoint point) {
+  if (ZnGAffineTransformIsIdentity(view_transform_)) return point;
+  const ZnGPoint mapped = ZnGAffineTransformApplyToPoint(ZnGPoint{float(point.x), float(point.y)}, view_transform_);
+  return ZnPoint{int16_t(std::clamp(std::floor(mapped.x), -32768.0f, 32767.0f)),
+                 int16_t(std::clamp(std::floor(mapped.y), -32768.0f, 32767.0f))};
 }
 
 void ZnStack::SyncView() {

@@ -69,6 +69,7 @@ void ZnStack::GetWindowTraits(ZnStackWindowTraits* r_traits) {
   traits.flags = GetFlags();
   traits.decorations = GetDecorations();
   traits.opacity = GetAppliedOpacity();
+  traits.alpha_shape = window_shape_ != 0 && alpha_shape_;
   traits.ignore_mouse_events = (GetStackExtraFlags() & kZnStackExtraIgnoreMouseEvents) != 0;
   traits.placed_before = (GetState() & kZnStackStatePositionSet) != 0;
   GetSizeLimits(&traits.min_width, &traits.min_height, &traits.max_width, &traits.max_height);
@@ -84,31 +85,45 @@ void ZnStack::GetWindowTraits(ZnStackWindowTraits* r_traits) {
 bool ZnStack::EnsureWindow() {
   if (window_ != nullptr) return true;
   if (Znscreen == nullptr || Znnoui) return false;
+  // A shape of partial alpha makes a layered window from the start.
+  if (window_shape_ != 0) WithShapeBitmap([this](const ZnImageBitmap* bitmap) {
+      alpha_shape_ = bitmap != nullptr && bitmap->has_transparency && bitmap->has_alpha;
+    });
   ZnStackWindowTraits traits;
   GetWindowTraits(&traits);
   ZnWindow window = nullptr;
   if (!Znscreen->CreateStackWindow(this, traits, &window)) return false;
   window_ = window;
+  SetPixelScale(Znscreen->GetSystemPixelScale());
   NotifyLayerAttach();
   if (window_shape_ != 0) LoadWindowShape();
   return true;
 }
 
-bool ZnStack::LoadWindowShape() {
+template <typename Use>
+bool ZnStack::WithShapeBitmap(Use use) {
   ZnImage* image = window_shape_ == 0 ? nullptr : ZnImage::From(FindImageById(window_shape_));
   if (image == nullptr) return false;
-  if (window_ == nullptr || Znscreen == nullptr) return true;
   const float scale = GetScaleFactor() > 0 ? GetScaleFactor() : 1.0f;
   const uint32_t size[2] = {static_cast<uint32_t>(std::lround(image->GetRect().width * scale)),
                             static_cast<uint32_t>(std::lround(image->GetRect().height * scale))};
   ZnImageBitmap* bitmap = nullptr;
   if (!image->LockBitmap(false, true, size, &bitmap)) {
-    Znscreen->SetStackWindowShape(window_, nullptr);
+    use(nullptr);
     return true;
   }
-  Znscreen->SetStackWindowShape(window_, bitmap);
+  use(bitmap);
   image->UnlockBitmap();
   return true;
+}
+
+bool ZnStack::LoadWindowShape() {
+  if (window_shape_ == 0 || FindImageById(window_shape_) == nullptr) return false;
+  if (window_ == nullptr || Znscreen == nullptr) return true;
+  return WithShapeBitmap([this](const ZnImageBitmap* bitmap) {
+    alpha_shape_ = bitmap != nullptr && bitmap->has_transparency && bitmap->has_alpha;
+    Znscreen->SetStackWindowShape(window_, bitmap);
+  });
 }
 
 void ZnStack::DestroyWindow() {
@@ -173,10 +188,9 @@ void ZnStack::NotifyResized(uint16_t old_width, uint16_t old_height) {
   uint16_t height = static_cast<uint16_t>(rect.height + vertical_scroll_);
   const ZnRectangle& card_rect = card->GetRect();
   if (card_rect.width != rect.width || card_rect.height != height) {
-    card->SetSize(rect.width, height);
+    card->ResizeAndDirty(rect.width, height);
     card->NotePropertyChanged(kPropertyRectangle);
     NotePropertyChanged(kPropertyRectangle);
-    DirtyAll();
     card->SendMessageWith4Numbers(ZnNAME("resizeStack"), rect.width, height, old_width, old_height);
   }
   ZnScreenUnlock();
@@ -318,7 +332,7 @@ void ZnStack::RunStackUpdate() {
     redraw_pending_ = false;
     ZnGRegionRef region = nullptr;
     if (ZnGRegionCreate(&region) && ZnGRegionSetRect(region, area)) {
-      Znscreen->RedrawStackWindow(window_, region, Znscreen->GetSystemPixelScale());
+      Znscreen->RedrawStackWindow(window_, region, pixel_scale_);
     }
     if (region != nullptr) ZnGRegionDestroy(region);
   }
@@ -329,7 +343,7 @@ void ZnStack::RenderToSurface(ZnStackSurface* surface, ZnGRegion*) {
   if (surface == nullptr || card == nullptr) return;
   SyncView();
   if (DrawEffectFrame(surface)) return;
-  float scale = Znscreen != nullptr ? Znscreen->GetSystemPixelScale() : 1.0f;
+  const float scale = pixel_scale_;
   const ZnRectangle& rect = GetRect();
   ZnGIntegerRectangle area = {0, 0, static_cast<int32_t>(std::ceil(window_rect_.width * scale)),
                               static_cast<int32_t>(std::ceil(window_rect_.height * scale))};

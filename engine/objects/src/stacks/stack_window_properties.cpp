@@ -16,6 +16,7 @@
 #include "engine/screen_lock.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "objects/object_visitor.h"
 #include "objects/stack.h"
 #include "properties/property_rows.h"
 #include "properties/property_table.h"
@@ -152,6 +153,15 @@ constexpr ZnExecEnumEntry kCompositorEntries[] = {
 };
 const ZnExecEnumTypeInfo kCompositorType = {"Interface.CompositorType", 7, kCompositorEntries};
 
+// ---- "Interface.StackFullscreenMode" ------------------------------------------------------
+
+constexpr ZnExecEnumEntry kFullScreenModeEntries[] = {
+    {"", 1, false},        {"exactfit", 2, false}, {"letterbox", 3, false}, {"noborder", 4, false},
+    {"noscale", 5, false}, {"showAll", 6, false},  {"", 0, true},
+};
+const ZnExecEnumTypeInfo kFullScreenModeType = {"Interface.StackFullscreenMode", 7, kFullScreenModeEntries};
+
+constexpr uint16_t kErrorBadScaleFactor = 802;
 constexpr uint16_t kErrorCompositorValueMissing = 354;
 constexpr uint16_t kErrorBadTileSize = 744;
 constexpr uint16_t kErrorUnsupportedCompositor = 746;
@@ -350,6 +360,65 @@ void SetIgnoreMouseEvents(ZnExecContext&, const ZnPropertyTarget& target, bool o
   }
 }
 
+// Maps each open object's font from its parent's, parents first.
+class FontRemapper : public ZnObjectVisitor {
+ public:
+  bool OnObject(ZnObject* object) override {
+    if (!object->IsOpen()) return true;
+    ZnObject* parent = object->GetParent();
+    object->MapFont(parent != nullptr ? parent->GetFont() : nullptr, true);
+    return true;
+  }
+};
+
+// An open stack whose text went to or from printer metrics lays it out
+// again.
+void RemapFontsIfScalingChanged(ZnStack* stack, bool was_scaled) {
+  if (stack->NeedsScaledFonts() == was_scaled || !stack->IsOpen()) return;
+  FontRemapper remapper;
+  stack->Visit(kZnVisitChildren, 0, remapper);
+  stack->Recompute();
+  stack->DirtyAll();
+}
+
+void GetFullScreen(ZnExecContext&, const ZnPropertyTarget& target, bool* r_on) { *r_on = Of(target)->IsFullScreen(); }
+
+// On keeps the stack's rect to come back to; off goes back to it.
+void SetFullScreen(ZnExecContext&, const ZnPropertyTarget& target, bool on) {
+  ZnStack* stack = Of(target);
+  if (stack->IsFullScreen() == on) return;
+  const bool scaled = stack->NeedsScaledFonts();
+  if (on) stack->SetSavedRect(stack->GetRect());
+  const ZnRectangle saved = stack->GetSavedRect();
+  stack->SetFullScreen(on);
+  if (!on && saved.width != 0 && saved.height != 0) stack->SetRectRaw(saved);
+  RemapFontsIfScalingChanged(stack, scaled);
+}
+
+void GetFullScreenMode(ZnExecContext&, const ZnPropertyTarget& target, uint32_t* r_mode) {
+  *r_mode = Of(target)->GetFullScreenMode();
+}
+
+void SetFullScreenMode(ZnExecContext&, const ZnPropertyTarget& target, uint32_t mode) {
+  ZnStack* stack = Of(target);
+  if (stack->GetFullScreenMode() == mode) return;
+  const bool scaled = stack->NeedsScaledFonts();
+  stack->SetFullScreenMode(mode);
+  RemapFontsIfScalingChanged(stack, scaled);
+}
+
+void GetScaleFactor(ZnExecContext&, const ZnPropertyTarget& target, double* r_factor) {
+  *r_factor = Of(target)->GetScaleFactor();
+}
+
+void SetScaleFactor(ZnExecContext& context, const ZnPropertyTarget& target, double factor) {
+  if (!(factor > 0)) {
+    ZnExecContextThrow(context, kErrorBadScaleFactor, nullptr);
+    return;
+  }
+  Of(target)->SetScaleFactor(static_cast<float>(factor));
+}
+
 void GetAcceleratedRendering(ZnExecContext&, const ZnPropertyTarget& target, bool* r_on) {
   *r_on = Of(target)->GetAcceleratedRendering();
 }
@@ -401,6 +470,12 @@ void SetCompositorTileSize(ZnExecContext& context, const ZnPropertyTarget& targe
 }
 
 const ZnObjectPropertyInfo kStackRows[] = {
+    Both(305, kBool, nullptr, Op<&GetFullScreen>("Stack.FullScreen"), Op<&SetFullScreen>("Stack.SetFullScreen"),
+         "fullscreen"),
+    Both(306, kEnum, &kFullScreenModeType, Op<&GetFullScreenMode>("Stack.FullScreenMode"),
+         Op<&SetFullScreenMode>("Stack.SetFullScreenMode"), "fullscreenmode"),
+    Both(307, kZnPropertyKindReal, nullptr, Op<&GetScaleFactor>("Stack.ScaleFactor"),
+         Op<&SetScaleFactor>("Stack.SetScaleFactor"), "scalefactor"),
     Both(456, kEnum, &kStyleType, Op<&GetStyle>("Stack.Style"), Op<&SetStyle>("Stack.SetStyle"), "style"),
     Both(319, kBool, nullptr, Op<&GetDecoration<0x10, false>>("Stack.CloseBox"),
          Op<&SetDecoration<0x10, false>>("Stack.SetCloseBox"), "closebox"),

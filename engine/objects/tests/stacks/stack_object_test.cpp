@@ -71,6 +71,28 @@ TEST_F(StackObjectTest, ANewStackAndItsIds) {
   stack.Close();
 }
 
+TEST_F(StackObjectTest, TextTakesPrinterMetricsForPrintingAndForAScalingFullScreen) {
+  ZnStack stack;
+  EXPECT_FALSE(stack.NeedsScaledFonts());
+  struct Case {
+    uint32_t mode;
+    bool scaled;
+  };
+  // Only the modes that scale the stack: not 1 (the display's size) nor 5
+  // (not scaled).
+  const Case cases[] = {{1, false}, {2, true}, {3, true}, {4, true}, {5, false}, {6, true}};
+  stack.SetFullScreen(true);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.mode);
+    stack.SetFullScreenMode(test.mode);
+    EXPECT_EQ(stack.NeedsScaledFonts(), test.scaled);
+  }
+  stack.SetFullScreen(false);
+  EXPECT_FALSE(stack.NeedsScaledFonts());
+  stack.SetFlagBits(true, kZnStackFlagFormatForPrinting);
+  EXPECT_TRUE(stack.NeedsScaledFonts());
+}
+
 TEST_F(StackObjectTest, UnnamedCopiesAreNamedAfterTheSecondTheyWereMadeIn) {
   ZnScreenSetClock(Clock, nullptr);
   ZnStack source;

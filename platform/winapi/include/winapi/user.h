@@ -400,6 +400,27 @@ constexpr DWORD LWA_ALPHA = 0x2;
 // The opacity of a WS_EX_LAYERED window, 0 to 255.
 bool SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags);
 
+// How UpdateLayeredWindow lays the source over the desktop: with
+// AC_SRC_ALPHA and ULW_ALPHA the source's own (premultiplied) alpha, at
+// the constant alpha.
+struct BLENDFUNCTION {
+  BYTE BlendOp;
+  BYTE BlendFlags;
+  BYTE SourceConstantAlpha;
+  BYTE AlphaFormat;
+};
+constexpr BYTE AC_SRC_OVER = 0x00;
+constexpr BYTE AC_SRC_ALPHA = 0x01;
+constexpr DWORD ULW_ALPHA = 0x2;
+struct SIZE;
+// A WS_EX_LAYERED window shows the pixels of the source context's bitmap
+// from source_at (the origin when null), as many as the size (the window's
+// when null) and the window hold; the window keeps its place (position is
+// not used). A desktop that cannot show a window's own alpha shows the
+// pixels whose alpha is above 0.
+bool UpdateLayeredWindow(HWND window, HDC screen, const POINT* position, const SIZE* size, HDC source,
+                         const POINT* source_at, COLORREF key, const BLENDFUNCTION* blend, DWORD flags);
+
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

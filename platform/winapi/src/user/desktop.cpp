@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "gdi/gdi_objects.h"
 #include "user/desktop_state.h"
+#include "winapi/text.h"
 
 namespace {
 
@@ -438,6 +440,15 @@ HWND WindowFromPoint(POINT point) {
     const RECT& rect = window->rect;
     if (point.x < rect.left || point.x >= rect.right || point.y < rect.top || point.y >= rect.bottom) continue;
     if (window->has_shape && !window->shape.Contains(point.x - rect.left, point.y - rect.top)) continue;
+    // A window of its own alpha is looked through where it is clear.
+    if (window->per_pixel_alpha && window->pixels != nullptr) {
+      const int x = point.x - rect.left;
+      const int y = point.y - rect.top;
+      if (x >= window->pixel_width || y >= window->pixel_height) continue;
+      const uint32_t pixel =
+          reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(window->pixels) + size_t(y) * window->stride)[x];
+      if ((pixel >> 24) == 0) continue;
+    }
     return ZnDesktopHandle(window);
   }
   return nullptr;
@@ -574,7 +585,58 @@ bool SetLayeredWindowAttributes(HWND handle, COLORREF, BYTE alpha, DWORD flags) 
   ZnDesktopWindow* window = ZnDesktopFind(handle);
   if (window == nullptr || (window->ex_style & WS_EX_LAYERED) == 0) return false;
   if ((flags & LWA_ALPHA) != 0) window->alpha = alpha;
+  window->per_pixel_alpha = false;
   g_desktop->backend->UpdateWindow(window, nullptr);
+  return true;
+}
+
+bool UpdateLayeredWindow(HWND handle, HDC, const POINT*, const SIZE* size, HDC source, const POINT* source_at,
+                         COLORREF, const BLENDFUNCTION* blend, DWORD flags) {
+  ZnDesktopWindow* window = ZnDesktopFind(handle);
+  if (window == nullptr || (window->ex_style & WS_EX_LAYERED) == 0 || window->pixels == nullptr) return false;
+  if (source != nullptr) {
+    ZnGdiTarget from;
+    if (!ZnGdiGetTarget(source, &from)) return false;
+    const int x0 = source_at != nullptr ? source_at->x : 0;
+    const int y0 = source_at != nullptr ? source_at->y : 0;
+    if (x0 < 0 || y0 < 0) return false;
+    int width = std::min(window->pixel_width, from.width - x0);
+    int height = std::min(window->pixel_height, from.height - y0);
+    if (size != nullptr) {
+      width = std::min<int>(width, size->cx);
+      height = std::min<int>(height, size->cy);
+    }
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* row = reinterpret_cast<const uint8_t*>(from.pixels) + size_t(y0 + y) * from.stride;
+      std::memcpy(reinterpret_cast<uint8_t*>(window->pixels) + size_t(y) * window->stride,
+                  row + size_t(x0) * 4, size_t(std::max(width, 0)) * 4);
+    }
+  }
+  window->alpha = blend != nullptr ? blend->SourceConstantAlpha : 255;
+  window->per_pixel_alpha =
+      blend != nullptr && (flags & ULW_ALPHA) != 0 && (blend->AlphaFormat & AC_SRC_ALPHA) != 0;
+  if (window->per_pixel_alpha && !g_desktop->backend->ShowsPerPixelAlpha(window)) {
+    // Cut to the pixels that show at all: runs of alpha above 0, row by
+    // row.
+    std::vector<RECT> runs;
+    for (int y = 0; y < window->pixel_height; ++y) {
+      const uint32_t* row =
+          reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(window->pixels) + size_t(y) * window->stride);
+      for (int x = 0; x < window->pixel_width;) {
+        if ((row[x] >> 24) == 0) {
+          ++x;
+          continue;
+        }
+        const int start = x;
+        while (x < window->pixel_width && (row[x] >> 24) != 0) ++x;
+        runs.push_back(RECT{start, y, x, y + 1});
+      }
+    }
+    window->has_shape = true;
+    window->shape.SetRects(runs.data(), runs.size());
+  }
+  g_desktop->backend->UpdateWindow(window, nullptr);
+  ZnDesktopPresent(window, RECT{0, 0, window->pixel_width, window->pixel_height});
   return true;
 }
 

@@ -40,6 +40,9 @@ struct ZnDesktopWindow {
   bool has_shape = false;
   ZnRegionSet shape;
   BYTE alpha = 255;
+  // The pixels carry their own premultiplied alpha (UpdateLayeredWindow),
+  // shown at `alpha` over what is behind.
+  bool per_pixel_alpha = false;
   bool can_close = true;
   // The window's pixels (rows `stride` bytes apart), made by the backend.
   uint32_t* pixels = nullptr;
@@ -78,6 +81,12 @@ class ZnDesktopBackend {
   virtual void UpdateWindow(ZnDesktopWindow* window, const MINMAXINFO* limits) = 0;
   // Shows the window's pixels of the rectangle (window coordinates).
   virtual void Present(ZnDesktopWindow* window, const RECT& rect) = 0;
+  // Whether the window's own alpha can be shown; without it a window of
+  // per-pixel alpha is cut to its pixels above 0.
+  virtual bool ShowsPerPixelAlpha(const ZnDesktopWindow* window) const {
+    (void)window;
+    return true;
+  }
   virtual void FocusWindow(ZnDesktopWindow* window) = 0;
   virtual void SetCursor(HCURSOR cursor) = 0;
   virtual bool GetPointer(POINT* r_point) = 0;

@@ -21,6 +21,20 @@ uint32_t Blend(uint32_t source, uint32_t destination, uint32_t alpha) {
   return result;
 }
 
+// A premultiplied source over the destination at a constant alpha k:
+// each of the source's channels and its alpha scaled by k first, c' =
+// (c x k + 127) / 255, then c' + (d x (255 - a') + 127) / 255.
+uint32_t BlendPremultiplied(uint32_t source, uint32_t destination, uint32_t constant) {
+  const uint32_t alpha = ((source >> 24) * constant + 127) / 255;
+  uint32_t result = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t s = (((source >> shift) & 0xFF) * constant + 127) / 255;
+    const uint32_t d = (destination >> shift) & 0xFF;
+    result |= std::min<uint32_t>(255, s + (d * (255 - alpha) + 127) / 255) << shift;
+  }
+  return result;
+}
+
 class OffscreenBackend final : public ZnDesktopBackend {
  public:
   OffscreenBackend() { monitors_.push_back({{0, 0, 1280, 1024}, {0, 0, 1280, 1024}, 96, true}); }
@@ -71,7 +85,8 @@ class OffscreenBackend final : public ZnDesktopBackend {
   void Flush() override {}
 
   // The shown windows' pixels from the back to the front over black;
-  // transparent windows (a snapshot's selection) are looked through.
+  // transparent windows (a snapshot's selection) are looked through, and a
+  // window of per-pixel alpha lies over what is behind by its own alpha.
   bool ReadScreen(const RECT& rect, uint32_t* r_pixels) override {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
@@ -94,6 +109,10 @@ class OffscreenBackend final : public ZnDesktopBackend {
         uint32_t* to = r_pixels + size_t(y - rect.top) * size_t(width);
         for (int x = left; x < right; ++x) {
           if (window->has_shape && !window->shape.Contains(x - window->rect.left, y - window->rect.top)) continue;
+          if (window->per_pixel_alpha) {
+            to[x - rect.left] = BlendPremultiplied(from[x - window->rect.left], to[x - rect.left], alpha);
+            continue;
+          }
           const uint32_t source = from[x - window->rect.left] | 0xFF000000u;
           to[x - rect.left] = alpha == 255 ? source : Blend(source, to[x - rect.left], alpha);
         }

@@ -1,4 +1,6 @@
 // The X11 desktop: each window is an X window on a 24-bit TrueColor visual
+// (a layered popup, as an alpha-shaped window is, on a 32-bit ARGB visual
+// when the server has one, so that its own alpha reaches a compositor)
 // whose pixels are shown with shared-memory images (MIT-SHM) where the
 // server has them, else with plain images; input is read on the thread of
 // the desktop and translated (x11_event_translator.h). Styles become the
@@ -50,6 +52,9 @@ struct NativeWindow {
   // The bounding shape the server holds: none, or these rectangles.
   bool shaped = false;
   std::vector<RECT> shape;
+  // On the 32-bit ARGB visual, with a GC of its depth.
+  bool argb = false;
+  GC gc = nullptr;
 };
 
 NativeWindow* Native(const ZnDesktopWindow* window) { return static_cast<NativeWindow*>(window->native); }
@@ -142,9 +147,18 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
         colormap_(colormap),
         translator_(Intern(display, "WM_PROTOCOLS"), Intern(display, "WM_DELETE_WINDOW")) {
     gc_ = Znx11.XCreateGC(display_, root_, 0, nullptr);
+    // The visual of windows with alpha of their own: 32 bits, the colour
+    // packed as in the 24-bit one, the alpha in the top byte.
+    XVisualInfo argb = {};
+    if (depth_ != 32 && Znx11.XMatchVisualInfo(display_, screen_, 32, TrueColor, &argb) &&
+        argb.visual->red_mask == 0xFF0000 && argb.visual->green_mask == 0xFF00 && argb.visual->blue_mask == 0xFF) {
+      argb_visual_ = argb.visual;
+      argb_colormap_ = Znx11.XCreateColormap(display_, root_, argb_visual_, AllocNone);
+    }
     shared_available_ = ZnX11LoadSharedMemory() && Znxshm.XShmQueryExtension(display_);
     int shape_event = 0, shape_error = 0;
     shape_available_ = ZnX11LoadShape() && Znxshape.XShapeQueryExtension(display_, &shape_event, &shape_error);
+    argb_cursors_ = ZnX11LoadCursors() && Znxcursor.XcursorSupportsARGB(display_);
     use_shared_ = shared_available_;
     randr_ = ZnX11LoadRandr();
     if (randr_) {
@@ -168,6 +182,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     if (input_method_ != nullptr) Znx11.XCloseIM(input_method_);
     Znx11.XFreeGC(display_, gc_);
     if (colormap_ != 0) Znx11.XFreeColormap(display_, colormap_);
+    if (argb_colormap_ != 0) Znx11.XFreeColormap(display_, argb_colormap_);
     Znx11.XCloseDisplay(display_);
   }
 
@@ -178,28 +193,44 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
 
   // ---- Windows ----------------------------------------------------------------------
 
+  // A layered popup that takes the mouse may show alpha of its own.
+  bool WantsArgb(const ZnDesktopWindow* window) const {
+    return argb_visual_ != nullptr && (window->ex_style & WS_EX_LAYERED) != 0 &&
+           (window->ex_style & WS_EX_TRANSPARENT) == 0 && (window->style & WS_POPUP) != 0;
+  }
+
+  bool ShowsPerPixelAlpha(const ZnDesktopWindow* window) const override {
+    const NativeWindow* native = Native(window);
+    return native != nullptr && native->argb;
+  }
+
   bool CreateWindow(ZnDesktopWindow* window) override {
     auto* native = new (std::nothrow) NativeWindow();
     if (native == nullptr) return false;
+    native->argb = WantsArgb(window);
+    Visual* visual = native->argb ? argb_visual_ : visual_;
+    const int depth = native->argb ? 32 : depth_;
+    const Colormap colormap = native->argb ? argb_colormap_ : colormap_;
     XSetWindowAttributes attributes = {};
     attributes.background_pixmap = None;
     attributes.border_pixel = 0;
-    attributes.colormap = colormap_;
+    attributes.colormap = colormap;
     attributes.event_mask = kEventMask;
     attributes.override_redirect = BypassesWindowManager(window) ? True : False;
     attributes.bit_gravity = NorthWestGravity;
     native->override_redirect = attributes.override_redirect != 0;
     unsigned long mask = CWBackPixmap | CWBorderPixel | CWEventMask | CWOverrideRedirect | CWBitGravity;
-    if (colormap_ != 0) mask |= CWColormap;
+    if (colormap != 0) mask |= CWColormap;
     int width = window->rect.right - window->rect.left;
     int height = window->rect.bottom - window->rect.top;
     native->window = Znx11.XCreateWindow(display_, root_, window->rect.left, window->rect.top,
-                                         static_cast<unsigned>(width), static_cast<unsigned>(height), 0, depth_,
-                                         InputOutput, visual_, mask, &attributes);
+                                         static_cast<unsigned>(width), static_cast<unsigned>(height), 0, depth,
+                                         InputOutput, visual, mask, &attributes);
     if (native->window == 0) {
       delete native;
       return false;
     }
+    if (native->argb) native->gc = Znx11.XCreateGC(display_, native->window, 0, nullptr);
     window->native = native;
     Atom protocols[] = {Intern("WM_DELETE_WINDOW")};
     Znx11.XSetWMProtocols(display_, native->window, protocols, 1);
@@ -224,6 +255,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     FreeImage(window);
     if (drop_targets_ != nullptr) drop_targets_->Revoke(native->window);
     if (native->input_context != nullptr) Znx11.XDestroyIC(native->input_context);
+    if (native->gc != nullptr) Znx11.XFreeGC(display_, native->gc);
     Znx11.XDestroyWindow(display_, native->window);
     Znx11.XFlush(display_);
     delete native;
@@ -240,7 +272,8 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     } else {
       auto* pixels = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
       if (pixels == nullptr) return false;
-      native->image = Znx11.XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+      native->image = Znx11.XCreateImage(display_, native->argb ? argb_visual_ : visual_,
+                                         static_cast<unsigned>(native->argb ? 32 : depth_), ZPixmap, 0,
                                          reinterpret_cast<char*>(pixels), static_cast<unsigned>(width),
                                          static_cast<unsigned>(height), 32, width * 4);
       if (native->image == nullptr) {
@@ -425,11 +458,19 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     if (native == nullptr || native->image == nullptr) return;
     unsigned width = static_cast<unsigned>(rect.right - rect.left);
     unsigned height = static_cast<unsigned>(rect.bottom - rect.top);
+    // An ARGB window without alpha of its own is opaque.
+    if (native->argb && !window->per_pixel_alpha) {
+      for (LONG y = rect.top; y < rect.bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(window->pixels) + size_t(y) * window->stride);
+        for (LONG x = rect.left; x < rect.right; ++x) row[x] |= 0xFF000000u;
+      }
+    }
+    GC gc = native->gc != nullptr ? native->gc : gc_;
     if (native->shared) {
-      Znxshm.XShmPutImage(display_, native->window, gc_, native->image, rect.left, rect.top, rect.left, rect.top,
+      Znxshm.XShmPutImage(display_, native->window, gc, native->image, rect.left, rect.top, rect.left, rect.top,
                           width, height, False);
     } else {
-      Znx11.XPutImage(display_, native->window, gc_, native->image, rect.left, rect.top, rect.left, rect.top, width,
+      Znx11.XPutImage(display_, native->window, gc, native->image, rect.left, rect.top, rect.left, rect.top, width,
                       height);
     }
   }
@@ -636,7 +677,8 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
   }
 
   bool MakeSharedImage(NativeWindow* native, int width, int height) {
-    XImage* image = Znxshm.XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr,
+    XImage* image = Znxshm.XShmCreateImage(display_, native->argb ? argb_visual_ : visual_,
+                                           static_cast<unsigned>(native->argb ? 32 : depth_), ZPixmap, nullptr,
                                            &native->shm, static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (image == nullptr) return false;
     if (image->bits_per_pixel != 32 || image->bytes_per_line != width * 4) {
@@ -809,14 +851,29 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     return cursors_[slot];
   }
 
-  // A cursor made from an image: the core protocol's two colours, black
-  // where the pixel is dark and white elsewhere, shown where its alpha is
-  // at least half.
+  // A cursor made from an image: its own colours and alpha where the server
+  // takes cursors of full colour (libXcursor), else the core protocol's two
+  // colours, black where the pixel is dark and white elsewhere, shown where
+  // its alpha is at least half.
   Cursor MadeCursor(HCURSOR cursor) {
     const ZnCursorHandle* made = cursor;
     if (made_ != 0 && made_for_ == cursor) return made_;
     if (made_ != 0) Znx11.XFreeCursor(display_, made_);
     made_ = 0;
+    if (argb_cursors_ && made->width > 0 && made->height > 0) {
+      XcursorImage* image = Znxcursor.XcursorImageCreate(made->width, made->height);
+      if (image != nullptr) {
+        image->xhot = std::min<XcursorDim>(made->hot_x, image->width - 1);
+        image->yhot = std::min<XcursorDim>(made->hot_y, image->height - 1);
+        std::copy(made->pixels.begin(), made->pixels.end(), image->pixels);
+        made_ = Znxcursor.XcursorImageLoadCursor(display_, image);
+        Znxcursor.XcursorImageDestroy(image);
+        if (made_ != 0) {
+          made_for_ = cursor;
+          return made_;
+        }
+      }
+    }
     size_t row_bytes = (static_cast<size_t>(made->width) + 7) / 8;
     std::vector<char> source(row_bytes * static_cast<size_t>(made->height));
     std::vector<char> mask(source.size());
@@ -861,6 +918,9 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
   Visual* visual_;
   int depth_;
   Colormap colormap_;
+  bool argb_cursors_ = false;
+  Visual* argb_visual_ = nullptr;
+  Colormap argb_colormap_ = 0;
   GC gc_ = nullptr;
   ZnX11EventTranslator translator_;
   bool shared_available_ = false;

@@ -7,6 +7,7 @@ ZnX11Functions Znx11;
 ZnXShmFunctions Znxshm;
 ZnXShapeFunctions Znxshape;
 ZnXRandrFunctions Znxrandr;
+ZnXcursorFunctions Znxcursor;
 
 namespace {
 
@@ -104,6 +105,13 @@ const ZnLibrarySymbol kRandrSymbols[] = {
     {"XRRFreeMonitors", reinterpret_cast<void**>(&Znxrandr.XRRFreeMonitors)},
 };
 
+const ZnLibrarySymbol kCursorSymbols[] = {
+    {"XcursorImageCreate", reinterpret_cast<void**>(&Znxcursor.XcursorImageCreate)},
+    {"XcursorImageDestroy", reinterpret_cast<void**>(&Znxcursor.XcursorImageDestroy)},
+    {"XcursorImageLoadCursor", reinterpret_cast<void**>(&Znxcursor.XcursorImageLoadCursor)},
+    {"XcursorSupportsARGB", reinterpret_cast<void**>(&Znxcursor.XcursorSupportsARGB)},
+};
+
 template <size_t N>
 ZnLibraryImports Imports(const char* soname, const ZnLibrarySymbol (&symbols)[N]) {
   return ZnLibraryImports{soname, symbols, N, nullptr};
@@ -114,6 +122,7 @@ ZnLibraryImports g_x11 = Imports("libX11.so.6", kX11Symbols);
 ZnLibraryImports g_xext = Imports("libXext.so.6", kShmSymbols);
 ZnLibraryImports g_xext_shape = Imports("libXext.so.6", kShapeSymbols);
 ZnLibraryImports g_xrandr = Imports("libXrandr.so.2", kRandrSymbols);
+ZnLibraryImports g_xcursor = Imports("libXcursor.so.1", kCursorSymbols);
 
 }  // namespace
 
@@ -124,3 +133,5 @@ bool ZnX11LoadSharedMemory() { return ZnLibraryImportsLoad(&g_xext, nullptr); }
 bool ZnX11LoadShape() { return ZnLibraryImportsLoad(&g_xext_shape, nullptr); }
 
 bool ZnX11LoadRandr() { return ZnLibraryImportsLoad(&g_xrandr, nullptr); }
+
+bool ZnX11LoadCursors() { return ZnLibraryImportsLoad(&g_xcursor, nullptr); }

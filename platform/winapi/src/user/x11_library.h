@@ -1,5 +1,6 @@
 // What the X11 desktop calls of libX11, and of libXext (shared-memory
-// images, window shapes) and libXrandr (monitors) when they are there, all
+// images, window shapes), libXrandr (monitors) and libXcursor (cursors of
+// full colour and alpha) when they are there, all
 // loaded by soname through the library loader: the program is never linked
 // with them.
 #pragma once
@@ -9,6 +10,7 @@
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/shape.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/Xcursor/Xcursor.h>
 
 #include <string>
 
@@ -109,10 +111,18 @@ struct ZnXRandrFunctions {
   void (*XRRFreeMonitors)(XRRMonitorInfo*);
 };
 
+struct ZnXcursorFunctions {
+  XcursorImage* (*XcursorImageCreate)(int, int);
+  void (*XcursorImageDestroy)(XcursorImage*);
+  Cursor (*XcursorImageLoadCursor)(Display*, const XcursorImage*);
+  XcursorBool (*XcursorSupportsARGB)(Display*);
+};
+
 extern ZnX11Functions Znx11;
 extern ZnXShmFunctions Znxshm;
 extern ZnXShapeFunctions Znxshape;
 extern ZnXRandrFunctions Znxrandr;
+extern ZnXcursorFunctions Znxcursor;
 
 // libX11 (false with the loader's reason); libXext's and libXrandr's
 // calls (false when the library or a call is missing: the feature is then
@@ -121,3 +131,4 @@ bool ZnX11Load(std::string* r_failure);
 bool ZnX11LoadSharedMemory();
 bool ZnX11LoadShape();
 bool ZnX11LoadRandr();
+bool ZnX11LoadCursors();

@@ -65,10 +65,17 @@ class ZnSavedInputEvent : public ZnListNode {
 
 // What the screen keeps of each stack window (in the window's first extra
 // slot): the stack, its record and its traits.
+struct ZnWindowShape;
+
 struct ZnStackWindowData {
   ZnObjectHandle* stack;
   ZnWindowRecord* record;
   ZnStackWindowTraits traits;
+  // A window of an alpha shape is layered: it keeps the shape's mask and a
+  // bitmap of its pixels, which go to the desktop at the window's alpha.
+  ZnWindowShape* alpha_shape = nullptr;
+  HBITMAP layered_bitmap = nullptr;
+  uint8_t layered_alpha = 255;
 };
 
 class ZnWin32Screen : public ZnScreen {
@@ -243,6 +250,12 @@ class ZnWin32Screen : public ZnScreen {
   ZnListNode* GetSavedInput() const { return saved_input_; }
   // WM_PAINT of a stack window.
   void PaintStackWindow(HWND window);
+  // An alpha-shaped window draws the region (window pixels) into its
+  // layered bitmap, cut by its mask, and shows the bitmap at its alpha.
+  void RedrawLayeredWindow(HWND window, ZnStackWindowData* data, ZnGRegionRef region);
+  void PushLayeredWindow(HWND window, ZnStackWindowData* data);
+  // Lets the window's alpha shape and layered bitmap go.
+  static void ReleaseLayered(ZnStackWindowData* data);
   // WM_GETMINMAXINFO of a stack window.
   void GetStackSizeLimits(HWND window, MINMAXINFO* x_info);
 

@@ -18,6 +18,7 @@
 #include "windows/gdi_utilities.h"
 #include "windows/pixel_masks.h"
 #include "windows/window_regions.h"
+#include "winapi/text.h"
 
 namespace {
 
@@ -246,9 +247,11 @@ void ZnWin32Screen::UpdateStackWindow(ZnWindow window, const ZnStackWindowTraits
   if (data == nullptr) return;
   data->traits = traits;
   data->traits.title = data->traits.name = nullptr;
+  // The shape the window holds decides its layered styles.
+  data->traits.alpha_shape = data->alpha_shape != nullptr;
   DWORD style = 0;
   DWORD ex_style = 0;
-  ZnWin32ComputeWindowStyles(traits, &style, &ex_style);
+  ZnWin32ComputeWindowStyles(data->traits, &style, &ex_style);
   SetWindowLongPtrW(handle, GWL_STYLE, static_cast<LONG_PTR>(style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
   SetWindowLongPtrW(handle, GWL_EXSTYLE, static_cast<LONG_PTR>(ex_style));
   SetWindowLongPtrW(handle, GWLP_USERDATA, static_cast<LONG_PTR>(traits.mode));
@@ -258,7 +261,15 @@ void ZnWin32Screen::UpdateStackWindow(ZnWindow window, const ZnStackWindowTraits
 
 void ZnWin32Screen::ApplyWindowAlpha(ZnWindow window, const ZnStackWindowTraits& traits, uint8_t alpha) {
   HWND handle = window == nullptr ? nullptr : window->Window();
-  if (handle == nullptr || traits.alpha_shape) return;
+  if (handle == nullptr) return;
+  // An alpha-shaped window shows its bitmap again at the new alpha.
+  ZnStackWindowData* data = StackWindowData(handle);
+  if (data != nullptr && data->alpha_shape != nullptr) {
+    data->layered_alpha = alpha;
+    PushLayeredWindow(handle, data);
+    return;
+  }
+  if (traits.alpha_shape) return;
   // Windows change their extended style in place here: nothing is made
   // again for the layered bit.
   LONG_PTR ex_style = GetWindowLongPtrW(handle, GWL_EXSTYLE);
@@ -267,13 +278,31 @@ void ZnWin32Screen::ApplyWindowAlpha(ZnWindow window, const ZnStackWindowTraits&
   if (alpha != 255) SetLayeredWindowAttributes(handle, 0, alpha, LWA_ALPHA);
 }
 
-// The shape's region goes to the window. A shape of partial alpha keeps
-// the outline of its pixels that are not fully transparent: the desktop
-// shows no translucent windows.
+// A shape of whole pixels goes to the window as its region. A shape of
+// partial alpha makes the window layered: its pixels are drawn into a
+// bitmap of the shape's size, cut by the shape's alpha, and shown by the
+// desktop at the window's alpha (a desktop that cannot show a window's
+// own alpha cuts it to its pixels above 0).
 void ZnWin32Screen::SetStackWindowShape(ZnWindow window, const ZnImageBitmap* bitmap) {
   HWND handle = window == nullptr ? nullptr : window->Window();
   if (handle == nullptr) return;
+  ZnStackWindowData* data = StackWindowData(handle);
   ZnWindowShape* shape = ZnWin32CreateWindowShape(bitmap);
+  const bool was_layered = data != nullptr && data->alpha_shape != nullptr;
+  if (data != nullptr) ReleaseLayered(data);
+  if (shape != nullptr && !shape->is_region && data != nullptr) {
+    data->alpha_shape = shape;
+    data->layered_alpha = static_cast<uint8_t>(std::min<uint32_t>(data->traits.opacity, 100) * 255 / 100);
+    ZnStackWindowTraits traits = data->traits;
+    UpdateStackWindow(window, traits);
+    SetWindowRgn(handle, nullptr, false);
+    ZnGRegionRef region = nullptr;
+    if (ZnGRegionCreate(&region) &&
+        ZnGRegionSetRect(region, ZnGIntegerRectangle{0, 0, int32_t(shape->width), int32_t(shape->height)}))
+      RedrawLayeredWindow(handle, data, region);
+    if (region != nullptr) ZnGRegionDestroy(region);
+    return;
+  }
   HRGN region = nullptr;
   if (shape != nullptr && shape->is_region) {
     region = shape->region;
@@ -283,7 +312,61 @@ void ZnWin32Screen::SetStackWindowShape(ZnWindow window, const ZnImageBitmap* bi
     region = ZnWin32CreateRegionFromMask(&raster);
   }
   ZnWin32DestroyWindowShape(shape);
+  if (was_layered) {
+    ZnStackWindowTraits traits = data->traits;
+    UpdateStackWindow(window, traits);
+  }
   SetWindowRgn(handle, region, true);
+}
+
+void ZnWin32Screen::ReleaseLayered(ZnStackWindowData* data) {
+  if (data == nullptr) return;
+  ZnWin32DestroyWindowShape(data->alpha_shape);
+  data->alpha_shape = nullptr;
+  if (data->layered_bitmap != nullptr) DeleteObject(data->layered_bitmap);
+  data->layered_bitmap = nullptr;
+}
+
+void ZnWin32Screen::RedrawLayeredWindow(HWND window, ZnStackWindowData* data, ZnGRegionRef region) {
+  const ZnWindowShape* shape = data->alpha_shape;
+  const int32_t width = static_cast<int32_t>(shape->width);
+  const int32_t height = static_cast<int32_t>(shape->height);
+  if (data->layered_bitmap == nullptr) {
+    void* pixels = nullptr;
+    if (!ZnWin32CreateDIBSection32(second_memory_dc_, width, height, &data->layered_bitmap, &pixels)) {
+      data->layered_bitmap = nullptr;
+      return;
+    }
+  }
+  // The area of the bitmap the region covers; none draws nothing.
+  ZnGRegionRef area = nullptr;
+  if (!ZnGRegionCopy(region, &area)) return;
+  if (!ZnGRegionIntersectRect(area, ZnGIntegerRectangle{0, 0, width, height}) || ZnGRegionIsEmpty(area)) {
+    ZnGRegionDestroy(area);
+    return;
+  }
+  const ZnWin32Mask mask = {shape->width, shape->height, shape->stride, shape->mask};
+  HGDIOBJ previous = SelectObject(second_memory_dc_, data->layered_bitmap);
+  {
+    ZnWin32WindowSurface surface(window, second_memory_dc_, memory_dc_, area, &mask, true);
+    if (surface.Lock()) {
+      if (data->stack != nullptr && data->stack->Get() != nullptr) data->stack->Get()->RenderToSurface(&surface, area);
+      surface.Unlock();
+    }
+  }
+  if (previous != nullptr) SelectObject(second_memory_dc_, previous);
+  ZnGRegionDestroy(area);
+  PushLayeredWindow(window, data);
+}
+
+void ZnWin32Screen::PushLayeredWindow(HWND window, ZnStackWindowData* data) {
+  if (data->alpha_shape == nullptr || data->layered_bitmap == nullptr) return;
+  HGDIOBJ previous = SelectObject(second_memory_dc_, data->layered_bitmap);
+  const SIZE size = {static_cast<LONG>(data->alpha_shape->width), static_cast<LONG>(data->alpha_shape->height)};
+  const POINT origin = {0, 0};
+  const BLENDFUNCTION blend = {AC_SRC_OVER, 0, data->layered_alpha, AC_SRC_ALPHA};
+  UpdateLayeredWindow(window, nullptr, nullptr, &size, second_memory_dc_, &origin, 0, &blend, ULW_ALPHA);
+  if (previous != nullptr) SelectObject(second_memory_dc_, previous);
 }
 
 void ZnWin32Screen::SetStackWindowRect(ZnWindow window, const ZnStackWindowTraits& traits, const ZnRectangle& rect,
@@ -360,6 +443,13 @@ void ZnWin32Screen::PaintStackWindow(HWND window) {
   bool have_region = update != nullptr && GetUpdateRgn(window, update, false) != ERROR &&
                      ZnWin32RegionToGraphicsRegion(update, &region);
   if (update != nullptr) DeleteObject(update);
+  // A layered window is not painted: its bitmap is drawn and shown.
+  if (data != nullptr && data->alpha_shape != nullptr) {
+    ValidateRect(window, nullptr);
+    if (have_region) RedrawLayeredWindow(window, data, region);
+    if (region != nullptr) ZnGRegionDestroy(region);
+    return;
+  }
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   if (have_region && dc != nullptr && data != nullptr && data->stack != nullptr && data->stack->Get() != nullptr) {
@@ -379,6 +469,12 @@ void ZnWin32Screen::RedrawStackWindow(ZnWindow window, ZnGRegionRef region, floa
   ZnGRegionRef scaled = region;
   ZnGRegionRef made = nullptr;
   if (scale != 1.0f && ZnGRegionTransform(region, ZnGAffineTransformMakeScale(scale, scale), &made)) scaled = made;
+  ZnStackWindowData* data = StackWindowData(handle);
+  if (data != nullptr && data->alpha_shape != nullptr) {
+    RedrawLayeredWindow(handle, data, scaled);
+    if (made != nullptr) ZnGRegionDestroy(made);
+    return;
+  }
   HRGN invalid = nullptr;
   if (ZnWin32RegionFromGraphicsRegion(scaled, &invalid)) {
     InvalidateRgn(handle, invalid, false);

@@ -2,6 +2,8 @@
 // destroying, raising, iconifying and titling them, their geometry and the
 // stack at a point, the pointer grab, beeps, copying areas between windows
 // and bitmaps, the system cursors, the task bar and display changes.
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -11,6 +13,9 @@
 #include "engine/window_events_hooks.h"
 #include "foundation/bidi.h"
 #include "foundation/foundation.h"
+#include "graphics/context.h"
+#include "images/bitmap.h"
+#include "windows/gdi_utilities.h"
 #include "screen/screen_private.h"
 
 namespace {
@@ -125,6 +130,7 @@ void ZnWin32Screen::DestroyWindow(ZnWindow* x_window) {
   if (handle != nullptr) ::DestroyWindow(handle);
   if (data != nullptr) {
     if (data->stack != nullptr) data->stack->Release();
+    ReleaseLayered(data);
     delete data;
   }
   delete record;
@@ -277,10 +283,36 @@ void ZnWin32Screen::SetCursor(ZnWindow, ZnCursorRecord* cursor) {
   }
 }
 
-ZnCursorRecord* ZnWin32Screen::CreateCursor(ZnImageBitmap*, int16_t, int16_t) {
-  // Cursors are made from the pixel buffers of the image library, which
-  // hands its images over itself; until then there are only the system's.
-  return nullptr;
+// The image's pixels drawn into a 32-bit bitmap of their size (alpha kept,
+// premultiplied), with a mask bitmap beside it, become the cursor. A
+// cursor that cannot be made is kept as one without a handle: it shows no
+// pointer.
+ZnCursorRecord* ZnWin32Screen::CreateCursor(ZnImageBitmap* bitmap, int16_t hot_x, int16_t hot_y) {
+  if (bitmap == nullptr || bitmap->pixels == nullptr || bitmap->width == 0 || bitmap->height == 0) return nullptr;
+  const int32_t width = static_cast<int32_t>(bitmap->width);
+  const int32_t height = static_cast<int32_t>(bitmap->height);
+  HICON icon = nullptr;
+  HBITMAP colour = nullptr;
+  void* bits = nullptr;
+  if (ZnWin32CreateDIBSection32(memory_dc_, width, height, &colour, &bits)) {
+    std::memset(bits, 0, size_t(width) * size_t(height) * 4);
+    ZnGContextRef context = nullptr;
+    if (ZnGContextCreateWithPixels(bitmap->width, bitmap->height, bitmap->width * 4, bits, true, &context)) {
+      const ZnGRaster raster = {kZnGRasterFormatUnpremultipliedARGB, bitmap->width, bitmap->height, bitmap->stride,
+                                bitmap->pixels};
+      ZnGContextDrawPixels(context, raster, ZnGRectangle{0, 0, float(width), float(height)}, 0);
+      ZnGContextRelease(context);
+      HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+      if (mask != nullptr) {
+        const ICONINFO info = {false, static_cast<DWORD>(std::max<int16_t>(hot_x, 0)),
+                               static_cast<DWORD>(std::max<int16_t>(hot_y, 0)), mask, colour};
+        icon = CreateIconIndirect(&info);
+        DeleteObject(mask);
+      }
+    }
+    DeleteObject(colour);
+  }
+  return new (std::nothrow) ZnCursorRecord{2, reinterpret_cast<uintptr_t>(icon)};
 }
 
 void ZnWin32Screen::FreeCursor(ZnCursorRecord* cursor) {
