@@ -353,3 +353,7 @@ bool ZnChunkRefuseObjectText(ZnExecContext& context, ZnObjectBase* object, uint1
 // count node after a successful parse (1), 4 when the words are no text
 // count (nothing consumed), 0 after an error.
 ZnParseStatus ZnChunkCountParse(ZnScriptCursor& cursor, ZnExpression** r_node);
+
+// A new chunk (a destination when DESTINATION) read from the cursor; false,
+// with nothing kept, when it does not parse.
+bool ZnChunkParseNew(ZnScriptCursor& cursor, bool destination, ZnChunk** r_chunk);

@@ -342,3 +342,13 @@ ZnParseStatus ZnChunk::ParseFunctionWord(ZnScriptCursor& cursor, uint32_t id, co
   }
   return kZnParseNormal;
 }
+
+bool ZnChunkParseNew(ZnScriptCursor& cursor, bool destination, ZnChunk** r_chunk) {
+  auto* chunk = new (std::nothrow) ZnChunk(destination);
+  if (chunk == nullptr || chunk->Parse(cursor, false) != kZnParseNormal) {
+    delete chunk;
+    return false;
+  }
+  *r_chunk = chunk;
+  return true;
+}

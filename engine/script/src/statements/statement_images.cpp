@@ -35,24 +35,13 @@ enum : uint16_t {
 constexpr uint32_t kTypeImage = 54;
 constexpr uint32_t kDirectionHorizontal = 1;
 
-// A chunk read from the cursor; false (nothing kept) when it does not parse.
-bool ParseChunk(ZnScriptCursor& cursor, ZnChunk** r_chunk) {
-  auto* chunk = new (std::nothrow) ZnChunk(false);
-  if (chunk == nullptr || chunk->Parse(cursor, false) != kZnParseNormal) {
-    delete chunk;
-    return false;
-  }
-  *r_chunk = chunk;
-  return true;
-}
-
 // The image chunk that rotate and crop take when the next word is "image"
 // or "img" (left for the chunk to read); none otherwise.
 bool ParseOptionalImage(ZnScriptCursor& cursor, uint16_t error, ZnChunk** r_image) {
   ZnScriptCursor before(cursor);
   if (!ZnStatementSkipWord(cursor, "image") && !ZnStatementSkipWord(cursor, "img")) return true;
   cursor = before;
-  if (ParseChunk(cursor, r_image)) return true;
+  if (ZnChunkParseNew(cursor, false, r_image)) return true;
   ZnStatementFail(cursor, error);
   return false;
 }
@@ -83,7 +72,7 @@ class ZnFlipStatement : public ZnStatement {
     SetPosition(cursor);
     const ZnKeywordEntry* entry = ZnStatementNextKeyword(cursor, kZnKeywordTableFlip);
     if (entry == nullptr) {
-      if (!ParseChunk(cursor, &image_)) return ZnStatementFail(cursor, kParseErrorFlipImage);
+      if (!ZnChunkParseNew(cursor, false, &image_)) return ZnStatementFail(cursor, kParseErrorFlipImage);
       entry = ZnStatementNextKeyword(cursor, kZnKeywordTableFlip);
       if (entry == nullptr) return ZnStatementFail(cursor, kParseErrorFlipDirection);
     }

@@ -46,17 +46,6 @@ uint32_t NextMarkWord(ZnScriptCursor& cursor) {
   return entry != nullptr ? entry->id & 0xFFFF : 0;
 }
 
-// A chunk read from the cursor; false (nothing kept) when it does not parse.
-bool ParseChunk(ZnScriptCursor& cursor, ZnChunk** r_chunk) {
-  auto* chunk = new (std::nothrow) ZnChunk(false);
-  if (chunk == nullptr || chunk->Parse(cursor, false) != kZnParseNormal) {
-    delete chunk;
-    return false;
-  }
-  *r_chunk = chunk;
-  return true;
-}
-
 ZnStatement* NewMark(uint32_t) { return new (std::nothrow) ZnMarkStatement(true); }
 ZnStatement* NewUnmark(uint32_t) { return new (std::nothrow) ZnMarkStatement(false); }
 ZnStatement* NewRelayer(uint32_t) { return new (std::nothrow) ZnRelayerStatement(); }
@@ -94,12 +83,12 @@ ZnParseStatus ZnMarkStatement::Parse(ZnScriptCursor& cursor) {
     const ZnKeywordEntry* mode = ZnStatementNextKeyword(cursor, kZnKeywordTableFind);
     if (mode != nullptr) find_mode = mode->id & 0xFFFF;
     if (!ZnStatementParseExpression(cursor, kZnParseErrorMarkFindText, &condition)) return kZnParseError;
-    if (ZnStatementSkipWord(cursor, "in") && !ParseChunk(cursor, &field))
+    if (ZnStatementSkipWord(cursor, "in") && !ZnChunkParseNew(cursor, false, &field))
       return ZnStatementFail(cursor, kZnParseErrorMarkField);
     return kZnParseNormal;
   }
   cursor = start;
-  if (word != 0 || !ParseChunk(cursor, &card)) return ZnStatementFail(cursor, kZnParseErrorMarkCard);
+  if (word != 0 || !ZnChunkParseNew(cursor, false, &card)) return ZnStatementFail(cursor, kZnParseErrorMarkCard);
   return kZnParseNormal;
 }
 
@@ -159,7 +148,7 @@ ZnRelayerStatement::~ZnRelayerStatement() {
 
 ZnParseStatus ZnRelayerStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
-  if (!ParseChunk(cursor, &object)) return ZnStatementFail(cursor, kZnParseErrorRelayerObject);
+  if (!ZnChunkParseNew(cursor, false, &object)) return ZnStatementFail(cursor, kZnParseErrorRelayerObject);
   if (ZnStatementSkipWord(cursor, "before")) {
     relation = kZnRelayerBefore;
   } else if (ZnStatementSkipWord(cursor, "after")) {
@@ -186,7 +175,7 @@ ZnParseStatus ZnRelayerStatement::Parse(ZnScriptCursor& cursor) {
   }
   target_kind = kZnRelayerTargetObject;
   ZnChunk* chunk = nullptr;
-  if (!ParseChunk(cursor, &chunk)) return ZnStatementFail(cursor, kZnParseErrorRelayerTarget);
+  if (!ZnChunkParseNew(cursor, false, &chunk)) return ZnStatementFail(cursor, kZnParseErrorRelayerTarget);
   target = chunk;
   return kZnParseNormal;
 }

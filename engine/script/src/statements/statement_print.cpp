@@ -44,16 +44,6 @@ using LinkCode = void (*)(ZnExecContext&, uint32_t, ZnStringRef, ZnRectangle);
 using NativeBookmarkCode = void (*)(ZnExecContext&, ZnStringRef, uint32_t, ZnPoint*, bool);
 using UnicodeBookmarkCode = void (*)(ZnExecContext&, ZnDataRef, uint32_t, ZnPoint*, bool);
 
-bool ParseChunk(ZnScriptCursor& cursor, ZnChunk** r_chunk) {
-  auto* chunk = new (std::nothrow) ZnChunk(false);
-  if (chunk == nullptr || chunk->Parse(cursor, false) != kZnParseNormal) {
-    delete chunk;
-    return false;
-  }
-  *r_chunk = chunk;
-  return true;
-}
-
 bool SkipCards(ZnScriptCursor& cursor) { return ZnStatementSkipWord(cursor, "cards") || ZnStatementSkipWord(cursor, "cds"); }
 
 class ZnPrintStatement : public ZnStatement {
@@ -103,7 +93,7 @@ class ZnPrintStatement : public ZnStatement {
     if (all || ZnStatementSkipWord(cursor, "marked")) {
       form_ = all ? kFormAllCards : kFormMarkedCards;
       if (!SkipCards(cursor)) return ZnStatementFail(cursor, kZnParseErrorPrintCard);
-      if (ZnStatementSkipWord(cursor, "of") && !ParseChunk(cursor, &object_))
+      if (ZnStatementSkipWord(cursor, "of") && !ZnChunkParseNew(cursor, false, &object_))
         return ZnStatementFail(cursor, kZnParseErrorPrintCard);
       return kZnParseNormal;
     }
@@ -115,7 +105,7 @@ class ZnPrintStatement : public ZnStatement {
       ZnScriptCursor after(cursor);
       cursor = start;
       Znerrorsuppression += 1;
-      const bool chunk = ParseChunk(cursor, &object_);
+      const bool chunk = ZnChunkParseNew(cursor, false, &object_);
       Znerrorsuppression -= 1;
       if (!chunk) cursor = after;
       return kZnParseNormal;
@@ -131,7 +121,7 @@ class ZnPrintStatement : public ZnStatement {
     delete first_;
     first_ = nullptr;
     cursor = start;
-    if (!ParseChunk(cursor, &object_)) return ZnStatementFail(cursor, kZnParseErrorPrintCard);
+    if (!ZnChunkParseNew(cursor, false, &object_)) return ZnStatementFail(cursor, kZnParseErrorPrintCard);
     return kZnParseNormal;
   }
 

@@ -17,17 +17,6 @@ namespace {
 
 constexpr uint32_t kTypeStack = 41;
 
-// A chunk read from the cursor; false (nothing kept) when it does not parse.
-bool ParseChunk(ZnScriptCursor& cursor, ZnChunk** r_chunk) {
-  auto* chunk = new (std::nothrow) ZnChunk(false);
-  if (chunk == nullptr || chunk->Parse(cursor, false) != kZnParseNormal) {
-    delete chunk;
-    return false;
-  }
-  *r_chunk = chunk;
-  return true;
-}
-
 // The stack the chunk names; null after raising the resolve error, or the
 // type error when it names another kind of object.
 ZnObjectBase* ResolveStack(ZnExecContext& context, ZnChunk* chunk, uint16_t resolve_error, uint16_t type_error) {
@@ -64,7 +53,7 @@ ZnParseStatus ZnFindStatement::Parse(ZnScriptCursor& cursor) {
   const ZnKeywordEntry* form = ZnStatementNextKeyword(cursor, kZnKeywordTableFind);
   if (form != nullptr) mode = form->id & 0xFFFF;
   if (!ZnStatementParseExpression(cursor, kZnParseErrorFindText, &text)) return kZnParseError;
-  if (ZnStatementSkipWord(cursor, "in") && !ParseChunk(cursor, &field))
+  if (ZnStatementSkipWord(cursor, "in") && !ZnChunkParseNew(cursor, false, &field))
     return ZnStatementFail(cursor, kZnParseErrorFindField);
   return kZnParseNormal;
 }
@@ -93,7 +82,7 @@ ZnSaveStatement::~ZnSaveStatement() {
 
 ZnParseStatus ZnSaveStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
-  if (!ParseChunk(cursor, &target)) return ZnStatementFail(cursor, kZnParseErrorSaveTarget);
+  if (!ZnChunkParseNew(cursor, false, &target)) return ZnStatementFail(cursor, kZnParseErrorSaveTarget);
   if (ZnStatementSkipWord(cursor, "as") && !ZnStatementParseExpression(cursor, kZnParseErrorSaveFile, &file))
     return kZnParseError;
   if (!ZnStatementSkipWord(cursor, "with")) return kZnParseNormal;
@@ -150,7 +139,7 @@ ZnRevertStatement::~ZnRevertStatement() { delete stack; }
 ZnParseStatus ZnRevertStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
   if (cursor.AtLineEnd()) return kZnParseNormal;
-  return ParseChunk(cursor, &stack) ? kZnParseNormal : ZnStatementFail(cursor, kZnParseErrorRevertStack);
+  return ZnChunkParseNew(cursor, false, &stack) ? kZnParseNormal : ZnStatementFail(cursor, kZnParseErrorRevertStack);
 }
 
 void ZnRevertStatement::Exec(ZnExecContext& context) {
@@ -179,7 +168,7 @@ ZnCompactStatement::~ZnCompactStatement() { delete target; }
 
 ZnParseStatus ZnCompactStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
-  return ParseChunk(cursor, &target) ? kZnParseNormal : ZnStatementFail(cursor, kZnParseErrorCompactTarget);
+  return ZnChunkParseNew(cursor, false, &target) ? kZnParseNormal : ZnStatementFail(cursor, kZnParseErrorCompactTarget);
 }
 
 void ZnCompactStatement::Exec(ZnExecContext& context) {

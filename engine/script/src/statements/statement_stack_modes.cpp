@@ -48,16 +48,6 @@ bool SkipAnyWord(ZnScriptCursor& cursor, std::initializer_list<const char*> word
   return false;
 }
 
-bool ParseChunk(ZnScriptCursor& cursor, bool destination, ZnChunk** r_chunk) {
-  auto* chunk = new (std::nothrow) ZnChunk(destination);
-  if (chunk == nullptr || chunk->Parse(cursor, false) != kZnParseNormal) {
-    delete chunk;
-    return false;
-  }
-  *r_chunk = chunk;
-  return true;
-}
-
 // The edge and alignment codes of a drawer, without regard to case.
 uint32_t EdgeCode(ZnStringRef text) {
   static const struct {
@@ -109,7 +99,7 @@ ZnParseStatus ZnStackModeStatement::Parse(ZnScriptCursor& cursor) {
   SetPosition(cursor);
   if (ZnStatementSkipWord(cursor, "widget")) {
     if (!ZnStatementParseExpression(cursor, kParseErrorStackMode, &widget_kind)) return kZnParseError;
-  } else if (!ParseChunk(cursor, false, &target)) {
+  } else if (!ZnChunkParseNew(cursor, false, &target)) {
     return ZnStatementFail(cursor, kParseErrorStackMode);
   }
   if (ZnStatementSkipWord(cursor, "at") && !ZnStatementParseExpression(cursor, kParseErrorStackMode, &position))
@@ -288,7 +278,7 @@ ZnParseStatus ZnPushStatement::Parse(ZnScriptCursor& cursor) {
   }
   if (SkipAnyWord(cursor, {"card", "cd"}) && cursor.AtLineEnd()) return kZnParseNormal;
   cursor = start;
-  if (!ParseChunk(cursor, false, &target)) return ZnStatementFail(cursor, kParseErrorPushTarget);
+  if (!ZnChunkParseNew(cursor, false, &target)) return ZnStatementFail(cursor, kParseErrorPushTarget);
   return kZnParseNormal;
 }
 
@@ -331,7 +321,7 @@ ZnParseStatus ZnPopStatement::Parse(ZnScriptCursor& cursor) {
   const uint32_t id = word->id & 0xFFFF;
   if (id != 1 && id != 4 && id != 7) return ZnStatementFail(cursor, kParseErrorPopPreposition);
   preposition = id;
-  if (!ParseChunk(cursor, true, &destination)) return ZnStatementFail(cursor, kParseErrorPopDestination);
+  if (!ZnChunkParseNew(cursor, true, &destination)) return ZnStatementFail(cursor, kParseErrorPopDestination);
   return kZnParseNormal;
 }
 

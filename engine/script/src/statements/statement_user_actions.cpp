@@ -56,17 +56,6 @@ enum : uint16_t {
 constexpr uint32_t kTypeFirstControl = 48;
 constexpr uint32_t kTypeLastControl = 60;
 
-// A chunk read from the cursor; false (nothing kept) when it does not parse.
-bool ParseChunk(ZnScriptCursor& cursor, ZnChunk** r_chunk) {
-  auto* chunk = new (std::nothrow) ZnChunk(false);
-  if (chunk == nullptr || chunk->Parse(cursor, false) != kZnParseNormal) {
-    delete chunk;
-    return false;
-  }
-  *r_chunk = chunk;
-  return true;
-}
-
 // "with" modifier keys, when they follow.
 ZnParseStatus ParseModifiers(ZnScriptCursor& cursor, uint16_t* r_modifiers) {
   if (!ZnStatementSkipWord(cursor, "with")) return kZnParseNormal;
@@ -208,7 +197,7 @@ class ZnMoveStatement : public ZnStatement {
 
   ZnParseStatus Parse(ZnScriptCursor& cursor) override {
     SetPosition(cursor);
-    if (!ParseChunk(cursor, &object_)) return ZnStatementFail(cursor, kParseErrorMoveObject);
+    if (!ZnChunkParseNew(cursor, false, &object_)) return ZnStatementFail(cursor, kParseErrorMoveObject);
     if (ZnStatementSkipWord(cursor, "from") && !ZnStatementParseExpression(cursor, kParseErrorMoveStart, &start_))
       return kZnParseError;
     if (ZnStatementSkipWord(cursor, "relative")) {
@@ -354,7 +343,7 @@ class ZnFocusStatement : public ZnStatement {
     SetPosition(cursor);
     ZnStatementSkipWord(cursor, "on");
     if (ZnStatementSkipWord(cursor, "nothing")) return kZnParseNormal;
-    if (!ParseChunk(cursor, &object_)) return ZnStatementFail(cursor, kParseErrorFocusObject);
+    if (!ZnChunkParseNew(cursor, false, &object_)) return ZnStatementFail(cursor, kParseErrorFocusObject);
     return kZnParseNormal;
   }
 
