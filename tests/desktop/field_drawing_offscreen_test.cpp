@@ -19,7 +19,7 @@
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/process_entry.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "test_card_png.h"
 #include "engine/main_loop.h"
 #include "engine/screen.h"
@@ -107,21 +107,11 @@ class FieldDrawingOffscreenTest : public ::testing::Test {
     ASSERT_NE(g_stack->GetWindow(), nullptr);
   }
   void TearDown() override {
-    DesktopTestStopEngine(started_);
+    OffscreenTestStop(started_, g_folder);
     g_stack = nullptr;
-    ZnWin32KeepPaintRecords(false);
-    ZnWin32Screen::UseOffscreenDesktop(false);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
   }
 
-  void Settle() {
-    for (int step = 0; step < 5; ++step) {
-      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
-      Znscreen->Wait(0.0, true, false);
-      Znscreen->ProcessPaintEvents();
-    }
-  }
+  void Settle() { OffscreenTestSettle(); }
 
   // The whole client area painted again: its pixels, written to a test
   // card of the name.

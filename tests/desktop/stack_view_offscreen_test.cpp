@@ -18,7 +18,7 @@
 #include "engine/screen.h"
 #include "engine/screen_lock.h"
 #include "compositor/tile_cache.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "graphics/region.h"
 #include "objects/card.h"
 #include "objects/stack.h"
@@ -74,20 +74,10 @@ class StackViewOffscreenTest : public ::testing::Test {
     ASSERT_NE(g_stack->GetWindow(), nullptr);
   }
   void TearDown() override {
-    DesktopTestStopEngine(started_);
+    OffscreenTestStop(started_, g_folder);
     g_stack = nullptr;
-    ZnWin32KeepPaintRecords(false);
-    ZnWin32Screen::UseOffscreenDesktop(false);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
   }
-  void Settle() {
-    for (int step = 0; step < 5; ++step) {
-      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
-      Znscreen->Wait(0.0, true, false);
-      Znscreen->ProcessPaintEvents();
-    }
-  }
+  void Settle() { OffscreenTestSettle(); }
   ZnEngineModeHooks project_ = {.start_project = OpenStack};
   bool started_ = false;
 };

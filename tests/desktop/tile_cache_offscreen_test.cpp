@@ -20,7 +20,7 @@
 #include "engine/engine_startup.h"
 #include "engine/process_entry.h"
 #include "compositor/tile_cache.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "test_card_png.h"
 #include "engine/main_loop.h"
 #include "engine/screen.h"
@@ -125,21 +125,11 @@ class TileCacheOffscreenTest : public ::testing::Test {
       g_stack->RemoveControl(control);
       delete control;
     }
-    DesktopTestStopEngine(started_);
+    OffscreenTestStop(started_, g_folder);
     g_stack = nullptr;
-    ZnWin32KeepPaintRecords(false);
-    ZnWin32Screen::UseOffscreenDesktop(false);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
   }
 
-  void Settle() {
-    for (int step = 0; step < 5; ++step) {
-      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
-      Znscreen->Wait(0.0, true, false);
-      Znscreen->ProcessPaintEvents();
-    }
-  }
+  void Settle() { OffscreenTestSettle(); }
 
   // The window's whole client area painted again (as when the desktop
   // shows it again; the card itself is not redrawn): the last paint's

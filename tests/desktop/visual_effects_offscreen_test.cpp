@@ -17,7 +17,7 @@
 #include "engine/mode_hooks.h"
 #include "engine/process_entry.h"
 #include "engine/screen.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "screen/window_surface.h"
 #include "winapi/desktop.h"
 #include "windows/win32_screen.h"
@@ -77,19 +77,11 @@ class VisualEffectsOffscreenTest : public ::testing::Test {
     ASSERT_NE(g_stack->GetWindow(), nullptr);
   }
   void TearDown() override {
-    DesktopTestStopEngine(started_);
+    OffscreenTestStop(started_, g_folder);
     g_stack = nullptr;
-    ZnWin32KeepPaintRecords(false);
-    ZnWin32Screen::UseOffscreenDesktop(false);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
   }
   void Settle() {
-    for (int step = 0; step < 5; ++step) {
-      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
-      Znscreen->Wait(0.05, true, true);
-      Znscreen->ProcessPaintEvents();
-    }
+    OffscreenTestSettle(0.05, true);
 #ifdef VISUAL_EFFECTS_X11
     ZnDesktopX11Sync();
 #endif

@@ -65,8 +65,10 @@ TEST_F(ImageRecordTest, APngComesBackAsItsBytesWithCompressionPngAndNoMask) {
     SCOPED_TRACE(version);
     ZnImage image;
     image.SetRectRaw({5, 6, 2, 1});
-    ZnImageCompressed record = {kZnImageCompressionPNG, const_cast<uint8_t*>(png.data()),
-                                static_cast<uint32_t>(png.size())};
+    ZnImageCompressed record = {};
+    record.compression = kZnImageCompressionPNG;
+    record.data = const_cast<uint8_t*>(png.data());
+    record.data_size = static_cast<uint32_t>(png.size());
     ASSERT_TRUE(image.SetRepFromCompressed(record));
     Bytes bytes;
     auto back = RoundTrip(image, version, &bytes);
@@ -90,8 +92,10 @@ TEST_F(ImageRecordTest, APngComesBackAsItsBytesWithCompressionPngAndNoMask) {
 TEST_F(ImageRecordTest, AnExplicitRepeatCountIsWrittenBeforeTheDataSize) {
   ZnImage image;
   const Bytes gif = AnimatedGif({25, 25});
-  ZnImageCompressed record = {kZnImageCompressionGIF, const_cast<uint8_t*>(gif.data()),
-                              static_cast<uint32_t>(gif.size())};
+  ZnImageCompressed record = {};
+  record.compression = kZnImageCompressionGIF;
+  record.data = const_cast<uint8_t*>(gif.data());
+  record.data_size = static_cast<uint32_t>(gif.size());
   ASSERT_TRUE(image.SetRepFromCompressed(record));
   image.SetRepeatCount(3);
   Bytes bytes;

@@ -87,7 +87,9 @@ TEST_F(PaintToolsTest, ThePolygonGoesOnAcrossPressesUntilItsFirstPointClosesIt) 
   for (const auto& point : points) {
     rep->SetPoint(point[0], point[1]);
     EXPECT_TRUE(rep->MouseDown(1));
-    if (&point != &points[3]) EXPECT_TRUE(rep->IsDragging());
+    if (&point != &points[3]) {
+      EXPECT_TRUE(rep->IsDragging());
+    }
     EXPECT_TRUE(rep->MouseUp(1));
   }
   EXPECT_FALSE(rep->IsDragging());
