@@ -171,6 +171,19 @@ struct ZnObjectPattern {
 
 struct ZnObjectShape;
 
+// The colour slots of an object (SetDrawingColor also takes the drawing
+// variants 8-14, which resolve to these).
+enum : uint32_t {
+  kZnColorForeground = 0,
+  kZnColorBackground = 1,
+  kZnColorHilite = 2,
+  kZnColorBorder = 3,
+  kZnColorTop = 4,
+  kZnColorBottom = 5,
+  kZnColorShadow = 6,
+  kZnColorFocus = 7,
+};
+
 class ZnObject : public ZnObjectBase {
  public:
   // Fields as the table of the object record gives them; the object joins

@@ -25,16 +25,6 @@
 
 namespace {
 
-enum : uint32_t {
-  kForeground = 0,
-  kBackground = 1,
-  kHilite = 2,
-  kBorder = 3,
-  kTop = 4,
-  kBottom = 5,
-  kShadow = 6,
-};
-
 constexpr int32_t kMarkSize = 13;
 constexpr int32_t kRoundRadius = 15;
 constexpr int32_t kIndicatorWidth = 12;
@@ -177,7 +167,7 @@ void ZnButtonPainter::DrawBackground() {
   if (ShowBorder()) fill = Inset(body_, style_ == kZnButtonStyleRoundRect ? border_ / 2 : border_);
   const bool hilite = (hilited_ && Flag(kZnButtonFlagHiliteFill)) || (armed_ && Flag(kZnButtonFlagArmFill)) ||
                       (armed_ && !ShowBorder() && !Motif()) || PressedWin95();
-  Color(kBackground, hilite);
+  Color(kZnColorBackground, hilite);
   switch (style_) {
     case kZnButtonStyleRoundRect: c_.FillRoundRect(fill, kRoundRadius, false); break;
     case kZnButtonStyleOval: c_.FillArc(fill, 0, 360, false); break;
@@ -222,7 +212,7 @@ void ZnButtonPainter::DrawBorderByStyle() {
   switch (style_) {
     case kZnButtonStyleRoundRect: {
       if (!plain_condition) return;
-      Color(kForeground);
+      Color(kZnColorForeground);
       uint16_t width, style, cap, join;
       c_.GetLineAttributes(&width, &style, &cap, &join);
       c_.SetLineAttributes(static_cast<uint16_t>(std::max(border_ - 1, 0)), 0, cap, join);
@@ -232,7 +222,7 @@ void ZnButtonPainter::DrawBorderByStyle() {
     }
     case kZnButtonStyleOval:
       if (!plain_condition) return;
-      Color(kForeground);
+      Color(kZnColorForeground);
       c_.DrawArc(body_, 0, 360, true);
       return;
     case kZnButtonStyleMenu:
@@ -250,7 +240,7 @@ void ZnButtonPainter::DrawBorderByStyle() {
     default: {
       if (Flag(kZnObjectFlagShadow)) b_.DrawDropShadow(c_, b_.GetRect(), b_.GetShadowOffset());
       if (Win95() && b_.HasState(kZnButtonStateDefaultLook) && border_ == 2 && !IsMark()) {
-        Color(kBottom);
+        Color(kZnColorBottom);
         c_.DrawRect(body_, true);
         return;
       }
@@ -285,22 +275,22 @@ void ZnButtonPainter::DrawTabs() {
     const int32_t top = body_.y + (chosen ? 0 : 2);
     const int32_t bottom = body_.y + row - (chosen ? 0 : 2);
     const int32_t left = chosen ? x - 2 : x, right = chosen ? x + width + 2 : x + width;
-    Color(kBackground);
+    Color(kZnColorBackground);
     c_.FillRect(R(left, top, right - left, bottom - top), false);
     if (Mac()) {
       // Slanted sides.
       const int32_t slant = std::max(2, (bottom - top) / 3);
-      Color(kBorder);
+      Color(kZnColorBorder);
       const ZnPoint side[4] = {P(left, bottom - 1), P(left + slant, top), P(right - slant - 1, top),
                                P(right - 1, bottom - 1)};
       c_.DrawLines(side, 4, false);
     } else {
-      Color(kTop);
+      Color(kZnColorTop);
       c_.DrawLine(static_cast<int16_t>(left), static_cast<int16_t>(bottom - 1), static_cast<int16_t>(left),
                   static_cast<int16_t>(top));
       c_.DrawLine(static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right - 2),
                   static_cast<int16_t>(top));
-      Color(kBottom);
+      Color(kZnColorBottom);
       c_.DrawLine(static_cast<int16_t>(right - 2), static_cast<int16_t>(top + 1), static_cast<int16_t>(right - 2),
                   static_cast<int16_t>(bottom - 1));
       c_.SetForeground(c_.GetBlack());
@@ -308,7 +298,7 @@ void ZnButtonPainter::DrawTabs() {
                   static_cast<int16_t>(bottom - 1));
     }
     if (disabled) c_.SetForeground(c_.GetGray());
-    else Color(kForeground);
+    else Color(kZnColorForeground);
     const int32_t text_x = left + (right - left - Measure(font_, label)) / 2;
     DrawUnits(c_, static_cast<float>(text_x), top + (bottom - top + ascent_ - descent_) / 2, label, font_);
     x += width;
@@ -347,7 +337,7 @@ void ZnButtonPainter::DrawComboFrame() {
   const ZnRectangle& r = body_;
   if (Motif()) {
     const int32_t size = r.height;
-    Color(kBackground);
+    Color(kZnColorBackground);
     c_.FillRect(R(r.x, r.y, r.width - size, r.height), false);
     b_.DrawArrowButton(c_, static_cast<int16_t>(r.x + r.width - size), r.y, static_cast<uint16_t>(size), 1,
                        !disabled_, false);
@@ -369,8 +359,8 @@ void ZnButtonPainter::DrawComboFrame() {
 void ZnButtonPainter::ChooseTextColor() {
   if (disabled_) {
     if (Mac()) c_.SetForeground(c_.GetGray());
-    else if (Win95()) Color(kTop);
-    else Color(kForeground);
+    else if (Win95()) Color(kZnColorTop);
+    else Color(kZnColorForeground);
     return;
   }
   const bool armed_look = armed_ && mode_ != kZnMenuModeNone && Opaque() && !ShowBorder() && !Motif();
@@ -380,7 +370,7 @@ void ZnButtonPainter::ChooseTextColor() {
   }
   const bool hilite = ((hilited_ && Flag(kZnButtonFlagHiliteFill)) || (armed_ && Flag(kZnButtonFlagArmFill))) &&
                       Opaque() && !(Win95() && style_ == kZnButtonStyleStandard);
-  Color(kForeground, hilite);
+  Color(kZnColorForeground, hilite);
 }
 
 void ZnButtonPainter::DrawIcon(int32_t x, int32_t y) {
@@ -512,16 +502,16 @@ void ZnButtonPainter::DrawLabel() {
     }
     const int32_t y = baseline + (IsMark() && icon == nullptr && !centred && Win95() ? 1 : 0);
     if (disabled_ && Win95()) {
-      Color(kTop);
+      Color(kZnColorTop);
       DrawLabelLine(line, x + 1, y + 1, line_start);
-      Color(kBottom);
+      Color(kZnColorBottom);
       DrawLabelLine(line, x, y, line_start);
     } else {
       DrawLabelLine(line, x, y, line_start);
     }
     if (mode_ == kZnMenuModeCascade) {
       const int32_t size = std::max(body_.height - 4, 4);
-      Color(kForeground);
+      Color(kZnColorForeground);
       const int32_t ax = body_.x + body_.width - b_.GetRightMargin() - size / 2;
       const ZnPoint arrow[3] = {P(ax, y - ascent_ + 1), P(ax, y), P(ax + size / 3 + 1, y - ascent_ / 2)};
       c_.FillPolygon(arrow, 3);
@@ -536,7 +526,7 @@ void ZnButtonPainter::DrawLabel() {
 void ZnButtonPainter::DrawCheckMark(const ZnRectangle& box) {
   const bool pressed_inside = pressed_ && b_.IsPointerInside();
   if (Motif()) {
-    Color(kBackground, hilited_);
+    Color(kZnColorBackground, hilited_);
     c_.FillRect(Inset(box, 2), false);
     b_.Draw3DBorder(c_, box, hilited_ ? 2 : 1, 2);
     return;
@@ -582,11 +572,11 @@ void ZnButtonPainter::DrawRadioMark(const ZnRectangle& box) {
     const int32_t cx = box.x + 6, cy = box.y + 6;
     const ZnPoint top[3] = {P(cx - 6, cy), P(cx, cy - 6), P(cx + 6, cy)};
     const ZnPoint bottom[3] = {P(cx - 6, cy), P(cx, cy + 6), P(cx + 6, cy)};
-    Color(hilited_ ? kBottom : kTop);
+    Color(hilited_ ? kZnColorBottom : kZnColorTop);
     c_.FillPolygon(top, 3);
-    Color(hilited_ ? kTop : kBottom);
+    Color(hilited_ ? kZnColorTop : kZnColorBottom);
     c_.FillPolygon(bottom, 3);
-    Color(kBackground, hilited_);
+    Color(kZnColorBackground, hilited_);
     const ZnPoint face[4] = {P(cx - 3, cy), P(cx, cy - 3), P(cx + 3, cy), P(cx, cy + 3)};
     c_.FillPolygon(face, 4);
     return;
@@ -604,9 +594,9 @@ void ZnButtonPainter::DrawRadioMark(const ZnRectangle& box) {
   const ZnRectangle outer = R(box.x, box.y, 12, 12);
   c_.SetForeground(pressed_inside ? ZnColor{0xC0C0, 0xC0C0, 0xC0C0, 0} : c_.GetWhite());
   c_.FillArc(Inset(outer, 2), 0, 360, false);
-  Color(kBottom);
+  Color(kZnColorBottom);
   c_.DrawArc(outer, 45, 180, true);
-  Color(kTop);
+  Color(kZnColorTop);
   c_.DrawArc(outer, 225, 180, true);
   c_.SetForeground(c_.GetBlack());
   c_.DrawArc(Inset(outer, 1), 45, 180, true);

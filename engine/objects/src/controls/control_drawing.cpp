@@ -10,9 +10,6 @@
 namespace {
 
 constexpr uint8_t kCopyInk = 3;
-constexpr uint32_t kForeground = 0;
-constexpr uint32_t kBackground = 1;
-constexpr uint32_t kFocus = 7;
 
 ZnPoint P(int32_t x, int32_t y) { return ZnPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
@@ -58,7 +55,7 @@ void ZnControl::DrawFocusBorder(ZnDrawingContext& context, const ZnRectangle&) {
   const int32_t width = kZnControlFocusBorderWidth;
   const ZnRectangle& r = GetRect();
   const int32_t x = r.x - width, y = r.y - width, w = r.width + 2 * width;
-  SetDrawingColor(context, kFocus, false);
+  SetDrawingColor(context, kZnColorFocus, false);
   const ZnRectangle bands[4] = {
       {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(w), static_cast<uint16_t>(width)},
       {static_cast<int16_t>(x), static_cast<int16_t>(r.y + r.height), static_cast<uint16_t>(w),
@@ -72,7 +69,7 @@ void ZnControl::DrawArrowButton(ZnDrawingContext& context, int16_t x, int16_t y,
                                 bool enabled, bool pressed) {
   if (size == 0) return;
   const ZnRectangle square = {x, y, size, size};
-  SetDrawingColor(context, kBackground, false);
+  SetDrawingColor(context, kZnColorBackground, false);
   context.FillRect(square, false);
   const uint16_t bevel = std::min<uint16_t>(2, static_cast<uint16_t>(size / 4));
   if (bevel > 0) Draw3DBorder(context, square, pressed ? 2 : 1, bevel);
@@ -88,7 +85,7 @@ void ZnControl::DrawArrowButton(ZnDrawingContext& context, int16_t x, int16_t y,
     case 2: points[0] = P(cx + half / 2, cy - half); points[1] = P(cx + half / 2, cy + half + 1); points[2] = P(cx - half / 2 - 1, cy); break;
     default: points[0] = P(cx - half / 2, cy - half); points[1] = P(cx - half / 2, cy + half + 1); points[2] = P(cx + half / 2 + 1, cy); break;
   }
-  if (enabled) SetDrawingColor(context, kForeground, false);
+  if (enabled) SetDrawingColor(context, kZnColorForeground, false);
   else context.SetForeground(context.GetGray());
   context.FillPolygon(points, 3);
 }

@@ -17,14 +17,6 @@
 
 namespace {
 
-enum : uint32_t {
-  kForeground = 0,
-  kBackground = 1,
-  kTop = 4,
-  kBottom = 5,
-  kShadow = 6,
-};
-
 constexpr uint16_t kFillSolid = 0;
 constexpr uint16_t kFillOpaqueStipple = 3;
 constexpr int32_t kMacKnobWidth = 27;
@@ -114,7 +106,7 @@ void ZnScrollbarPainter::DrawTrough(const ZnRectangle& r, int32_t t) {
   }
   if (!active_ || !Flag(kZnObjectFlagOpaque)) return;
   if (!(Motif() || s_.IsProgress() || s_.IsVertical() || (Plain() && Mac()))) return;
-  Color(kShadow);
+  Color(kZnColorShadow);
   c_.FillRect(r, false);
   if (!(Plain() && Mac())) return;
   c_.SetForeground(c_.GetBlack());
@@ -176,7 +168,7 @@ void ZnScrollbarPainter::DrawMacProgress(const ZnRectangle& r, int32_t e) {
   if (!active_) {
     c_.SetForeground(Entry(2));
     c_.FillRect(f, false);
-    Color(kForeground);
+    Color(kZnColorForeground);
     Line(c_, e, f.y, e, f.y + h);
     return;
   }
@@ -188,7 +180,7 @@ void ZnScrollbarPainter::DrawMacProgress(const ZnRectangle& r, int32_t e) {
   c_.SetForeground(c_.GetGray());
   const ZnPoint grey[3] = {P(e + 2, f.y + h), P(e + 2, f.y + 1), P(r.x + b, f.y + 1)};
   c_.DrawLines(grey, 3, false);
-  Color(kTop);
+  Color(kZnColorTop);
   const ZnPoint light[3] = {P(e + 3, f.y + h - 2), P(r.x + b - 1, f.y + h - 2), P(r.x + b - 1, f.y + 1)};
   c_.DrawLines(light, 3, false);
   // Rings lightening inwards; the rings of a bar too low for A are the
@@ -204,7 +196,7 @@ void ZnScrollbarPainter::DrawMacProgress(const ZnRectangle& r, int32_t e) {
   c_.SetForeground(Entry(2));
   for (int32_t i = n + 1; i <= 2 * n; ++i) Line(c_, f.x + i, f.y + a / 3, f.x + i, f.y + h - a / 2);
   if (f.width >= f.height) {
-    Color(kTop);
+    Color(kZnColorTop);
     for (int32_t i = 1; i <= n; ++i) Line(c_, f.x + a, f.y + a + i, f.x + f.width - a, f.y + a + i);
     for (int32_t i = 0; i < n; ++i) Line(c_, f.x + a - i, f.y + a + n + 1, f.x + a - i, f.y + a);
   }
@@ -236,15 +228,15 @@ void ZnScrollbarPainter::DrawWindowsSlider(const ZnRectangle& r) {
   Line(c_, whole.x, y0, right, y0);
   c_.SetForeground(c_.GetBlack());
   Line(c_, whole.x, y0 + 1, right, y0 + 1);
-  Color(kTop);
+  Color(kZnColorTop);
   Line(c_, whole.x, y0 + 2, right, y0 + 2);
   Line(c_, whole.x, y0 + 3, right, y0 + 3);
   const ZnRectangle t = ThumbRect(s_.GetThumbPosition());
   const int32_t x = t.x, y = t.y, w = t.width, h = t.height, m = x + w / 2, k = y + h - w / 2 - 1;
   const ZnPoint knob[5] = {P(x + 2, y + 2), P(x + w - 2, y + 2), P(x + w - 2, k), P(m, y + h - 2), P(x + 2, k)};
-  Color(active_ ? kShadow : kBackground);
+  Color(active_ ? kZnColorShadow : kZnColorBackground);
   c_.FillPolygon(knob, 5);
-  Color(kBackground);
+  Color(kZnColorBackground);
   const ZnPoint l1[4] = {P(x + w - 2, y + 1), P(x + 1, y + 1), P(x + 1, k), P(m - 1, y + h - 3)};
   c_.DrawLines(l1, 4, false);
   c_.SetForeground(c_.GetGray());
@@ -253,7 +245,7 @@ void ZnScrollbarPainter::DrawWindowsSlider(const ZnRectangle& r) {
   c_.SetForeground(c_.GetBlack());
   const ZnPoint l3[3] = {P(x + w - 1, y), P(x + w - 1, k), P(m, y + h - 1)};
   c_.DrawLines(l3, 3, false);
-  Color(kTop);
+  Color(kZnColorTop);
   const ZnPoint l4[4] = {P(x + w - 2, y), P(x, y), P(x, k), P(m - 1, y + h - 2)};
   c_.DrawLines(l4, 4, false);
   if (Flag(kZnScrollbarFlagShowValue)) DrawValueText(t);
@@ -263,7 +255,7 @@ void ZnScrollbarPainter::DrawWindowsSlider(const ZnRectangle& r) {
 void ZnScrollbarPainter::DrawMacSlider(const ZnRectangle& r) {
   const int32_t left = s_.GetRect().x;
   const ZnRectangle g = R(r.x + 2, r.y + 4, r.width - 2, 3);
-  Color(kShadow);
+  Color(kZnColorShadow);
   c_.FillRect(g, false);
   c_.SetForeground(active_ ? c_.GetBlack() : c_.GetGray());
   const ZnPoint outline[8] = {P(g.x + 1, g.y),           P(g.x + 1, g.y + 2),           P(g.x + 2, g.y + 3),
@@ -271,7 +263,7 @@ void ZnScrollbarPainter::DrawMacSlider(const ZnRectangle& r) {
                               P(g.x + g.width - 2, g.y - 1), P(g.x + 2, g.y - 1)};
   c_.DrawLines(outline, 8, false);
   if (active_) {
-    Color(kTop);
+    Color(kZnColorTop);
     const ZnPoint light[7] = {P(g.x + 1, g.y + 3),     P(g.x + 2, g.y + 4),     P(g.x + g.width - 1, g.y + 4),
                               P(g.x + g.width - 1, g.y + 3), P(g.x + g.width, g.y + 3), P(g.x + g.width, g.y),
                               P(g.x + g.width - 1, g.y - 1)};
@@ -286,7 +278,7 @@ void ZnScrollbarPainter::DrawMacSlider(const ZnRectangle& r) {
   const ZnPoint knob[10] = {P(x, y),          P(x, y - 2),      P(x + 1, y - 3),  P(x + 13, y - 3), P(x + 14, y - 2),
                             P(x + 14, y + 6), P(x + 8, y + 12), P(x + 6, y + 12), P(x + 1, y + 7),  P(x, y + 6)};
   if (active_) c_.SetForeground(Entry(2 + s));
-  else Color(kBackground);
+  else Color(kZnColorBackground);
   c_.FillPolygon(knob, 10);
   c_.SetForeground(active_ ? c_.GetBlack() : c_.GetGray());
   c_.DrawLines(knob, 10, true);
@@ -356,15 +348,15 @@ void ZnScrollbarPainter::DrawThumb(ZnRectangle t) {
     return;
   }
   if (Motif() || !Flag(kZnObjectFlagOpaque)) {
-    Color(kBackground);
+    Color(kZnColorBackground);
   } else if (Mac()) {
     c_.SetForeground(Entry(2 + (dragging_ ? 1 : 0)));
   } else {
     ZnControl* owner = s_.GetOwner();
     if (owner != nullptr && owner->GetType() == kZnObjectTypeField && owner->GetParent() != nullptr)
-      owner->GetParent()->SetDrawingColor(c_, kBackground, false);
+      owner->GetParent()->SetDrawingColor(c_, kZnColorBackground, false);
     else
-      Color(kBackground);
+      Color(kZnColorBackground);
   }
   c_.FillRect(t, false);
   if (Plain() && Mac()) DrawMacThumb(t);
@@ -375,15 +367,15 @@ void ZnScrollbarPainter::DrawThumb(ZnRectangle t) {
   if (s_.IsScale()) {
     if (s_.IsVertical()) {
       const int32_t cy = t.y + t.height / 2;
-      Color(kTop);
+      Color(kZnColorTop);
       Line(c_, t.x - 1, cy, t.x + t.width, cy);
-      Color(kBottom);
+      Color(kZnColorBottom);
       Line(c_, t.x - 1, cy - 1, t.x + t.width, cy - 1);
     } else {
       const int32_t cx = t.x + t.width / 2;
-      Color(kTop);
+      Color(kZnColorTop);
       Line(c_, cx, t.y - 1, cx, t.y + t.height);
-      Color(kBottom);
+      Color(kZnColorBottom);
       Line(c_, cx - 1, t.y - 1, cx - 1, t.y + t.height);
     }
   }
@@ -413,7 +405,7 @@ void ZnScrollbarPainter::DrawValueText(const ZnRectangle& t) {
     x = std::min(std::max(t.x + (t.width - m) / 2, static_cast<int32_t>(whole.x)), whole.x + whole.width - m);
     baseline = Motif() ? whole.y + ascent : whole.y + whole.height - descent;
   }
-  Color(kForeground);
+  Color(kZnColorForeground);
   c_.DrawText(static_cast<float>(x), static_cast<int16_t>(baseline), text, font, false, 0, 0);
   ZnValueRelease(text);
 }
@@ -428,17 +420,17 @@ void ZnScrollbarPainter::DrawBorder(const ZnRectangle& b) {
         c_.SetForeground(kOutlineGrey);
         const ZnPoint grey[3] = {P(x, y + h), P(x, y), P(x + w - 1, y)};
         c_.DrawLines(grey, 3, false);
-        Color(kTop);
+        Color(kZnColorTop);
         const ZnPoint light[3] = {P(x, y + h - 1), P(x + w - 1, y + h - 1), P(x + w - 1, y)};
         c_.DrawLines(light, 3, false);
         c_.SetForeground(c_.GetBlack());
         const ZnPoint ring[4] = {P(x + 1, y + 1), P(x + 1, y + h - 2), P(x + w - 2, y + h - 2), P(x + w - 2, y + 1)};
         c_.DrawLines(ring, 4, true);
       } else {
-        Color(kTop);
+        Color(kZnColorTop);
         const ZnPoint ring[4] = {P(x, y), P(x, y + h - 1), P(x + w - 1, y + h - 1), P(x + w - 1, y)};
         c_.DrawLines(ring, 4, true);
-        Color(kForeground);
+        Color(kZnColorForeground);
         const ZnPoint inner[4] = {P(x + 1, y + 1), P(x + 1, y + h - 2), P(x + w - 2, y + h - 2), P(x + w - 2, y + 1)};
         c_.DrawLines(inner, 4, true);
       }

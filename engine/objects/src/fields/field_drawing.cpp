@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kForeground = 0;
-constexpr uint32_t kBackground = 1;
-constexpr uint32_t kBorder = 3;
-constexpr uint32_t kFocus = 7;
 constexpr uint32_t kText = 8;
 
 int16_t Clamp16(int64_t value) { return static_cast<int16_t>(std::clamp<int64_t>(value, -32768, 32767)); }
@@ -35,7 +31,7 @@ void DrawFocusBand(const ZnField& field, ZnDrawingContext& context) {
   const ZnRectangle& inner = field.GetRect();
   const ZnRectangle outer = field.GetVisibleRect();
   if (outer.width <= inner.width && outer.height <= inner.height) return;
-  field.SetDrawingColor(context, kFocus, false);
+  field.SetDrawingColor(context, kZnColorFocus, false);
   const int32_t left = inner.x - outer.x, top = inner.y - outer.y;
   const int32_t right = outer.x + outer.width - (inner.x + inner.width);
   const int32_t bottom = outer.y + outer.height - (inner.y + inner.height);
@@ -102,7 +98,7 @@ void ZnField::DrawContent(ZnDrawingContext& context, const ZnRectangle& dirty) {
   context.Save();
   context.ClipToRect(clip);
   if (HasFlag(kZnObjectFlagOpaque)) {
-    SetDrawingColor(context, kBackground, false);
+    SetDrawingColor(context, kZnColorBackground, false);
     context.FillRect(clip, false);
   }
   const int32_t margins = GetLeftMargin() + GetRightMargin();
@@ -114,7 +110,7 @@ void ZnField::DrawContent(ZnDrawingContext& context, const ZnRectangle& dirty) {
       (HasFlag(kZnFieldFlagShowLines) || (GetState() & kZnObjectStateEditDrag) != 0)) {
     const uint8_t dashes[2] = {1, 1};
     context.SetDashes(0, dashes, 2);
-    SetDrawingColor(context, kBorder, false);
+    SetDrawingColor(context, kZnColorBorder, false);
     const int32_t x = content.x - hscroll_ - 2;
     const int32_t width = std::max<int32_t>(text_width_, content.width + 4);
     const int32_t top = first_visible_ != nullptr ? first_visible_top_ : GetTopMargin() - vscroll_;
@@ -210,7 +206,7 @@ void ZnField::DrawContent(ZnDrawingContext& context, const ZnRectangle& dirty) {
     int32_t step = fixed_height_;
     if (step == 0 && view_ != nullptr) step = static_cast<int32_t>(view_->PrevParagraph()->GetHeight(0));
     if (step > 0) {
-      SetDrawingColor(context, kBorder, false);
+      SetDrawingColor(context, kZnColorBorder, false);
       for (int64_t line = text_bottom + step - 1; line < clip_bottom; line += step)
         if (line >= clip.y) context.FillRect({clip.x, Clamp16(line), clip.width, 1}, false);
     }
@@ -219,7 +215,7 @@ void ZnField::DrawContent(ZnDrawingContext& context, const ZnRectangle& dirty) {
     uint16_t count = 0, fallback = 0;
     const uint16_t* stops = GetTabStops(&count, &fallback);
     if (stops != nullptr && count > 0) {
-      SetDrawingColor(context, kBorder, false);
+      SetDrawingColor(context, kZnColorBorder, false);
       // The lines continue those the paragraphs draw, from the text's origin.
       const int32_t origin = GetContentOriginX() - 1;
       const int32_t top = std::max<int32_t>(text_bottom, clip.y);
@@ -249,7 +245,7 @@ void ZnField::DrawCaret(ZnDrawingContext& context) {
   // The caret and the focus frame are drawn in the field's text colour:
   // the context applies inks only when it composites a whole layer, so an
   // exclusive-or of a single line would leave nothing to see.
-  SetDrawingColor(context, kForeground, false);
+  SetDrawingColor(context, kZnColorForeground, false);
   if (!HasFlag(kZnFieldFlagListBehavior)) {
     for (const ZnRectangle& caret : {Zncaret.primary, Zncaret.secondary}) {
       if (caret.width == 0 || caret.height < 2) continue;
@@ -275,5 +271,5 @@ void ZnField::DrawThreeDHilite(ZnDrawingContext& context, const ZnRectangle& rec
   if (!HasFlag(kZnFieldFlagThreeDHilite)) return;
   const uint16_t border = GetBorderWidth();
   Draw3DBorder(context, ZnRectangleInset(rect, -static_cast<int16_t>(border)), 0, border);
-  if (GetParent() != nullptr) GetParent()->SetDrawingColor(context, kForeground, false);
+  if (GetParent() != nullptr) GetParent()->SetDrawingColor(context, kZnColorForeground, false);
 }

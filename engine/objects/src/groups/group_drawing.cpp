@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kForeground = 0;
-constexpr uint32_t kBackground = 1;
-constexpr uint32_t kBorder = 3;
 constexpr uint8_t kCopyInk = 3;
 const ZnGAffineTransform kIdentity = {1, 0, 0, 1, 0, 0};
 
@@ -26,7 +23,7 @@ void ZnGroup::Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool iso
   if (!BeginDrawFrame(context, isolated, sprite)) return;
   const ZnRectangle& rect = GetRect();
   if ((GetFlags() & kZnObjectFlagOpaque) != 0) {
-    SetDrawingColor(context, kBackground, false);
+    SetDrawingColor(context, kZnColorBackground, false);
     context.FillRect(sprite ? dirty : rect, false);
   }
   const ZnRectangle clip = sprite ? dirty : ZnRectangleIntersect(dirty, GetContentRect());
@@ -69,7 +66,7 @@ void ZnGroup::DrawFrame(ZnDrawingContext& context, const ZnRectangle& rect) {
     const int32_t top = rect.y + ascent / 2;
     for (int32_t pass = 0; pass < (three_d ? 2 : 1); ++pass) {
       if (three_d) SetDrawingColor(context, pass == 0 ? 4 : 5, false);
-      else SetDrawingColor(context, kBorder, false);
+      else SetDrawingColor(context, kZnColorBorder, false);
       for (int32_t i = 0; i < rings; ++i) {
         // The bottom-colour pass lies one pixel in from the top-colour one.
         const int32_t d = i + (three_d ? pass : 0);
@@ -80,7 +77,7 @@ void ZnGroup::DrawFrame(ZnDrawingContext& context, const ZnRectangle& rect) {
       }
     }
   }
-  SetDrawingColor(context, kForeground, false);
+  SetDrawingColor(context, kZnColorForeground, false);
   context.DrawText(static_cast<float>(x0 + 2), static_cast<int16_t>(rect.y + width / 2 - 2 + ascent), title, font,
                    false, 0, 0);
   ZnValueRelease(title);

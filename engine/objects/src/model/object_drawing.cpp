@@ -13,16 +13,6 @@
 
 namespace {
 
-enum : uint32_t {
-  kForeground = 0,
-  kBackground = 1,
-  kHilite = 2,
-  kBorder = 3,
-  kTop = 4,
-  kBottom = 5,
-  kShadow = 6,
-};
-
 // Look-and-feel settings.
 
 bool IsBevelledLook(uint16_t look) {
@@ -64,9 +54,9 @@ ZnRectangle Shrunk(const ZnRectangle& rect, int32_t left_top, int32_t right_bott
 
 void ZnObject::SetDrawingColor(ZnDrawingContext& context, uint32_t index, bool hilited) const {
   if (hilited) {
-    if (index == kBackground || index == 14) index = kHilite;
-    else if (index == kTop) index = kBottom;
-    else if (index == kBottom) index = kTop;
+    if (index == kZnColorBackground || index == 14) index = kZnColorHilite;
+    else if (index == kZnColorTop) index = kZnColorBottom;
+    else if (index == kZnColorBottom) index = kZnColorTop;
   }
   // The drawing variants 8-14 resolve to their base index.
   static const uint8_t kBase[15] = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 0, 1, 2, 0, 1};
@@ -82,9 +72,9 @@ void ZnObject::Draw3DBorder(ZnDrawingContext& context, const ZnRectangle& rect, 
   const bool pressed = type == 2 || type == 3;
   const uint16_t look = Znlookandfeel;
   if (look == kLookMotif || (IsBevelledLook(look) && n != 2)) {
-    SetDrawingColor(context, kTop, pressed);
+    SetDrawingColor(context, kZnColorTop, pressed);
     FillTopLeftBand(context, rect, n);
-    SetDrawingColor(context, kBottom, pressed);
+    SetDrawingColor(context, kZnColorBottom, pressed);
     FillBottomRightBand(context, rect, n);
     return;
   }
@@ -94,39 +84,39 @@ void ZnObject::Draw3DBorder(ZnDrawingContext& context, const ZnRectangle& rect, 
   if (raised) {
     if (pressed) context.SetForeground(context.GetBlack());
     else if ((GetFlags() & kZnObjectFlagOpaque) != 0) context.SetForeground(context.GetGray());
-    else SetDrawingColor(context, kBackground, false);
+    else SetDrawingColor(context, kZnColorBackground, false);
   } else {
-    SetDrawingColor(context, kTop, pressed);
+    SetDrawingColor(context, kZnColorTop, pressed);
   }
   FillTopLeftBand(context, Shrunk(rect, 0, 1), 1);
   // Inner top-left.
   if (raised) {
-    SetDrawingColor(context, kTop, pressed);
+    SetDrawingColor(context, kZnColorTop, pressed);
   } else if (pressed) {
     context.SetForeground(context.GetBlack());
   } else {
-    SetDrawingColor(context, kBackground, false);
+    SetDrawingColor(context, kZnColorBackground, false);
   }
   FillTopLeftBand(context, Shrunk(rect, 1, 2), 1);
   // Inner bottom-right: a field's background is its parent's.
   if (raised || !(type == 2 && (look == kLookMacintosh || look == kLookAppearanceManager))) {
     if (!pressed) {
-      SetDrawingColor(context, kBottom, false);
+      SetDrawingColor(context, kZnColorBottom, false);
     } else {
       const ZnObject* owner = GetType() == kZnObjectTypeField && GetParent() != nullptr ? GetParent() : this;
-      owner->SetDrawingColor(context, kBackground, false);
+      owner->SetDrawingColor(context, kZnColorBackground, false);
     }
     FillBottomRightBand(context, Shrunk(rect, 1, 1), 1);
   }
   // Outer bottom-right.
-  if (pressed) SetDrawingColor(context, kTop, false);
+  if (pressed) SetDrawingColor(context, kZnColorTop, false);
   else context.SetForeground(context.GetBlack());
   FillBottomRightBand(context, rect, 1);
 }
 
 void ZnObject::DrawBorder(ZnDrawingContext& context, const ZnRectangle& rect, uint16_t width) const {
   if (width == 0) return;
-  SetDrawingColor(context, kBorder, false);
+  SetDrawingColor(context, kZnColorBorder, false);
   uint16_t old_width, style, cap, join;
   context.GetLineAttributes(&old_width, &style, &cap, &join);
   double old_limit = context.GetMiterLimit();
@@ -138,7 +128,7 @@ void ZnObject::DrawBorder(ZnDrawingContext& context, const ZnRectangle& rect, ui
 }
 
 void ZnObject::DrawDropShadow(ZnDrawingContext& context, const ZnRectangle& rect, int16_t offset) const {
-  SetDrawingColor(context, kShadow, false);
+  SetDrawingColor(context, kZnColorShadow, false);
   auto strip = [](int32_t x, int32_t y, int32_t width, int32_t height) {
     return ZnRectangle{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(std::max(width, 0)),
                        static_cast<uint16_t>(std::max(height, 0))};

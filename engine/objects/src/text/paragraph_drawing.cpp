@@ -14,11 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kForeground = 0;
-constexpr uint32_t kBackground = 1;
-constexpr uint32_t kHilite = 2;
-constexpr uint32_t kBorder = 3;
-
 int16_t Clamp16(double value) { return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0)); }
 uint16_t ClampSize(double value) { return static_cast<uint16_t>(std::clamp(value, 0.0, 65535.0)); }
 
@@ -85,7 +80,7 @@ ZnRectangle ZnParagraph::DrawLineSelection(ZnDrawingContext& context, ZnLine* li
     fill_top += 1;
     fill_height -= 1;
   }
-  SetColor(owner_, context, kHilite);
+  SetColor(owner_, context, kZnColorHilite);
   const auto fill = [&](double left, double right) {
     if (right <= left) return;
     last_fill = RectOf(std::floor(left), fill_top, std::ceil(right) - std::floor(left), fill_height);
@@ -128,7 +123,7 @@ ZnRectangle ZnParagraph::DrawLineSelection(ZnDrawingContext& context, ZnLine* li
     const int32_t space = BottomSpace() - padding;
     if (space > 0) context.FillRect(RectOf(box_x, top + height + padding, box_width, space), false);
   }
-  SetColor(owner_, context, kForeground);
+  SetColor(owner_, context, kZnColorForeground);
   if (owner_ != nullptr && last_fill.width > 0) owner_->DrawThreeDHilite(context, last_fill);
   return last_fill;
 }
@@ -144,7 +139,7 @@ void ZnParagraph::DrawFoundFrame(ZnDrawingContext& context, ZnLine* line, float 
   const bool ends_here = found_end <= line_end;
   const double left = line_x + line->XOfIndex(std::max(found_start, line_start), true);
   const double right = line_x + line->XOfIndex(std::min(found_end, line_end), false);
-  SetColor(owner_, context, kForeground);
+  SetColor(owner_, context, kZnColorForeground);
   if (starts_here && ends_here) {
     context.DrawRect(RectOf(left, top, right - left, height), false);
     return;
@@ -164,7 +159,7 @@ void ZnParagraph::DrawCompositionUnderline(ZnDrawingContext& context, ZnLine* li
   uint16_t lw = 0, ls = 0, lc = 0, lj = 0;
   context.GetLineAttributes(&lw, &ls, &lc, &lj);
   // The composition and converting colours are the field's text colour.
-  SetColor(owner_, context, kForeground);
+  SetColor(owner_, context, kZnColorForeground);
   const double left = line_x + line->XOfIndex(from, true), right = line_x + line->XOfIndex(to, false);
   const int16_t y = Clamp16(top + height - 1);
   context.FillRect(RectOf(left, y, right - left, 1), false);
@@ -178,7 +173,7 @@ void ZnParagraph::DrawCompositionUnderline(ZnDrawingContext& context, ZnLine* li
     }
   }
   context.SetLineAttributes(lw, ls, lc, lj);
-  SetColor(owner_, context, kForeground);
+  SetColor(owner_, context, kZnColorForeground);
 }
 
 // ---- The paragraph ----------------------------------------------------------------------------
@@ -205,7 +200,7 @@ void ZnParagraph::Draw(ZnDrawingContext& context, const ZnParagraphDrawInfo& inf
   if (HasOwnAttr(kZnParagraphAttrBackgroundColor)) {
     context.SetForeground(Unpack(attrs_->background_color));
     context.FillRect(RectOf(back_rect), false);
-    SetColor(owner_, context, kForeground);
+    SetColor(owner_, context, kZnColorForeground);
   }
 
   const uint16_t fixed_height = static_cast<uint16_t>(info.fixed_ascent + info.fixed_descent);
@@ -227,14 +222,14 @@ void ZnParagraph::Draw(ZnDrawingContext& context, const ZnParagraphDrawInfo& inf
           if (in_background && owner_ != nullptr && Znlookandfeel == kLookMacintosh &&
               !owner_->HasFlag(kZnFieldFlagAutoArm)) {
             ZnColor foreground = {}, hilite = {};
-            owner_->GetEffectiveColor(kForeground, &foreground);
-            owner_->GetEffectiveColor(kHilite, &hilite);
+            owner_->GetEffectiveColor(kZnColorForeground, &foreground);
+            owner_->GetEffectiveColor(kZnColorHilite, &hilite);
             if (!SameColor(foreground, hilite)) in_background = false;
           }
-          SetColor(owner_, context, in_background ? kBackground : kForeground);
+          SetColor(owner_, context, in_background ? kZnColorBackground : kZnColorForeground);
           context.DrawText(line_x - GetLabelIndent(), baseline, label, owner_ != nullptr ? owner_->GetFont() : nullptr,
                            false, 0, 0);
-          SetColor(owner_, context, kForeground);
+          SetColor(owner_, context, kZnColorForeground);
           ZnValueRelease(label);
         }
       }
@@ -252,7 +247,7 @@ void ZnParagraph::Draw(ZnDrawingContext& context, const ZnParagraphDrawInfo& inf
   }
   context.Restore();
   DrawBorderAndGrid(context, info, back_rect, border_rect);
-  SetColor(owner_, context, kForeground);
+  SetColor(owner_, context, kZnColorForeground);
 }
 
 void ZnParagraph::DrawBorderAndGrid(ZnDrawingContext& context, const ZnParagraphDrawInfo& info,
@@ -262,7 +257,7 @@ void ZnParagraph::DrawBorderAndGrid(ZnDrawingContext& context, const ZnParagraph
                     back_rect.width == border_rect.width && back_rect.height == border_rect.height;
   if (same && !hgrid && !vgrid) return;
   if (HasOwnAttr(kZnParagraphAttrBorderColor)) context.SetForeground(Unpack(attrs_->border_color));
-  else SetColor(owner_, context, kBorder);
+  else SetColor(owner_, context, kZnColorBorder);
   const int32_t back_right = back_rect.x + back_rect.width, back_bottom = back_rect.y + back_rect.height;
   const int32_t border_right = border_rect.x + border_rect.width, border_bottom = border_rect.y + border_rect.height;
   const auto fill = [&](int32_t x, int32_t y, int32_t width, int32_t height) {

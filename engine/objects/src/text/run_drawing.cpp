@@ -24,10 +24,6 @@ constexpr uint16_t kStyleStrikeout = 0x2000;
 constexpr uint16_t kStyleLink = 0x4000;
 
 // The colour indices of text drawing.
-constexpr uint32_t kForeground = 0;
-constexpr uint32_t kBackground = 1;
-constexpr uint32_t kHilite = 2;
-constexpr uint32_t kBorder = 3;
 constexpr uint32_t kText = 8;
 constexpr uint32_t kSelectedTextLook4 = 10;
 constexpr uint32_t kSelectedText = 11;
@@ -140,7 +136,7 @@ void ZnBlock::DrawText(ZnDrawingContext& context, float x, int16_t y, float cell
     decorate();
     if ((decorations & kStyleBox) != 0) {
       const ZnField* field = FieldOf(*this);
-      SetFieldColor(*this, context, kBorder);
+      SetFieldColor(*this, context, kZnColorBorder);
       const ZnRectangle box = {Clamp16(x - 1), Clamp16(y - a), ClampSize(width + 3), ClampSize(a + d)};
       context.DrawRect(box, false);
       if (field != nullptr) SetTextColor(context, nullptr);
@@ -240,9 +236,9 @@ void ZnBlock::Draw(ZnDrawingContext& context, float x, float cell_left, float ce
       SetTextColor(context, nullptr);
     } else if (Znlookandfeel == kLookMacintosh && field != nullptr && !field->HasFlag(kZnFieldFlagAutoArm)) {
       ZnColor foreground = {}, hilite = {};
-      field->GetEffectiveColor(kForeground, &foreground);
-      field->GetEffectiveColor(kHilite, &hilite);
-      if (SameColor(foreground, hilite)) SetFieldColor(*this, context, kBackground);
+      field->GetEffectiveColor(kZnColorForeground, &foreground);
+      field->GetEffectiveColor(kZnColorHilite, &hilite);
+      if (SameColor(foreground, hilite)) SetFieldColor(*this, context, kZnColorBackground);
       else SetSelectedTextColor(context, nullptr);
     } else {
       SetSelectedTextColor(context, run_color);
@@ -251,7 +247,7 @@ void ZnBlock::Draw(ZnDrawingContext& context, float x, float cell_left, float ce
     context.Restore();
   }
   if (has_back) context.SetBackground(context.GetBackgroundColor());
-  if (has_own_text || has_link_color) SetFieldColor(*this, context, kForeground);
+  if (has_own_text || has_link_color) SetFieldColor(*this, context, kZnColorForeground);
 
   // Box frames outside cells: the clip leaves out the sides that join a
   // neighbour with the same frame, so adjoining runs show one frame.
@@ -264,13 +260,13 @@ void ZnBlock::Draw(ZnDrawingContext& context, float x, float cell_left, float ce
     context.ClipToRect({Clamp16(left), clip.y, ClampSize(right - left), clip.height});
     const ZnRectangle frame = {Clamp16(x - 1), Clamp16(y - ascent), ClampSize(width + 2), ClampSize(ascent + descent)};
     if ((style & kStyleBox) != 0) {
-      SetFieldColor(*this, context, kBorder);
+      SetFieldColor(*this, context, kZnColorBorder);
       context.DrawRect(frame, false);
     } else if (field != nullptr) {
       field->Draw3DBorder(context, frame, 0, 1);
     }
     context.Restore();
-    SetFieldColor(*this, context, kForeground);
+    SetFieldColor(*this, context, kZnColorForeground);
   }
   ZnStringRef link_text = GetLinkText();
   if (link && link_text != nullptr)
@@ -303,7 +299,7 @@ void ZnSegment::Draw(ZnDrawingContext& context, float line_x, int16_t baseline, 
     context.SetLineAttributes(0, 0, lc, lj);
     context.SetDashes(0, nullptr, 0);
     context.SetAntialias(0);
-    if (field != nullptr) field->SetDrawingColor(context, kForeground, false);
+    if (field != nullptr) field->SetDrawingColor(context, kZnColorForeground, false);
   };
   for (ZnBlock* block = first_block_;; block = block->NextBlock()) {
     const uint16_t style = StyleOf(*block, default_style) & (kStyleBox | kStyleThreeDBox);
