@@ -211,6 +211,9 @@ namespace {
 // What a stream medium may bring at most (below 4 GiB, the bound the
 // stated size must stay under).
 constexpr uint64_t kStreamLimit = uint64_t{1} << 32;
+// The most formats taken from one data object (an enumerator that never
+// ends must not grow the list for ever).
+constexpr uint32_t kFormatLimit = 1024;
 
 class DataObjectItem final : public ZnRawClipboardItem {
  public:
@@ -227,7 +230,8 @@ class DataObjectItem final : public ZnRawClipboardItem {
     FORMATETC descriptor = {};
     uint32_t fetched = 0;
     bool listed = true;
-    while (listed && enumerator->Next(1, &descriptor, &fetched) == S_OK && fetched == 1) {
+    while (listed && descriptors_.size() < kFormatLimit && enumerator->Next(1, &descriptor, &fetched) == S_OK &&
+           fetched == 1) {
       ZnStringRef type = ZnWin32TypeStringFromClipboardFormat(descriptor.cfFormat);
       if (type == nullptr) continue;
       listed = AppendPending(type);
@@ -247,7 +251,7 @@ class DataObjectItem final : public ZnRawClipboardItem {
     std::vector<uint8_t> bytes;
     bool read = false;
     if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal != nullptr) {
-      const void* block = GlobalLock(medium.hGlobal);
+      const void* block = GlobalSize(medium.hGlobal) < kStreamLimit ? GlobalLock(medium.hGlobal) : nullptr;
       if (block != nullptr) {
         const auto* start = static_cast<const uint8_t*>(block);
         bytes.assign(start, start + GlobalSize(medium.hGlobal));

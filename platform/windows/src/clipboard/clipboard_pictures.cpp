@@ -5,6 +5,7 @@
 #include "windows/desktop_clipboard.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "engine/raw_clipboard.h"
@@ -21,6 +22,17 @@ void Put32(uint8_t* at, uint32_t value) {
   at[1] = uint8_t(value >> 8);
   at[2] = uint8_t(value >> 16);
   at[3] = uint8_t(value >> 24);
+}
+
+// SIZE zero bytes; false when there is no memory for them (a large picture
+// from another program must not end the engine).
+bool AllocateZeroed(uint64_t size, std::vector<uint8_t>* r_bytes) {
+  try {
+    r_bytes->assign(static_cast<size_t>(size), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -40,8 +52,9 @@ bool ZnClipboardPictureToDib(ZnDataRef picture, ZnDataRef* r_dib) {
       const ZnImageBitmap& bitmap = *frames[0].bitmap;
       const uint64_t row = uint64_t(bitmap.width) * 4;
       const uint64_t size = row * bitmap.height;
-      if (bitmap.width > 0 && bitmap.height > 0 && size <= 0x7FFFFFFF - kHeaderSize) {
-        std::vector<uint8_t> dib(kHeaderSize + size, 0);
+      std::vector<uint8_t> dib;
+      if (bitmap.width > 0 && bitmap.height > 0 && size <= 0x7FFFFFFF - kHeaderSize &&
+          AllocateZeroed(kHeaderSize + size, &dib)) {
         uint8_t* h = dib.data();
         Put32(h + 0, kHeaderSize);
         Put32(h + 4, bitmap.width);
