@@ -8,20 +8,14 @@
 
 #include "user/x11_library.h"
 #include "user/x11_selections.h"
+#include "user/x11_xdnd.h"
 
 namespace {
 
-constexpr long kXdndVersion = 5;
 // How long a drop waits for the target to finish.
 constexpr int64_t kFinishMilliseconds = 2000;
 // How deep the window under the pointer is looked for.
 constexpr int kDepth = 8;
-
-int64_t NowMilliseconds() {
-  timespec now = {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
-}
 
 }  // namespace
 
@@ -75,7 +69,7 @@ Window ZnX11DragSource::AwareWindowAt(int x, int y, long* r_version) {
     long version = aware ? *reinterpret_cast<const long*>(data) : 0;
     if (data != nullptr) Znx11.XFree(data);
     if (aware && version >= 3) {
-      *r_version = version < kXdndVersion ? version : kXdndVersion;
+      *r_version = version < kZnXdndVersion ? version : kZnXdndVersion;
       return child;
     }
     parent = child;
@@ -160,12 +154,7 @@ HRESULT ZnX11DragSource::Run(std::vector<ZnSelectionTarget> targets, uint32_t al
     int x = 0, y = 0, wx = 0, wy = 0;
     unsigned int mask = 0;
     Znx11.XQueryPointer(display_, root_, &root, &child, &x, &y, &wx, &wy, &mask);
-    uint32_t keys = 0;
-    if ((mask & Button1Mask) != 0) keys |= MK_LBUTTON_STATE;
-    if ((mask & ShiftMask) != 0) keys |= MK_SHIFT_STATE;
-    if ((mask & ControlMask) != 0) keys |= MK_CONTROL_STATE;
-    if ((mask & Mod1Mask) != 0) keys |= MK_ALT_STATE;
-    result = source->QueryContinueDrag(EscapeDown(), keys);
+    result = source->QueryContinueDrag(EscapeDown(), ZnXdndKeyState(mask));
     if (result != S_OK) break;
     long target_version = 0;
     const Window under = AwareWindowAt(x, y, &target_version);
@@ -195,8 +184,8 @@ HRESULT ZnX11DragSource::Run(std::vector<ZnSelectionTarget> targets, uint32_t al
     // The last position's answer decides; the target then finishes.
     finished_ = false;
     Send(target_, drop_, 0, CurrentTime, 0, 0);
-    const int64_t deadline = NowMilliseconds() + kFinishMilliseconds;
-    while (!finished_ && NowMilliseconds() < deadline) {
+    const int64_t deadline = ZnXdndNowMilliseconds() + kFinishMilliseconds;
+    while (!finished_ && ZnXdndNowMilliseconds() < deadline) {
       Pump();
       if (finished_) break;
       pollfd descriptor = {Znx11.XConnectionNumber(display_), POLLIN, 0};

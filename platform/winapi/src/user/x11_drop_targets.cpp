@@ -6,11 +6,10 @@
 #include <algorithm>
 
 #include "user/x11_library.h"
+#include "user/x11_xdnd.h"
 
 namespace {
 
-// The protocol version the windows speak.
-constexpr long kXdndVersion = 5;
 // What a source may list at most.
 constexpr long kMaximumAtoms = 1024;
 
@@ -39,7 +38,7 @@ bool ZnX11DropTargets::Register(Window window, ZnDesktopDropTarget* target) {
   if (window == None || target == nullptr) return false;
   Revoke(window);
   registered_.push_back({window, target});
-  const long version = kXdndVersion;
+  const long version = kZnXdndVersion;
   Znx11.XChangeProperty(display_, window, aware_, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&version), 1);
   Znx11.XFlush(display_);
@@ -162,12 +161,7 @@ uint32_t ZnX11DropTargets::KeyState() {
   int root_x = 0, root_y = 0, x = 0, y = 0;
   unsigned int mask = 0;
   if (!Znx11.XQueryPointer(display_, root_, &root, &child, &root_x, &root_y, &x, &y, &mask)) return 0;
-  uint32_t state = 0;
-  if ((mask & Button1Mask) != 0) state |= MK_LBUTTON_STATE;
-  if ((mask & ShiftMask) != 0) state |= MK_SHIFT_STATE;
-  if ((mask & ControlMask) != 0) state |= MK_CONTROL_STATE;
-  if ((mask & Mod1Mask) != 0) state |= MK_ALT_STATE;
-  return state;
+  return ZnXdndKeyState(mask);
 }
 
 uint32_t ZnX11DropTargets::EffectOf(Atom action) const {
