@@ -120,6 +120,17 @@ TEST_F(MagnifierDrawingTest, TheDropperTakesTheColourOnTheScreenAtThePointShown)
   EXPECT_EQ(PixelsOf(*image_), (std::vector<uint32_t>{kRed, kBlue}));
 }
 
+TEST_F(MagnifierDrawingTest, ThePenColorReadsTheColourTheDropperTook) {
+  fixture::SetScript(path().card,
+                     "on colorChanged\n  global gLog\n  put the penColor after gLog\nend colorChanged\n");
+  image_->OpenMagnifier(1, 0);
+  Zntool = kZnPaintToolDropper;
+  Znpencolor = ZnColor{0, 0, 0, 0};
+  ZnImageMagnifierMouseMove(12, 3);
+  EXPECT_TRUE(ZnImageMagnifierMouseDown(1));
+  EXPECT_EQ(Log(), "0,255,0");
+}
+
 TEST_F(MagnifierDrawingTest, APressInTheBandRoundTheAreaDragsItInsideTheImage) {
   image_->SetRectRaw({0, 0, 48, 48});
   image_->OpenMagnifier(24, 24);

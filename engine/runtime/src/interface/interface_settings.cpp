@@ -501,6 +501,16 @@ void SetColor(ZnInterfaceNamedColor& color, const void* record) {
   AssignColor(color, given);
 }
 
+// A paint tool's colour, which the dropper sets as well: the colour in
+// effect, with the name last given while it still names that colour.
+void GetPaintColor(const ZnInterfaceNamedColor& set, const ZnColor& in_effect, void* r_color) {
+  if (set.red == in_effect.red && set.green == in_effect.green && set.blue == in_effect.blue) {
+    GetColor(set, r_color);
+    return;
+  }
+  GetColor(ZnInterfaceNamedColor{nullptr, in_effect.red, in_effect.green, in_effect.blue}, r_color);
+}
+
 }  // namespace
 
 #define ZN_COLOR(Name, Field)                                                                              \
@@ -508,13 +518,17 @@ void SetColor(ZnInterfaceNamedColor& color, const void* record) {
   void ZnInterfaceSet##Name(ZnExecContext&, const void* color) { SetColor(TheSettings().Field, color); }
 
 // The brush and pen colours are the paint tools' too.
-void ZnInterfaceGetBrushColor(ZnExecContext&, void* r_color) { GetColor(TheSettings().brush_color, r_color); }
+void ZnInterfaceGetBrushColor(ZnExecContext&, void* r_color) {
+  GetPaintColor(TheSettings().brush_color, Znbrushcolor, r_color);
+}
 void ZnInterfaceSetBrushColor(ZnExecContext&, const void* color) {
   SetColor(TheSettings().brush_color, color);
   const ZnInterfaceNamedColor& set = TheSettings().brush_color;
   Znbrushcolor = ZnColor{set.red, set.green, set.blue, 0};
 }
-void ZnInterfaceGetPenColor(ZnExecContext&, void* r_color) { GetColor(TheSettings().pen_color, r_color); }
+void ZnInterfaceGetPenColor(ZnExecContext&, void* r_color) {
+  GetPaintColor(TheSettings().pen_color, Znpencolor, r_color);
+}
 void ZnInterfaceSetPenColor(ZnExecContext&, const void* color) {
   SetColor(TheSettings().pen_color, color);
   const ZnInterfaceNamedColor& set = TheSettings().pen_color;
