@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "objects/control.h"
 
@@ -332,6 +333,10 @@ class ZnButton : public ZnControl {
   // The tab (from 0) under the pointer, the tabs laid out from the left x
   // on: the tab count past the last tab, -1 outside the button.
   int32_t TabAtPoint(int32_t left);
+  // One tab's width in the font: its text (without a leading "(") and the
+  // look's margin. Hit testing, the measured width and drawing share it so
+  // that they agree to the pixel.
+  int32_t TabWidth(ZnFont* font, const std::u16string& tab) const;
   // Tabs that switch on the release (the Macintosh look) rather than on the
   // press.
   bool UsesNativeTabs() const;

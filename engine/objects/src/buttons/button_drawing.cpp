@@ -264,13 +264,12 @@ void ZnButtonPainter::DrawTabs() {
   const int32_t row = ascent_ + 10;
   const ZnRectangle pane = R(body_.x, body_.y + row - 2, body_.width, body_.height - row + 2);
   b_.Draw3DBorder(c_, pane, 1, 2);
-  const int32_t margin = Mac() ? 2 * (ascent_ + 10) / 3 + 7 : 12;
   int32_t x = body_.x + 2;
   const int32_t current = b_.GetMenuHistory();
   for (size_t i = 0; i < tabs.size(); ++i) {
     const bool disabled = !tabs[i].empty() && tabs[i][0] == u'(';
     const std::u16string label = disabled ? tabs[i].substr(1) : tabs[i];
-    const int32_t width = margin + Measure(font_, label);
+    const int32_t width = b_.TabWidth(font_, tabs[i]);
     const bool chosen = static_cast<int32_t>(i) + 1 == current;
     const int32_t top = body_.y + (chosen ? 0 : 2);
     const int32_t bottom = body_.y + row - (chosen ? 0 : 2);
@@ -786,11 +785,8 @@ int32_t ZnButton::FormattedWidth() {
   if (IsMenuButton() && menu_mode_ == kZnMenuModeTabbed) {
     const std::u16string text = ZnStringToUnits(menu_string_);
     if (text.empty()) return 0;
-    const int32_t margin =
-        UsesNativeTabs() ? static_cast<int32_t>(2 * (ZnFontGetAscent(font) + 10) / 3) + 7 : 12;
     int32_t width = 0;
-    for (const std::u16string& tab : SplitLines(text))
-      width += margin + Measure(font, !tab.empty() && tab[0] == u'(' ? tab.substr(1) : tab);
+    for (const std::u16string& tab : SplitLines(text)) width += TabWidth(font, tab);
     return width;
   }
   ZnStringRef label = CopyLabelText();

@@ -43,21 +43,25 @@ bool IsDisabledTab(const std::u16string& tab) { return !tab.empty() && tab[0] ==
 
 bool ZnButton::UsesNativeTabs() const { return Znlookandfeel == kLookMacintosh; }
 
+int32_t ZnButton::TabWidth(ZnFont* font, const std::u16string& tab) const {
+  const int32_t margin =
+      UsesNativeTabs() ? static_cast<int32_t>(2 * (ZnFontGetAscent(font) + 10) / 3) + 7 : kTabMargin;
+  ZnStringRef text = ZnStringFromUnits(IsDisabledTab(tab) ? tab.substr(1) : tab);
+  if (text == nullptr) return margin;
+  const ZnGAffineTransform identity = {1, 0, 0, 1, 0, 0};
+  const int32_t width = ZnFontMeasureText(font, text, identity);
+  ZnValueRelease(text);
+  return margin + width;
+}
+
 int32_t ZnButton::TabAtPoint(int32_t left) {
   if (!IsPointerInside()) return kNoTab;
   const std::vector<std::u16string> tabs = Tabs(menu_string_);
   ZnFont* font = CopyFontHandle();
-  const ZnGAffineTransform identity = {1, 0, 0, 1, 0, 0};
-  const int32_t margin = UsesNativeTabs()
-                             ? static_cast<int32_t>(2 * (ZnFontGetAscent(font) + 10) / 3) + 7
-                             : kTabMargin;
   int32_t right = left;
   int32_t found = static_cast<int32_t>(tabs.size());
   for (size_t i = 0; i < tabs.size(); ++i) {
-    const std::u16string& tab = tabs[i];
-    ZnStringRef text = ZnStringFromUnits(IsDisabledTab(tab) ? tab.substr(1) : tab);
-    right += margin + (text != nullptr ? ZnFontMeasureText(font, text, identity) : 0);
-    if (text != nullptr) ZnValueRelease(text);
+    right += TabWidth(font, tabs[i]);
     if (right > GetMouseX()) {
       found = static_cast<int32_t>(i);
       break;
