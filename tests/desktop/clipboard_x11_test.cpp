@@ -122,11 +122,10 @@ class XclipOwner {
     }
     close(in[1]);
     // It takes the selection once it has read its input.
-    const ZnDesktopSelection which =
-        selection == "primary" ? ZnDesktopSelection::kPrimary : ZnDesktopSelection::kClipboard;
+    which_ = selection == "primary" ? ZnDesktopSelection::kPrimary : ZnDesktopSelection::kClipboard;
     for (int waited = 0; pid_ != 0 && waited < 5000; waited += 20) {
       PumpFor(20);
-      if (!ZnDesktopOwnsSelection(which) && ZnDesktopSelectionHasOwner(which)) break;
+      if (!ZnDesktopOwnsSelection(which_) && ZnDesktopSelectionHasOwner(which_)) break;
     }
   }
   ~XclipOwner() {
@@ -135,6 +134,11 @@ class XclipOwner {
     kill(pid_, SIGTERM);
     int status = 0;
     waitpid(pid_, &status, 0);
+    // The server lets the selection go only when it notices the exit: until
+    // then the next owner's wait would take the dead one for it.
+    for (int waited = 0; waited < 5000 && ZnDesktopSelectionHasOwner(which_) && !ZnDesktopOwnsSelection(which_);
+         waited += 20)
+      PumpFor(20);
   }
   bool started() const { return pid_ != 0; }
   void Pause(bool paused) {
@@ -143,6 +147,7 @@ class XclipOwner {
 
  private:
   pid_t pid_ = 0;
+  ZnDesktopSelection which_ = ZnDesktopSelection::kClipboard;
 };
 
 std::string Utf8(ZnStringRef text) {
