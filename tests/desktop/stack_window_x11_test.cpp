@@ -45,6 +45,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/shape.h>
 
 namespace {
 
@@ -81,6 +82,19 @@ on makeShaped
   set the alphaData of image "shape" to binaryEncode("H*", tAlpha)
   set the windowShape of this stack to the id of image "shape"
 end makeShaped
+on makeCrossImage
+  -- 8 by 8, blue, hot spot 2,3; it takes the cross cursor's number.
+  create image "cross"
+  set the rect of image "cross" to 0,0,8,8
+  set the visible of image "cross" to false
+  repeat 64
+    put "000000ff" after tPixels
+  end repeat
+  set the imageData of image "cross" to binaryEncode("H*", tPixels)
+  set the hotSpot of image "cross" to 2,3
+  set the id of image "cross" to 7
+  reset cursors
+end makeCrossImage
 )";
 
 // A card as large as the screen allows, for the drawing test card.
@@ -470,6 +484,59 @@ TEST_F(StackWindowX11Test, AnAlphaShapedWindowShowsItsAlphaOrItsVisiblePixels) {
   }
 }
 
+// The same stack on a desktop told to leave the 32-bit visual alone, as on
+// a server that has none.
+class NoArgbVisualX11Test : public StackWindowX11Test {
+ protected:
+  void SetUp() override {
+    ZnDesktopX11AllowArgbVisual(false);
+    StackWindowX11Test::SetUp();
+  }
+  void TearDown() override {
+    StackWindowX11Test::TearDown();
+    ZnDesktopX11AllowArgbVisual(true);
+  }
+};
+
+// Without the visual the window is cut to its pixels whose alpha is above
+// 0: its bounding shape covers the opaque and the half clear columns
+// exactly, and the root shows where the image is clear.
+TEST_F(NoArgbVisualX11Test, AnAlphaShapedWindowIsCutToItsPixelsWithAlphaAboveZero) {
+  Settle();
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("makeShaped"));
+  Settle();
+  ASSERT_NE(g_stack->GetWindow(), nullptr);
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+  const Window x_window = ZnDesktopX11Window(g_stack->GetWindow()->Window());
+  ASSERT_NE(x_window, 0u);
+  XWindowAttributes attributes = {};
+  ASSERT_TRUE(XGetWindowAttributes(display, x_window, &attributes));
+  EXPECT_EQ(attributes.depth, 24);
+  EXPECT_EQ(attributes.width, 40);
+  EXPECT_EQ(attributes.height, 20);
+  int count = 0;
+  int ordering = 0;
+  XRectangle* rectangles = XShapeGetRectangles(display, x_window, ShapeBounding, &count, &ordering);
+  ASSERT_NE(rectangles, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      bool inside = false;
+      for (int i = 0; i < count && !inside; ++i)
+        inside = x >= rectangles[i].x && x < rectangles[i].x + rectangles[i].width && y >= rectangles[i].y &&
+                 y < rectangles[i].y + rectangles[i].height;
+      if (inside != (x < 30)) ++wrong;
+    }
+  }
+  XFree(rectangles);
+  EXPECT_EQ(wrong, 0);
+  XImage* root = XGetImage(display, DefaultRootWindow(display), 100, 100, 40, 20, AllPlanes, ZPixmap);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(XGetPixel(root, 5, 5) & 0xFFFFFF, 0xC86432ul);
+  EXPECT_NE(XGetPixel(root, 35, 5) & 0xFFFFFF, 0xC86432ul);
+  XDestroyImage(root);
+}
+
 // A cursor made from an image reaches the server with its colours, its
 // alpha (premultiplied, as cursors of full colour take it) and its hot
 // spot: the server shows it over the stack's window.
@@ -502,6 +569,36 @@ TEST_F(StackWindowX11Test, ACursorMadeFromAnImageKeepsItsColoursAndAlpha) {
   XFree(shown);
   Znscreen->SetCursor(g_stack->GetWindow(), nullptr);
   Znscreen->FreeCursor(cursor);
+}
+
+// An image whose id is a cursor's number becomes that cursor of the
+// screen's table when the cursors are reset, and the server shows its
+// pixels and hot spot; the other numbers keep the system's cursors.
+TEST_F(StackWindowX11Test, ResettingCursorsMakesTheCursorOfAnImageWhoseIdIsItsNumber) {
+  Settle();
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("makeCrossImage"));
+  Settle();
+  auto* cross = static_cast<ZnCursorRecord*>(Zncursors[7]);
+  ASSERT_NE(cross, nullptr);
+  EXPECT_EQ(cross->kind, 2u);
+  EXPECT_NE(cross->value, 0u);
+  auto* plus = static_cast<ZnCursorRecord*>(Zncursors[13]);
+  ASSERT_NE(plus, nullptr);
+  EXPECT_EQ(plus->kind, 1u);
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+  const Window x_window = ZnDesktopX11Window(g_stack->GetWindow()->Window());
+  XWarpPointer(display, None, x_window, 0, 0, 0, 0, 40, 30);
+  Znscreen->SetCursor(g_stack->GetWindow(), cross);
+  XSync(display, False);
+  XFixesCursorImage* shown = XFixesGetCursorImage(display);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->width, 8);
+  EXPECT_EQ(shown->height, 8);
+  EXPECT_EQ(shown->xhot, 2);
+  EXPECT_EQ(shown->yhot, 3);
+  EXPECT_EQ(shown->pixels[4 * 8 + 4] & 0xFFFFFFFFul, 0xFF0000FFul);
+  XFree(shown);
+  Znscreen->SetCursor(g_stack->GetWindow(), nullptr);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 # the current folder once the script is read, and the temporary folder
 # (TMPDIR) too; the current user's registry is kept in WORK/config.
 #
-#   cmake -DRUNNER=<run-handler> -DDIR=<tests/scripts> -DNAME=<stem> -DWORK=<folder> -P run_script_test.cmake
+#   cmake -DRUNNER=<run-handler> -DDIR=<tests/scripts> -DNAME=<stem> -DWORK=<folder> [-DLAUNCHER=<program>]
+#         -P run_script_test.cmake
 foreach(required RUNNER DIR NAME WORK)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "run_script_test.cmake: ${required} is not set")
@@ -69,6 +70,11 @@ set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
 # with only its loopback interface, when one can be made here (it needs
 # the right to make one, as root has); otherwise in the machine's network.
 set(launcher "")
+# LAUNCHER: a program that runs the rest of the command line once it has
+# made what the script needs (such as a server of the test's own).
+if(DEFINED LAUNCHER)
+  set(launcher "${LAUNCHER}")
+endif()
 if(NETWORK_NAMESPACE)
   execute_process(COMMAND unshare -n true RESULT_VARIABLE unshare_status OUTPUT_QUIET ERROR_QUIET TIMEOUT 30)
   if(unshare_status EQUAL 0)

@@ -3,15 +3,15 @@
 // the stack lists and the dispatcher that engine start-up makes and
 // shutdown deletes, the deletion pools, the open stacks and those waiting
 // to be deleted, cursors, the selection and the undo list, what tool
-// changes do to the stacks, and the dispatcher's library names, popup-menu
-// stack and keyboard field.
+// changes do to the stacks, the dispatcher's library names, popup-menu
+// stack and keyboard field, and images by id as cursors and patterns.
 //
 // The object model installs its table at its start
 // (ZnEngineSetObjectsHooks). Without one, or for an entry left null, there
 // are no objects: nothing to start, no lists and no dispatcher, no pools to
 // drain, no open stack and none to delete, no cursor, selection or undo
-// list, every stack browses, no library name is mapped, and there is no
-// popup menu and no field that holds the keyboard.
+// list, every stack browses, no library name is mapped, there is no popup
+// menu and no field that holds the keyboard, and no image is found.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,8 @@
 #include "foundation/api.h"
 
 class ZnObjectBase;
+struct ZnCursorRecord;
+struct ZnPattern;
 
 struct ZnEngineObjectsHooks {
   // After the script library starts; false ends the process. Stopped again
@@ -83,6 +85,14 @@ struct ZnEngineObjectsHooks {
   ZnObjectBase* (*get_active_field)() = nullptr;
   // Resolves the menus of every pulldown button of the menu bar.
   void (*refresh_menubar)(ZnObjectBase* menubar) = nullptr;
+
+  // Pictures for the screen, which sees no objects: the image with that id
+  // among the loaded stacks, the cursor an image makes (its pixels and hot
+  // spot through the screen's CreateCursor) and the fill pattern it makes
+  // (one reference for the caller). Each answers null for none.
+  ZnObjectBase* (*find_image_by_id)(uint32_t id) = nullptr;
+  ZnCursorRecord* (*make_image_cursor)(ZnObjectBase* image) = nullptr;
+  ZnPattern* (*make_image_pattern)(ZnObjectBase* image) = nullptr;
 };
 
 // Installs the table (the caller's, which must outlive its use); null
@@ -120,3 +130,6 @@ bool ZnEngineObjectsMapLibraryName(ZnStringRef name, ZnStringRef* r_path);
 ZnObjectBase* ZnEngineObjectsGetMenuStack();
 ZnObjectBase* ZnEngineObjectsGetActiveField();
 void ZnEngineObjectsRefreshMenubar(ZnObjectBase* menubar);
+ZnObjectBase* ZnEngineObjectsFindImageById(uint32_t id);
+ZnCursorRecord* ZnEngineObjectsMakeImageCursor(ZnObjectBase* image);
+ZnPattern* ZnEngineObjectsMakeImagePattern(ZnObjectBase* image);

@@ -144,3 +144,18 @@ void ZnEngineObjectsRefreshMenubar(ZnObjectBase* menubar) {
   if (menubar == nullptr) return;
   if (auto refresh = Hook(&ZnEngineObjectsHooks::refresh_menubar)) refresh(menubar);
 }
+
+ZnObjectBase* ZnEngineObjectsFindImageById(uint32_t id) {
+  auto find = Hook(&ZnEngineObjectsHooks::find_image_by_id);
+  return find == nullptr ? nullptr : find(id);
+}
+
+ZnCursorRecord* ZnEngineObjectsMakeImageCursor(ZnObjectBase* image) {
+  auto make = Hook(&ZnEngineObjectsHooks::make_image_cursor);
+  return make == nullptr || image == nullptr ? nullptr : make(image);
+}
+
+ZnPattern* ZnEngineObjectsMakeImagePattern(ZnObjectBase* image) {
+  auto make = Hook(&ZnEngineObjectsHooks::make_image_pattern);
+  return make == nullptr || image == nullptr ? nullptr : make(image);
+}

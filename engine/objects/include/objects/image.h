@@ -138,6 +138,9 @@ class ZnImage : public ZnControl {
   double GetDensity();
   // Frame 0 at density 1 as a graphics image the caller releases.
   bool GetFirstFrameImage(ZnGImageRef* r_image);
+  // Decodes the current frame at the image's density into the image cache
+  // now, so that the first draw finds it there.
+  void Prepare();
 
   // ---- Frames (image_animation.cpp) ------------------------------------------------------
 
@@ -343,6 +346,14 @@ void ZnImageDrawMagnified(ZnDrawingContext& context, const ZnRectangle& rect);
 void ZnImageMagnifierMouseMove(int32_t x, int32_t y);
 bool ZnImageMagnifierMouseDown(uint32_t button);
 bool ZnImageMagnifierMouseUp(uint32_t button);
+
+// What the screen asks for by id (through the engine core's hooks): the
+// image with that id among the loaded stacks, the platform cursor an image
+// makes and the fill pattern it makes (one reference for the caller); each
+// null for none.
+ZnObjectBase* ZnImageFindLoadedById(uint32_t id);
+ZnCursorRecord* ZnImageCreateCursorOf(ZnObjectBase* image);
+ZnPattern* ZnImageCreatePatternOf(ZnObjectBase* image);
 
 // Registers the image class for stack files and clipboard blobs.
 void ZnImagesRegisterClasses();

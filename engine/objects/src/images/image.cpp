@@ -258,6 +258,18 @@ bool ZnImage::GetFirstFrameImage(ZnGImageRef* r_image) {
   return true;
 }
 
+void ZnImage::Prepare() {
+  if (rep_ == nullptr) return;
+  const uint32_t index = current_frame_ > 0 ? static_cast<uint32_t>(current_frame_) : 0;
+  ZnGImageFrame frame = {};
+  if (!ZnImageRepLockFrame(rep_, index, GetDensity(), &frame)) {
+    // A picture that cannot be decoded draws its placeholder later.
+    ZnExecDropPendingError();
+    return;
+  }
+  ZnImageRepUnlockFrame(rep_, index, &frame);
+}
+
 // ---- Geometry ---------------------------------------------------------------------------------
 
 void ZnImage::ResizeCentred(uint32_t width, uint32_t height) {

@@ -3,10 +3,13 @@
 // alpha dithered away and colours reduced to two where the screen's
 // cursors cannot show them, then made into a platform cursor by the
 // screen. The primary and the secondary slot each keep the last one made.
+// The screen finds images by id among the loaded stacks for its cursor
+// table and its backdrop.
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "images/quantise.h"
 #include "images/scale.h"
+#include "objects/dispatch.h"
 #include "objects/image.h"
 #include "script/exec_context_ops.h"
 
@@ -94,4 +97,20 @@ ZnCursorRecord* ZnImage::MakeCursor(bool primary) {
   if (slot != nullptr && Znscreen != nullptr) Znscreen->FreeCursor(slot);
   slot = CreateCursor();
   return slot;
+}
+
+ZnObjectBase* ZnImageFindLoadedById(uint32_t id) {
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  return dispatch == nullptr ? nullptr : dispatch->FindObjectById(kZnObjectTypeImage, id);
+}
+
+ZnCursorRecord* ZnImageCreateCursorOf(ZnObjectBase* object) {
+  ZnImage* image = ZnImage::From(object);
+  return image == nullptr ? nullptr : image->CreateCursor();
+}
+
+ZnPattern* ZnImageCreatePatternOf(ZnObjectBase* object) {
+  ZnImage* image = ZnImage::From(object);
+  ZnPattern* pattern = nullptr;
+  return image != nullptr && image->CreatePattern(&pattern) ? pattern : nullptr;
 }

@@ -1,13 +1,16 @@
-// The object model's side of the pixel commands (flip, rotate and crop):
+// The object model's side of the pixel commands (flip, rotate and crop)
+// and of preparing pictures and the image cache's figures:
 // the whole-image forms work through the image's paint selection and leave
 // the paint tool, the image painted last and the image whose selection is
 // live as they found them, so that another image being edited is not
 // disturbed.
 #include "engine/engine_globals.h"
 #include "engine/geometry.h"
+#include "images/image_rep.h"
 #include "interface/object_interface.h"
 #include "objects/editable_image_rep.h"
 #include "objects/image.h"
+#include "script/exec_context_ops.h"
 
 namespace {
 
@@ -81,3 +84,25 @@ void ZnObjectsInterface::FlipSelection(ZnObjectBase* object, bool horizontal) {
 void ZnObjectsInterface::RotateSelection(ZnObjectBase* object, uint32_t angle) {
   if (ZnImage* image = ZnImage::From(object)) image->RotateSelection(static_cast<int32_t>(angle));
 }
+
+void ZnObjectsInterface::PrepareImage(ZnObjectBase* object) {
+  if (ZnImage* image = ZnImage::From(object)) image->Prepare();
+}
+
+void ZnObjectsInterface::PrepareImageFile(ZnStringRef path) {
+  ZnImageRep* rep = nullptr;
+  if (path == nullptr || !ZnImageRepFindOrCreateWithFile(path, &rep)) {
+    ZnExecDropPendingError();
+    return;
+  }
+  ZnGImageFrame frame = {};
+  if (ZnImageRepLockFrame(rep, 0, 1.0, &frame))
+    ZnImageRepUnlockFrame(rep, 0, &frame);
+  else
+    ZnExecDropPendingError();
+  ZnImageRepRelease(rep);
+}
+
+uint64_t ZnObjectsInterface::GetImageCacheLimit() { return ZnImageRepCacheGetLimit(); }
+void ZnObjectsInterface::SetImageCacheLimit(uint64_t limit) { ZnImageRepCacheSetLimit(limit); }
+uint64_t ZnObjectsInterface::GetImageCacheUsage() { return ZnImageRepCacheGetUsage(); }

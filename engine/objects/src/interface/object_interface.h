@@ -45,6 +45,11 @@ class ZnObjectsInterface : public ZnObjectInterface {
   void FlipImage(ZnObjectBase* image, bool horizontal) override;
   void RotateImage(ZnObjectBase* image, uint32_t angle) override;
   void CropImage(ZnObjectBase* image, const ZnRectangle& rectangle) override;
+  void PrepareImage(ZnObjectBase* image) override;
+  void PrepareImageFile(ZnStringRef path) override;
+  uint64_t GetImageCacheLimit() override;
+  void SetImageCacheLimit(uint64_t limit) override;
+  uint64_t GetImageCacheUsage() override;
   void FlipSelection(ZnObjectBase* image, bool horizontal) override;
   void RotateSelection(ZnObjectBase* image, uint32_t angle) override;
 };

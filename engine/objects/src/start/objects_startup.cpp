@@ -154,6 +154,9 @@ const ZnEngineObjectsHooks kEngineHooks = {
     .notify_tool_changed = NotifyToolChanged,
     .get_menu_stack = GetMenuStack,
     .create_tooltip = CreateTooltip,
+    .find_image_by_id = ZnImageFindLoadedById,
+    .make_image_cursor = ZnImageCreateCursorOf,
+    .make_image_pattern = ZnImageCreatePatternOf,
 };
 
 ZnObjectHandlerCallPath g_handler_calls;

@@ -8,6 +8,8 @@
 
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/main_loop.h"
+#include "engine/object_handle.h"
 #include "engine/printer.h"
 #include "engine/script_hooks.h"
 #include "engine/system_services.h"
@@ -56,6 +58,28 @@ bool CanPrintFrom(ZnExecContext& context, ZnObjectBase* object) {
   ZnEngineScriptSetResult(nullptr);
   return true;
 }
+
+// The busy cursor for the running object's stack while a print statement
+// prints, and that stack's own cursor again once it is over, however the
+// statement ends.
+class BusyWhilePrinting {
+ public:
+  explicit BusyWhilePrinting(ZnExecContext& context)
+      : stack_(context.object != nullptr ? context.object->GetStack() : nullptr) {
+    ZnEngineShowBusyCursor(Stack(), true);
+  }
+  ~BusyWhilePrinting() {
+    ZnEngineHideBusyCursor(Stack(), true);
+    if (stack_ != nullptr) stack_->Release();
+  }
+  BusyWhilePrinting(const BusyWhilePrinting&) = delete;
+  BusyWhilePrinting& operator=(const BusyWhilePrinting&) = delete;
+
+ private:
+  // Null once the stack is gone: the cursor is then reset where the mouse is.
+  ZnObjectBase* Stack() const { return stack_ != nullptr ? stack_->Get() : nullptr; }
+  ZnObjectHandle* stack_;
+};
 
 }  // namespace
 
@@ -122,11 +146,13 @@ void ZnPrintingExecResetPrinting(ZnExecContext&) {
 
 void ZnPrintingExecPrintBreak(ZnExecContext& context) {
   if (!CanPrintFrom(context, Zndefaultstack.Get())) return;
+  BusyWhilePrinting busy(context);
   Znprinter->PrintBreak();
 }
 
 void ZnPrintingExecPrintCard(ZnExecContext& context, ZnObjectBase* card) {
   if (!CanPrintFrom(context, card != nullptr ? card : Zndefaultstack.Get())) return;
+  BusyWhilePrinting busy(context);
   if (card != nullptr)
     Znprinter->PrintCard(card, nullptr);
   else
@@ -135,11 +161,13 @@ void ZnPrintingExecPrintCard(ZnExecContext& context, ZnObjectBase* card) {
 
 void ZnPrintingExecPrintAllCards(ZnExecContext& context, ZnObjectBase* stack, bool marked_only) {
   if (!CanPrintFrom(context, stack != nullptr ? stack : Zndefaultstack.Get())) return;
+  BusyWhilePrinting busy(context);
   Znprinter->PrintAllCards(stack != nullptr ? stack : Zndefaultstack.Get(), marked_only, nullptr);
 }
 
 void ZnPrintingExecPrintSomeCards(ZnExecContext& context, int32_t count) {
   if (!CanPrintFrom(context, Zndefaultstack.Get()) || count <= 0) return;
+  BusyWhilePrinting busy(context);
   Znprinter->PrintSomeCards(Zndefaultstack.Get(), uint32_t(count), nullptr);
 }
 

@@ -129,6 +129,16 @@ class ZnObjectInterface {
   virtual void CropImage(ZnObjectBase*, const ZnRectangle&) {}
   virtual void FlipSelection(ZnObjectBase*, bool) {}
   virtual void RotateSelection(ZnObjectBase*, uint32_t) {}
+  // "prepare": the image's picture decoded now, so that its first draw is
+  // fast; the picture of a file (an absolute path) fetched into the image
+  // cache and decoded once. A file that is no picture gives nothing.
+  virtual void PrepareImage(ZnObjectBase*) {}
+  virtual void PrepareImageFile(ZnStringRef) {}
+  // The image cache's byte limit (setting it only stores it) and the bytes
+  // of decoded frames it holds.
+  virtual uint64_t GetImageCacheLimit() { return 0; }
+  virtual void SetImageCacheLimit(uint64_t) {}
+  virtual uint64_t GetImageCacheUsage() { return 0; }
 
   // The open field of the last mouse click and the open field under the
   // mouse on the mouse stack's current card; null when there is none.

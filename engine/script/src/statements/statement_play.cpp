@@ -1,5 +1,6 @@
-// play: starts, steps, pauses and stops audio clips, video clips, players
-// and video files. The work is done by the Multimedia operations.
+// play and prepare: start, step, pause and stop audio clips, video clips,
+// players and video files; prepare also decodes images ahead of use. The
+// work is done by the Multimedia and Graphics operations.
 #include <new>
 
 #include "engine/exec_context.h"
@@ -51,6 +52,7 @@ enum : uint32_t {
 };
 
 constexpr uint32_t kObjectTypeStack = 41;
+constexpr uint32_t kObjectTypeImage = 54;
 constexpr uint32_t kKindBackground = 45;
 constexpr uint32_t kKindCard = 46;
 
@@ -65,6 +67,7 @@ bool SkipPlayWord(ZnScriptCursor& cursor, uint32_t id) {
 
 class ZnPlayStatement : public ZnStatement {
  public:
+  explicit ZnPlayStatement(bool prepare) : prepare_(prepare) {}
   ~ZnPlayStatement() override {
     delete clip_;
     delete tempo_;
@@ -75,6 +78,22 @@ class ZnPlayStatement : public ZnStatement {
 
   ZnParseStatus Parse(ZnScriptCursor& cursor) override {
     SetPosition(cursor);
+    if (prepare_) {
+      ZnScriptCursor at_image(cursor);
+      if (ZnStatementSkipWord(cursor, "image")) {
+        if (ZnStatementSkipWord(cursor, "file")) {
+          prepare_image_file_ = true;
+          return ZnStatementParseExpression(cursor, kParseErrorPlayClip, &clip_) ? kZnParseNormal : kZnParseError;
+        }
+        // The word is the chunk's own.
+        cursor = at_image;
+        prepare_image_ = true;
+        container_ = new (std::nothrow) ZnChunk(false);
+        if (container_ == nullptr || container_->Parse(cursor, false) != kZnParseNormal)
+          return ZnStatementFail(cursor, kParseErrorPlayContainer);
+        return kZnParseNormal;
+      }
+    }
     if (SkipPlayWord(cursor, kWordVideo)) {
       video_ = true;
       return ZnStatementParseExpression(cursor, kParseErrorPlayClip, &clip_) ? kZnParseNormal : kZnParseError;
@@ -151,6 +170,10 @@ class ZnPlayStatement : public ZnStatement {
     context.line = line;
     context.column = column;
     ZnResultClear();
+    if (prepare_image_ || prepare_image_file_) {
+      ExecPrepareImage(context);
+      return;
+    }
     if (clip_ == nullptr) {
       ExecWithoutClip(context);
       return;
@@ -215,6 +238,28 @@ class ZnPlayStatement : public ZnStatement {
     return kZnMediaOperationNone;
   }
 
+  void ExecPrepareImage(ZnExecContext& context) {
+    if (prepare_image_file_) {
+      ZnStringRef path = nullptr;
+      if (!ZnExecContextEvalExprAsString(context, clip_, kExecErrorPlayClip, &path)) return;
+      using Prepare = void (*)(ZnExecContext&, ZnStringRef);
+      if (auto prepare = ZnStatementOperation<Prepare>(context, "prepare", "Graphics.PrepareImageFile"))
+        prepare(context, path);
+      ZnValueRelease(path);
+      return;
+    }
+    ZnObjectBase* image = nullptr;
+    uint32_t part = 0;
+    if (!container_->ResolveObject(context, true, &image, &part) || image == nullptr ||
+        image->GetType() != kObjectTypeImage) {
+      ZnExecContextThrow(context, kExecErrorPlayClip, nullptr);
+      return;
+    }
+    using Prepare = void (*)(ZnExecContext&, ZnObjectBase*);
+    if (auto prepare = ZnStatementOperation<Prepare>(context, "prepare", "Graphics.PrepareImage"))
+      prepare(context, image);
+  }
+
   void ExecWithoutClip(ZnExecContext& context) {
     if (video_ || player_) {
       using Operate = void (*)(ZnExecContext&, uint32_t);
@@ -234,7 +279,8 @@ class ZnPlayStatement : public ZnStatement {
     if (!ZnExecContextEvalOptionalExprAsString(context, options_, kZnEmptyString, kExecErrorPlayOptions, &options))
       return;
     using Play = void (*)(ZnExecContext&, ZnObjectBase*, uint32_t, ZnStringRef, bool, ZnPoint*, ZnStringRef);
-    if (auto play = ZnStatementOperation<Play>(context, "play", "Multimedia.PlayVideoClip"))
+    if (auto play = ZnStatementOperation<Play>(context, prepare_ ? "prepare" : "play",
+                                               prepare_ ? "Multimedia.PrepareVideoClip" : "Multimedia.PlayVideoClip"))
       play(context, stack, selector_, clip, looping_, location, options);
     ZnValueRelease(options);
   }
@@ -256,10 +302,15 @@ class ZnPlayStatement : public ZnStatement {
   bool stop_ = false;
   uint32_t kind_ = kKindCard;
   uint32_t selector_ = kZnMediaSelectorName;
+  // "prepare" rather than "play"; and its image forms.
+  bool prepare_ = false;
+  bool prepare_image_ = false;
+  bool prepare_image_file_ = false;
 };
 
 }  // namespace
 
 void ZnMediaStatementsRegister() {
-  ZnStatementFactoryRegister(75, [](uint32_t) -> ZnStatement* { return new (std::nothrow) ZnPlayStatement(); });
+  ZnStatementFactoryRegister(75, [](uint32_t) -> ZnStatement* { return new (std::nothrow) ZnPlayStatement(false); });
+  ZnStatementFactoryRegister(79, [](uint32_t) -> ZnStatement* { return new (std::nothrow) ZnPlayStatement(true); });
 }

@@ -41,6 +41,10 @@ bool ZnDesktopX11UsesSharedMemory();
 void ZnDesktopX11SetSharedMemory(bool on);
 // Waits until the server has shown everything asked of it.
 void ZnDesktopX11Sync();
+// Whether the X11 desktop opened next may put windows with alpha of their
+// own on the server's 32-bit visual (it may by default); without it they
+// are shaped to their pixels instead, as on a server that has none.
+void ZnDesktopX11AllowArgbVisual(bool allow);
 
 // ---- The offscreen desktop -------------------------------------------------------------
 

@@ -32,6 +32,13 @@
 
 namespace {
 
+// Whether windows with alpha of their own may take the 32-bit visual (the
+// tests turn it off to see the shaped windows of servers without one).
+bool& ArgbVisualAllowed() {
+  static bool allowed = true;
+  return allowed;
+}
+
 // An X error (a window that went meanwhile, a focus on a window not yet
 // shown) is no reason to end the program: it is noted and let go.
 int g_x_errors = 0;
@@ -150,7 +157,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     // The visual of windows with alpha of their own: 32 bits, the colour
     // packed as in the 24-bit one, the alpha in the top byte.
     XVisualInfo argb = {};
-    if (depth_ != 32 && Znx11.XMatchVisualInfo(display_, screen_, 32, TrueColor, &argb) &&
+    if (ArgbVisualAllowed() && depth_ != 32 && Znx11.XMatchVisualInfo(display_, screen_, 32, TrueColor, &argb) &&
         argb.visual->red_mask == 0xFF0000 && argb.visual->green_mask == 0xFF00 && argb.visual->blue_mask == 0xFF) {
       argb_visual_ = argb.visual;
       argb_colormap_ = Znx11.XCreateColormap(display_, root_, argb_visual_, AllocNone);
@@ -999,6 +1006,8 @@ bool ZnDesktopX11UsesSharedMemory() {
   X11Backend* backend = X11();
   return backend != nullptr && backend->uses_shared();
 }
+
+void ZnDesktopX11AllowArgbVisual(bool allow) { ArgbVisualAllowed() = allow; }
 
 void ZnDesktopX11SetSharedMemory(bool on) {
   X11Backend* backend = X11();

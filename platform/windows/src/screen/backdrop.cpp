@@ -1,10 +1,15 @@
 // The backdrop: a borderless window behind the stacks, filled with a
-// colour, that two requesters show and hide, and that turns clicks on it
-// into "mouseDownInBackdrop" and "mouseUpInBackdrop" for the default
-// stack's current card.
+// colour or with the pattern of an image found by id, that two requesters
+// show and hide, that shows the busy, the script's or the arrow cursor,
+// and whose clicks bring a stack window forward and become
+// "mouseDownInBackdrop" and "mouseUpInBackdrop" for the default stack's
+// current card.
 #include "engine/engine_globals.h"
+#include "engine/objects_hooks.h"
+#include "engine/window_events_hooks.h"
 #include "foundation/foundation.h"
 #include "graphics/context.h"
+#include "render/fill_pattern.h"
 #include "screen/screen_private.h"
 #include "windows/gdi_utilities.h"
 #include "windows/win32_screen.h"
@@ -22,6 +27,34 @@ bool HasUserInterface() { return !Znnoui; }
 // right and the middle one.
 int32_t ButtonNumber(UINT message) {
   return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ? 1 : 2;
+}
+
+constexpr uint32_t kArrowCursor = 8;
+constexpr uint32_t kBusyCursor = 14;
+
+// The cursor over the backdrop: the busy one while the engine is busy, else
+// the one a script set, else the arrow.
+void SetBackdropCursor(ZnWin32Screen* screen) {
+  uint32_t number = kArrowCursor;
+  if (Znbusycursor)
+    number = kBusyCursor;
+  else if (Znscriptcursor != 0 && Znscriptcursor < kZnCursorCount)
+    number = Znscriptcursor;
+  screen->SetCursor(nullptr, static_cast<ZnCursorRecord*>(Zncursors[number]));
+}
+
+// The first shown window of the open stacks, front first: the top stack's
+// when it is shown.
+bool FindShownWindow(void* context, ZnObjectBase*, ZnWindow window, bool, bool visible) {
+  if (window == nullptr || !visible) return true;
+  *static_cast<ZnWindow*>(context) = window;
+  return false;
+}
+
+void ActivateStackWindow() {
+  ZnWindow shown = nullptr;
+  ZnEngineVisitStackWindows(FindShownWindow, &shown);
+  if (shown != nullptr && shown->Window() != nullptr) ::ShowWindow(shown->Window(), SW_SHOW);
 }
 
 void SendToDefaultCard(ZnNameRef message, int32_t button) {
@@ -45,9 +78,13 @@ LRESULT ZnWin32BackdropWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_ERASEBKGND:
       if (screen != nullptr) screen->PaintBackdrop(window, reinterpret_cast<HDC>(wParam));
       return 1;
+    case WM_SETCURSOR:
+      if (screen != nullptr) SetBackdropCursor(screen);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
+      ActivateStackWindow();
       SendToDefaultCard(ZnNAME("mouseDownInBackdrop"), ButtonNumber(message));
       return 0;
     case WM_LBUTTONUP:
@@ -135,8 +172,23 @@ void ZnWin32Screen::PaintBackdrop(HWND window, HDC dc) {
   if (ZnGContextCreateWithPixels(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
                                  static_cast<uint32_t>(width) * 4, pixels, true, &context)) {
     ZnGContextScaleCTM(context, backdrop_scale_, backdrop_scale_);
-    ZnGContextSetFillRGBAColor(context, backdrop_color_.red / 65535.0f, backdrop_color_.green / 65535.0f,
-                               backdrop_color_.blue / 65535.0f, 1.0f);
+    // A pattern is the image of that id among the loaded stacks, tiled;
+    // without one the colour fills.
+    ZnPattern* pattern =
+        backdrop_pattern_ != 0 ? ZnEngineObjectsMakeImagePattern(ZnEngineObjectsFindImageById(backdrop_pattern_))
+                               : nullptr;
+    ZnGImageRef image = nullptr;
+    ZnGAffineTransform transform = {};
+    if (pattern != nullptr &&
+        ZnPatternLockImage(pattern, ZnGAffineTransformMakeScale(backdrop_scale_, backdrop_scale_), &image,
+                           &transform)) {
+      ZnGContextSetFillPattern(context, image, transform, static_cast<ZnGImageFilter>(0));
+      ZnPatternUnlockImage(pattern, image);
+    } else {
+      ZnGContextSetFillRGBAColor(context, backdrop_color_.red / 65535.0f, backdrop_color_.green / 65535.0f,
+                                 backdrop_color_.blue / 65535.0f, 1.0f);
+    }
+    ZnPatternRelease(pattern);
     ZnGContextAddRectangle(context, ZnGRectangle{float(backdrop_rect_.x), float(backdrop_rect_.y),
                                                  float(backdrop_rect_.width), float(backdrop_rect_.height)});
     ZnGContextFill(context);

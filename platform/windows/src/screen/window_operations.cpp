@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine_globals.h"
+#include "engine/objects_hooks.h"
 #include "engine/window_events_hooks.h"
 #include "foundation/bidi.h"
 #include "foundation/foundation.h"
@@ -321,12 +322,21 @@ void ZnWin32Screen::FreeCursor(ZnCursorRecord* cursor) {
   delete cursor;
 }
 
+// An image of a cursor's number among the loaded stacks makes that cursor
+// (a failed one shows none); every other number is the system's cursor.
 void ZnWin32Screen::ResetCursors() {
   for (uint32_t number = 0; number < kZnCursorCount; ++number) {
     FreeCursor(system_cursors_[number]);
-    system_cursors_[number] = new (std::nothrow)
-        ZnCursorRecord{number == 0 ? 0u : 1u, number == 0 ? uintptr_t{0} : kCursorIds[number]};
-    Zncursors[number] = system_cursors_[number];
+    ZnCursorRecord* cursor = nullptr;
+    if (ZnObjectBase* image = ZnEngineObjectsFindImageById(number)) {
+      cursor = ZnEngineObjectsMakeImageCursor(image);
+      if (cursor == nullptr) cursor = new (std::nothrow) ZnCursorRecord{2, 0};
+    } else {
+      cursor = new (std::nothrow)
+          ZnCursorRecord{number == 0 ? 0u : 1u, number == 0 ? uintptr_t{0} : kCursorIds[number]};
+    }
+    system_cursors_[number] = cursor;
+    Zncursors[number] = cursor;
   }
 }
 
