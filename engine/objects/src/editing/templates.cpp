@@ -1,6 +1,5 @@
 // The templates: one default object per type, made at engine start-up and
-// made again by the template reset. Graphics have no class here, so their
-// slot stays empty and nothing is made from it.
+// made again by the template reset.
 #include "editing/templates.h"
 
 #include <new>
@@ -14,6 +13,7 @@
 #include "objects/dispatch.h"
 #include "objects/card.h"
 #include "objects/field.h"
+#include "objects/graphic.h"
 #include "objects/group.h"
 #include "objects/image.h"
 #include "objects/object.h"
@@ -40,6 +40,7 @@ ZnObject* MakeTemplate(int32_t slot) {
     case kZnTemplatePlayer: made = new (std::nothrow) ZnPlayer; break;
     case kZnTemplateEps: made = new (std::nothrow) ZnEps; break;
     case kZnTemplateImage: made = new (std::nothrow) ZnImage; break;
+    case kZnTemplateGraphic: made = new (std::nothrow) ZnGraphic; break;
     default: break;
   }
   // A template belongs to no stack: its copies take the default stack.

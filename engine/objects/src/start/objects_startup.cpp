@@ -25,6 +25,7 @@
 #include "objects/deletion_pool.h"
 #include "objects/button.h"
 #include "objects/field.h"
+#include "objects/graphic.h"
 #include "objects/dispatch.h"
 #include "objects/font.h"
 #include "objects/card.h"
@@ -209,6 +210,7 @@ void ZnObjectsInitialize() {
   ZnStackRegisterChildClass(&kButtonClass);
   ZnStackRegisterChildClass(&kFieldClass);
   ZnStackRegisterChildClass(&kScrollbarClass);
+  ZnGraphicsRegisterClass();
   ZnMediaRegisterClasses();
   ZnImagesRegisterClasses();
   ZnMediaOperationsInstall();
@@ -240,6 +242,7 @@ void ZnObjectsFinalize() {
   ZnMediaOperationsRemove();
   ZnImagesUnregisterClasses();
   ZnMediaUnregisterClasses();
+  ZnGraphicsUnregisterClass();
   ZnStackUnregisterChildClass(&kScrollbarClass);
   ZnStackUnregisterChildClass(&kFieldClass);
   ZnStackUnregisterChildClass(&kButtonClass);
