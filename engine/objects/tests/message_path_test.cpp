@@ -289,4 +289,69 @@ TEST_F(MessagePathTest, FrequentMessagesAreSentOnlyWhenAScriptHandlesThem) {
   EXPECT_EQ(path().button->GetHandlerBits() & kZnHandlerBitMouseStillDown, 0);
 }
 
+// A message that nobody on the path handles ends without being sent; the
+// next one after a station gained a handler (a script parsed when the
+// message comes, a behavior, a library, a back or front script) reaches it
+// with its parameters.
+TEST_F(MessagePathTest, AMessageNobodyHandlesReachesAStationThatGainsAHandler) {
+  const char* const kStations[] = {"button", "card", "background", "sub", "main", "behavior", "lib", "back", "front"};
+  for (const char* station : kStations) {
+    SCOPED_TRACE(station);
+    fixture::MessagePath objects;
+    objects_test::g_path = &objects;
+    ZnStack* sub = objects.AddStack("sub", "", objects.stack);
+    ZnCard* card = objects.AddCard(sub, 2002, "");
+    fixture::Control* button = objects.AddControl(card, 2003, "");
+    Held name(MakeName("m"));
+    ZnNameRef m = static_cast<ZnNameRef>(name.get());
+    Held one(MakeString("1"));
+    Held two(MakeString("2"));
+    Held kept(MakeString("kept"));
+    // Nobody handles it: the result is cleared as by any engine send.
+    ClearLog();
+    ZnResultSetToValue(kept.get());
+    EXPECT_EQ(button->SendMessageWithValues(m, one.get(), two.get()), kZnExecStatusNotHandled);
+    EXPECT_EQ(objects_test::ValueText(ZnResultGetValue()), "");
+    EXPECT_EQ(Log(), "");
+    const std::string script = Logged("on m a, b\n  put \"" + std::string(station) +
+                                      " \" & a & b after gLog\nend m\n");
+    const std::string name_of = station;
+    if (name_of == "button") fixture::SetScript(button, script);
+    if (name_of == "card") fixture::SetScript(card, script);
+    if (name_of == "background") objects.AddBackground(card, 2004, script);
+    if (name_of == "sub") fixture::SetScript(sub, script);
+    if (name_of == "main") fixture::SetScript(objects.stack, script);
+    if (name_of == "behavior") {
+      objects.AddControl(objects.card, 1020, script);
+      Held stack_name(MakeName("x"));
+      ASSERT_TRUE(button->SetBehaviorReference(1020, static_cast<ZnNameRef>(stack_name.get())));
+      ASSERT_TRUE(button->ResolveBehavior());
+    }
+    if (name_of == "lib") objects.AddLibrary("lib", script);
+    if (name_of == "back") objects.InsertBackScript(objects.AddControl(objects.card, 1011, script));
+    if (name_of == "front") objects.InsertFrontScript(objects.AddControl(objects.card, 1010, script));
+    EXPECT_EQ(button->SendMessageWithValues(m, one.get(), two.get()), kZnExecStatusNormal);
+    EXPECT_EQ(Log(), std::string(station) + " 12");
+    // The same send by numbers.
+    ClearLog();
+    EXPECT_EQ(button->SendMessageWithNumbers(m, 3, 4), kZnExecStatusNormal);
+    EXPECT_EQ(Log(), std::string(station) + " 34");
+    objects_test::g_path = &path();
+  }
+}
+
+// A script that does not parse is reported when the first message comes,
+// whether or not anything else on the path handles it.
+TEST_F(MessagePathTest, AScriptThatDoesNotParseIsReportedByTheFirstMessage) {
+  fixture::SetScript(path().card, Logged("on scriptParsingError\n  put \"reported\" after gLog\n"
+                                         "end scriptParsingError\n"));
+  fixture::SetScript(path().button, "on m\n  put (\nend m\n");
+  EXPECT_EQ(Send(path().button, "m"), kZnExecStatusNotHandled);
+  EXPECT_EQ(Log(), "reported");
+  // Not parsed again: the next message goes by.
+  ClearLog();
+  EXPECT_EQ(Send(path().button, "m"), kZnExecStatusNotHandled);
+  EXPECT_EQ(Log(), "");
+}
+
 }  // namespace

@@ -180,6 +180,52 @@ TEST_F(PropertyRoadTest, WithMessagesLockedCustomPropertiesGoStraightToTheSets) 
                                                   kZnEmptyString, read));
 }
 
+// Custom properties read and set while no handler is anywhere on the path
+// go to the sets; a getProp or setProp handler that a station gains later
+// is asked from then on.
+TEST_F(PropertyRoadTest, CustomPropertiesFindHandlersThatComeLater) {
+  ZnExecContext context(path().button, nullptr, nullptr);
+  Held name(MakeName("colour"));
+  ZnNameRef colour = static_cast<ZnNameRef>(name.get());
+  auto set = [&](const char* text) {
+    Held held(MakeString(text));
+    ZnExecValue value = ZnExecValueMakeNone();
+    value.stringref = static_cast<ZnStringRef>(held.get());
+    value.type = kZnExecTypeStringRef;
+    return path().button->SetPropertyOrCustom(context, kZnEmptyName, colour, nullptr, value);
+  };
+  auto get = [&] {
+    ZnExecValue read = ZnExecValueMakeNone();
+    if (!path().button->GetPropertyOrCustom(context, kZnEmptyName, colour, nullptr, read)) return std::string("failed");
+    ZnValueRef value = nullptr;
+    if (!ZnExecValueToValueRef(context, read, &value)) return std::string("failed");
+    std::string text = ValueText(value);
+    ZnValueRelease(value);
+    return text;
+  };
+  EXPECT_TRUE(set("blue"));
+  EXPECT_EQ(get(), "blue");
+  // The stack's script comes with both handlers; the setProp handler keeps
+  // the value from the set.
+  fixture::SetScript(path().stack, objects_test::Logged("getProp colour\n  return \"from the stack\"\nend colour\n"
+                                                        "setProp colour pValue\n  put pValue after gLog\nend colour\n"));
+  EXPECT_EQ(get(), "from the stack");
+  EXPECT_TRUE(set("red"));
+  EXPECT_EQ(Log(), "red");
+  // A library's handler on a fresh object's path.
+  fixture::Control* other = path().AddControl(path().card, 1030, "");
+  path().AddLibrary("lib", "getProp size\n  return \"library\"\nend size\n");
+  Held size(MakeName("size"));
+  ZnExecValue read = ZnExecValueMakeNone();
+  ZnExecContext other_context(other, nullptr, nullptr);
+  ASSERT_TRUE(other->GetPropertyOrCustom(other_context, kZnEmptyName, static_cast<ZnNameRef>(size.get()), nullptr,
+                                         read));
+  ZnValueRef value = nullptr;
+  ASSERT_TRUE(ZnExecValueToValueRef(other_context, read, &value));
+  EXPECT_EQ(ValueText(value), "library");
+  ZnValueRelease(value);
+}
+
 TEST_F(PropertyRoadTest, WatchersHearOfCustomPropertiesButNotOfTheCurrentSet) {
   fixture::SetScript(path().button,
                      "on main\n  set the colour of me to 1\nend main\non other\n  set the customPropertySet of me to "

@@ -100,3 +100,5 @@ bool ZnEngineCallExtensionHandler(ZnNameRef name, ZnParameter* parameters, int32
 // null), whose handlers come and go while scripts run; as
 // ZnEngineCallExtensionHandler otherwise.
 bool ZnEngineCallExtensionHandlerAtEndOfPath(ZnNameRef name, ZnParameter* parameters, int32_t* r_status);
+// Whether any hook would be offered a call at the end of the message path.
+bool ZnEngineHasExtensionHandlerAtEndOfPath();

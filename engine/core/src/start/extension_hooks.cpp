@@ -86,6 +86,14 @@ bool ZnEngineCallExtensionHandler(ZnNameRef name, ZnParameter* parameters, int32
   return false;
 }
 
+bool ZnEngineHasExtensionHandlerAtEndOfPath() {
+  for (const ZnExtensionHook* hook = Znextensionhooks; hook != nullptr; hook = hook->next) {
+    const ZnExtensionHandlerCallbacks* table = ZnHandlerCallbacksOf(hook);
+    if (table != nullptr && table->HandlesName == nullptr && table->Call != nullptr) return true;
+  }
+  return false;
+}
+
 bool ZnEngineCallExtensionHandlerAtEndOfPath(ZnNameRef name, ZnParameter* parameters, int32_t* r_status) {
   for (const ZnExtensionHook* hook = Znextensionhooks; hook != nullptr; hook = hook->next) {
     const ZnExtensionHandlerCallbacks* table = ZnHandlerCallbacksOf(hook);

@@ -42,6 +42,8 @@ class ProgressTarget : public fixture::Control {
     }
     return fixture::Control::HandleMessage(kind, name, parameters, passing_from);
   }
+  // It handles messages its own way: every message is offered to it.
+  bool MayActOnMessage(uint8_t, ZnNameRef, ZnObject**) override { return true; }
   int messages = 0;
 
  private:

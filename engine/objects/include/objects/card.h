@@ -146,6 +146,7 @@ class ZnCard : public ZnObject {
   // The card's own script, then (when passing) its background groups and
   // its stack (card_messages.cpp).
   int32_t HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) override;
+  bool MayActOnMessage(uint8_t kind, ZnNameRef name, ZnObject** r_next) override;
   // Recomputes every control on the card.
   void Recompute() override;
   // The children of the card: a new pointer (the control registered among

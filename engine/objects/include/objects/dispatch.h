@@ -84,6 +84,7 @@ class ZnDispatch : public ZnObject {
   void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
   // The end of the message path (dispatch_messages.cpp).
   int32_t HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) override;
+  bool MayActOnMessage(uint8_t kind, ZnNameRef name, ZnObject** r_next) override;
 
   // ---- The loaded stacks ---------------------------------------------------------
 

@@ -277,6 +277,18 @@ class ZnObject : public ZnObjectBase {
   // passing-from object is given, along the parents (message_path.cpp).
   // Kind 1 message or command, 2 function, 3 getprop, 4 setprop.
   virtual int32_t HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from);
+  // Whether a message of the kind and name passed along the path from here
+  // could make anything happen at this object (a handler of its script, a
+  // behavior, a script still to parse, plug-ins, anything its class does
+  // with messages): false when it surely goes by untouched, with *r_next
+  // the object it goes to next (null at the end of the path). A class that
+  // handles messages its own way says so here too.
+  virtual bool MayActOnMessage(uint8_t kind, ZnNameRef name, ZnObject** r_next);
+  // True when a message of the kind and name sent to this object now would
+  // surely reach no handler, behavior, front or back script, library,
+  // plug-in, extension, watcher or debugger anywhere on its path: sending
+  // it changes nothing, so it need not be built or sent.
+  bool MessageFindsNoHandler(uint8_t kind, ZnNameRef name);
   // The handler of that kind and name that a call site found in the
   // object's own script, handed to the object's next handling so that it
   // is not looked for again; it counts only while no handler list has
@@ -833,6 +845,9 @@ class ZnObject : public ZnObjectBase {
   int32_t SendMessageAsTarget(uint8_t kind, ZnNameRef name, ZnParameter* parameters);
   // The handling inside this object, without passing.
   int32_t HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* parameters);
+  // HandleInScript would surely do nothing here: no behavior, and a script
+  // that is parsed (or empty) without a handler of the kind and name.
+  bool ScriptIsQuietFor(uint8_t kind, ZnNameRef name) const;
   // A call reaching this object (HandleMessage from here) whose handler a
   // call site found in the object's own script in this generation of
   // handler lists, not private: a control or group without behaviors and
@@ -861,6 +876,10 @@ class ZnObject : public ZnObjectBase {
   bool SetPropertyFromType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
                            const ZnExecValue& value);
   int32_t SendWithValues(ZnNameRef name, const ZnValueRef* values, uint32_t count);
+  // SendMessage; finds_no_handler when the sender found already that the
+  // message finds no handler (MessageFindsNoHandler), else it is asked.
+  int32_t SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, bool change_target, bool send, bool force,
+                            bool finds_no_handler);
   int32_t SendWithNumbers(ZnNameRef name, const int32_t* numbers, uint32_t count);
   // Parses on demand for a message: as ParseScript with report, without
   // force.

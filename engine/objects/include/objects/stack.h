@@ -176,6 +176,7 @@ class ZnStack : public ZnObject {
   ZnObjectHandle* GetStack() override;
   // The message path through the stack (stack_messages.cpp).
   int32_t HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) override;
+  bool MayActOnMessage(uint8_t kind, ZnNameRef name, ZnObject** r_next) override;
   // Forwarded to the current card.
   void Recompute() override;
   // A control given to the stack itself, on no card, joins the stack's

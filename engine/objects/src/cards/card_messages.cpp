@@ -64,6 +64,13 @@ int32_t ZnCard::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* paramet
   return status;
 }
 
+bool ZnCard::MayActOnMessage(uint8_t kind, ZnNameRef name, ZnObject** r_next) {
+  // Backgrounds are offered the message: they take the whole way.
+  if (group_pointers_ != 0 || !ScriptIsQuietFor(kind, name)) return true;
+  *r_next = GetOwnStack();
+  return false;
+}
+
 // ---- Entering and leaving the card ----------------------------------------------------
 
 bool ZnCard::OpenBackgrounds(bool pre_open, ZnCard* previous_card) {

@@ -85,6 +85,16 @@ int32_t ZnDispatch::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* par
   return status;
 }
 
+bool ZnDispatch::MayActOnMessage(uint8_t, ZnNameRef, ZnObject** r_next) {
+  // The end of the path: libraries, back scripts, plug-ins, extensions, the
+  // watcher and the recursion limit act here.
+  if (Znlibrarystacks != nullptr || Znbackscripts != nullptr || externals_ != nullptr ||
+      Znmessagemessages || ZnEngineHasExtensionHandlerAtEndOfPath() || ZnExecRecursionLimitReached())
+    return true;
+  *r_next = nullptr;
+  return false;
+}
+
 bool ZnDispatch::LoadExternal(ZnStringRef path) {
   if (externals_ == nullptr) externals_ = ZnEngineExternalListCreate();
   if (externals_ == nullptr) {

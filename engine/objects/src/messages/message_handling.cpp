@@ -52,6 +52,44 @@ int32_t ZnObject::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* param
   return status;
 }
 
+bool ZnObject::ScriptIsQuietFor(uint8_t kind, ZnNameRef name) const {
+  if (behavior_use_ != nullptr) return false;
+  if (handlers_ == nullptr) {
+    // Nothing to parse (ParseForMessage would only clear bits that are
+    // clear already), or a script that failed and is not parsed again.
+    if ((handler_bits_ & kZnHandlerBitParseFailed) != 0) return true;
+    return handler_bits_ == 0 && (ZnStringGetLength(script_) == 0 || GetParent() == nullptr);
+  }
+  // Parsed and standing, as ParseForMessage finds it; private handlers
+  // count too (this answers only "surely nothing").
+  if ((handler_bits_ & kZnHandlerBitParseFailed) != 0 || GetParent() == nullptr || ZnStringGetLength(script_) == 0)
+    return false;
+  ZnHandler* handler = nullptr;
+  return handlers_->FindHandler(kind, name, &handler) != 1;
+}
+
+bool ZnObject::MayActOnMessage(uint8_t kind, ZnNameRef name, ZnObject** r_next) {
+  if (!ScriptIsQuietFor(kind, name)) return true;
+  *r_next = GetParent();
+  return false;
+}
+
+bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
+  // Whatever watches or intercepts messages takes the whole way.
+  if (Znmessagemessages || ZnDebugIsActive() || Znfrontscripts != nullptr ||
+      (Zndynamicpath && Zndynamiccard.Get() != nullptr))
+    return false;
+  // A path longer than any real one is not looked through.
+  constexpr uint32_t kMaximumStations = 64;
+  ZnObject* station = this;
+  for (uint32_t i = 0; station != nullptr; ++i) {
+    ZnObject* next = nullptr;
+    if (i == kMaximumStations || station->MayActOnMessage(kind, name, &next)) return false;
+    station = next;
+  }
+  return true;
+}
+
 int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* parameters) {
   bool had_target = Zntarget.Get() != nullptr;
   ZnRunningHandlerGuard running(this);

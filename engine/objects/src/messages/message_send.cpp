@@ -77,12 +77,26 @@ int32_t ZnEngineSendToFrontScripts(uint8_t kind, ZnNameRef name, ZnParameter* pa
 }
 
 int32_t ZnObject::SendMessage(ZnNameRef name, ZnParameter* parameters, bool change_target, bool send, bool force) {
+  return SendMessageOnPath(name, parameters, change_target, send, force, false);
+}
+
+int32_t ZnObject::SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, bool change_target, bool send,
+                                    bool force, bool finds_no_handler) {
   HeldHandle stack(GetStack());
   ZnStack* stack_object = ZnStack::From(stack.Object());
   if (Znlockmessages || Znexittotop || (state_ & kZnObjectStateNoMessages) != 0 || GetParent() == nullptr)
     return kZnExecStatusNotHandled;
   if (IsDisabled() && !send && !force && stack_object != nullptr && stack_object->GetEffectiveTool(this) == 1)
     return kZnExecStatusNotHandled;
+
+  const bool interrupted = ZnExecAbortKeyPressed();
+  if (!interrupted && (finds_no_handler || MessageFindsNoHandler(kZnHandlerKindMessage, name))) {
+    // Nobody on the path would see it: the send ends as one that nobody
+    // handled, without setting anything up for the handlers.
+    ZnExecContextStackSetSelected(kZnExecContextStackNoSelection);
+    if (!send) ZnResultClear();
+    return kZnExecStatusNotHandled;
+  }
 
   ZnDeletionPool* guarded_pool = EnterDeletionGuard();
   HeldHandle saved_default_stack = HeldHandle::Of(Zndefaultstack);
@@ -99,7 +113,7 @@ int32_t ZnObject::SendMessage(ZnNameRef name, ZnParameter* parameters, bool chan
   self.Set(this);
 
   int32_t status;
-  if (ZnExecAbortKeyPressed()) {
+  if (interrupted) {
     Znerrorobject.Set(this);
     status = kZnExecStatusError;
   } else {
@@ -143,6 +157,9 @@ int32_t ZnObject::SendMessage(ZnNameRef name, ZnParameter* parameters, bool chan
 }
 
 int32_t ZnObject::SendWithValues(ZnNameRef name, const ZnValueRef* values, uint32_t count) {
+  // Parameters that no handler would see are not made.
+  if (MessageFindsNoHandler(kZnHandlerKindMessage, name))
+    return SendMessageOnPath(name, nullptr, true, false, false, true);
   ZnParameter parameters[4];
   for (uint32_t i = 0; i < count; ++i) {
     if (!parameters[i].SetValue(values[i] != nullptr ? values[i] : kZnEmptyString)) ZnExecDropPendingError();
@@ -152,6 +169,8 @@ int32_t ZnObject::SendWithValues(ZnNameRef name, const ZnValueRef* values, uint3
 }
 
 int32_t ZnObject::SendWithNumbers(ZnNameRef name, const int32_t* numbers, uint32_t count) {
+  if (MessageFindsNoHandler(kZnHandlerKindMessage, name))
+    return SendMessageOnPath(name, nullptr, true, false, false, true);
   ZnParameter parameters[4];
   for (uint32_t i = 0; i < count; ++i) {
     parameters[i].SetNumber(numbers[i]);

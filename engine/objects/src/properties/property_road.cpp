@@ -189,6 +189,8 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
   if (ZnObject::From(context.object) == this && context.handler != nullptr &&
       ZnNameIsEqualToCaseless(context.handler->Name(), message))
     return kZnExecStatusNotHandled;
+  // A message that no handler anywhere on the path would see is not sent.
+  if (MessageFindsNoHandler(kind, message)) return kZnExecStatusNotHandled;
 
   ZnParameter parameters[2];
   if (!parameters[0].SetValue(key) || (value != nullptr && !parameters[1].SetValue(value))) {

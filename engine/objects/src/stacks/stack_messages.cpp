@@ -66,6 +66,15 @@ int32_t ZnStack::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parame
   return status;
 }
 
+bool ZnStack::MayActOnMessage(uint8_t kind, ZnNameRef name, ZnObject** r_next) {
+  // Externals to attach or attached, and the dynamic path, act here.
+  if (loaded_externals_ != nullptr || (externals_ != nullptr && !ZnStringIsEmpty(externals_)) ||
+      (Zndynamicpath && Zndynamiccard.Get() != nullptr) || !ScriptIsQuietFor(kind, name))
+    return true;
+  *r_next = NextOnMessagePath();
+  return false;
+}
+
 uint32_t ZnStack::GetEffectiveTool(ZnObject*) const {
   if (Zntool == kToolHelp) return kToolHelp;
   if (GetMode() != kModeEditable) return kToolBrowse;
