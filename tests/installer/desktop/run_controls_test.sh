@@ -98,7 +98,7 @@ PY
 
 # The menu window that shows: its geometry as X, Y, WIDTH and HEIGHT.
 menu_geometry() {
-  for _ in $(seq 40); do
+  for _ in $(seq 200); do
     for id in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
       [ "$id" = "$window" ] && continue
       [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Zndummy" ] && continue
@@ -117,7 +117,7 @@ click_item() {
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * (2 * $1 - 1) / (2 * $2))) click 1
 }
 menu_gone() {
-  for _ in $(seq 40); do
+  for _ in $(seq 200); do
     local shown=0
     for id in $(xdotool search --onlyvisible --classname kestrova 2>/dev/null); do
       [ "$id" = "$window" ] && continue

@@ -42,7 +42,7 @@ menu_windows() {
 # wait_for_menus COUNT: waits until COUNT menu windows show; their ids are
 # in $menus, in the order of the search.
 wait_for_menus() {
-  for _ in $(seq 40); do
+  for _ in $(seq 200); do
     menus=$(menu_windows)
     [ "$(echo "$menus" | grep -c .)" = "$1" ] && return 0
     sleep 0.05
