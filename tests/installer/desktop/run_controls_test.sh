@@ -33,11 +33,7 @@ echo "nothing to install" >"$work/payload/readme.txt"
 
 start_installer "$look" "$work"
 find_window "Kestrova Controls"
-for _ in $(seq 100); do
-  grep -q "^ready" "$work/out" && break
-  sleep 0.05
-done
-sleep 0.3
+wait_for_ready
 xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$work/window.png"
 cp "$work/window.png" "$cards/controls-look-$look.png"
 if [ "${KESTROVA_UPDATE_REFERENCES:-}" = 1 ]; then

@@ -48,11 +48,7 @@ PY
 start_installer "$work"
 find_window "Kestrova Images"
 # The window shows its card once the stack has drawn it.
-for _ in $(seq 100); do
-  grep -q "^ready" "$work/out" && break
-  sleep 0.05
-done
-sleep 0.3
+wait_for_ready
 
 capture() {
   xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$1"

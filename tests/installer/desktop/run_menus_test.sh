@@ -24,11 +24,7 @@ echo "nothing to install" >"$work/payload/readme.txt"
 
 start_installer "$look" "$work"
 find_window "Kestrova Menus"
-for _ in $(seq 100); do
-  grep -q "^ready" "$work/out" && break
-  sleep 0.05
-done
-sleep 0.3
+wait_for_ready
 
 # The menu windows that show, the main window and the engine's hidden one
 # left out.

@@ -44,3 +44,19 @@ wait_for_exit() {
   wait "$installer" || status=$?
   trap - EXIT
 }
+
+# wait_for_ready: waits up to 20 seconds for the stack's "ready" line in
+# $work/out (its scripts have run and its window takes input), then lets
+# the window settle; fails the test when the line does not come.
+wait_for_ready() {
+  for _ in $(seq 400); do
+    grep -q "^ready" "$work/out" && break
+    sleep 0.05
+  done
+  if ! grep -q "^ready" "$work/out"; then
+    echo "$(basename "$0"): the stack did not say it was ready within 20 seconds" >&2
+    cat "$work/out" "$work/err" >&2
+    exit 1
+  fi
+  sleep 0.3
+}
