@@ -220,6 +220,12 @@ class ZnDispatch : public ZnObject {
   // process ends with status 0. Then "startUp" goes to the current card of
   // the default stack. The default stack.
   ZnStack* StartUp(bool check_single_instance);
+  // A later start of this application handed over its command line:
+  // "relaunch" goes to the home stack with its words. 0 when nobody took
+  // it (passed, not handled or an error); 1 when a handler did and the
+  // default stack stays behind (the result is "background", or the stack
+  // has no window); 2 when one did, with the default stack's window.
+  uint32_t OnRelaunch(ZnMessageParameter* words, ZnWindow* r_window);
   // The installer's start-up (defined by the installer mode): reads the
   // project embedded in the engine, loads its stacks, runs its start-up
   // scripts, sends "startUp" and opens the main stack unless a quit was

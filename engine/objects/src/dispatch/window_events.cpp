@@ -74,6 +74,11 @@ uint32_t DragMove(ZnWindow window, int32_t x, int32_t y) {
 void DragLeave(ZnWindow window) {
   if (ZnDispatch* dispatch = Dispatcher()) dispatch->OnDragLeave(window);
 }
+uint32_t Relaunch(ZnMessageParameter* words, ZnWindow* r_window) {
+  ZnDispatch* dispatch = Dispatcher();
+  *r_window = nullptr;
+  return dispatch == nullptr ? 0 : dispatch->OnRelaunch(words, r_window);
+}
 void StartDrag(ZnWindow window) {
   ZnDispatch* dispatch = Dispatcher();
   ZnStack* stack = dispatch == nullptr ? nullptr : dispatch->FindStackByWindow(window);
@@ -158,6 +163,7 @@ const ZnEngineWindowEventsHooks kHooks = {
     .drag_enter = DragEnter,
     .drag_move = DragMove,
     .drag_leave = DragLeave,
+    .relaunch = Relaunch,
     .visit_stack_windows = VisitStackWindows,
     .move_stack_to_top = MoveStackToTop,
     .get_stack_mode = GetStackMode,
