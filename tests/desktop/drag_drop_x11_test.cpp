@@ -45,29 +45,39 @@ std::string g_folder;
 ZnStack* g_stack = nullptr;
 
 std::string StackScript() {
-  const std::string log = g_folder + "/log.txt";
+  const std::string log = "URL \"file:" + g_folder + "/log.txt\"";
   return "script \"Dropped\"\n"
          "on preOpenStack\n"
-         "  set the rect of this stack to 50,60,250,180\n"
+         "  set the rect of this stack to 50,60,250,240\n"
          "  set the visible of this stack to true\n"
          "  create button \"Target\"\n"
          "  set the rect of button \"Target\" to 10,10,190,110\n"
+         "  create field \"Into\"\n"
+         "  set the rect of field \"Into\" to 10,120,190,170\n"
+         "  set the text of field \"Into\" to \"ab\"\n"
          "end preOpenStack\n"
+         // A field's own drop handling hears of the drag when nobody takes it.
          "on dragEnter\n"
-         "  put \"enter \" & the short name of the target & \":\" & the dragData[\"text\"] & return after URL \"file:" +
-         log +
-         "\"\n"
+         "  put \"enter \" & the short name of the target & \":\" & the dragData[\"text\"] & return after " + log + "\n"
+         "  if word 1 of the name of the target is \"field\" then pass dragEnter\n"
+         "  if the dragData[\"text\"] begins with \"accept\" then set the acceptDrop to true\n"
          "end dragEnter\n"
          "on dragMove\n"
-         "  put \"move \" & the short name of the target & return after URL \"file:" +
-         log +
-         "\"\n"
+         "  put \"move \" & the short name of the target & \" \" & the dragAction & return after " + log + "\n"
          "end dragMove\n"
          "on dragLeave\n"
-         "  put \"leave \" & the short name of the target & return after URL \"file:" +
-         log +
-         "\"\n"
-         "end dragLeave\n";
+         "  put \"leave \" & the short name of the target & return after " + log + "\n"
+         "end dragLeave\n"
+         "on dragDrop\n"
+         "  put \"drop \" & the short name of the target & \":\" & the dragData[\"text\"] & \" \" & the dragAction & return after " + log + "\n"
+         "  if word 1 of the name of the target is \"field\" then\n"
+         "    send \"logField\" to me in 10 milliseconds\n"
+         "    pass dragDrop\n"
+         "  end if\n"
+         "end dragDrop\n"
+         "on logField\n"
+         "  put \"field \" & the text of field \"Into\" & return after " + log + "\n"
+         "end logField\n";
 }
 
 int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Dropped.kscript", &g_stack); }
@@ -394,7 +404,7 @@ TEST_F(DragDropX11Test, AnOutsideDragOverAButtonReachesItsScriptsWithTheDraggedT
   ASSERT_TRUE(source.done());
   const std::string log = Log();
   EXPECT_NE(log.find("enter Target:dropped words\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("move Target\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("move Target none\n"), std::string::npos) << log;
   EXPECT_NE(log.find("leave Target\n"), std::string::npos) << log;
   // No drag action is in force: each status refuses, and names no action.
   ASSERT_EQ(source.answers().status_flags.size(), 2u);
@@ -417,6 +427,51 @@ TEST_F(DragDropX11Test, ADropTheEngineDoesNotTakeFinishesRefused) {
   ASSERT_TRUE(source.answers().finished);
   EXPECT_EQ(source.answers().finished_flags & 1, 0);
   EXPECT_NE(Log().find("enter Target:words\n"), std::string::npos) << Log();
+}
+
+TEST_F(DragDropX11Test, AButtonThatAcceptsTheDropHearsDragDropWithTheDroppedText) {
+  const Window window = StackWindow();
+  ASSERT_NE(window, 0u);
+  XdndSource source(window, {{120, 100}, {140, 110}}, true, "accepted words");
+  ASSERT_TRUE(source.started());
+  Pump(8000, &source);
+  ASSERT_TRUE(source.done());
+  const std::string log = Log();
+  EXPECT_NE(log.find("enter Target:accepted words\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("move Target copy\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("drop Target:accepted words copy\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("leave Target"), std::string::npos) << log;
+  // Each status accepts the copy; the drop finishes accepted.
+  ASSERT_EQ(source.answers().status_flags.size(), 2u);
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(source.answers().status_flags[i] & 1, 1) << i;
+    EXPECT_EQ(source.answers().status_actions[i], XInternAtom(display, "XdndActionCopy", False)) << i;
+  }
+  ASSERT_TRUE(source.answers().finished);
+  EXPECT_EQ(source.answers().finished_flags & 1, 1);
+  // The drag board is empty again.
+  ZnStringRef text = nullptr;
+  EXPECT_FALSE(Zndragboard->CopyAsText(&text));
+}
+
+TEST_F(DragDropX11Test, AnUnlockedFieldTakesDroppedTextAtItsDropCaret) {
+  const Window window = StackWindow();
+  ASSERT_NE(window, 0u);
+  // The field lies at 10,120 to 190,170 of the card: its first character
+  // near its left edge.
+  XdndSource source(window, {{90, 200}, {65, 196}}, true, "in ");
+  ASSERT_TRUE(source.started());
+  Pump(8000, &source);
+  ASSERT_TRUE(source.done());
+  Pump(300);
+  const std::string log = Log();
+  EXPECT_NE(log.find("enter Into:in \n"), std::string::npos) << log;
+  EXPECT_NE(log.find("move Into copy\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("drop Into:in  copy\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("field in ab\n"), std::string::npos) << log;
+  ASSERT_TRUE(source.answers().finished);
+  EXPECT_EQ(source.answers().finished_flags & 1, 1);
 }
 
 TEST_F(DragDropX11Test, TheWindowsOfStacksAreXdndAwareInVersion5) {
@@ -496,7 +551,7 @@ TEST_F(DragDropX11Test, AnEngineDragOverItsOwnWindowReachesTheButtonWithTheText)
   EXPECT_EQ(EngineDrag("to myself", 2, {{120, 100}, {140, 110}}, {"mouseup", "1"}), 0);
   const std::string log = Log();
   EXPECT_NE(log.find("enter Target:to myself\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("move Target\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("move Target none\n"), std::string::npos) << log;
 }
 
 TEST(DropSourceEffects, AllowedActionsAndTheDropsEffectMapMemberByMember) {

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "foundation/api.h"
+
 class ZnScreen;
 struct ZnImageBitmap;
 
@@ -28,6 +30,10 @@ struct ZnEngineScreenHooks {
   bool (*is_pixel_scaling_in_effect)() = nullptr;
   bool (*can_switch_pixel_scaling)() = nullptr;
   bool (*can_set_pixel_scale)() = nullptr;
+  // The single-instance hand-over at start-up, for an application whose
+  // default stack (of that name) asks for one: true when another running
+  // instance took this start's command line.
+  bool (*relaunch_instance)(ZnStringRef key) = nullptr;
 };
 
 // Installs the table (the caller's, which must outlive its use); null
@@ -45,3 +51,5 @@ void ZnEngineScreenMakeDpiAware();
 bool ZnEngineScreenIsPixelScalingInEffect();
 bool ZnEngineScreenCanSwitchPixelScaling();
 bool ZnEngineScreenCanSetPixelScale();
+// False (no other instance) without the entry.
+bool ZnEngineScreenRelaunchInstance(ZnStringRef key);

@@ -14,6 +14,7 @@
 #include "foundation/api.h"
 
 class ZnObjectBase;
+struct ZnMessageParameter;
 struct ZnWindowRecord;
 using ZnWindow = ZnWindowRecord*;
 
@@ -48,6 +49,12 @@ struct ZnEngineWindowEventsHooks {
   uint32_t (*drag_move)(ZnWindow window, int32_t x, int32_t y) = nullptr;
   void (*drag_leave)(ZnWindow window) = nullptr;
   uint32_t (*drag_drop)(ZnWindow window) = nullptr;
+  // A second start's command line, as its words: "relaunch" goes to the
+  // home stack with them. 0 when no handler took it (passed, not handled
+  // or failed); 1 when one did and the default stack stays where it is (the
+  // result "background", or it has no window); 2 when one did, with the
+  // default stack's window.
+  uint32_t (*relaunch)(ZnMessageParameter* words, ZnWindow* r_window) = nullptr;
 
   // The open stacks, front first.
   void (*visit_stack_windows)(ZnStackWindowVisit visit, void* context) = nullptr;
@@ -92,6 +99,7 @@ void ZnEngineWindowDragEnter(ZnWindow window);
 uint32_t ZnEngineWindowDragMove(ZnWindow window, int32_t x, int32_t y);
 void ZnEngineWindowDragLeave(ZnWindow window);
 uint32_t ZnEngineWindowDragDrop(ZnWindow window);
+uint32_t ZnEngineWindowRelaunch(ZnMessageParameter* words, ZnWindow* r_window);
 void ZnEngineVisitStackWindows(ZnStackWindowVisit visit, void* context);
 void ZnEngineMoveStackToTop(ZnObjectBase* stack);
 uint32_t ZnEngineGetStackMode(ZnObjectBase* stack);

@@ -56,3 +56,8 @@ bool ZnEngineScreenCanSetPixelScale() {
   auto ask = Hook(&ZnEngineScreenHooks::can_set_pixel_scale);
   return ask != nullptr && ask();
 }
+
+bool ZnEngineScreenRelaunchInstance(ZnStringRef key) {
+  auto entry = Hook(&ZnEngineScreenHooks::relaunch_instance);
+  return entry != nullptr && entry(key);
+}

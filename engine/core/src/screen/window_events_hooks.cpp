@@ -88,6 +88,11 @@ uint32_t ZnEngineWindowDragDrop(ZnWindow window) {
   return entry != nullptr ? entry(window) : 0;
 }
 
+uint32_t ZnEngineWindowRelaunch(ZnMessageParameter* words, ZnWindow* r_window) {
+  auto entry = Hook(&ZnEngineWindowEventsHooks::relaunch);
+  return entry != nullptr ? entry(words, r_window) : 0;
+}
+
 void ZnEngineVisitStackWindows(ZnStackWindowVisit visit, void* context) {
   if (auto entry = Hook(&ZnEngineWindowEventsHooks::visit_stack_windows)) entry(visit, context);
 }

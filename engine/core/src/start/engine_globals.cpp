@@ -1,5 +1,6 @@
 // The engine's globals and their defaults.
 #include "engine/clipboard.h"
+#include "engine/drag_state.h"
 #include "engine/engine_globals.h"
 #include "engine/objects_hooks.h"
 #include "engine/screen_lock.h"
@@ -88,6 +89,8 @@ ZnObjectBase* Zntemplates[kZnTemplateCount] = {};
 ZnObjectRef Zntooltip;
 ZnClipboard* Znclipboard = nullptr;
 ZnClipboard* Zndragboard = nullptr;
+uint32_t Zndragaction = kZnDragActionNone;
+uint32_t Znallowabledragactions = kZnDragActionCopy;
 ZnClipboard* Znselectionclipboard = nullptr;
 ZnUndoList* Znundolist = nullptr;
 ZnSelectionList* Znselected = nullptr;
@@ -356,6 +359,8 @@ void ZnEngineClearGlobals() {
   Znhidepalettes = Znraisewindows = Znhidebackdrop = false;
   Zntraceheldstack.Set(nullptr);
   Znmodifiers = 0;
+  Zndragaction = kZnDragActionNone;
+  Znallowabledragactions = kZnDragActionCopy;
   Znclickstack.Set(nullptr);
   Znmouseloc = Znclickloc = ZnPoint{0, 0};
   Znbuttonstate = Zneventtime = Znlastreleasetime = Znclickcount = 0;

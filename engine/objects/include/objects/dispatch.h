@@ -221,6 +221,12 @@ class ZnDispatch : public ZnObject {
   // process ends with status 0. Then "startUp" goes to the current card of
   // the default stack. The default stack.
   ZnStack* StartUp(bool check_single_instance);
+  // A later start of this application handed over its command line:
+  // "relaunch" goes to the home stack with its words. 0 when nobody took
+  // it (passed, not handled or an error); 1 when a handler did and the
+  // default stack stays behind (the result is "background", or the stack
+  // has no window); 2 when one did, with the default stack's window.
+  uint32_t OnRelaunch(ZnMessageParameter* words, ZnWindow* r_window);
   // The installer's start-up (defined by the installer mode): reads the
   // project embedded in the engine, loads its stacks, runs its start-up
   // scripts, sends "startUp" and opens the main stack unless a quit was
@@ -261,6 +267,16 @@ class ZnDispatch : public ZnObject {
   void OnDragEnter(ZnWindow window);
   bool OnDragMove(ZnWindow window, int32_t x, int32_t y);
   void OnDragLeave(ZnWindow window);
+  // The drag was dropped on the window: with an action in force the object
+  // under the mouse gets "dragDrop" (a field in its drop state takes the
+  // text when nobody handles it) and the source "dragEnd"; the drag board
+  // is emptied. The action performed (0 when none was in force).
+  uint32_t OnDragDrop(ZnWindow window);
+  // A drag of the engine's own runs (the engine is its source).
+  bool IsDragging() const { return dragging_; }
+  // Ends a drag: for a drop the destination's "dragDrop" and what it
+  // leaves to the engine, then the source's "dragEnd" (once per drag).
+  void FinishDrag(bool drop);
 
   // The dispatcher's own plug-ins, offered the messages that the library
   // stacks and back scripts leave: the list is made by the first load (a
@@ -292,12 +308,16 @@ class ZnDispatch : public ZnObject {
   // The name-to-text array, made with its first entry.
   ZnArrayRef settings_ = nullptr;
   bool drag_over_ = false;
+  bool dragging_ = false;
+  // The source heard "dragEnd" for this drag already.
+  bool drop_handled_ = false;
   bool option_down_ = false;
   char* start_folder_ = nullptr;
   char* engine_folder_ = nullptr;
   ZnObjectRef drag_target_;
   int32_t drag_x_ = 0;
   int32_t drag_y_ = 0;
+  uint16_t drag_modifiers_ = 0;
   ZnEngineExternalList* externals_ = nullptr;
 };
 

@@ -483,6 +483,27 @@ class ZnField : public ZnControl {
   // With "threedhilite", a bevel of the border width around a hilited line.
   void DrawThreeDHilite(ZnDrawingContext& context, const ZnRectangle& rect);
 
+  // ---- Drops (field_drop.cpp) ----------------------------------------------------------------
+
+  // Whether a drag may leave its text here: an unlocked field while the drag
+  // board holds text.
+  bool AcceptsTextDrop();
+  // A drag of text came over the field: it becomes a drop target, its drop
+  // caret at the point (card coordinates), copying.
+  void StartDropTarget(int32_t x, int32_t y);
+  // The drag moves over the field: the drop caret goes to the character
+  // under the point; the action is a copy, or a move with option (or, for
+  // a drag of the engine's own, a move without command) when allowed.
+  void TrackDropTarget(int32_t x, int32_t y);
+  // The drag left or ended: no drop caret, no drop state.
+  void EndDropTarget();
+  // The character position the drop caret stands at.
+  int32_t GetDropPosition() const;
+  // The drag board's styled text (else its text) inserted at the position
+  // and selected, with the screen locked; with a moved range of this field
+  // (start below end) that range goes first (the position following it).
+  bool DropTextAt(int32_t position, int32_t moved_start, int32_t moved_end);
+
   // ---- The caret (field_caret.cpp) ----------------------------------------------------------
 
   bool OwnsCaret() const;

@@ -5,6 +5,7 @@
 // "mouseWithin" and "mouseStillDown", and the routing of the mouse to the
 // scrollbars that fields and groups own. Every message may delete the
 // control, so each step after one checks it again.
+#include "engine/drag_state.h"
 #include "engine/engine_globals.h"
 #include "engine/pending_messages.h"
 #include "engine/screen.h"
@@ -86,8 +87,14 @@ void ZnControl::MouseEnter() {
   if (current != nullptr && current != this) MouseLeave();
   if (self.Get() == nullptr) return;
   if (DragIsOver()) {
+    // Each control the drag comes to chooses afresh; an unlocked field
+    // whose script leaves the drag alone takes its text.
+    Zndragaction = kZnDragActionNone;
     Zndragdestination.Set(this);
-    SendMessage(ZnNAME("dragEnter"));
+    const int32_t status = SendMessage(ZnNAME("dragEnter"));
+    ZnField* field = ZnField::From(self.Get());
+    if (status != kZnExecStatusNormal && field != nullptr && field->AcceptsTextDrop())
+      field->StartDropTarget(GetMouseX(), GetMouseY());
   } else {
     SendMessage(ZnNAME("mouseEnter"));
   }
@@ -109,7 +116,9 @@ void ZnControl::MouseLeave() {
   Znmousecontrol.Set(nullptr);
   ZnControl* control = ZnControl::From(left.Get());
   if (DragIsOver()) {
+    if (ZnField* field = ZnField::From(control)) field->EndDropTarget();
     if (control != nullptr) control->SendMessage(ZnNAME("dragLeave"));
+    Zndragaction = kZnDragActionNone;
     Zndragdestination.Set(nullptr);
   } else if (control != nullptr) {
     control->SendMessage(ZnNAME("mouseLeave"));

@@ -2,7 +2,9 @@
 // the stack of its window (or to the stack shown as a menu while one is),
 // and none does anything for a window that no stack has.
 #include <algorithm>
+#include <climits>
 
+#include "engine/drag_state.h"
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
 #include "engine/screen.h"
@@ -151,20 +153,23 @@ void ZnDispatch::OnDragEnter(ZnWindow window) {
   if (previous != nullptr && previous != stack) previous->MouseRelease();
   drag_target_.Set(stack);
   drag_over_ = true;
+  // The first move is news whatever its point.
+  drag_x_ = drag_y_ = INT32_MIN;
+  if (!dragging_) drop_handled_ = false;
 }
 
 bool ZnDispatch::OnDragMove(ZnWindow window, int32_t x, int32_t y) {
   ZnStack* stack = FindStackByWindow(window);
   if (stack == nullptr) return false;
-  // No keyboard reports its modifiers without a desktop: only the point
-  // changes.
-  if (x != drag_x_ || y != drag_y_) {
+  // The objects hear again when the point or the modifier keys (which
+  // choose between moving and copying) changed.
+  if (x != drag_x_ || y != drag_y_ || Znmodifiers != drag_modifiers_) {
     drag_x_ = x;
     drag_y_ = y;
+    drag_modifiers_ = Znmodifiers;
     stack->MouseMove(x, y);
   }
-  // No drag action is chosen before the drag board exists.
-  return false;
+  return Zndragaction != kZnDragActionNone;
 }
 
 void ZnDispatch::OnDragLeave(ZnWindow window) {

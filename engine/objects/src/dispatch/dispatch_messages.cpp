@@ -2,18 +2,23 @@
 // stacks, back scripts), pending messages for the dispatcher, and the
 // start-up message.
 #include <cstdlib>
+#include <memory>
+#include <new>
 
-#include "dispatch/single_instance_standin.h"
+#include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/extension_hooks.h"
+#include "engine/message_parameters.h"
 #include "engine/externals_hooks.h"
+#include "engine/screen_hooks.h"
 #include "foundation/foundation.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
+#include "script/parameter.h"
 #include "script/statement_list.h"
 
 int32_t ZnDispatch::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject*) {
@@ -112,11 +117,31 @@ void ZnDispatch::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* param
   ZnObject::DeliverPendingMessage(name, parameters);
 }
 
+namespace {
+
+// Whether the stack's script or its behaviors handle "relaunch": nothing has
+// been sent to them yet, so each script is parsed first, as the first
+// message would parse it (a failure is reported as it would be then, and
+// counts as no handler).
+bool HandlesRelaunch(ZnStack* stack) {
+  stack->ParseScript(true, false);
+  uint32_t depth = 0;
+  for (ZnParentScriptUse* use = stack->GetBehaviorUse(); use != nullptr && depth < 1024;
+       ++depth, use = use->GetParentUse()) {
+    ZnObject* behavior = use->GetParentScript()->GetObject();
+    if (behavior == nullptr) break;
+    behavior->ParseScript(true, false);
+  }
+  return ZnObjectHasHandlerInChain(stack, ZnNAME("relaunch"));
+}
+
+}  // namespace
+
 ZnStack* ZnDispatch::StartUp(bool check_single_instance) {
   ZnStack* stack = ZnStack::From(Zndefaultstack.Get());
   if (stack == nullptr) return nullptr;
-  if (check_single_instance && ZnObjectHasHandlerInChain(stack, ZnNAME("relaunch")) &&
-      ZnSingleInstanceHandOverStandIn(ZnNameGetString(stack->GetName())))
+  if (check_single_instance && HandlesRelaunch(stack) &&
+      ZnEngineScreenRelaunchInstance(ZnNameGetString(stack->GetName())))
     std::exit(0);
   ZnObjectRef held;
   held.Set(stack);
@@ -126,4 +151,47 @@ ZnStack* ZnDispatch::StartUp(bool check_single_instance) {
   stack = ZnStack::From(held.Get());
   if (stack != nullptr) stack->ChangeStackExtraFlags(false, kZnStackExtraSendingStartUp);
   return stack;
+}
+
+uint32_t ZnDispatch::OnRelaunch(ZnMessageParameter* words, ZnWindow* r_window) {
+  *r_window = nullptr;
+  ZnStack* home = GetStacks();
+  if (home == nullptr) return 0;
+  uint32_t count = ZnMessageParametersCount(words);
+  std::unique_ptr<ZnParameter[]> chain(count > 0 ? new (std::nothrow) ZnParameter[count] : nullptr);
+  if (count > 0 && chain == nullptr) return 0;
+  uint32_t index = 0;
+  for (ZnMessageParameter* word = words; word != nullptr; word = word->next, ++index) {
+    if (!chain[index].SetValue(word->value != nullptr ? word->value : kZnEmptyString)) ZnExecDropPendingError();
+    if (index > 0) chain[index - 1].next = &chain[index];
+  }
+  ZnResultClear();
+  ZnObjectRef held;
+  held.Set(home);
+  // As a send, so that the handler's result is there to read.
+  int32_t status = home->SendMessage(ZnNAME("relaunch"), chain.get(), true, true, false);
+  uint32_t answer = 0;
+  if (status == kZnExecStatusNormal) {
+    answer = 1;
+    ZnStringRef result = nullptr;
+    ZnExecContext conversion;
+    bool background = ZnExecConvertToString(conversion, ZnResultGetValue() != nullptr ? ZnResultGetValue() : kZnEmptyString, &result) &&
+                      ZnStringIsEqualToCString(result, "background", kZnStringOptionCaseless);
+    if (result != nullptr) ZnValueRelease(result);
+    ZnExecDropPendingError();
+    ZnStack* shown = ZnStack::From(Zndefaultstack.Get());
+    if (!background && shown != nullptr && shown->GetWindow() != nullptr) {
+      *r_window = shown->GetWindow();
+      answer = 2;
+    }
+  } else if (status == kZnExecStatusError && Znexecerrors->Count() > 0) {
+    ZnObject* alive = ZnObject::From(held.Get());
+    if (Znnoui) {
+      ZnEnginePrintExecutionError(alive);
+    } else {
+      ZnEngineReportExecutionError(alive);
+    }
+  }
+  ZnResultClear();
+  return answer;
 }

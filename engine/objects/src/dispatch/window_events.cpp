@@ -4,6 +4,7 @@
 // table.
 #include "objects/window_events.h"
 
+#include "engine/drag_state.h"
 #include "engine/engine_globals.h"
 #include "engine/screen_lock.h"
 #include "engine/window_events_hooks.h"
@@ -65,14 +66,24 @@ void DoubleUp(ZnWindow window, uint32_t button) {
 void DragEnter(ZnWindow window) {
   if (ZnDispatch* dispatch = Dispatcher()) dispatch->OnDragEnter(window);
 }
-// The dispatcher keeps no drag action of its own yet: none is in force.
+// The drag action in force once the objects under the point heard of it.
 uint32_t DragMove(ZnWindow window, int32_t x, int32_t y) {
   ZnDispatch* dispatch = Dispatcher();
-  if (dispatch != nullptr) dispatch->OnDragMove(window, x, y);
-  return 0;
+  if (dispatch == nullptr || dispatch->FindStackByWindow(window) == nullptr) return kZnDragActionNone;
+  dispatch->OnDragMove(window, x, y);
+  return Zndragaction;
+}
+uint32_t DragDrop(ZnWindow window) {
+  ZnDispatch* dispatch = Dispatcher();
+  return dispatch == nullptr ? kZnDragActionNone : dispatch->OnDragDrop(window);
 }
 void DragLeave(ZnWindow window) {
   if (ZnDispatch* dispatch = Dispatcher()) dispatch->OnDragLeave(window);
+}
+uint32_t Relaunch(ZnMessageParameter* words, ZnWindow* r_window) {
+  ZnDispatch* dispatch = Dispatcher();
+  *r_window = nullptr;
+  return dispatch == nullptr ? 0 : dispatch->OnRelaunch(words, r_window);
 }
 void StartDrag(ZnWindow window) {
   ZnDispatch* dispatch = Dispatcher();
@@ -158,6 +169,8 @@ const ZnEngineWindowEventsHooks kHooks = {
     .drag_enter = DragEnter,
     .drag_move = DragMove,
     .drag_leave = DragLeave,
+    .drag_drop = DragDrop,
+    .relaunch = Relaunch,
     .visit_stack_windows = VisitStackWindows,
     .move_stack_to_top = MoveStackToTop,
     .get_stack_mode = GetStackMode,

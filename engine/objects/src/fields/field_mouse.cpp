@@ -339,6 +339,8 @@ bool ZnField::MouseMove(int32_t x, int32_t y) {
     if (!HasFlag(kZnFieldFlagLockText)) return true;
   }
   TrackLinkPress(x, y);
+  // A drag over the field moves its drop caret before "dragMove" is heard.
+  if (IsDropTarget()) TrackDropTarget(x, y);
   return ZnControl::MouseMove(x, y);
 }
 

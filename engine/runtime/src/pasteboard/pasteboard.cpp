@@ -10,10 +10,12 @@
 #include "frame/runtime_it.h"
 #include "frame/runtime_throw.h"
 #include "engine/clipboard.h"
+#include "engine/drag_state.h"
 #include "engine/engine_globals.h"
 #include "pasteboard/pasteboard_text.h"
 #include "script/exec_context_ops.h"
 #include "script/exec_value.h"
+#include "script/property_descriptors.h"
 #include "script/object_access.h"
 
 namespace {
@@ -497,8 +499,37 @@ void EvalClipboard(ZnExecContext&, ZnNameRef* r_kind) {
   *r_kind = name;
 }
 
+// ---- The drag action ----------------------------------------------------------------------
+
+void GetDragAction(ZnExecContext&, uint32_t* r_value) { *r_value = Zndragaction; }
+void SetDragAction(ZnExecContext&, uint32_t value) { Zndragaction = value; }
+// A drop is accepted while an action is in force; accepting one means a copy.
+void GetAcceptDrop(ZnExecContext&, bool* r_value) { *r_value = Zndragaction != kZnDragActionNone; }
+void SetAcceptDrop(ZnExecContext&, bool value) { Zndragaction = value ? kZnDragActionCopy : kZnDragActionNone; }
+void GetAllowableDragActions(ZnExecContext&, uint32_t* r_value) { *r_value = Znallowabledragactions; }
+void SetAllowableDragActions(ZnExecContext&, uint32_t value) {
+  Znallowabledragactions = value & (kZnDragActionMove | kZnDragActionCopy | kZnDragActionLink);
+}
+
+constexpr ZnExecEnumEntry kDragActionEntries[] = {
+    {"none", kZnDragActionNone, false},
+    {"move", kZnDragActionMove, false},
+    {"copy", kZnDragActionCopy, false},
+    {"link", kZnDragActionLink, false},
+};
+constexpr ZnExecSetEntry kAllowableDragActionEntries[] = {{"move", 0}, {"copy", 1}, {"link", 2}};
+const ZnExecEnumTypeInfo kDragActionType = {"Pasteboard.DragAction", 4, kDragActionEntries};
+const ZnExecSetTypeInfo kAllowableDragActionsType = {"Pasteboard.AllowableDragActions", 3,
+                                                     kAllowableDragActionEntries};
+const ZnExecEnumTypeInfo* const kPasteboardEnumerations[] = {&kDragActionType};
+const ZnExecSetTypeInfo* const kPasteboardSets[] = {&kAllowableDragActionsType};
+
 // Sorted by name, as every method table.
 constexpr ZnMethod kPasteboardMethods[] = {
+    ZnMethodRow<GetAcceptDrop>("Pasteboard.AcceptDrop"),
+    ZnMethodRow<SetAcceptDrop>("Pasteboard.AcceptDrop"),
+    ZnMethodRow<GetAllowableDragActions>("Pasteboard.AllowableDragActions"),
+    ZnMethodRow<SetAllowableDragActions>("Pasteboard.AllowableDragActions"),
     ZnMethodRow<EvalClipboard>("Pasteboard.Clipboard"),
     ZnMethodRow<GetClipboardData>("Pasteboard.ClipboardData"),
     ZnMethodRow<SetClipboardData>("Pasteboard.ClipboardData"),
@@ -511,6 +542,8 @@ constexpr ZnMethod kPasteboardMethods[] = {
     ZnMethodRow<ZnPasteboardExecCut>("Pasteboard.Cut"),
     ZnMethodRow<ZnPasteboardExecCutObjectsToClipboard>("Pasteboard.CutObjectsToClipboard"),
     ZnMethodRow<ZnPasteboardExecCutTextToClipboard>("Pasteboard.CutTextToClipboard"),
+    ZnMethodRow<GetDragAction>("Pasteboard.DragAction"),
+    ZnMethodRow<SetDragAction>("Pasteboard.DragAction"),
     ZnMethodRow<GetDragData>("Pasteboard.DragData"),
     ZnMethodRow<SetDragData>("Pasteboard.DragData"),
     ZnMethodRow<GetDragDataIndexed>("Pasteboard.DragDataIndexed"),
@@ -540,8 +573,8 @@ constexpr ZnMethod kPasteboardMethods[] = {
 }  // namespace
 
 const ZnRuntimeModule kZnPasteboardModule = {
-    "Pasteboard", kPasteboardMethods, sizeof kPasteboardMethods / sizeof kPasteboardMethods[0], nullptr, 0, nullptr, 0,
-    nullptr, 0,
+    "Pasteboard", kPasteboardMethods, sizeof kPasteboardMethods / sizeof kPasteboardMethods[0], kPasteboardEnumerations, 1,
+    kPasteboardSets, 1, nullptr, 0,
 };
 
 ZnClipboard& ZnPasteboardSystemClipboard() {

@@ -34,6 +34,7 @@ using UINT_PTR = uintptr_t;
 using ATOM = uint16_t;
 using SHORT = int16_t;
 using DWORD_PTR = uintptr_t;
+using ULONG_PTR = uintptr_t;
 
 // A window: a 32-bit number (as a pointer-sized handle) that stays unused
 // once its window is gone, so that a stale handle names no window.
@@ -114,6 +115,13 @@ enum : UINT {
   WM_THEMECHANGED = 0x031A,
   WM_USER = 0x0400,
   WM_APP = 0x8000,
+};
+
+// WM_COPYDATA's lParam: a code of the sender's choosing and its bytes.
+struct COPYDATASTRUCT {
+  ULONG_PTR dwData;
+  DWORD cbData;
+  void* lpData;
 };
 
 // The key flags of mouse messages' wParam, and a turn of the wheel.

@@ -92,6 +92,11 @@ class ZnWin32Screen : public ZnScreen {
   bool Open() override;
   bool Close(bool force) override;
   bool HasFeature(uint32_t feature) override;
+  // Colour profiles (color_profiles.cpp): into sRGB through the colour
+  // library; none for sRGB itself or a space that cannot be read.
+  ZnColorTransform* CreateColorTransform(const ZnColorSpaceInfo* info) override;
+  void FreeColorTransform(ZnColorTransform* transform) override;
+  bool TransformImageColors(ZnColorTransform* transform, ZnImageBitmap* bitmap) override;
   ZnNameRef GetDisplayName() override;
   ZnNameRef GetVendorName() override;
   uint16_t GetWidthMM() override;

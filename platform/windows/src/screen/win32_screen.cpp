@@ -1,6 +1,7 @@
 // The Windows screen: construction, opening and closing, the displays and
 // their metrics, the conversion between logical and device pixels, and
 // the screen library's hooks.
+#include "windows/relaunch.h"
 #include "windows/win32_screen.h"
 #include "windows/win32_theme.h"
 
@@ -175,6 +176,7 @@ const ZnEngineScreenHooks kHooks = [] {
   hooks.is_pixel_scaling_in_effect = &PixelScalingInEffect;
   hooks.can_switch_pixel_scaling = &No;
   hooks.can_set_pixel_scale = &No;
+  hooks.relaunch_instance = &ZnRelaunchInstance;
   return hooks;
 }();
 
@@ -277,6 +279,7 @@ bool ZnWin32Screen::Open() {
 }
 
 bool ZnWin32Screen::Close(bool) {
+  ZnRelaunchStopListening();
   ConfigureStatusIcon(0, nullptr, nullptr);
   if (backdrop_window_ != nullptr) ::DestroyWindow(backdrop_window_);
   backdrop_window_ = nullptr;

@@ -4,13 +4,18 @@
 // it, the z-order of stack windows following the stack list, the mouse
 // leaving a window, and the application's activation.
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/engine_globals.h"
+#include "engine/message_parameters.h"
+#include "engine/script_hooks.h"
 #include "engine/objects_hooks.h"
 #include "engine/window_events_hooks.h"
 #include "foundation/foundation.h"
 #include "screen/screen_private.h"
+#include "windows/relaunch.h"
 
 namespace {
 
@@ -415,6 +420,39 @@ void WheelFlow(WPARAM wParam, bool horizontal) {
   target->KeyDown(kZnEmptyString, code);
 }
 
+// A second start's command line (data code 1027, UTF-16): "relaunch" with
+// its words to the home stack. 0 when no handler took it, 1 when one did
+// and the default stack stays behind, else its window, which comes to the
+// front.
+LRESULT Relaunched(const COPYDATASTRUCT* data) {
+  if (data == nullptr || data->dwData != kZnRelaunchDataCode) return 0;
+  ZnEngineScriptSetResult(nullptr);
+  std::vector<std::u16string> words =
+      ZnRelaunchSplitWords(static_cast<const char16_t*>(data->lpData), data->cbData / 2);
+  ZnMessageParameter* parameters = nullptr;
+  for (const std::u16string& word : words) {
+    ZnStringRef text = nullptr;
+    bool made = ZnStringCreateWithChars(word.data(), static_cast<uint32_t>(word.size()), &text) &&
+                ZnMessageParameterAppend(&parameters, text);
+    if (text != nullptr) ZnValueRelease(text);
+    if (!made) {
+      ZnErrorRef error;
+      if (ZnErrorCatch(&error)) ZnValueRelease(error);
+      ZnMessageParametersFree(parameters);
+      return 0;
+    }
+  }
+  ZnWindow front = nullptr;
+  uint32_t answer = ZnEngineWindowRelaunch(parameters, &front);
+  ZnMessageParametersFree(parameters);
+  ZnEngineScriptSetResult(nullptr);
+  if (answer == 2) {
+    HWND handle = front == nullptr ? nullptr : front->Window();
+    return handle == nullptr ? 1 : reinterpret_cast<LRESULT>(handle);
+  }
+  return answer == 1 ? 1 : 0;
+}
+
 void ActivateApp(ZnWin32Screen*, bool active) {
   if (active == Znapplicationactive) return;
   ZnEngineUpdatePalettesForActivation(!active);
@@ -578,6 +616,12 @@ LRESULT ZnWin32WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_POWERBROADCAST:
       return 1;
+    case WM_COPYDATA:
+      return Relaunched(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case kZnRelaunchRequestMessage:
+      // A hand-over that the relaunch listener brought to this thread.
+      if (dummy) ZnRelaunchDeliverRequest(window, lParam);
+      return 0;
     case WM_USER:
       // A socket's notice; wParam 0 is the wake-up of AddMessageAt, which
       // names no socket.
