@@ -273,6 +273,55 @@ TEST(ArrayIndex, HashIsTheNamesAfterAnyIndexBefore) {
   }
 }
 
+// The lowest bit of an index's hash, which index keys keep apart from the
+// rest of it, follows from the sign and the digits.
+TEST(ArrayIndex, TheLowestBitOfTheHashFollowsFromTheDigits) {
+  std::vector<int32_t> indexes = {0, 1, -1, 2, -2, 9, 10, 11, 99, 100, 101, 1357, -1357, 2468, 10101, 2147483647,
+                                  -2147483647 - 1, -2147483647, 2000000000, -999999999};
+  for (int32_t i = -20000; i <= 20000; ++i) indexes.push_back(i);
+  for (int32_t i = 0; i < 20000; ++i) indexes.push_back(static_cast<int32_t>(2654435761u * static_cast<uint32_t>(i)));
+  for (int32_t index : indexes) {
+    ASSERT_EQ(ZnArrayIndexTextHashLowBit(index), ZnArrayIndexTextHash(index) & 1u) << index;
+  }
+}
+
+// A table of index keys regrown and shrunk many times, with negative and
+// extreme indexes among them, keeps every element and the order of the same
+// keys stored by name.
+TEST(ArrayIndex, RegrownTablesKeepTheOrderOfNameKeys) {
+  std::vector<int32_t> keys;
+  for (int32_t i = -5000; i <= 5000; ++i) keys.push_back(i * 7919);
+  keys.push_back(2147483647);
+  keys.push_back(-2147483647 - 1);
+  Held by_index(MakeMutable()), by_name(MakeMutable());
+  for (int32_t key : keys) {
+    ASSERT_TRUE(ZnArrayStoreValueAtIndex(by_index.get(), key, kZnTrue));
+    Held name(MakeName(std::to_string(key)));
+    ASSERT_TRUE(ZnArrayStoreValue(by_name.get(), false, name.get(), kZnTrue));
+  }
+  // Most keys go again, so that the tables shrink.
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i % 10 == 0) continue;
+    ASSERT_TRUE(ZnArrayRemoveValueAtIndex(by_index.get(), keys[i]));
+    Held name(MakeName(std::to_string(keys[i])));
+    ASSERT_TRUE(ZnArrayRemoveValue(by_name.get(), false, name.get()));
+  }
+  ASSERT_EQ(ZnArrayGetCapacity(by_index.get()), ZnArrayGetCapacity(by_name.get()));
+  ZnValueRef found = nullptr;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_EQ(ZnArrayFetchValueAtIndex(by_index.get(), keys[i], &found), i % 10 == 0) << keys[i];
+  }
+  uint32_t a = 0, b = 0;
+  ZnNameRef key_a, key_b;
+  ZnValueRef value;
+  while (ZnArrayIterate(by_name.get(), &a, &key_a, &value)) {
+    ASSERT_TRUE(ZnArrayIterate(by_index.get(), &b, &key_b, &value));
+    ASSERT_EQ(a, b);
+    ASSERT_EQ(key_a, key_b);
+  }
+  EXPECT_FALSE(ZnArrayIterate(by_index.get(), &b, &key_b, &value));
+}
+
 // A table large enough to look ahead while it is visited by index answers
 // the same in every order of visit, beside a second such table visited in
 // turn, and keeps the order of the same keys stored by name.

@@ -239,6 +239,28 @@ TEST_F(PropertyRoadTest, WatchersHearOfCustomPropertiesButNotOfTheCurrentSet) {
   EXPECT_EQ(watch_bits(), kZnObjectWatched | 0x02);
 }
 
+// The row an object finds is its class's own, whatever another class, the
+// other form of the property or any number of other properties asked
+// before.
+TEST_F(PropertyRoadTest, EachClassFindsItsOwnRowInEveryOrderOfAsking) {
+  ZnObject* const objects[] = {path().button, path().card, path().stack};
+  for (int round = 0; round < 3; ++round) {
+    for (uint32_t property = 0; property < 2100; property += round == 1 ? 1 : 7) {
+      for (ZnObject* object : objects) {
+        for (int form = 0; form < 4; ++form) {
+          const bool effective = (form & 2) != 0, has_index = (form & 1) != 0;
+          const ZnObjectPropertyInfo* expected =
+              ZnPropertyTableFind(object->GetPropertyTable(), property, effective, has_index);
+          if (expected == nullptr)
+            expected = ZnPropertyTableFind(object->GetModePropertyTable(), property, effective, has_index);
+          ASSERT_EQ(object->FindPropertyRow(property, effective, has_index), expected)
+              << property << " " << form << " " << object->GetType();
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PropertyRoadTest, TheTypedAccessConvertsWhatTheRowDelivers) {
   ZnExecContext context(path().button, nullptr, nullptr);
   uint32_t id = 0;

@@ -59,10 +59,20 @@ inline bool ZnArraySlotIsLive(const ZnArraySlot& slot) {
 }
 
 inline bool ZnArrayWordIsIndex(ZnArrayKeyWord word) { return (word & 1) != 0; }
-inline ZnArrayKeyWord ZnArrayWordOfIndex(int32_t index) {
-  return (static_cast<ZnArrayKeyWord>(static_cast<uint32_t>(index)) << 1) | 1;
+// An index key's word: the index above the tag bit and, above both, all but
+// the lowest bit of the index's hash (that bit follows from the digits), so
+// that a table regrows without hashing the text of every index again.
+static_assert(sizeof(ZnArrayKeyWord) == 8, "an index key's word holds the index and 31 bits of its hash");
+constexpr unsigned kZnArrayIndexHashShift = 33;
+inline ZnArrayKeyWord ZnArrayWordOfIndex(int32_t index, uint32_t hash) {
+  return (ZnArrayKeyWord{hash >> 1} << kZnArrayIndexHashShift) |
+         (static_cast<ZnArrayKeyWord>(static_cast<uint32_t>(index)) << 1) | 1;
 }
 inline int32_t ZnArrayIndexOfWord(ZnArrayKeyWord word) { return static_cast<int32_t>(static_cast<uint32_t>(word >> 1)); }
+inline uint32_t ZnArrayHashOfIndexWord(ZnArrayKeyWord word) {
+  return (static_cast<uint32_t>(word >> kZnArrayIndexHashShift) << 1) |
+         ZnArrayIndexTextHashLowBit(ZnArrayIndexOfWord(word));
+}
 inline ZnNameRef ZnArrayNameOfWord(ZnArrayKeyWord word) {
   return reinterpret_cast<ZnNameRef>(word & kZnArrayAddressMask);
 }
@@ -103,12 +113,14 @@ struct ZnArrayKey {
 };
 
 inline ZnArrayKey ZnArrayKeyOfIndex(int32_t index) {
-  return {ZnArrayWordOfIndex(index), ZnArrayIndexHash(index), true, index};
+  const uint32_t hash = ZnArrayIndexHash(index);
+  return {ZnArrayWordOfIndex(index, hash), hash, true, index};
 }
 
 inline ZnArrayKey ZnArrayKeyOfName(ZnNameRef name) {
   if (ZnNameIsIndex(name))
-    return {ZnArrayWordOfIndex(ZnNameGetIndex(name)), ZnNameGetHash(name), true, ZnNameGetIndex(name)};
+    return {ZnArrayWordOfIndex(ZnNameGetIndex(name), ZnArrayIndexHash(ZnNameGetIndex(name))), ZnNameGetHash(name),
+            true, ZnNameGetIndex(name)};
   return {ZnArrayWordOfName(name), ZnNameGetHash(name), false, 0};
 }
 
@@ -148,15 +160,13 @@ inline ZnArrayKey ZnArrayHashedText(const ZnArrayKey& text) {
 
 // The key of a live slot as a lookup key.
 inline ZnArrayKey ZnArrayKeyOfWord(ZnArrayKeyWord word) {
-  return ZnArrayWordIsIndex(word) ? ZnArrayKeyOfIndex(ZnArrayIndexOfWord(word))
+  return ZnArrayWordIsIndex(word) ? ZnArrayKey{word, ZnArrayHashOfIndexWord(word), true, ZnArrayIndexOfWord(word)}
                                   : ZnArrayKeyOfName(ZnArrayNameOfWord(word));
 }
 
-// The hash of a slot's key. The slots of a table come in no order of their
-// indexes, so an index's text is hashed whole.
+// The hash of a slot's key: an index's is kept in its word.
 inline uint32_t ZnArrayHashOfWord(ZnArrayKeyWord word) {
-  return ZnArrayWordIsIndex(word) ? ZnArrayIndexTextHash(ZnArrayIndexOfWord(word))
-                                  : ZnNameGetHash(ZnArrayNameOfWord(word));
+  return ZnArrayWordIsIndex(word) ? ZnArrayHashOfIndexWord(word) : ZnNameGetHash(ZnArrayNameOfWord(word));
 }
 
 struct ZnArrayCell : ZnValue {

@@ -73,6 +73,28 @@ inline uint32_t ZnArrayIndexTextHash(int32_t index) {
   return hash;
 }
 
+// For each number below 100 written with two digits, whether an odd count
+// of its digits is odd.
+inline constexpr auto kZnArrayOddDigitPairParity = [] {
+  struct Table {
+    uint8_t parity[100];
+  } table{};
+  for (int i = 0; i < 100; ++i) table.parity[i] = static_cast<uint8_t>(((i / 10) ^ (i % 10)) & 1);
+  return table;
+}();
+
+// The lowest bit of ZnArrayIndexTextHash(index), without the hash: the
+// basis is odd and every step multiplies by an odd number, which keeps the
+// lowest bit, so that bit is the basis's crossed with the lowest bit of each
+// character ("-" and the odd digits have it; zeros written or not change
+// nothing).
+inline uint32_t ZnArrayIndexTextHashLowBit(int32_t index) {
+  uint32_t bit = index < 0 ? 0u : 1u;
+  for (uint32_t magnitude = ZnArrayIndexMagnitude(index); magnitude != 0; magnitude /= 100)
+    bit ^= kZnArrayOddDigitPairParity.parity[magnitude % 100];
+  return bit;
+}
+
 // The hash of the text of an index without its last digit, for the last
 // run of ten indexes asked on this thread (the run is the index divided by
 // ten, which keeps the sign: -12 for -125, and so the text "-12").

@@ -103,9 +103,39 @@ const ZnPropertyTable* ZnObject::GetPropertyTable() const { return &kZnRootPrope
 
 const ZnPropertyTable* ZnObject::GetModePropertyTable() const { return &kZnEmptyPropertyTable; }
 
+namespace {
+
+// The rows found last, by the class's two tables and what was asked. The
+// tables are constant, so an answer stands for good; each thread keeps its
+// own.
+struct RowCacheEntry {
+  const ZnPropertyTable* table;
+  const ZnPropertyTable* mode_table;
+  uint32_t property;
+  // Bit 1 effective, bit 0 indexed.
+  uint8_t form;
+  const ZnObjectPropertyInfo* row;
+};
+constexpr uint32_t kRowCacheSize = 256;
+thread_local RowCacheEntry t_row_cache[kRowCacheSize];
+
+}  // namespace
+
 const ZnObjectPropertyInfo* ZnObject::FindPropertyRow(uint32_t property, bool effective, bool has_index) const {
-  const ZnObjectPropertyInfo* row = FindInChain(GetPropertyTable(), property, effective, has_index);
-  return row != nullptr ? row : FindInChain(GetModePropertyTable(), property, effective, has_index);
+  const ZnPropertyTable* table = GetPropertyTable();
+  const ZnPropertyTable* mode_table = GetModePropertyTable();
+  const uint8_t form = static_cast<uint8_t>((effective ? 2u : 0u) | (has_index ? 1u : 0u));
+  const uintptr_t mix = reinterpret_cast<uintptr_t>(table) >> 4;
+  const uint32_t slot = ((property * 4u + form) * 2654435761u ^ static_cast<uint32_t>(mix ^ (mix >> 32))) % kRowCacheSize;
+  RowCacheEntry& entry = t_row_cache[slot];
+  // A never-used entry (all null) answers only for no tables, as the
+  // search would.
+  if (entry.table == table && entry.mode_table == mode_table && entry.property == property && entry.form == form)
+    return entry.row;
+  const ZnObjectPropertyInfo* row = FindInChain(table, property, effective, has_index);
+  if (row == nullptr) row = FindInChain(mode_table, property, effective, has_index);
+  entry = {table, mode_table, property, form, row};
+  return row;
 }
 
 // ---- Built-in properties ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Combine: arrays joined into text, in key order, by column or as a set.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
@@ -15,7 +16,24 @@ struct Entry {
   ZnValueRef value;
   // The key as a column number (combine by column).
   double number;
+  // The key's characters when its text is native (else null), so that the
+  // sort compares them where they lie.
+  const ZnNativeChar* chars;
+  uint32_t length;
 };
+
+// Key order: the exact comparison of the keys' texts. Two native texts
+// compare by their bytes and then by their lengths, as that comparison
+// does; any other pair goes to it.
+bool KeyBefore(const Entry& left, const Entry& right) {
+  if (left.chars != nullptr && right.chars != nullptr) {
+    const uint32_t shorter = left.length < right.length ? left.length : right.length;
+    const int order = shorter == 0 ? 0 : std::memcmp(left.chars, right.chars, shorter);
+    if (order != 0) return order < 0;
+    return left.length < right.length;
+  }
+  return ZnStringCompareTo(ZnNameGetString(left.key), ZnNameGetString(right.key), kZnStringOptionExact) < 0;
+}
 
 // The array's entries (borrowed), in a block the caller frees.
 bool CollectEntries(ZnArrayRef array, Entry** r_entries, uint32_t* r_count) {
@@ -27,7 +45,12 @@ bool CollectEntries(ZnArrayRef array, Entry** r_entries, uint32_t* r_count) {
   uint32_t found = 0;
   ZnNameRef key;
   ZnValueRef value;
-  while (found < count && ZnArrayIterate(array, &position, &key, &value)) entries[found++] = {key, value, 0};
+  while (found < count && ZnArrayIterate(array, &position, &key, &value)) {
+    Entry& entry = entries[found++];
+    entry = {key, value, 0, nullptr, 0};
+    ZnStringRef text = ZnNameGetString(key);
+    if (ZnStringIsNative(text)) entry.chars = ZnStringGetNativeCharPtrAndLength(text, &entry.length);
+  }
   *r_entries = entries;
   *r_count = found;
   return true;
@@ -69,9 +92,7 @@ void Combine(ZnExecContext& context, ZnArrayRef array, ZnStringRef element_delim
     ZnRuntimeFail(context);
     return;
   }
-  std::sort(entries, entries + count, [](const Entry& left, const Entry& right) {
-    return ZnStringCompareTo(ZnNameGetString(left.key), ZnNameGetString(right.key), kZnStringOptionExact) < 0;
-  });
+  std::sort(entries, entries + count, KeyBefore);
   TextBuilder text;
   bool ok = text.Start();
   for (uint32_t i = 0; i < count && ok; ++i) {
