@@ -241,24 +241,18 @@ void ZnGraphic::DrawArrow(ZnDrawingContext& context, const ZnPoint& p, const ZnP
 
 void ZnGraphic::DrawLabel(ZnDrawingContext& context, const ZnRectangle& r) {
   ZnStringRef text = label_;
-  ZnStringRef name = nullptr;
-  if (text == nullptr || ZnStringIsEmpty(text)) {
-    if (!GetNameProp(kZnPropertyShortName, &name)) ZnExecDropPendingError();
-    text = name;
-  }
+  if ((text == nullptr || ZnStringIsEmpty(text)) && GetName() != nullptr) text = ZnNameGetString(GetName());
   ZnFont* font = GetFont();
-  if (text == nullptr || ZnStringIsEmpty(text) || font == nullptr) {
-    if (name != nullptr) ZnValueRelease(name);
-    return;
-  }
+  if (text == nullptr || ZnStringIsEmpty(text) || font == nullptr) return;
   std::vector<ZnStringRef> lines = Lines(text);
-  if (name != nullptr) ZnValueRelease(name);
   const double a = ZnFontGetAscent(font), d = ZnFontGetDescent(font), l = ZnFontGetLeading(font);
-  const double h = a + d + l;
+  const int32_t ascent = static_cast<int32_t>(std::lround(a)), leading = static_cast<int32_t>(std::lround(l));
+  const int32_t h = ascent + static_cast<int32_t>(std::lround(d)) + leading;
   const int32_t cx = r.x + GetLeftMargin() + (r.width - GetRightMargin() - GetLeftMargin()) / 2;
   const int32_t cy = r.y + GetTopMargin() + (r.height - GetBottomMargin() - GetTopMargin()) / 2;
-  const size_t n = lines.size();
-  double baseline = n == 1 ? std::round((a - d) / 2 + cy) : cy - n * h / 2 + l / 2 + a;
+  const auto n = static_cast<int32_t>(lines.size());
+  // One line sits across the centre; several are stacked around it.
+  int32_t baseline = n == 1 ? static_cast<int32_t>(std::round((a - d) / 2 + cy)) : cy - n * h / 2 + leading / 2 + ascent;
   const int32_t border = HasFlag(kZnObjectFlagShowBorder) ? GetBorderWidth() : 0;
   const uint32_t align = GetFlags() & kZnObjectFlagTextAlign;
   ZnNameRef font_name = nullptr;
@@ -271,7 +265,7 @@ void ZnGraphic::DrawLabel(ZnDrawingContext& context, const ZnRectangle& r) {
     int32_t x = cx - width / 2;
     if (align == 0x400) x = r.x + r.width - GetRightMargin() - width - border + 2;
     else if (align == 0) x = r.x + GetLeftMargin() + border - 2;
-    const auto y = static_cast<int16_t>(std::trunc(baseline));
+    const auto y = static_cast<int16_t>(baseline);
     if (disabled) {
       context.DrawText(static_cast<float>(x + 1), static_cast<int16_t>(y + 1), line, font, false, 0, 0);
       SetDrawingColor(context, 5, false);
