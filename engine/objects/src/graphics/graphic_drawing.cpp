@@ -101,7 +101,17 @@ std::vector<ZnStringRef> Lines(ZnStringRef text) {
 void ZnGraphic::Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool isolated, bool sprite) {
   const bool antialiased = HasFlag(kZnGraphicFlagAntialiased);
   context.SetAntialias(antialiased ? 1 : 0);
-  if (!BeginDrawFrame(context, isolated, sprite)) {
+  // A stroke gradient, or a fill gradient while the context records, is
+  // painted in a layer of its own even without effects.
+  const bool forced = stroke_gradient_ != nullptr ||
+                      (fill_gradient_ != nullptr && context.GetKind() == kZnDrawingContextRecording);
+  if (!isolated && forced && GetBitmapEffects() == nullptr) {
+    if (!sprite) {
+      context.SetOpacity(static_cast<uint8_t>(GetOpacity() * 255u / 100u));
+      context.SetInk(GetInk());
+    }
+    context.BeginLayer(true);
+  } else if (!BeginDrawFrame(context, isolated, sprite)) {
     context.SetAntialias(0);
     return;
   }

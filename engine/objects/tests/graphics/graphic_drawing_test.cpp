@@ -523,4 +523,29 @@ TEST_F(GraphicLabelTest, OneLineSitsAcrossTheCentreAndAlignmentMovesIt) {
   EXPECT_TRUE(Places("").empty());
 }
 
+// A stroke gradient is painted in a layer of its own; so is a fill
+// gradient while the context records, and nothing else forces one.
+class Layers : public objects_test::RecordingDrawingContext {
+ public:
+  std::vector<bool> forced;
+  void BeginLayer(bool force) override { forced.push_back(force); }
+};
+
+TEST_F(GraphicLabelTest, GradientsForceALayerWhereTheyNeedOne) {
+  graphic_->SetLineSize(1);
+  ASSERT_TRUE(graphic_->SetFilled(true));
+  auto layers = [&] {
+    Layers context;
+    graphic_->Draw(context, {0, 0, 100, 100}, false, false);
+    return context.forced;
+  };
+  EXPECT_EQ(layers(), std::vector<bool>{false});
+  bool made = false;
+  graphic_->EnsureGradient(true, &made);
+  EXPECT_EQ(layers(), std::vector<bool>{true});
+  graphic_->RemoveGradient(true);
+  graphic_->EnsureGradient(false, &made);
+  EXPECT_EQ(layers(), std::vector<bool>{true});
+}
+
 }  // namespace
