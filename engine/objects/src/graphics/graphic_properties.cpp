@@ -744,6 +744,8 @@ void ZnGraphic::SetLabel(ZnStringRef label) {
   }
   if (label_ != nullptr) ZnValueRelease(label_);
   label_ = copy;
+  // The stack's font table is made before its objects are written.
+  UpdateLabelBits();
   Changed(old);
 }
 

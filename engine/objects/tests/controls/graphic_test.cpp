@@ -146,6 +146,25 @@ TEST_F(GraphicTest, PointsWithAGapSurviveTheRecordInEveryVersion) {
   }
 }
 
+TEST_F(GraphicTest, ALabelOutsideTheNativeCharactersIsMarkedAndSurvivesTheRecord) {
+  const char16_t units[] = u"Gr\u00fc\u00dfe \u2603";
+  ZnStringRef label = nullptr;
+  ASSERT_TRUE(ZnStringCreateWithChars(reinterpret_cast<const ZnChar*>(units), 7, &label));
+  graphic_->SetLabel(label);
+  std::unique_ptr<ZnGraphic> back = RoundTrip(8100);
+  ASSERT_NE(back->GetLabel(), nullptr);
+  EXPECT_TRUE(ZnStringIsEqualTo(back->GetLabel(), label, kZnStringOptionExact));
+  ZnValueRelease(label);
+  // Before saving, the mark that old versions write such a label in UTF-16
+  // by is set; a native label clears it again.
+  EXPECT_NE(graphic_->GetTextAttributeFlags() & kZnObjectTextUnicode, 0);
+  Held plain(MakeString("plain"));
+  graphic_->SetLabel(static_cast<ZnStringRef>(plain.get()));
+  back = RoundTrip(5500);
+  EXPECT_EQ(AsciiText(back->GetLabel()), "plain");
+  EXPECT_EQ(graphic_->GetTextAttributeFlags() & kZnObjectTextUnicode, 0);
+}
+
 TEST_F(GraphicTest, TheSaveOffsetMovesThePointsButNotTheGaps) {
   graphic_->SetScriptStyle(kZnGraphicStyleCurve);
   const ZnPoint points[] = {{10, 10}, {kZnPointGap, kZnPointGap}, {30, 30}};
