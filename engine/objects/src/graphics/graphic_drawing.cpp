@@ -1,5 +1,6 @@
 // The graphic drawn through the drawing context (fill, stroke, arrows,
 // markers, label, border, edit handles), and its hit test.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -270,6 +271,7 @@ void ZnGraphic::DrawLabel(ZnDrawingContext& context, const ZnRectangle& r) {
   GetFontAttrs(&font_name, &size, &text_style);
   const bool disabled = IsDisabled() && Znlookandfeel != kLookMotif;
   SetDrawingColor(context, 0, false);
+  ZnRectangle single = {0, 0, 0, 0};
   for (ZnStringRef line : lines) {
     const int32_t width = ZnFontMeasureText(font, line, context.GetDeviceTransform());
     int32_t x = cx - width / 2;
@@ -289,8 +291,18 @@ void ZnGraphic::DrawLabel(ZnDrawingContext& context, const ZnRectangle& r) {
       context.DrawLine(static_cast<int16_t>(x), middle, static_cast<int16_t>(x + width), middle);
     }
     if (disabled) SetDrawingColor(context, 0, false);
+    if (n == 1) single = {static_cast<int16_t>(x - 1), static_cast<int16_t>(y - ascent),
+                          static_cast<uint16_t>(std::max(0, width + 2)), static_cast<uint16_t>(std::max(0, h - leading))};
     baseline += h;
     ZnValueRelease(line);
+  }
+  // A focused graphic outlines its label with a dotted rectangle.
+  if ((GetState() & kZnObjectStateFocused) != 0) {
+    static const uint8_t kDots[] = {1, 1};
+    context.SetDashes(0, kDots, 2);
+    context.SetLineAttributes(0, kDashed, kCapButt, kJoinBevelCode);
+    context.DrawRect(n == 1 ? single : ZnRectangleInset(r, 3), false);
+    context.SetLineAttributes(0, kSolid, kCapButt, kJoinBevelCode);
   }
 }
 

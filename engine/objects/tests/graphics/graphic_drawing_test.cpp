@@ -549,3 +549,40 @@ TEST_F(GraphicLabelTest, GradientsForceALayerWhereTheyNeedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The outline of a focused graphic's label: around its one line, a pixel
+// wider on each side from the top of the ascent, or the rectangle inset by
+// 3 for several lines.
+class Outlines : public objects_test::RecordingDrawingContext {
+ public:
+  std::vector<ZnRectangle> rects;
+  void DrawRect(const ZnRectangle& rect, bool) override { rects.push_back(rect); }
+};
+
+TEST_F(GraphicLabelTest, AFocusedGraphicOutlinesItsLabel) {
+  Held text(MakeString("abcd"));
+  graphic_->SetLabel(static_cast<ZnStringRef>(text.get()));
+  Outlines unfocused;
+  graphic_->Draw(unfocused, {0, 0, 100, 100}, false, false);
+  EXPECT_TRUE(unfocused.rects.empty());
+  graphic_->SetStateBits(true, kZnObjectStateFocused);
+  Outlines one;
+  graphic_->Draw(one, {0, 0, 100, 100}, false, false);
+  ASSERT_EQ(one.rects.size(), 1u);
+  EXPECT_EQ(one.rects[0].x, 35);
+  EXPECT_EQ(one.rects[0].y, 44);
+  EXPECT_EQ(one.rects[0].width, 30);
+  EXPECT_EQ(one.rects[0].height, 13);
+  Held lines(MakeString("ab\ncd"));
+  graphic_->SetLabel(static_cast<ZnStringRef>(lines.get()));
+  Outlines several;
+  graphic_->Draw(several, {0, 0, 100, 100}, false, false);
+  ASSERT_EQ(several.rects.size(), 1u);
+  EXPECT_EQ(several.rects[0].x, 3);
+  EXPECT_EQ(several.rects[0].width, 94);
+  graphic_->SetStateBits(false, kZnObjectStateFocused);
+}
+
+}  // namespace
