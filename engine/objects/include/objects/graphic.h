@@ -295,6 +295,8 @@ class ZnGraphic : public ZnControl {
   bool SetFilled(bool on);
   bool SetMarkerFilled(bool on);
   void SetLabel(ZnStringRef label);
+  // The label bit and the label-is-Unicode bit from the label.
+  void UpdateLabelBits();
   void SetCapStyle(uint32_t cap);
   uint32_t GetCapStyle() const;
   void SetJoinStyle(uint32_t join);

@@ -1,5 +1,6 @@
 // The graphic drawn through the drawing context (fill, stroke, arrows,
 // markers, label, border, edit handles), and its hit test.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -101,7 +102,17 @@ std::vector<ZnStringRef> Lines(ZnStringRef text) {
 void ZnGraphic::Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool isolated, bool sprite) {
   const bool antialiased = HasFlag(kZnGraphicFlagAntialiased);
   context.SetAntialias(antialiased ? 1 : 0);
-  if (!BeginDrawFrame(context, isolated, sprite)) {
+  // A stroke gradient, or a fill gradient while the context records, is
+  // painted in a layer of its own even without effects.
+  const bool forced = stroke_gradient_ != nullptr ||
+                      (fill_gradient_ != nullptr && context.GetKind() == kZnDrawingContextRecording);
+  if (!isolated && forced && GetBitmapEffects() == nullptr) {
+    if (!sprite) {
+      context.SetOpacity(static_cast<uint8_t>(GetOpacity() * 255u / 100u));
+      context.SetInk(GetInk());
+    }
+    context.BeginLayer(true);
+  } else if (!BeginDrawFrame(context, isolated, sprite)) {
     context.SetAntialias(0);
     return;
   }
@@ -241,24 +252,18 @@ void ZnGraphic::DrawArrow(ZnDrawingContext& context, const ZnPoint& p, const ZnP
 
 void ZnGraphic::DrawLabel(ZnDrawingContext& context, const ZnRectangle& r) {
   ZnStringRef text = label_;
-  ZnStringRef name = nullptr;
-  if (text == nullptr || ZnStringIsEmpty(text)) {
-    if (!GetNameProp(kZnPropertyShortName, &name)) ZnExecDropPendingError();
-    text = name;
-  }
+  if ((text == nullptr || ZnStringIsEmpty(text)) && GetName() != nullptr) text = ZnNameGetString(GetName());
   ZnFont* font = GetFont();
-  if (text == nullptr || ZnStringIsEmpty(text) || font == nullptr) {
-    if (name != nullptr) ZnValueRelease(name);
-    return;
-  }
+  if (text == nullptr || ZnStringIsEmpty(text) || font == nullptr) return;
   std::vector<ZnStringRef> lines = Lines(text);
-  if (name != nullptr) ZnValueRelease(name);
   const double a = ZnFontGetAscent(font), d = ZnFontGetDescent(font), l = ZnFontGetLeading(font);
-  const double h = a + d + l;
+  const int32_t ascent = static_cast<int32_t>(std::lround(a)), leading = static_cast<int32_t>(std::lround(l));
+  const int32_t h = ascent + static_cast<int32_t>(std::lround(d)) + leading;
   const int32_t cx = r.x + GetLeftMargin() + (r.width - GetRightMargin() - GetLeftMargin()) / 2;
   const int32_t cy = r.y + GetTopMargin() + (r.height - GetBottomMargin() - GetTopMargin()) / 2;
-  const size_t n = lines.size();
-  double baseline = n == 1 ? std::round((a - d) / 2 + cy) : cy - n * h / 2 + l / 2 + a;
+  const auto n = static_cast<int32_t>(lines.size());
+  // One line sits across the centre; several are stacked around it.
+  int32_t baseline = n == 1 ? static_cast<int32_t>(std::round((a - d) / 2 + cy)) : cy - n * h / 2 + leading / 2 + ascent;
   const int32_t border = HasFlag(kZnObjectFlagShowBorder) ? GetBorderWidth() : 0;
   const uint32_t align = GetFlags() & kZnObjectFlagTextAlign;
   ZnNameRef font_name = nullptr;
@@ -266,12 +271,13 @@ void ZnGraphic::DrawLabel(ZnDrawingContext& context, const ZnRectangle& r) {
   GetFontAttrs(&font_name, &size, &text_style);
   const bool disabled = IsDisabled() && Znlookandfeel != kLookMotif;
   SetDrawingColor(context, 0, false);
+  ZnRectangle single = {0, 0, 0, 0};
   for (ZnStringRef line : lines) {
     const int32_t width = ZnFontMeasureText(font, line, context.GetDeviceTransform());
     int32_t x = cx - width / 2;
     if (align == 0x400) x = r.x + r.width - GetRightMargin() - width - border + 2;
     else if (align == 0) x = r.x + GetLeftMargin() + border - 2;
-    const auto y = static_cast<int16_t>(std::trunc(baseline));
+    const auto y = static_cast<int16_t>(baseline);
     if (disabled) {
       context.DrawText(static_cast<float>(x + 1), static_cast<int16_t>(y + 1), line, font, false, 0, 0);
       SetDrawingColor(context, 5, false);
@@ -285,8 +291,18 @@ void ZnGraphic::DrawLabel(ZnDrawingContext& context, const ZnRectangle& r) {
       context.DrawLine(static_cast<int16_t>(x), middle, static_cast<int16_t>(x + width), middle);
     }
     if (disabled) SetDrawingColor(context, 0, false);
+    if (n == 1) single = {static_cast<int16_t>(x - 1), static_cast<int16_t>(y - ascent),
+                          static_cast<uint16_t>(std::max(0, width + 2)), static_cast<uint16_t>(std::max(0, h - leading))};
     baseline += h;
     ZnValueRelease(line);
+  }
+  // A focused graphic outlines its label with a dotted rectangle.
+  if ((GetState() & kZnObjectStateFocused) != 0) {
+    static const uint8_t kDots[] = {1, 1};
+    context.SetDashes(0, kDots, 2);
+    context.SetLineAttributes(0, kDashed, kCapButt, kJoinBevelCode);
+    context.DrawRect(n == 1 ? single : ZnRectangleInset(r, 3), false);
+    context.SetLineAttributes(0, kSolid, kCapButt, kJoinBevelCode);
   }
 }
 

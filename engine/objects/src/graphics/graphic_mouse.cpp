@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "engine/engine_globals.h"
+#include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "graphics/graphic_geometry.h"
 #include "objects/graphic.h"
+#include "objects/stack.h"
 #include "script/exec_context_ops.h"
 
 namespace {
@@ -69,6 +71,7 @@ void ZnGraphic::PlaceMove(int16_t x, int16_t y) {
 
 void ZnGraphic::EndPlacing() {
   const ZnRectangle old = GetRect();
+  if (GetStyle() == kZnGraphicStylePolygon && Znscreen != nullptr) Znscreen->UngrabPointer();
   placing_ = false;
   creating_ = false;
   SetFlagBits(false, kFlagPlacing);
@@ -88,6 +91,11 @@ bool ZnGraphic::MouseMove(int32_t x, int32_t y) {
     creation_ = Snapped(rect.x, rect.y);
     points_.reserve(kZnGraphicCreationPoints);
     if (style != kZnGraphicStyleCurve) points_ = {creation_, creation_};
+    // The clicks of a polygon come to it wherever they are made.
+    if (style == kZnGraphicStylePolygon && Znscreen != nullptr) {
+      ZnStack* stack = ZnStack::From(GetStackObject());
+      if (stack != nullptr) Znscreen->GrabPointer(stack->GetWindow());
+    }
     placing_ = true;
     SetFlagBits(true, kFlagPlacing);
   }

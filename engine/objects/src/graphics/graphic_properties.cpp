@@ -248,7 +248,8 @@ void GetEffectiveLabel(ZnExecContext& context, const ZnPropertyTarget& target, Z
     if (!ZnStringCopy(label, r_label)) Failed(context);
     return;
   }
-  if (!graphic->GetNameProp(kZnPropertyShortName, r_label) && !ZnStringCopy(kZnEmptyString, r_label)) Failed(context);
+  ZnNameRef name = graphic->GetName();
+  if (!ZnStringCopy(name != nullptr ? ZnNameGetString(name) : kZnEmptyString, r_label)) Failed(context);
 }
 void SetLabel(ZnExecContext&, const ZnPropertyTarget& target, ZnStringRef label) { Of(target)->SetLabel(label); }
 
@@ -487,6 +488,10 @@ constexpr ZnObjectPropertyInfo kGraphicRows[] = {
          Op<&SetMiterLimit>("Graphic.SetMiterLimit"), "miterlimit"),
     Both(285, kUInt16, nullptr, Op<&GetLineSize>("Graphic.LineSize"), Op<&SetLineSize>("Graphic.SetLineSize"),
          "linesize"),
+    Both(151, kUInt16, nullptr, Op<&GetLineSize>("Graphic.LineSize"), Op<&SetLineSize>("Graphic.SetLineSize"),
+         "penwidth"),
+    Both(152, kUInt16, nullptr, Op<&GetLineSize>("Graphic.LineSize"), Op<&SetLineSize>("Graphic.SetLineSize"),
+         "penheight"),
     Both(292, kUInt16, nullptr, Op<&GetUInt<&ZnGraphic::GetPolySides>>("Graphic.PolySides"),
          Op<&SetUInt<&ZnGraphic::SetPolySides>>("Graphic.SetPolySides"), "polysides"),
     Both(441, kInt32, nullptr, Op<&GetAngle>("Graphic.Angle"), Op<&SetAngle>("Graphic.SetAngle"), "angle"),
@@ -517,10 +522,16 @@ constexpr ZnObjectPropertyInfo kGraphicRows[] = {
          Op<&SetFlag<kZnGraphicFlagShowName>>("Graphic.SetShowName"), "showname"),
     Plain(493, kString, nullptr, Op<&GetLabel>("Graphic.Label"), Op<&SetLabel>("Graphic.SetLabel"), "label"),
     Effective(493, kString, nullptr, Op<&GetEffectiveLabel>("Graphic.EffectiveLabel"), kReadOnly, "label"),
+    Plain(568, kString, nullptr, Op<&GetLabel>("Graphic.Label"), Op<&SetLabel>("Graphic.SetLabel"), "text"),
+    Effective(568, kString, nullptr, Op<&GetEffectiveLabel>("Graphic.EffectiveLabel"), kReadOnly, "text"),
     Both(398, kData, nullptr, Op<&GetUnicodeLabel>("Graphic.UnicodeLabel"),
          Op<&SetUnicodeLabel>("Graphic.SetUnicodeLabel"), "unicodelabel"),
+    Both(569, kData, nullptr, Op<&GetUnicodeLabel>("Graphic.UnicodeLabel"),
+         Op<&SetUnicodeLabel>("Graphic.SetUnicodeLabel"), "unicodetext"),
     Both(282, kBool, nullptr, Op<&GetFlag<kZnGraphicFlagFilled>>("Graphic.Filled"), Op<&SetFilled>("Graphic.SetFilled"),
          "filled"),
+    Both(262, kBool, nullptr, Op<&GetFlag<kZnGraphicFlagFilled>>("Graphic.Filled"), Op<&SetFilled>("Graphic.SetFilled"),
+         "opaque"),
     Indexed(651, kAny, nullptr, Op<&GetGradient<true>>("Graphic.FillGradient"),
             Op<&SetGradient<true>>("Graphic.SetFillGradient"), "fillgradient"),
     Both(651, kAny, nullptr, Op<&GetGradient<true>>("Graphic.FillGradient"),
@@ -733,6 +744,8 @@ void ZnGraphic::SetLabel(ZnStringRef label) {
   }
   if (label_ != nullptr) ZnValueRelease(label_);
   label_ = copy;
+  // The stack's font table is made before its objects are written.
+  UpdateLabelBits();
   Changed(old);
 }
 

@@ -57,10 +57,20 @@ int32_t ReadPoints(std::vector<ZnPoint>* r_points, ZnIOHandle* handle) {
 
 }  // namespace
 
-int32_t ZnGraphic::Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) {
+void ZnGraphic::UpdateLabelBits() {
   const bool has_label = label_ != nullptr && !ZnStringIsEmpty(label_);
   SetFlagBits(has_label, kZnGraphicFlagHasLabel);
-  SetTextAttributeFlagBits(has_label && !ZnStringCanBeNative(label_), kZnObjectTextUnicode);
+  // A label outside the native characters is written in UTF-16 by the old
+  // versions (and its font entry says so); a Unicode font keeps the bit it
+  // set.
+  const bool unicode_label = has_label && !ZnStringCanBeNative(label_);
+  if (unicode_label || (GetTextAttributeFlags() & kZnObjectTextUnicodeFont) == 0)
+    SetTextAttributeFlagBits(unicode_label, kZnObjectTextUnicode);
+}
+
+int32_t ZnGraphic::Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) {
+  UpdateLabelBits();
+  const bool has_label = HasFlag(kZnGraphicFlagHasLabel);
   ZnObjectRecord record;
   if (!FillRecord(record, true, version)) {
     ZnExecDropPendingError();
@@ -212,6 +222,8 @@ int32_t ZnGraphic::Load(ZnIOHandle* handle, uint32_t version) {
   stroke_gradient_.reset();
   int32_t status = ZnControl::Load(handle, version);
   if (status != kZnIOStatusOk) return status;
+  // A graphic in a Unicode font has a Unicode label.
+  if ((GetTextAttributeFlags() & kZnObjectTextUnicodeFont) != 0) SetTextAttributeFlagBits(true, kZnObjectTextUnicode);
   const uint32_t flags = GetFlags();
   status = ZnIOReadUInt16(&angle_, handle);
   if (status == kZnIOStatusOk) status = ZnIOReadUInt16(&line_size_, handle);

@@ -1,13 +1,15 @@
 // The graphic control: its record (tag 18) with points, gaps, markers,
 // dashes, label and gradients through save and load in old and new file
 // versions, the rectangle that follows the points and the points that
-// follow the rectangle, and the gradient's ramp text and stored form.
+// follow the rectangle (inside a scrolled group too), and the gradient's
+// ramp text and stored form.
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "objects/graphic.h"
+#include "objects/group.h"
 #include "objects/stack_children.h"
 #include "objects/stack_file.h"
 #include "objects_test_support.h"
@@ -142,6 +144,25 @@ TEST_F(GraphicTest, PointsWithAGapSurviveTheRecordInEveryVersion) {
     // Files before 2700 know no antialiasing.
     EXPECT_EQ(back->HasFlag(kZnGraphicFlagAntialiased), version >= 2700);
   }
+}
+
+TEST_F(GraphicTest, ALabelOutsideTheNativeCharactersIsMarkedAndSurvivesTheRecord) {
+  const char16_t units[] = u"Gr\u00fc\u00dfe \u2603";
+  ZnStringRef label = nullptr;
+  ASSERT_TRUE(ZnStringCreateWithChars(reinterpret_cast<const ZnChar*>(units), 7, &label));
+  graphic_->SetLabel(label);
+  std::unique_ptr<ZnGraphic> back = RoundTrip(8100);
+  ASSERT_NE(back->GetLabel(), nullptr);
+  EXPECT_TRUE(ZnStringIsEqualTo(back->GetLabel(), label, kZnStringOptionExact));
+  ZnValueRelease(label);
+  // Before saving, the mark that old versions write such a label in UTF-16
+  // by is set; a native label clears it again.
+  EXPECT_NE(graphic_->GetTextAttributeFlags() & kZnObjectTextUnicode, 0);
+  Held plain(MakeString("plain"));
+  graphic_->SetLabel(static_cast<ZnStringRef>(plain.get()));
+  back = RoundTrip(5500);
+  EXPECT_EQ(AsciiText(back->GetLabel()), "plain");
+  EXPECT_EQ(graphic_->GetTextAttributeFlags() & kZnObjectTextUnicode, 0);
 }
 
 TEST_F(GraphicTest, TheSaveOffsetMovesThePointsButNotTheGaps) {
@@ -368,6 +389,42 @@ TEST(GradientRecord, TheStoredFormIsCheckedAgainstItsLength) {
   EXPECT_EQ(used, bytes.size());
   EXPECT_EQ(back.kind, kZnGradientSpiral);
   EXPECT_EQ(ZnGradientFormatRamp(back.ramp), "0.00000,0,0,0\n1.00000,255,255,255");
+}
+
+}  // namespace
+
+namespace {
+
+// Inside a scrolled group the record moves the rectangle and the points
+// alike; the gap stays a gap.
+TEST_F(GraphicTest, AScrolledGroupKeepsThePointsOnTheirRectangleAndTheGap) {
+  ZnGroup* group = path().AddGroup(path().card, 3000, "");
+  auto* inside = new ZnGraphic;
+  inside->SetId(3001);
+  fixture::Place(group, inside);
+  inside->SetScriptStyle(kZnGraphicStyleLine);
+  const ZnPoint points[] = {{10, 10}, {20, 20}, {kZnPointGap, kZnPointGap}, {30, 30}};
+  ASSERT_TRUE(inside->SetPoints(points, 4));
+  const ZnRectangle before = inside->GetRect();
+  group->SetScroll(5, 7);
+  WriteHandle out;
+  Znsaveoffset = {0, 0};
+  ASSERT_EQ(group->Save(out.get(), false, false, 8100), kZnIOStatusOk);
+  Bytes bytes = out.Take();
+  ReadHandle in(Concat({Bytes(bytes.begin() + 1, bytes.end()), Hex("00")}));
+  ZnGroup back;
+  ASSERT_EQ(back.Load(in.get(), 8100), kZnIOStatusOk);
+  ZnGraphic* loaded = ZnGraphic::From(back.GetChildren());
+  ASSERT_NE(loaded, nullptr);
+  const ZnRectangle after = loaded->GetRect();
+  const std::vector<ZnPoint>& list = loaded->GetPointList();
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[2].x, kZnPointGap);
+  EXPECT_EQ(list[2].y, kZnPointGap);
+  for (size_t i : {0u, 1u, 3u}) {
+    EXPECT_EQ(list[i].x - after.x, points[i].x - before.x) << i;
+    EXPECT_EQ(list[i].y - after.y, points[i].y - before.y) << i;
+  }
 }
 
 }  // namespace

@@ -10,11 +10,14 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "objects/graphic.h"
+#include "fixed_test_font.h"
 #include "objects_test_support.h"
+#include "recording_drawing_context.h"
 #include "paths/arc_pieces.h"
 #include "render/drawing_context.h"
 
@@ -450,6 +453,136 @@ TEST_F(GraphicDrawingTest, ASinglePointShowsOnlyWithACapThatIsNotButt) {
   for (uint32_t pixel : butt) ASSERT_EQ(pixel, kWhite);
   graphic_->SetCapStyle(kZnGraphicCapRound);
   EXPECT_EQ(Draw()[60 * kSize + 60], 0xFF0000FFu);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the label's lines are drawn, with the fixed-advance test font
+// (7 pixels a character, ascent 10, descent 3, leading 2).
+class TextPlaces : public objects_test::RecordingDrawingContext {
+ public:
+  std::vector<std::pair<int, int>> places;
+  void DrawText(float x, int16_t y, ZnStringRef, ZnFont*, bool, uint32_t, uint32_t) override {
+    places.emplace_back(static_cast<int>(x), y);
+  }
+};
+
+class GraphicLabelTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    font_ = std::make_unique<fixture::FixedTestFontScope>();
+    ObjectsTest::SetUp();
+    graphic_ = new ZnGraphic;
+    graphic_->SetId(2000);
+    fixture::Place(path().card, graphic_);
+    graphic_->SetRectRaw({0, 0, 100, 100});
+    graphic_->SetMarginsEach(0, 0, 0, 0);
+    graphic_->SetLineSize(0);
+    graphic_->SetFlagBits(true, kZnGraphicFlagShowName);
+    path().card->Open();
+  }
+  void TearDown() override {
+    ObjectsTest::TearDown();
+    font_.reset();
+  }
+  std::vector<std::pair<int, int>> Places(const char* label) {
+    Held text(MakeString(label));
+    graphic_->SetLabel(static_cast<ZnStringRef>(text.get()));
+    TextPlaces context;
+    graphic_->Draw(context, {0, 0, 100, 100}, false, false);
+    return context.places;
+  }
+  ZnGraphic* graphic_ = nullptr;
+  std::unique_ptr<fixture::FixedTestFontScope> font_;
+};
+
+TEST_F(GraphicLabelTest, ThreeLinesStartHalfTheirHeightAboveTheCentre) {
+  // 50 - 3 × 15 / 2 + 2 / 2 + 10, then a line height lower each.
+  const auto places = Places("abc\ndef\nghi");
+  ASSERT_EQ(places.size(), 3u);
+  EXPECT_EQ(places[0], std::make_pair(40, 39));
+  EXPECT_EQ(places[1], std::make_pair(40, 54));
+  EXPECT_EQ(places[2], std::make_pair(40, 69));
+}
+
+TEST_F(GraphicLabelTest, OneLineSitsAcrossTheCentreAndAlignmentMovesIt) {
+  // round((10 - 3) / 2 + 50) = 54 (a half away from zero).
+  auto places = Places("abcd");
+  ASSERT_EQ(places.size(), 1u);
+  EXPECT_EQ(places[0], std::make_pair(36, 54));
+  graphic_->SetFlagBits(false, kZnObjectFlagTextAlign);
+  EXPECT_EQ(Places("abcd")[0].first, -2);
+  graphic_->SetFlagBits(true, 0x400);
+  EXPECT_EQ(Places("abcd")[0].first, 100 - 28 + 2);
+  // Without a label the name is drawn; without either nothing.
+  graphic_->SetNameFromCString("nm");
+  EXPECT_EQ(Places("").size(), 1u);
+  graphic_->SetNameFromCString("");
+  EXPECT_TRUE(Places("").empty());
+}
+
+// A stroke gradient is painted in a layer of its own; so is a fill
+// gradient while the context records, and nothing else forces one.
+class Layers : public objects_test::RecordingDrawingContext {
+ public:
+  std::vector<bool> forced;
+  void BeginLayer(bool force) override { forced.push_back(force); }
+};
+
+TEST_F(GraphicLabelTest, GradientsForceALayerWhereTheyNeedOne) {
+  graphic_->SetLineSize(1);
+  ASSERT_TRUE(graphic_->SetFilled(true));
+  auto layers = [&] {
+    Layers context;
+    graphic_->Draw(context, {0, 0, 100, 100}, false, false);
+    return context.forced;
+  };
+  EXPECT_EQ(layers(), std::vector<bool>{false});
+  bool made = false;
+  graphic_->EnsureGradient(true, &made);
+  EXPECT_EQ(layers(), std::vector<bool>{true});
+  graphic_->RemoveGradient(true);
+  graphic_->EnsureGradient(false, &made);
+  EXPECT_EQ(layers(), std::vector<bool>{true});
+}
+
+}  // namespace
+
+namespace {
+
+// The outline of a focused graphic's label: around its one line, a pixel
+// wider on each side from the top of the ascent, or the rectangle inset by
+// 3 for several lines.
+class Outlines : public objects_test::RecordingDrawingContext {
+ public:
+  std::vector<ZnRectangle> rects;
+  void DrawRect(const ZnRectangle& rect, bool) override { rects.push_back(rect); }
+};
+
+TEST_F(GraphicLabelTest, AFocusedGraphicOutlinesItsLabel) {
+  Held text(MakeString("abcd"));
+  graphic_->SetLabel(static_cast<ZnStringRef>(text.get()));
+  Outlines unfocused;
+  graphic_->Draw(unfocused, {0, 0, 100, 100}, false, false);
+  EXPECT_TRUE(unfocused.rects.empty());
+  graphic_->SetStateBits(true, kZnObjectStateFocused);
+  Outlines one;
+  graphic_->Draw(one, {0, 0, 100, 100}, false, false);
+  ASSERT_EQ(one.rects.size(), 1u);
+  EXPECT_EQ(one.rects[0].x, 35);
+  EXPECT_EQ(one.rects[0].y, 44);
+  EXPECT_EQ(one.rects[0].width, 30);
+  EXPECT_EQ(one.rects[0].height, 13);
+  Held lines(MakeString("ab\ncd"));
+  graphic_->SetLabel(static_cast<ZnStringRef>(lines.get()));
+  Outlines several;
+  graphic_->Draw(several, {0, 0, 100, 100}, false, false);
+  ASSERT_EQ(several.rects.size(), 1u);
+  EXPECT_EQ(several.rects[0].x, 3);
+  EXPECT_EQ(several.rects[0].width, 94);
+  graphic_->SetStateBits(false, kZnObjectStateFocused);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/engine_globals.h"
+#include "engine/random_math.h"
 #include "objects/graphic.h"
 #include "objects_test_support.h"
 
@@ -255,6 +256,86 @@ TEST_F(GraphicInputTest, TurningTheToHandleTurnsViaWithItUnlessShiftIsDown) {
   // Removing the gradient takes its tool with it.
   graphic_->RemoveGradient(true);
   EXPECT_EQ(graphic_->GetEditTool(), nullptr);
+}
+
+// ---- The browse tool, resizing and flips --------------------------------------------------
+
+TEST_F(GraphicInputTest, UnderTheBrowseToolAClickSendsItsMessagesAndTheToolSeesUnhandledPresses) {
+  fixture::SetScript(graphic_, Logged("on mouseDown b\n  put \"down \" & b & \";\" after gLog\nend mouseDown\n"
+                                      "on mouseUp b\n  put \"up \" & b & \";\" after gLog\nend mouseUp\n"
+                                      "on mouseRelease b\n  put \"release \" & b & \";\" after gLog\nend mouseRelease"));
+  ASSERT_TRUE(graphic_->ParseScript(false, true));
+  graphic_->SetRectRaw({10, 10, 50, 50});
+  ASSERT_TRUE(graphic_->SetFilled(true));
+  graphic_->MouseMove(20, 20);
+  EXPECT_TRUE(graphic_->MouseDown(1));
+  EXPECT_TRUE(graphic_->MouseUp(1, 0));
+  graphic_->MouseDown(3);
+  graphic_->MouseMove(200, 200);
+  graphic_->MouseUp(3, 0);
+  EXPECT_EQ(Log(), "down 1;up 1;down 3;release 3;");
+}
+
+TEST_F(GraphicInputTest, TheEffectivePointsOfAnOvalFollowItsArc) {
+  ZnEngineInitializeMath();
+  graphic_->SetScriptStyle(kZnGraphicStyleOval);
+  graphic_->SetRectRaw({0, 0, 100, 100});
+  const std::vector<ZnPoint> whole = graphic_->GetEffectivePoints();
+  EXPECT_GT(whole.size(), 100u);
+  for (const ZnPoint& p : whole) {
+    EXPECT_GE(p.x, 0);
+    EXPECT_LE(p.x, 100);
+  }
+  graphic_->SetArcAngle(90);
+  const std::vector<ZnPoint> quarter = graphic_->GetEffectivePoints();
+  EXPECT_LT(quarter.size(), whole.size());
+  for (const ZnPoint& p : quarter) EXPECT_LE(p.y, 51);
+}
+
+TEST_F(GraphicInputTest, GradientsFollowTheRectangleFromTheirReference) {
+  graphic_->SetRectRaw({0, 0, 102, 102});
+  bool made = false;
+  ZnGradient* gradient = graphic_->EnsureGradient(true, &made);
+  gradient->from = {1, 1};
+  gradient->to = {101, 1};
+  gradient->via = {1, 51};
+  // A move moves the points.
+  graphic_->SetRectRaw({10, 20, 102, 102});
+  EXPECT_EQ(gradient->from.x, 11);
+  EXPECT_EQ(gradient->via.y, 71);
+  // Two resizes scale from the one reference.
+  graphic_->SetRectRaw({10, 20, 202, 52});
+  ASSERT_TRUE(gradient->HasReference());
+  EXPECT_EQ(gradient->to.x, 11 + 200);
+  EXPECT_EQ(gradient->via.y, 21 + 25);
+  graphic_->SetRectRaw({10, 20, 102, 102});
+  EXPECT_EQ(gradient->to.x, 111);
+  EXPECT_EQ(gradient->via.y, 71);
+}
+
+TEST_F(GraphicInputTest, AFlipMirrorsTheReferenceSoTheShapeTurnsOver) {
+  graphic_->SetScriptStyle(kZnGraphicStyleLine);
+  const ZnPoint points[] = {{10, 10}, {50, 30}};
+  ASSERT_TRUE(graphic_->SetPoints(points, 2));
+  ZnRectangle rect = graphic_->GetRect();
+  // Without a reference a flip does nothing.
+  graphic_->FlipHorizontal();
+  EXPECT_EQ(graphic_->GetPoints()[0].x, 10);
+  rect.width = static_cast<uint16_t>(rect.width + 40);
+  graphic_->SetRectRaw(rect);
+  EXPECT_EQ(graphic_->GetPoints()[1].x, 90);
+  // The resize after a flip scales from the mirrored reference.
+  graphic_->FlipHorizontal();
+  rect.width = static_cast<uint16_t>(rect.width + 2);
+  graphic_->SetRectRaw(rect);
+  EXPECT_EQ(graphic_->GetPoints()[0].x, 92);
+  EXPECT_EQ(graphic_->GetPoints()[1].x, 10);
+  EXPECT_EQ(graphic_->GetPoints()[0].y, 10);
+  graphic_->FlipVertical();
+  rect.height = static_cast<uint16_t>(rect.height + 2);
+  graphic_->SetRectRaw(rect);
+  EXPECT_EQ(graphic_->GetPoints()[0].y, 32);
+  EXPECT_EQ(graphic_->GetPoints()[1].y, 10);
 }
 
 }  // namespace
