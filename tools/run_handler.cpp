@@ -78,6 +78,7 @@
 #include "engine/system_services.h"
 #include "engine/system_services_hooks.h"
 #include "engine/process_entry.h"
+#include "engine/random_math.h"
 #include "fixed_test_font.h"
 #include "foundation/foundation.h"
 #include "kestrova/program_libraries.h"
@@ -637,6 +638,9 @@ int main(int argc, char** argv) {
   // The event queue: callbacks that libraries post (the extension
   // language's log) run in the main loop.
   ZnEventQueueInitialize();
+  // The quarter-circle table that ovals and rounded corners are made from,
+  // as the engine's globals fill it.
+  ZnEngineInitializeMath();
   // The date names, for the scripts that read dates.
   if (!ZnDateInitialize()) {
     std::fprintf(stderr, "run-handler: the date names failed to load\n");
