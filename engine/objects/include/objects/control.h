@@ -314,6 +314,13 @@ class ZnControl : public ZnObject {
   // the effects layer could not be made: nothing is drawn then.
   bool BeginDrawFrame(ZnDrawingContext& context, bool isolated, bool sprite);
   void EndDrawFrame(ZnDrawingContext& context, bool isolated);
+  // When the control (or the nearest parent that sets the colour) has a
+  // pattern for the colour index, it becomes the context's fill, tiled from
+  // (x, y) moved back by the scrolls (a whole tile at most) so that it stays
+  // with the content; false when there is none. The caller puts the plain
+  // fill back after filling.
+  bool DrawBackPattern(ZnDrawingContext& context, uint32_t index, int16_t x, int16_t y, int32_t hscroll,
+                       int32_t vscroll);
   // The band of the focus border around the rectangle, in the focus colour.
   void DrawFocusBorder(ZnDrawingContext& context, const ZnRectangle& dirty);
   // A square arrow button of the legacy looks at (x, y): direction 0 up,
