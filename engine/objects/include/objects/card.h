@@ -30,6 +30,13 @@ class ZnGroup;
 class ZnPerCardData;
 class ZnStack;
 
+// The rubber band of a pointer-tool drag on the empty card (card
+// coordinates), the point where it began, and the card state bits that
+// mark it running.
+extern ZnRectangle Zncardmarquee;
+extern ZnPoint Zncardmarqueestart;
+constexpr uint32_t kZnCardStateMarquee = 0xF00;
+
 // Bits of the card's flags word.
 enum : uint32_t {
   kZnCardFlagCantDelete = 0x4000,
@@ -197,6 +204,16 @@ class ZnCard : public ZnObject {
   void RenderBackground(ZnGContextRef context, const ZnRectangle& dirty);
   // The handles of the selected controls, members of groups included.
   void DrawSelectionHandles(ZnDrawingContext& context);
+  // The dashed rectangle of a rubber-band selection while one runs.
+  void DrawMarquee(ZnDrawingContext& context);
+  // A pointer-tool drag on the empty card is selecting what it covers.
+  bool IsSelectingByMarquee() const;
+  // The rubber-band step for one control: a control that comes into or
+  // goes out of the marquee is selected or deselected and its rectangle
+  // joins the dirty area; a group is entered while "selectGroupedControls"
+  // is on.
+  void UpdateSelectionFromMarquee(ZnControl* control, const ZnRectangle& old_marquee,
+                                  const ZnRectangle& new_marquee, ZnRectangle* x_dirty, bool* x_found);
   // What the selection feedback covers (the selected controls with their
   // handles); false when nothing is selected.
   bool GetForegroundBounds(ZnRectangle* r_rect);
@@ -385,6 +402,9 @@ class ZnCard : public ZnObject {
   // layer (card_lookups.cpp).
   template <typename Ask>
   ZnControl* FindOnLayer(uint32_t type, uint32_t layer, Ask ask);
+  // The rubber band follows the mouse; its area is drawn again.
+  void TrackMarquee(int32_t x, int32_t y);
+  void InvalidateMarquee(const ZnRectangle& marquee);
   void DeleteSavedCardData();
 
   ZnObjectPtr* pointers_ = nullptr;
@@ -403,6 +423,10 @@ class ZnCard : public ZnObject {
   ZnObjectRef default_button_;
   ZnObjectRef previous_default_button_;
   bool mouse_grabbed_ = false;
+  // Where the mouse last moved over the card, and whether the rubber band
+  // running has sent "objectSelectionStarted".
+  ZnPoint last_mouse_ = {0, 0};
+  bool selection_started_ = false;
   uint8_t handed_focus_ = 0;
   ZnPerCardData* saved_card_data_ = nullptr;
 };

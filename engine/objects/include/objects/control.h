@@ -31,6 +31,17 @@ enum : uint32_t {
   kZnControlStateGrabbed = 0x40000000,
   // Cleared by deselection: created, selected, moved or resized.
   kZnControlStateSelectionMask = 0xF8C,
+  // Edit drags: being created by a creation tool, moved with the selection,
+  // resized by its left, right, top and bottom edges.
+  kZnControlStateCreating = 0x4,
+  kZnControlStateMoving = 0x80,
+  kZnControlStateResizeLeft = 0x100,
+  kZnControlStateResizeRight = 0x200,
+  kZnControlStateResizeTop = 0x400,
+  kZnControlStateResizeBottom = 0x800,
+  kZnControlStateResizing = 0xF00,
+  // Cleared when an edit drag ends.
+  kZnControlStateEditDragMask = 0xF84,
 };
 
 // Control flags of the flag word.
@@ -250,6 +261,42 @@ class ZnControl : public ZnObject {
   void SendNewMessage();
   void RedrawAllIfOpen() { RedrawAll(); }
 
+  // ---- Edit mode under the pointer tool (editing/control_edit_mode.cpp) ---------------
+
+  // Button 1 under the pointer tool selects the control and starts a move
+  // or, on a handle, a resize; other presses are the object's.
+  bool MouseDown(uint32_t button) override;
+  // The release of button 1 under the pointer and creation tools ends the
+  // edit drag with "mouseUp" (or "mouseRelease" when released outside).
+  bool MouseUp(uint32_t button, uint32_t release) override;
+  // "mouseDown" "1" first (a handled one ends it unless an abort is
+  // pending); then the selection follows the press (shift adds or
+  // removes), and with start_drag a move of the selection or a resize
+  // begins while the button is held.
+  void EditModeMouseDown(bool start_drag);
+  // Ends a move ("moveControl" when it moved, with its undo records), a
+  // creation ("new<type>") or a resize ("resizeControl"); with
+  // send_mouse_up, "mouseRelease" "1" when released else "mouseUp" "1".
+  void EndEditDrag(bool send_mouse_up, bool released);
+  // The edges (0x100 left, 0x200 right, 0x400 top, 0x800 bottom) of the
+  // handle under the point, the bottom-right one first; the offsets between
+  // the point and those edges go to Zndragoffsetx, Zndragoffsety. 0 when
+  // the location is locked or no handle is there.
+  uint16_t HitTestHandles(int32_t x, int32_t y);
+  // The same edges without taking the offsets, also for a locked control.
+  uint16_t HandleEdgesAt(int32_t x, int32_t y) const;
+  // The edges being dragged follow the point: snapped to the grid, with
+  // shift keeping the ratio of the rectangle at the press, with option a
+  // square, "centered" moving the opposite edges the other way; an edge
+  // dragged across the other one turns into that one and flips the control.
+  void ResizeToPoint(int32_t x, int32_t y);
+  // False when "lockLocation" is set.
+  bool CanMove() const;
+  // Graphics and images turn their content over when an edge crosses the
+  // other one; other controls have nothing to flip.
+  virtual void FlipHorizontal();
+  virtual void FlipVertical();
+
   // ---- Drawing (control_drawing.cpp) ---------------------------------------------------
 
   // Draws the control's look over the dirty rectangle (card coordinates);
@@ -267,6 +314,13 @@ class ZnControl : public ZnObject {
   // the effects layer could not be made: nothing is drawn then.
   bool BeginDrawFrame(ZnDrawingContext& context, bool isolated, bool sprite);
   void EndDrawFrame(ZnDrawingContext& context, bool isolated);
+  // When the control (or the nearest parent that sets the colour) has a
+  // pattern for the colour index, it becomes the context's fill, tiled from
+  // (x, y) moved back by the scrolls (a whole tile at most) so that it stays
+  // with the content; false when there is none. The caller puts the plain
+  // fill back after filling.
+  bool DrawBackPattern(ZnDrawingContext& context, uint32_t index, int16_t x, int16_t y, int32_t hscroll,
+                       int32_t vscroll);
   // The band of the focus border around the rectangle, in the focus colour.
   void DrawFocusBorder(ZnDrawingContext& context, const ZnRectangle& dirty);
   // A square arrow button of the legacy looks at (x, y): direction 0 up,
@@ -395,3 +449,5 @@ class ZnControl : public ZnObject {
 // The side of a selection handle, and whether handles are hidden.
 extern uint16_t Znhandlesize;
 extern bool Znhidehandles;
+// The height divided by the width of a control when its resize began.
+extern double Znresizeaspect;

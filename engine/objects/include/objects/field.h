@@ -231,7 +231,13 @@ class ZnField : public ZnControl {
   // The mouse (field_mouse.cpp).
   bool MouseDown(uint32_t button) override;
   bool MouseUp(uint32_t button, uint32_t outside) override;
+  // The pointer over an unlocked field's text under the browse tool shows
+  // the text cursor; over the focused field's selection, the arrow.
   bool MouseMove(int32_t x, int32_t y) override;
+  // The text cursor the field asked its stack for goes.
+  void DropTextCursor();
+  // The arrow over the selected characters, the text cursor elsewhere.
+  void UpdateCursorOverSelection(int32_t x, int32_t y);
   bool MouseDoubleDown(uint32_t button) override;
   bool MouseDoubleUp(uint32_t button) override;
   void MouseRelease() override;

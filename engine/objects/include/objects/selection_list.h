@@ -38,6 +38,18 @@ class ZnSelectionList {
   void Purge();
   uint32_t CountLive();
   ZnObject* GetFirst();
+  // The object's entry goes to the head of the list (the object the
+  // selection is dragged by); an object not selected changes nothing.
+  void MoveToFront(ZnObject* object);
+  // A drag of the selection begins at (x, y); with duplicate, the first
+  // move that changes anything moves copies of the selection instead.
+  void SetDragStart(int16_t x, int16_t y, bool duplicate);
+  // Every selected control that can move goes where the drag puts it: the
+  // first one snapped to the grid, the others by the same offset.
+  void MoveTo(int32_t x, int32_t y);
+  // When the drag moved the selection: the undo list takes one move record
+  // per selected object in place of what it held; false when nothing moved.
+  bool RecordMove();
   // The long ids of the selected objects, one a line; a new reference.
   bool GetLongIds(ZnStringRef* r_text);
   // Every selected object, sorted by layer (the ones that still exist).
@@ -61,6 +73,15 @@ class ZnSelectionList {
     // The deleted object is not deselected.
     void Forget() { object.Set(nullptr); }
   };
+  // Copies of the selected controls take their place in the selection and
+  // the drag moves to the copy of the first one.
+  void DuplicateForDrag();
+
   std::vector<std::unique_ptr<Entry>> entries_;
   bool locked_ = false;
+  int16_t drag_start_x_ = 0;
+  int16_t drag_start_y_ = 0;
+  int16_t drag_x_ = 0;
+  int16_t drag_y_ = 0;
+  bool duplicate_on_move_ = false;
 };

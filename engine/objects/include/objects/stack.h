@@ -121,6 +121,7 @@ struct ZnStackLinkColors {
 
 struct ZnTileCache;
 
+struct ZnCursorRecord;
 class ZnStack : public ZnObject {
  public:
   // Id 1001, flags 0x1200840, 256 by 256, limits 32 by 32 to 65535 by
@@ -416,6 +417,25 @@ class ZnStack : public ZnObject {
   // The stack's native window; none while it has none (headless, always).
   ZnWindow GetWindow() const { return window_; }
   void SetWindow(ZnWindow window) { window_ = window; }
+
+  // ---- The window's cursor (stack_cursor.cpp) -----------------------------------------
+
+  // The cursor of the tool in effect: browse shows the busy cursor while the
+  // engine is busy, the text cursor while a field's text is under the
+  // pointer, else the arrow; the pointer and the paint tools their own, help
+  // the help cursor, the creation tools the cross.
+  ZnCursorRecord* ChooseCursor() const;
+  // The window shows the cursor (the script's locked cursor, else the
+  // default cursor when one is set, else this one); only a change reaches
+  // the screen unless forced.
+  void SetCursor(ZnCursorRecord* cursor, bool force);
+  void ResetCursor(bool force) { SetCursor(ChooseCursor(), force); }
+  // A field's text under the pointer raises the text-cursor count; lowering
+  // it resets the cursor.
+  void BeginTextCursor();
+  void EndTextCursor();
+  uint16_t GetTextCursorCount() const { return text_cursors_; }
+  ZnCursorRecord* GetCursor() const { return cursor_; }
 
   // ---- The window (stack_window.cpp) ----------------------------------------------------
 
@@ -830,6 +850,8 @@ class ZnStack : public ZnObject {
   ZnObject* video_clips_ = nullptr;
   uint32_t background_filter_ = 0;
   uint32_t mode_ = 0;
+  ZnCursorRecord* cursor_ = nullptr;
+  uint16_t text_cursors_ = 0;
   uint32_t drawer_position_ = 0;
   uint32_t drawer_alignment_ = 0;
   ZnStringRef label_ = nullptr;

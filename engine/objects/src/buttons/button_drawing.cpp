@@ -168,6 +168,9 @@ void ZnButtonPainter::DrawBackground() {
   const bool hilite = (hilited_ && Flag(kZnButtonFlagHiliteFill)) || (armed_ && Flag(kZnButtonFlagArmFill)) ||
                       (armed_ && !ShowBorder() && !Motif()) || PressedWin95();
   Color(kZnColorBackground, hilite);
+  // A back pattern is tiled from the button's corner; the hilite fill stays
+  // a colour.
+  const bool patterned = !hilite && b_.DrawBackPattern(c_, kZnColorBackground, body_.x, body_.y, 0, 0);
   switch (style_) {
     case kZnButtonStyleRoundRect: c_.FillRoundRect(fill, kRoundRadius, false); break;
     case kZnButtonStyleOval: c_.FillArc(fill, 0, 360, false); break;
@@ -179,6 +182,7 @@ void ZnButtonPainter::DrawBackground() {
       c_.FillRect(fill, false);
       break;
   }
+  if (patterned) c_.SetFillStyle(0, nullptr, 0, 0);
 }
 
 void ZnButtonPainter::DrawDefaultRing() {

@@ -354,6 +354,24 @@ bool ZnButton::MouseUpWithMenuOpen(uint32_t button) {
 bool ZnButton::KeyDownWithMenuOpen(ZnStringRef text, uint32_t code) {
   ZnStack* menu = GetMenuStack();
   if (menu == nullptr) return false;
+  ZnObjectRef self;
+  self.Set(this);
+  // A submenu open below this menu takes the keys first: its arrows move in
+  // it, Return picks in it, Left closes it. Escape closes every menu.
+  ZnButton* cascade = code != kEscape ? OpenCascadeIn(menu) : nullptr;
+  if (cascade != nullptr) {
+    const bool used = cascade->KeyDownWithMenuOpen(text, code);
+    if (self.Get() == nullptr) return true;
+    if (HasState(kZnButtonStatePickThroughCascade)) {
+      // The pick is on its way to this button: every menu closes.
+      CloseMenu(true, true);
+      SetStateBits(false, kZnButtonStatePickThroughCascade);
+      if (Znmenuobject.Get() == this) Znmenuobject.Set(nullptr);
+      return true;
+    }
+    if (used) return true;
+    if (code != kLeft && code != kRight && code != kTab) return false;
+  }
   if (code == kEscape) {
     CloseMenu(true, true);
     return true;
@@ -380,6 +398,12 @@ bool ZnButton::KeyDownWithMenuOpen(ZnStringRef text, uint32_t code) {
     return true;
   }
   if ((code == kLeft || code == kRight || code == kTab) && !menu->KeyDown(text, code)) {
+    if (menu_mode_ == kZnMenuModeCascade) {
+      // Back to the menu this one came from; Right and Tab go on there.
+      CloseMenu(true, true);
+      SetStateBits(false, kZnButtonStatePressed);
+      return code == kLeft;
+    }
     if (menu_mode_ != kZnMenuModePulldown) return false;
     ZnButton* next = NextPulldown(code == kLeft);
     if (next == nullptr) return true;

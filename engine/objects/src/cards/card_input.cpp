@@ -2,6 +2,10 @@
 // and the mouse, and the card-level messages when no control takes an
 // event. Every message may close the stack, delete the card or go to
 // another card, so each step after a message checks the card again.
+#include <algorithm>
+#include <vector>
+
+#include "cards/pointed_controls.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/pending_messages.h"
@@ -11,10 +15,15 @@
 #include "objects/control.h"
 #include "objects/field.h"
 #include "objects/group.h"
+#include "objects/selection_list.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "objects/tooltip.h"
+#include "engine/tool_selection.h"
 #include "script/exec_context_ops.h"
+
+ZnRectangle Zncardmarquee = {0, 0, 0, 0};
+ZnPoint Zncardmarqueestart = {0, 0};
 
 namespace {
 
@@ -37,6 +46,35 @@ class LockedMessages {
 };
 
 bool ButtonDown(uint32_t button) { return button >= 1 && button <= 32 && (Znbuttonstate & (1u << (button - 1))) != 0; }
+
+constexpr uint16_t kShiftModifier = 0x1;
+// The group flag that keeps a group whole under a rubber band.
+constexpr uint32_t kGroupFlagSelectedAsOne = 0x4000000;
+
+int16_t Coordinate(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, -32768, 32767)); }
+
+// The rectangle spanned by two points, both included.
+ZnRectangle Spanned(ZnPoint a, int32_t x, int32_t y) {
+  const int32_t left = std::min<int32_t>(a.x, x), right = std::max<int32_t>(a.x, x);
+  const int32_t top = std::min<int32_t>(a.y, y), bottom = std::max<int32_t>(a.y, y);
+  return {Coordinate(left), Coordinate(top), static_cast<uint16_t>(std::min(right - left + 1, 65535)),
+          static_cast<uint16_t>(std::min(bottom - top + 1, 65535))};
+}
+
+bool Meets(const ZnRectangle& a, const ZnRectangle& b) {
+  const ZnRectangle overlap = ZnRectangleIntersect(a, b);
+  return overlap.width != 0 && overlap.height != 0;
+}
+
+// A control counts as covered by a marquee it meets ("selectionMode"
+// intersect) or lies inside (surround).
+bool Covered(const ZnRectangle& control, const ZnRectangle& marquee) {
+  if (marquee.width == 0 || marquee.height == 0) return false;
+  if (Znselectionmode != 0) return Meets(control, marquee);
+  return control.x >= marquee.x && control.y >= marquee.y &&
+         int32_t{control.x} + control.width <= int32_t{marquee.x} + marquee.width &&
+         int32_t{control.y} + control.height <= int32_t{marquee.y} + marquee.height;
+}
 
 }  // namespace
 
@@ -73,6 +111,7 @@ bool ZnCard::MouseMove(int32_t x, int32_t y) {
   if (!mouse_grabbed_ && tooltip != nullptr) tooltip->MouseAt(static_cast<int16_t>(x), static_cast<int16_t>(y), this);
   bool inside = mouse_grabbed_ || ZnRectangleContainsPoint(rect, static_cast<int16_t>(x), static_cast<int16_t>(y));
   SetStateBits(inside, kStateMouseInside);
+  last_mouse_ = {Coordinate(x), Coordinate(y)};
   if (pointers_ == nullptr) {
     mouse_focus_ = nullptr;
     SendMessageWithNumbers(ZnNAME("mouseMove"), x, y);
@@ -84,6 +123,8 @@ bool ZnCard::MouseMove(int32_t x, int32_t y) {
       if (holder->MouseMove(x, y)) return true;
       if (self.Get() == nullptr) return true;
     } else {
+      if (IsSelectingByMarquee()) TrackMarquee(x, y);
+      if (self.Get() == nullptr) return true;
       SendMessageWithNumbers(ZnNAME("mouseMove"), x, y);
       return true;
     }
@@ -92,7 +133,20 @@ bool ZnCard::MouseMove(int32_t x, int32_t y) {
   // The controls from the top layer down: the first that takes the move
   // holds the mouse.
   ZnObjectPtr* hit = nullptr;
+  // A selected control holds the mouse over its resize handles, even where
+  // another control lies on top of them.
   for (ZnObjectPtr* entry = pointers_->PreviousPointer();; entry = entry->PreviousPointer()) {
+    ZnControl* control = entry->GetObject();
+    if (control != nullptr && (control->GetState() & kZnObjectStateSelected) != 0 && control->IsShownForMouse() &&
+        control->CanMove() && control->HandleEdgesAt(x, y) != 0) {
+      control->MouseMove(x, y);
+      hit = entry;
+      break;
+    }
+    if (entry == pointers_) break;
+  }
+  if (self.Get() == nullptr || pointers_ == nullptr) return true;
+  for (ZnObjectPtr* entry = pointers_->PreviousPointer(); hit == nullptr; entry = entry->PreviousPointer()) {
     ZnControl* control = entry->GetObject();
     if (control != nullptr && control->MouseMove(x, y)) {
       hit = entry;
@@ -183,9 +237,22 @@ bool ZnCard::MouseDown(uint32_t button) {
       FocusOut();
       if (self.Get() != nullptr) SendMessageWithNumber(ZnNAME("mouseDown"), 1);
       break;
-    case kToolPointer:
-      SendMessageWithNumber(ZnNAME("mouseDown"), 1);
+    case kToolPointer: {
+      const int32_t status = SendMessageWithNumber(ZnNAME("mouseDown"), 1);
+      if (self.Get() == nullptr) return true;
+      if (status == kZnExecStatusNormal && !Znabort) break;
+      // A drag on the empty card selects what it covers.
+      Znabort = false;
+      ZnSelectionList* selection = ZnSelectionList::Get();
+      if (selection != nullptr && (Znmodifiers & kShiftModifier) == 0) selection->Clear(true);
+      if (self.Get() == nullptr) return true;
+      SetStateBits(true, kZnCardStateMarquee);
+      selection_started_ = false;
+      Zncardmarqueestart = last_mouse_;
+      Zncardmarquee = {last_mouse_.x, last_mouse_.y, 1, 1};
+      InvalidateMarquee(Zncardmarquee);
       break;
+    }
     case kToolHelp:
       break;
     default:
@@ -206,11 +273,22 @@ bool ZnCard::MouseUp(uint32_t button, uint32_t release) {
     mouse_grabbed_ = false;
     return holder->MouseUp(button, release);
   }
-  if ((GetState() & kStateMouseInside) == 0) {
+  if ((GetState() & (kStateMouseInside | kZnCardStateMarquee)) == 0) {
     mouse_grabbed_ = false;
     return false;
   }
   mouse_grabbed_ = false;
+  if (button == 1 && IsSelectingByMarquee()) {
+    SetStateBits(false, kZnCardStateMarquee);
+    InvalidateMarquee(Zncardmarquee);
+    if (selection_started_) {
+      selection_started_ = false;
+      ZnObjectRef self;
+      self.Set(this);
+      SendMessage(ZnNAME("objectSelectionEnded"));
+      if (self.Get() == nullptr) return true;
+    }
+  }
   if (button == 2 || button == 3) {
     SendMessageWithNumber(ZnNAME(release != 0 ? "mouseRelease" : "mouseUp"), static_cast<int32_t>(button));
     return true;
@@ -413,3 +491,86 @@ bool ZnCard::FocusOnControl(ZnControl* control) {
 bool ZnCard::FocusNext(uint32_t from_top) { return MoveFocus(true, from_top); }
 
 bool ZnCard::FocusPrevious(uint32_t from_top) { return MoveFocus(false, from_top); }
+
+// ---- The rubber band --------------------------------------------------------------------------
+
+bool ZnCard::IsSelectingByMarquee() const { return (GetState() & kZnCardStateMarquee) != 0; }
+
+void ZnCard::InvalidateMarquee(const ZnRectangle& marquee) {
+  ZnStack* stack = GetOwnStack();
+  if (stack == nullptr) return;
+  // The dashes' antialiased edge reaches a pixel beyond the rectangle.
+  const ZnRectangle area = ZnRectangleInset(marquee, -1);
+  UpdateForegroundLayer(area, area);
+  stack->DirtyRect(area);
+}
+
+void ZnCard::TrackMarquee(int32_t x, int32_t y) {
+  const ZnRectangle old_marquee = Zncardmarquee;
+  const ZnRectangle new_marquee = Spanned(Zncardmarqueestart, x, y);
+  if (old_marquee.x == new_marquee.x && old_marquee.y == new_marquee.y && old_marquee.width == new_marquee.width &&
+      old_marquee.height == new_marquee.height)
+    return;
+  ZnObjectRef self;
+  self.Set(this);
+  Zncardmarquee = new_marquee;
+  ZnRectangle dirty = {0, 0, 0, 0};
+  bool found = false;
+  std::vector<ZnControl*> pointed;
+  ZnEachPointedControl(GetPointers(), [&](ZnControl* control) { pointed.push_back(control); });
+  std::vector<ZnObjectRef> controls(pointed.size());
+  for (size_t i = 0; i < pointed.size(); ++i) controls[i].Set(pointed[i]);
+  for (ZnObjectRef& each : controls) {
+    ZnControl* control = ZnControl::From(each.Get());
+    if (control != nullptr) UpdateSelectionFromMarquee(control, old_marquee, new_marquee, &dirty, &found);
+    if (self.Get() == nullptr) break;
+  }
+  if (self.Get() == nullptr) return;
+  InvalidateMarquee(ZnRectangleUnion(old_marquee, new_marquee));
+  if (ZnStack* stack = GetOwnStack(); stack != nullptr && found) stack->DirtyRect(dirty);
+}
+
+void ZnCard::UpdateSelectionFromMarquee(ZnControl* control, const ZnRectangle& old_marquee,
+                                        const ZnRectangle& new_marquee, ZnRectangle* x_dirty, bool* x_found) {
+  ZnGroup* group = ZnGroup::From(control);
+  if (group != nullptr && Znselectgroupedcontrols) {
+    // The members of the group are selected one by one.
+    ZnControl* first = group->GetChildren();
+    if (first == nullptr || !group->IsVisible(false) || (group->GetFlags() & kGroupFlagSelectedAsOne) != 0) return;
+    const ZnRectangle& area = group->GetRect();
+    const ZnRectangle old_clipped = ZnRectangleIntersect(old_marquee, area);
+    const ZnRectangle new_clipped = ZnRectangleIntersect(new_marquee, area);
+    std::vector<ZnControl*> members;
+    for (ZnControl* child = first; child != nullptr;) {
+      members.push_back(child);
+      child = static_cast<ZnControl*>(child->Next());
+      if (child == first) break;
+    }
+    std::vector<ZnObjectRef> children(members.size());
+    for (size_t i = 0; i < members.size(); ++i) children[i].Set(members[i]);
+    for (ZnObjectRef& each : children) {
+      ZnControl* child = ZnControl::From(each.Get());
+      if (child != nullptr && (Meets(child->GetRect(), old_clipped) || Meets(child->GetRect(), new_clipped)))
+        UpdateSelectionFromMarquee(child, old_clipped, new_clipped, x_dirty, x_found);
+    }
+    return;
+  }
+  if (!control->CanSelect(true) || !control->IsShownForMouse()) return;
+  const ZnRectangle& rect = control->GetRect();
+  const bool was = Covered(rect, old_marquee);
+  const bool now = Covered(rect, new_marquee);
+  if (was == now) return;
+  ZnSelectionList* selection = ZnSelectionList::Get();
+  if (selection == nullptr) return;
+  if (now) {
+    if ((control->GetState() & kZnObjectStateSelected) == 0) selection->Add(control, false);
+  } else {
+    selection->Remove(control, false);
+  }
+  *x_dirty = *x_found ? ZnRectangleUnion(*x_dirty, rect) : rect;
+  *x_found = true;
+  if (!selection_started_) {
+    selection_started_ = true;
+    SendMessage(ZnNAME("objectSelectionStarted"));
+  }
+}

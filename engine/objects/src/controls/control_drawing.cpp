@@ -1,11 +1,14 @@
 // Controls drawing into the card's drawing context: the frame every
 // control's Draw shares (ink, opacity, the layer with its bitmap effects),
-// the focus border and the arrow buttons of the legacy looks.
+// the focus border, the arrow buttons of the legacy looks and the tiled
+// fill of a back pattern.
 #include <algorithm>
 
 #include "engine/engine_globals.h"
 #include "objects/control.h"
+#include "objects/image.h"
 #include "render/drawing_context.h"
+#include "script/exec_context_ops.h"
 
 namespace {
 
@@ -88,4 +91,45 @@ void ZnControl::DrawArrowButton(ZnDrawingContext& context, int16_t x, int16_t y,
   if (enabled) SetDrawingColor(context, kZnColorForeground, false);
   else context.SetForeground(context.GetGray());
   context.FillPolygon(points, 3);
+}
+
+// ---- Back patterns -------------------------------------------------------------------------
+
+namespace {
+
+int16_t Coordinate(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, -32768, 32767)); }
+
+}  // namespace
+
+bool ZnControl::DrawBackPattern(ZnDrawingContext& context, uint32_t index, int16_t x, int16_t y, int32_t hscroll,
+                                int32_t vscroll) {
+  // The nearest object that sets the colour or a pattern for it decides.
+  uint32_t image_id = 0;
+  bool found = false;
+  for (const ZnObject* object = this; object != nullptr && !found; object = object->GetParent()) {
+    ZnColor color = {0, 0, 0, 0};
+    if (object->GetPatternId(index, &image_id)) {
+      found = true;
+    } else if (object->GetColor(index, &color)) {
+      return false;
+    }
+  }
+  if (!found) return false;
+  ZnPattern* pattern = ZnImageUseList::AcquireById(image_id, this);
+  if (pattern == nullptr) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  // The tiles move with the content, a whole tile at most.
+  int32_t width = 0, height = 0;
+  if (ZnObject* image = FindImageById(image_id)) {
+    width = image->GetRect().width;
+    height = image->GetRect().height;
+  }
+  const int32_t dx = width > 0 ? hscroll % width : 0;
+  const int32_t dy = height > 0 ? vscroll % height : 0;
+  context.SetFillStyle(1, pattern, Coordinate(x - dx), Coordinate(y - dy));
+  // The context holds the pattern while it fills with it.
+  ZnImageUseList::Release(&pattern);
+  return true;
 }

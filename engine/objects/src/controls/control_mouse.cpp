@@ -14,6 +14,7 @@
 #include "objects/dispatch.h"
 #include "objects/field.h"
 #include "objects/scrollbar.h"
+#include "objects/selection_list.h"
 #include "objects/stack.h"
 #include "objects/tooltip.h"
 #include "script/exec_context_ops.h"
@@ -29,6 +30,7 @@ constexpr uint32_t kToolBrowse = 1;
 constexpr uint32_t kToolHelp = 10;
 constexpr uint32_t kToolPointer = 16;
 constexpr uint32_t kPropertyLocation = 258;
+constexpr uint32_t kPropertyRectangle = 263;
 
 bool IsCreationTool(uint32_t tool) {
   return tool == 4 || tool == 8 || tool == 9 || tool == 11 || tool == 21 || tool == 22;
@@ -147,9 +149,28 @@ bool ZnControl::MouseMove(int32_t x, int32_t y) {
     SendMessageWithNumbers(ZnNAME("mouseMove"), x, y);
     return true;
   }
+  if ((GetState() & kZnControlStateMoving) != 0) {
+    // The selection follows the mouse.
+    mouse_x_ = static_cast<int16_t>(x);
+    mouse_y_ = static_cast<int16_t>(y);
+    if (ZnSelectionList* selection = ZnSelectionList::Get()) selection->MoveTo(x, y);
+    if (self.Get() == nullptr) return true;
+    NotePropertyChanged(kPropertyLocation);
+    SendMessageWithNumbers(ZnNAME("mouseMove"), x, y);
+    return true;
+  }
+  if ((GetState() & kZnControlStateResizing) != 0) {
+    ResizeToPoint(x, y);
+    if (self.Get() == nullptr) return true;
+    NotePropertyChanged(kPropertyRectangle);
+    SendMessageWithNumbers(ZnNAME("mouseMove"), x, y);
+    return true;
+  }
   mouse_x_ = static_cast<int16_t>(x);
   mouse_y_ = static_cast<int16_t>(y);
   bool inside = IntersectsRect({static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1});
+  // A selected control also holds the mouse over its handles.
+  if (!inside && (GetState() & kZnObjectStateSelected) != 0 && IsShownForMouse()) inside = HandleEdgesAt(x, y) != 0;
   const bool pressed = (GetState() & kZnObjectStateMousePressed) != 0;
   // The control the mouse is over hears every move, and one the button
   // went down in keeps hearing them wherever the mouse goes.
@@ -198,8 +219,14 @@ bool ZnControl::MouseDoubleUp(uint32_t button) {
   const uint32_t tool = GetEffectiveTool();
   if (button == 1) {
     if (tool != kToolBrowse && tool != kToolPointer && !IsCreationTool(tool)) return false;
-    // The edit-mode drag that the first click began ends without a message.
-    if (tool != kToolBrowse) SetStateBits(false, kZnObjectStateEditDrag | 0x4);
+    // The edit-mode drag that the first click began ends without a mouse
+    // message.
+    if (tool != kToolBrowse) {
+      ZnObjectRef self;
+      self.Set(this);
+      EndEditDrag(false, false);
+      if (self.Get() == nullptr) return true;
+    }
     SendNumber(this, "mouseDoubleUp", 1);
     return true;
   }

@@ -98,11 +98,20 @@ void ZnCard::DrawSelectionHandles(ZnDrawingContext& context) {
   });
   context.SetOpacity(255);
   context.SetInk(kZnInkSrcCopy);
+  DrawMarquee(context);
+}
+
+void ZnCard::DrawMarquee(ZnDrawingContext& context) {
+  if (!IsSelectingByMarquee()) return;
+  context.SetOpacity(255);
+  context.SetInk(kZnInkSrcCopy);
+  ZnDrawMarqueeRect(context, Zncardmarquee);
 }
 
 bool ZnCard::GetForegroundBounds(ZnRectangle* r_rect) {
-  bool found = false;
-  ZnRectangle bounds = {0, 0, 0, 0};
+  bool found = IsSelectingByMarquee();
+  // The marquee's antialiased edge reaches a pixel beyond it.
+  ZnRectangle bounds = found ? ZnRectangleInset(Zncardmarquee, -1) : ZnRectangle{0, 0, 0, 0};
   ZnEachPointedControl(GetPointers(), [&](ZnControl* control) {
     EachSelected(control, [&](ZnControl* selected) {
       if (!selected->IsShownForRedraw()) return;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <new>
 
+#include "editing/control_undo_records.h"
 #include "editing/deleted_control_record.h"
+#include "engine/geometry.h"
 #include "engine/engine_globals.h"
 #include "objects/card.h"
 #include "objects/control.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr uint32_t kFirstControlType = 48;
 
 bool IsControl(ZnObject* object) { return object->GetType() >= kFirstControlType; }
+
+int16_t Coordinate(int64_t value) { return static_cast<int16_t>(std::clamp<int64_t>(value, -32768, 32767)); }
 
 void SendChanged(ZnObject* object) {
   if (object != nullptr) object->SendMessage(ZnNAME("selectedObjectChanged"));
@@ -69,6 +73,115 @@ uint32_t ZnSelectionList::CountLive() {
 ZnObject* ZnSelectionList::GetFirst() {
   Purge();
   return entries_.empty() ? nullptr : ZnObject::From(entries_.front()->object.Get());
+}
+
+void ZnSelectionList::MoveToFront(ZnObject* object) {
+  Purge();
+  auto at = std::find_if(entries_.begin(), entries_.end(),
+                         [object](const std::unique_ptr<Entry>& entry) { return entry->object.Get() == object; });
+  if (at == entries_.end() || at == entries_.begin()) return;
+  std::unique_ptr<Entry> entry = std::move(*at);
+  entries_.erase(at);
+  entries_.insert(entries_.begin(), std::move(entry));
+}
+
+// ---- Dragging the selection ---------------------------------------------------------------
+
+void ZnSelectionList::SetDragStart(int16_t x, int16_t y, bool duplicate) {
+  if (CountLive() == 0) return;
+  drag_start_x_ = drag_x_ = x;
+  drag_start_y_ = drag_y_ = y;
+  duplicate_on_move_ = duplicate;
+}
+
+void ZnSelectionList::MoveTo(int32_t x, int32_t y) {
+  Purge();
+  if (entries_.empty()) return;
+  ZnControl* first = ZnControl::From(entries_.front()->object.Get());
+  // What the drag has applied so far, and what it applies now.
+  const int32_t moved_x = drag_x_ - drag_start_x_;
+  const int32_t moved_y = drag_y_ - drag_start_y_;
+  int32_t dx = x - drag_start_x_;
+  int32_t dy = y - drag_start_y_;
+  if (first != nullptr) {
+    // The first control lands on the grid; the others keep their places
+    // relative to it.
+    const ZnRectangle& rect = first->GetRect();
+    const int32_t origin_x = rect.x - moved_x;
+    const int32_t origin_y = rect.y - moved_y;
+    int16_t left = Coordinate(int64_t{origin_x} + dx);
+    int16_t top = Coordinate(int64_t{origin_y} + dy);
+    ZnUtilSnapToGrid(&left);
+    ZnUtilSnapToGrid(&top);
+    dx = left - origin_x;
+    dy = top - origin_y;
+    if (duplicate_on_move_ && (left != rect.x || top != rect.y)) {
+      duplicate_on_move_ = false;
+      DuplicateForDrag();
+      MoveTo(drag_start_x_ + dx, drag_start_y_ + dy);
+      return;
+    }
+  }
+  // Entries may go while the controls move (a group's handler).
+  std::vector<ZnObjectRef> objects(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) objects[i].Set(entries_[i]->object.Get());
+  for (ZnObjectRef& each : objects) {
+    ZnControl* control = ZnControl::From(each.Get());
+    if (control == nullptr || !control->CanMove()) continue;
+    const ZnRectangle& rect = control->GetRect();
+    const ZnRectangle moved = {Coordinate(int64_t{rect.x} - moved_x + dx),
+                               Coordinate(int64_t{rect.y} - moved_y + dy), rect.width, rect.height};
+    if (moved.x == rect.x && moved.y == rect.y) continue;
+    control->ApplyNewRect(moved, false);
+    if (each.Get() != nullptr) control->NotifyParentGroup();
+  }
+  drag_x_ = Coordinate(int64_t{drag_start_x_} + dx);
+  drag_y_ = Coordinate(int64_t{drag_start_y_} + dy);
+}
+
+bool ZnSelectionList::RecordMove() {
+  Purge();
+  if (entries_.empty() || (drag_x_ == drag_start_x_ && drag_y_ == drag_start_y_)) return false;
+  ZnUndoList* undo = ZnUndoList::Get();
+  if (undo == nullptr) return true;
+  undo->Clear();
+  for (auto& entry : entries_) {
+    ZnObject* object = ZnObject::From(entry->object.Get());
+    auto* record = new (std::nothrow) ZnControlMoveRecord;
+    if (record == nullptr) break;
+    record->dx = static_cast<int16_t>(drag_x_ - drag_start_x_);
+    record->dy = static_cast<int16_t>(drag_y_ - drag_start_y_);
+    undo->Add(object, record);
+  }
+  return true;
+}
+
+void ZnSelectionList::DuplicateForDrag() {
+  ZnControl* dragged = ZnControl::From(GetFirst());
+  if (dragged == nullptr) return;
+  std::vector<ZnObject*> sorted = SortedByLayer();
+  std::vector<ZnObjectRef> kept(sorted.size());
+  for (size_t i = 0; i < sorted.size(); ++i) kept[i].Set(sorted[i]);
+  Clear(false);
+  ZnControl* dragged_copy = nullptr;
+  for (ZnObjectRef& each : kept) {
+    ZnControl* source = ZnControl::From(each.Get());
+    if (source == nullptr) continue;
+    ZnControl* copy = source->Clone(true, kZnPlaceAsIs, false);
+    if (copy == nullptr) continue;
+    Add(copy, false);
+    if (source == dragged) dragged_copy = copy;
+  }
+  if (dragged_copy == nullptr) return;
+  MoveToFront(dragged_copy);
+  dragged_copy->SetFlagBits(false, kZnControlFlagLockLocation);
+  // The press and the move go on in the copy, which takes the mouse.
+  const uint32_t drag_bits = kZnControlStateMoving | kZnObjectStateMousePressed;
+  dragged->SetStateBits(false, drag_bits);
+  dragged_copy->SetStateBits(true, drag_bits);
+  dragged_copy->SetMousePosition(dragged->GetMouseX(), dragged->GetMouseY());
+  if (ZnObject* parent = dragged_copy->GetParent()) parent->MouseFocusChild(dragged_copy);
+  dragged_copy->SendMessage(ZnNAME("selectedObjectChanged"));
 }
 
 void ZnSelectionList::Add(ZnObject* object, bool send) {

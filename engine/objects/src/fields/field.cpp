@@ -356,7 +356,7 @@ void ZnField::Close() {
       previous_head_ = nullptr;
     }
   } else {
-    if ((GetState() & kZnFieldStateTextCursor) != 0) SetStateBits(false, kZnFieldStateTextCursor);
+    DropTextCursor();
     ForgetIfThis(Znclickedfield, this);
     ForgetIfThis(Znfocusedfield, this);
     if (Znfoundfield.Get() == this) {

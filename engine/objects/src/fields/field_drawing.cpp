@@ -99,7 +99,10 @@ void ZnField::DrawContent(ZnDrawingContext& context, const ZnRectangle& dirty) {
   context.ClipToRect(clip);
   if (HasFlag(kZnObjectFlagOpaque)) {
     SetDrawingColor(context, kZnColorBackground, false);
+    const ZnRectangle& rect = GetRect();
+    const bool patterned = DrawBackPattern(context, kZnColorBackground, rect.x, rect.y, hscroll_, vscroll_);
     context.FillRect(clip, false);
+    if (patterned) context.SetFillStyle(0, nullptr, 0, 0);
   }
   const int32_t margins = GetLeftMargin() + GetRightMargin();
   ZnRectangle content = clip;

@@ -417,9 +417,18 @@ void ZnField::MoveCaretToPoint(int32_t x, int32_t y) {
 }
 
 void ZnField::MoveListFocus(uint32_t code) {
-  // The lines of a list move by whole paragraphs.
+  // The lines of a list move by whole paragraphs; a page moves to the line
+  // a visible height less one line away from the focused one.
   ZnParagraph* target = focused_;
   switch (code) {
+    case 35:
+    case 36: {
+      const int32_t line = GetEffectiveTextHeight();
+      const int32_t page = GetVisibleHeight() - line;
+      MoveCaretToPoint(GetContentOriginX(), GetContentOriginY() + focused_top_ + (code == 35 ? -page : page));
+      target = focused_;
+      break;
+    }
     case 23:
     case 33:
       if (focused_ != view_) target = focused_->PrevParagraph();

@@ -24,6 +24,7 @@ namespace {
 constexpr uint32_t kStatePressed = 0x20;
 constexpr uint32_t kStateSelecting = 0x2000;
 constexpr uint32_t kToolBrowse = 1;
+constexpr uint32_t kToolHelp = 10;
 constexpr uint16_t kShift = 0x01, kCommand = 0x02;
 constexpr uint32_t kPropertyHilitedLine = 580;
 
@@ -308,6 +309,12 @@ bool ZnField::MouseUp(uint32_t button, uint32_t outside) {
     SendMessageWithNumber(ZnNAME("mouseUp"), 1);
     return true;
   }
+  if (button == 1) {
+    // The edit tools end their drag; help asks for help.
+    if (GetEffectiveTool() != kToolHelp) return ZnControl::MouseUp(button, outside);
+    SendHelpMessage();
+    return true;
+  }
   if (button == 2 && !HasFlag(kZnFieldFlagLockText) && GetEffectiveTool() == kToolBrowse &&
       ZnFieldScreenHasSelectionClipboard()) {
     ZnStringRef text = nullptr;
@@ -341,7 +348,47 @@ bool ZnField::MouseMove(int32_t x, int32_t y) {
   TrackLinkPress(x, y);
   // A drag over the field moves its drop caret before "dragMove" is heard.
   if (IsDropTarget()) TrackDropTarget(x, y);
-  return ZnControl::MouseMove(x, y);
+  ZnObjectRef self;
+  self.Set(this);
+  const bool on_field = ZnControl::MouseMove(x, y);
+  if (self.Get() == nullptr) return on_field;
+  ZnStack* stack = ZnStack::From(GetStackObject());
+  if (stack == nullptr) return on_field;
+  // The text cursor over the text of an unlocked field under the browse
+  // tool, raised once while the pointer stays there.
+  const bool over_text = on_field && GetEffectiveTool() == kToolBrowse && !HasFlag(kZnFieldFlagLockText) &&
+                         ZnRectangleContainsPoint(GetTextRect(), static_cast<int16_t>(x), static_cast<int16_t>(y));
+  if (over_text && (GetState() & kZnFieldStateTextCursor) == 0) {
+    SetStateBits(true, kZnFieldStateTextCursor);
+    stack->BeginTextCursor();
+  } else if (!over_text) {
+    DropTextCursor();
+  }
+  int32_t start = 0, end = 0;
+  if (over_text && Znfocusedfield.Get() == this && GetSelectionRange(false, &start, &end, false, false) &&
+      start != end) {
+    UpdateCursorOverSelection(x, y);
+  } else {
+    stack->ResetCursor(false);
+  }
+  return on_field;
+}
+
+void ZnField::DropTextCursor() {
+  if ((GetState() & kZnFieldStateTextCursor) == 0) return;
+  SetStateBits(false, kZnFieldStateTextCursor);
+  if (ZnStack* stack = ZnStack::From(GetStackObject())) stack->EndTextCursor();
+}
+
+void ZnField::UpdateCursorOverSelection(int32_t x, int32_t y) {
+  ZnStack* stack = ZnStack::From(GetStackObject());
+  if (stack == nullptr) return;
+  int32_t start = 0, end = 0, at = 0, at_end = 0;
+  const bool inside = GetSelectionRange(false, &start, &end, false, false) &&
+                      LocateAtPoint(x, y, false, false, true, false, &at, &at_end) && at >= start && at < end;
+  // The standard arrow and text cursors.
+  constexpr uint32_t kArrow = 1, kText = 9;
+  stack->SetCursor(static_cast<ZnCursorRecord*>(Zncursors[inside ? kArrow : kText]), false);
 }
 
 bool ZnField::MouseDoubleDown(uint32_t button) {
@@ -385,8 +432,8 @@ void ZnField::BeginDrag() {
 }
 
 void ZnField::MouseRelease() {
-  SetStateBits(false, kStateSelecting | kZnControlStateHScrollbarGrab | kZnControlStateVScrollbarGrab |
-                          kZnFieldStateTextCursor);
+  DropTextCursor();
+  SetStateBits(false, kStateSelecting | kZnControlStateHScrollbarGrab | kZnControlStateVScrollbarGrab);
   ClearClickFlags();
   ReleaseLink(false);
   ZnControl::MouseRelease();

@@ -702,7 +702,7 @@ void ZnField::SetLockFlag(uint32_t bit, bool on) {
   const bool was_locked = list || HasFlag(kZnFieldFlagLockText);
   const bool changed = ChangeFlags(on, bit);
   if (!changed && !list) return;
-  if ((GetState() & kZnFieldStateTextCursor) != 0) SetStateBits(false, kZnFieldStateTextCursor);
+  DropTextCursor();
   if ((GetState() & kZnObjectStateFocused) != 0 && !HasFlag(kZnObjectFlagTraversalOn)) {
     Unselect();
     if (ZnCard* card = ZnCard::From(GetCard(0))) card->ReleaseKeyFocusOf(this);

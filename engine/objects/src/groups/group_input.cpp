@@ -295,7 +295,9 @@ bool ZnGroup::MouseMove(int32_t x, int32_t y) {
   const uint32_t tool = GetEffectiveTool();
   if (!IsShownForMouse() || (IsDisabled() && tool == kToolBrowse)) return false;
   if ((GetState() & kStateDraggedInEditMode) != 0) return ZnObject::MouseMove(x, y);
-  if ((GetState() & (kStateScrollingTowardsMouse | kZnControlStateGrabbed)) != 0) return ZnControl::MouseMove(x, y);
+  if ((GetState() & (kStateScrollingTowardsMouse | kZnControlStateGrabbed | kZnControlStateMoving |
+                     kZnControlStateResizing)) != 0)
+    return ZnControl::MouseMove(x, y);
   if (tool != kToolBrowse && tool != kToolHelp && tool != kToolPointer) return ZnControl::MouseMove(x, y);
   SetMousePosition(x, y);
   ZnObjectRef self;
@@ -333,9 +335,8 @@ bool ZnGroup::MouseDown(uint32_t button) {
     if (button == 1) {
       if ((GetState() & kZnObjectStateMousePressed) != 0) return false;
       SetStateBits(true, kZnObjectStateMousePressed);
-      // The edit-mode press of the group (selecting and dragging it) comes
-      // with the selection tools: the script hears its "mouseDown".
-      SendMessageWithNumber(ZnNAME("mouseDown"), 1);
+      // The group is selected and dragged as one object.
+      EditModeMouseDown(true);
     } else {
       SendMessageWithNumber(ZnNAME("mouseDown"), static_cast<int32_t>(button));
     }
@@ -374,7 +375,7 @@ bool ZnGroup::MouseUp(uint32_t button, uint32_t release) {
     if (button == 1) {
       if ((GetState() & kZnObjectStateMousePressed) == 0) return false;
       SetStateBits(false, kZnObjectStateMousePressed);
-      SendMessageWithNumber(ZnNAME(release != 0 ? "mouseRelease" : "mouseUp"), 1);
+      EndEditDrag(true, release != 0);
     } else {
       SendMessageWithNumber(ZnNAME(release != 0 ? "mouseRelease" : "mouseUp"), static_cast<int32_t>(button));
     }

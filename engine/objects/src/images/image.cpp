@@ -521,6 +521,8 @@ bool ZnImage::MouseUp(uint32_t button, uint32_t release) {
     return true;
   }
   if (tool != kToolBrowse && tool != kToolImage && tool != kToolPointer) return false;
+  // The pointer's edit drag ends with its own "mouseUp".
+  if (tool == kToolPointer && button == 1) return ZnControl::MouseUp(button, release);
   if (tool != kToolBrowse && button == 1) ZnControl::MouseUp(button, release);
   // A release over a transparent pixel counts as one outside the image.
   const bool inside = IntersectsRect({GetMouseX(), GetMouseY(), 1, 1});

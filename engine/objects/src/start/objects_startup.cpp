@@ -124,13 +124,17 @@ void NotifyToolChanged() {
   });
 }
 
+void ResetCursor(ZnObjectBase* object, bool force) {
+  if (ZnStack* stack = ZnStack::From(object)) stack->ResetCursor(force);
+}
+
 ZnObjectBase* GetMenuStack() {
   ZnDispatch* dispatch = ZnDispatch::Get();
   return dispatch == nullptr ? nullptr : dispatch->GetMenuStack();
 }
 
-// The object model has no cursors, edit states, library-name table,
-// keyboard field or menu bars of its own yet: those entries stay empty.
+// The object model has no edit states, library-name table, keyboard field
+// or menu bars of its own yet: those entries stay empty.
 const ZnEngineObjectsHooks kEngineHooks = {
     .initialize = InitializeLibrary,
     .finalize = FinalizeLibrary,
@@ -147,6 +151,7 @@ const ZnEngineObjectsHooks kEngineHooks = {
     .close_open_stacks = CloseOpenStacks,
     .has_stacks_to_delete = HasStacksToDelete,
     .delete_pending_stacks = DeletePendingStacks,
+    .reset_cursor = ResetCursor,
     .get_effective_tool = GetEffectiveTool,
     .clear_selection = ZnObjectsClearSelection,
     .clear_undo = ZnObjectsClearUndo,

@@ -17,6 +17,7 @@ using objects_test::Logged;
 
 constexpr uint16_t kShift = 0x01, kCommand = 0x02;
 constexpr uint32_t kUp = 0xFF52, kDown = 0xFF54;
+constexpr uint32_t kHome = 0xFF50, kPrior = 0xFF55, kNext = 0xFF56, kEnd = 0xFF57;
 
 class FieldListClicksTest : public OpenFieldTest {
  protected:
@@ -99,4 +100,44 @@ TEST_F(FieldListClicksTest, TheArrowsMoveTheSingleHiliteAndTellIt) {
   EXPECT_EQ(Log(), "s;s;s;");
 }
 
+// A page is the visible height less the field's line height, from the top
+// of the hilited line;
+// Home and End of the standard keys leave a list alone.
+TEST_F(FieldListClicksTest, PageKeysMoveTheHiliteByAVisibleHeightLessOneLine) {
+  std::u16string lines;
+  for (int i = 1; i <= 20; ++i) lines += u"line" + std::u16string(1, char16_t(u'a' + i - 1)) + u"\n";
+  lines.pop_back();
+  Show(lines);
+  // The lines lie at the field's text height.
+  const int32_t height = field_->GetEffectiveTextHeight();
+  const int32_t page = field_->GetVisibleHeight() - height;
+  ASSERT_GT(page, 2 * height);
+  // The line holding the text y.
+  auto line_at = [height](int32_t y) { return static_cast<uint32_t>(y / height + 1); };
+  Click(1);
+  ClearLog();
+  field_->KeyDown(nullptr, kNext);
+  const uint32_t second = line_at(page);
+  EXPECT_EQ(Hilites(), Lines({second}));
+  field_->KeyDown(nullptr, kNext);
+  const uint32_t third = line_at(int32_t(second - 1) * height + page);
+  EXPECT_EQ(Hilites(), Lines({third}));
+  // The hilited line was scrolled into view.
+  EXPECT_GT(field_->GetVScroll(), 0);
+  field_->KeyDown(nullptr, kPrior);
+  EXPECT_EQ(Hilites(), Lines({line_at(int32_t(third - 1) * height - page)}));
+  EXPECT_EQ(Log(), "s;s;s;");
+  // Past either end the first or the last line.
+  for (int i = 0; i < 8; ++i) field_->KeyDown(nullptr, kNext);
+  EXPECT_EQ(Hilites(), Lines({20}));
+  for (int i = 0; i < 8; ++i) field_->KeyDown(nullptr, kPrior);
+  EXPECT_EQ(Hilites(), Lines({1}));
+  Click(4);
+  field_->KeyDown(nullptr, kHome);
+  EXPECT_EQ(Hilites(), Lines({4}));
+  field_->KeyDown(nullptr, kEnd);
+  EXPECT_EQ(Hilites(), Lines({4}));
+}
+
 }  // namespace
+

@@ -1,0 +1,83 @@
+// The cursor a stack's window shows: the one the tool in effect names, the
+// text cursor while a field's text lies under the pointer, the busy cursor
+// while the engine is busy; a script's locked cursor and the default
+// cursor stand in front of them all.
+#include "engine/engine_globals.h"
+#include "engine/exec_context.h"
+#include "engine/screen.h"
+#include "engine/tool_selection.h"
+#include "objects/stack.h"
+#include "runtime/interface_settings.h"
+
+namespace {
+
+// The engine's cursor numbers.
+constexpr uint32_t kCursorArrow = 1;
+constexpr uint32_t kCursorBrush = 2;
+constexpr uint32_t kCursorBucket = 3;
+constexpr uint32_t kCursorDropper = 4;
+constexpr uint32_t kCursorEraser = 5;
+constexpr uint32_t kCursorBusy = 6;
+constexpr uint32_t kCursorCross = 7;
+constexpr uint32_t kCursorText = 9;
+constexpr uint32_t kCursorPencil = 10;
+constexpr uint32_t kCursorPointer = 11;
+constexpr uint32_t kCursorSpray = 12;
+constexpr uint32_t kCursorHelp = 15;
+
+// Tool numbers.
+constexpr uint32_t kToolBrowse = 1, kToolBrush = 2, kToolBucket = 3, kToolDropper = 6, kToolEraser = 7,
+                   kToolHelp = 10, kToolPencil = 15, kToolPointer = 16, kToolBrowser = 23, kToolSpray = 25;
+
+ZnCursorRecord* Standard(uint32_t number) {
+  return number < kZnCursorCount ? static_cast<ZnCursorRecord*>(Zncursors[number]) : nullptr;
+}
+
+}  // namespace
+
+ZnCursorRecord* ZnStack::ChooseCursor() const {
+  uint32_t number = kCursorCross;
+  switch (GetEffectiveTool(nullptr)) {
+    case kToolBrowse:
+    case kToolBrowser:
+      number = Znbusycursor ? kCursorBusy : text_cursors_ > 0 ? kCursorText : kCursorArrow;
+      break;
+    case kToolBrush: number = kCursorBrush; break;
+    case kToolBucket: number = kCursorBucket; break;
+    case kToolDropper: number = kCursorDropper; break;
+    case kToolEraser: number = kCursorEraser; break;
+    case kToolHelp: number = kCursorHelp; break;
+    case kToolPencil: number = kCursorPencil; break;
+    case kToolPointer: number = kCursorPointer; break;
+    case kToolSpray: number = kCursorSpray; break;
+    default: break;
+  }
+  return Standard(number);
+}
+
+void ZnStack::SetCursor(ZnCursorRecord* cursor, bool force) {
+  if (window_ == nullptr || Znscreen == nullptr) return;
+  ZnCursorRecord* used = cursor;
+  if (Znlockcursor) {
+    // A cursor an image makes is the script's to show.
+    if (Znscriptcursor < kZnCursorCount) used = Standard(Znscriptcursor);
+  } else {
+    ZnExecContext context;
+    uint32_t default_cursor = 0;
+    ZnInterfaceGetDefaultCursor(context, &default_cursor);
+    if (default_cursor != 0 && default_cursor < kZnCursorCount) used = Standard(default_cursor);
+  }
+  if (!force && used == cursor_) return;
+  cursor_ = used;
+  Znscreen->SetCursor(window_, used);
+}
+
+void ZnStack::BeginTextCursor() {
+  text_cursors_ += 1;
+  if (IsOpen()) ResetCursor(false);
+}
+
+void ZnStack::EndTextCursor() {
+  if (text_cursors_ > 0) text_cursors_ -= 1;
+  if (IsOpen()) ResetCursor(false);
+}

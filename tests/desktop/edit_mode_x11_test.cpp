@@ -1,0 +1,183 @@
+// Edit mode in a stack window on an X server of the test's own (DISPLAY,
+// from run_with_xvfb.sh), worked through xdotool with the pointer tool: a
+// click selects a button and the server shows its handles, a drag of its
+// bottom-right handle with Shift held resizes it keeping its ratio, and a
+// drag on the empty card selects it with a rubber band. While xdotool
+// runs, the engine's screen waits and dispatches.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/process_entry.h"
+#include "desktop_stack_support.h"
+#include "engine/engine_globals.h"
+#include "engine/main_loop.h"
+#include "engine/mode_hooks.h"
+#include "engine/screen.h"
+#include "objects/card.h"
+#include "objects/control.h"
+#include "objects/selection_list.h"
+#include "objects/stack.h"
+#include "winapi/desktop.h"
+#include "windows/win32_screen.h"
+
+// libX11 last: its macros would rename what the headers above declare.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+const char kStack[] = R"(script "EditWindow"
+on preOpenStack
+  set the rect of this stack to 100,100,500,400
+  set the label of this stack to "Kestrova Edit Window"
+  set the backColor of this card to "255,255,255"
+  set the visible of this stack to true
+  create button "Box"
+  set the rect of it to 100,100,180,140
+end preOpenStack
+)";
+
+std::string g_folder;
+ZnStack* g_stack = nullptr;
+
+int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/EditWindow.kscript", &g_stack); }
+
+class EditModeX11Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
+    char pattern[] = "/tmp/kestrova-edit-window-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    g_folder = pattern;
+    std::ofstream(g_folder + "/EditWindow.kscript") << kStack;
+    started_ = DesktopTestStartEngine(&project_);
+    ASSERT_TRUE(started_);
+    ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
+    ASSERT_NE(g_stack, nullptr);
+    ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
+    ASSERT_NE(card, nullptr);
+    box_ = card->FindControlByName(kZnObjectTypeButton, ZnNAME("Box"), 0);
+    ASSERT_NE(box_, nullptr);
+    Zntool = 16;
+    Settle();
+    window_ = ZnDesktopX11Window(g_stack->GetWindow()->Window());
+    ASSERT_NE(window_, 0u);
+  }
+  void TearDown() override {
+    Zntool = 1;
+    if (ZnSelectionList* selection = ZnSelectionList::Get()) selection->Clear(false);
+    DesktopTestStopEngine(started_);
+    g_stack = nullptr;
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+  }
+
+  // Lets the engine take its events and paint, then waits for the server.
+  void Settle() {
+    for (int step = 0; step < 6; ++step) {
+      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
+      Znscreen->Wait(0.05, true, true);
+      Znscreen->ProcessPaintEvents();
+    }
+    ZnDesktopX11Sync();
+  }
+
+  // Runs xdotool (a package of install-deps) with the arguments, the
+  // engine dispatching while it runs (it is given 20 seconds); then settles.
+  void Xdotool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "xdotool");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawnp(&child, "xdotool", nullptr, nullptr, argv.data(), environ), 0)
+        << "xdotool (from scripts/install-deps) did not start";
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; waited < 20000 && !ended; waited += 50) {
+      Znscreen->Wait(0.05, true, true);
+      ended = waitpid(child, &status, WNOHANG) == child;
+    }
+    if (!ended) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool " << arguments[1] << " failed";
+    Settle();
+  }
+  // The pointer to the window point, each step on its own so that the
+  // engine sees every move.
+  void MoveTo(int x, int y) {
+    Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
+  }
+  void Button(bool down) { Xdotool({down ? "mousedown" : "mouseup", "1"}); }
+  void Key(bool down, const char* key) { Xdotool({down ? "keydown" : "keyup", key}); }
+
+  // The server's pixel of the window point (RGB).
+  unsigned long Pixel(int x, int y) {
+    auto* display = static_cast<Display*>(ZnDesktopX11Display());
+    XImage* image = XGetImage(display, window_, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return 0xDEADBEEF;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+  }
+  bool Selected() const { return (box_->GetState() & kZnObjectStateSelected) != 0; }
+
+  ZnEngineModeHooks project_ = {.start_project = OpenStack};
+  bool started_ = false;
+  ZnControl* box_ = nullptr;
+  unsigned long window_ = 0;
+};
+
+TEST_F(EditModeX11Test, AClickSelectsAndAShiftDragOfTheCornerHandleKeepsTheRatio) {
+  EXPECT_EQ(Pixel(182, 142), 0xFFFFFFu);
+  MoveTo(140, 120);
+  Button(true);
+  Button(false);
+  ASSERT_TRUE(Selected());
+  EXPECT_NE(Pixel(182, 142), 0xFFFFFFu) << "the server shows no handle";
+  // The bottom-right handle, dragged with Shift: 80 by 40 stays 2 to 1.
+  MoveTo(180, 140);
+  Key(true, "shift");
+  Button(true);
+  MoveTo(200, 170);
+  MoveTo(240, 200);
+  Button(false);
+  Key(false, "shift");
+  const ZnRectangle& rect = box_->GetRect();
+  EXPECT_EQ(rect.x, 100);
+  EXPECT_EQ(rect.y, 100);
+  EXPECT_EQ(rect.width, 140);
+  EXPECT_EQ(rect.height, 70);
+  EXPECT_NE(Pixel(242, 172), 0xFFFFFFu) << "no handle at the new corner";
+}
+
+TEST_F(EditModeX11Test, ARubberBandOnTheEmptyCardSelectsTheButtonItMeets) {
+  ASSERT_FALSE(Selected());
+  MoveTo(300, 250);
+  Button(true);
+  MoveTo(250, 200);
+  MoveTo(170, 130);
+  // The band shows while the button is held: dashes along its bottom edge.
+  int black = 0;
+  for (int x = 170; x <= 300; ++x) black += Pixel(x, 250) == 0 ? 1 : 0;
+  EXPECT_GT(black, 30);
+  Button(false);
+  EXPECT_TRUE(Selected());
+  black = 0;
+  for (int x = 190; x <= 300; ++x) black += Pixel(x, 250) == 0 ? 1 : 0;
+  EXPECT_EQ(black, 0) << "the band stayed after the release";
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The keys of an open pulldown menu with a submenu open below it, on the
+// offscreen desktop: the arrows move inside the submenu, Return there picks
+// "parent|child" once every menu has closed, Left closes only the submenu
+// and Escape every menu.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/process_entry.h"
+#include "desktop_stack_support.h"
+#include "engine/engine_globals.h"
+#include "engine/main_loop.h"
+#include "engine/mode_hooks.h"
+#include "engine/screen.h"
+#include "objects/button.h"
+#include "objects/card.h"
+#include "objects/stack.h"
+#include "winapi/desktop.h"
+#include "windows/win32_screen.h"
+
+namespace {
+
+const char kStack[] = R"(script "MenuKeys"
+on preOpenStack
+  set the rect of this stack to 100,100,400,300
+  set the visible of this stack to true
+  create button "Edit"
+  set the style of it to "menu"
+  set the menuMode of it to "pulldown"
+  set the text of it to "Cut" & cr & "More" & cr & tab & "One" & cr & tab & "Two" & cr & "Last"
+  set the rect of it to 10,10,80,30
+end preOpenStack
+on menuPick pItem
+  write "menuPick" && pItem & return to stdout
+end menuPick
+)";
+
+constexpr uint32_t kReturn = 0xFF0D, kEscape = 0xFF1B, kLeft = 0xFF51, kDown = 0xFF54;
+
+std::string g_folder;
+ZnStack* g_stack = nullptr;
+
+int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/MenuKeys.kscript", &g_stack); }
+
+class MenuKeysOffscreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestrova-menu-keys-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    g_folder = pattern;
+    std::ofstream(g_folder + "/MenuKeys.kscript") << kStack;
+    ZnWin32Screen::UseOffscreenDesktop(true);
+    started_ = DesktopTestStartEngine(&project_);
+    ASSERT_TRUE(started_);
+    ASSERT_NE(g_stack, nullptr);
+    ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
+    ASSERT_NE(card, nullptr);
+    edit_ = ZnButton::From(card->FindControlByName(kZnObjectTypeButton, ZnNAME("Edit"), 0));
+    ASSERT_NE(edit_, nullptr);
+    Pump();
+  }
+  void TearDown() override {
+    if (edit_ != nullptr && edit_->IsMenuOpen()) edit_->CloseMenu(true, true);
+    Pump();
+    DesktopTestStopEngine(started_);
+    g_stack = nullptr;
+    ZnWin32Screen::UseOffscreenDesktop(false);
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+  }
+  std::string Pump() {
+    ::testing::internal::CaptureStdout();
+    for (int step = 0; step < 20; ++step) {
+      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
+      Znscreen->Wait(0.0, true, false);
+      Znscreen->ProcessPaintEvents();
+    }
+    return ::testing::internal::GetCapturedStdout();
+  }
+  // A click on the pulldown leaves its menu open.
+  void OpenByClick() {
+    ZnOffscreenMoveMouse(100 + 40, 100 + 20);
+    Pump();
+    ZnOffscreenButton(1, true);
+    Pump();
+    ZnOffscreenButton(1, false);
+    Pump();
+  }
+  void Key(uint32_t code) {
+    edit_->KeyDown(nullptr, code);
+    Pump();
+  }
+  // The cascade item "More" on the menu's card.
+  ZnButton* More() {
+    ZnStack* menu = edit_->GetMenuStack();
+    ZnCard* card = menu != nullptr ? ZnCard::From(menu->GetCurrentCard()) : nullptr;
+    return card == nullptr ? nullptr
+                           : ZnButton::From(card->FindControlByName(kZnObjectTypeButton, ZnNAME("More"), 0));
+  }
+  // The name of the item the menu's keyboard is on ("" for none).
+  static std::string FocusedItem(ZnStack* menu) {
+    ZnCard* card = menu != nullptr ? ZnCard::From(menu->GetCurrentCard()) : nullptr;
+    ZnControl* item = card != nullptr && card->GetKeyFocus() != nullptr ? card->GetKeyFocus()->GetObject() : nullptr;
+    if (item == nullptr || item->GetName() == nullptr) return "";
+    ZnStringRef name = ZnNameGetString(item->GetName());
+    std::string text;
+    for (uint32_t i = 0; i < ZnStringGetLength(name); ++i) text += char(ZnStringGetCharAtIndex(name, i) & 0x7F);
+    return text;
+  }
+  // The submenu of "More" opens below the open menu, as the pointer
+  // resting on the item opens it.
+  void OpenSubmenu() {
+    OpenByClick();
+    ASSERT_TRUE(edit_->IsMenuOpen());
+    ZnButton* more = More();
+    ASSERT_NE(more, nullptr);
+    ASSERT_TRUE(more->FindMenu(true));
+    more->OpenMenu(false);
+    Pump();
+    ASSERT_TRUE(more->IsMenuOpen());
+  }
+
+  ZnEngineModeHooks project_ = {.start_project = OpenStack};
+  bool started_ = false;
+  ZnButton* edit_ = nullptr;
+};
+
+TEST_F(MenuKeysOffscreenTest, ReturnInTheSubmenuPicksParentAndChildAfterEveryMenuClosed) {
+  OpenSubmenu();
+  // The arrows move the keyboard inside the submenu, not in the menu.
+  const std::string top_before = FocusedItem(edit_->GetMenuStack());
+  Key(kDown);
+  const std::string first = FocusedItem(More()->GetMenuStack());
+  Key(kDown);
+  const std::string second = FocusedItem(More()->GetMenuStack());
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(second == "One" || second == "Two") << second;
+  EXPECT_EQ(FocusedItem(edit_->GetMenuStack()), top_before);
+  edit_->KeyDown(nullptr, kReturn);
+  EXPECT_FALSE(edit_->IsMenuOpen());
+  EXPECT_FALSE(More()->IsMenuOpen());
+  EXPECT_EQ(Pump(), "menuPick More|" + second + "\n");
+}
+
+TEST_F(MenuKeysOffscreenTest, LeftClosesOnlyTheSubmenuAndEscapeClosesEveryMenu) {
+  OpenSubmenu();
+  Key(kLeft);
+  EXPECT_FALSE(More()->IsMenuOpen());
+  EXPECT_TRUE(edit_->IsMenuOpen());
+  More()->OpenMenu(false);
+  Pump();
+  ASSERT_TRUE(More()->IsMenuOpen());
+  // Escape closes the submenu with its menu, and nothing was picked.
+  Key(kEscape);
+  EXPECT_FALSE(More()->IsMenuOpen());
+  EXPECT_FALSE(edit_->IsMenuOpen());
+  EXPECT_EQ(Pump(), "");
+}
+
+}  // namespace
