@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/process_entry.h"
 #include "desktop_stack_support.h"
+#include "x11_input_support.h"
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
 #include "engine/mode_hooks.h"
@@ -82,39 +84,8 @@ class EditModeX11Test : public ::testing::Test {
     std::filesystem::remove_all(g_folder, ignored);
   }
 
-  // Lets the engine take its events and paint, then waits for the server.
-  void Settle() {
-    for (int step = 0; step < 6; ++step) {
-      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
-      Znscreen->Wait(0.05, true, true);
-      Znscreen->ProcessPaintEvents();
-    }
-    ZnDesktopX11Sync();
-  }
-
-  // Runs xdotool (a package of install-deps) with the arguments, the
-  // engine dispatching while it runs (it is given 20 seconds); then settles.
-  void Xdotool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "xdotool");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawnp(&child, "xdotool", nullptr, nullptr, argv.data(), environ), 0)
-        << "xdotool (from scripts/install-deps) did not start";
-    int status = 0;
-    bool ended = false;
-    for (int waited = 0; waited < 20000 && !ended; waited += 50) {
-      Znscreen->Wait(0.05, true, true);
-      ended = waitpid(child, &status, WNOHANG) == child;
-    }
-    if (!ended) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-    }
-    ASSERT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool " << arguments[1] << " failed";
-    Settle();
-  }
+  void Settle() { DesktopTestSettleX11(); }
+  void Xdotool(std::vector<std::string> arguments) { DesktopTestXdotool(std::move(arguments)); }
   // The pointer to the window point, each step on its own so that the
   // engine sees every move.
   void MoveTo(int x, int y) {
