@@ -249,9 +249,10 @@ class ZnGraphic : public ZnControl {
   ZnControl* Clone(bool attach, uint32_t placement, bool invisible) override;
   bool IntersectsRect(const ZnRectangle& rect) override;
   ZnRectangle GetVisibleRect() const override;
-  // Mirror the resize reference (and the gradients' references).
-  void FlipHorizontal();
-  void FlipVertical();
+  // Mirror the resize reference (and the gradients' references), as an
+  // edge dragged across the other in edit mode asks.
+  void FlipHorizontal() override;
+  void FlipVertical() override;
 
   // ---- Shape data ------------------------------------------------------------------------
 
