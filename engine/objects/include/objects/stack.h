@@ -32,6 +32,7 @@ class ZnGroup;
 struct ZnEngineExternalList;
 class ZnObjectIdCache;
 struct ZnWindowRecord;
+struct ZnCursorRecord;
 struct ZnVisualEffectFrame;
 using ZnWindow = ZnWindowRecord*;
 
@@ -566,6 +567,12 @@ class ZnStack : public ZnObject {
   void KeyboardFocus() override { FocusIn(); }
   void KeyboardUnfocus() override { FocusOut(); }
   void EnterWindow() override;
+  // The window's cursor: the one for the tool in effect (the busy cursor
+  // while the engine is busy), unless a script locked the cursor, shown
+  // when it changed or when forced (stack_cursor.cpp).
+  void ResetCursor(bool force);
+  void SetCursor(ZnCursorRecord* cursor, bool force);
+  ZnCursorRecord* ChooseCursor() const;
   void Iconify() override;
   void Uniconify() override;
 
@@ -870,6 +877,8 @@ class ZnStack : public ZnObject {
   uint8_t themed_background_ = 0;
   ZnObjectIdCache* id_cache_ = nullptr;
   ZnWindow window_ = nullptr;
+  // The cursor last set on the window.
+  ZnCursorRecord* cursor_ = nullptr;
   // The card is drawn again at the next stack update; the window waits for
   // the stack's rect.
   bool redraw_pending_ = false;

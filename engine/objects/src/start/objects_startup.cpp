@@ -123,13 +123,23 @@ void NotifyToolChanged() {
   });
 }
 
+void ResetCursor(ZnObjectBase* object, bool force) {
+  if (ZnStack* stack = ZnStack::From(object)) stack->ResetCursor(force);
+}
+
+// The displays changed: fonts are mapped again from the dispatcher down.
+void RemapFonts() {
+  if (ZnDispatch* dispatch = ZnDispatch::Get()) dispatch->MapFont(nullptr, true);
+  if (Znopenstacks != nullptr) Znopenstacks->RemapAllFonts();
+}
+
 ZnObjectBase* GetMenuStack() {
   ZnDispatch* dispatch = ZnDispatch::Get();
   return dispatch == nullptr ? nullptr : dispatch->GetMenuStack();
 }
 
-// The object model has no cursors, edit states, library-name table,
-// keyboard field or menu bars of its own yet: those entries stay empty.
+// The object model has no edit states, library-name table, keyboard field
+// or menu bars of its own yet: those entries stay empty.
 const ZnEngineObjectsHooks kEngineHooks = {
     .initialize = InitializeLibrary,
     .finalize = FinalizeLibrary,
@@ -146,6 +156,7 @@ const ZnEngineObjectsHooks kEngineHooks = {
     .close_open_stacks = CloseOpenStacks,
     .has_stacks_to_delete = HasStacksToDelete,
     .delete_pending_stacks = DeletePendingStacks,
+    .reset_cursor = ResetCursor,
     .get_effective_tool = GetEffectiveTool,
     .clear_selection = ZnObjectsClearSelection,
     .clear_undo = ZnObjectsClearUndo,
@@ -157,6 +168,7 @@ const ZnEngineObjectsHooks kEngineHooks = {
     .find_image_by_id = ZnImageFindLoadedById,
     .make_image_cursor = ZnImageCreateCursorOf,
     .make_image_pattern = ZnImageCreatePatternOf,
+    .remap_fonts = RemapFonts,
 };
 
 ZnObjectHandlerCallPath g_handler_calls;
