@@ -95,6 +95,18 @@ on makeCrossImage
   set the id of image "cross" to 7
   reset cursors
 end makeCrossImage
+on lockImageCursor
+  -- 12 by 10, green, hot spot 4,5, its id above the built-in numbers.
+  create image "pointer"
+  set the rect of image "pointer" to 0,0,12,10
+  set the visible of image "pointer" to false
+  repeat 120
+    put "0000ff00" after tPixels
+  end repeat
+  set the imageData of image "pointer" to binaryEncode("H*", tPixels)
+  set the hotSpot of image "pointer" to 4,5
+  set the cursor to the id of image "pointer"
+end lockImageCursor
 )";
 
 // A card as large as the screen allows, for the drawing test card.
@@ -599,6 +611,37 @@ TEST_F(StackWindowX11Test, ResettingCursorsMakesTheCursorOfAnImageWhoseIdIsItsNu
   EXPECT_EQ(shown->pixels[4 * 8 + 4] & 0xFFFFFFFFul, 0xFF0000FFul);
   XFree(shown);
   Znscreen->SetCursor(g_stack->GetWindow(), nullptr);
+}
+
+// A script that sets the cursor to an image's id locks the window's cursor
+// to that image: the server shows its pixels and hot spot over the window
+// until the lock is let go, when the tool's cursor comes back.
+TEST_F(StackWindowX11Test, TheCursorSetToAnImagesIdShowsThatImageOverTheWindow) {
+  Settle();
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+  const Window x_window = ZnDesktopX11Window(g_stack->GetWindow()->Window());
+  XWarpPointer(display, None, x_window, 0, 0, 0, 0, 40, 30);
+  XSync(display, False);
+  Settle();
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("lockImageCursor"));
+  Settle();
+  EXPECT_TRUE(Znlockcursor);
+  XFixesCursorImage* shown = XFixesGetCursorImage(display);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->width, 12);
+  EXPECT_EQ(shown->height, 10);
+  EXPECT_EQ(shown->xhot, 4);
+  EXPECT_EQ(shown->yhot, 5);
+  EXPECT_EQ(shown->pixels[5 * 12 + 6] & 0xFFFFFFFFul, 0xFF00FF00ul);
+  XFree(shown);
+  Znlockcursor = false;
+  Znscriptcursor = 0;
+  g_stack->ResetCursor(true);
+  XSync(display, False);
+  shown = XFixesGetCursorImage(display);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->width == 12 && shown->height == 10) << "the browse tool's cursor again";
+  XFree(shown);
 }
 
 }  // namespace

@@ -132,6 +132,9 @@ ZnObjectBase g_cursor_image;
 uint32_t g_pixels[2] = {0xFFFF0000u, 0xFF0000FFu};
 uint32_t g_cursor_pixels[16];
 
+uint32_t g_font_remaps = 0;
+void NoteRemap() { g_font_remaps += 1; }
+
 ZnObjectBase* FindImage(uint32_t id) {
   if (id == 1000) return &g_pattern_image;
   if (id == 7) return &g_cursor_image;
@@ -189,6 +192,8 @@ class BackdropImagesTest : public BackdropTest {
     objects_hooks_.find_image_by_id = FindImage;
     objects_hooks_.make_image_pattern = MakePattern;
     objects_hooks_.make_image_cursor = MakeCursor;
+    objects_hooks_.remap_fonts = NoteRemap;
+    g_font_remaps = 0;
     ZnEngineSetObjectsHooks(&objects_hooks_);
     window_hooks_.visit_stack_windows = VisitStacks;
     ZnEngineSetWindowEventsHooks(&window_hooks_);
@@ -282,6 +287,30 @@ TEST_F(BackdropImagesTest, TheCursorTableTakesAnImageOfTheCursorsNumber) {
   screen_.ResetCursors();
   EXPECT_EQ(static_cast<ZnCursorRecord*>(Zncursors[7])->kind, 1u);
   EXPECT_EQ(static_cast<ZnCursorRecord*>(Zncursors[7])->value, uintptr_t{IDC_CROSS});
+}
+
+// The displays changed: a shown backdrop follows the first display's
+// working area, and the fonts are mapped again only when asked.
+TEST_F(BackdropImagesTest, ADisplayChangeMovesTheBackdropAndRemapsFontsWhenAsked) {
+  const ZnOffscreenMonitor first = {{0, 0, 1280, 1024}, {0, 0, 1280, 984}, 96, true};
+  ZnOffscreenSetMonitors(&first, 1);
+  screen_.HandleDisplayChange(false, false);
+  screen_.ShowBackdrop(0);
+  RECT rect;
+  ASSERT_TRUE(GetWindowRect(screen_.GetBackdropWindow(), &rect));
+  EXPECT_EQ(rect.right - rect.left, 1280);
+  EXPECT_EQ(rect.bottom - rect.top, 984);
+  const ZnOffscreenMonitor larger = {{0, 0, 1600, 1200}, {0, 40, 1600, 1200}, 96, true};
+  ZnOffscreenSetMonitors(&larger, 1);
+  screen_.HandleDisplayChange(false, true);
+  ASSERT_TRUE(GetWindowRect(screen_.GetBackdropWindow(), &rect));
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 40);
+  EXPECT_EQ(rect.right - rect.left, 1600);
+  EXPECT_EQ(rect.bottom - rect.top, 1160);
+  EXPECT_EQ(g_font_remaps, 1u);
+  screen_.HandleDisplayChange(false, false);
+  EXPECT_EQ(g_font_remaps, 1u);
 }
 
 }  // namespace

@@ -93,6 +93,9 @@ struct ZnEngineObjectsHooks {
   ZnObjectBase* (*find_image_by_id)(uint32_t id) = nullptr;
   ZnCursorRecord* (*make_image_cursor)(ZnObjectBase* image) = nullptr;
   ZnPattern* (*make_image_pattern)(ZnObjectBase* image) = nullptr;
+  // After the displays changed: the dispatcher's font and those of every
+  // open stack's objects mapped again, forced.
+  void (*remap_fonts)() = nullptr;
 };
 
 // Installs the table (the caller's, which must outlive its use); null
@@ -133,3 +136,4 @@ void ZnEngineObjectsRefreshMenubar(ZnObjectBase* menubar);
 ZnObjectBase* ZnEngineObjectsFindImageById(uint32_t id);
 ZnCursorRecord* ZnEngineObjectsMakeImageCursor(ZnObjectBase* image);
 ZnPattern* ZnEngineObjectsMakeImagePattern(ZnObjectBase* image);
+void ZnEngineObjectsRemapFonts();

@@ -159,3 +159,7 @@ ZnPattern* ZnEngineObjectsMakeImagePattern(ZnObjectBase* image) {
   auto make = Hook(&ZnEngineObjectsHooks::make_image_pattern);
   return make == nullptr || image == nullptr ? nullptr : make(image);
 }
+
+void ZnEngineObjectsRemapFonts() {
+  if (auto remap = Hook(&ZnEngineObjectsHooks::remap_fonts)) remap();
+}

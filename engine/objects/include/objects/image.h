@@ -352,6 +352,9 @@ bool ZnImageMagnifierMouseUp(uint32_t button);
 // makes and the fill pattern it makes (one reference for the caller); each
 // null for none.
 ZnObjectBase* ZnImageFindLoadedById(uint32_t id);
+// The cursor of the primary slot (the "cursor" property's image cursor), or
+// none.
+ZnCursorRecord* ZnImageGetPrimaryCursor();
 ZnCursorRecord* ZnImageCreateCursorOf(ZnObjectBase* image);
 ZnPattern* ZnImageCreatePatternOf(ZnObjectBase* image);
 

@@ -99,6 +99,8 @@ ZnCursorRecord* ZnImage::MakeCursor(bool primary) {
   return slot;
 }
 
+ZnCursorRecord* ZnImageGetPrimaryCursor() { return g_cursor_slots[0]; }
+
 ZnObjectBase* ZnImageFindLoadedById(uint32_t id) {
   ZnDispatch* dispatch = ZnDispatch::Get();
   return dispatch == nullptr ? nullptr : dispatch->FindObjectById(kZnObjectTypeImage, id);

@@ -243,7 +243,7 @@ void ZnImage::DrawInRect(ZnDrawingContext& context, const ZnRectangle& rect, uin
   }
   // Drawn as if unselected and unmagnified, in the image's own ink.
   const uint32_t state = GetState();
-  SetStateBits(false, kZnObjectStateSelected | kZnImageStateMagnified);
+  SetStateBits(false, uint32_t{kZnObjectStateSelected} | uint32_t{kZnImageStateMagnified});
   const uint8_t ink = context.GetInk(), opacity = context.GetOpacity();
   context.SetInk(GetInk());
   context.SetOpacity(static_cast<uint8_t>(GetOpacity() * 255u / 100u));

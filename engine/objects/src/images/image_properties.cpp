@@ -345,7 +345,8 @@ void GetQuality(ZnExecContext&, const ZnPropertyTarget& target, uint32_t* r_valu
   *r_value = Of(target)->GetResizeQuality();
 }
 void SetQuality(ZnExecContext&, const ZnPropertyTarget& target, uint32_t value) {
-  Of(target)->SetResizeQuality(static_cast<uint8_t>(value <= kZnImageResizeBest ? value : kZnImageResizeNormal));
+  Of(target)->SetResizeQuality(
+      static_cast<uint8_t>(value <= kZnImageResizeBest ? value : uint32_t{kZnImageResizeNormal}));
 }
 void GetCompression(ZnExecContext&, const ZnPropertyTarget& target, uint32_t* r_value) {
   *r_value = Of(target)->GetCompression();

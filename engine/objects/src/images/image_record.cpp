@@ -231,7 +231,7 @@ int32_t ZnImage::LoadExtensions(ZnObjectInputStream& stream, ZnObjectRecord& rec
   uint8_t quality = 0;
   int32_t status = stream.ReadUInt8(&quality);
   if (status != kZnIOStatusOk) return status;
-  resize_quality_ = quality <= kZnImageResizeBest ? quality : kZnImageResizeNormal;
+  resize_quality_ = quality <= kZnImageResizeBest ? quality : uint8_t{kZnImageResizeNormal};
   length -= 1;
   if (length == 0) return ZnControl::LoadExtensions(stream, record, version, 0);
   uint32_t tag = 0, body = 0, rest = 0;
@@ -412,7 +412,7 @@ int32_t ZnImage::LoadPicture(ZnIOHandle* handle, uint32_t version, ZnImageLoadSt
     if (!installed) ZnExecDropPendingError();
     // The stored-picture flags stay as they were read.
     SetFlagBits(false, kZnImageFlagStoredImage);
-    SetFlagBits(true, (flags & kZnImageFlagStoredImage) | (legacy ? kZnImageFlagLegacyPalette : 0));
+    SetFlagBits(true, (flags & kZnImageFlagStoredImage) | (legacy ? uint32_t{kZnImageFlagLegacyPalette} : 0u));
   }
   uint16_t x = 0, y = 0;
   status = ZnIOReadUInt16(&x, handle);

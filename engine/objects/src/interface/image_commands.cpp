@@ -106,3 +106,9 @@ void ZnObjectsInterface::PrepareImageFile(ZnStringRef path) {
 uint64_t ZnObjectsInterface::GetImageCacheLimit() { return ZnImageRepCacheGetLimit(); }
 void ZnObjectsInterface::SetImageCacheLimit(uint64_t limit) { ZnImageRepCacheSetLimit(limit); }
 uint64_t ZnObjectsInterface::GetImageCacheUsage() { return ZnImageRepCacheGetUsage(); }
+
+bool ZnObjectsInterface::MakeImageCursor(ZnObjectBase* object, uint32_t id) {
+  ZnObject* from = ZnObject::From(object);
+  ZnImage* image = from != nullptr ? ZnImage::From(from->FindImageById(id)) : nullptr;
+  return image != nullptr && image->MakeCursor(true) != nullptr;
+}

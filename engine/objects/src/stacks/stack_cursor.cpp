@@ -1,11 +1,13 @@
 // The cursor a stack's window shows: the one the tool in effect names, the
 // text cursor while a field's text lies under the pointer, the busy cursor
-// while the engine is busy; a script's locked cursor and the default
-// cursor stand in front of them all.
+// while the engine is busy; a script's locked cursor (a number of the table
+// or a cursor made from an image) and the default cursor stand in front of
+// them all.
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/screen.h"
 #include "engine/tool_selection.h"
+#include "objects/image.h"
 #include "objects/stack.h"
 #include "runtime/interface_settings.h"
 
@@ -31,6 +33,13 @@ constexpr uint32_t kToolBrowse = 1, kToolBrush = 2, kToolBucket = 3, kToolDroppe
 
 ZnCursorRecord* Standard(uint32_t number) {
   return number < kZnCursorCount ? static_cast<ZnCursorRecord*>(Zncursors[number]) : nullptr;
+}
+
+// The cursor a script locked: a number of the table, or above it the
+// cursor made from the image of that id when it was set.
+ZnCursorRecord* LockedCursor() {
+  if (Znscriptcursor < kZnCursorCount) return Standard(Znscriptcursor);
+  return ZnImageGetPrimaryCursor();
 }
 
 }  // namespace
@@ -59,8 +68,7 @@ void ZnStack::SetCursor(ZnCursorRecord* cursor, bool force) {
   if (window_ == nullptr || Znscreen == nullptr) return;
   ZnCursorRecord* used = cursor;
   if (Znlockcursor) {
-    // A cursor an image makes is the script's to show.
-    if (Znscriptcursor < kZnCursorCount) used = Standard(Znscriptcursor);
+    if (ZnCursorRecord* locked = LockedCursor()) used = locked;
   } else {
     ZnExecContext context;
     uint32_t default_cursor = 0;

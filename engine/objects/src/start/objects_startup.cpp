@@ -128,6 +128,12 @@ void ResetCursor(ZnObjectBase* object, bool force) {
   if (ZnStack* stack = ZnStack::From(object)) stack->ResetCursor(force);
 }
 
+// The displays changed: fonts are mapped again from the dispatcher down.
+void RemapFonts() {
+  if (ZnDispatch* dispatch = ZnDispatch::Get()) dispatch->MapFont(nullptr, true);
+  if (Znopenstacks != nullptr) Znopenstacks->RemapAllFonts();
+}
+
 ZnObjectBase* GetMenuStack() {
   ZnDispatch* dispatch = ZnDispatch::Get();
   return dispatch == nullptr ? nullptr : dispatch->GetMenuStack();
@@ -163,6 +169,7 @@ const ZnEngineObjectsHooks kEngineHooks = {
     .find_image_by_id = ZnImageFindLoadedById,
     .make_image_cursor = ZnImageCreateCursorOf,
     .make_image_pattern = ZnImageCreatePatternOf,
+    .remap_fonts = RemapFonts,
 };
 
 ZnObjectHandlerCallPath g_handler_calls;

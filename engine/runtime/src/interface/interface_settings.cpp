@@ -11,6 +11,7 @@
 #include "engine/engine_globals.h"
 #include "engine/geometry.h"
 #include "engine/number_parse.h"
+#include "engine/objects_hooks.h"
 #include "engine/screen.h"
 #include "engine/tool_selection.h"
 #include "foundation/foundation.h"
@@ -627,12 +628,19 @@ void ZnInterfaceSetCursor(ZnExecContext& context, const uint32_t* cursor) {
   if (number == 6) {
     Znscriptcursor = 16 + settings.busy_frame % 8;
     settings.busy_frame = static_cast<uint16_t>(settings.busy_frame + 1);
+  } else if (number > kZnCursorCount) {
+    // An image's own cursor, made now; the stack shows it while locked.
+    ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+    const bool made = objects != nullptr && context.object != nullptr && objects->MakeImageCursor(context.object, number);
+    Znscriptcursor = made ? number : builtin;
   } else {
     Znscriptcursor = builtin;
   }
   settings.cursor = number;
   settings.has_cursor = cursor != nullptr;
   Znlockcursor = true;
+  ZnObjectBase* shown = Znmousestack.Get() != nullptr ? Znmousestack.Get() : Zndefaultstack.Get();
+  ZnEngineObjectsResetCursor(shown, true);
 }
 void ZnInterfaceGetDefaultCursor(ZnExecContext&, uint32_t* r_cursor) { *r_cursor = TheSettings().default_cursor; }
 void ZnInterfaceSetDefaultCursor(ZnExecContext& context, uint32_t cursor) {

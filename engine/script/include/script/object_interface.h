@@ -132,6 +132,9 @@ class ZnObjectInterface {
   // "prepare": the image's picture decoded now, so that its first draw is
   // fast; the picture of a file (an absolute path) fetched into the image
   // cache and decoded once. A file that is no picture gives nothing.
+  // The "cursor" property's cursor made from the image with that id as the
+  // object sees it; false when there is no such image or no cursor came.
+  virtual bool MakeImageCursor(ZnObjectBase*, uint32_t) { return false; }
   virtual void PrepareImage(ZnObjectBase*) {}
   virtual void PrepareImageFile(ZnStringRef) {}
   // The image cache's byte limit (setting it only stores it) and the bytes

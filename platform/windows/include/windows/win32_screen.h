@@ -280,6 +280,8 @@ class ZnWin32Screen : public ZnScreen {
   void RecordCursorCapabilities();
   void SetTaskBarVisible(bool visible);
   void CreateBackdropWindow();
+  // A requested backdrop follows the first display's working area.
+  void MoveBackdropToWorkArea();
 
   bool status_icon_shown_ = false;
   std::u16string status_tool_tip_;

@@ -158,6 +158,21 @@ void ZnWin32Screen::CreateBackdropWindow() {
                                      device.height, dummy_window_, nullptr, nullptr, nullptr);
 }
 
+void ZnWin32Screen::MoveBackdropToWorkArea() {
+  if (backdrop_window_ == nullptr || (!backdrop_requests_[0] && !backdrop_requests_[1])) return;
+  ZnDisplayInfo* displays = nullptr;
+  uint32_t count = 0;
+  if (!ListDisplays(true, &displays, &count) || count == 0) {
+    ZnMemoryDeleteArray(displays);
+    return;
+  }
+  const ZnRectangle area = displays[0].workarea;
+  ZnMemoryDeleteArray(displays);
+  backdrop_rect_ = ZnRectangle{0, 0, area.width, area.height};
+  ::SetWindowPos(backdrop_window_, nullptr, area.x, area.y, area.width, area.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::InvalidateRect(backdrop_window_, nullptr, true);
+}
+
 void ZnWin32Screen::PaintBackdrop(HWND window, HDC dc) {
   RECT client;
   if (dc == nullptr || !::GetClientRect(window, &client)) return;

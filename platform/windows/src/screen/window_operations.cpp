@@ -357,11 +357,14 @@ void ZnWin32Screen::SetTaskBarVisible(bool) {
   // working areas follow (they cover the whole display while hidden).
   bool changed = false;
   RefreshDisplays(&changed);
+  if (changed) MoveBackdropToWorkArea();
 }
 
-void ZnWin32Screen::HandleDisplayChange(bool send_message, bool) {
+void ZnWin32Screen::HandleDisplayChange(bool send_message, bool remap_fonts) {
   bool changed = false;
   RefreshDisplays(&changed);
+  if (changed) MoveBackdropToWorkArea();
+  if (remap_fonts) ZnEngineObjectsRemapFonts();
   if (!send_message || !changed) return;
   ZnObjectBase* stack = Zndefaultstack.Get();
   ZnObjectBase* card = stack == nullptr ? nullptr : stack->GetCard(0);
