@@ -427,9 +427,8 @@ class ZnStack : public ZnObject {
   // the help cursor, the creation tools the cross.
   ZnCursorRecord* ChooseCursor() const;
   // The window shows the cursor (the script's locked cursor, a number of
-  // the table or the cursor made from an image, else the default cursor
-  // when one is set, else this one); only a change reaches the screen
-  // unless forced.
+  // the table or the cursor made from an image, else this one); only a
+  // change reaches the screen unless forced.
   void SetCursor(ZnCursorRecord* cursor, bool force);
   void ResetCursor(bool force) { SetCursor(ChooseCursor(), force); }
   // A field's text under the pointer raises the text-cursor count; lowering

@@ -1,15 +1,12 @@
 // The cursor a stack's window shows: the one the tool in effect names, the
 // text cursor while a field's text lies under the pointer, the busy cursor
 // while the engine is busy; a script's locked cursor (a number of the table
-// or a cursor made from an image) and the default cursor stand in front of
-// them all.
+// or a cursor made from an image) stands in front of them all.
 #include "engine/engine_globals.h"
-#include "engine/exec_context.h"
 #include "engine/screen.h"
 #include "engine/tool_selection.h"
 #include "objects/image.h"
 #include "objects/stack.h"
-#include "runtime/interface_settings.h"
 
 namespace {
 
@@ -69,11 +66,6 @@ void ZnStack::SetCursor(ZnCursorRecord* cursor, bool force) {
   ZnCursorRecord* used = cursor;
   if (Znlockcursor) {
     if (ZnCursorRecord* locked = LockedCursor()) used = locked;
-  } else {
-    ZnExecContext context;
-    uint32_t default_cursor = 0;
-    ZnInterfaceGetDefaultCursor(context, &default_cursor);
-    if (default_cursor != 0 && default_cursor < kZnCursorCount) used = Standard(default_cursor);
   }
   if (!force && used == cursor_) return;
   cursor_ = used;
