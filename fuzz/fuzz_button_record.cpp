@@ -9,6 +9,7 @@
 
 #include "engine/stream_handle.h"
 #include "foundation/foundation.h"
+#include "fuzz_record_support.h"
 #include "fuzz_support.h"
 #include "objects/button.h"
 #include "objects/byte_layer.h"
@@ -21,27 +22,11 @@ constexpr size_t kMaximumInput = 1 << 16;
 const uint32_t kVersions[] = {2000, 2300, 2400, 2700, 5500, 7000, 8000, 8100};
 
 ZnButton* Read(const void* bytes, uint32_t length, uint32_t version, bool with_tag) {
-  ZnIOHandle* handle = nullptr;
-  FuzzCheck(ZnSHandleCreateForData(bytes, length, &handle), "a read handle");
-  auto* button = new ZnButton;
-  uint8_t tag = kZnStackFileTagButton;
-  int32_t status = with_tag ? ZnIOReadUInt8(&tag, handle) : kZnIOStatusOk;
-  if (status == kZnIOStatusOk && tag == kZnStackFileTagButton) status = button->Load(handle, version);
-  else status = kZnIOStatusError;
-  FuzzCheck(ZnSHandleTell(handle) <= length, "the reader stays inside the data");
-  ZnSHandleClose(handle);
-  if (status == kZnIOStatusOk) return button;
-  delete button;
-  return nullptr;
+  return FuzzReadRecord(new ZnButton, kZnStackFileTagButton, bytes, length, version, with_tag);
 }
 
 bool Write(ZnButton* button, uint32_t version, void** r_bytes, uint32_t* r_length) {
-  ZnIOHandle* out = nullptr;
-  FuzzCheck(ZnSHandleCreateForMemory(&out), "a memory handle");
-  Znsaveoffset = {0, 0};
-  const bool written = button->Save(out, false, false, version) == kZnIOStatusOk;
-  FuzzCheck(ZnSHandleTakeBufferAndClose(out, r_bytes, r_length) == kZnIOStatusOk, "the bytes written");
-  return written;
+  return FuzzWriteRecord(button, version, false, r_bytes, r_length);
 }
 
 }  // namespace

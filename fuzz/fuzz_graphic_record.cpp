@@ -9,6 +9,7 @@
 
 #include "engine/stream_handle.h"
 #include "foundation/foundation.h"
+#include "fuzz_record_support.h"
 #include "fuzz_support.h"
 #include "objects/byte_layer.h"
 #include "objects/graphic.h"
@@ -21,32 +22,11 @@ constexpr size_t kMaximumInput = 1 << 18;
 const uint32_t kVersions[] = {2400, 2700, 7000, 8100};
 
 ZnGraphic* Read(const void* bytes, uint32_t length, uint32_t version, bool with_tag) {
-  ZnIOHandle* handle = nullptr;
-  FuzzCheck(ZnSHandleCreateForData(bytes, length, &handle), "a read handle");
-  auto* graphic = new ZnGraphic;
-  uint8_t tag = kZnStackFileTagGraphic;
-  int32_t status = with_tag ? ZnIOReadUInt8(&tag, handle) : kZnIOStatusOk;
-  if (status == kZnIOStatusOk && tag == kZnStackFileTagGraphic)
-    status = graphic->Load(handle, version);
-  else
-    status = kZnIOStatusError;
-  FuzzCheck(ZnSHandleTell(handle) <= length, "the reader stays inside the data");
-  ZnSHandleClose(handle);
-  if (status == kZnIOStatusOk) return graphic;
-  delete graphic;
-  return nullptr;
+  return FuzzReadRecord(new ZnGraphic, kZnStackFileTagGraphic, bytes, length, version, with_tag);
 }
 
-// The record and one byte after it: the property sets end where the next
-// record's tag begins.
 bool Write(ZnGraphic* graphic, uint32_t version, void** r_bytes, uint32_t* r_length) {
-  ZnIOHandle* out = nullptr;
-  FuzzCheck(ZnSHandleCreateForMemory(&out), "a memory handle");
-  Znsaveoffset = {0, 0};
-  const bool written =
-      graphic->Save(out, false, false, version) == kZnIOStatusOk && ZnIOWriteUInt8(0, out) == kZnIOStatusOk;
-  FuzzCheck(ZnSHandleTakeBufferAndClose(out, r_bytes, r_length) == kZnIOStatusOk, "the bytes written");
-  return written;
+  return FuzzWriteRecord(graphic, version, true, r_bytes, r_length);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/stream_handle.h"
 #include "foundation/foundation.h"
+#include "fuzz_record_support.h"
 #include "fuzz_support.h"
 #include "images/image_rep.h"
 #include "images/images_startup.h"
@@ -24,31 +25,11 @@ constexpr size_t kMaximumInput = 1 << 16;
 const uint32_t kVersions[] = {1400, 2400, 5500, 7000, 8100, 2700, 6000, 9000};
 
 ZnImage* Read(const void* bytes, uint32_t length, uint32_t version, bool with_tag) {
-  ZnIOHandle* handle = nullptr;
-  FuzzCheck(ZnSHandleCreateForData(bytes, length, &handle), "a read handle");
-  auto* image = new ZnImage;
-  uint8_t tag = kZnStackFileTagImage;
-  int32_t status = with_tag ? ZnIOReadUInt8(&tag, handle) : kZnIOStatusOk;
-  if (status == kZnIOStatusOk && tag == kZnStackFileTagImage)
-    status = image->Load(handle, version);
-  else
-    status = kZnIOStatusError;
-  FuzzCheck(ZnSHandleTell(handle) <= length, "the reader stays inside the data");
-  ZnSHandleClose(handle);
-  if (status == kZnIOStatusOk) return image;
-  delete image;
-  return nullptr;
+  return FuzzReadRecord(new ZnImage, kZnStackFileTagImage, bytes, length, version, with_tag);
 }
 
-// The record and one byte after it: the property sets end where the next
-// record's tag begins.
 bool Write(ZnImage* image, uint32_t version, void** r_bytes, uint32_t* r_length) {
-  ZnIOHandle* out = nullptr;
-  FuzzCheck(ZnSHandleCreateForMemory(&out), "a memory handle");
-  Znsaveoffset = {0, 0};
-  const bool written = image->Save(out, false, false, version) == kZnIOStatusOk && ZnIOWriteUInt8(0, out) == kZnIOStatusOk;
-  FuzzCheck(ZnSHandleTakeBufferAndClose(out, r_bytes, r_length) == kZnIOStatusOk, "the bytes written");
-  return written;
+  return FuzzWriteRecord(image, version, true, r_bytes, r_length);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/stream_handle.h"
 #include "foundation/foundation.h"
+#include "fuzz_record_support.h"
 #include "fuzz_support.h"
 #include "objects/audio_clip.h"
 #include "objects/byte_layer.h"
@@ -34,32 +35,11 @@ ZnObject* Make(uint8_t tag) {
 }
 
 ZnObject* Read(uint8_t tag, const void* bytes, uint32_t length, uint32_t version, bool with_tag) {
-  ZnIOHandle* handle = nullptr;
-  FuzzCheck(ZnSHandleCreateForData(bytes, length, &handle), "a read handle");
-  ZnObject* object = Make(tag);
-  uint8_t read_tag = tag;
-  int32_t status = with_tag ? ZnIOReadUInt8(&read_tag, handle) : kZnIOStatusOk;
-  if (status == kZnIOStatusOk && read_tag == tag)
-    status = object->Load(handle, version);
-  else
-    status = kZnIOStatusError;
-  FuzzCheck(ZnSHandleTell(handle) <= length, "the reader stays inside the data");
-  ZnSHandleClose(handle);
-  if (status == kZnIOStatusOk) return object;
-  delete object;
-  return nullptr;
+  return FuzzReadRecord(Make(tag), tag, bytes, length, version, with_tag);
 }
 
-// The record and one byte after it: the property sets end where the next
-// record's tag begins.
 bool Write(ZnObject* object, uint32_t version, void** r_bytes, uint32_t* r_length) {
-  ZnIOHandle* out = nullptr;
-  FuzzCheck(ZnSHandleCreateForMemory(&out), "a memory handle");
-  Znsaveoffset = {0, 0};
-  const bool written = object->Save(out, false, false, version) == kZnIOStatusOk &&
-                       ZnIOWriteUInt8(0, out) == kZnIOStatusOk;
-  FuzzCheck(ZnSHandleTakeBufferAndClose(out, r_bytes, r_length) == kZnIOStatusOk, "the bytes written");
-  return written;
+  return FuzzWriteRecord(object, version, true, r_bytes, r_length);
 }
 
 }  // namespace
