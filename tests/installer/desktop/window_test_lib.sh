@@ -16,10 +16,10 @@ stop_installer() {
   wait "$installer" 2>/dev/null || true
 }
 
-# find_window TITLE: sets $window to the id of the window of that title,
+# find_window TITLE: sets $window to the id of the shown window of that title,
 # waiting up to 20 seconds for it; fails the test when none appears.
 find_window() {
-  window=$(timeout 20 xdotool search --sync --name "$1" | head -n 1)
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1)
   if [ -z "$window" ]; then
     echo "$(basename "$0"): no window named \"$1\" appeared" >&2
     cat "$work/err" >&2
@@ -46,8 +46,10 @@ wait_for_exit() {
 }
 
 # wait_for_ready: waits up to 20 seconds for the stack's "ready" line in
-# $work/out (its scripts have run and its window takes input), then lets
-# the window settle; fails the test when the line does not come.
+# $work/out (its scripts have run), then gives the engine time to take its
+# window's first events (under the sanitizer on a loaded machine a click
+# sent at once can come before the window takes input); fails the test
+# when the line does not come.
 wait_for_ready() {
   for _ in $(seq 400); do
     grep -q "^ready" "$work/out" && break
@@ -58,5 +60,5 @@ wait_for_ready() {
     cat "$work/out" "$work/err" >&2
     exit 1
   fi
-  sleep 0.3
+  sleep 1.5
 }
