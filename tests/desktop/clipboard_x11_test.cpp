@@ -5,7 +5,11 @@
 // selection clipboard is PRIMARY; the engine's own contents outlive the
 // selection's loss while it reads them, and go to a clipboard manager (a
 // test client on a connection of its own) at shutdown. While xclip runs,
-// the test pumps the desktop's events as the engine's wait does.
+// the test pumps the desktop's events as the engine's wait does. A field's
+// styled selection copied by the engine reads back target by target (RTF,
+// HTML, the styled-text type, text) from CLIPBOARD and PRIMARY, and what
+// xclip puts there as RTF, HTML or styled text pastes into a field with
+// its bold, italic, colour and size.
 #include <fcntl.h>
 #include <png.h>
 #include <gtest/gtest.h>
@@ -17,6 +21,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -27,8 +33,12 @@
 #include "engine/clipboard.h"
 #include "engine/engine_globals.h"
 #include "foundation/string_convert.h"
+#include "objects/card.h"
+#include "objects/field.h"
 #include "winapi/selections.h"
 #include "winapi/user.h"
+
+#include "x11_input_support.h"
 
 // Last: its macros name words the headers above use.
 #include <X11/Xlib.h>
@@ -532,6 +542,177 @@ TEST_F(ClipboardX11Test, AtShutdownTheClipboardGoesToAClipboardManagerWhenOneRun
   EXPECT_EQ(manager.kept().at("UTF8_STRING"), "kept \xE2\x82\xAC");
   EXPECT_EQ(manager.kept().at("STRING"), "kept \x80");
   EXPECT_FALSE(ZnDesktopOwnsSelection(ZnDesktopSelection::kClipboard));
+}
+
+// ---- Styled text of fields ------------------------------------------------------------------
+
+// A stack whose "Source" field holds plain, bold, italic and red 20-point
+// words; its handlers copy a range of it, paste the clipboard into
+// "Target" and report the target's HTML in "Report". The fields' lines are
+// 17 pixels high (DejaVu Sans 12) below the margin of 8.
+const char kFieldStack[] = R"(script "ClipboardFields"
+on preOpenStack
+  set the rect of this stack to 100,100,420,300
+  set the backColor of this card to "255,255,255"
+  set the visible of this stack to true
+  create field "Source"
+  set the rect of it to 20,20,300,60
+  set the textFont of it to "DejaVu Sans"
+  set the textSize of it to 12
+  set the htmlText of it to "<p>plain <b>bold</b> <i>italic</i> <font size=" & quote & "20" & quote & " color=" & quote & "#FF0000" & quote & ">red</font></p>"
+  create field "Target"
+  set the rect of it to 20,80,300,140
+  set the textFont of it to "DejaVu Sans"
+  set the textSize of it to 12
+  create field "Report"
+  set the rect of it to 20,160,300,200
+end preOpenStack
+on copySource
+  select char 7 to 21 of field "Source"
+  copy
+end copySource
+on pasteTarget
+  put "x" into field "Target"
+  select char 1 of field "Target"
+  paste
+  put the htmlText of field "Target" into field "Report"
+end pasteTarget
+)";
+
+std::string g_fields_folder;
+ZnStack* g_fields_stack = nullptr;
+
+int32_t OpenFieldStack() {
+  return DesktopTestOpenStack(g_fields_folder + "/ClipboardFields.kscript", &g_fields_stack);
+}
+
+class ClipboardFieldsX11Test : public ClipboardX11Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestrova-clipboard-fields-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    g_fields_folder = pattern;
+    std::ofstream(g_fields_folder + "/ClipboardFields.kscript") << kFieldStack;
+    project_.start_project = OpenFieldStack;
+    ClipboardX11Test::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(g_fields_stack, nullptr);
+    card_ = ZnCard::From(g_fields_stack->GetCurrentCard());
+    ASSERT_NE(card_, nullptr);
+    source_ = Field("Source");
+    target_ = Field("Target");
+    ASSERT_NE(source_, nullptr);
+    ASSERT_NE(target_, nullptr);
+    DesktopTestSettleX11();
+  }
+  void TearDown() override {
+    ClipboardX11Test::TearDown();
+    g_fields_stack = nullptr;
+    std::error_code ignored;
+    std::filesystem::remove_all(g_fields_folder, ignored);
+  }
+
+  ZnField* Field(const char* name) {
+    return ZnField::From(card_->FindControlByName(kZnObjectTypeField, ZnNAME(name), 0));
+  }
+  static std::string Text(ZnField* field) {
+    ZnStringRef text = nullptr;
+    if (field == nullptr || !field->ExportPlainText(0, 0, kZnTextNone, &text)) return "<none>";
+    return Utf8(text);
+  }
+  // The target's HTML after the stack pasted the clipboard into it.
+  std::string PasteIntoTarget() {
+    card_->SendMessage(ZnNAME("pasteTarget"));
+    return Text(Field("Report"));
+  }
+
+  ZnCard* card_ = nullptr;
+  ZnField* source_ = nullptr;
+  ZnField* target_ = nullptr;
+};
+
+// What each target of a copy of "bold italic red" holds: text that starts
+// the bytes, and texts found in them.
+struct StyledTarget {
+  const char* target;
+  const char* starts;
+  std::vector<const char*> holds;
+};
+
+const StyledTarget kStyledTargets[] = {
+    {"text/rtf", "{\\rtf1", {"\\b ", "bold\\b0", "\\i ", "italic\\i0", "\\red255\\green0\\blue0", "\\fs30", "red"}},
+    {"text/html",
+     "<html><body><!--StartFragment -->",
+     {"<b>bold</b>", "<i>italic</i>", "size=\"20\"", "color=\"#FF0000\">red</font>"}},
+    {"com.vantor.quorvane.text/styled/1", "QUOR8100", {}},
+    {"UTF8_STRING", "bold italic red", {}},
+    {"STRING", "bold italic red", {}},
+};
+
+TEST_F(ClipboardFieldsX11Test, AFieldsStyledSelectionReadsBackTargetByTargetFromBothSelections) {
+  card_->SendMessage(ZnNAME("copySource"));
+  ASSERT_TRUE(ZnDesktopOwnsSelection(ZnDesktopSelection::kClipboard));
+  // The selection clipboard carries the same styled text when it is given it.
+  ZnDataRef styled = nullptr;
+  ASSERT_TRUE(Znclipboard->CopyAsStyledText(&styled));
+  g_held.push_back(styled);
+  ASSERT_TRUE(Znselectionclipboard->Lock());
+  ASSERT_TRUE(Znselectionclipboard->Clear());
+  ASSERT_TRUE(Znselectionclipboard->AddStyledText(styled));
+  ASSERT_TRUE(Znselectionclipboard->Unlock());
+  ASSERT_TRUE(ZnDesktopOwnsSelection(ZnDesktopSelection::kPrimary));
+  for (const char* selection : {"clipboard", "primary"}) {
+    const std::string targets = Read(selection, "TARGETS");
+    for (const StyledTarget& row : kStyledTargets) {
+      EXPECT_NE(targets.find(row.target), std::string::npos) << selection << " lists no " << row.target;
+      const std::string bytes = Read(selection, row.target);
+      EXPECT_EQ(bytes.rfind(row.starts, 0), 0u) << selection << " " << row.target << ": " << bytes;
+      for (const char* held : row.holds)
+        EXPECT_NE(bytes.find(held), std::string::npos) << selection << " " << row.target << " lacks " << held << ": "
+                                                       << bytes;
+    }
+  }
+}
+
+// What another program puts there, and the HTML the target shows after
+// the paste: bold, italic, colour and size kept.
+struct PastedForm {
+  const char* target;
+  std::string bytes;
+  std::vector<const char*> shows;
+};
+
+TEST_F(ClipboardFieldsX11Test, RtfHtmlAndStyledTextFromAnotherProgramPasteWithTheirStyles) {
+  // The engine's own styled text, as another engine would offer it.
+  card_->SendMessage(ZnNAME("copySource"));
+  const std::string own = Read("clipboard", "com.vantor.quorvane.text/styled/1");
+  ASSERT_EQ(own.rfind("QUOR8100", 0), 0u);
+  const PastedForm forms[] = {
+      {"text/rtf",
+       "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;}\\b bold\\b0  \\i italic\\i0  \\cf1\\fs30 blue\\cf0\\fs24}",
+       {"<b>bold</b>", "<i>italic</i>", "color=\"#0000FF\"", "size=\"20\""}},
+      {"text/html",
+       "<p><b>bold</b> <i>italic</i> <font color=\"#00FF00\" size=\"5\">green</font></p>",
+       {"<b>bold</b>", "<i>italic</i>", "color=\"#00FF00\"", "size="}},
+      {"com.vantor.quorvane.text/styled/1", own,
+       {"<b>bold</b>", "<i>italic</i>", "color=\"#FF0000\"", "size=\"20\""}},
+  };
+  for (const PastedForm& form : forms) {
+    XclipOwner owner("clipboard", form.target, form.bytes);
+    ASSERT_TRUE(owner.started()) << "xclip (from scripts/install-deps) did not start";
+    const std::string html = PasteIntoTarget();
+    for (const char* shown : form.shows) EXPECT_NE(html.find(shown), std::string::npos) << form.target << ": " << html;
+  }
+  // PRIMARY's RTF and HTML read as styled text as well (the fields of
+  // this screen leave the selection clipboard to scripts and the engine).
+  for (const PastedForm& form : {forms[0], forms[1]}) {
+    XclipOwner owner("primary", form.target, form.bytes);
+    ASSERT_TRUE(owner.started()) << "xclip (from scripts/install-deps) did not start";
+    ZnStringRef html = nullptr;
+    ASSERT_TRUE(Znselectionclipboard->CopyAsHtmlText(&html)) << form.target;
+    const std::string primary = Utf8(html);
+    for (const char* shown : form.shows) EXPECT_NE(primary.find(shown), std::string::npos) << form.target << ": " << primary;
+  }
 }
 
 }  // namespace

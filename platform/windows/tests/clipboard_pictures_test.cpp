@@ -60,6 +60,25 @@ TEST_F(ClipboardPicturesTest, APngBecomesAVersion5BitmapWithStraightAlpha) {
   EXPECT_EQ(Word(bytes, 128), 0x800000FFu);
 }
 
+// A 2 × 1 GIF of opaque red and a transparent pixel (no partial alpha):
+// the transparent pixel stays transparent in the bitmap.
+TEST_F(ClipboardPicturesTest, AGifsTransparentPixelStaysTransparent) {
+  const std::string gif(
+      "GIF89a\x02\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\xff"
+      "\x21\xf9\x04\x01\x00\x00\x01\x00\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00"
+      "\x02\x02\x44\x0a\x00\x3b",
+      43);
+  ZnDataRef picture = Data(gif);
+  ZnDataRef dib = nullptr;
+  ASSERT_TRUE(ZnClipboardPictureToDib(picture, &dib));
+  const std::string bytes(reinterpret_cast<const char*>(ZnDataGetBytePtr(dib)), ZnDataGetLength(dib));
+  ZnValueRelease(dib);
+  ZnValueRelease(picture);
+  ASSERT_EQ(bytes.size(), 124u + 8u);
+  EXPECT_EQ(Word(bytes, 124), 0xFFFF0000u);
+  EXPECT_EQ(Word(bytes, 128) >> 24, 0u);
+}
+
 TEST_F(ClipboardPicturesTest, AnItemAddsTheBitmapBesideAPictureOnce) {
   ZnRawClipboardSetPictureDecoder(ZnClipboardPictureToDib);
   auto* raw = new ZnPrivateRawClipboard();

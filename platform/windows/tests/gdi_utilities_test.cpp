@@ -1,6 +1,7 @@
 // The GDI services around bitmaps: a drawing's alpha recovered from runs
 // over black and white, colour and mask bitmaps for printers, arcs and
-// pie slices by angle, metafiles left unplayed, and packed DIBs.
+// pie slices by angle, metafiles left unplayed, and packed DIBs of
+// bitmaps and of image controls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/objects_hooks.h"
 #include "foundation/foundation.h"
 #include "images/bitmap.h"
 #include "windows/gdi_utilities.h"
@@ -187,6 +189,92 @@ TEST(GdiUtilitiesTest, APackedDibHoldsTheVersionFourHeaderAndThePremultipliedRow
   EXPECT_EQ(header.bV4CSType, 0x57696E20u);
   EXPECT_EQ(std::memcmp(ZnDataGetBytePtr(data) + 108, source, sizeof source), 0);
   ZnValueRelease(data);
+  ZnImageBitmapDestroy(bitmap);
+}
+
+// Both forms of one 2 x 2 bitmap: the version 5 form is bottom-up, and
+// says opaque in every alpha byte only of a bitmap without transparency.
+TEST(GdiUtilitiesTest, TheVersionFiveFormRunsBottomUpAndKeepsTransparency) {
+  ZnImageBitmap* bitmap = nullptr;
+  ASSERT_TRUE(ZnImageBitmapCreate(2, 2, &bitmap));
+  const uint32_t source[4] = {0x00112233, 0xFF445566, 0x00778899, 0xFFAABBCC};
+  std::memcpy(bitmap->pixels, source, sizeof source);
+  struct Case {
+    bool has_transparency;
+    uint32_t first_of_last_row;
+  };
+  for (const Case& c : {Case{true, 0x00112233u}, Case{false, 0xFF112233u}}) {
+    bitmap->has_transparency = c.has_transparency;
+    bitmap->has_alpha = false;
+    ZnDataRef data = nullptr;
+    ASSERT_TRUE(ZnWin32PackDIB(bitmap, ZnWin32DibForm::kBottomUpV5, &data));
+    ASSERT_EQ(ZnDataGetLength(data), 124u + 16u);
+    const uint8_t* bytes = ZnDataGetBytePtr(data);
+    BITMAPV4HEADER header{};
+    std::memcpy(&header, bytes, sizeof header);
+    EXPECT_EQ(header.bV4Size, 124u);
+    EXPECT_EQ(header.bV4Height, 2);
+    EXPECT_EQ(header.bV4AlphaMask, 0xFF000000u);
+    EXPECT_EQ(header.bV4CSType, 0x57696E20u);
+    // The words past the version 4 header are 0.
+    EXPECT_TRUE(std::all_of(bytes + 108, bytes + 124, [](uint8_t byte) { return byte == 0; }));
+    uint32_t rows[4] = {};
+    std::memcpy(rows, bytes + 124, sizeof rows);
+    // The bitmap's first row is the DIB's last.
+    EXPECT_EQ(rows[2], c.first_of_last_row) << c.has_transparency;
+    EXPECT_EQ(rows[3], 0xFF445566u);
+    EXPECT_EQ(rows[0] & 0x00FFFFFF, 0x778899u);
+    ZnValueRelease(data);
+  }
+  ZnImageBitmapDestroy(bitmap);
+}
+
+// An image control's DIB: its pixels locked at the size it shows through
+// the objects' hooks (here a stand-in that counts), packed, and unlocked.
+struct ImageLocks {
+  ZnImageBitmap* bitmap = nullptr;
+  int locks = 0;
+  int unlocks = 0;
+};
+ImageLocks g_locks;
+ZnObjectBase* const kShownImage = reinterpret_cast<ZnObjectBase*>(&g_locks);
+
+bool LockStandIn(ZnObjectBase* image, ZnImageBitmap** r_bitmap) {
+  if (image != kShownImage) return false;
+  ++g_locks.locks;
+  *r_bitmap = g_locks.bitmap;
+  return true;
+}
+void UnlockStandIn(ZnObjectBase*) { ++g_locks.unlocks; }
+
+TEST(GdiUtilitiesTest, AnImagesDibIsItsLockedBitmapPackedTopDown) {
+  ZnImageBitmap* bitmap = nullptr;
+  ASSERT_TRUE(ZnImageBitmapCreate(1, 2, &bitmap));
+  const uint32_t source[2] = {0x80400000, 0xFF00FF00};
+  std::memcpy(bitmap->pixels, source, sizeof source);
+  g_locks = ImageLocks{bitmap};
+  ZnEngineObjectsHooks hooks;
+  hooks.lock_image_bitmap = LockStandIn;
+  hooks.unlock_image_bitmap = UnlockStandIn;
+  ZnEngineSetObjectsHooks(&hooks);
+  ZnDataRef data = nullptr;
+  ASSERT_TRUE(ZnWin32ImageToDIBData(kShownImage, &data));
+  EXPECT_EQ(g_locks.locks, 1);
+  EXPECT_EQ(g_locks.unlocks, 1);
+  ZnDataRef direct = nullptr;
+  ASSERT_TRUE(ZnWin32BitmapToDIBData(bitmap, &direct));
+  ASSERT_EQ(ZnDataGetLength(data), 108u + 8u);
+  EXPECT_EQ(std::memcmp(ZnDataGetBytePtr(data), ZnDataGetBytePtr(direct), 116), 0);
+  ZnValueRelease(direct);
+  ZnValueRelease(data);
+  // No image, or none shown: no lock to undo and no data.
+  data = nullptr;
+  EXPECT_FALSE(ZnWin32ImageToDIBData(nullptr, &data));
+  EXPECT_FALSE(ZnWin32ImageToDIBData(reinterpret_cast<ZnObjectBase*>(&hooks), &data));
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(g_locks.unlocks, 1);
+  ZnEngineSetObjectsHooks(nullptr);
+  EXPECT_FALSE(ZnWin32ImageToDIBData(kShownImage, &data));
   ZnImageBitmapDestroy(bitmap);
 }
 

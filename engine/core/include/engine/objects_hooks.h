@@ -21,6 +21,7 @@
 class ZnObjectBase;
 struct ZnCursorRecord;
 struct ZnPattern;
+struct ZnImageBitmap;
 
 struct ZnEngineObjectsHooks {
   // After the script library starts; false ends the process. Stopped again
@@ -93,6 +94,10 @@ struct ZnEngineObjectsHooks {
   ZnObjectBase* (*find_image_by_id)(uint32_t id) = nullptr;
   ZnCursorRecord* (*make_image_cursor)(ZnObjectBase* image) = nullptr;
   ZnPattern* (*make_image_pattern)(ZnObjectBase* image) = nullptr;
+  // An image's pixels at the size it shows (premultiplied ones will do),
+  // kept until the unlock; false when it is no image or shows none.
+  bool (*lock_image_bitmap)(ZnObjectBase* image, ZnImageBitmap** r_bitmap) = nullptr;
+  void (*unlock_image_bitmap)(ZnObjectBase* image) = nullptr;
   // After the displays changed: the dispatcher's font and those of every
   // open stack's objects mapped again, forced.
   void (*remap_fonts)() = nullptr;
@@ -136,4 +141,6 @@ void ZnEngineObjectsRefreshMenubar(ZnObjectBase* menubar);
 ZnObjectBase* ZnEngineObjectsFindImageById(uint32_t id);
 ZnCursorRecord* ZnEngineObjectsMakeImageCursor(ZnObjectBase* image);
 ZnPattern* ZnEngineObjectsMakeImagePattern(ZnObjectBase* image);
+bool ZnEngineObjectsLockImageBitmap(ZnObjectBase* image, ZnImageBitmap** r_bitmap);
+void ZnEngineObjectsUnlockImageBitmap(ZnObjectBase* image);
 void ZnEngineObjectsRemapFonts();

@@ -160,6 +160,16 @@ ZnPattern* ZnEngineObjectsMakeImagePattern(ZnObjectBase* image) {
   return make == nullptr || image == nullptr ? nullptr : make(image);
 }
 
+bool ZnEngineObjectsLockImageBitmap(ZnObjectBase* image, ZnImageBitmap** r_bitmap) {
+  auto lock = Hook(&ZnEngineObjectsHooks::lock_image_bitmap);
+  return lock != nullptr && image != nullptr && lock(image, r_bitmap);
+}
+
+void ZnEngineObjectsUnlockImageBitmap(ZnObjectBase* image) {
+  auto unlock = Hook(&ZnEngineObjectsHooks::unlock_image_bitmap);
+  if (unlock != nullptr && image != nullptr) unlock(image);
+}
+
 void ZnEngineObjectsRemapFonts() {
   if (auto remap = Hook(&ZnEngineObjectsHooks::remap_fonts)) remap();
 }

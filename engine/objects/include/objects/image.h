@@ -250,6 +250,19 @@ class ZnImage : public ZnControl {
   // what lies beyond the old picture transparent; the image moves there.
   // Picture data is left alone. False when nothing was done.
   bool Crop(const ZnRectangle& rect);
+  // The selected pixels of an image being edited (all of them without a
+  // selection) as PNG, else the stored bytes unchanged, put on the emptied
+  // clipboard as an image; false (the clipboard left alone) when there are
+  // none or memory runs out.
+  bool CopyToClipboard();
+  // The same, then the image drawn again.
+  bool CopyToClipboardAndRedraw();
+  // The source's straight pixels at the size it shows float in the middle
+  // of this image (or of its selection) as a pasted selection, editing
+  // started when needed; false when this image cannot be edited or the
+  // source shows nothing.
+  bool PasteBitmap(ZnImage& source);
+  void RedrawContent();
   // A fill pattern of the picture through its view transform (a
   // transparent one of the image's size without a picture).
   bool CreatePattern(ZnPattern** r_pattern);
@@ -357,6 +370,10 @@ ZnObjectBase* ZnImageFindLoadedById(uint32_t id);
 ZnCursorRecord* ZnImageGetPrimaryCursor();
 ZnCursorRecord* ZnImageCreateCursorOf(ZnObjectBase* image);
 ZnPattern* ZnImageCreatePatternOf(ZnObjectBase* image);
+// The image's pixels at the size it shows (premultiplied ones will do), for
+// packing by the screen; false when it is no image or shows none.
+bool ZnImageLockBitmapOf(ZnObjectBase* image, ZnImageBitmap** r_bitmap);
+void ZnImageUnlockBitmapOf(ZnObjectBase* image);
 
 // Registers the image class for stack files and clipboard blobs.
 void ZnImagesRegisterClasses();

@@ -99,6 +99,10 @@ ZnObjectBase* ZnObjectsEditing::PasteBlob(ZnExecContext&, ZnDataRef blob, bool f
   if (!force && stack->GetEffectiveTool(nullptr) != kZnToolPointer) return nullptr;
   std::vector<ZnObject*> objects =
       ZnObjectsFromData(ZnDataGetBytePtr(blob), ZnDataGetLength(blob), stack);
+  return PasteObjects(objects);
+}
+
+ZnObjectBase* ZnObjectsEditing::PasteObjects(std::vector<ZnObject*>& objects) {
   if (objects.empty()) return nullptr;
   ZnSelectionList* selection = ZnSelectionList::Get();
   if (selection != nullptr) {

@@ -2,7 +2,11 @@
 // undoing (see script/object_editing.h).
 #pragma once
 
+#include <vector>
+
 #include "script/object_editing.h"
+
+class ZnObject;
 
 class ZnObjectsEditing : public ZnObjectEditing {
  public:
@@ -29,6 +33,16 @@ class ZnObjectsEditing : public ZnObjectEditing {
   bool SelectedFieldText(ZnStringRef* r_text) override;
   bool DeleteSelectedFieldText() override;
   bool PasteTextIntoSelectedField(ZnStringRef text) override;
+  bool CopySelectedFieldText(bool cut) override;
+  bool PasteClipboardIntoSelectedField() override;
+  bool CopyFieldTextRange(ZnObjectBase* field, uint32_t part, uint32_t start, uint32_t end) override;
+  bool CopyEditedImage(bool cut) override;
+  bool ImageDataOf(ZnObjectBase* object, ZnDataRef* r_data) override;
+  bool PasteImageIntoEditedImage(ZnDataRef data) override;
+  // Each new object pasted onto its destination with the selection locked:
+  // the last that found a place, or null (the others are deleted).
+  static ZnObjectBase* PasteObjects(std::vector<ZnObject*>& objects);
+  ZnObjectBase* PasteImageData(ZnExecContext& context, ZnDataRef data, bool force) override;
   bool ObjectsToBlob(const ZnObjectPart* objects, uint32_t count, ZnDataRef* r_blob) override;
   bool SelectionToBlob(ZnDataRef* r_blob) override;
   bool DeleteCutObjects(ZnExecContext& context, const ZnObjectPart* objects, uint32_t count) override;

@@ -3,6 +3,9 @@
 // selection and still holds the focus for it.
 #include "editing/object_editing.h"
 
+#include "engine/clipboard.h"
+#include "engine/engine_globals.h"
+#include "fields/clipboard_styled_text.h"
 #include "foundation/foundation.h"
 #include "objects/button.h"
 #include "objects/field.h"
@@ -121,3 +124,54 @@ bool ZnObjectsEditing::PasteTextIntoSelectedField(ZnStringRef text) {
   return field != nullptr && ReplaceSelection(field, start, end, text);
 }
 
+
+bool ZnObjectsEditing::CopySelectedFieldText(bool cut) {
+  int32_t start = 0;
+  int32_t end = 0;
+  ZnField* field = FieldWithSelection(&start, &end);
+  if (field == nullptr || start == end) return false;
+  if (!field->CopySelection()) {
+    ZnResultSetToCString("unable to write to clipboard");
+    return true;
+  }
+  if (cut) ReplaceSelection(field, start, end, kZnEmptyString);
+  return true;
+}
+
+bool ZnObjectsEditing::PasteClipboardIntoSelectedField() {
+  int32_t start = 0;
+  int32_t end = 0;
+  ZnField* field = FieldWithSelection(&start, &end);
+  if (field == nullptr || Znclipboard == nullptr) return false;
+  if (!Znclipboard->Lock()) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  ZnParagraph* ring = ZnClipboardCopyAsParagraphs(*Znclipboard, field);
+  Znclipboard->Unlock();
+  if (ring == nullptr) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  // Each paragraph counts one more for the line end between them.
+  const int32_t length = ZnField::GetTextLength(ring) - 1;
+  if (!field->SetParagraphsForCard(ring, field->CurrentCardId(), start, end, false)) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  field->SelectRange(start + length, start + length, false, false);
+  field->NoteTextChanged();
+  return true;
+}
+
+bool ZnObjectsEditing::CopyFieldTextRange(ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end) {
+  ZnField* field = ZnField::From(object);
+  if (field == nullptr || !field->IsOpen() || (part != 0 && part != field->CurrentCardId())) return false;
+  constexpr uint32_t kLargest = 2147483647;
+  if (end > kLargest) end = kLargest;
+  if (start >= end) return false;
+  field->SelectRange(static_cast<int32_t>(start), static_cast<int32_t>(end), false, false);
+  if (field->CopySelection()) return true;
+  ZnExecDropPendingError();
+  return false;
+}

@@ -405,3 +405,12 @@ bool ZnImage::IntersectsRect(const ZnRectangle& rect) {
   ZnImageRepUnlockFrame(rep_, static_cast<uint32_t>(current_frame_), &frame);
   return inside;
 }
+
+bool ZnImageLockBitmapOf(ZnObjectBase* object, ZnImageBitmap** r_bitmap) {
+  ZnImage* image = ZnImage::From(object);
+  return image != nullptr && image->LockBitmap(true, false, nullptr, r_bitmap);
+}
+
+void ZnImageUnlockBitmapOf(ZnObjectBase* object) {
+  if (ZnImage* image = ZnImage::From(object)) image->UnlockBitmap();
+}

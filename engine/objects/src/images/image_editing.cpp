@@ -1,11 +1,15 @@
 // Editing commands of the image from outside the paint tools: cropping to
-// a rectangle, and the fill pattern that objects naming the image by id
-// share through the use list.
+// a rectangle, copying to the clipboard, and the fill pattern that objects
+// naming the image by id share through the use list.
 #include <new>
 #include <vector>
 
+#include "engine/clipboard.h"
+#include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "images/image_pattern.h"
+#include "images/png.h"
+#include "objects/editable_image_rep.h"
 #include "images/image_rep.h"
 #include "objects/image.h"
 #include "render/fill_pattern.h"
@@ -133,3 +137,58 @@ void ZnImageUseList::Release(ZnPattern** x_holder) {
 }
 
 uint32_t ZnImageUseList::Count() { return static_cast<uint32_t>(Entries().size()); }
+
+bool ZnImage::CopyToClipboard() {
+  ZnDataRef bytes = nullptr;
+  if (IsEditing()) {
+    // The selected pixels (the whole bitmap without a selection) as PNG.
+    ZnEditableImageRep* editable = GetEditableRep();
+    ZnImageBitmap* selected = nullptr;
+    if (editable == nullptr || !editable->GetSelectionBitmap(&selected)) {
+      ZnExecDropPendingError();
+      return false;
+    }
+    const bool encoded = ZnImageBitmapEncodePNG(selected, &bytes);
+    ZnImageBitmapDestroy(selected);
+    if (!encoded) bytes = nullptr;
+  } else if (!GetCompressedData(&bytes)) {
+    bytes = nullptr;
+  }
+  if (bytes == nullptr || Znclipboard == nullptr) {
+    if (bytes != nullptr) ZnValueRelease(bytes);
+    ZnExecDropPendingError();
+    return false;
+  }
+  // One push for the clear and the add.
+  bool copied = Znclipboard->Lock();
+  copied = Znclipboard->Clear() && copied;
+  copied = Znclipboard->AddImage(bytes) && copied;
+  Znclipboard->Unlock();
+  ZnValueRelease(bytes);
+  if (!copied) ZnExecDropPendingError();
+  return copied;
+}
+
+bool ZnImage::CopyToClipboardAndRedraw() {
+  const bool copied = CopyToClipboard();
+  RedrawContent();
+  return copied;
+}
+
+void ZnImage::RedrawContent() {
+  // The edited bitmap covers the control: its changes lie inside it.
+  RedrawAll();
+}
+
+bool ZnImage::PasteBitmap(ZnImage& source) {
+  if (!StartEditing()) return false;
+  ZnEditableImageRep* editable = GetEditableRep();
+  ZnImageBitmap* pixels = nullptr;
+  if (editable == nullptr || !source.LockBitmap(false, true, nullptr, &pixels)) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  editable->PasteBitmap(pixels);
+  source.UnlockBitmap();
+  return true;
+}

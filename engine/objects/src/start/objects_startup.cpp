@@ -169,6 +169,8 @@ const ZnEngineObjectsHooks kEngineHooks = {
     .find_image_by_id = ZnImageFindLoadedById,
     .make_image_cursor = ZnImageCreateCursorOf,
     .make_image_pattern = ZnImageCreatePatternOf,
+    .lock_image_bitmap = ZnImageLockBitmapOf,
+    .unlock_image_bitmap = ZnImageUnlockBitmapOf,
     .remap_fonts = RemapFonts,
 };
 

@@ -179,4 +179,33 @@ TEST_F(ImageTest, AnImageAsAPatternIsSharedAndCounted) {
   ZnImageUseList::Release(&none);
 }
 
+
+// What the screen locks to pack an image: the pixels at the size the
+// control shows, one lock at a time; anything but an image locks nothing.
+TEST_F(ImageTest, TheScreenLocksAnImagesPixelsAtTheSizeItShows) {
+  ZnImage image;
+  image.SetRectRaw({0, 0, 2, 2});
+  MakePicture(image);
+  ZnImageBitmap* bitmap = nullptr;
+  ASSERT_TRUE(ZnImageLockBitmapOf(&image, &bitmap));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->width, 2u);
+  EXPECT_EQ(bitmap->height, 2u);
+  EXPECT_EQ(ZnImageBitmapGetPixel(bitmap, 1, 0), kRed);
+  EXPECT_EQ(ZnImageBitmapGetPixel(bitmap, 0, 1), kBlue);
+  ZnImageBitmap* again = nullptr;
+  EXPECT_FALSE(ZnImageLockBitmapOf(&image, &again));
+  ZnImageUnlockBitmapOf(&image);
+  // Shown larger, it is locked at the larger size.
+  image.SetRectRaw({0, 0, 4, 2});
+  ASSERT_TRUE(ZnImageLockBitmapOf(&image, &bitmap));
+  EXPECT_EQ(bitmap->width, 4u);
+  ZnImageUnlockBitmapOf(&image);
+  EXPECT_FALSE(ZnImageLockBitmapOf(path().button, &bitmap));
+  EXPECT_FALSE(ZnImageLockBitmapOf(nullptr, &bitmap));
+  ZnImage empty;
+  empty.SetRectRaw({0, 0, 2, 2});
+  EXPECT_FALSE(ZnImageLockBitmapOf(&empty, &bitmap));
+}
+
 }  // namespace

@@ -41,6 +41,12 @@ enum : uint32_t {
   kKeyObjects = 10,
   kKeyRtf = 11,
   kKeyHtml = 12,
+  kKeyPng = 13,
+  kKeyGif = 14,
+  kKeyJpeg = 15,
+  kKeyWindowsBitmap = 16,
+  kKeyWindowsMetafile = 17,
+  kKeyWindowsEnhancedMetafile = 18,
 };
 
 // The keys in the order they are compared; "rtf" and "html" are 5 and 6
@@ -66,11 +72,13 @@ uint32_t KeyNumber(ZnNameRef key, bool full) {
   return kKeyNone;
 }
 
-// The primary kind: objects, files, text, private, or none.
+// The primary kind: objects, files, text (plain, styled, RTF or HTML),
+// image, private, or none.
 uint32_t PrimaryKind(ZnClipboard& board) {
   if (board.HasObjects()) return kKeyObjects;
   if (board.HasFileList()) return kKeyFiles;
-  if (board.HasText()) return kKeyText;
+  if (board.HasText() || board.HasStyledText()) return kKeyText;
+  if (board.HasImage()) return kKeyImage;
   if (board.HasPrivateData()) return kKeyPrivate;
   return kKeyNone;
 }
@@ -142,6 +150,39 @@ bool ToString(ZnExecContext& context, ZnValueRef value, ZnStringRef* r_text) {
 
 // ---- The classic view ----------------------------------------------------------------
 
+// The styled forms of text content: the styled-text object data (3), a
+// styled-text array (4), RTF (5) and HTML (6) made from it.
+bool CopyStyledForm(ZnClipboard& board, uint32_t number, ZnValueRef* r_value) {
+  switch (number) {
+    case kKeyStyles: {
+      ZnDataRef styled = nullptr;
+      if (!board.CopyAsStyledText(&styled)) return false;
+      *r_value = styled;
+      return true;
+    }
+    case kKeyStyledText: {
+      ZnArrayRef array = nullptr;
+      if (!board.CopyAsStyledTextArray(&array)) return false;
+      *r_value = array;
+      return true;
+    }
+    case kKeyRtfText: {
+      ZnDataRef rtf = nullptr;
+      if (!board.CopyAsRtfText(&rtf)) return false;
+      *r_value = rtf;
+      return true;
+    }
+    case kKeyHtmlText: {
+      ZnStringRef html = nullptr;
+      if (!board.CopyAsHtmlText(&html)) return false;
+      *r_value = html;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 void GetClassic(ZnExecContext&, ZnClipboard& board, ZnNameRef key, ZnValueRef* r_value) {
   if (!board.Lock()) {
     Empty(r_value);
@@ -159,6 +200,10 @@ void GetClassic(ZnExecContext&, ZnClipboard& board, ZnNameRef key, ZnValueRef* r
     ZnStringRef lines = nullptr;
     found = board.CopyAsFileList(&lines);
     *r_value = lines;
+  } else if (kind == kKeyImage && number == kKeyImage) {
+    ZnDataRef image = nullptr;
+    found = board.CopyAsImage(&image);
+    *r_value = image;
   } else if (kind == kKeyPrivate && number == kKeyPrivate) {
     ZnDataRef data = nullptr;
     found = CopyPrivate(board, &data);
@@ -173,9 +218,12 @@ void GetClassic(ZnExecContext&, ZnClipboard& board, ZnNameRef key, ZnValueRef* r
     } else {
       *r_value = text;
     }
+  } else if (kind == kKeyText && number >= kKeyStyles && number <= kKeyHtmlText) {
+    found = CopyStyledForm(board, number, r_value);
   }
   board.Unlock();
   if (!found) {
+    ZnExecDropPendingError();
     Empty(r_value);
     ZnResultSetToCString("format not available");
   }
@@ -214,9 +262,51 @@ bool AddByKey(ZnExecContext& context, ZnClipboard& board, uint32_t number, ZnVal
       ZnValueRelease(data);
       return added;
     }
+    case kKeyStyledText: {
+      // Anything but an array stands for an empty one.
+      const bool is_array = value != nullptr && ZnValueGetTypeCode(value) == kZnValueTypeCodeArray;
+      auto* array = static_cast<ZnArrayRef>(ZnValueRetain(is_array ? value : kZnEmptyArray));
+      bool added = board.AddStyledTextArray(array);
+      ZnValueRelease(array);
+      return added;
+    }
+    case kKeyHtmlText:
+    case kKeyHtml: {
+      ZnStringRef html = nullptr;
+      if (!ToString(context, value, &html)) return false;
+      bool added = number == kKeyHtml ? board.AddHtmlText(html) : board.AddHtmlAsStyledText(html);
+      ZnValueRelease(html);
+      return added;
+    }
+    case kKeyStyles:
+    case kKeyRtfText:
+    case kKeyImage:
+    case kKeyRtf:
+    case kKeyPng:
+    case kKeyGif:
+    case kKeyJpeg:
+    case kKeyWindowsBitmap:
+    case kKeyWindowsMetafile:
+    case kKeyWindowsEnhancedMetafile: {
+      ZnDataRef data = nullptr;
+      if (!ToData(context, value, &data)) return false;
+      bool added = false;
+      switch (number) {
+        case kKeyStyles: added = board.AddStyledText(data); break;
+        case kKeyRtfText: added = board.AddRtfAsStyledText(data); break;
+        case kKeyImage: added = board.AddImage(data); break;
+        case kKeyRtf: added = board.AddRtfText(data); break;
+        case kKeyPng: added = board.AddPng(data); break;
+        case kKeyGif: added = board.AddGif(data); break;
+        case kKeyJpeg: added = board.AddJpeg(data); break;
+        case kKeyWindowsBitmap: added = board.AddWinBitmap(data); break;
+        case kKeyWindowsMetafile: added = board.AddWinMetafile(data); break;
+        default: added = board.AddWinEnhancedMetafile(data); break;
+      }
+      ZnValueRelease(data);
+      return added;
+    }
     default:
-      // Styled text, images and the raw formats have no representation in
-      // the in-process clipboard: nothing is added.
       return true;
   }
 }
@@ -228,7 +318,9 @@ void SetClassic(ZnExecContext& context, ZnClipboard& board, ZnNameRef key, ZnVal
   }
   board.Clear();
   const bool empty = value == nullptr || ZnValueIsEmpty(value);
-  if (!empty && !AddByKey(context, board, KeyNumber(key, false), value)) ZnRuntimeFail(context);
+  // The keys of single raw formats (png to the metafiles) add nothing here.
+  const uint32_t number = KeyNumber(key, false);
+  if (!empty && number <= kKeyObjects && !AddByKey(context, board, number, value)) ZnRuntimeFail(context);
   board.Unlock();
 }
 
@@ -239,35 +331,96 @@ void GetFull(ZnExecContext& context, ZnClipboard& board, ZnNameRef key, ZnValueR
   board.Lock();
   const uint32_t number = KeyNumber(key, true);
   bool found = false;
-  if (number == kKeyText) {
-    ZnStringRef text = nullptr;
-    found = board.CopyAsText(&text);
-    *r_value = text;
-  } else if (number == kKeyFiles) {
-    ZnStringRef lines = nullptr;
-    found = board.CopyAsFileList(&lines);
-    *r_value = lines;
-  } else if (number == kKeyPrivate || number == kKeyObjects) {
-    ZnDataRef data = nullptr;
-    found = number == kKeyPrivate ? CopyPrivate(board, &data) : board.CopyObjects(&data);
-    *r_value = data;
+  ZnDataRef data = nullptr;
+  switch (number) {
+    case kKeyText: {
+      ZnStringRef text = nullptr;
+      found = board.CopyAsText(&text);
+      *r_value = text;
+      break;
+    }
+    case kKeyStyles:
+    case kKeyStyledText:
+    case kKeyRtfText:
+    case kKeyHtmlText:
+      found = CopyStyledForm(board, number, r_value);
+      break;
+    case kKeyImage: found = board.CopyAsImage(&data); break;
+    case kKeyFiles: {
+      ZnStringRef lines = nullptr;
+      found = board.CopyAsFileList(&lines);
+      *r_value = lines;
+      break;
+    }
+    case kKeyPrivate: found = CopyPrivate(board, &data); break;
+    case kKeyObjects: found = board.CopyObjects(&data); break;
+    case kKeyRtf: found = board.CopyRtfText(&data); break;
+    case kKeyHtml: {
+      ZnStringRef html = nullptr;
+      found = board.CopyHtmlText(&html);
+      *r_value = html;
+      break;
+    }
+    case kKeyPng: found = board.CopyPng(&data); break;
+    case kKeyGif: found = board.CopyGif(&data); break;
+    case kKeyJpeg: found = board.CopyJpeg(&data); break;
+    case kKeyWindowsBitmap: found = board.CopyWinBitmap(&data); break;
+    case kKeyWindowsMetafile: found = board.CopyWinMetafile(&data); break;
+    case kKeyWindowsEnhancedMetafile: found = board.CopyWinEnhancedMetafile(&data); break;
+    default: break;
   }
+  if (found && data != nullptr) *r_value = data;
   board.Unlock();
   if (!found) {
+    ZnExecDropPendingError();
     Empty(r_value);
     ZnRuntimeThrow(context, kErrorNoContent);
   }
 }
 
-void SetFull(ZnExecContext& context, ZnClipboard& board, ZnNameRef key, ZnValueRef value) {
+// One key of the full view added; false (error 874) for an unknown key,
+// "unicode", or content that does not convert or is refused.
+bool SetFullKey(ZnExecContext& context, ZnClipboard& board, ZnNameRef key, ZnValueRef value) {
   const uint32_t number = KeyNumber(key, true);
-  board.Lock();
-  if (number == kKeyNone || number == kKeyUnicode || number > kKeyObjects ||
-      !AddByKey(context, board, number, value)) {
+  if (number == kKeyNone || number == kKeyUnicode || !AddByKey(context, board, number, value)) {
+    ZnExecDropPendingError();
     context.status = kZnExecStatusNormal;
     ZnRuntimeThrow(context, kErrorNoContent);
+    return false;
   }
+  return true;
+}
+
+void SetFull(ZnExecContext& context, ZnClipboard& board, ZnNameRef key, ZnValueRef value) {
+  board.Lock();
+  // Another program's content goes first, so that keys set in a row build
+  // one content.
+  board.ReleaseExternalData();
+  SetFullKey(context, board, key, value);
   board.Unlock();
+}
+
+// The whole content from an array of keys and values; on an error the
+// clipboard is left empty.
+void SetFullFromArray(ZnExecContext& context, ZnClipboard& board, ZnValueRef value) {
+  ZnArrayRef array = nullptr;
+  if (!ZnExecConvertToArray(context, value, false, &array)) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusNormal;
+    ZnRuntimeThrow(context, kErrorNoContent);
+    return;
+  }
+  board.Lock();
+  board.Clear();
+  uint32_t position = 0;
+  ZnNameRef element_key = nullptr;
+  ZnValueRef element = nullptr;
+  bool ok = true;
+  while (ok && ZnArrayIterate(array, &position, &element_key, &element))
+    ok = SetFullKey(context, board, element_key, element);
+  if (!ok) board.Clear();
+  board.Unlock();
+  ZnValueRelease(array);
 }
 
 // ---- The raw view ---------------------------------------------------------------------------
@@ -312,28 +465,103 @@ bool ClassicKeys(ZnClipboard& board, ZnStringRef* r_keys) {
   switch (PrimaryKind(board)) {
     case kKeyObjects: return ZnStringCreateWithCString("objects", r_keys);
     case kKeyFiles: return ZnStringCreateWithCString("files\ntext", r_keys);
+    case kKeyImage: return ZnStringCreateWithCString("image", r_keys);
     case kKeyPrivate: return ZnStringCreateWithCString("private", r_keys);
     case kKeyText: return ZnStringCreateWithCString("text\nunicode\nstyles\nrtf\nhtml", r_keys);
     default: return ZnStringCopy(kZnEmptyString, r_keys);
   }
 }
 
+// Whether the full view has content for the key number.
+bool HasFullKey(ZnClipboard& board, uint32_t number) {
+  switch (number) {
+    case kKeyText: return board.HasText() || board.HasFileList();
+    case kKeyStyles:
+    case kKeyStyledText:
+    case kKeyRtfText:
+    case kKeyHtmlText: return board.HasStyledText();
+    case kKeyImage: return board.HasImage();
+    case kKeyFiles: return board.HasFileList();
+    case kKeyPrivate: return board.HasPrivateData();
+    case kKeyObjects: return board.HasObjects();
+    case kKeyRtf: return board.HasRtfText();
+    case kKeyHtml: return board.HasHtmlText();
+    case kKeyPng: return board.HasPng();
+    case kKeyGif: return board.HasGif();
+    case kKeyJpeg: return board.HasJpeg();
+    case kKeyWindowsBitmap: return board.HasWinBitmap();
+    case kKeyWindowsMetafile: return board.HasWinMetafile();
+    case kKeyWindowsEnhancedMetafile: return board.HasWinEnhancedMetafile();
+    default: return false;
+  }
+}
+
 bool FullKeys(ZnClipboard& board, ZnStringRef* r_keys) {
-  const char* keys[4] = {};
-  uint32_t count = 0;
-  if (board.HasText() || board.HasFileList()) keys[count++] = "text";
-  if (board.HasObjects()) keys[count++] = "objects";
-  if (board.HasFileList()) keys[count++] = "files";
-  if (board.HasPrivateData()) keys[count++] = "private";
+  // The order the keys are listed in.
+  static constexpr struct {
+    const char* name;
+    uint32_t number;
+  } kListed[] = {
+      {"text", kKeyText},
+      {"rtftext", kKeyRtfText},
+      {"htmltext", kKeyHtmlText},
+      {"styles", kKeyStyles},
+      {"styledtext", kKeyStyledText},
+      {"image", kKeyImage},
+      {"png", kKeyPng},
+      {"gif", kKeyGif},
+      {"jpeg", kKeyJpeg},
+      {"windows bitmap", kKeyWindowsBitmap},
+      {"windows metafile", kKeyWindowsMetafile},
+      {"windows enhanced metafile", kKeyWindowsEnhancedMetafile},
+      {"rtf", kKeyRtf},
+      {"html", kKeyHtml},
+      {"objects", kKeyObjects},
+      {"files", kKeyFiles},
+      {"private", kKeyPrivate},
+  };
+  board.Lock();
   ZnStringRef text = nullptr;
-  if (!ZnStringCreateMutable(0, &text)) return false;
-  bool ok = true;
-  for (uint32_t i = 0; ok && i < count; ++i) ok = ZnStringAppendFormat(text, i == 0 ? "%s" : "\n%s", keys[i]);
+  bool ok = ZnStringCreateMutable(0, &text);
+  bool first = true;
+  for (const auto& row : kListed) {
+    if (!ok || !HasFullKey(board, row.number)) continue;
+    ok = ZnStringAppendFormat(text, first ? "%s" : "\n%s", row.name);
+    first = false;
+  }
+  board.Unlock();
   if (!ok) {
-    ZnValueRelease(text);
+    if (text != nullptr) ZnValueRelease(text);
     return false;
   }
   return ZnStringCopyAndRelease(text, r_keys);
+}
+
+// "is among the keys of" the classic view: the key's classic number
+// against the primary kind, text standing for its other forms.
+bool IsClassicKey(ZnClipboard& board, ZnNameRef key) {
+  const uint32_t number = KeyNumber(key, false);
+  const uint32_t kind = PrimaryKind(board);
+  if (number == kKeyNone || kind == kKeyNone) return false;
+  if (number == kind) return true;
+  if (kind == kKeyFiles) return number == kKeyText;
+  if (kind == kKeyText) return number == kKeyUnicode || (number >= kKeyStyles && number <= kKeyHtmlText);
+  return false;
+}
+
+bool IsFullKey(ZnClipboard& board, ZnNameRef key) {
+  board.Lock();
+  const bool among = HasFullKey(board, KeyNumber(key, true));
+  board.Unlock();
+  return among;
+}
+
+bool IsRawKey(ZnClipboard& board, ZnNameRef key) {
+  if (key == nullptr) return false;
+  ZnRawClipboardItem* item = board.GetRawClipboard()->GetItemAtIndex(0);
+  const bool among = item != nullptr && item->FindRepresentation(ZnNameGetString(key)) >= 0;
+  if (item != nullptr) item->Release();
+  return among;
 }
 
 void Keys(ZnExecContext& context, bool ok, ZnStringRef* r_keys) {
@@ -353,7 +581,9 @@ ZnClipboard& Drag() {
 
 // ---- Writing objects -----------------------------------------------------------------------
 
-bool PutObjects(ZnExecContext& context, ZnDataRef blob) {
+// The blob on the emptied clipboard, with the picture's bytes beside it
+// when one image was copied.
+bool PutObjects(ZnExecContext& context, ZnDataRef blob, ZnDataRef image = nullptr) {
   ZnClipboard& board = System();
   if (!board.Lock()) {
     ZnResultSetToCString("unable to write to clipboard");
@@ -361,6 +591,7 @@ bool PutObjects(ZnExecContext& context, ZnDataRef blob) {
   }
   board.Clear();
   bool added = board.AddObjects(blob);
+  if (added && image != nullptr && !board.AddImage(image)) ZnExecDropPendingError();
   board.Unlock();
   if (!added) ZnResultSetToCString("unable to write to clipboard");
   (void)context;
@@ -374,8 +605,14 @@ void ObjectsToClipboard(ZnExecContext& context, const ZnObjectPart* objects, uin
     ZnRuntimeThrow(context, kErrorSerialising);
     return;
   }
-  PutObjects(context, blob);
+  ZnDataRef image = nullptr;
+  if (count == 1 && !editing->ImageDataOf(objects[0].object, &image)) {
+    ZnExecDropPendingError();
+    image = nullptr;
+  }
+  PutObjects(context, blob, image);
   ZnValueRelease(blob);
+  if (image != nullptr) ZnValueRelease(image);
   if (cut && !editing->DeleteCutObjects(context, objects, count) && context.IsFailedStatus()) return;
   if (cut) context.status = kZnExecStatusNormal;
 }
@@ -387,6 +624,16 @@ void SelectionToClipboard(ZnExecContext& context, bool cut) {
   bool put = PutObjects(context, blob);
   ZnValueRelease(blob);
   if (put && cut) editing->DeleteCutSelection(context);
+}
+
+// The field's selected text, else the edited image's selection, else the
+// selected objects.
+void CopyOrCut(ZnExecContext& context, bool cut) {
+  if (ZnPasteboardSelectedTextToClipboard(cut)) return;
+  System();
+  ZnObjectEditing* editing = ZnScriptGetObjectEditing();
+  if (editing != nullptr && editing->CopyEditedImage(cut)) return;
+  SelectionToClipboard(context, cut);
 }
 
 }  // namespace
@@ -409,25 +656,35 @@ void ZnPasteboardExecCutObjectsToClipboard(ZnExecContext& context, const ZnObjec
   ObjectsToClipboard(context, objects, count, true);
 }
 
-void ZnPasteboardExecCopy(ZnExecContext& context) {
-  if (!ZnPasteboardSelectedTextToClipboard(false)) SelectionToClipboard(context, false);
-}
+void ZnPasteboardExecCopy(ZnExecContext& context) { CopyOrCut(context, false); }
 
-void ZnPasteboardExecCut(ZnExecContext& context) {
-  if (!ZnPasteboardSelectedTextToClipboard(true)) SelectionToClipboard(context, true);
-}
+void ZnPasteboardExecCut(ZnExecContext& context) { CopyOrCut(context, true); }
 
 void ZnPasteboardExecPaste(ZnExecContext& context) {
   if (ZnPasteboardPasteTextIntoField()) return;
   ZnObjectEditing* editing = ZnScriptGetObjectEditing();
   ZnClipboard& board = System();
   ZnDataRef blob = nullptr;
+  ZnDataRef image = nullptr;
   board.Lock();
+  if (editing != nullptr && board.HasImage() && !board.CopyAsImage(&image)) image = nullptr;
+  // An image being edited takes the picture as a floating selection.
+  if (image != nullptr && editing->PasteImageIntoEditedImage(image)) {
+    board.Unlock();
+    ZnValueRelease(image);
+    return;
+  }
   bool has_objects = board.CopyObjects(&blob);
   board.Unlock();
+  ZnExecDropPendingError();
   ZnObjectBase* pasted = nullptr;
-  if (has_objects && editing != nullptr) pasted = editing->PasteBlob(context, blob, false);
+  if (has_objects && editing != nullptr) {
+    pasted = editing->PasteBlob(context, blob, false);
+  } else if (image != nullptr) {
+    pasted = editing->PasteImageData(context, image, false);
+  }
   if (blob != nullptr) ZnValueRelease(blob);
+  if (image != nullptr) ZnValueRelease(image);
   if (pasted == nullptr) {
     ZnResultSetToCString("can't paste (empty clipboard or locked destination)");
     return;
@@ -476,6 +733,21 @@ void GetRawDragDataIndexed(ZnExecContext& c, ZnNameRef key, ZnValueRef* r) { Get
 void SetRawDragDataIndexed(ZnExecContext& c, ZnNameRef key, ZnValueRef v) { SetRaw(c, Drag(), 0, key, v); }
 void GetRawDragData(ZnExecContext& c, ZnValueRef* r) { GetRaw(c, Drag(), 0, nullptr, r); }
 
+void SetFullClipboardData(ZnExecContext& c, ZnValueRef v) { SetFullFromArray(c, System(), v); }
+
+void IsAmongClipboardKeys(ZnExecContext&, ZnNameRef k, bool* r) { *r = IsClassicKey(System(), k); }
+void IsNotAmongClipboardKeys(ZnExecContext&, ZnNameRef k, bool* r) { *r = !IsClassicKey(System(), k); }
+void IsAmongDragKeys(ZnExecContext&, ZnNameRef k, bool* r) { *r = IsClassicKey(Drag(), k); }
+void IsNotAmongDragKeys(ZnExecContext&, ZnNameRef k, bool* r) { *r = !IsClassicKey(Drag(), k); }
+void IsAmongFullClipboardKeys(ZnExecContext&, ZnNameRef k, bool* r) { *r = IsFullKey(System(), k); }
+void IsNotAmongFullClipboardKeys(ZnExecContext&, ZnNameRef k, bool* r) { *r = !IsFullKey(System(), k); }
+void IsAmongFullDragKeys(ZnExecContext&, ZnNameRef k, bool* r) { *r = IsFullKey(Drag(), k); }
+void IsNotAmongFullDragKeys(ZnExecContext&, ZnNameRef k, bool* r) { *r = !IsFullKey(Drag(), k); }
+void IsAmongRawClipboardKeys(ZnExecContext&, ZnNameRef k, bool* r) { *r = IsRawKey(System(), k); }
+void IsNotAmongRawClipboardKeys(ZnExecContext&, ZnNameRef k, bool* r) { *r = !IsRawKey(System(), k); }
+void IsAmongRawDragKeys(ZnExecContext&, ZnNameRef k, bool* r) { *r = IsRawKey(Drag(), k); }
+void IsNotAmongRawDragKeys(ZnExecContext&, ZnNameRef k, bool* r) { *r = !IsRawKey(Drag(), k); }
+
 void EvalClipboardKeys(ZnExecContext& c, ZnStringRef* r) { Keys(c, ClassicKeys(System(), r), r); }
 void EvalDragDropKeys(ZnExecContext& c, ZnStringRef* r) { Keys(c, ClassicKeys(Drag(), r), r); }
 void EvalFullClipboardKeys(ZnExecContext& c, ZnStringRef* r) { Keys(c, FullKeys(System(), r), r); }
@@ -489,6 +761,7 @@ void EvalClipboard(ZnExecContext&, ZnNameRef* r_kind) {
     case kKeyObjects: word = "objects"; break;
     case kKeyFiles: word = "files"; break;
     case kKeyText: word = "text"; break;
+    case kKeyImage: word = "image"; break;
     case kKeyPrivate: word = "private"; break;
     default: break;
   }
@@ -550,6 +823,7 @@ constexpr ZnMethod kPasteboardMethods[] = {
     ZnMethodRow<SetDragDataIndexed>("Pasteboard.DragDataIndexed"),
     ZnMethodRow<EvalDragDropKeys>("Pasteboard.DragDropKeys"),
     ZnMethodRow<GetFullWithoutKey>("Pasteboard.FullClipboardData"),
+    ZnMethodRow<SetFullClipboardData>("Pasteboard.FullClipboardData"),
     ZnMethodRow<GetFullClipboardDataIndexed>("Pasteboard.FullClipboardDataIndexed"),
     ZnMethodRow<SetFullClipboardDataIndexed>("Pasteboard.FullClipboardDataIndexed"),
     ZnMethodRow<EvalFullClipboardKeys>("Pasteboard.FullClipboardKeys"),
@@ -557,6 +831,18 @@ constexpr ZnMethod kPasteboardMethods[] = {
     ZnMethodRow<GetFullDragDataIndexed>("Pasteboard.FullDragDataIndexed"),
     ZnMethodRow<SetFullDragDataIndexed>("Pasteboard.FullDragDataIndexed"),
     ZnMethodRow<EvalFullDragKeys>("Pasteboard.FullDragKeys"),
+    ZnMethodRow<IsAmongClipboardKeys>("Pasteboard.IsAmongTheKeysOfTheClipboardData"),
+    ZnMethodRow<IsAmongDragKeys>("Pasteboard.IsAmongTheKeysOfTheDragData"),
+    ZnMethodRow<IsAmongFullClipboardKeys>("Pasteboard.IsAmongTheKeysOfTheFullClipboardData"),
+    ZnMethodRow<IsAmongFullDragKeys>("Pasteboard.IsAmongTheKeysOfTheFullDragData"),
+    ZnMethodRow<IsAmongRawClipboardKeys>("Pasteboard.IsAmongTheKeysOfTheRawClipboardData"),
+    ZnMethodRow<IsAmongRawDragKeys>("Pasteboard.IsAmongTheKeysOfTheRawDragData"),
+    ZnMethodRow<IsNotAmongClipboardKeys>("Pasteboard.IsNotAmongTheKeysOfTheClipboardData"),
+    ZnMethodRow<IsNotAmongDragKeys>("Pasteboard.IsNotAmongTheKeysOfTheDragData"),
+    ZnMethodRow<IsNotAmongFullClipboardKeys>("Pasteboard.IsNotAmongTheKeysOfTheFullClipboardData"),
+    ZnMethodRow<IsNotAmongFullDragKeys>("Pasteboard.IsNotAmongTheKeysOfTheFullDragData"),
+    ZnMethodRow<IsNotAmongRawClipboardKeys>("Pasteboard.IsNotAmongTheKeysOfTheRawClipboardData"),
+    ZnMethodRow<IsNotAmongRawDragKeys>("Pasteboard.IsNotAmongTheKeysOfTheRawDragData"),
     ZnMethodRow<ZnPasteboardExecLockClipboard>("Pasteboard.LockClipboard"),
     ZnMethodRow<ZnPasteboardExecPaste>("Pasteboard.Paste"),
     ZnMethodRow<GetRawClipboardData>("Pasteboard.RawClipboardData"),

@@ -1,6 +1,6 @@
 // Copy and cut of text onto the system clipboard, from a text chunk of a
-// field or button or from the field that holds the text selection, and
-// paste of the clipboard's text into that field.
+// field or button or from the field that holds the text selection (with
+// its styles), and paste of the clipboard's styled text into that field.
 #include "pasteboard/pasteboard_text.h"
 
 #include "foundation/foundation.h"
@@ -28,14 +28,25 @@ bool RangeText(ZnObjectInterface* objects, ZnObjectBase* object, uint32_t part, 
 void TextToClipboard(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end,
                      bool cut) {
   ZnObjectInterface* objects = ZnScriptGetObjectInterface();
-  ZnStringRef text = nullptr;
-  if (objects == nullptr || object == nullptr || !RangeText(objects, object, part, start, end, &text)) {
-    ZnExecDropPendingError();
+  if (objects == nullptr || object == nullptr) {
     context.status = kZnExecStatusError;
     return;
   }
-  const bool put = ZnPasteboardPutText(text);
-  ZnValueRelease(text);
+  // An open field copies the range itself, with its styles; other text
+  // goes as plain text.
+  ZnPasteboardSystemClipboard();
+  ZnObjectEditing* editing = ZnScriptGetObjectEditing();
+  bool put = editing != nullptr && editing->CopyFieldTextRange(object, part, start, end);
+  if (!put) {
+    ZnStringRef text = nullptr;
+    if (!RangeText(objects, object, part, start, end, &text)) {
+      ZnExecDropPendingError();
+      context.status = kZnExecStatusError;
+      return;
+    }
+    put = ZnPasteboardPutText(text);
+    ZnValueRelease(text);
+  }
   if (put && cut && !objects->ReplaceText(object, part, start, end, kZnEmptyString)) {
     ZnExecDropPendingError();
     context.status = kZnExecStatusError;
@@ -61,29 +72,16 @@ bool ZnPasteboardPutText(ZnStringRef text) {
 }
 
 bool ZnPasteboardSelectedTextToClipboard(bool cut) {
+  // The field puts its selection there itself, with its styles.
+  ZnPasteboardSystemClipboard();
   ZnObjectEditing* editing = ZnScriptGetObjectEditing();
-  ZnStringRef text = nullptr;
-  if (editing == nullptr || !editing->SelectedFieldText(&text)) return false;
-  const bool put = ZnPasteboardPutText(text);
-  ZnValueRelease(text);
-  if (put && cut) editing->DeleteSelectedFieldText();
-  return true;
+  return editing != nullptr && editing->CopySelectedFieldText(cut);
 }
 
 bool ZnPasteboardPasteTextIntoField() {
+  ZnPasteboardSystemClipboard();
   ZnObjectEditing* editing = ZnScriptGetObjectEditing();
-  ZnClipboard& board = ZnPasteboardSystemClipboard();
-  if (editing == nullptr || !board.HasText() || !board.Lock()) return false;
-  ZnStringRef text = nullptr;
-  const bool copied = board.CopyAsText(&text);
-  board.Unlock();
-  if (!copied) {
-    ZnExecDropPendingError();
-    return false;
-  }
-  const bool pasted = editing->PasteTextIntoSelectedField(text);
-  ZnValueRelease(text);
-  return pasted;
+  return editing != nullptr && editing->PasteClipboardIntoSelectedField();
 }
 
 void ZnPasteboardExecCopyTextToClipboard(ZnExecContext& context, ZnObjectBase* object, uint32_t part, uint32_t start,

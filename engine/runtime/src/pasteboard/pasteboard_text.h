@@ -13,9 +13,10 @@ ZnClipboard& ZnPasteboardSystemClipboard();
 // The clipboard emptied and given the text; false (the result says so)
 // when it cannot be written.
 bool ZnPasteboardPutText(ZnStringRef text);
-// The selected field's selected text onto the clipboard, cut when asked;
-// false when no field holds a text selection.
+// The selected field's selected text onto the clipboard with its styles,
+// cut when asked; false when no field holds a text selection.
 bool ZnPasteboardSelectedTextToClipboard(bool cut);
-// The clipboard's text in place of the selected field's selection; false
-// when the clipboard holds no text or no field holds a selection.
+// The clipboard's styled text (or its plain text) in place of the selected
+// field's selection; false when the clipboard holds no text or no field
+// holds a selection.
 bool ZnPasteboardPasteTextIntoField();

@@ -96,6 +96,37 @@ class ZnObjectEditing {
   // The text in place of the selection (or at the caret) of the field that
   // holds it, the caret after it; false when no field holds one.
   virtual bool PasteTextIntoSelectedField(ZnStringRef text) = 0;
+  // The field that holds a text selection that is not empty puts it on
+  // the system clipboard with its styles (and takes it away when cut);
+  // false when no field holds one.
+  virtual bool CopySelectedFieldText(bool cut) = 0;
+  // The clipboard's contents as styled paragraphs in place of the
+  // selection (or at the caret) of the field that holds it, the caret
+  // after them; false when no field holds one or the clipboard yields no
+  // paragraphs.
+  virtual bool PasteClipboardIntoSelectedField() = 0;
+  // An open field showing the card (part) selects the units start..end
+  // and puts them on the system clipboard with their styles; false for
+  // another object, a field not open on that card, an empty range, or a
+  // copy that failed.
+  virtual bool CopyFieldTextRange(ZnObjectBase* field, uint32_t part, uint32_t start, uint32_t end) = 0;
+
+  // ---- Images ------------------------------------------------------------------------
+
+  // The image being edited under a paint tool puts its selected pixels
+  // (all of them without a selection) on the clipboard, drawn again after a
+  // cut; false when no image is being edited.
+  virtual bool CopyEditedImage(bool cut) = 0;
+  // The encoded bytes of an image control: its stored bytes, else its
+  // pixels as PNG (a new reference); false for any other object.
+  virtual bool ImageDataOf(ZnObjectBase* object, ZnDataRef* r_data) = 0;
+  // With an image being edited under a paint tool, the picture's bytes
+  // float in it as a pasted selection (true also when they show nothing);
+  // false when no image is being edited.
+  virtual bool PasteImageIntoEditedImage(ZnDataRef data) = 0;
+  // A new image of the template showing the picture's bytes, pasted as
+  // PasteBlob pastes: the image, or null.
+  virtual ZnObjectBase* PasteImageData(ZnExecContext& context, ZnDataRef data, bool force) = 0;
 
   // ---- Copies through blobs and into containers -----------------------------------
 

@@ -12,6 +12,7 @@
 #include "winapi/gdi.h"
 
 struct ZnImageBitmap;
+class ZnObjectBase;
 
 // False when the section cannot be made.
 bool ZnWin32CreateDIBSection32(HDC dc, int32_t width, int32_t height, HBITMAP* r_bitmap, void** r_pixels);
@@ -48,10 +49,22 @@ bool ZnWin32PlayMetafile(HDC dc, HDC mask, const void* bytes, uint32_t count, in
 void ZnWin32DrawArc(HDC dc, HDC mask, bool pie, int32_t left, int32_t top, int32_t right, int32_t bottom,
                     int32_t start, int32_t end);
 
-// The bitmap as a packed DIB: a BITMAPV4HEADER (108 bytes, top-down, 32
-// bits, the masks of the packed pixel and the Windows colour space) and the
-// premultiplied rows top to bottom. False when memory runs out.
+// A bitmap as a packed DIB: a header of 32 bits a pixel with the masks of
+// the packed pixel (alpha in the top byte) and the Windows colour space,
+// then the rows as the bitmap holds them (straight or premultiplied).
+// Top-down with a BITMAPV4HEADER (108 bytes), as drag images are made; or
+// bottom-up with a version 5 header (124 bytes), as the clipboards carry
+// pictures, where a bitmap without transparency says opaque in every
+// alpha byte. False when memory runs out or the bitmap is too large.
+enum class ZnWin32DibForm { kTopDownV4, kBottomUpV5 };
+bool ZnWin32PackDIB(const ZnImageBitmap* bitmap, ZnWin32DibForm form, ZnDataRef* r_data);
+
+// The top-down version 4 form of the bitmap: premultiplied rows top to
+// bottom.
 bool ZnWin32BitmapToDIBData(const ZnImageBitmap* bitmap, ZnDataRef* r_data);
+// The same of an image control's pixels at the size it shows, locked
+// around the packing; false for an object that is no image or shows none.
+bool ZnWin32ImageToDIBData(ZnObjectBase* image, ZnDataRef* r_data);
 
 // A stack window's shape from its "windowshape" image: an 8-bit alpha mask
 // (rows of the width raised to a multiple of 4) for an image with partial

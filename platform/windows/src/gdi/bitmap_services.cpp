@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/objects_hooks.h"
 #include "foundation/foundation.h"
 #include "images/bitmap.h"
 #include "windows/gdi_utilities.h"
@@ -159,12 +160,16 @@ void ZnWin32DrawArc(HDC dc, HDC mask, bool pie, int32_t left, int32_t top, int32
   }
 }
 
-bool ZnWin32BitmapToDIBData(const ZnImageBitmap* bitmap, ZnDataRef* r_data) {
-  if (bitmap == nullptr) return false;
+bool ZnWin32PackDIB(const ZnImageBitmap* bitmap, ZnWin32DibForm form, ZnDataRef* r_data) {
+  if (bitmap == nullptr || bitmap->pixels == nullptr) return false;
+  const bool v5 = form == ZnWin32DibForm::kBottomUpV5;
+  // The version 5 header (124 bytes) is the version 4 one with four words
+  // more; the words past the colour space stay 0 in both.
+  const size_t header_size = v5 ? 124 : sizeof(BITMAPV4HEADER);
   BITMAPV4HEADER header = {};
-  header.bV4Size = sizeof header;
+  header.bV4Size = static_cast<DWORD>(header_size);
   header.bV4Width = static_cast<LONG>(bitmap->width);
-  header.bV4Height = -static_cast<LONG>(bitmap->height);
+  header.bV4Height = v5 ? static_cast<LONG>(bitmap->height) : -static_cast<LONG>(bitmap->height);
   header.bV4Planes = 1;
   header.bV4BitCount = 32;
   header.bV4V4Compression = BI_RGB;
@@ -173,20 +178,42 @@ bool ZnWin32BitmapToDIBData(const ZnImageBitmap* bitmap, ZnDataRef* r_data) {
   header.bV4BlueMask = 0x000000FF;
   header.bV4AlphaMask = 0xFF000000;
   header.bV4CSType = kWindowsColourSpace;
-  const size_t row = size_t(bitmap->width) * 4;
-  const size_t total = sizeof header + row * bitmap->height;
-  if (total > 0xFFFFFFFFu) return false;
+  const uint64_t row = uint64_t(bitmap->width) * 4;
+  const uint64_t total = header_size + row * bitmap->height;
+  // Sizes past the largest data value (or that a 32-bit reader's signed
+  // sizes cannot hold) fail.
+  if (bitmap->width > 0x7FFFFFFF || bitmap->height > 0x7FFFFFFF || total > 0x7FFFFFFF) return false;
   void* block = nullptr;
-  if (!ZnMemoryAllocate(total, &block)) return false;
+  if (!ZnMemoryAllocate(static_cast<size_t>(total), &block)) return false;
   auto* bytes = static_cast<uint8_t*>(block);
+  std::memset(bytes, 0, header_size);
   std::memcpy(bytes, &header, sizeof header);
+  // A bitmap with no transparency at all may hold anything in its alpha
+  // byte: the copy says opaque.
+  const bool make_opaque = v5 && !bitmap->has_transparency && !bitmap->has_alpha;
   for (uint32_t y = 0; y < bitmap->height; y++) {
-    std::memcpy(bytes + sizeof header + row * y,
-                reinterpret_cast<const uint8_t*>(bitmap->pixels) + size_t(bitmap->stride) * y, row);
+    const auto* source = reinterpret_cast<const uint8_t*>(bitmap->pixels) + size_t(bitmap->stride) * y;
+    uint8_t* target = bytes + header_size + size_t(row) * (v5 ? bitmap->height - 1 - y : y);
+    std::memcpy(target, source, static_cast<size_t>(row));
+    if (make_opaque) {
+      for (uint32_t x = 0; x < bitmap->width; x++) target[size_t(x) * 4 + 3] = 0xFF;
+    }
   }
   if (!ZnDataCreateWithBytesAndRelease(block, static_cast<uint32_t>(total), r_data)) {
     ZnMemoryDeallocate(block);
     return false;
   }
   return true;
+}
+
+bool ZnWin32BitmapToDIBData(const ZnImageBitmap* bitmap, ZnDataRef* r_data) {
+  return ZnWin32PackDIB(bitmap, ZnWin32DibForm::kTopDownV4, r_data);
+}
+
+bool ZnWin32ImageToDIBData(ZnObjectBase* image, ZnDataRef* r_data) {
+  ZnImageBitmap* bitmap = nullptr;
+  if (!ZnEngineObjectsLockImageBitmap(image, &bitmap)) return false;
+  const bool packed = ZnWin32PackDIB(bitmap, ZnWin32DibForm::kTopDownV4, r_data);
+  ZnEngineObjectsUnlockImageBitmap(image);
+  return packed;
 }
