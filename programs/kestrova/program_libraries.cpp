@@ -24,6 +24,8 @@ void ZnProgramInstallLibraries() {
   // path of handler calls; the installer mode its start-up.
   ZnObjectsInitialize();
   ZnProgramInstallFonts();
+  // Objects' native layers are the Windows screen's.
+  ZnProgramInstallNativeLayers();
   ZnInstallerInitialize();
   // The image library: its representation cache with the memory limit
   // (empty until a control takes a picture).
@@ -39,6 +41,7 @@ void ZnProgramRemoveLibraries() {
   ZnExternalsRemove();
   ZnExtensionLanguageRemove();
   ZnInstallerFinalize();
+  ZnProgramRemoveNativeLayers();
   ZnObjectsFinalize();
   ZnProgramRemoveFonts();
   ZnScriptRemoveHooks();

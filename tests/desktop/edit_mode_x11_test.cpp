@@ -2,8 +2,10 @@
 // from run_with_xvfb.sh), worked through xdotool with the pointer tool: a
 // click selects a button and the server shows its handles, a drag of its
 // bottom-right handle with Shift held resizes it keeping its ratio, and a
-// drag on the empty card selects it with a rubber band. While xdotool
-// runs, the engine's screen waits and dispatches.
+// drag on the empty card selects it with a rubber band; with the field tool
+// a drag on the empty card makes a field of the dragged size, which the
+// server shows. While xdotool runs, the engine's screen waits and
+// dispatches.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -149,6 +151,33 @@ TEST_F(EditModeX11Test, ARubberBandOnTheEmptyCardSelectsTheButtonItMeets) {
   black = 0;
   for (int x = 190; x <= 300; ++x) black += Pixel(x, 250) == 0 ? 1 : 0;
   EXPECT_EQ(black, 0) << "the band stayed after the release";
+}
+
+TEST_F(EditModeX11Test, AFieldToolDragOnTheEmptyCardMakesAFieldOfTheDraggedSize) {
+  ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
+  ASSERT_EQ(card->FindControlByName(kZnObjectTypeField, ZnNAME("field 1"), 0), nullptr);
+  Zntool = 8;
+  EXPECT_EQ(Pixel(250, 230), 0xFFFFFFu);
+  MoveTo(200, 200);
+  Button(true);
+  MoveTo(240, 230);
+  MoveTo(300, 260);
+  Button(false);
+  // The top control is the new field, from 200,200 to the release.
+  ZnObjectPtr* top = card->GetPointers() != nullptr ? card->GetPointers()->PreviousPointer() : nullptr;
+  ZnControl* made = top != nullptr ? top->GetObject() : nullptr;
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(made->GetType(), kZnObjectTypeField);
+  const ZnRectangle& rect = made->GetRect();
+  EXPECT_EQ(rect.x, 200);
+  EXPECT_EQ(rect.y, 200);
+  EXPECT_EQ(rect.width, 100);
+  EXPECT_EQ(rect.height, 60);
+  EXPECT_NE(made->GetState() & kZnObjectStateSelected, 0u);
+  // The server shows it: its border where the card was white, handles at
+  // its corner.
+  EXPECT_NE(Pixel(200, 230), 0xFFFFFFu) << "no field border on the server";
+  EXPECT_NE(Pixel(302, 262), 0xFFFFFFu) << "no handle at the field's corner";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The keys of an open pulldown menu with a submenu open below it, on the
-// offscreen desktop: the arrows move inside the submenu, Return there picks
-// "parent|child" once every menu has closed, Left closes only the submenu
-// and Escape every menu.
+// The keys of an open pulldown menu on the offscreen desktop: the button's
+// own script hears them first; Down on the focused button opens its menu on
+// the first item, Right on a cascade item opens its submenu there; in an
+// open submenu the arrows move inside it, Return picks "parent|child" once
+// every menu has closed, Left closes only the submenu and Escape every menu.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -17,6 +18,7 @@
 #include "engine/screen.h"
 #include "objects/button.h"
 #include "objects/card.h"
+#include "objects/dispatch.h"
 #include "objects/stack.h"
 #include "winapi/desktop.h"
 #include "windows/win32_screen.h"
@@ -32,13 +34,27 @@ on preOpenStack
   set the menuMode of it to "pulldown"
   set the text of it to "Cut" & cr & "More" & cr & tab & "One" & cr & tab & "Two" & cr & "Last"
   set the rect of it to 10,10,80,30
+  create button "Own"
+  set the style of it to "menu"
+  set the menuMode of it to "pulldown"
+  set the text of it to "Alpha" & cr & "Beta"
+  set the rect of it to 200,10,270,30
+  put "on rawKeyDown pKey" & cr into tScript
+  put "  write " & quote & "rawKeyDown " & quote & " & pKey & return to stdout" & cr after tScript
+  put "  if pKey is not 65364 then pass rawKeyDown" & cr after tScript
+  put "end rawKeyDown" & cr after tScript
+  put "on keyDown pKey" & cr after tScript
+  put "  write " & quote & "keyDown " & quote & " & pKey & return to stdout" & cr after tScript
+  put "end keyDown" & cr after tScript
+  set the script of it to tScript
 end preOpenStack
 on menuPick pItem
   write "menuPick" && pItem & return to stdout
 end menuPick
 )";
 
-constexpr uint32_t kReturn = 0xFF0D, kEscape = 0xFF1B, kLeft = 0xFF51, kDown = 0xFF54;
+constexpr uint32_t kReturn = 0xFF0D, kEscape = 0xFF1B, kLeft = 0xFF51, kUp = 0xFF52, kRight = 0xFF53,
+                   kDown = 0xFF54;
 
 std::string g_folder;
 ZnStack* g_stack = nullptr;
@@ -81,8 +97,8 @@ class MenuKeysOffscreenTest : public ::testing::Test {
     return ::testing::internal::GetCapturedStdout();
   }
   // A click on the pulldown leaves its menu open.
-  void OpenByClick() {
-    ZnOffscreenMoveMouse(100 + 40, 100 + 20);
+  void OpenByClick(int x = 40) {
+    ZnOffscreenMoveMouse(100 + x, 100 + 20);
     Pump();
     ZnOffscreenButton(1, true);
     Pump();
@@ -92,6 +108,19 @@ class MenuKeysOffscreenTest : public ::testing::Test {
   void Key(uint32_t code) {
     edit_->KeyDown(nullptr, code);
     Pump();
+  }
+  // A key as the window hears it, with the text it types; what the
+  // scripts wrote.
+  std::string WindowKey(uint32_t code, const char* typed = nullptr) {
+    ZnStringRef text = typed != nullptr ? ZnSTR(typed) : nullptr;
+    ::testing::internal::CaptureStdout();
+    ZnDispatch::Get()->OnKeyDown(g_stack->GetWindow(), text, code);
+    std::string written = ::testing::internal::GetCapturedStdout();
+    return written + Pump();
+  }
+  ZnButton* Button(const char* name) {
+    ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
+    return ZnButton::From(card->FindControlByName(kZnObjectTypeButton, ZnNAME(name), 0));
   }
   // The cascade item "More" on the menu's card.
   ZnButton* More() {
@@ -158,6 +187,86 @@ TEST_F(MenuKeysOffscreenTest, LeftClosesOnlyTheSubmenuAndEscapeClosesEveryMenu) 
   EXPECT_FALSE(More()->IsMenuOpen());
   EXPECT_FALSE(edit_->IsMenuOpen());
   EXPECT_EQ(Pump(), "");
+}
+
+TEST_F(MenuKeysOffscreenTest, RightOnTheFocusedCascadeItemOpensItsSubmenuOnItsFirstItem) {
+  OpenByClick();
+  ASSERT_TRUE(edit_->IsMenuOpen());
+  // Kept open by the release over the button, the menu's keys start on
+  // its first item.
+  EXPECT_EQ(FocusedItem(edit_->GetMenuStack()), "Cut");
+  Key(kDown);
+  ASSERT_EQ(FocusedItem(edit_->GetMenuStack()), "More");
+  ASSERT_FALSE(More()->IsMenuOpen());
+  Key(kRight);
+  ASSERT_TRUE(More()->IsMenuOpen());
+  EXPECT_TRUE(edit_->IsMenuOpen());
+  EXPECT_EQ(FocusedItem(More()->GetMenuStack()), "One");
+  // The keys now move in the submenu; Return picks there.
+  Key(kDown);
+  EXPECT_EQ(FocusedItem(More()->GetMenuStack()), "Two");
+  edit_->KeyDown(nullptr, kReturn);
+  EXPECT_FALSE(edit_->IsMenuOpen());
+  EXPECT_EQ(Pump(), "menuPick More|Two\n");
+}
+
+TEST_F(MenuKeysOffscreenTest, RightOnAPlainItemGoesToTheNextPulldownOnItsFirstItem) {
+  ZnButton* own = Button("Own");
+  ASSERT_NE(own, nullptr);
+  OpenByClick();
+  ASSERT_EQ(FocusedItem(edit_->GetMenuStack()), "Cut");
+  WindowKey(kRight);
+  EXPECT_FALSE(More()->IsMenuOpen());
+  EXPECT_FALSE(edit_->IsMenuOpen());
+  ASSERT_TRUE(own->IsMenuOpen());
+  EXPECT_EQ(FocusedItem(own->GetMenuStack()), "Alpha");
+  // Its script passes Left, which goes back around to the first pulldown.
+  EXPECT_EQ(WindowKey(kLeft), "rawKeyDown 65361\n");
+  EXPECT_FALSE(own->IsMenuOpen());
+  EXPECT_TRUE(edit_->IsMenuOpen());
+  EXPECT_EQ(FocusedItem(edit_->GetMenuStack()), "Cut");
+}
+
+TEST_F(MenuKeysOffscreenTest, DownOnTheFocusedPulldownOpensItsMenuOnTheFirstItem) {
+  ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
+  card->FocusOnControl(edit_);
+  Pump();
+  ASSERT_TRUE(edit_->HasState(kZnButtonStateFocused));
+  ASSERT_FALSE(edit_->IsMenuOpen());
+  WindowKey(kDown);
+  ASSERT_TRUE(edit_->IsMenuOpen());
+  EXPECT_EQ(FocusedItem(edit_->GetMenuStack()), "Cut");
+  WindowKey(kEscape);
+  EXPECT_FALSE(edit_->IsMenuOpen());
+  // The keyboard is back with the button: Down opens the menu again, and
+  // Return there picks its first item.
+  EXPECT_TRUE(edit_->HasState(kZnButtonStateFocused));
+  WindowKey(kDown);
+  ASSERT_TRUE(edit_->IsMenuOpen());
+  EXPECT_EQ(WindowKey(kReturn), "menuPick Cut\n");
+  EXPECT_TRUE(edit_->HasState(kZnButtonStateFocused));
+  WindowKey(kDown);
+  EXPECT_TRUE(edit_->IsMenuOpen());
+}
+
+TEST_F(MenuKeysOffscreenTest, TheButtonsScriptHearsTheKeysOfItsOpenMenuFirst) {
+  ZnButton* own = Button("Own");
+  ASSERT_NE(own, nullptr);
+  OpenByClick(230);
+  ASSERT_TRUE(own->IsMenuOpen());
+  ASSERT_EQ(FocusedItem(own->GetMenuStack()), "Alpha");
+  // Its handler takes Down: the menu's keyboard stays where it was.
+  EXPECT_EQ(WindowKey(kDown), "rawKeyDown 65364\n");
+  EXPECT_EQ(FocusedItem(own->GetMenuStack()), "Alpha");
+  // Up is passed: the menu goes round to its last item.
+  EXPECT_EQ(WindowKey(kUp), "rawKeyDown 65362\n");
+  EXPECT_EQ(FocusedItem(own->GetMenuStack()), "Beta");
+  // A typed key reaches "keyDown", which takes it: the menu does nothing.
+  EXPECT_EQ(WindowKey('a', "a"), "rawKeyDown 97\nkeyDown a\n");
+  EXPECT_TRUE(own->IsMenuOpen());
+  // Return passed on picks the item.
+  EXPECT_EQ(WindowKey(kReturn), "rawKeyDown 65293\nmenuPick Beta\n");
+  EXPECT_FALSE(own->IsMenuOpen());
 }
 
 }  // namespace

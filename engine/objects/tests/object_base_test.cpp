@@ -115,6 +115,24 @@ TEST_F(ObjectBaseTest, AnOrphanCopyBelongsToTheDefaultStack) {
   EXPECT_EQ(copy.GetParent(), path().stack);
 }
 
+TEST_F(ObjectBaseTest, TheArrangementMovesOnWhenAnObjectGoesOrTakesAnotherIdOrOwner) {
+  fixture::Control parent;
+  auto* child = new fixture::Control();
+  uint64_t before = Znobjectgeneration;
+  child->SetParent(&parent);
+  EXPECT_GT(Znobjectgeneration, before);
+  // The same owner again, or the same id, changes nothing.
+  before = Znobjectgeneration;
+  child->SetParent(&parent);
+  child->SetId(child->GetId());
+  EXPECT_EQ(Znobjectgeneration, before);
+  child->SetId(2001);
+  EXPECT_GT(Znobjectgeneration, before);
+  before = Znobjectgeneration;
+  delete child;
+  EXPECT_GT(Znobjectgeneration, before);
+}
+
 TEST_F(ObjectBaseTest, FlagChangesSayWhetherABitChanged) {
   fixture::Control object;
   EXPECT_TRUE(object.ChangeFlags(true, kZnObjectFlagDisabled));

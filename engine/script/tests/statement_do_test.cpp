@@ -1,14 +1,19 @@
 // do and debugdo: the text runs in the running handler, in its caller (the
-// context listed below it) or in the debugger's context; the forms that need
-// a browser or another script language fail.
+// context listed below it) or in the debugger's context; text for a browser
+// fails, and text for another script language goes to the screen's script
+// environment of that language (no screen offers one).
 #include "core_statements_test_support.h"
+#include "engine/screen.h"
+#include "engine/script_environment.h"
 #include "script/run_script_text.h"
+#include "script/script_startup.h"
 #include "script/secure_mode.h"
 
 namespace {
 
 using core_statements_test::ErrorText;
 using core_statements_test::ScriptFixture;
+using core_statements_test::ValueText;
 using testing::ElementsAre;
 
 class StatementDoTest : public ScriptFixture {};
@@ -83,25 +88,122 @@ TEST_F(StatementDoTest, DebugDoRunsInTheSelectedContext) {
   EXPECT_EQ(Global("g"), "outer 1");
 }
 
-TEST_F(StatementDoTest, TextsForABrowserOrAnotherLanguageFail) {
+TEST_F(StatementDoTest, TextForABrowserFails) {
   ASSERT_TRUE(Load("on b\n"
                    "  do \"alert(1)\" in browser\n"
-                   "end b\n"
-                   "on l\n"
-                   "  do \"x = 1\" as \"vbscript\"\n"
-                   "end l\n"));
+                   "end b\n"));
   EXPECT_EQ(Run("b"), kZnExecStatusError);
   EXPECT_THAT(ExecErrors(), ElementsAre(241));
-  Znexecerrors->Clear();
-  EXPECT_EQ(Run("l"), kZnExecStatusError);
-  EXPECT_THAT(ExecErrors(), ElementsAre(241));
-  // Forbidden, the language form reports the security category.
-  Znexecerrors->Clear();
-  uint32_t saved = Znsecurityflags;
+}
+
+// The characters of a native string as bytes.
+std::string NativeBytes(ZnStringRef string) {
+  std::string bytes;
+  for (uint32_t i = 0; i < ZnStringGetLength(string); ++i)
+    bytes += static_cast<char>(ZnStringGetCharAtIndex(string, i));
+  return bytes;
+}
+
+// A screen that offers one script language, "testscript", whose environment
+// answers the script's text (as it arrived) in "result", or fails to run.
+class LanguageScreen : public ZnScreen {
+ public:
+  class Environment : public ZnScriptEnvironment {
+   public:
+    explicit Environment(LanguageScreen* screen) : screen_(screen) { ++screen_->alive; }
+    ~Environment() override { --screen_->alive; }
+    bool Define(const char*, ZnScriptHostCallback) override { return true; }
+    bool Run(ZnStringRef script, ZnStringRef* r_result) override {
+      screen_->scripts.push_back(NativeBytes(script));
+      if (!screen_->runs) return false;
+      return ZnStringCopy(script, r_result);
+    }
+    char* Call(const char*, const char* const*, uint32_t) override { return nullptr; }
+
+   private:
+    LanguageScreen* screen_;
+  };
+
+  ZnScriptEnvironment* CreateScriptEnvironment(ZnStringRef language) override {
+    languages.push_back(ValueText(language));
+    if (ValueText(language) != "testscript") return nullptr;
+    return new Environment(this);
+  }
+
+  std::vector<std::string> languages;
+  std::vector<std::string> scripts;
+  bool runs = true;
+  int alive = 0;
+};
+
+TEST_F(StatementDoTest, TextForAnotherLanguageRunsInTheScreensEnvironmentOrIsNotFound) {
+  // Runs `do <text> as <language>` (both script expressions) and answers
+  // its status; the result goes into the global g.
+  auto run = [&](const std::string& text, const std::string& language) {
+    Znexecerrors->Clear();
+    EXPECT_TRUE(Load("global g\n"
+                     "on l\n"
+                     "  put \"before\" into g\n"
+                     "  do " + text + " as " + language + "\n"
+                     "  put the result into g\n"
+                     "end l\n"));
+    return Run("l");
+  };
+  auto result = [] {
+    ZnVariable* variable = ZnGlobalVariableFindByCString("g");
+    return variable != nullptr ? Utf8Text(variable->GetValue()) : std::string("<none>");
+  };
+
+  // The system service sets the result through the script library's hooks.
+  ZnScriptInstallHooks();
+  // The base screen has no script language at all.
+  ZnScreen* saved = Znscreen;
+  ZnScreen base;
+  Znscreen = &base;
+  EXPECT_EQ(run("\"result = 1\"", "\"javascript\""), kZnExecStatusNormal) << ErrorText(Znexecerrors);
+  EXPECT_EQ(result(), "alternate language not found");
+
+  // A screen that offers one: the text goes there as UTF-8 bytes and the
+  // answer comes back decoded; the environment is released after the run.
+  LanguageScreen screen;
+  Znscreen = &screen;
+  EXPECT_EQ(run("\"x = 1\"", "\"vbscript\""), kZnExecStatusNormal);
+  EXPECT_EQ(result(), "alternate language not found");
+  EXPECT_EQ(run("\"caf\xe9\"", "\"test\" & \"script\""), kZnExecStatusNormal) << ErrorText(Znexecerrors);
+  EXPECT_EQ(result(), "caf\xc3\xa9");
+  ASSERT_EQ(screen.scripts.size(), 1u);
+  EXPECT_EQ(screen.scripts[0], "caf\xc3\xa9") << "native characters that are the UTF-8 bytes";
+  EXPECT_EQ(screen.alive, 0);
+  screen.runs = false;
+  EXPECT_EQ(run("\"syntax error(\"", "\"testscript\""), kZnExecStatusNormal);
+  EXPECT_EQ(result(), "execution error");
+  EXPECT_EQ(screen.alive, 0);
+  EXPECT_EQ(screen.languages, (std::vector<std::string>{"vbscript", "testscript", "testscript"}));
+
+  // Forbidden, the language form reports the security category and asks no
+  // screen.
+  uint32_t saved_flags = Znsecurityflags;
   Znsecurityflags |= kZnSecureDoAlternate;
-  EXPECT_EQ(Run("l"), kZnExecStatusError);
+  EXPECT_EQ(run("\"x\"", "\"testscript\""), kZnExecStatusError);
   EXPECT_THAT(ExecErrors(), ElementsAre(kZnErrorSecureDoAlternate, 241));
-  Znsecurityflags = saved;
+  EXPECT_EQ(screen.languages.size(), 3u);
+  Znsecurityflags = saved_flags;
+  Znscreen = saved;
+  ZnScriptRemoveHooks();
+}
+
+TEST_F(StatementDoTest, NoAlternateLanguageIsInstalled) {
+  ASSERT_TRUE(Load("global g\n"
+                   "on t\n"
+                   "  put \"[\" & the alternateLanguages & \"]\" into g\n"
+                   "end t\n"));
+  EXPECT_EQ(Run("t"), kZnExecStatusNormal) << ErrorText(Znexecerrors);
+  EXPECT_EQ(Global("g"), "[]");
+  uint32_t saved_flags = Znsecurityflags;
+  Znsecurityflags |= kZnSecureDoAlternate;
+  EXPECT_EQ(Run("t"), kZnExecStatusNormal) << ErrorText(Znexecerrors);
+  EXPECT_EQ(Global("g"), "[]");
+  Znsecurityflags = saved_flags;
 }
 
 TEST_F(StatementDoTest, ParseErrors) {

@@ -12,8 +12,12 @@
 #include "engine/constant_names.h"
 #include "engine/engine_globals.h"
 #include "engine/object_handle.h"
+#include "engine/objects_hooks.h"
 #include "foundation/foundation.h"
 #include "winapi/desktop.h"
+#include "winapi/gdi.h"
+#include "winapi/notify_icon.h"
+#include "windows/gdi_utilities.h"
 #include "windows/win32_screen.h"
 
 namespace {
@@ -196,10 +200,41 @@ ZnStringRef MakeString(const std::u16string& text) {
   return string;
 }
 
+// Images 1 and 2 make a 4 by 4 icon of one opaque colour (red, then
+// blue); image 3 is there but makes no icon; every other id names no image.
+ZnObjectBase g_image;
+uint32_t g_image_id = 0;
+
+ZnObjectBase* FindImage(uint32_t id) {
+  if (id < 1 || id > 3) return nullptr;
+  g_image_id = id;
+  return &g_image;
+}
+
+ZnCursorRecord* MakeIcon(ZnObjectBase*) {
+  if (g_image_id == 3) return nullptr;
+  HBITMAP colour = nullptr;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!ZnWin32CreateDIBSection32(dc, 4, 4, &colour, &bits)) return nullptr;
+  auto* pixels = static_cast<uint32_t*>(bits);
+  for (int i = 0; i < 16; i += 1) pixels[i] = g_image_id == 1 ? 0xFFFF0000u : 0xFF0000FFu;
+  HBITMAP mask = CreateBitmap(4, 4, 1, 1, nullptr);
+  const ICONINFO info = {true, 0, 0, mask, colour};
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(mask);
+  DeleteObject(colour);
+  DeleteDC(dc);
+  return new ZnCursorRecord{2, reinterpret_cast<uintptr_t>(icon)};
+}
+
+const ZnEngineObjectsHooks kImages = {.find_image_by_id = FindImage, .make_image_cursor = MakeIcon};
+
 class StatusIconScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ZnEngineInitializeConstantNames());
+    ZnEngineSetObjectsHooks(&kImages);
     ZnWin32Screen::UseOffscreenDesktop(true);
     ASSERT_TRUE(screen_.Open());
     saved_screen_ = Znscreen;
@@ -213,7 +248,22 @@ class StatusIconScreenTest : public ::testing::Test {
     Znscreen = saved_screen_;
     ZnDesktopClose();
     ZnWin32Screen::UseOffscreenDesktop(false);
+    ZnOffscreenSetTray(nullptr);
+    ZnEngineSetObjectsHooks(nullptr);
     ZnEngineFinalizeConstantNames();
+  }
+  // Takes and dispatches what is queued, as the engine's wait does.
+  void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  // A press and release of the button (1 left, 3 right) on the screen
+  // point.
+  void Click(int x, int y, int button) {
+    ZnOffscreenMoveMouse(x, y);
+    ZnOffscreenButton(button, true);
+    ZnOffscreenButton(button, false);
+    Pump();
   }
   // A notice as the notification area sends it to the dummy window.
   void Notice(UINT message) {
@@ -275,4 +325,92 @@ TEST_F(StatusIconScreenTest, TheIconSendsItsNoticesAndPicksToTheDefaultCard) {
   ZnValueRelease(tip);
 }
 
+TEST_F(StatusIconScreenTest, AnImageThatMakesNoIconRemovesTheIcon) {
+  ZnStringRef menu = MakeString(kSixLines);
+  screen_.ConfigureStatusIcon(1, menu, nullptr);
+  EXPECT_TRUE(screen_.IsStatusIconShown());
+  EXPECT_NE(ZnDesktopNotifyIconWindow(screen_.GetDummyWindow(), 1), nullptr);
+  for (uint32_t image : {3u, 9u, 0u}) {
+    screen_.ConfigureStatusIcon(1, menu, nullptr);
+    screen_.ConfigureStatusIcon(image, menu, nullptr);
+    EXPECT_FALSE(screen_.IsStatusIconShown()) << image;
+    EXPECT_TRUE(screen_.GetStatusMenu().items.empty()) << image;
+    EXPECT_EQ(ZnDesktopNotifyIconWindow(screen_.GetDummyWindow(), 1), nullptr) << image;
+  }
+  ZnValueRelease(menu);
+}
+
+TEST_F(StatusIconScreenTest, WithoutATrayTheIconAnswersWithoutShowing) {
+  ZnOffscreenSetTray(nullptr);
+  screen_.ConfigureStatusIcon(1, nullptr, nullptr);
+  EXPECT_TRUE(screen_.IsStatusIconShown());
+  HWND window = ZnDesktopNotifyIconWindow(screen_.GetDummyWindow(), 1);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(ZnDesktopNotifyIconShown(screen_.GetDummyWindow(), 1));
+  EXPECT_FALSE(IsWindowVisible(window));
+  screen_.ConfigureStatusIcon(0, nullptr, nullptr);
+  EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(StatusIconScreenTest, ATrayShowsTheIconWithItsTipAndItsClicksReachTheCard) {
+  const RECT tray = {1000, 0, 1024, 24};
+  ZnOffscreenSetTray(&tray);
+  ZnStringRef tip = MakeString(std::u16string(200, u'x'));
+  screen_.ConfigureStatusIcon(1, nullptr, tip);
+  HWND owner = screen_.GetDummyWindow();
+  HWND window = ZnDesktopNotifyIconWindow(owner, 1);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(ZnDesktopNotifyIconShown(owner, 1));
+  EXPECT_TRUE(IsWindowVisible(window));
+  RECT place = {};
+  ASSERT_TRUE(GetWindowRect(window, &place));
+  EXPECT_EQ(place.left, 1000);
+  EXPECT_EQ(place.bottom, 24);
+  char16_t shown_tip[200] = {};
+  ASSERT_TRUE(ZnDesktopNotifyIconToolTip(owner, 1, shown_tip, 200));
+  EXPECT_EQ(std::u16string(shown_tip), std::u16string(127, u'x'));
+
+  // The icon's pixels show: red, then blue once the icon changes.
+  Pump();
+  const uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  size_t stride = 0;
+  ASSERT_TRUE(ZnOffscreenGetPixels(window, &pixels, &width, &height, &stride));
+  EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFF0000u);
+  screen_.ConfigureStatusIcon(2, nullptr, tip);
+  EXPECT_EQ(ZnDesktopNotifyIconWindow(owner, 1), window);
+  Pump();
+  ASSERT_TRUE(ZnOffscreenGetPixels(window, &pixels, &width, &height, &stride));
+  EXPECT_EQ(pixels[width * height / 2] & 0xFFFFFF, 0x0000FFu);
+
+  // A click, then a double-click: one statusIconClick for the first
+  // button-up, the double-click, and nothing for the button-up after it.
+  ZnOffscreenUseFakeClock(true, 10000);
+  // What opening the screen queued is taken already.
+  card_.sent.clear();
+  Click(1010, 10, 1);
+  ZnOffscreenAdvanceClock(100);
+  ZnOffscreenAdvanceClock(1000);
+  Click(1010, 10, 1);
+  ZnOffscreenAdvanceClock(100);
+  Click(1010, 10, 1);
+  ZnOffscreenAdvanceClock(1000);
+  Click(1012, 12, 3);
+  ZnOffscreenUseFakeClock(false, 0);
+  EXPECT_EQ(card_.sent, (std::vector<std::string>{"statusIconClick 1", "statusIconClick 1", "statusIconDoubleClick 1",
+                                                   "statusIconClick 2"}));
+
+  // The right button opens the menu when there is one.
+  ZnStringRef menu = MakeString(kSixLines);
+  screen_.ConfigureStatusIcon(2, menu, tip);
+  screen_.SetStatusMenuTracker([](const ZnStatusMenu&) { return 5u; });
+  card_.sent.clear();
+  Click(1010, 10, 3);
+  EXPECT_EQ(card_.sent, (std::vector<std::string>{"statusIconMenuOpening", "statusIconMenuPick Recent|File B",
+                                                   "statusIconClick 2"}));
+  ZnValueRelease(menu);
+  ZnValueRelease(tip);
+}
+
 }  // namespace
+

@@ -1,7 +1,10 @@
 // Object handles, the objects' own handle, and weak object references.
 #include "engine/object_handle.h"
 
+#include "engine/object_generation.h"
 #include "foundation/value.h"
+
+uint64_t Znobjectgeneration = 1;
 
 bool ZnObjectHandle::Create(ZnObjectBase* object, ZnObjectHandle** r_handle) {
   void* block;
@@ -27,7 +30,8 @@ void ZnObjectHandle::Assign(ZnObjectHandle*& holder, ZnObjectHandle* other) {
 
 void ZnObjectHandle::ReleaseIfLive(ZnObjectHandle*& holder) {
   if (holder == nullptr || holder->object == nullptr) return;
-  holder->object = nullptr;
+  holder->ClearObject();
+  ZnObjectsRearranged();
   holder->Release();
   holder = nullptr;
 }
@@ -42,6 +46,7 @@ ZnObjectBase::~ZnObjectBase() { DropHandle(); }
 void ZnObjectBase::DropHandle() {
   if (handle_ == nullptr) return;
   handle_->ClearObject();
+  ZnObjectsRearranged();
   handle_->Release();
   handle_ = nullptr;
 }

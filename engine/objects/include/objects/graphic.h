@@ -346,7 +346,7 @@ class ZnGraphic : public ZnControl {
   void RedrawOld(const ZnRectangle& old_visible);
   // The mouse while the shape is being placed.
   void PlaceMove(int16_t x, int16_t y);
-  void EndPlacing();
+  void EndPlacing(bool send_mouse_up = false);
   ZnPoint Constrained(int16_t x, int16_t y) const;
 
   uint16_t line_size_ = 1;

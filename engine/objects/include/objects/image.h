@@ -119,6 +119,13 @@ class ZnImage : public ZnControl {
   // Empty drops the picture; otherwise the reference is opened relative to
   // the stack. False when no picture was found.
   bool SetFileName(ZnStringRef name);
+  // Imports the picture on the stream (with a netpbm picture's mask file,
+  // when given; image_import.cpp): the compressed formats are kept as their
+  // bytes, the others decoded. The image takes the picture, its hot spot
+  // and, unless it is locked, its size; an unnamed image is named after the
+  // loader's name or the part of the file name after its last "/". 0 on
+  // success; 2 when nothing could be imported, the image left as it was.
+  int32_t Import(ZnStringRef file_name, ZnSystemFileHandle* stream, ZnSystemFileHandle* mask_stream);
   ZnStringRef GetFileName() const { return file_name_; }
   // After the picture changed: the size (unless locked), the animation.
   void ApplyRepGeometry();

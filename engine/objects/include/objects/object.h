@@ -19,6 +19,7 @@
 #include "engine/exec_context.h"
 #include "engine/geometry.h"
 #include "engine/object_handle.h"
+#include "engine/object_generation.h"
 #include "engine/stream_handle.h"
 #include "foundation/api.h"
 #include "objects/object_flags.h"
@@ -565,7 +566,11 @@ class ZnObject : public ZnObjectBase {
   void SetId(uint32_t id);
   // The owner while it exists, else null.
   ZnObject* GetParent() const { return From(parent_.Get()); }
-  void SetParent(ZnObject* parent) { parent_.Set(parent); }
+  void SetParent(ZnObject* parent) {
+    if (parent_.Get() == parent) return;
+    parent_.Set(parent);
+    ZnObjectsRearranged();
+  }
   const ZnRectangle& GetRect() const { return rect_; }
   // SetRectRaw, then the native layer hears of it (layers wait for the
   // drawing code).

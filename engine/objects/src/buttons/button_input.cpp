@@ -119,8 +119,13 @@ bool ZnButton::KeyDown(ZnStringRef text, uint32_t code) {
   const bool cascade_or_option = menu_mode_ == kZnMenuModeCascade || menu_mode_ == kZnMenuModeOption;
   const bool opens = (cascade_or_option && (code == kRight || code == kSpace || code == kReturn || code == kEnter)) ||
                      (code == kDown && menu_mode_ != kZnMenuModeCascade);
-  // Opening a menu needs a window: headless the key is used, nothing opens.
-  if (IsMenuButton() && opens && HasState(kZnButtonStateFocused) && FindMenu(true)) return true;
+  // The menu opens with the pointer grabbed; opening needs a window, so
+  // headless the key is used and nothing opens.
+  if (IsMenuButton() && opens && HasState(kZnButtonStateFocused) && FindMenu(true)) {
+    ZnStack* stack = ZnStack::From(GetStackObject());
+    if (stack != nullptr && stack->GetWindow() != nullptr) OpenMenu(true);
+    return true;
+  }
   if (code != kSpace && code != kReturn && code != kEnter) return false;
   if (code != kSpace && !HasState(kZnButtonStateDefaultLook) && !HasState(kZnButtonStateArmed)) return false;
   if (AltHeld()) return false;
@@ -367,9 +372,22 @@ bool ZnButton::MouseMove(int32_t x, int32_t y) {
         if (self.Get() == nullptr) return true;
       }
       SetStateBits(true, kZnButtonStateArmed | kZnButtonStatePressed);
+      // The armed button holds its card's keyboard: the keys of a menu go
+      // on from the item under the pointer.
+      ZnCard* card = stack != nullptr ? ZnCard::From(stack->GetCurrentCard()) : nullptr;
+      if (card != nullptr && (card->GetKeyFocus() == nullptr || card->GetKeyFocus()->GetObject() != this)) {
+        ZnObjectRef self;
+        self.Set(this);
+        card->FocusOnControl(this);
+        if (self.Get() == nullptr) return true;
+        SetStateBits(true, kZnButtonStateArmed | kZnButtonStatePressed);
+      }
     } else if (!inside && HasState(kZnButtonStateArmed)) {
       SetStateBits(false, kZnButtonStateArmed | kZnButtonStatePressed | kZnButtonStateFocused);
       hovering_ = false;
+      // Left by the pointer, it no longer holds the keyboard.
+      if (ZnCard* card = stack != nullptr ? ZnCard::From(stack->GetCurrentCard()) : nullptr)
+        card->ReleaseKeyFocusOf(this);
     }
   }
   if ((Znbuttonstate & 1) != 0 && HasState(kZnButtonStatePressed) && HasFlag(kZnButtonFlagAutoHilite) &&

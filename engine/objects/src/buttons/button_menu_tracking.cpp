@@ -15,6 +15,7 @@
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "graphics/region.h"
+#include "messages/key_messages.h"
 #include "model/rings.h"
 #include "objects/button.h"
 #include "objects/card.h"
@@ -158,6 +159,10 @@ void ZnButton::OpenMenu(bool grab, const ZnPoint* at) {
   Znmenustartx = GetMouseX();
   Znmenustarty = GetMouseY();
   TrackMenuPointer(GetMouseX(), GetMouseY());
+  if (self.Get() == nullptr) return;
+  // A menu opened from the keyboard starts on its first item.
+  if (!HasState(kZnButtonStatePressed) && IsMenuOpen()) menu->FocusNext(1);
+  if (self.Get() == nullptr) return;
   RedrawAllIfOpen();
 }
 
@@ -177,7 +182,7 @@ void ZnButton::PopupMenuAt(const ZnPoint& at) {
   OpenMenu(true, &at);
 }
 
-void ZnButton::CloseMenu(bool, bool disarm) {
+void ZnButton::CloseMenu(bool restore_focus, bool disarm) {
   if (!HasState(kZnButtonStateMenuOpen)) {
     ZnObject::CloseMenu(false, false);
     return;
@@ -194,7 +199,15 @@ void ZnButton::CloseMenu(bool, bool disarm) {
   SetStateBits(false, kZnButtonStateMenuOpen | kZnButtonStatePulldownKept);
   // A submenu open below this one closes with it.
   if (ZnButton* cascade = OpenCascadeIn(menu)) cascade->CloseMenu(false, disarm);
+  const bool had_window = menu != nullptr && menu->IsOpen() && menu->GetWindow() != nullptr;
   if (menu != nullptr && menu->IsOpen()) menu->Close();
+  // The window the menu came from takes the keyboard back from the menu's
+  // window, so that its focused control (this button, or the item of a
+  // submenu's parent menu) hears the next keys.
+  ZnStack* own = StackOf(this);
+  if (restore_focus && had_window && !HasState(kZnButtonStatePressed) && own != nullptr && own->IsOpen() &&
+      own->GetWindow() != nullptr && Znscreen != nullptr)
+    Znscreen->SetInputFocus(own->GetWindow());
   if (Znmenudepth > 0 && Znmenuobject.Get() != this) Znmenudepth -= 1;
   if (Znmenustack.Get() == menu) Znmenustack.Set(nullptr);
   ZnObject::CloseMenu(false, false);
@@ -312,7 +325,9 @@ bool ZnButton::MouseUpWithMenuOpen(uint32_t button) {
   const bool over_button = IsPointerInside();
   if (menu_mode_ == kZnMenuModePulldown && over_button) {
     if (!HasState(kZnButtonStatePulldownKept)) {
+      // The menu stays open for the keys, on its first item.
       SetStateBits(true, kZnButtonStatePulldownKept);
+      menu->FocusNext(1);
       return true;
     }
     CloseMenu(true, true);
@@ -356,6 +371,10 @@ bool ZnButton::KeyDownWithMenuOpen(ZnStringRef text, uint32_t code) {
   if (menu == nullptr) return false;
   ZnObjectRef self;
   self.Set(this);
+  // The button's script hears the key first ("rawKeyDown", "keyDown" ...);
+  // a key it handles is not the menu's.
+  if (ZnObjectSendKeyDownMessages(*this, text, code)) return true;
+  if (self.Get() == nullptr || !IsMenuOpen()) return true;
   // A submenu open below this menu takes the keys first: its arrows move in
   // it, Return picks in it, Left closes it. Escape closes every menu.
   ZnButton* cascade = code != kEscape ? OpenCascadeIn(menu) : nullptr;
@@ -407,7 +426,8 @@ bool ZnButton::KeyDownWithMenuOpen(ZnStringRef text, uint32_t code) {
     if (menu_mode_ != kZnMenuModePulldown) return false;
     ZnButton* next = NextPulldown(code == kLeft);
     if (next == nullptr) return true;
-    CloseMenu(true, true);
+    // The keyboard goes on to the next menu, not back to the window.
+    CloseMenu(false, true);
     if (Znmenuobject.Get() == this) Znmenuobject.Set(nullptr);
     next->SendMouseMessage("mouseDown", next->menu_mouse_button_);
     if (next->FindMenu(true)) next->OpenMenu(true);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cards/pointed_controls.h"
+#include "editing/create_drag.h"
+#include "editing/templates.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/pending_messages.h"
@@ -14,6 +16,7 @@
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/field.h"
+#include "objects/graphic.h"
 #include "objects/group.h"
 #include "objects/selection_list.h"
 #include "objects/stack.h"
@@ -28,8 +31,14 @@ ZnPoint Zncardmarqueestart = {0, 0};
 namespace {
 
 constexpr uint32_t kToolBrowse = 1;
+constexpr uint32_t kToolButton = 4;
+constexpr uint32_t kToolField = 8;
+constexpr uint32_t kToolGraphic = 9;
 constexpr uint32_t kToolHelp = 10;
+constexpr uint32_t kToolImage = 11;
 constexpr uint32_t kToolPointer = 16;
+constexpr uint32_t kToolScrollbar = 21;
+constexpr uint32_t kToolPlayer = 22;
 // The card's state bits: the mouse is inside the card.
 constexpr uint32_t kStateMouseInside = 0x8000;
 
@@ -83,6 +92,19 @@ namespace {
 uint32_t ToolOf(ZnCard& card) {
   ZnStack* stack = ZnStack::From(card.GetStackObject());
   return stack == nullptr ? kToolBrowse : stack->GetEffectiveTool(&card);
+}
+
+// The template whose copies a creation tool makes, or -1 for other tools.
+int32_t TemplateOfTool(uint32_t tool) {
+  switch (tool) {
+    case kToolButton: return kZnTemplateButton;
+    case kToolField: return kZnTemplateField;
+    case kToolGraphic: return kZnTemplateGraphic;
+    case kToolImage: return kZnTemplateImage;
+    case kToolScrollbar: return kZnTemplateScrollbar;
+    case kToolPlayer: return kZnTemplatePlayer;
+    default: return -1;
+  }
 }
 
 // The control of a focus entry, or none.
@@ -255,10 +277,28 @@ bool ZnCard::MouseDown(uint32_t button) {
     }
     case kToolHelp:
       break;
-    default:
-      // Making controls and painting wait for the tools that make them.
-      handled = false;
+    default: {
+      // The creation tools make their control; painting waits for the
+      // paint tools.
+      const int32_t slot = TemplateOfTool(tool);
+      ZnStack* stack = ZnStack::From(GetStackObject());
+      ZnControl* model = ZnControl::From(ZnObjectsTemplate(slot));
+      ZnControl* made = stack != nullptr && model != nullptr ? model->Clone(false, kZnPlaceAsIs, false) : nullptr;
+      if (made == nullptr) {
+        handled = false;
+        break;
+      }
+      // A copy of the template with the stack's next id at the top layer;
+      // it holds the mouse while the drag sizes it.
+      made->SetParent(this);
+      made->SetId(stack->NewObjectId());
+      stack->CacheObject(made);
+      stack->AddControl(made);
+      mouse_focus_ = AppendControl(made);
+      if (ZnGraphic* graphic = ZnGraphic::From(made)) graphic->BeginCreation();
+      ZnControlBeginCreateDrag(*made, last_mouse_.x, last_mouse_.y);
       break;
+    }
   }
   if (self.Get() != nullptr && (tool == kToolBrowse || tool == kToolPointer) && !ButtonDown(button)) {
     LockedMessages locked;

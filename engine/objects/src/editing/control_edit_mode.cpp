@@ -10,6 +10,7 @@
 #include <new>
 
 #include "editing/control_undo_records.h"
+#include "editing/create_drag.h"
 #include "engine/engine_globals.h"
 #include "engine/geometry.h"
 #include "foundation/foundation.h"
@@ -156,6 +157,20 @@ void ZnControl::EditModeMouseDown(bool start_drag) {
   const ZnRectangle& rect = GetRect();
   Znresizeaspect = rect.width == 0 ? 0.0 : double(rect.height) / double(rect.width);
   NoteChanges(kChangeResizeStarted);
+}
+
+void ZnControlBeginCreateDrag(ZnControl& control, int32_t x, int32_t y) {
+  const int32_t left = Snapped(x), top = Snapped(y);
+  constexpr uint16_t unit = kZnControlCreateSizeUnit;
+  control.SetRect({Coordinate(left), Coordinate(top), unit, unit});
+  control.SetMousePosition(left + unit - 1, top + unit - 1);
+  control.SetStateBits(true, uint32_t{kZnObjectStateMousePressed} | uint32_t{kZnControlStateCreating});
+  ZnObjectRef self;
+  self.Set(&control);
+  // The press lands on the bottom-right handle, which selects the control.
+  control.EditModeMouseDown(false);
+  if (self.Get() == nullptr) return;
+  control.MouseMove(left, top);
 }
 
 void ZnControl::EndEditDrag(bool send_mouse_up, bool released) {

@@ -69,16 +69,18 @@ void ZnGraphic::PlaceMove(int16_t x, int16_t y) {
   NotePropertyChanged(kPropertyPoints);
 }
 
-void ZnGraphic::EndPlacing() {
+void ZnGraphic::EndPlacing(bool send_mouse_up) {
   const ZnRectangle old = GetRect();
   if (GetStyle() == kZnGraphicStylePolygon && Znscreen != nullptr) Znscreen->UngrabPointer();
   placing_ = false;
   creating_ = false;
   SetFlagBits(false, kFlagPlacing);
-  SetStateBits(false, kZnObjectStateEditDrag);
+  SetStateBits(false, kZnObjectStateEditDrag | kZnObjectStateMousePressed);
   points_.shrink_to_fit();
   RecomputeRect();
   Changed(old);
+  // A shape that a creation tool made is new once its points are placed.
+  if ((GetState() & kZnControlStateCreating) != 0) EndEditDrag(send_mouse_up, false);
 }
 
 bool ZnGraphic::MouseMove(int32_t x, int32_t y) {
@@ -152,7 +154,7 @@ bool ZnGraphic::MouseDown(uint32_t button) {
 bool ZnGraphic::MouseUp(uint32_t button, uint32_t flag) {
   if (placing_) {
     // A polygon goes on taking vertices; a line or a curve is made.
-    if (GetStyle() != kZnGraphicStylePolygon) EndPlacing();
+    if (GetStyle() != kZnGraphicStylePolygon) EndPlacing(true);
     return true;
   }
   if ((GetState() & kZnObjectStateMousePressed) == 0) return false;
@@ -167,6 +169,8 @@ bool ZnGraphic::MouseUp(uint32_t button, uint32_t flag) {
   if (tool == kToolGraphic || tool == kToolPointer) {
     ZnControl::MouseUp(button, flag);
     SetStateBits(false, kZnObjectStateEditDrag);
+    // A shape sized by its rectangle is made.
+    creating_ = false;
     return true;
   }
   if (tool != kToolBrowse) return false;

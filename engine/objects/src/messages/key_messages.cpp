@@ -1,6 +1,8 @@
 // Keys, the start of a drag, the help tool and popup-menu tracking: the base
 // object turns them into script messages. Cards, controls and stacks call
 // these base versions for the messages and add their own behaviour.
+#include "messages/key_messages.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -187,15 +189,15 @@ bool SendTypedKey(ZnObject& object, ZnStringRef text, uint32_t code) {
 
 }  // namespace
 
-bool ZnObject::KeyDown(ZnStringRef text, uint32_t code) {
+bool ZnObjectSendKeyDownMessages(ZnObject& object, ZnStringRef text, uint32_t code) {
   ZnObjectRef self;
-  self.Set(this);
-  if (SendWithFormat(*this, "rawKeyDown", "%llu", code)) return true;
+  self.Set(&object);
+  if (SendWithFormat(object, "rawKeyDown", "%llu", code)) return true;
   if (self.Get() == nullptr) return false;
 
   if (code >= kKeyF1 && code <= kKeyF35) {
-    if (SendWithFormat(*this, "functionKey", "%llu", code - (kKeyF1 - 1))) return true;
-    if (code == kKeyF1 && SendWithText(*this, "help", text)) return true;
+    if (SendWithFormat(object, "functionKey", "%llu", code - (kKeyF1 - 1))) return true;
+    if (code == kKeyF1 && SendWithText(object, "help", text)) return true;
     if (self.Get() == nullptr) return false;
   }
   const char* value = nullptr;
@@ -203,27 +205,33 @@ bool ZnObject::KeyDown(ZnStringRef text, uint32_t code) {
   if (message != nullptr) {
     bool handled = false;
     if (value != nullptr) {
-      handled = SendWithText(*this, message, ZnSTR(value));
+      handled = SendWithText(object, message, ZnSTR(value));
     } else if (message[0] != '\0') {
-      handled = Send(*this, message);
+      handled = Send(object, message);
     }
-    if (handled) return true;
-    if (code == kKeyTab && self.Get() != nullptr) {
-      // The focus moves on within the stack's current card.
-      ZnStack* stack = ZnStack::From(GetStackObject());
-      ZnObject* card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
-      if (card != nullptr) {
-        if (Held(kShift)) {
-          card->FocusPrevious(0);
-        } else {
-          card->FocusNext(0);
-        }
+    return handled;
+  }
+  return SendTypedKey(object, text, code);
+}
+
+bool ZnObject::KeyDown(ZnStringRef text, uint32_t code) {
+  ZnObjectRef self;
+  self.Set(this);
+  if (ZnObjectSendKeyDownMessages(*this, text, code)) return true;
+  if (self.Get() == nullptr) return false;
+  if (code == kKeyTab) {
+    // The focus moves on within the stack's current card.
+    ZnStack* stack = ZnStack::From(GetStackObject());
+    ZnObject* card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
+    if (card != nullptr) {
+      if (Held(kShift)) {
+        card->FocusPrevious(0);
+      } else {
+        card->FocusNext(0);
       }
     }
-  } else if (SendTypedKey(*this, text, code)) {
-    return true;
+    if (self.Get() == nullptr) return false;
   }
-  if (self.Get() == nullptr) return false;
 
   if ((code > 255 || Held(kCommand) || Held(kOption)) && HandleAccelerator(code)) return true;
   if (!Znemacskeybindings && Held(kCommand)) {

@@ -183,6 +183,7 @@ void ZnObject::SetId(uint32_t id) {
   ZnStack* stack = (watch_bits_ & kZnObjectInIdCache) != 0 ? ZnStack::From(GetStackObject()) : nullptr;
   if (stack != nullptr) stack->UncacheObject(this);
   id_ = id;
+  ZnObjectsRearranged();
   if (stack != nullptr) stack->CacheObject(this);
 }
 

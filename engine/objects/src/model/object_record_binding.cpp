@@ -216,6 +216,7 @@ bool ZnObject::ReplaceColors(const ZnObjectRecord& record) {
 
 bool ZnObject::TakeRecord(const ZnObjectRecord& record) {
   id_ = record.id;
+  ZnObjectsRearranged();
   SetName(record.name);
   flags_ = record.flags;
   text_height_ = record.text_height;

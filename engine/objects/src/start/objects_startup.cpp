@@ -17,6 +17,7 @@
 #include "interface/navigation.h"
 #include "media/media_classes.h"
 #include "objects/media_operations.h"
+#include "objects/object_visitor.h"
 #include "objects/control.h"
 #include "messages/handler_calls.h"
 #include "model/rings.h"
@@ -110,9 +111,25 @@ bool CreateTooltip() {
   return true;
 }
 
-// Every open stack's native layer hears of the new tool. A paint gesture
-// still open ends, and a paint selection is stamped unless the select
-// tool takes over.
+// The native layers of the objects inside a stack hear of the tool as
+// the stack gives it to each of them: a view shows only under the browse
+// and help tools.
+class ToolToLayersVisitor : public ZnObjectVisitor {
+ public:
+  explicit ToolToLayersVisitor(ZnStack* stack) : stack_(stack) {}
+  bool OnObject(ZnObject* object) override {
+    if (object != stack_ && object->GetNativeLayer() != nullptr)
+      object->NotifyLayerToolChanged(stack_->GetEffectiveTool(object));
+    return true;
+  }
+
+ private:
+  ZnStack* stack_;
+};
+
+// Every open stack's native layer hears of the new tool, and so do the
+// layers of its objects. A paint gesture still open ends, and a paint
+// selection is stamped unless the select tool takes over.
 void NotifyToolChanged() {
   if (ZnImage* edited = ZnPaintGetEditedImage()) edited->EndPaintDrag();
   if (ZnImage* holder = ZnPaintGetSelectionHolder(); holder != nullptr && Zntool != kZnToolSelect)
@@ -121,6 +138,8 @@ void NotifyToolChanged() {
   ZnRingEach(Znopenstacks->GetNodes(), [](ZnStackNode* node) {
     ZnStack* stack = node->GetStack();
     stack->NotifyLayerToolChanged(stack->GetEffectiveTool(nullptr));
+    ToolToLayersVisitor visitor(stack);
+    stack->Visit(kZnVisitChildren, 0, visitor);
   });
 }
 

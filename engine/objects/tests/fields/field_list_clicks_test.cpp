@@ -139,5 +139,36 @@ TEST_F(FieldListClicksTest, PageKeysMoveTheHiliteByAVisibleHeightLessOneLine) {
   EXPECT_EQ(Hilites(), Lines({4}));
 }
 
-}  // namespace
+// The key tables in a list: the standard Home and End (line start and end,
+// text start and end) move no hilite and tell nothing; Select and the
+// alternative table's Home and End go to the first or the last line.
+TEST_F(FieldListClicksTest, HomeAndEndOfTheStandardTableLeaveTheHiliteAndTheAlternativeOnesGoToTheEnds) {
+  constexpr uint32_t kSelect = 0xFF60;
+  constexpr uint16_t kOption = 0x04;
+  struct Case {
+    bool emacs;
+    uint32_t key;
+    uint16_t modifiers;
+    uint32_t line;
+  };
+  const Case cases[] = {
+      {false, kHome, 0, 3},        {false, kEnd, 0, 3},      {false, kHome, kCommand, 3},
+      {false, kEnd, kOption, 3},   {false, kSelect, 0, 5},   {true, kHome, 0, 1},
+      {true, kEnd, 0, 5},          {true, kHome, kOption, 1}, {true, kSelect, 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "emacs " << c.emacs << " key " << std::hex << c.key << " modifiers "
+                                    << c.modifiers);
+    Click(3);
+    ClearLog();
+    Znemacskeybindings = c.emacs;
+    Znmodifiers = c.modifiers;
+    field_->KeyDown(nullptr, c.key);
+    Znmodifiers = 0;
+    Znemacskeybindings = false;
+    EXPECT_EQ(Hilites(), Lines({c.line}));
+    EXPECT_EQ(Log(), c.line == 3 ? "" : "s;");
+  }
+}
 
+}  // namespace

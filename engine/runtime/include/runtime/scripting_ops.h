@@ -1,5 +1,7 @@
-// The Scripting module's messages to other programs: this platform offers
-// no inter-program messaging, so each answers "not supported".
+// The Scripting module: messages to other programs (this platform offers
+// no inter-program messaging, so each answers "not supported") and text run
+// in other installed script languages (none is installed: the result says
+// "alternate language not found").
 #pragma once
 
 #include <cstdint>
@@ -20,3 +22,12 @@ void ZnScriptingExecReplyError(ZnExecContext& context, ZnStringRef text);
 // The two requests put empty into "it".
 void ZnScriptingExecRequestAppleEvent(ZnExecContext& context, uint32_t event, ZnStringRef keyword);
 void ZnScriptingExecRequestFromProgram(ZnExecContext& context, ZnStringRef request, ZnStringRef program);
+
+// Runs the text in the installed script language of that name: refused
+// with error 697 (status 0) when the secure mode forbids alternate
+// languages; otherwise the result is the script's answer, "alternate
+// language not found" or "execution error".
+void ZnScriptingExecDoAsAlternateLanguage(ZnExecContext& context, ZnStringRef script, ZnStringRef language);
+// The installed script languages, one a line: empty when the secure mode
+// forbids them; status 0 when the list cannot be made.
+void ZnScriptingEvalAlternateLanguages(ZnExecContext& context, ZnStringRef* r_list);

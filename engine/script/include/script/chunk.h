@@ -288,6 +288,28 @@ class ZnChunk : public ZnExpression {
 
   ZnChunkPart* TextPart(uint32_t type) const { return text_parts_[type - kZnChunkTypeLine]; }
 
+  // A control of the default stack named by its id alone ("button id 1004",
+  // "field id tId"): what the last resolution found stands while no object
+  // has gone, taken another id or another owner since, the default stack
+  // and its current card are the ones it was found on and the id is the
+  // same, so that a loop reaching the control again skips the lookups.
+  struct FoundById {
+    uint64_t generation = 0;
+    ZnObjectAccess* access = nullptr;
+    ZnObjectBase* stack = nullptr;
+    ZnObjectBase* card = nullptr;
+    ZnObjectBase* control = nullptr;
+    uint32_t id = 0;
+    uint32_t part = 0;
+  };
+  // Whether the chunk names a control of that form (worked out once).
+  bool NamesControlById();
+  // The object kept from the last resolution when it stands.
+  bool FindKeptControl(ZnExecContext& context, ZnObjectAccess& access, ZnObjectBase** r_object, uint32_t* r_part);
+  FoundById found_by_id_;
+  // 0 not worked out yet, 1 a control named by its id alone, 2 anything else.
+  uint8_t by_id_form_ = 0;
+
   ZnChunkPart* url_ = nullptr;
   ZnChunkPart* stacks_ = nullptr;
   ZnChunkPart* background_ = nullptr;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/engine_globals.h"
+#include "engine/object_generation.h"
 #include "engine/object_handle.h"
 #include "foundation/foundation.h"
 #include "script/chunk.h"
@@ -70,6 +71,7 @@ class PartKey {
           part.start->EvalAsReadyNumber(context, &ready) && ready >= 0 &&
           ready <= 4294967295.0 && ready == std::floor(ready)) {
         key_.id = static_cast<uint32_t>(ready);
+        ready_ = true;
         return true;
       }
       return ZnExecContextEvalExprAsNonEmptyUnsignedInteger(context, part.start, error, &key_.id);
@@ -79,10 +81,26 @@ class PartKey {
     return Fail(context, error);
   }
   const ZnObjectKey& Get() const { return key_; }
+  // The id was a whole number at hand, which reads the same again.
+  bool WasReady() const { return ready_; }
 
  private:
   ZnObjectKey key_ = {0, 0, nullptr};
+  bool ready_ = false;
 };
+
+// The id that a part's expression holds as a whole number at hand, as the
+// part's key reads it; false when it holds none (the key is read the long
+// way then).
+bool ReadyId(ZnExecContext& context, const ZnChunkPart& part, uint32_t* r_id) {
+  double ready = 0;
+  if (part.start == nullptr || (context.flags & kZnExecFlagConvertOctals) != 0 ||
+      !part.start->EvalAsReadyNumber(context, &ready) || !(ready >= 0 && ready <= 4294967295.0) ||
+      ready != std::floor(ready))
+    return false;
+  *r_id = static_cast<uint32_t>(ready);
+  return true;
+}
 
 }  // namespace
 
@@ -327,6 +345,36 @@ class Reached {
 
 }  // namespace
 
+bool ZnChunk::NamesControlById() {
+  if (by_id_form_ == 0) {
+    const bool plain = source == kZnChunkSourcePlain || source == kZnChunkSourceDestination;
+    const bool alone = url_ == nullptr && stacks_ == nullptr && background_ == nullptr && card_ == nullptr &&
+                       groups_ == nullptr && controls_ != nullptr && controls_->next == nullptr;
+    // Groups are also found among the groups being edited, clips and menus
+    // elsewhere: those are looked up every time.
+    const bool control = alone && controls_->selector == kZnChunkSelectorById && controls_->start != nullptr &&
+                         controls_->type >= kTypeFirstControl && controls_->type <= kTypeLastControl &&
+                         controls_->type != kZnChunkTypeGroup && controls_->type != kTypeMenu;
+    by_id_form_ = plain && control ? 1 : 2;
+  }
+  return by_id_form_ == 1;
+}
+
+bool ZnChunk::FindKeptControl(ZnExecContext& context, ZnObjectAccess& access, ZnObjectBase** r_object,
+                              uint32_t* r_part) {
+  const FoundById& found = found_by_id_;
+  // While no object has gone since, the pointers kept are live.
+  if (found.generation != Znobjectgeneration || found.access != &access || context.IsFailedStatus() ||
+      Zndefaultstack.Get() != found.stack)
+    return false;
+  uint32_t id = 0;
+  if (!ReadyId(context, *controls_, &id) || id != found.id || access.FindThisCard(found.stack) != found.card)
+    return false;
+  *r_object = found.control;
+  *r_part = found.part;
+  return true;
+}
+
 bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase** r_object, uint32_t* r_part) {
   *r_object = nullptr;
   *r_part = 0;
@@ -335,6 +383,8 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
     return source == kZnChunkSourcePlain || source == kZnChunkSourceDestination
                ? HasNoObjectParts() || Fail(context, kErrorNoSuchStack)
                : Fail(context, kErrorObjectGone);
+  const bool by_id = NamesControlById();
+  if (by_id && FindKeptControl(context, *access, r_object, r_part)) return true;
   ZnObjectBase* current = nullptr;
   uint32_t part = 0;
   bool done = false;
@@ -344,6 +394,7 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
     *r_part = part;
     return true;
   }
+  ZnObjectBase* const start = current;
   Reached reached(current);
   // A step's key, evaluated while the object reached so far is held; false
   // when it does not evaluate or the object went meanwhile.
@@ -415,6 +466,9 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
   } else if (groups_ != nullptr || controls_ != nullptr) {
     if (!reach(access->FindThisCard(current), kErrorNoSuchCard)) return false;
   }
+  ZnObjectBase* const card_reached = current;
+  bool id_ready = false;
+  uint32_t id_found = 0;
   // Whatever is found on a card is seen on that card.
   if (current->GetType() == kZnChunkTypeCard) part = access->IdOfObject(current);
   const bool groups_widened = stacks_ != nullptr && card_ == nullptr;
@@ -435,6 +489,8 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
     if (type != kZnChunkTypeCard && type != kZnChunkTypeGroup) return Fail(context, kErrorNotAContainer);
     PartKey key;
     if (!evaluate(key, *control, kZnExecErrorChunkOwner)) return false;
+    id_ready = key.WasReady();
+    id_found = key.Get().id;
     const bool widened = controls_widened && current->GetType() == kZnChunkTypeCard;
     if (!reach(access->FindControl(current, control->type, control->layer, key.Get(), widened), kErrorNoSuchControl))
       return false;
@@ -443,6 +499,11 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
   if (context.IsFailedStatus()) return false;
   *r_object = current;
   *r_part = part;
+  if (by_id && id_ready) {
+    // The generation is read after the lookups, which may have given a
+    // control of a closed card its card as owner.
+    found_by_id_ = {Znobjectgeneration, access, start, card_reached, current, id_found, part};
+  }
   return true;
 }
 

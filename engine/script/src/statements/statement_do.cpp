@@ -9,9 +9,12 @@
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
 #include "script/run_script_text.h"
-#include "script/secure_mode.h"
+#include "script/runtime_binding.h"
 
 namespace {
+
+// The runtime's operation that runs text in another script language.
+using DoAsLanguageCode = void (*)(ZnExecContext&, ZnStringRef, ZnStringRef);
 
 // Runs the text in the running handler.
 void ExecDo(ZnExecContext& context, ZnStringRef text, uint16_t line, uint16_t column) {
@@ -112,13 +115,13 @@ void ZnDoStatement::Exec(ZnExecContext& context) {
     context.status = kZnExecStatusError;
   } else if (language_ != nullptr) {
     ZnStringRef language = nullptr;
-    if (ZnExecContextEvalExprAsString(context, language_, kZnExecErrorDoBadLanguage, &language)) {
-      // The "doalternate" category is checked first; past it, no other
-      // script language is installed, so the text cannot run either way.
-      ZnSecureCheckDoAlternate(context.line, context.column);
-      context.status = kZnExecStatusError;
-      ZnValueReleaseInline(language);
-    }
+    static ZnMethodLookup lookup;
+    DoAsLanguageCode code = nullptr;
+    if (ZnExecContextEvalExprAsString(context, language_, kZnExecErrorDoBadLanguage, &language) &&
+        (code = ZnRuntimeOperation<DoAsLanguageCode>(context, lookup, "do", "Scripting.DoAsAlternateLanguage")) !=
+            nullptr)
+      code(context, text, language);
+    ZnValueReleaseInline(language);
   } else if ((flags_ & kZnDoFlagDebug) != 0) {
     ExecDebugDo(context, text, at_line, at_column);
   } else if ((flags_ & kZnDoFlagInCaller) != 0) {

@@ -112,6 +112,7 @@ enum : UINT {
   WM_IME_NOTIFY = 0x0282,
   WM_IME_CHAR = 0x0286,
   WM_PALETTECHANGED = 0x0311,
+  WM_PRINT = 0x0317,
   WM_THEMECHANGED = 0x031A,
   WM_USER = 0x0400,
   WM_APP = 0x8000,
@@ -284,7 +285,9 @@ enum : DWORD {
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
 // A top-level window (a parent is its owner) at x, y of the given size in
-// screen pixels, hidden unless WS_VISIBLE is in the style. WM_CREATE is
+// screen pixels, hidden unless WS_VISIBLE is in the style. With WS_CHILD
+// the window is a child of the parent (which it needs) at x, y of the
+// parent's client area: it moves with the parent and is clipped to it. WM_CREATE is
 // sent before the answer. Null when the class is unknown, the size is not
 // positive or the backend cannot make the window.
 HWND CreateWindowExW(DWORD ex_style, const char16_t* class_name, const char16_t* title, DWORD style, int x, int y,
@@ -315,6 +318,7 @@ enum : int {
 // the active window and gives it the focus; minimising sends WM_SIZE with
 // SIZE_MINIMIZED, restoring WM_SIZE with SIZE_RESTORED.
 bool ShowWindow(HWND window, int command);
+// Whether the window and every parent it is in are shown.
 bool IsWindowVisible(HWND window);
 bool IsIconic(HWND window);
 
@@ -345,7 +349,8 @@ struct WINDOWPOS {
   int cy;
   UINT flags;
 };
-// Moves, sizes, restacks (after the given window; HWND_TOP in front),
+// Moves, sizes, restacks (after the given window; HWND_TOP in front;
+// a child among its siblings, in its parent's client coordinates),
 // shows or hides the window. Unless SWP_NOSENDCHANGING, WM_WINDOWPOSCHANGING
 // goes first with a WINDOWPOS that the procedure may change. A move sends
 // WM_MOVE and a size change WM_SIZE; newly exposed pixels become invalid.
@@ -362,9 +367,11 @@ bool AdjustWindowRectEx(RECT* x_rect, DWORD style, bool menu, DWORD ex_style);
 // The topmost visible window at the screen point, or null.
 HWND WindowFromPoint(POINT point);
 // The window behind the given one in z-order (GW_HWNDNEXT), in front of it
-// (GW_HWNDPREV), or null.
+// (GW_HWNDPREV), or null; for a child, among its siblings. GW_CHILD gives
+// the window's front child.
 constexpr UINT GW_HWNDNEXT = 2;
 constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_CHILD = 5;
 HWND GetWindow(HWND window, UINT relation);
 
 enum : int {
@@ -388,8 +395,15 @@ int GetWindowTextW(HWND window, char16_t* r_text, int capacity);
 bool EnableWindow(HWND window, bool enable);
 bool IsWindowEnabled(HWND window);
 
-// The owner of a top-level window (its parent at creation), or null.
+// The parent of a child window, the owner of a top-level window (its
+// parent at creation), or null.
 HWND GetParent(HWND window);
+// Makes the window a child of the new parent (null: a window of its own on
+// the screen), keeping its place relative to the client area it is in;
+// it goes in front of its new siblings. The previous parent (null for
+// none); null too when either window is gone or the parent is the window
+// itself or inside it.
+HWND SetParent(HWND window, HWND new_parent);
 
 // The window's system menu; its close item greyed (SC_CLOSE, MF_GRAYED)
 // tells the desktop that the window offers no close.
@@ -429,6 +443,15 @@ struct SIZE;
 bool UpdateLayeredWindow(HWND window, HDC screen, const POINT* position, const SIZE* size, HDC source,
                          const POINT* source_at, COLORREF key, const BLENDFUNCTION* blend, DWORD flags);
 
+// WM_PRINT's lParam: what to draw into the device context of its wParam.
+enum : LPARAM {
+  PRF_CLIENT = 0x04,
+  PRF_CHILDREN = 0x10,
+};
+
+// WM_CLOSE destroys the window; WM_PAINT validates; WM_PRINT with
+// PRF_CLIENT copies the window's pixels as they are into the context's
+// pixels, from its origin.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -48,10 +48,38 @@ ATOM Register(std::u16string name, UINT style, WNDPROC procedure, int extra_byte
   return static_cast<ATOM>(g_desktop->classes.size());
 }
 
+// The list a window stands in, front to back: its parent's children, or
+// the top-level windows.
+std::vector<ZnDesktopWindow*>& SiblingsOf(const ZnDesktopWindow* window) {
+  ZnDesktopWindow* parent = ZnDesktopParentOf(window);
+  return parent != nullptr ? parent->children : g_desktop->z_order;
+}
+
+// The window's children (and theirs) move with it: their rects are in
+// screen pixels too. The backend moves their native windows with the
+// parent's.
+void ShiftChildren(ZnDesktopWindow* window, LONG dx, LONG dy) {
+  for (ZnDesktopWindow* child : window->children) {
+    child->rect.left += dx;
+    child->rect.right += dx;
+    child->rect.top += dy;
+    child->rect.bottom += dy;
+    ShiftChildren(child, dx, dy);
+  }
+}
+
 HWND Create(DWORD ex_style, const std::u16string& class_name, std::u16string title, DWORD style, int x, int y,
             int width, int height, HWND parent) {
   const ZnWindowClass* window_class = FindClass(class_name);
   if (window_class == nullptr || width <= 0 || height <= 0) return nullptr;
+  ZnDesktopWindow* parent_record = nullptr;
+  if ((style & WS_CHILD) != 0) {
+    parent_record = ZnDesktopFind(parent);
+    if (parent_record == nullptr) return nullptr;
+    if (x == CW_USEDEFAULT) x = y = 0;
+    x += parent_record->rect.left;
+    y += parent_record->rect.top;
+  }
   auto* window = new (std::nothrow) ZnDesktopWindow();
   if (window == nullptr) return nullptr;
   if (x == CW_USEDEFAULT) {
@@ -65,14 +93,15 @@ HWND Create(DWORD ex_style, const std::u16string& class_name, std::u16string tit
   window->ex_style = ex_style;
   window->rect = {x, y, x + width, y + height};
   window->title = std::move(title);
-  window->owner = ZnDesktopFind(parent) != nullptr ? parent : nullptr;
+  window->owner = parent_record == nullptr && ZnDesktopFind(parent) != nullptr ? parent : nullptr;
+  window->parent = parent_record != nullptr ? parent : nullptr;
   window->extra.assign(window_class->extra_slots, 0);
   if (!g_desktop->backend->CreateWindow(window)) {
     delete window;
     return nullptr;
   }
   g_desktop->windows[window->id] = window;
-  g_desktop->z_order.insert(g_desktop->z_order.begin(), window);
+  SiblingsOf(window).insert(SiblingsOf(window).begin(), window);
   HWND handle = ZnDesktopHandle(window);
   SendMessageW(handle, WM_CREATE, 0, 0);
   if (ZnDesktopFind(handle) == nullptr) return nullptr;
@@ -100,6 +129,7 @@ void ApplyRect(HWND handle, ZnDesktopWindow* window, const RECT& rect, bool from
   bool sized = rect.right - rect.left != window->rect.right - window->rect.left ||
                rect.bottom - rect.top != window->rect.bottom - window->rect.top;
   if (!moved && !sized) return;
+  ShiftChildren(window, rect.left - window->rect.left, rect.top - window->rect.top);
   window->rect = rect;
   if (sized) {
     g_desktop->backend->ResizePixels(window);
@@ -198,7 +228,7 @@ const std::vector<ZnDesktopWindow*>& ZnDesktopZOrder() {
 }
 
 void ZnDesktopMoveToFront(ZnDesktopWindow* window, ZnDesktopWindow* below) {
-  auto& order = g_desktop->z_order;
+  auto& order = SiblingsOf(window);
   order.erase(std::remove(order.begin(), order.end(), window), order.end());
   auto at = order.begin();
   if (below != nullptr) {
@@ -209,12 +239,38 @@ void ZnDesktopMoveToFront(ZnDesktopWindow* window, ZnDesktopWindow* below) {
   g_desktop->backend->RaiseWindow(window, below);
 }
 
+namespace {
+
+ZnDesktopWindow* FindAmong(const std::vector<ZnDesktopWindow*>& windows,
+                           bool (*matches)(const ZnDesktopWindow* window, const void* context), const void* context) {
+  for (ZnDesktopWindow* window : windows) {
+    if (matches(window, context)) return window;
+    if (ZnDesktopWindow* child = FindAmong(window->children, matches, context)) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 ZnDesktopWindow* ZnDesktopFindNative(bool (*matches)(const ZnDesktopWindow* window, const void* context),
                                     const void* context) {
   if (g_desktop == nullptr) return nullptr;
-  for (ZnDesktopWindow* window : g_desktop->z_order)
-    if (matches(window, context)) return window;
-  return nullptr;
+  return FindAmong(g_desktop->z_order, matches, context);
+}
+
+ZnDesktopWindow* ZnDesktopParentOf(const ZnDesktopWindow* window) {
+  return window == nullptr || window->parent == nullptr ? nullptr : ZnDesktopFind(window->parent);
+}
+
+RECT ZnDesktopPlacement(const ZnDesktopWindow* window) {
+  RECT rect = window->rect;
+  if (const ZnDesktopWindow* parent = ZnDesktopParentOf(window)) {
+    rect.left -= parent->rect.left;
+    rect.right -= parent->rect.left;
+    rect.top -= parent->rect.top;
+    rect.bottom -= parent->rect.top;
+  }
+  return rect;
 }
 
 LRESULT ZnDesktopCall(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -273,6 +329,15 @@ bool DestroyWindow(HWND handle) {
   SendMessageW(handle, WM_DESTROY, 0, 0);
   window = ZnDesktopFind(handle);
   if (window == nullptr) return true;
+  // The children go with it, before its own native window.
+  while (!window->children.empty()) {
+    ZnDesktopWindow* child = window->children.front();
+    DestroyWindow(ZnDesktopHandle(child));
+    window = ZnDesktopFind(handle);
+    if (window == nullptr) return true;
+    auto& children = window->children;
+    if (!children.empty() && children.front() == child) children.erase(children.begin());
+  }
   if (g_desktop->capture == handle) g_desktop->capture = nullptr;
   if (g_desktop->focus == handle) SetFocus(nullptr);
   if (g_desktop->active == handle) g_desktop->active = nullptr;
@@ -283,7 +348,7 @@ bool DestroyWindow(HWND handle) {
                timers.end());
   for (ZnDesktopWindow* other : g_desktop->z_order)
     if (other->owner == handle) other->owner = nullptr;
-  auto& order = g_desktop->z_order;
+  auto& order = SiblingsOf(window);
   order.erase(std::remove(order.begin(), order.end(), window), order.end());
   g_desktop->windows.erase(window->id);
   g_desktop->backend->DestroyWindow(window);
@@ -332,8 +397,9 @@ bool ShowWindow(HWND handle, int command) {
         InvalidateRect(handle, nullptr, false);
         SendSize(handle, window, SIZE_RESTORED);
       }
+      // A child window is shown in its parent: it takes no activation.
       bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && ZnDesktopFind(handle) != nullptr &&
-                      window->enabled;
+                      window->enabled && window->parent == nullptr;
       if (activate) {
         ZnDesktopMoveToFront(window, nullptr);
         SetFocus(handle);
@@ -346,7 +412,10 @@ bool ShowWindow(HWND handle, int command) {
 
 bool IsWindowVisible(HWND handle) {
   ZnDesktopWindow* window = ZnDesktopFind(handle);
-  return window != nullptr && window->visible;
+  if (window == nullptr) return false;
+  for (; window != nullptr; window = ZnDesktopParentOf(window))
+    if (!window->visible) return false;
+  return true;
 }
 
 bool IsIconic(HWND handle) {
@@ -365,6 +434,11 @@ bool SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
   }
   flags = position.flags;
   RECT rect = window->rect;
+  if (const ZnDesktopWindow* parent = ZnDesktopParentOf(window)) {
+    // A child's place is in its parent's client coordinates.
+    position.x += parent->rect.left;
+    position.y += parent->rect.top;
+  }
   if ((flags & SWP_NOMOVE) == 0) {
     LONG width_now = rect.right - rect.left;
     LONG height_now = rect.bottom - rect.top;
@@ -380,7 +454,8 @@ bool SetWindowPos(HWND handle, HWND insert_after, int x, int y, int width, int h
   if ((flags & SWP_NOZORDER) == 0) {
     HWND after = position.hwndInsertAfter;
     ZnDesktopWindow* below = after == HWND_TOP() || after == HWND_TOPMOST() ? nullptr : ZnDesktopFind(after);
-    if (after == HWND_BOTTOM()) below = g_desktop->z_order.empty() ? nullptr : g_desktop->z_order.back();
+    if (below != nullptr && ZnDesktopParentOf(below) != ZnDesktopParentOf(window)) below = nullptr;
+    if (after == HWND_BOTTOM()) below = SiblingsOf(window).empty() ? nullptr : SiblingsOf(window).back();
     if (below != window) ZnDesktopMoveToFront(window, below);
   }
   if ((flags & SWP_SHOWWINDOW) != 0) SetVisible(handle, window, true);
@@ -457,7 +532,8 @@ HWND WindowFromPoint(POINT point) {
 HWND GetWindow(HWND handle, UINT relation) {
   ZnDesktopWindow* window = ZnDesktopFind(handle);
   if (window == nullptr) return nullptr;
-  auto& order = g_desktop->z_order;
+  if (relation == GW_CHILD) return window->children.empty() ? nullptr : ZnDesktopHandle(window->children.front());
+  auto& order = SiblingsOf(window);
   auto at = std::find(order.begin(), order.end(), window);
   if (relation == GW_HWNDNEXT) return at + 1 < order.end() ? ZnDesktopHandle(*(at + 1)) : nullptr;
   if (relation == GW_HWNDPREV) return at != order.begin() ? ZnDesktopHandle(*(at - 1)) : nullptr;
@@ -550,7 +626,36 @@ bool IsWindowEnabled(HWND handle) {
 
 HWND GetParent(HWND handle) {
   ZnDesktopWindow* window = ZnDesktopFind(handle);
-  return window == nullptr ? nullptr : window->owner;
+  if (window == nullptr) return nullptr;
+  return window->parent != nullptr ? window->parent : window->owner;
+}
+
+HWND SetParent(HWND handle, HWND new_parent) {
+  ZnDesktopWindow* window = ZnDesktopFind(handle);
+  if (window == nullptr) return nullptr;
+  ZnDesktopWindow* parent = nullptr;
+  if (new_parent != nullptr) {
+    parent = ZnDesktopFind(new_parent);
+    if (parent == nullptr) return nullptr;
+    // Never into itself or into one of its own children.
+    for (const ZnDesktopWindow* at = parent; at != nullptr; at = ZnDesktopParentOf(at))
+      if (at == window) return nullptr;
+  }
+  HWND previous = window->parent;
+  const RECT placement = ZnDesktopPlacement(window);
+  auto& old_siblings = SiblingsOf(window);
+  old_siblings.erase(std::remove(old_siblings.begin(), old_siblings.end(), window), old_siblings.end());
+  window->parent = parent != nullptr ? new_parent : nullptr;
+  if (parent != nullptr) window->owner = nullptr;
+  const LONG left = parent != nullptr ? parent->rect.left : 0;
+  const LONG top = parent != nullptr ? parent->rect.top : 0;
+  const RECT rect = {left + placement.left, top + placement.top, left + placement.right, top + placement.bottom};
+  ShiftChildren(window, rect.left - window->rect.left, rect.top - window->rect.top);
+  window->rect = rect;
+  auto& new_siblings = SiblingsOf(window);
+  new_siblings.insert(new_siblings.begin(), window);
+  g_desktop->backend->ReparentWindow(window);
+  return previous;
 }
 
 HMENU GetSystemMenu(HWND handle, bool) {
@@ -640,7 +745,23 @@ bool UpdateLayeredWindow(HWND handle, HDC, const POINT*, const SIZE* size, HDC s
   return true;
 }
 
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
+namespace {
+
+void PrintPixels(HWND handle, HDC dc) {
+  const ZnDesktopWindow* window = ZnDesktopFind(handle);
+  ZnGdiTarget into;
+  if (window == nullptr || window->pixels == nullptr || !ZnGdiGetTarget(dc, &into) || into.pixels == nullptr) return;
+  const int width = std::min(window->pixel_width, into.width);
+  const int height = std::min(window->pixel_height, into.height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(reinterpret_cast<uint8_t*>(into.pixels) + size_t(y) * into.stride,
+                reinterpret_cast<const uint8_t*>(window->pixels) + size_t(y) * window->stride, size_t(width) * 4);
+}
+
+}  // namespace
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PRINT && (lParam & PRF_CLIENT) != 0) PrintPixels(window, reinterpret_cast<HDC>(wParam));
   if (message == WM_CLOSE) DestroyWindow(window);
   // A paint that nobody does still validates, or it would come again at
   // once.

@@ -36,6 +36,11 @@ struct ZnDesktopWindow {
   LONG_PTR user_data = 0;
   std::vector<LONG_PTR> extra;
   HWND owner = nullptr;
+  // A child window (WS_CHILD) lives inside its parent: its rect is still in
+  // screen pixels, it moves with its parent, and it stands among its
+  // siblings (front to back) instead of among the top-level windows.
+  HWND parent = nullptr;
+  std::vector<ZnDesktopWindow*> children;
   ZnRegionSet update;
   bool has_shape = false;
   ZnRegionSet shape;
@@ -72,6 +77,8 @@ class ZnDesktopBackend {
   virtual bool ResizePixels(ZnDesktopWindow* window) = 0;
   virtual void ShowWindow(ZnDesktopWindow* window, bool shown) = 0;
   virtual void MoveWindow(ZnDesktopWindow* window) = 0;
+  // The window went into another parent (or none: onto the screen).
+  virtual void ReparentWindow(ZnDesktopWindow* window) { (void)window; }
   // Restacks the window in front of every other one, or just behind the
   // given one.
   virtual void RaiseWindow(ZnDesktopWindow* window, ZnDesktopWindow* below) = 0;
@@ -114,8 +121,13 @@ ZnDesktopBackend* ZnDesktopMakeX11Backend(const char* display_name, std::string*
 ZnDesktopBackend* ZnDesktopBackendGet();
 ZnDesktopWindow* ZnDesktopFind(HWND window);
 HWND ZnDesktopHandle(const ZnDesktopWindow* window);
-// Every window, front to back (the first is on top).
+// Every top-level window, front to back (the first is on top).
 const std::vector<ZnDesktopWindow*>& ZnDesktopZOrder();
+// The record of a child window's parent (null for a top-level window), and
+// the window's rect as its backend places it: relative to the parent, or
+// in screen pixels for a top-level window.
+ZnDesktopWindow* ZnDesktopParentOf(const ZnDesktopWindow* window);
+RECT ZnDesktopPlacement(const ZnDesktopWindow* window);
 void ZnDesktopMoveToFront(ZnDesktopWindow* window, ZnDesktopWindow* below);
 // The window record behind a native window of the backend, or null.
 ZnDesktopWindow* ZnDesktopFindNative(bool (*matches)(const ZnDesktopWindow* window, const void* context),

@@ -191,8 +191,10 @@ void ZnInputTakeMessage(const MSG& message) {
       // without a window manager nothing else would.
       ZnDesktopWindow* window = ZnDesktopFind(message.hwnd);
       if (window != nullptr && window->enabled && desktop->focus != message.hwnd) {
-        // An activating change: the window's procedure sees it coming.
-        SetWindowPos(message.hwnd, HWND_TOP(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        // An activating change: the window's procedure sees it coming. A
+        // child window keeps its place among its siblings.
+        SetWindowPos(message.hwnd, HWND_TOP(), 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | (window->parent != nullptr ? SWP_NOZORDER : 0u));
       }
       break;
     }

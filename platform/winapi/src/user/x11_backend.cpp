@@ -230,7 +230,9 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     if (colormap != 0) mask |= CWColormap;
     int width = window->rect.right - window->rect.left;
     int height = window->rect.bottom - window->rect.top;
-    native->window = Znx11.XCreateWindow(display_, root_, window->rect.left, window->rect.top,
+    // A child window is made inside its parent's native window.
+    const RECT placement = ZnDesktopPlacement(window);
+    native->window = Znx11.XCreateWindow(display_, ParentWindow(window), placement.left, placement.top,
                                          static_cast<unsigned>(width), static_cast<unsigned>(height), 0, depth,
                                          InputOutput, visual, mask, &attributes);
     if (native->window == 0) {
@@ -306,9 +308,20 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
   }
 
   void MoveWindow(ZnDesktopWindow* window) override {
-    const RECT& rect = window->rect;
+    const RECT rect = ZnDesktopPlacement(window);
     Znx11.XMoveResizeWindow(display_, Native(window)->window, rect.left, rect.top,
                             static_cast<unsigned>(rect.right - rect.left), static_cast<unsigned>(rect.bottom - rect.top));
+  }
+
+  // The native window of the window's parent, or the root.
+  Window ParentWindow(const ZnDesktopWindow* window) const {
+    const ZnDesktopWindow* parent = ZnDesktopParentOf(window);
+    return parent != nullptr && Native(parent) != nullptr ? Native(parent)->window : root_;
+  }
+
+  void ReparentWindow(ZnDesktopWindow* window) override {
+    const RECT placement = ZnDesktopPlacement(window);
+    Znx11.XReparentWindow(display_, Native(window)->window, ParentWindow(window), placement.left, placement.top);
   }
 
   void RaiseWindow(ZnDesktopWindow* window, ZnDesktopWindow* below) override {
@@ -622,6 +635,9 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
   void Configure(unsigned long window, int x, int y, int width, int height, bool root) override {
     HWND handle = HandleOf(window);
     if (handle == nullptr || width <= 0 || height <= 0) return;
+    // Child windows go only where the program puts them.
+    const ZnDesktopWindow* record = ZnDesktopFind(handle);
+    if (record == nullptr || record->parent != nullptr) return;
     if (!root) {
       Window child = 0;
       if (!Znx11.XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child)) return;

@@ -83,6 +83,7 @@ const ZnLibrarySymbol kX11Symbols[] = {
     {"XConvertSelection", reinterpret_cast<void**>(&Znx11.XConvertSelection)},
     {"XGetAtomName", reinterpret_cast<void**>(&Znx11.XGetAtomName)},
     {"XMaxRequestSize", reinterpret_cast<void**>(&Znx11.XMaxRequestSize)},
+    {"XReparentWindow", reinterpret_cast<void**>(&Znx11.XReparentWindow)},
 };
 
 const ZnLibrarySymbol kShmSymbols[] = {

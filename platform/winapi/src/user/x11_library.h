@@ -88,6 +88,7 @@ struct ZnX11Functions {
   int (*XConvertSelection)(Display*, Atom, Atom, Atom, Window, Time);
   char* (*XGetAtomName)(Display*, Atom);
   long (*XMaxRequestSize)(Display*);
+  int (*XReparentWindow)(Display*, Window, Window, int, int);
 };
 
 struct ZnXShmFunctions {

@@ -226,12 +226,14 @@ class ZnWin32Screen : public ZnScreen {
 
   // ---- The status icon (status_icon.cpp) ----------------------------------------------------
 
-  // Icon 0 removes the icon; any other shows it with the tool tip (cut) and
-  // the menu read from the text.
+  // Icon 0 (or the id of no image that makes an icon) removes the icon;
+  // an image's id shows it in the notification area with the tool tip
+  // (cut) and the menu read from the text.
   void ConfigureStatusIcon(uint32_t icon, ZnStringRef menu_text, ZnStringRef tool_tip) override;
   // A mouse notice of the icon: the messages it sends go to the default
   // stack's current card.
   void HandleStatusIconMessage(UINT message);
+  ZnCursorRecord* CreateIconFromImageId(uint32_t image_id);
   bool IsStatusIconShown() const { return status_icon_shown_; }
   const std::u16string& GetStatusIconToolTip() const { return status_tool_tip_; }
   const ZnStatusMenu& GetStatusMenu() const { return status_menu_; }

@@ -7,6 +7,9 @@
 #include "engine/constant_names.h"
 #include "engine/engine_globals.h"
 #include "engine/object_handle.h"
+#include "engine/objects_hooks.h"
+#include "engine/screen.h"
+#include "winapi/notify_icon.h"
 #include "windows/win32_screen.h"
 
 namespace {
@@ -149,15 +152,45 @@ ZnObjectBase* DefaultCard() {
 
 }  // namespace
 
+// The icon of an image among the loaded stacks, made as its cursor is
+// (a 32-bit alpha bitmap with a mask); null for an id of no image or an
+// image that makes no icon. The record goes back through FreeCursor.
+ZnCursorRecord* ZnWin32Screen::CreateIconFromImageId(uint32_t image_id) {
+  ZnObjectBase* image = ZnEngineObjectsFindImageById(image_id);
+  if (image == nullptr) return nullptr;
+  ZnCursorRecord* made = ZnEngineObjectsMakeImageCursor(image);
+  if (made != nullptr && (made->kind != 2 || made->value == 0)) {
+    FreeCursor(made);
+    made = nullptr;
+  }
+  return made;
+}
+
 void ZnWin32Screen::ConfigureStatusIcon(uint32_t icon, ZnStringRef menu_text, ZnStringRef tool_tip) {
+  NOTIFYICONDATAW data = {};
+  data.cbSize = sizeof data;
+  data.hWnd = dummy_window_;
+  data.uID = 1;
+  ZnCursorRecord* made = icon != 0 ? CreateIconFromImageId(icon) : nullptr;
   status_menu_.items.clear();
-  if (icon == 0) {
+  if (made == nullptr) {
+    // No icon (or none that could be made): the icon goes.
+    Shell_NotifyIconW(NIM_DELETE, &data);
     status_icon_shown_ = false;
     status_tool_tip_.clear();
     return;
   }
   const std::u16string tip = CharsOf(tool_tip);
   status_tool_tip_ = ZnStatusIconToolTip(tip.data(), static_cast<uint32_t>(tip.size()));
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = kZnStatusIconCallbackMessage;
+  data.hIcon = reinterpret_cast<HICON>(made->value);
+  std::copy(status_tool_tip_.begin(), status_tool_tip_.end(), data.szTip);
+  data.szTip[status_tool_tip_.size()] = 0;
+  // Failures of the notification area are let go: the icon counts as shown.
+  Shell_NotifyIconW(status_icon_shown_ ? NIM_MODIFY : NIM_ADD, &data);
+  // The notification area keeps its own copy of the icon's pixels.
+  FreeCursor(made);
   const std::u16string menu = CharsOf(menu_text);
   if (!menu.empty()) status_menu_ = ZnStatusMenuRead(menu.data(), static_cast<uint32_t>(menu.size()));
   status_icon_shown_ = true;

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "engine/engine_globals.h"
+#include "engine/screen.h"
+#include "engine/script_environment.h"
 #include "engine/script_hooks.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
@@ -115,11 +117,42 @@ bool ZnWin32System::SetEnv(const char* name, ZnStringRef value) {
 
 int32_t ZnWin32System::GetLastSystemError() { return static_cast<int32_t>(GetLastError()); }
 
-void ZnWin32System::DoAlternateLanguage(ZnStringRef, ZnStringRef) {
-  // No other script language is installed for the engine to run.
-  ZnEngineScriptSetResult(ZnSTR("alternate language not found"));
+void ZnWin32System::DoAlternateLanguage(ZnStringRef script, ZnStringRef language) {
+  ZnScriptEnvironment* environment = Znscreen != nullptr ? Znscreen->CreateScriptEnvironment(language) : nullptr;
+  if (environment == nullptr) {
+    ZnEngineScriptSetResult(ZnSTR("alternate language not found"));
+    return;
+  }
+  // The environment takes the script as a string whose native characters
+  // are its UTF-8 bytes, and answers in the same form.
+  char* bytes = nullptr;
+  uint32_t count = 0;
+  ZnStringRef text = nullptr;
+  ZnStringRef answer = nullptr;
+  bool ran = ZnStringConvertToUTF8(script, &bytes, &count) &&
+             ZnStringCreateWithNativeChars(reinterpret_cast<const ZnNativeChar*>(bytes), count, &text) &&
+             environment->Run(text, &answer) && answer != nullptr;
+  ZnMemoryDeallocate(bytes);
+  ZnValueRelease(text);
+  environment->Release();
+  ZnNativeChar* answer_bytes = nullptr;
+  uint32_t answer_count = 0;
+  ZnStringRef result = nullptr;
+  ran = ran && ZnStringConvertToNative(answer, &answer_bytes, &answer_count) &&
+        ZnStringCreateWithBytes(reinterpret_cast<const uint8_t*>(answer_bytes), answer_count, kZnStringEncodingUTF8,
+                                false, &result);
+  ZnMemoryDeallocate(answer_bytes);
+  ZnValueRelease(answer);
+  if (!ran) {
+    ZnWin32DropPendingError();
+    ZnEngineScriptSetResult(ZnSTR("execution error"));
+    return;
+  }
+  ZnEngineScriptSetResult(result);
+  ZnValueRelease(result);
 }
 
+// No script language is offered (see engine/script_environment.h).
 bool ZnWin32System::ListAlternateLanguages(ZnStringRef* r_list) { return ZnStringCopy(kZnEmptyString, r_list); }
 
 void ZnWin32System::ShowMessageDialog(ZnStringRef title, ZnStringRef message) {

@@ -18,3 +18,12 @@ void ZnProgramRemoveLibraries();
 // installed with the object model, removed after it.
 void ZnProgramInstallFonts();
 void ZnProgramRemoveFonts();
+
+// Native layers of objects over the Windows screen's (native_layers.cpp):
+// the object model's layer factory, installed with the object model. The
+// layer of an object, for the tests (null when it has none).
+class ZnObject;
+class ZnWin32NativeLayer;
+void ZnProgramInstallNativeLayers();
+void ZnProgramRemoveNativeLayers();
+ZnWin32NativeLayer* ZnProgramGetWin32NativeLayer(ZnObject* object);
