@@ -309,7 +309,7 @@ struct Pipe {
 int32_t PipeRead(void* context, void* buffer, uint32_t size, uint32_t* r_count) {
   Pipe* pipe = static_cast<Pipe*>(context);
   uint32_t count = uint32_t(std::min<size_t>({size, 16, pipe->bytes.size() - pipe->at}));
-  std::memcpy(buffer, pipe->bytes.data() + pipe->at, count);
+  if (count > 0) std::memcpy(buffer, pipe->bytes.data() + pipe->at, count);
   pipe->at += count;
   *r_count = count;
   return pipe->at == pipe->bytes.size() ? kZnSHandleStatusEnd : kZnSHandleStatusOk;
