@@ -44,10 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (at != int64_t(start)) {
     static const uint8_t kZeros[8] = {};
     FuzzCheck(at == int64_t(start) + 512, "a probe moves only past a PICT's file header");
-    FuzzCheck(remaining >= 512 + 14, "a PICT after a header lies inside the bytes");
+    FuzzCheck(remaining >= 512 + 44, "a PICT after a header lies inside the bytes");
     FuzzCheck(std::memcmp(data + start, kZeros, 8) == 0, "a PICT's file header starts with 8 zero bytes");
   } else {
     FuzzCheck(remaining >= 44, "a picture needs the 44 bytes of the test");
+    static const uint8_t kPlaceableKey[4] = {0xD7, 0xCD, 0xC6, 0x9A};
+    const bool placeable = std::memcmp(data + start, kPlaceableKey, 4) == 0;
+    const bool enhanced = !placeable && std::memcmp(data + start + 40, " EMF", 4) == 0;
+    FuzzCheck(!enhanced || remaining >= 80, "an enhanced metafile needs its device size");
   }
   ZnSHandleClose(stream);
 

@@ -172,6 +172,8 @@ TEST(StreamImport, TheCasesOfTheTable) {
   const Bytes emf = Emf(320, 200);
   const Bytes pict = Pict(30, 20, false);
   const Bytes pict_file = Pict(40, 10, true);
+  const Bytes emf_short(emf.begin(), emf.begin() + 79);
+  const Bytes pict_short(pict_file.begin(), pict_file.begin() + 512 + 43);
   const Bytes ppm = BytesOf(kMaskedPpm);
   const Bytes mask_fits = BytesOf("P1\n3 1\n1 0 1\n");
   const Bytes mask_wide = BytesOf("P1\n4 1\n1 0 1 1\n");
@@ -229,6 +231,9 @@ TEST(StreamImport, TheCasesOfTheTable) {
       {"netpbm cut short", &mask_broken, nullptr, 0, false, kNoRecord, {}, 0, 0, {}, -7, -7, ""},
       {"fewer than 8 bytes", &bmp_mask, nullptr, 5, false, kNoRecord, {}, 0, 0, {}, -7, -7, ""},
       {"unknown bytes", &prefixed, nullptr, 0, false, kNoRecord, {}, 0, 0, {}, -7, -7, ""},
+      {"enhanced metafile without its device size", &emf_short, nullptr, 0, false, kNoRecord, {}, 0, 0, {}, -7, -7,
+       ""},
+      {"pict file cut short after its header", &pict_short, nullptr, 0, false, kNoRecord, {}, 0, 0, {}, -7, -7, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -309,7 +314,7 @@ struct Pipe {
 int32_t PipeRead(void* context, void* buffer, uint32_t size, uint32_t* r_count) {
   Pipe* pipe = static_cast<Pipe*>(context);
   uint32_t count = uint32_t(std::min<size_t>({size, 16, pipe->bytes.size() - pipe->at}));
-  std::memcpy(buffer, pipe->bytes.data() + pipe->at, count);
+  if (count > 0) std::memcpy(buffer, pipe->bytes.data() + pipe->at, count);
   pipe->at += count;
   *r_count = count;
   return pipe->at == pipe->bytes.size() ? kZnSHandleStatusEnd : kZnSHandleStatusOk;

@@ -154,10 +154,20 @@ TEST_F(StatementDoTest, TextForAnotherLanguageRunsInTheScreensEnvironmentOrIsNot
     return variable != nullptr ? Utf8Text(variable->GetValue()) : std::string("<none>");
   };
 
-  // The system service sets the result through the script library's hooks.
-  ZnScriptInstallHooks();
+  // The system service sets the result through the script library's hooks;
+  // the screen, the hooks and the security flags are put back however the
+  // test ends.
+  struct Restore {
+    ZnScreen* screen = Znscreen;
+    uint32_t flags = Znsecurityflags;
+    Restore() { ZnScriptInstallHooks(); }
+    ~Restore() {
+      Znscreen = screen;
+      Znsecurityflags = flags;
+      ZnScriptRemoveHooks();
+    }
+  } restore;
   // The base screen has no script language at all.
-  ZnScreen* saved = Znscreen;
   ZnScreen base;
   Znscreen = &base;
   EXPECT_EQ(run("\"result = 1\"", "\"javascript\""), kZnExecStatusNormal) << ErrorText(Znexecerrors);
@@ -182,14 +192,10 @@ TEST_F(StatementDoTest, TextForAnotherLanguageRunsInTheScreensEnvironmentOrIsNot
 
   // Forbidden, the language form reports the security category and asks no
   // screen.
-  uint32_t saved_flags = Znsecurityflags;
   Znsecurityflags |= kZnSecureDoAlternate;
   EXPECT_EQ(run("\"x\"", "\"testscript\""), kZnExecStatusError);
   EXPECT_THAT(ExecErrors(), ElementsAre(kZnErrorSecureDoAlternate, 241));
   EXPECT_EQ(screen.languages.size(), 3u);
-  Znsecurityflags = saved_flags;
-  Znscreen = saved;
-  ZnScriptRemoveHooks();
 }
 
 TEST_F(StatementDoTest, NoAlternateLanguageIsInstalled) {

@@ -89,7 +89,8 @@ bool ZnImageLoaderCreateForStream(ZnSystemFileHandle* stream, ZnImageLoader** r_
 // The picture test: a placeable metafile (key 0x9AC6CDD7 at 0), an
 // enhanced metafile (" EMF" at 40) or a PICT version 2 picture (00 11 02 FF
 // at 10, at the start or after a 512-byte header that begins with 8 zero
-// bytes), with its size in 72-dpi units. Reads from the current position
-// and goes back there, except that a PICT found after a header leaves the
-// stream after that header.
+// bytes), with its size in 72-dpi units. Every form needs the 44 bytes of
+// its test (an enhanced metafile the 80 up to its device size). Reads from
+// the current position and goes back there, except that a PICT found after
+// a header leaves the stream after that header.
 bool ZnImageLoaderIsMetafile(ZnSystemFileHandle* stream, uint32_t* r_width, uint32_t* r_height);

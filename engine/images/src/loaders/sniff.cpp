@@ -48,14 +48,17 @@ bool ZnImageLoaderIsMetafile(ZnSystemFileHandle* stream, uint32_t* r_width, uint
     return true;
   }
   if (std::memcmp(bytes + 40, " EMF", 4) == 0) {
-    *r_width = count >= 80 ? ZnImageLE32(bytes + 72) : 0;
-    *r_height = count >= 80 ? ZnImageLE32(bytes + 76) : 0;
+    // Without the device size the header is cut short.
+    if (count < 80) return false;
+    *r_width = ZnImageLE32(bytes + 72);
+    *r_height = ZnImageLE32(bytes + 76);
     return true;
   }
   if (IsPict(bytes, r_width, r_height)) return true;
   static const uint8_t kZeros[8] = {};
   if (std::memcmp(bytes, kZeros, 8) != 0) return false;
-  uint8_t pict[14];
+  // The picture after the header is tested on 44 bytes, as at the start.
+  uint8_t pict[44];
   if (ZnSHandleSeekAbsolute(stream, start + kPictHeaderSize) == kZnSHandleStatusOk &&
       ZnImageReadBytes(stream, pict, sizeof pict) && IsPict(pict, r_width, r_height)) {
     ZnSHandleSeekAbsolute(stream, start + kPictHeaderSize);
