@@ -16,7 +16,7 @@ constexpr Atom kDelete = 2;
 class CheckingSink : public ZnX11InputSink {
  public:
   void MouseMove(unsigned long, POINT) override {}
-  void Button(unsigned long, POINT, int button, bool) override {
+  void Button(unsigned long, POINT, int button, bool, unsigned long) override {
     FuzzCheck(button >= 1 && button <= 3, "a button is 1, 2 or 3");
   }
   void Wheel(POINT, int delta, bool) override {

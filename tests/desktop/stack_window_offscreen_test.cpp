@@ -2,7 +2,8 @@
 // mouse the test moves and presses: the card hears the press, the release
 // and double clicks with their buttons, the stack follows its window, a
 // button's tooltip opens once the mouse rested on it for the delay, and a
-// menu too tall for its window shows its arrow zones and scrolls.
+// menu too tall for its window shows its arrow zones and scrolls; a shown
+// backdrop stays behind the stack window whichever of them is clicked.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -87,6 +88,15 @@ end makeShaped
 on halfSeen
   set the blendLevel of this stack to 50
 end halfSeen
+on showBackdrop
+  set the backdrop to "0,0,255"
+end showBackdrop
+on hideBackdrop
+  set the backdrop to none
+end hideBackdrop
+on mouseDownInBackdrop pButton
+  write "mouseDownInBackdrop" && pButton & return to stdout
+end mouseDownInBackdrop
 )";
 
 std::string g_folder;
@@ -143,6 +153,39 @@ TEST_F(StackWindowOffscreenTest, TheCardHearsPressesAndReleasesWithTheirButtons)
   ZnOffscreenButton(1, true);
   ZnOffscreenButton(1, false);
   EXPECT_EQ(Pump(), "mouseDown 1\nmouseUp 1\nmouseDoubleDown 1\nmouseDoubleUp 1\n");
+}
+
+// Whether the window lies behind the other one in z-order.
+bool IsBehind(HWND window, HWND other) {
+  for (HWND next = GetWindow(other, GW_HWNDNEXT); next != nullptr; next = GetWindow(next, GW_HWNDNEXT))
+    if (next == window) return true;
+  return false;
+}
+
+TEST_F(StackWindowOffscreenTest, AShownBackdropStaysBehindTheStackWindowWhicheverIsClicked) {
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("showBackdrop"));
+  Pump();
+  HWND backdrop = static_cast<ZnWin32Screen*>(Znscreen)->GetBackdropWindow();
+  HWND window = g_stack->GetWindow()->Window();
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_TRUE(IsWindowVisible(backdrop));
+  EXPECT_TRUE(IsBehind(backdrop, window));
+  // A click on the backdrop, away from the stack, is the backdrop's.
+  ZnOffscreenMoveMouse(20, 20);
+  ZnOffscreenButton(1, true);
+  ZnOffscreenButton(1, false);
+  EXPECT_EQ(Pump(), "mouseDownInBackdrop 1\n");
+  EXPECT_TRUE(IsBehind(backdrop, window)) << "the click on the backdrop leaves it behind";
+  EXPECT_EQ(GetActiveWindow(), window);
+  ZnOffscreenMoveMouse(160, 140);
+  ZnOffscreenButton(1, true);
+  ZnOffscreenButton(1, false);
+  EXPECT_EQ(Pump(), "mouseDown 1\nmouseUp 1\n");
+  EXPECT_TRUE(IsBehind(backdrop, window));
+  // The engine's settings outlive its restart between tests.
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("hideBackdrop"));
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(backdrop));
 }
 
 TEST_F(StackWindowOffscreenTest, AButtonsTipOpensAfterTheTooltipDelayAndGoesWhenTheMouseLeaves) {

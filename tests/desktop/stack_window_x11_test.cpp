@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/default_cursor.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/main_loop.h"
@@ -107,6 +108,24 @@ on lockImageCursor
   set the hotSpot of image "pointer" to 4,5
   set the cursor to the id of image "pointer"
 end lockImageCursor
+on setDefaultImageCursor
+  -- 6 by 6, red, hot spot 1,1.
+  create image "standing"
+  set the rect of image "standing" to 0,0,6,6
+  set the visible of image "standing" to false
+  repeat 36
+    put "00ff0000" after tPixels
+  end repeat
+  set the imageData of image "standing" to binaryEncode("H*", tPixels)
+  set the hotSpot of image "standing" to 1,1
+  set the defaultCursor to the id of image "standing"
+end setDefaultImageCursor
+on setDefaultCursor pNumber
+  set the defaultCursor to pNumber
+end setDefaultCursor
+on resetCursors
+  reset cursors
+end resetCursors
 )";
 
 // A card as large as the screen allows, for the drawing test card.
@@ -642,6 +661,62 @@ TEST_F(StackWindowX11Test, TheCursorSetToAnImagesIdShowsThatImageOverTheWindow) 
   ASSERT_NE(shown, nullptr);
   EXPECT_FALSE(shown->width == 12 && shown->height == 10) << "the browse tool's cursor again";
   XFree(shown);
+}
+
+// A default cursor made from an image stands in for the tool's cursor
+// while no script locks the cursor: the server shows its pixels and hot
+// spot over the window; a locked cursor goes in front of it.
+TEST_F(StackWindowX11Test, ADefaultCursorOfAnImageStandsInForTheToolsCursor) {
+  Settle();
+  Znscreen->ResetCursors();
+  ASSERT_NE(Zncursors[9], nullptr);
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+  const Window x_window = ZnDesktopX11Window(g_stack->GetWindow()->Window());
+  XWarpPointer(display, None, x_window, 0, 0, 0, 0, 40, 30);
+  XSync(display, False);
+  Settle();
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("setDefaultImageCursor"));
+  Settle();
+  ASSERT_NE(Zndefaultcursor, nullptr);
+  EXPECT_EQ(g_stack->GetCursor(), Zndefaultcursor);
+  XFixesCursorImage* shown = XFixesGetCursorImage(display);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->width, 6);
+  EXPECT_EQ(shown->height, 6);
+  EXPECT_EQ(shown->xhot, 1);
+  EXPECT_EQ(shown->yhot, 1);
+  EXPECT_EQ(shown->pixels[3 * 6 + 3] & 0xFFFFFFFFul, 0xFFFF0000ul);
+  XFree(shown);
+  // A locked cursor of the table comes first.
+  Znlockcursor = true;
+  Znscriptcursor = 9;
+  g_stack->ResetCursor(false);
+  EXPECT_EQ(g_stack->GetCursor(), Zncursors[9]);
+  Znlockcursor = false;
+  Znscriptcursor = 0;
+  g_stack->ResetCursor(false);
+  EXPECT_EQ(g_stack->GetCursor(), Zndefaultcursor);
+}
+
+// A default cursor of the table stands in for the browse tool's arrow;
+// "reset cursors" makes the table again, and the stack and the default
+// cursor let go of the old entries first: the window shows the new arrow.
+TEST_F(StackWindowX11Test, ADefaultCursorOfTheTableIsLetGoWhenTheCursorsAreReset) {
+  Settle();
+  Znscreen->ResetCursors();
+  ASSERT_NE(Zncursors[1], nullptr);
+  ASSERT_NE(Zncursors[9], nullptr);
+  g_stack->ResetCursor(true);
+  EXPECT_EQ(g_stack->GetCursor(), Zncursors[1]) << "the browse tool's arrow";
+  g_stack->GetCurrentCard()->SendMessageWithNumber(ZnNAME("setDefaultCursor"), 9);
+  Settle();
+  EXPECT_EQ(Zndefaultcursor, Zncursors[9]);
+  EXPECT_EQ(g_stack->GetCursor(), Zncursors[9]) << "the text cursor in place of the arrow";
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("resetCursors"));
+  EXPECT_EQ(Zndefaultcursor, nullptr);
+  EXPECT_EQ(g_stack->GetCursor(), nullptr) << "the freed entry is not kept";
+  g_stack->ResetCursor(false);
+  EXPECT_EQ(g_stack->GetCursor(), Zncursors[1]);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // is painted with, no repaint for the colour and pattern it already has,
 // its size on a display whose task bar hides itself, and none without a
 // user interface; the pattern of an image found by id, the cursor it
-// shows, and a click bringing a stack window forward and telling the
-// default card. The screen's cursor table takes images by id as well.
+// shows, its place behind the stack windows, and a click bringing a stack
+// window forward and telling the default card. The screen's cursor table
+// takes images by id as well, and has its entries let go before it makes
+// them again.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/constant_names.h"
+#include "engine/default_cursor.h"
 #include "engine/engine_globals.h"
 #include "engine/object_handle.h"
 #include "engine/objects_hooks.h"
@@ -206,6 +209,7 @@ class BackdropImagesTest : public BackdropTest {
     ZnEngineSetObjectsHooks(nullptr);
     Znbusycursor = false;
     Znscriptcursor = 0;
+    Zndefaultcursor = nullptr;
     BackdropTest::TearDown();
   }
   // The cursor the backdrop sets when the mouse is over it.
@@ -246,6 +250,85 @@ TEST_F(BackdropImagesTest, TheCursorIsTheBusyOneTheScriptsOrTheArrow) {
   EXPECT_EQ(CursorShown(), LoadCursorA(nullptr, IDC_IBEAM));
   Znbusycursor = true;
   EXPECT_EQ(CursorShown(), LoadCursorA(nullptr, IDC_WAIT));
+}
+
+// The default cursor a script set comes after the busy and the script's
+// locked cursor, and before the arrow.
+TEST_F(BackdropImagesTest, TheDefaultCursorShowsWhenNeitherTheBusyNorAScriptsCursorIs) {
+  screen_.ResetCursors();
+  screen_.ShowBackdrop(0);
+  Zndefaultcursor = Zncursors[9];
+  EXPECT_EQ(CursorShown(), LoadCursorA(nullptr, IDC_IBEAM));
+  Znscriptcursor = 13;
+  EXPECT_EQ(CursorShown(), LoadCursorA(nullptr, IDC_CROSS));
+  Znbusycursor = true;
+  EXPECT_EQ(CursorShown(), LoadCursorA(nullptr, IDC_WAIT));
+  Znbusycursor = false;
+  Znscriptcursor = 0;
+  // The cursor made from an image, as "defaultcursor" makes it.
+  ZnCursorRecord* made = MakeCursor(&g_cursor_image);
+  ASSERT_NE(made, nullptr);
+  Zndefaultcursor = made;
+  EXPECT_EQ(CursorShown(), reinterpret_cast<HCURSOR>(made->value));
+  Zndefaultcursor = nullptr;
+  screen_.FreeCursor(made);
+  EXPECT_EQ(CursorShown(), LoadCursorA(nullptr, IDC_ARROW));
+}
+
+// Whether the window lies behind the other one in z-order.
+bool IsBehind(HWND window, HWND other) {
+  for (HWND next = GetWindow(other, GW_HWNDNEXT); next != nullptr; next = GetWindow(next, GW_HWNDNEXT))
+    if (next == window) return true;
+  return false;
+}
+
+// Shown, the backdrop goes behind the shown stack windows, and a change
+// that would bring it to the front (as a click on it does) leaves it there.
+TEST_F(BackdropImagesTest, TheBackdropStaysBehindTheShownStackWindows) {
+  HWND hidden = CreateWindowExA(0, "ZnVideoWinClass", "", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr, nullptr,
+                                nullptr);
+  HWND shown = CreateWindowExA(0, "ZnVideoWinClass", "", WS_POPUP, 100, 10, 50, 50, nullptr, nullptr, nullptr,
+                               nullptr);
+  ASSERT_NE(shown, nullptr);
+  g_hidden_record.handle = reinterpret_cast<uintptr_t>(hidden);
+  g_shown_record.handle = reinterpret_cast<uintptr_t>(shown);
+  ShowWindow(shown, SW_SHOWNOACTIVATE);
+  screen_.ShowBackdrop(0);
+  HWND backdrop = screen_.GetBackdropWindow();
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_TRUE(IsWindowVisible(backdrop));
+  EXPECT_TRUE(IsBehind(backdrop, shown));
+  SetWindowPos(backdrop, HWND_TOP(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(IsBehind(backdrop, shown)) << "brought forward, it stays behind";
+  SetWindowPos(backdrop, HWND_TOP(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_TRUE(IsBehind(backdrop, shown));
+  DestroyWindow(shown);
+  DestroyWindow(hidden);
+  g_hidden_record.handle = g_shown_record.handle = 0;
+}
+
+// Before the table is made again, the object model lets go of its entries
+// (the default cursor and the stacks' stored cursors) while they are still
+// the old ones.
+ZnCursorRecord* g_entry_when_forgotten = nullptr;
+uint32_t g_forgets = 0;
+void NoteForget() {
+  g_forgets += 1;
+  g_entry_when_forgotten = static_cast<ZnCursorRecord*>(Zncursors[9]);
+}
+
+TEST_F(BackdropImagesTest, ResettingCursorsHasTheObjectModelForgetTheOldEntriesFirst) {
+  screen_.ResetCursors();
+  auto* old_entry = static_cast<ZnCursorRecord*>(Zncursors[9]);
+  ASSERT_NE(old_entry, nullptr);
+  objects_hooks_.forget_stock_cursors = NoteForget;
+  g_forgets = 0;
+  g_entry_when_forgotten = nullptr;
+  screen_.ResetCursors();
+  EXPECT_EQ(g_forgets, 1u);
+  EXPECT_EQ(g_entry_when_forgotten, old_entry);
+  ASSERT_NE(Zncursors[9], nullptr);
+  EXPECT_EQ(static_cast<ZnCursorRecord*>(Zncursors[9])->value, uintptr_t{IDC_IBEAM});
 }
 
 TEST_F(BackdropImagesTest, AClickBringsTheFirstShownStackWindowForwardAndTellsTheDefaultCard) {

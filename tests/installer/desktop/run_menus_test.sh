@@ -64,10 +64,12 @@ other_menu() {
     [ "$id" != "$1" ] && echo "$id"
   done
 }
-# Waits until no menu shows, then lets what the pick sent be handled.
+# Waits until no menu shows, then lets what the pick sent be handled and
+# the double-click time (500 ms) pass: the next click on the pulldown at the
+# same point is a click of its own, not the second of a double click.
 menus_gone() {
   wait_for_menus 0
-  sleep 0.3
+  sleep 0.6
 }
 fail() {
   echo "run_menus_test.sh: $1" >&2

@@ -58,6 +58,9 @@ struct ZnEngineObjectsHooks {
 
   // Shows the cursor the stack should have.
   void (*reset_cursor)(ZnObjectBase* stack, bool flag) = nullptr;
+  // Before the screen makes its cursor table again: the default cursor
+  // and every loaded stack's stored cursor let go of the table's entries.
+  void (*forget_stock_cursors)() = nullptr;
   // The tool in effect in the stack.
   uint32_t (*get_effective_tool)(ZnObjectBase* stack) = nullptr;
   // Ends what the stack was editing with the old tool.
@@ -125,6 +128,7 @@ void ZnEngineObjectsCloseOpenStacks();
 bool ZnEngineObjectsHaveStacksToDelete();
 void ZnEngineObjectsDeletePendingStacks();
 void ZnEngineObjectsResetCursor(ZnObjectBase* stack, bool flag);
+void ZnEngineObjectsForgetStockCursors();
 // 1 (browse) without the entry or without a stack.
 uint32_t ZnEngineObjectsGetEffectiveTool(ZnObjectBase* stack);
 void ZnEngineObjectsResetEditState(ZnObjectBase* stack);

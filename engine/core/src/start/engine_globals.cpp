@@ -1,5 +1,6 @@
 // The engine's globals and their defaults.
 #include "engine/clipboard.h"
+#include "engine/default_cursor.h"
 #include "engine/drag_state.h"
 #include "engine/engine_globals.h"
 #include "engine/objects_hooks.h"
@@ -123,6 +124,7 @@ bool Zninterrupt = false;
 bool Znbusycursor = false;
 uint32_t Znscriptcursor = 0;
 bool Znlockcursor = false;
+void* Zndefaultcursor = nullptr;
 bool Znlockmessages = false;
 bool Znlockerrordialogs = false;
 bool Znlockrecent = false;
@@ -344,6 +346,7 @@ void ZnEngineClearGlobals() {
   Zneditingobject.Set(nullptr);
   Znabort = Zninterrupt = Znbusycursor = false;
   Znscriptcursor = 0;
+  Zndefaultcursor = nullptr;
   Znlockcursor = Znlockmessages = Znlockerrordialogs = Znlockrecent = Znlockmenus = Znlockmoves = false;
   Znlockscreen = 0;
   Znredrawpending = false;

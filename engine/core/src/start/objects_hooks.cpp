@@ -89,6 +89,10 @@ void ZnEngineObjectsResetCursor(ZnObjectBase* stack, bool flag) {
   if (auto reset = Hook(&ZnEngineObjectsHooks::reset_cursor)) reset(stack, flag);
 }
 
+void ZnEngineObjectsForgetStockCursors() {
+  if (auto forget = Hook(&ZnEngineObjectsHooks::forget_stock_cursors)) forget();
+}
+
 uint32_t ZnEngineObjectsGetEffectiveTool(ZnObjectBase* stack) {
   auto get = Hook(&ZnEngineObjectsHooks::get_effective_tool);
   return get == nullptr || stack == nullptr ? kBrowseTool : get(stack);

@@ -143,6 +143,10 @@ class ZnDispatch : public ZnObject {
   // Every loaded stack and each of its substacks, from the head on, until
   // a visit answers false: true for no stacks, else the last answer.
   bool ForEachStack(ZnStackVisit visit, void* argument) const;
+  // Before the screen makes its cursor table again: the default cursor,
+  // when it is an entry of the table, is no longer set, and every loaded
+  // or open stack forgets a stored cursor of the table.
+  void ForgetStockCursors() const;
   // The text stored under the name by SetSetting ("name:value", divided at
   // the first colon); false when missing or empty.
   bool GetSetting(ZnNameRef name, ZnStringRef* r_text) const;

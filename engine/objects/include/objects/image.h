@@ -210,7 +210,8 @@ class ZnImage : public ZnControl {
   bool MakeCursorBitmap(ZnImageBitmap** r_bitmap, int16_t* r_hot_x, int16_t* r_hot_y);
   // A platform cursor from the screen, or none.
   ZnCursorRecord* CreateCursor();
-  // Replaces the cursor of the primary or the secondary slot.
+  // Replaces the cursor of the primary or the secondary slot; the
+  // secondary slot's is the default cursor.
   ZnCursorRecord* MakeCursor(bool primary);
 
   // ---- The magnifier (image_magnifier.cpp) ------------------------------------------------------

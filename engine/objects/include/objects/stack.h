@@ -427,8 +427,9 @@ class ZnStack : public ZnObject {
   // the help cursor, the creation tools the cross.
   ZnCursorRecord* ChooseCursor() const;
   // The window shows the cursor (the script's locked cursor, a number of
-  // the table or the cursor made from an image, else this one); only a
-  // change reaches the screen unless forced.
+  // the table or the cursor made from an image, else the default cursor a
+  // script set, else this one); only a change reaches the screen unless
+  // forced.
   void SetCursor(ZnCursorRecord* cursor, bool force);
   void ResetCursor(bool force) { SetCursor(ChooseCursor(), force); }
   // A field's text under the pointer raises the text-cursor count; lowering
@@ -437,6 +438,9 @@ class ZnStack : public ZnObject {
   void EndTextCursor();
   uint16_t GetTextCursorCount() const { return text_cursors_; }
   ZnCursorRecord* GetCursor() const { return cursor_; }
+  // The stored cursor is let go when it is an entry of the cursor table,
+  // which the screen is about to make again.
+  void ForgetStandardCursor();
 
   // ---- The window (stack_window.cpp) ----------------------------------------------------
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr double kOptionReleaseSeconds = 0.25;
+constexpr uint32_t kOptionReleaseMilliseconds = 250;
 constexpr int32_t kDragThreshold = 4;
 constexpr uint32_t kEscape = 0xFF1B;
 constexpr uint32_t kReturn = 0xFF0D;
@@ -39,8 +39,10 @@ constexpr uint32_t kRight = 0xFF53;
 constexpr uint32_t kDown = 0xFF54;
 constexpr uint32_t kTab = 0xFF09;
 
-// When the last menu opened (engine seconds).
-double g_opened_at = 0;
+// The time of the event that opened the last menu (milliseconds, as the
+// events carry it): a release is measured from it by its own time, not by
+// when the engine came to handle it.
+uint32_t g_opened_at = 0;
 
 ZnStack* StackOf(ZnObject* object) { return ZnStack::From(object->GetStackObject()); }
 
@@ -155,7 +157,7 @@ void ZnButton::OpenMenu(bool grab, const ZnPoint* at) {
       Znscreen->RedrawStackWindow(menu->GetWindow(), region, Znscreen->GetSystemPixelScale());
     if (region != nullptr) ZnGRegionDestroy(region);
   }
-  g_opened_at = ZnScreenGetCurrentTime();
+  g_opened_at = Zneventtime;
   Znmenustartx = GetMouseX();
   Znmenustarty = GetMouseY();
   TrackMenuPointer(GetMouseX(), GetMouseY());
@@ -319,7 +321,7 @@ bool ZnButton::MouseUpWithMenuOpen(uint32_t button) {
     if (self.Get() == nullptr || menu_depth_ < Znmenudepth || !IsMenuOpen()) return true;
   }
   if ((menu_mode_ == kZnMenuModeOption || menu_mode_ == kZnMenuModeComboBox) &&
-      ZnScreenGetCurrentTime() - g_opened_at < kOptionReleaseSeconds)
+      static_cast<uint32_t>(Zneventtime - g_opened_at) < kOptionReleaseMilliseconds)
     return true;
   ZnStack* stack = StackOf(this);
   const bool over_button = IsPointerInside();

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "dispatch/dispatch_private.h"
+#include "engine/default_cursor.h"
 #include "engine/engine_globals.h"
 #include "engine/externals_hooks.h"
 #include "foundation/foundation.h"
@@ -250,6 +251,25 @@ bool ZnDispatch::ForEachStack(ZnStackVisit visit, void* argument) const {
     return answer;
   });
   return answer;
+}
+
+void ZnDispatch::ForgetStockCursors() const {
+  for (void* entry : Zncursors)
+    if (entry != nullptr && entry == Zndefaultcursor) Zndefaultcursor = nullptr;
+  ForEachStack(
+      [](ZnStack* stack, void*) {
+        stack->ForgetStandardCursor();
+        return true;
+      },
+      nullptr);
+  // Menus, tooltips and other stacks that are open without being loaded.
+  ZnStackNode* first = Znopenstacks != nullptr ? Znopenstacks->GetNodes() : nullptr;
+  ZnStackNode* node = first;
+  while (node != nullptr) {
+    if (node->GetStack() != nullptr) node->GetStack()->ForgetStandardCursor();
+    node = node->NextNode();
+    if (node == first) break;
+  }
 }
 
 // ---- Settings --------------------------------------------------------------------------------

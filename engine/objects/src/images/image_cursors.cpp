@@ -5,6 +5,8 @@
 // screen. The primary and the secondary slot each keep the last one made.
 // The screen finds images by id among the loaded stacks for its cursor
 // table and its backdrop.
+#include "engine/default_cursor.h"
+#include "engine/engine_globals.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
 #include "images/quantise.h"
@@ -94,8 +96,11 @@ ZnCursorRecord* ZnImage::CreateCursor() {
 
 ZnCursorRecord* ZnImage::MakeCursor(bool primary) {
   ZnCursorRecord*& slot = g_cursor_slots[primary ? 0 : 1];
+  if (slot != nullptr && slot == Zndefaultcursor) Zndefaultcursor = nullptr;
   if (slot != nullptr && Znscreen != nullptr) Znscreen->FreeCursor(slot);
   slot = CreateCursor();
+  // The secondary slot's cursor is the default cursor.
+  if (!primary && slot != nullptr) Zndefaultcursor = slot;
   return slot;
 }
 

@@ -107,8 +107,8 @@ uint64_t ZnObjectsInterface::GetImageCacheLimit() { return ZnImageRepCacheGetLim
 void ZnObjectsInterface::SetImageCacheLimit(uint64_t limit) { ZnImageRepCacheSetLimit(limit); }
 uint64_t ZnObjectsInterface::GetImageCacheUsage() { return ZnImageRepCacheGetUsage(); }
 
-bool ZnObjectsInterface::MakeImageCursor(ZnObjectBase* object, uint32_t id) {
+bool ZnObjectsInterface::MakeImageCursor(ZnObjectBase* object, uint32_t id, bool primary) {
   ZnObject* from = ZnObject::From(object);
   ZnImage* image = from != nullptr ? ZnImage::From(from->FindImageById(id)) : nullptr;
-  return image != nullptr && image->MakeCursor(true) != nullptr;
+  return image != nullptr && image->MakeCursor(primary) != nullptr;
 }

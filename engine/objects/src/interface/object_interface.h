@@ -45,7 +45,7 @@ class ZnObjectsInterface : public ZnObjectInterface {
   void FlipImage(ZnObjectBase* image, bool horizontal) override;
   void RotateImage(ZnObjectBase* image, uint32_t angle) override;
   void CropImage(ZnObjectBase* image, const ZnRectangle& rectangle) override;
-  bool MakeImageCursor(ZnObjectBase* object, uint32_t id) override;
+  bool MakeImageCursor(ZnObjectBase* object, uint32_t id, bool primary) override;
   void PrepareImage(ZnObjectBase* image) override;
   void PrepareImageFile(ZnStringRef path) override;
   uint64_t GetImageCacheLimit() override;

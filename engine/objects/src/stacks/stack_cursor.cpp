@@ -1,7 +1,9 @@
 // The cursor a stack's window shows: the one the tool in effect names, the
 // text cursor while a field's text lies under the pointer, the busy cursor
-// while the engine is busy; a script's locked cursor (a number of the table
-// or a cursor made from an image) stands in front of them all.
+// while the engine is busy; the default cursor a script set stands in for
+// them, and a script's locked cursor (a number of the table or a cursor
+// made from an image) stands in front of them all.
+#include "engine/default_cursor.h"
 #include "engine/engine_globals.h"
 #include "engine/screen.h"
 #include "engine/tool_selection.h"
@@ -64,12 +66,20 @@ ZnCursorRecord* ZnStack::ChooseCursor() const {
 void ZnStack::SetCursor(ZnCursorRecord* cursor, bool force) {
   if (window_ == nullptr || Znscreen == nullptr) return;
   ZnCursorRecord* used = cursor;
-  if (Znlockcursor) {
-    if (ZnCursorRecord* locked = LockedCursor()) used = locked;
+  ZnCursorRecord* locked = Znlockcursor ? LockedCursor() : nullptr;
+  if (locked != nullptr) {
+    used = locked;
+  } else if (Zndefaultcursor != nullptr) {
+    used = static_cast<ZnCursorRecord*>(Zndefaultcursor);
   }
   if (!force && used == cursor_) return;
   cursor_ = used;
   Znscreen->SetCursor(window_, used);
+}
+
+void ZnStack::ForgetStandardCursor() {
+  for (void* entry : Zncursors)
+    if (entry != nullptr && entry == cursor_) cursor_ = nullptr;
 }
 
 void ZnStack::BeginTextCursor() {

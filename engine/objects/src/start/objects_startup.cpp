@@ -147,6 +147,10 @@ void ResetCursor(ZnObjectBase* object, bool force) {
   if (ZnStack* stack = ZnStack::From(object)) stack->ResetCursor(force);
 }
 
+void ForgetStockCursors() {
+  if (ZnDispatch* dispatch = ZnDispatch::Get()) dispatch->ForgetStockCursors();
+}
+
 // The displays changed: fonts are mapped again from the dispatcher down.
 void RemapFonts() {
   if (ZnDispatch* dispatch = ZnDispatch::Get()) dispatch->MapFont(nullptr, true);
@@ -177,6 +181,7 @@ const ZnEngineObjectsHooks kEngineHooks = {
     .has_stacks_to_delete = HasStacksToDelete,
     .delete_pending_stacks = DeletePendingStacks,
     .reset_cursor = ResetCursor,
+    .forget_stock_cursors = ForgetStockCursors,
     .get_effective_tool = GetEffectiveTool,
     .clear_selection = ZnObjectsClearSelection,
     .clear_undo = ZnObjectsClearUndo,

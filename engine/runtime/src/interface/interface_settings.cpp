@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/color.h"
+#include "engine/default_cursor.h"
 #include "engine/engine_globals.h"
 #include "engine/geometry.h"
 #include "engine/number_parse.h"
@@ -631,7 +632,7 @@ void ZnInterfaceSetCursor(ZnExecContext& context, const uint32_t* cursor) {
   } else if (number > kZnCursorCount) {
     // An image's own cursor, made now; the stack shows it while locked.
     ZnObjectInterface* objects = ZnScriptGetObjectInterface();
-    const bool made = objects != nullptr && context.object != nullptr && objects->MakeImageCursor(context.object, number);
+    const bool made = objects != nullptr && context.object != nullptr && objects->MakeImageCursor(context.object, number, true);
     Znscriptcursor = made ? number : builtin;
   } else {
     Znscriptcursor = builtin;
@@ -647,4 +648,12 @@ void ZnInterfaceSetDefaultCursor(ZnExecContext& context, uint32_t cursor) {
   uint32_t builtin = 0;
   if (!ResolveCursor(context, cursor, &builtin)) return;
   TheSettings().default_cursor = cursor;
+  // An image's own cursor is made now and becomes the default cursor;
+  // otherwise the table's entry is.
+  ZnObjectInterface* objects = ZnScriptGetObjectInterface();
+  const bool made = cursor > kZnCursorCount && objects != nullptr && context.object != nullptr &&
+                    objects->MakeImageCursor(context.object, cursor, false);
+  if (!made) Zndefaultcursor = Zncursors[builtin];
+  ZnObjectBase* shown = Znmousestack.Get() != nullptr ? Znmousestack.Get() : Zndefaultstack.Get();
+  ZnEngineObjectsResetCursor(shown, true);
 }

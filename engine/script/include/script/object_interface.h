@@ -132,9 +132,11 @@ class ZnObjectInterface {
   // "prepare": the image's picture decoded now, so that its first draw is
   // fast; the picture of a file (an absolute path) fetched into the image
   // cache and decoded once. A file that is no picture gives nothing.
-  // The "cursor" property's cursor made from the image with that id as the
-  // object sees it; false when there is no such image or no cursor came.
-  virtual bool MakeImageCursor(ZnObjectBase*, uint32_t) { return false; }
+  // The cursor made from the image with that id as the object sees it, for
+  // the "cursor" property (primary) or as the default cursor (the
+  // "defaultcursor" property, which it then is); false when there is no
+  // such image or no cursor came.
+  virtual bool MakeImageCursor(ZnObjectBase*, uint32_t, bool) { return false; }
   virtual void PrepareImage(ZnObjectBase*) {}
   virtual void PrepareImageFile(ZnStringRef) {}
   // The image cache's byte limit (setting it only stores it) and the bytes

@@ -143,6 +143,10 @@ void ZnDesktopAdvanceFakeClock(DWORD milliseconds);
 // a capture takes mouse input wherever it happened.
 void ZnDesktopInputMouseMove(HWND window, POINT screen);
 void ZnDesktopInputButton(HWND window, POINT screen, int button, bool down);
+// The same for a press or release that the server stamped with its own
+// time (milliseconds): double clicks are told by the times the presses
+// happened at, not by when the engine came to read them.
+void ZnDesktopInputButtonAt(HWND window, POINT screen, int button, bool down, DWORD time);
 void ZnDesktopInputWheel(POINT screen, int delta, bool horizontal);
 void ZnDesktopInputKey(UINT message, int virtual_key, LPARAM lparam, const char16_t* text, size_t text_length,
                        bool dead);

@@ -93,6 +93,10 @@ void ZnDesktopInputMouseMove(HWND window, POINT screen) {
 }
 
 void ZnDesktopInputButton(HWND window, POINT screen, int button, bool down) {
+  ZnDesktopInputButtonAt(window, screen, button, down, ZnDesktopTicks());
+}
+
+void ZnDesktopInputButtonAt(HWND window, POINT screen, int button, bool down, DWORD time) {
   ZnDesktopState* desktop = ZnDesktopState_();
   if (desktop == nullptr || button < 1 || button > 3) return;
   desktop->mouse = screen;
@@ -102,7 +106,7 @@ void ZnDesktopInputButton(HWND window, POINT screen, int button, bool down) {
   if (record == nullptr) return;
   int kind = down ? 0 : 1;
   if (down) {
-    DWORD now = ZnDesktopTicks();
+    const DWORD now = time;
     int half_width = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
     int half_height = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     bool double_click = (record->window_class->style & CS_DBLCLKS) != 0 && desktop->click_button == button &&

@@ -622,8 +622,14 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
 
   void MouseMove(unsigned long window, POINT screen) override { ZnDesktopInputMouseMove(HandleOf(window), screen); }
 
-  void Button(unsigned long window, POINT screen, int button, bool down) override {
-    ZnDesktopInputButton(HandleOf(window), screen, button, down);
+  void Button(unsigned long window, POINT screen, int button, bool down, unsigned long time) override {
+    // An event sent by a client may carry no time (CurrentTime): it is
+    // taken as read.
+    if (time == CurrentTime) {
+      ZnDesktopInputButton(HandleOf(window), screen, button, down);
+    } else {
+      ZnDesktopInputButtonAt(HandleOf(window), screen, button, down, static_cast<DWORD>(time));
+    }
   }
 
   void Wheel(POINT screen, int delta, bool horizontal) override { ZnDesktopInputWheel(screen, delta, horizontal); }

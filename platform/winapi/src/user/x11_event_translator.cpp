@@ -147,13 +147,13 @@ void ZnX11EventTranslator::Translate(const XEvent& event, const ZnX11KeyLookup* 
       bool down = event.type == ButtonPress;
       switch (button.button) {
         case Button1:
-          sink.Button(button.window, point, 1, down);
+          sink.Button(button.window, point, 1, down, button.time);
           break;
         case Button2:
-          sink.Button(button.window, point, 2, down);
+          sink.Button(button.window, point, 2, down, button.time);
           break;
         case Button3:
-          sink.Button(button.window, point, 3, down);
+          sink.Button(button.window, point, 3, down, button.time);
           break;
         case Button4:
         case Button5:

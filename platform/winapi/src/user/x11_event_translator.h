@@ -30,7 +30,8 @@ class ZnX11InputSink {
  public:
   virtual ~ZnX11InputSink() = default;
   virtual void MouseMove(unsigned long window, POINT screen) = 0;
-  virtual void Button(unsigned long window, POINT screen, int button, bool down) = 0;
+  // `time` is the server's time of the press or release, in milliseconds.
+  virtual void Button(unsigned long window, POINT screen, int button, bool down, unsigned long time) = 0;
   virtual void Wheel(POINT screen, int delta, bool horizontal) = 0;
   virtual void Key(UINT message, int virtual_key, LPARAM lparam, const char16_t* text, size_t length, bool dead) = 0;
   // The window's geometry; `root` tells whether x, y are in root

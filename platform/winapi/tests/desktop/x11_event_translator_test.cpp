@@ -22,7 +22,10 @@ struct KeySeen {
 class Recorder : public ZnX11InputSink {
  public:
   void MouseMove(unsigned long, POINT point) override { moves.push_back(point); }
-  void Button(unsigned long, POINT, int button, bool down) override { buttons.push_back(down ? button : -button); }
+  void Button(unsigned long, POINT, int button, bool down, unsigned long time) override {
+    buttons.push_back(down ? button : -button);
+    button_times.push_back(time);
+  }
   void Wheel(POINT, int delta, bool horizontal) override { wheels.push_back(horizontal ? delta * 10 : delta); }
   void Key(UINT message, int key, LPARAM lparam, const char16_t* text, size_t length, bool) override {
     keys.push_back({message, key, lparam, std::u16string(text == nullptr ? u"" : text, length)});
@@ -37,6 +40,7 @@ class Recorder : public ZnX11InputSink {
 
   std::vector<POINT> moves;
   std::vector<int> buttons;
+  std::vector<unsigned long> button_times;
   std::vector<int> wheels;
   std::vector<KeySeen> keys;
   std::vector<int> configures;
@@ -149,14 +153,17 @@ TEST(X11EventTranslatorTest, PointerWindowAndFocusEvents) {
   event.type = ButtonPress;
   event.xbutton.button = Button3;
   event.xbutton.x_root = 5;
+  event.xbutton.time = 4000;
   Translate(translator, recorder, event);
   event.xbutton.button = Button5;
   Translate(translator, recorder, event);
   event.type = ButtonRelease;
   Translate(translator, recorder, event);  // the wheel's release is nothing
   event.xbutton.button = Button1;
+  event.xbutton.time = 4120;
   Translate(translator, recorder, event);
   EXPECT_EQ(recorder.buttons, (std::vector<int>{3, -1}));
+  EXPECT_EQ(recorder.button_times, (std::vector<unsigned long>{4000, 4120})) << "the server's times go with them";
   EXPECT_EQ(recorder.wheels, std::vector<int>{-WHEEL_DELTA});
 
   XEvent close = {};

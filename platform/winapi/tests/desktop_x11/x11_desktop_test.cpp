@@ -168,6 +168,51 @@ TEST_F(X11DesktopTest, AClickInTheWindowComesBackAsMessagesAndFocusesIt) {
   DestroyWindow(window);
 }
 
+// Two presses are a double click by the server's times of the presses,
+// not by when the desktop came to read them: presses 700 ms apart that are
+// read together stay two presses; 200 ms apart they are a double click.
+TEST_F(X11DesktopTest, ADoubleClickIsToldByTheServersTimesOfThePresses) {
+  HWND window = CreateWindowExW(0, u"Recorder", u"Double", WS_POPUP, 50, 50, 60, 40, nullptr, nullptr, nullptr,
+                                nullptr);
+  ShowWindow(window, SW_SHOWNA);
+  ASSERT_TRUE(PumpUntil([] {
+    for (UINT message : g_seen)
+      if (message == WM_PAINT) return true;
+    return false;
+  }));
+  XWarpPointer(X(), None, DefaultRootWindow(X()), 0, 0, 0, 0, 70, 60);
+  auto click = [&](Time time) {
+    XEvent press = {};
+    press.type = ButtonPress;
+    press.xbutton.window = ZnDesktopX11Window(window);
+    press.xbutton.button = Button1;
+    press.xbutton.x = 20;
+    press.xbutton.y = 10;
+    press.xbutton.x_root = 70;
+    press.xbutton.y_root = 60;
+    press.xbutton.same_screen = True;
+    press.xbutton.time = time;
+    XSendEvent(X(), press.xbutton.window, True, ButtonPressMask, &press);
+    press.type = ButtonRelease;
+    press.xbutton.time = time + 20;
+    XSendEvent(X(), press.xbutton.window, True, ButtonReleaseMask, &press);
+  };
+  click(1000);
+  click(1700);
+  click(5000);
+  click(5200);
+  XFlush(X());
+  std::vector<UINT> presses;
+  ASSERT_TRUE(PumpUntil([&] {
+    presses.clear();
+    for (UINT message : g_seen)
+      if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) presses.push_back(message);
+    return presses.size() == 4;
+  }));
+  EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+  DestroyWindow(window);
+}
+
 }  // namespace
 
 namespace {

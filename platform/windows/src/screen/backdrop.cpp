@@ -1,9 +1,10 @@
 // The backdrop: a borderless window behind the stacks, filled with a
 // colour or with the pattern of an image found by id, that two requesters
-// show and hide, that shows the busy, the script's or the arrow cursor,
-// and whose clicks bring a stack window forward and become
+// show and hide, that shows the busy, the script's, the default or the
+// arrow cursor, that stays behind the stack windows, and whose clicks bring a stack window forward and become
 // "mouseDownInBackdrop" and "mouseUpInBackdrop" for the default stack's
 // current card.
+#include "engine/default_cursor.h"
 #include "engine/engine_globals.h"
 #include "engine/objects_hooks.h"
 #include "engine/window_events_hooks.h"
@@ -33,13 +34,18 @@ constexpr uint32_t kArrowCursor = 8;
 constexpr uint32_t kBusyCursor = 14;
 
 // The cursor over the backdrop: the busy one while the engine is busy, else
-// the one a script set, else the arrow.
+// the one a script set, else the default cursor a script set, else the
+// arrow.
 void SetBackdropCursor(ZnWin32Screen* screen) {
   uint32_t number = kArrowCursor;
-  if (Znbusycursor)
+  if (Znbusycursor) {
     number = kBusyCursor;
-  else if (Znscriptcursor != 0 && Znscriptcursor < kZnCursorCount)
+  } else if (Znscriptcursor != 0 && Znscriptcursor < kZnCursorCount) {
     number = Znscriptcursor;
+  } else if (Zndefaultcursor != nullptr) {
+    screen->SetCursor(nullptr, static_cast<ZnCursorRecord*>(Zndefaultcursor));
+    return;
+  }
   screen->SetCursor(nullptr, static_cast<ZnCursorRecord*>(Zncursors[number]));
 }
 
@@ -81,6 +87,11 @@ LRESULT ZnWin32BackdropWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_SETCURSOR:
       if (screen != nullptr) SetBackdropCursor(screen);
       return 0;
+    case WM_WINDOWPOSCHANGING:
+      // Whatever moves the backdrop in z-order, it stays behind the stack
+      // windows.
+      ZnWin32PlaceInStackOrder(window, nullptr, reinterpret_cast<WINDOWPOS*>(lParam));
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -106,6 +117,8 @@ void ZnWin32Screen::ShowBackdrop(uint32_t kind) {
   if (backdrop_window_ == nullptr) return;
   ::InvalidateRect(backdrop_window_, nullptr, true);
   ::ShowWindow(backdrop_window_, SW_SHOW);
+  // Shown, it goes behind the stack windows that are there.
+  ::SetWindowPos(backdrop_window_, HWND_BOTTOM(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void ZnWin32Screen::HideBackdrop(uint32_t kind) {

@@ -17,3 +17,8 @@ constexpr uint16_t kZnModifierCapsLockBit = 0x80;
 
 // The Windows screen when it is the engine's screen, else null.
 ZnWin32Screen* ZnWin32ScreenGet();
+
+// The z-order rule of a window's position change: the stack windows in the
+// order of the stack list, a shown backdrop behind them all. The stack is
+// null for the backdrop window itself.
+void ZnWin32PlaceInStackOrder(HWND window, ZnObjectBase* stack, WINDOWPOS* x_position);

@@ -325,6 +325,8 @@ void ZnWin32Screen::FreeCursor(ZnCursorRecord* cursor) {
 // An image of a cursor's number among the loaded stacks makes that cursor
 // (a failed one shows none); every other number is the system's cursor.
 void ZnWin32Screen::ResetCursors() {
+  // Nothing may keep an entry that is freed here.
+  ZnEngineObjectsForgetStockCursors();
   for (uint32_t number = 0; number < kZnCursorCount; ++number) {
     FreeCursor(system_cursors_[number]);
     ZnCursorRecord* cursor = nullptr;

@@ -152,9 +152,13 @@ void SendEscape(ZnWindow record) {
   Znlockmessages = locked;
 }
 
-// The stack windows follow the order of the stack list, front first.
-void PlaceInStackOrder(HWND window, ZnObjectBase* stack, WINDOWPOS* x_position) {
-  ZnStackWindowData* data = ZnWin32Screen::StackWindowData(window);
+}  // namespace
+
+// The stack windows follow the order of the stack list, front first; a
+// shown backdrop (or raiseWindows) keeps every stack window in front of the
+// backdrop window, which comes after the last of them.
+void ZnWin32PlaceInStackOrder(HWND window, ZnObjectBase* stack, WINDOWPOS* x_position) {
+  ZnStackWindowData* data = stack != nullptr ? ZnWin32Screen::StackWindowData(window) : nullptr;
   bool system = data != nullptr && (data->traits.flags & kZnStackCustomDecorations) != 0 &&
                 (data->traits.decorations & kZnDecorationSystem) != 0;
   UINT flags = x_position->flags;
@@ -163,34 +167,57 @@ void PlaceInStackOrder(HWND window, ZnObjectBase* stack, WINDOWPOS* x_position) 
   HWND insert_after = (flags & SWP_NOZORDER) != 0 ? nullptr : x_position->hwndInsertAfter;
   bool activating = (flags & SWP_NOACTIVATE) == 0;
   if (activating) {
-    ZnEngineMoveStackToTop(stack);
+    if (stack != nullptr) ZnEngineMoveStackToTop(stack);
     insert_after = HWND_TOP();
   }
+  ZnWin32Screen* screen = ZnWin32ScreenGet();
+  HWND backdrop = screen != nullptr ? screen->GetBackdropWindow() : nullptr;
+  const bool backdrop_shown = backdrop != nullptr && IsWindowVisible(backdrop);
+  const bool behind_stacks = window != backdrop && stack != nullptr && (backdrop_shown || Znraisewindows);
   struct Walk {
     HWND window;
     ZnObjectBase* stack;
     HWND insert_after;
     bool activating;
-  } walk = {window, stack, insert_after, activating};
+    bool behind_stacks;
+    bool reached;
+  } walk = {window, stack, insert_after, activating, behind_stacks, false};
   ZnEngineVisitStackWindows(
       [](void* context, ZnObjectBase* candidate, ZnWindow candidate_window, bool iconified, bool visible) {
         auto* state = static_cast<Walk*>(context);
-        if (candidate == state->stack) return false;
+        if (state->stack != nullptr && candidate == state->stack) {
+          if (!state->behind_stacks) return false;
+          // The window's own place, with the change's activation.
+          SetWindowPos(state->window, state->insert_after, 0, 0, 0, 0,
+                       SWP_NOSENDCHANGING | SWP_NOMOVE | SWP_NOSIZE | (state->activating ? 0u : SWP_NOACTIVATE));
+          state->insert_after = state->window;
+          state->reached = true;
+          return true;
+        }
         HWND handle = candidate_window == nullptr ? nullptr : candidate_window->Window();
-        if (handle == nullptr || iconified || !visible ||
+        if (handle == nullptr || handle == state->window || iconified || !visible ||
             (GetWindowLongPtrW(handle, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0)
           return true;
-        if (state->activating)
+        if (state->activating || state->reached)
           SetWindowPos(handle, state->insert_after, 0, 0, 0, 0,
                        SWP_NOSENDCHANGING | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
         state->insert_after = handle;
         return true;
       },
       &walk);
+  if (behind_stacks && walk.reached) {
+    if (backdrop_shown)
+      SetWindowPos(backdrop, walk.insert_after, 0, 0, 0, 0,
+                   SWP_NOSENDCHANGING | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    x_position->flags |= SWP_NOZORDER | SWP_NOACTIVATE;
+    return;
+  }
   SetWindowPos(window, walk.insert_after, 0, 0, 0, 0,
                SWP_NOSENDCHANGING | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
   x_position->flags |= SWP_NOZORDER;
 }
+
+namespace {
 
 void MouseFlow(ZnWin32Screen* screen, HWND window, UINT message, WPARAM wParam, LPARAM lParam, ZnObjectBase* stack,
                ZnWindow record) {
@@ -561,7 +588,7 @@ LRESULT ZnWin32WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       if (is_stack_window) screen->GetStackSizeLimits(window, reinterpret_cast<MINMAXINFO*>(lParam));
       return 0;
     case WM_WINDOWPOSCHANGING:
-      if (is_stack_window && stack != nullptr) PlaceInStackOrder(window, stack, reinterpret_cast<WINDOWPOS*>(lParam));
+      if (is_stack_window && stack != nullptr) ZnWin32PlaceInStackOrder(window, stack, reinterpret_cast<WINDOWPOS*>(lParam));
       return 0;
     case WM_MOUSEMOVE:
     case WM_NCMOUSEMOVE:
