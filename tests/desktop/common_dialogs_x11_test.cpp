@@ -1,7 +1,7 @@
 // The common dialogs on an X server of the test's own (DISPLAY, from
 // run_with_xvfb.sh): the engine started on the X11 desktop asks the
 // screen's dialog calls for a file, a folder or a colour, and a user played
-// by xdotool on another thread answers GTK's dialog: a path typed into the
+// by xdotool on another thread answers GTK's dialog: a path put into the
 // location entry, Return or Escape, a click on a custom colour. GTK is
 // loaded only when the first dialog opens; while a dialog is up the
 // engine's windows show their own pixels wherever the server exposes them.
@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -64,7 +65,7 @@ std::string Utf8(ZnStringRef string) {
 
 ZnStringRef String(const std::string& text) { return DesktopTestString(text); }
 
-// Runs a program (xdotool, from scripts/install-deps) and waits up to the
+// Runs a program (xdotool or xclip, from scripts/install-deps) and waits up to the
 // time for it; its output, and whether it ended with status 0.
 bool RunTool(std::vector<std::string> arguments, int milliseconds, std::string* r_output) {
   int out[2];
@@ -148,12 +149,33 @@ class User {
     // The location entry's completion settles before Return.
     Pause(600);
   }
-  // Types the path into the location entry and presses Return.
+  // Puts the path into the location entry and presses Return. A name is
+  // typed; a whole path is pasted (xclip puts it on the clipboard), as
+  // typing it letter by letter opens the entry's completion list at every
+  // folder whose name begins like a sibling's. When the list still shows
+  // as Return comes, that Return only closes it: the user presses it
+  // again.
   void ChoosePath(const std::string& path) {
     Keys("ctrl+l");
     Pause(400);
-    Type(path);
+    if (path.find('/') == std::string::npos) {
+      Type(path);
+    } else {
+      char name[] = "/tmp/kestrova-dialog-path-XXXXXX";
+      const int file = mkstemp(name);
+      if (file < 0) return Fail("no file for the clipboard");
+      const bool written = write(file, path.data(), path.size()) == static_cast<ssize_t>(path.size());
+      close(file);
+      const bool put = written && Run({"xclip", "-selection", "clipboard", "-i", name}, 10000, nullptr);
+      unlink(name);
+      if (!put) return;
+      Pause(300);
+      Keys("ctrl+v");
+      Pause(600);
+    }
     Keys("Return");
+    for (int waited = 0; waited < 2000 && Visible(); waited += 100) Pause(100);
+    if (Visible()) Keys("Return");
   }
   bool Run(std::vector<std::string> arguments, int milliseconds, std::string* r_output) {
     if (!failure_.empty()) return false;
@@ -180,10 +202,16 @@ class User {
       Pause(100);
     }
     if (failure_.empty()) failure_ = "the dialog stayed up";
-    RunTool({"xdotool", "windowfocus", dialog_}, 5000, nullptr);
-    RunTool({"xdotool", "key", "Escape"}, 5000, nullptr);
-    Pause(2000);
-    if (Visible()) RunTool({"xdotool", "windowkill", dialog_}, 5000, nullptr);
+    // Escape closes an open completion list first, then the dialog.
+    for (int press = 0; press < 3 && Visible(); ++press) {
+      RunTool({"xdotool", "windowfocus", dialog_}, 5000, nullptr);
+      RunTool({"xdotool", "key", "Escape"}, 5000, nullptr);
+      Pause(1000);
+    }
+    if (!Visible()) return;
+    // Cutting GTK's connection ends the process.
+    std::fprintf(stderr, "the dialog stayed up after Escape: its connection is cut\n");
+    RunTool({"xdotool", "windowkill", dialog_}, 5000, nullptr);
   }
   bool Visible() {
     std::string shown;
