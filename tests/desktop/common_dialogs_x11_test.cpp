@@ -430,6 +430,22 @@ TEST_F(CommonDialogsX11Test, AskFileStartsInTheFolderWithTheNameFilledIn) {
   ZnValueRelease(initial);
 }
 
+TEST_F(CommonDialogsX11Test, AskFileInAMissingFolderFillsInOnlyTheName) {
+  User user([](User& me) {
+    if (me.FindDialog("Save as").empty()) return;
+    me.Keys("Return");
+  });
+  ZnStringRef prompt = String("Save as");
+  ZnStringRef initial = String(folder_ + "/missing/saved.txt");
+  EXPECT_EQ(ZnWin32AskFile(nullptr, prompt, nullptr, initial, 0, &value_, &result_), 0u);
+  EXPECT_EQ(user.Finish(), "");
+  const std::string value = Utf8(value_);
+  EXPECT_EQ(value.rfind("/saved.txt"), value.size() - 10) << value;
+  EXPECT_EQ(value.find("/missing/"), std::string::npos) << value;
+  ZnValueRelease(prompt);
+  ZnValueRelease(initial);
+}
+
 TEST_F(CommonDialogsX11Test, AnswerFileWithTypesGivesTheChosenTypesDescription) {
   const std::string path = folder_ + "/picture.png";
   User user([&](User& me) {
