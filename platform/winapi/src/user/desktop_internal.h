@@ -118,6 +118,12 @@ ZnDesktopBackend* ZnDesktopMakeX11Backend(const char* display_name, std::string*
 
 // ---- What the backends and the calls share ------------------------------------------
 
+// Reads what input is there and shows again, from the windows' own pixels,
+// every part of a window that the desktop exposed, taking nothing else from
+// the queue: for the wait of another toolkit's dialog, while the engine's
+// own loop does not run.
+void ZnDesktopPresentExposures();
+
 ZnDesktopBackend* ZnDesktopBackendGet();
 ZnDesktopWindow* ZnDesktopFind(HWND window);
 HWND ZnDesktopHandle(const ZnDesktopWindow* window);

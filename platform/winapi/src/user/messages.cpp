@@ -165,6 +165,35 @@ void ZnQueueClear() {
   g_queue.clear();
 }
 
+void ZnDesktopPresentExposures() {
+  ZnDesktopState* desktop = ZnDesktopState_();
+  if (desktop == nullptr) return;
+  desktop->backend->Pump();
+  std::vector<ZnQueuedMessage> exposed;
+  {
+    std::lock_guard<std::mutex> hold(g_queue_lock);
+    for (auto at = g_queue.begin(); at != g_queue.end();) {
+      if (at->kind != ZnQueuedMessage::Kind::kExpose) {
+        ++at;
+        continue;
+      }
+      exposed.push_back(*at);
+      at = g_queue.erase(at);
+    }
+  }
+  for (const ZnQueuedMessage& entry : exposed) {
+    ZnDesktopWindow* window = ZnDesktopFind(entry.message.hwnd);
+    if (window == nullptr || window->pixels == nullptr) continue;
+    RECT rect = entry.rect;
+    rect.left = std::max<LONG>(rect.left, 0);
+    rect.top = std::max<LONG>(rect.top, 0);
+    rect.right = std::min<LONG>(rect.right, window->pixel_width);
+    rect.bottom = std::min<LONG>(rect.bottom, window->pixel_height);
+    if (rect.left < rect.right && rect.top < rect.bottom) desktop->backend->Present(window, rect);
+  }
+  if (!exposed.empty()) desktop->backend->Flush();
+}
+
 int ZnQueueWakeDescriptor() {
   std::lock_guard<std::mutex> hold(g_queue_lock);
   return WakeDescriptor();

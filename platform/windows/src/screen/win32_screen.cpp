@@ -18,6 +18,7 @@
 #include "windows/cups_printer.h"
 #include "windows/custom_printer.h"
 #include "windows/desktop_clipboard.h"
+#include "winapi/common_dialogs.h"
 #include "winapi/desktop.h"
 
 ZnMessageContext Znmessagecontext = {};
@@ -295,8 +296,12 @@ bool ZnWin32Screen::Close(bool) {
 }
 
 bool ZnWin32Screen::HasFeature(uint32_t feature) {
-  // No native dialogs exist here yet: the engine's dialog stacks serve.
-  return feature == 0 && kZnWin32OSVersion >= 0x0500;
+  if (feature == 0) return kZnWin32OSVersion >= 0x0500;
+  // The file, colour and print dialogs are the system's while GTK can be
+  // had on the X11 desktop (it is loaded when the first dialog opens);
+  // without it the engine's dialog stacks serve.
+  if (feature >= 1 && feature <= 3) return ZnCommonDialogsAvailable();
+  return false;
 }
 
 ZnNameRef ZnWin32Screen::GetDisplayName() { return ZnNAME("local Win32"); }

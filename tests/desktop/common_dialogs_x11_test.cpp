@@ -1,0 +1,626 @@
+// The common dialogs on an X server of the test's own (DISPLAY, from
+// run_with_xvfb.sh): the engine started on the X11 desktop asks the
+// screen's dialog calls for a file, a folder or a colour, and a user played
+// by xdotool on another thread answers GTK's dialog: a path put into the
+// location entry, Return or Escape, a click on a custom colour. GTK is
+// loaded only when the first dialog opens; while a dialog is up the
+// engine's windows show their own pixels wherever the server exposes them.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/process_entry.h"
+#include "desktop_stack_support.h"
+#include "x11_input_support.h"
+#include "engine/engine_globals.h"
+#include "engine/screen.h"
+#include "foundation/string_convert.h"
+#include "windows/common_dialogs.h"
+#include "winapi/common_dialogs.h"
+#include "winapi/desktop.h"
+#include "winapi/gdi.h"
+#include "winapi/user.h"
+
+// Last: its macros name words the headers above use.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+int32_t NoProject() { return 0; }
+
+void Pause(int milliseconds) {
+  timespec pause = {milliseconds / 1000, (milliseconds % 1000) * 1000L * 1000L};
+  nanosleep(&pause, nullptr);
+}
+
+std::string Utf8(ZnStringRef string) {
+  if (string == nullptr) return "<none>";
+  char* bytes = nullptr;
+  uint32_t count = 0;
+  if (!ZnStringConvertToUTF8(string, &bytes, &count)) return "<unreadable>";
+  std::string text(bytes, count);
+  ZnMemoryDeallocate(bytes);
+  return text;
+}
+
+ZnStringRef String(const std::string& text) { return DesktopTestString(text); }
+
+// Runs a program (xdotool or xclip, from scripts/install-deps) and waits up to the
+// time for it; its output, and whether it ended with status 0.
+bool RunTool(std::vector<std::string> arguments, int milliseconds, std::string* r_output) {
+  int out[2];
+  if (pipe(out) != 0) return false;
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    ADD_FAILURE() << arguments[0] << " (from scripts/install-deps) did not start";
+    return false;
+  }
+  std::string output;
+  int status = 0;
+  bool ended = false;
+  for (int waited = 0; waited < milliseconds && !ended; waited += 10) {
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(out[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(got));
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) Pause(10);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(out[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(got));
+  close(out[0]);
+  if (r_output != nullptr) *r_output = output;
+  return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The user at the keyboard, on a thread of its own while the main thread
+// is inside the dialog. Each step is a program run; the first that fails
+// is noted, and then the user presses Escape (so that a dialog never
+// stays up) and does nothing more.
+class User {
+ public:
+  explicit User(std::function<void(User&)> acts) {
+    thread_ = std::thread([this, acts] {
+      acts(*this);
+      EnsureGone();
+    });
+  }
+  ~User() {
+    if (thread_.joinable()) thread_.join();
+  }
+  // Waits for the user to finish; what went wrong, empty when nothing did.
+  std::string Finish() {
+    if (thread_.joinable()) thread_.join();
+    return failure_;
+  }
+
+  // Finds the shown window of that title (20 seconds at most) and gives
+  // it the keyboard; its id.
+  std::string FindDialog(const std::string& title) {
+    std::string id;
+    if (!Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, 20000, &id)) return "";
+    id = id.substr(0, id.find('\n'));
+    dialog_ = id;
+    // The dialog takes its first events before the keys come.
+    Pause(700);
+    Run({"xdotool", "windowfocus", id}, 5000, nullptr);
+    Pause(300);
+    return id;
+  }
+  void Keys(const std::string& keys) { Run({"xdotool", "key", "--delay", "120", keys}, 10000, nullptr); }
+  void Type(const std::string& text) {
+    Run({"xdotool", "type", "--delay", "60", text}, 20000, nullptr);
+    // The location entry's completion settles before Return.
+    Pause(600);
+  }
+  // Puts the path into the location entry and presses Return. A name is
+  // typed; a whole path is pasted (xclip puts it on the clipboard), as
+  // typing it letter by letter opens the entry's completion list at every
+  // folder whose name begins like a sibling's. When the list still shows
+  // as Return comes, that Return only closes it: the user presses it
+  // again.
+  void ChoosePath(const std::string& path) {
+    Keys("ctrl+l");
+    Pause(400);
+    if (path.find('/') == std::string::npos) {
+      Type(path);
+    } else {
+      char name[] = "/tmp/kestrova-dialog-path-XXXXXX";
+      const int file = mkstemp(name);
+      if (file < 0) return Fail("no file for the clipboard");
+      const bool written = write(file, path.data(), path.size()) == static_cast<ssize_t>(path.size());
+      close(file);
+      const bool put = written && Run({"xclip", "-selection", "clipboard", "-i", name}, 10000, nullptr);
+      unlink(name);
+      if (!put) return;
+      Pause(300);
+      Keys("ctrl+v");
+      Pause(600);
+    }
+    Keys("Return");
+    for (int waited = 0; waited < 2000 && Visible(); waited += 100) Pause(100);
+    if (Visible()) Keys("Return");
+  }
+  bool Run(std::vector<std::string> arguments, int milliseconds, std::string* r_output) {
+    if (!failure_.empty()) return false;
+    if (RunTool(arguments, milliseconds, r_output)) return true;
+    std::string words;
+    for (const std::string& argument : arguments) words += argument + " ";
+    failure_ = words + "failed";
+    RunTool({"xdotool", "key", "Escape"}, 5000, nullptr);
+    return false;
+  }
+  void Fail(const std::string& why) {
+    if (failure_.empty()) failure_ = why;
+    RunTool({"xdotool", "key", "Escape"}, 5000, nullptr);
+  }
+
+ private:
+  // A dialog the user found must have gone within 10 seconds of the last
+  // step; one that stays is a failure, and is closed (Escape, else its
+  // connection is cut) so that the test never hangs in it.
+  void EnsureGone() {
+    if (dialog_.empty()) return;
+    for (int waited = 0; waited < 10000; waited += 100) {
+      if (!Visible()) return;
+      Pause(100);
+    }
+    if (failure_.empty()) failure_ = "the dialog stayed up";
+    // Escape closes an open completion list first, then the dialog.
+    for (int press = 0; press < 3 && Visible(); ++press) {
+      RunTool({"xdotool", "windowfocus", dialog_}, 5000, nullptr);
+      RunTool({"xdotool", "key", "Escape"}, 5000, nullptr);
+      Pause(1000);
+    }
+    if (!Visible()) return;
+    // Cutting GTK's connection ends the process.
+    std::fprintf(stderr, "the dialog stayed up after Escape: its connection is cut\n");
+    RunTool({"xdotool", "windowkill", dialog_}, 5000, nullptr);
+  }
+  bool Visible() {
+    std::string shown;
+    RunTool({"xdotool", "search", "--onlyvisible", "--name", "."}, 5000, &shown);
+    return ("\n" + shown).find("\n" + dialog_ + "\n") != std::string::npos;
+  }
+
+  std::thread thread_;
+  std::string failure_;
+  std::string dialog_;
+};
+
+// The root window's pixels of the rectangle, read on a connection of the
+// test's own; 0xRRGGBB each.
+std::vector<uint32_t> ScreenPixels(int x, int y, int width, int height) {
+  std::vector<uint32_t> pixels;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return pixels;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image != nullptr) {
+    for (int row = 0; row < height; ++row)
+      for (int column = 0; column < width; ++column)
+        pixels.push_back(static_cast<uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFF);
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return pixels;
+}
+
+// Where the window is on the screen and how large: x, y, width, height.
+bool WindowGeometry(const std::string& id, int r_geometry[4]) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const Window window = std::stoul(id);
+  XWindowAttributes attributes = {};
+  bool ok = XGetWindowAttributes(display, window, &attributes) != 0;
+  Window child = 0;
+  int x = 0;
+  int y = 0;
+  ok = ok && XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  XCloseDisplay(display);
+  r_geometry[0] = x;
+  r_geometry[1] = y;
+  r_geometry[2] = attributes.width;
+  r_geometry[3] = attributes.height;
+  return ok;
+}
+
+class CommonDialogsX11Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    started_ = DesktopTestStartEngine(&project_);
+    ASSERT_TRUE(started_);
+    ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
+    char pattern[] = "/tmp/kestrova-dialogs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    std::ofstream(folder_ + "/notes.txt") << "notes\n";
+    std::ofstream(folder_ + "/picture.png") << "png\n";
+    ASSERT_EQ(mkdir((folder_ + "/inner").c_str(), 0700), 0);
+  }
+  void TearDown() override {
+    for (ZnStringRef string : {value_, result_}) ZnValueRelease(string);
+    value_ = result_ = nullptr;
+    DesktopTestStopEngine(started_);
+    unlink((folder_ + "/notes.txt").c_str());
+    unlink((folder_ + "/picture.png").c_str());
+    unlink((folder_ + "/saved.txt").c_str());
+    rmdir((folder_ + "/inner").c_str());
+    rmdir(folder_.c_str());
+  }
+
+  // `answer file PROMPT with filter FILTER`, starting at the initial path
+  // (empty: none), through the screen's dialog call.
+  uint32_t AnswerFile(const std::string& prompt, const std::string& filter, const std::string& initial) {
+    ZnStringRef prompt_string = String(prompt);
+    ZnStringRef filter_string = filter.empty() ? nullptr : String(filter);
+    ZnStringRef initial_string = initial.empty() ? nullptr : String(initial);
+    const uint32_t code =
+        ZnWin32AnswerFile(nullptr, prompt_string, filter_string, initial_string, 0, &value_, &result_);
+    for (ZnStringRef string : {prompt_string, filter_string, initial_string}) ZnValueRelease(string);
+    return code;
+  }
+
+  ZnEngineModeHooks project_ = {.start_project = NoProject};
+  bool started_ = false;
+  std::string folder_;
+  // "it" and the result.
+  ZnStringRef value_ = nullptr;
+  ZnStringRef result_ = nullptr;
+};
+
+// The first test of its own process: the engine has started on a display
+// and offers the system's dialogs, but GTK is not loaded until one opens.
+TEST_F(CommonDialogsX11Test, TheScreenOffersTheDialogsAndGtkIsLoadedOnlyWhenTheFirstOpens) {
+  for (uint32_t feature : {1u, 2u, 3u}) EXPECT_TRUE(Znscreen->HasFeature(feature)) << feature;
+  EXPECT_TRUE(Znsystemfileselector);
+  EXPECT_TRUE(Znsystemcolorselector);
+  EXPECT_TRUE(Znsystemprintselector);
+  EXPECT_EQ(dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr) << "GTK was loaded at start-up";
+
+  User user([](User& me) {
+    if (me.FindDialog("Pick").empty()) return;
+    me.Keys("Escape");
+  });
+  EXPECT_EQ(AnswerFile("Pick", "Text,*.txt", ""), static_cast<uint32_t>(kZnDialogCancelled));
+  EXPECT_EQ(user.Finish(), "");
+  void* gtk = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(gtk, nullptr) << "the dialog did not load GTK";
+  if (gtk != nullptr) dlclose(gtk);
+  for (uint32_t feature : {1u, 2u, 3u}) EXPECT_TRUE(Znscreen->HasFeature(feature)) << feature;
+}
+
+// The first test of its own process too: the GTK that the dialogs load is
+// not on the system.
+TEST_F(CommonDialogsX11Test, WithoutGtkTheScreenHasNoDialogsAndADialogAnswersCancelAtOnce) {
+  // The engine started already, with GTK there: it starts again without.
+  DesktopTestStopEngine(started_);
+  ZnCommonDialogsUseLibrary("libkestrova-no-such-gtk.so.0");
+  started_ = DesktopTestStartEngine(&project_);
+  ASSERT_TRUE(started_);
+  for (uint32_t feature : {1u, 2u, 3u}) EXPECT_FALSE(Znscreen->HasFeature(feature)) << feature;
+  EXPECT_FALSE(Znsystemfileselector);
+  EXPECT_FALSE(Znsystemcolorselector);
+  EXPECT_FALSE(Znsystemprintselector);
+  EXPECT_EQ(AnswerFile("Pick", "Text,*.txt", ""), static_cast<uint32_t>(kZnDialogFailed));
+  EXPECT_EQ(value_, nullptr);
+  EXPECT_EQ(Utf8(result_), "Cancel");
+  std::string failure;
+  EXPECT_FALSE(ZnCommonDialogsLoad(&failure));
+  EXPECT_EQ(failure, "libkestrova-no-such-gtk.so.0 not found");
+  bool chosen = true;
+  ZnColor color = {1, 2, 3, 0};
+  EXPECT_TRUE(ZnWin32AnswerColor(nullptr, ZnColor{65535, 0, 0, 0}, 0, &chosen, &color));
+  EXPECT_FALSE(chosen);
+  EXPECT_EQ(color.red, 1);
+}
+
+TEST_F(CommonDialogsX11Test, AnswerFileWithAFilterGivesTheTypedPath) {
+  const std::string path = folder_ + "/notes.txt";
+  User user([&](User& me) {
+    if (me.FindDialog("Pick").empty()) return;
+    me.ChoosePath(path);
+  });
+  EXPECT_EQ(AnswerFile("Pick", "Text,*.txt", ""), 0u);
+  EXPECT_EQ(user.Finish(), "");
+  EXPECT_EQ(Utf8(value_), path);
+  // No type list: the result stays empty.
+  EXPECT_EQ(result_, nullptr);
+}
+
+TEST_F(CommonDialogsX11Test, EscapeGivesNothingAndTheResultCancel) {
+  User user([](User& me) {
+    if (me.FindDialog("Pick").empty()) return;
+    me.Keys("Escape");
+  });
+  EXPECT_EQ(AnswerFile("Pick", "Text,*.txt", ""), static_cast<uint32_t>(kZnDialogCancelled));
+  EXPECT_EQ(user.Finish(), "");
+  EXPECT_EQ(value_, nullptr);
+  EXPECT_EQ(Utf8(result_), "Cancel");
+}
+
+TEST_F(CommonDialogsX11Test, TheInitialFolderIsWhereANameTypedAloneIsFound) {
+  // A folder, and a file in it that does not exist: the dialog starts in
+  // that folder either way.
+  for (const std::string& initial : {folder_, folder_ + "/missing.txt"}) {
+    ZnValueRelease(value_);
+    value_ = nullptr;
+    User user([](User& me) {
+      if (me.FindDialog("Pick").empty()) return;
+      me.ChoosePath("notes.txt");
+    });
+    EXPECT_EQ(AnswerFile("Pick", "Text,*.txt", initial), 0u) << initial;
+    EXPECT_EQ(user.Finish(), "") << initial;
+    EXPECT_EQ(Utf8(value_), folder_ + "/notes.txt") << initial;
+  }
+}
+
+TEST_F(CommonDialogsX11Test, SeveralFilesChosenAreTheirFullPathsOnLines) {
+  std::ofstream(folder_ + "/other.txt") << "other\n";
+  // Only files in the folder: all of it is what the user picks.
+  ASSERT_EQ(rmdir((folder_ + "/inner").c_str()), 0);
+  User user([](User& me) {
+    if (me.FindDialog("Pick").empty()) return;
+    // Every file the filter shows, then Open by its mnemonic.
+    me.Keys("ctrl+a");
+    Pause(400);
+    me.Keys("alt+o");
+  });
+  ZnStringRef prompt = String("Pick");
+  ZnStringRef filter = String("Text,*.txt");
+  ZnStringRef initial = String(folder_);
+  EXPECT_EQ(ZnWin32AnswerFile(nullptr, prompt, filter, initial, kZnDialogFlagMultiple, &value_, &result_), 0u);
+  EXPECT_EQ(user.Finish(), "");
+  const std::string value = Utf8(value_);
+  const bool either_order = value == folder_ + "/notes.txt\n" + folder_ + "/other.txt" ||
+                            value == folder_ + "/other.txt\n" + folder_ + "/notes.txt";
+  EXPECT_TRUE(either_order) << value;
+  for (ZnStringRef string : {prompt, filter, initial}) ZnValueRelease(string);
+  unlink((folder_ + "/other.txt").c_str());
+  mkdir((folder_ + "/inner").c_str(), 0700);
+}
+
+TEST_F(CommonDialogsX11Test, AskFileStartsInTheFolderWithTheNameFilledIn) {
+  User user([](User& me) {
+    if (me.FindDialog("Save as").empty()) return;
+    me.Keys("Return");
+  });
+  ZnStringRef prompt = String("Save as");
+  ZnStringRef initial = String(folder_ + "/saved.txt");
+  EXPECT_EQ(ZnWin32AskFile(nullptr, prompt, nullptr, initial, 0, &value_, &result_), 0u);
+  EXPECT_EQ(user.Finish(), "");
+  EXPECT_EQ(Utf8(value_), folder_ + "/saved.txt");
+  ZnValueRelease(prompt);
+  ZnValueRelease(initial);
+}
+
+TEST_F(CommonDialogsX11Test, AskFileInAMissingFolderFillsInOnlyTheName) {
+  User user([](User& me) {
+    if (me.FindDialog("Save as").empty()) return;
+    me.Keys("Return");
+  });
+  ZnStringRef prompt = String("Save as");
+  ZnStringRef initial = String(folder_ + "/missing/saved.txt");
+  EXPECT_EQ(ZnWin32AskFile(nullptr, prompt, nullptr, initial, 0, &value_, &result_), 0u);
+  EXPECT_EQ(user.Finish(), "");
+  const std::string value = Utf8(value_);
+  EXPECT_EQ(value.rfind("/saved.txt"), value.size() - 10) << value;
+  EXPECT_EQ(value.find("/missing/"), std::string::npos) << value;
+  ZnValueRelease(prompt);
+  ZnValueRelease(initial);
+}
+
+TEST_F(CommonDialogsX11Test, AnswerFileWithTypesGivesTheChosenTypesDescription) {
+  const std::string path = folder_ + "/picture.png";
+  User user([&](User& me) {
+    if (me.FindDialog("Pick").empty()) return;
+    me.ChoosePath(path);
+  });
+  ZnStringRef prompt = String("Pick");
+  ZnStringRef types[] = {String("Pictures|png,jpg"), String("Text|txt")};
+  EXPECT_EQ(ZnWin32AnswerFileWithTypes(nullptr, prompt, types, 2, nullptr, 0, &value_, &result_), 0u);
+  EXPECT_EQ(user.Finish(), "");
+  EXPECT_EQ(Utf8(value_), path);
+  EXPECT_EQ(Utf8(result_), "Pictures");
+  ZnValueRelease(prompt);
+  for (ZnStringRef type : types) ZnValueRelease(type);
+}
+
+TEST_F(CommonDialogsX11Test, AnswerFolderGivesTheTypedFolderAndEscapeCancels) {
+  const std::string inner = folder_ + "/inner";
+  User user([&](User& me) {
+    if (me.FindDialog("Choose a folder").empty()) return;
+    me.ChoosePath(inner);
+  });
+  ZnStringRef prompt = String("Choose a folder");
+  ZnStringRef initial = String(folder_);
+  EXPECT_EQ(ZnWin32AnswerFolder(nullptr, prompt, initial, 0, &value_, &result_), 0u);
+  EXPECT_EQ(user.Finish(), "");
+  EXPECT_EQ(Utf8(value_), inner);
+  EXPECT_EQ(result_, nullptr);
+
+  ZnValueRelease(value_);
+  value_ = nullptr;
+  User escaping([](User& me) {
+    if (me.FindDialog("Choose a folder").empty()) return;
+    me.Keys("Escape");
+  });
+  EXPECT_EQ(ZnWin32AnswerFolder(nullptr, prompt, initial, 0, &value_, &result_),
+            static_cast<uint32_t>(kZnDialogCancelled));
+  EXPECT_EQ(escaping.Finish(), "");
+  EXPECT_EQ(value_, nullptr);
+  EXPECT_EQ(Utf8(result_), "Cancel");
+  ZnValueRelease(prompt);
+  ZnValueRelease(initial);
+}
+
+TEST_F(CommonDialogsX11Test, AnswerColorStartsAtTheColourAndEscapeLeavesItAlone) {
+  User user([](User& me) {
+    if (me.FindDialog("Color").empty()) return;
+    // The keyboard is on the palette's first swatch: Select by its
+    // mnemonic.
+    me.Keys("alt+s");
+  });
+  bool chosen = false;
+  ZnColor color = {0, 0, 0, 0};
+  EXPECT_TRUE(ZnWin32AnswerColor(nullptr, ZnColor{0xC0FF, 0x4000, 0x20AA, 0}, 0, &chosen, &color));
+  EXPECT_EQ(user.Finish(), "");
+  EXPECT_TRUE(chosen);
+  // The high bytes went to the dialog; each comes back × 257.
+  EXPECT_EQ(color.red, 0xC0 * 257);
+  EXPECT_EQ(color.green, 0x40 * 257);
+  EXPECT_EQ(color.blue, 0x20 * 257);
+
+  User escaping([](User& me) {
+    if (me.FindDialog("Color").empty()) return;
+    me.Keys("Escape");
+  });
+  color = ZnColor{1, 2, 3, 0};
+  EXPECT_TRUE(ZnWin32AnswerColor(nullptr, ZnColor{65535, 0, 0, 0}, 0, &chosen, &color));
+  EXPECT_EQ(escaping.Finish(), "");
+  EXPECT_FALSE(chosen);
+  EXPECT_EQ(color.red, 1);
+  EXPECT_EQ(color.green, 2);
+  EXPECT_EQ(color.blue, 3);
+}
+
+TEST_F(CommonDialogsX11Test, TheCustomColoursAreTheDialogsPaletteAndStayForTheNextDialog) {
+  ZnColor custom[16] = {};
+  custom[0] = ZnColor{0x12FF, 0x9A00, 0x5600, 0};
+  custom[9] = ZnColor{0xE300, 0x1C00, 0x7B00, 0};
+  ZnWin32SetCustomColors(custom);
+  const uint32_t wanted[] = {0x129A56, 0xE31C7B};
+  for (uint32_t pick : wanted) {
+    User user([pick](User& me) {
+      const std::string id = me.FindDialog("Color");
+      if (id.empty()) return;
+      int geometry[4] = {};
+      if (!WindowGeometry(id, geometry)) return me.Fail("no geometry of the colour dialog");
+      const std::vector<uint32_t> pixels = ScreenPixels(geometry[0], geometry[1], geometry[2], geometry[3]);
+      // The middle of the custom colour's swatch: the mean of its pixels.
+      long sum_x = 0;
+      long sum_y = 0;
+      long count = 0;
+      for (size_t i = 0; i < pixels.size(); ++i) {
+        if (pixels[i] != pick) continue;
+        sum_x += static_cast<long>(i % static_cast<size_t>(geometry[2]));
+        sum_y += static_cast<long>(i / static_cast<size_t>(geometry[2]));
+        count += 1;
+      }
+      if (count < 20) return me.Fail("the custom colour is not in the dialog");
+      const std::string x = std::to_string(sum_x / count);
+      const std::string y = std::to_string(sum_y / count);
+      if (!me.Run({"xdotool", "mousemove", "--window", id, x, y, "click", "1"}, 10000, nullptr)) return;
+      Pause(500);
+      me.Keys("alt+s");
+    });
+    bool chosen = false;
+    ZnColor color = {0, 0, 0, 0};
+    EXPECT_TRUE(ZnWin32AnswerColor(nullptr, ZnColor{65535, 65535, 65535, 0}, 0, &chosen, &color));
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(color.red, ((pick >> 16) & 0xFF) * 257u);
+    EXPECT_EQ(color.green, ((pick >> 8) & 0xFF) * 257u);
+    EXPECT_EQ(color.blue, (pick & 0xFF) * 257u);
+  }
+  ZnColor kept[16] = {};
+  ZnWin32GetCustomColors(kept);
+  EXPECT_EQ(kept[0].red, 0x12);
+  EXPECT_EQ(kept[0].green, 0x9A);
+  EXPECT_EQ(kept[0].blue, 0x56);
+  EXPECT_EQ(kept[9].red, 0xE3);
+  EXPECT_EQ(kept[1].red + kept[1].green + kept[1].blue, 0);
+}
+
+// A window of the engine's own, filled with one colour.
+LRESULT Filled(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT all = {0, 0, 400, 300};
+    HBRUSH brush = CreateSolidBrush(RGB(0x30, 0xA0, 0x60));
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    EndPaint(window, &paint);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(CommonDialogsX11Test, WhileADialogIsUpTheEnginesWindowsShowTheirPixelsAndTheirMessagesWait) {
+  WNDCLASSEXW window_class = {};
+  window_class.lpfnWndProc = &Filled;
+  window_class.lpszClassName = u"DialogBackground";
+  ASSERT_NE(RegisterClassExW(&window_class), 0);
+  HWND window = CreateWindowExW(0, u"DialogBackground", u"Background", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_SHOW);
+  DesktopTestSettleX11();
+  ASSERT_EQ(ScreenPixels(200, 150, 1, 1), std::vector<uint32_t>{0x30A060});
+  constexpr UINT kWaiting = WM_USER + 17;
+  ASSERT_TRUE(PostMessageW(window, kWaiting, 5, 6));
+
+  std::vector<uint32_t> uncovered;
+  User user([&](User& me) {
+    const std::string id = me.FindDialog("Pick");
+    if (id.empty()) return;
+    // The dialog over the window, then away from it: what it covered is
+    // shown again.
+    if (!me.Run({"xdotool", "windowmove", "--sync", id, "0", "0"}, 10000, nullptr)) return;
+    Pause(500);
+    if (!me.Run({"xdotool", "windowmove", "--sync", id, "700", "500"}, 10000, nullptr)) return;
+    Pause(800);
+    uncovered = ScreenPixels(20, 20, 360, 260);
+    me.Keys("Escape");
+  });
+  EXPECT_EQ(AnswerFile("Pick", "", ""), static_cast<uint32_t>(kZnDialogCancelled));
+  EXPECT_EQ(user.Finish(), "");
+  ASSERT_EQ(uncovered.size(), 360u * 260u);
+  size_t wrong = 0;
+  for (uint32_t pixel : uncovered) wrong += pixel != 0x30A060;
+  EXPECT_EQ(wrong, 0u) << "pixels of the window not shown again while the dialog was up";
+  MSG message;
+  ASSERT_TRUE(PeekMessageW(&message, window, kWaiting, kWaiting, PM_REMOVE)) << "the message did not wait";
+  EXPECT_EQ(message.wParam, 5u);
+  EXPECT_EQ(message.lParam, 6);
+  DestroyWindow(window);
+}
+
+}  // namespace
