@@ -5,13 +5,15 @@
 // icon with a tool tip and a menu; xdotool clicks the docked icon and the
 // card hears "statusIconClick", and a double-click "statusIconDoubleClick"
 // with no click for its second button-up. Without a tray the icon is never
-// mapped and the script goes on.
+// mapped and the script goes on; a tray that starts later (announcing
+// itself with MANAGER) takes it, and one that ends leaves it hidden.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -88,6 +90,20 @@ class TestTray {
   Window docked() const { return docked_; }
   long embed_flags() const { return embed_flags_; }
 
+  // Tells the clients of the display that a tray runs now.
+  void Announce() {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = DefaultRootWindow(display_);
+    event.xclient.message_type = A("MANAGER");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = static_cast<long>(A("_NET_SYSTEM_TRAY_S0"));
+    event.xclient.data.l[2] = static_cast<long>(window_);
+    XSendEvent(display_, DefaultRootWindow(display_), False, StructureNotifyMask, &event);
+    XSync(display_, False);
+  }
+
   // Takes what arrived: a dock request embeds its window at the tray's
   // left end, 24 pixels square, mapped when its XEmbed flags ask.
   void Serve() {
@@ -98,6 +114,9 @@ class TestTray {
       if (event.xclient.data.l[1] != 0) continue;
       docked_ = static_cast<Window>(event.xclient.data.l[2]);
       ReadEmbedInfo();
+      // As trays do: the icon goes back to the root window if the tray
+      // ends.
+      XAddToSaveSet(display_, docked_);
       XReparentWindow(display_, docked_, window_, 0, 0);
       XResizeWindow(display_, docked_, 24, 24);
       if ((embed_flags_ & 1) != 0) XMapWindow(display_, docked_);
@@ -242,6 +261,30 @@ TEST_F(StatusIconX11Test, WithoutATrayTheIconAnswersWithoutShowing) {
   XWindowAttributes attributes = {};
   ASSERT_TRUE(XGetWindowAttributes(display, ZnDesktopX11Window(icon), &attributes));
   EXPECT_EQ(attributes.map_state, IsUnmapped);
+}
+
+TEST_F(StatusIconX11Test, ATrayThatStartsLaterTakesTheIconAndOneThatEndsLeavesItHidden) {
+  Start();
+  ASSERT_TRUE(Pump(2000, nullptr, [&] { return Log() == "opened true\n"; })) << Log();
+  EXPECT_FALSE(ZnDesktopNotifyIconShown(Owner(), 1));
+  const Window icon = ZnDesktopX11Window(ZnDesktopNotifyIconWindow(Owner(), 1));
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+
+  auto tray = std::make_unique<TestTray>();
+  ASSERT_TRUE(tray->started());
+  tray->Announce();
+  ASSERT_TRUE(Pump(3000, tray.get(), [&] { return tray->docked() == icon; })) << "the new tray got no dock request";
+  EXPECT_TRUE(ZnDesktopNotifyIconShown(Owner(), 1));
+  ASSERT_TRUE(Pump(2000, tray.get(), [&] { return ParentOf(display, icon) == tray->window(); }));
+
+  // The tray ends: its icon comes back to the root window and is hidden.
+  tray.reset();
+  ASSERT_TRUE(Pump(3000, nullptr, [&] {
+    XWindowAttributes attributes = {};
+    return !ZnDesktopNotifyIconShown(Owner(), 1) && XGetWindowAttributes(display, icon, &attributes) &&
+           attributes.map_state == IsUnmapped;
+  }));
+  EXPECT_EQ(ParentOf(display, icon), DefaultRootWindow(display));
 }
 
 }  // namespace
