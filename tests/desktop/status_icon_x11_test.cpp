@@ -4,7 +4,8 @@
 // window into its own window. The stack's script makes an image the status
 // icon with a tool tip and a menu; xdotool clicks the docked icon and the
 // card hears "statusIconClick", and a double-click "statusIconDoubleClick"
-// with no click for its second button-up. Without a tray the icon is never
+// with no click for its second button-up; the right button shows its menu
+// and a click on an item picks it. Without a tray the icon is never
 // mapped and the script goes on; a tray that starts later (announcing
 // itself with MANAGER) takes it, and one that ends leaves it hidden.
 #include <gtest/gtest.h>
@@ -60,6 +61,9 @@ std::string StackScript() {
          "on statusIconClick pButton\n"
          "  put \"click \" & pButton & return after " + log + "\n"
          "end statusIconClick\n"
+         "on statusIconMenuPick pPath\n"
+         "  put \"pick \" & pPath & return after " + log + "\n"
+         "end statusIconMenuPick\n"
          "on statusIconDoubleClick pButton\n"
          "  put \"double \" & pButton & return after " + log + "\n"
          "end statusIconDoubleClick\n";
@@ -246,9 +250,17 @@ TEST_F(StatusIconX11Test, TheIconDocksInTheTrayAndItsClicksReachTheCard) {
   Pump(300, &tray, [] { return false; });
   EXPECT_EQ(Log(), "opened true\nclick 1\nclick 1\ndouble 1\n");
 
+  // The right button shows the menu at the pointer; its release there
+  // chooses nothing, a click on Quit (below Open and the separator) does.
+  // One xdotool does it all: the engine is in the menu meanwhile.
   DesktopTestXdotool({"sleep", "0.8"});
-  DesktopTestXdotool({"click", "3"});
-  ASSERT_TRUE(Pump(2000, &tray, [&] { return Log().find("click 2") != std::string::npos; })) << Log();
+  DesktopTestXdotool({"click", "3", "sleep", "0.5", "mousemove", "420", "50", "sleep", "0.3", "click", "1"});
+  ASSERT_TRUE(Pump(2000, &tray, [&] { return Log().find("pick Quit") != std::string::npos; })) << Log();
+  // The right button's release may reach the icon before the menu shows
+  // (a "click 2" then) or go to the menu: which is the server's timing.
+  const std::string log = Log();
+  EXPECT_EQ(log.rfind("opened true\nclick 1\nclick 1\ndouble 1\n", 0), 0u) << log;
+  EXPECT_EQ(log.substr(log.size() - 10), "pick Quit\n") << log;
 }
 
 TEST_F(StatusIconX11Test, WithoutATrayTheIconAnswersWithoutShowing) {
