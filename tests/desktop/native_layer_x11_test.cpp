@@ -38,6 +38,8 @@ on preOpenStack
   set the visible of this stack to true
   create button "Host"
   set the rect of it to 40,30,200,130
+  create button "Other"
+  set the rect of it to 220,30,300,130
 end preOpenStack
 )";
 
@@ -217,6 +219,28 @@ TEST_F(NativeLayerX11Test, AHiddenButtonMovesNoWindowUntilItShowsThenTakesTheLas
   // A view that is not a window makes no layer; the one there stays.
   EXPECT_FALSE(host_->SetNativeLayer(0x7FFFFFF0u));
   EXPECT_EQ(ZnProgramGetWin32NativeLayer(host_), layer);
+}
+
+TEST_F(NativeLayerX11Test, TheContainersFollowTheLayerOrderOfTheirControls) {
+  ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
+  ZnControl* other = card->FindControlByName(kZnObjectTypeButton, ZnNAME("Other"), 0);
+  ASSERT_NE(other, nullptr);
+  HWND other_view =
+      CreateWindowExW(0, u"TestView", u"Other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(other->SetNativeLayer(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(other_view))));
+  ASSERT_TRUE(host_->SetNativeLayer(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(view_))));
+  const Window host_box = ZnDesktopX11Window(ZnProgramGetWin32NativeLayer(host_)->GetContainer());
+  const Window other_box = ZnDesktopX11Window(ZnProgramGetWin32NativeLayer(other)->GetContainer());
+  // The server lists children bottom first.
+  card->NotifyLayerRestack();
+  Settle();
+  EXPECT_EQ(TreeOf(X(), StackWindow()).children, (std::vector<Window>{host_box, other_box}));
+  // "Other" goes behind "Host".
+  card->RelayerChild(other, host_);
+  card->NotifyLayerRestack();
+  Settle();
+  EXPECT_EQ(TreeOf(X(), StackWindow()).children, (std::vector<Window>{other_box, host_box}));
+  other->SetNativeLayer(0);
 }
 
 }  // namespace

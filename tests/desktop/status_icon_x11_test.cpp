@@ -4,14 +4,17 @@
 // window into its own window. The stack's script makes an image the status
 // icon with a tool tip and a menu; xdotool clicks the docked icon and the
 // card hears "statusIconClick", and a double-click "statusIconDoubleClick"
-// with no click for its second button-up. Without a tray the icon is never
-// mapped and the script goes on.
+// with no click for its second button-up; the right button shows its menu
+// and a click on an item picks it. Without a tray the icon is never
+// mapped and the script goes on; a tray that starts later (announcing
+// itself with MANAGER) takes it, and one that ends leaves it hidden.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -58,6 +61,9 @@ std::string StackScript() {
          "on statusIconClick pButton\n"
          "  put \"click \" & pButton & return after " + log + "\n"
          "end statusIconClick\n"
+         "on statusIconMenuPick pPath\n"
+         "  put \"pick \" & pPath & return after " + log + "\n"
+         "end statusIconMenuPick\n"
          "on statusIconDoubleClick pButton\n"
          "  put \"double \" & pButton & return after " + log + "\n"
          "end statusIconDoubleClick\n";
@@ -88,6 +94,20 @@ class TestTray {
   Window docked() const { return docked_; }
   long embed_flags() const { return embed_flags_; }
 
+  // Tells the clients of the display that a tray runs now.
+  void Announce() {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = DefaultRootWindow(display_);
+    event.xclient.message_type = A("MANAGER");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = static_cast<long>(A("_NET_SYSTEM_TRAY_S0"));
+    event.xclient.data.l[2] = static_cast<long>(window_);
+    XSendEvent(display_, DefaultRootWindow(display_), False, StructureNotifyMask, &event);
+    XSync(display_, False);
+  }
+
   // Takes what arrived: a dock request embeds its window at the tray's
   // left end, 24 pixels square, mapped when its XEmbed flags ask.
   void Serve() {
@@ -98,6 +118,9 @@ class TestTray {
       if (event.xclient.data.l[1] != 0) continue;
       docked_ = static_cast<Window>(event.xclient.data.l[2]);
       ReadEmbedInfo();
+      // As trays do: the icon goes back to the root window if the tray
+      // ends.
+      XAddToSaveSet(display_, docked_);
       XReparentWindow(display_, docked_, window_, 0, 0);
       XResizeWindow(display_, docked_, 24, 24);
       if ((embed_flags_ & 1) != 0) XMapWindow(display_, docked_);
@@ -227,9 +250,17 @@ TEST_F(StatusIconX11Test, TheIconDocksInTheTrayAndItsClicksReachTheCard) {
   Pump(300, &tray, [] { return false; });
   EXPECT_EQ(Log(), "opened true\nclick 1\nclick 1\ndouble 1\n");
 
+  // The right button shows the menu at the pointer; its release there
+  // chooses nothing, a click on Quit (below Open and the separator) does.
+  // One xdotool does it all: the engine is in the menu meanwhile.
   DesktopTestXdotool({"sleep", "0.8"});
-  DesktopTestXdotool({"click", "3"});
-  ASSERT_TRUE(Pump(2000, &tray, [&] { return Log().find("click 2") != std::string::npos; })) << Log();
+  DesktopTestXdotool({"click", "3", "sleep", "0.5", "mousemove", "420", "50", "sleep", "0.3", "click", "1"});
+  ASSERT_TRUE(Pump(2000, &tray, [&] { return Log().find("pick Quit") != std::string::npos; })) << Log();
+  // The right button's release may reach the icon before the menu shows
+  // (a "click 2" then) or go to the menu: which is the server's timing.
+  const std::string log = Log();
+  EXPECT_EQ(log.rfind("opened true\nclick 1\nclick 1\ndouble 1\n", 0), 0u) << log;
+  EXPECT_EQ(log.substr(log.size() - 10), "pick Quit\n") << log;
 }
 
 TEST_F(StatusIconX11Test, WithoutATrayTheIconAnswersWithoutShowing) {
@@ -242,6 +273,30 @@ TEST_F(StatusIconX11Test, WithoutATrayTheIconAnswersWithoutShowing) {
   XWindowAttributes attributes = {};
   ASSERT_TRUE(XGetWindowAttributes(display, ZnDesktopX11Window(icon), &attributes));
   EXPECT_EQ(attributes.map_state, IsUnmapped);
+}
+
+TEST_F(StatusIconX11Test, ATrayThatStartsLaterTakesTheIconAndOneThatEndsLeavesItHidden) {
+  Start();
+  ASSERT_TRUE(Pump(2000, nullptr, [&] { return Log() == "opened true\n"; })) << Log();
+  EXPECT_FALSE(ZnDesktopNotifyIconShown(Owner(), 1));
+  const Window icon = ZnDesktopX11Window(ZnDesktopNotifyIconWindow(Owner(), 1));
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+
+  auto tray = std::make_unique<TestTray>();
+  ASSERT_TRUE(tray->started());
+  tray->Announce();
+  ASSERT_TRUE(Pump(3000, tray.get(), [&] { return tray->docked() == icon; })) << "the new tray got no dock request";
+  EXPECT_TRUE(ZnDesktopNotifyIconShown(Owner(), 1));
+  ASSERT_TRUE(Pump(2000, tray.get(), [&] { return ParentOf(display, icon) == tray->window(); }));
+
+  // The tray ends: its icon comes back to the root window and is hidden.
+  tray.reset();
+  ASSERT_TRUE(Pump(3000, nullptr, [&] {
+    XWindowAttributes attributes = {};
+    return !ZnDesktopNotifyIconShown(Owner(), 1) && XGetWindowAttributes(display, icon, &attributes) &&
+           attributes.map_state == IsUnmapped;
+  }));
+  EXPECT_EQ(ParentOf(display, icon), DefaultRootWindow(display));
 }
 
 }  // namespace

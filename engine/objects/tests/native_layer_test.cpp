@@ -3,6 +3,7 @@
 // rect, the parent group's content area, visibility, the tool and the
 // window; and what a change of visibility does to the focus, the parent
 // group and the card under the mouse.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/native_layer.h"
+#include "interface/object_interface.h"
 #include "objects/stack.h"
 #include "objects_test_support.h"
+#include "script/object_interface.h"
 
 namespace {
 
@@ -200,6 +203,21 @@ TEST_F(VisibilityChangeTest, AChildTellsItsGroupAndTheMouseOverAnotherStackChang
   ASSERT_NE(card_->GetMouseFocus(), nullptr);
   EXPECT_EQ(card_->GetMouseFocus()->GetObject(), path().button);
   path().button->SetVisible(context, 0, true);
+}
+
+TEST_F(NativeLayerTest, RelayeringTellsTheLayersOfTheOwner) {
+  fixture::Control* low = path().AddControl(path().card, 1200, "");
+  fixture::Control* high = path().AddControl(path().card, 1201, "");
+  ASSERT_TRUE(low->SetNativeLayer(5));
+  ASSERT_TRUE(high->SetNativeLayer(6));
+  Take();
+  ZnObjectsInterface objects;
+  EXPECT_EQ(objects.Relayer(low, 0, kZnRelayerFront, nullptr, 0), 0);
+  const Lines heard = Take();
+  EXPECT_GE(std::count(heard.begin(), heard.end(), "restack"), 2) << heard.size();
+  // Already in front: nothing moves and nobody hears.
+  EXPECT_EQ(objects.Relayer(low, 0, kZnRelayerFront, nullptr, 0), 0);
+  EXPECT_TRUE(Take().empty());
 }
 
 }  // namespace

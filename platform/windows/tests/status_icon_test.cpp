@@ -16,6 +16,7 @@
 #include "foundation/foundation.h"
 #include "winapi/desktop.h"
 #include "winapi/gdi.h"
+#include "winapi/menus.h"
 #include "winapi/notify_icon.h"
 #include "windows/gdi_utilities.h"
 #include "windows/win32_screen.h"
@@ -410,6 +411,86 @@ TEST_F(StatusIconScreenTest, ATrayShowsTheIconWithItsTipAndItsClicksReachTheCard
                                                    "statusIconClick 2"}));
   ZnValueRelease(menu);
   ZnValueRelease(tip);
+}
+
+TEST(StatusMenu, BuildsPopUpMenusOfItsLevels) {
+  const ZnStatusMenu menu = Read(u"Open|open\n-\nRecent\n\tFile A|a\n\t(File B\nQuit");
+  HMENU top = ZnStatusMenuBuild(menu);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(GetMenuItemCount(top), 4);
+  char16_t label[16] = {};
+  MENUITEMINFOW info = {};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
+  info.dwTypeData = label;
+  info.cch = 16;
+  ASSERT_TRUE(GetMenuItemInfoW(top, 1, true, &info));
+  EXPECT_EQ(info.fType, static_cast<UINT>(MFT_SEPARATOR));
+  // cch comes back as the label's length: it is set again before each read.
+  info.cch = 16;
+  EXPECT_EQ(info.wID, 2u);
+  ASSERT_TRUE(GetMenuItemInfoW(top, 2, true, &info));
+  EXPECT_EQ(std::u16string(label), u"Recent");
+  HMENU recent = info.hSubMenu;
+  ASSERT_NE(recent, nullptr);
+  EXPECT_EQ(GetMenuItemCount(recent), 2);
+  info.cch = 16;
+  ASSERT_TRUE(GetMenuItemInfoW(recent, 1, true, &info));
+  EXPECT_EQ(std::u16string(label), u"(File B");
+  EXPECT_EQ(info.wID, 5u);
+  EXPECT_EQ(info.fState, static_cast<UINT>(MFS_GRAYED));
+  EXPECT_EQ(info.hSubMenu, nullptr);
+  EXPECT_TRUE(DestroyMenu(top));
+  EXPECT_EQ(GetMenuItemCount(recent), -1);
+}
+
+// The user of the offscreen desktop picks from the shown menu: onto
+// Recent, onto File B in its sub-menu, a click.
+int g_menu_step = 0;
+DWORD PickFileB(void*) {
+  HWND shown[4] = {};
+  const int count = ZnDesktopShownMenus(shown, 4);
+  RECT rect = {};
+  switch (g_menu_step++) {
+    case 0:
+      if (count < 1) return 0;
+      GetWindowRect(shown[0], &rect);
+      ZnOffscreenMoveMouse(rect.left + 10, rect.top + kZnMenuItemHeight + kZnMenuSeparatorHeight + 5);
+      return 0;
+    case 1:
+      if (count < 2) return 0;
+      GetWindowRect(shown[1], &rect);
+      ZnOffscreenMoveMouse(rect.left + 10, rect.top + kZnMenuItemHeight + 5);
+      return 0;
+    case 2:
+      ZnOffscreenButton(1, true);
+      ZnOffscreenButton(1, false);
+      return 0;
+    default:
+      return INFINITE;
+  }
+}
+
+TEST_F(StatusIconScreenTest, WithoutATrackerTheRightButtonShowsTheMenuAtThePointer) {
+  const RECT tray = {1000, 0, 1024, 24};
+  ZnOffscreenSetTray(&tray);
+  ZnStringRef menu = MakeString(kSixLines);
+  screen_.ConfigureStatusIcon(1, menu, nullptr);
+  Pump();
+  card_.sent.clear();
+  g_menu_step = 0;
+  ZnOffscreenSetUser(&PickFileB, nullptr);
+  ZnOffscreenMoveMouse(1010, 10);
+  ZnOffscreenButton(3, true);
+  Pump();
+  ZnOffscreenSetUser(nullptr, nullptr);
+  ZnOffscreenButton(3, false);
+  Pump();
+  EXPECT_EQ(g_menu_step, 3);
+  // The button-up lands where the menu was, away from the icon.
+  EXPECT_EQ(card_.sent, (std::vector<std::string>{"statusIconMenuOpening", "statusIconMenuPick Recent|File B"}));
+  EXPECT_EQ(ZnDesktopShownMenus(nullptr, 0), 0);
+  ZnValueRelease(menu);
 }
 
 }  // namespace

@@ -264,6 +264,8 @@ uint16_t ZnObjectsInterface::Relayer(ZnObjectBase* object_base, uint32_t part, u
   if (owner == old_owner) {
     if (before == nullptr && NextInOwner(control) == nullptr) return 0;
     owner->RelayerChild(control, before);
+    // The native layers within follow the new order.
+    owner->NotifyLayerRestack();
     return 0;
   }
   // Into another owner: the objects are held across the removal, which may
@@ -282,6 +284,8 @@ uint16_t ZnObjectsInterface::Relayer(ZnObjectBase* object_base, uint32_t part, u
   } else {
     owner->AddChild(control, before);
   }
+  // The native layers of the new owner follow the new order.
+  owner->NotifyLayerRestack();
   return 0;
 }
 

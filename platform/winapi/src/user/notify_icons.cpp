@@ -10,6 +10,7 @@
 #include "user/cursors.h"
 #include "user/desktop_state.h"
 #include "user/x11_library.h"
+#include "user/x11_watchers.h"
 #include "winapi/notify_icon.h"
 
 namespace {
@@ -141,6 +142,10 @@ void TakeTip(NotifyIcon* icon, const char16_t* tip) {
   if (icon->window != nullptr) SetWindowTextW(icon->window, icon->tip.c_str());
 }
 
+std::string TraySelectionName(Display* display) {
+  return "_NET_SYSTEM_TRAY_S" + std::to_string(Znx11.XDefaultScreen(display));
+}
+
 // Offers the window to the X display's system tray, when one runs: the
 // owner of _NET_SYSTEM_TRAY_S<screen> hears SYSTEM_TRAY_REQUEST_DOCK and
 // embeds the window (XEmbed, asked to map it).
@@ -148,7 +153,7 @@ bool DockWithX11Tray(HWND window) {
   auto* display = static_cast<Display*>(ZnDesktopX11Display());
   const Window icon_window = ZnDesktopX11Window(window);
   if (display == nullptr || icon_window == 0) return false;
-  const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(Znx11.XDefaultScreen(display));
+  const std::string selection = TraySelectionName(display);
   const Window tray = Znx11.XGetSelectionOwner(display, Znx11.XInternAtom(display, selection.c_str(), False));
   if (tray == None) return false;
   const Atom info = Znx11.XInternAtom(display, "_XEMBED_INFO", False);
@@ -166,6 +171,47 @@ bool DockWithX11Tray(HWND window) {
   Znx11.XSendEvent(display, tray, False, NoEventMask, &event);
   Znx11.XFlush(display);
   return true;
+}
+
+// The tray's comings and goings: a tray that starts announces itself with
+// a MANAGER message to the root window, and the icons not shown yet are
+// offered to it; a tray that ends leaves its icons to the root window,
+// where they are hidden until the next tray takes them.
+bool WatchTray(XEvent& event) {
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+  if (display == nullptr) return false;
+  if (event.type == ClientMessage && event.xclient.format == 32 &&
+      event.xclient.message_type == Znx11.XInternAtom(display, "MANAGER", False) &&
+      static_cast<Atom>(event.xclient.data.l[1]) ==
+          Znx11.XInternAtom(display, TraySelectionName(display).c_str(), False)) {
+    for (NotifyIcon* icon : std::vector<NotifyIcon*>(Icons())) {
+      if (icon->shown || icon->window == nullptr || !DockWithX11Tray(icon->window)) continue;
+      icon->shown = true;
+      ShowWindow(icon->window, SW_SHOWNOACTIVATE);
+    }
+    return true;
+  }
+  if (event.type == ReparentNotify &&
+      event.xreparent.parent == Znx11.XRootWindow(display, Znx11.XDefaultScreen(display))) {
+    for (NotifyIcon* icon : Icons()) {
+      if (icon->window == nullptr || ZnDesktopX11Window(icon->window) != event.xreparent.window) continue;
+      if (icon->shown) {
+        icon->shown = false;
+        ShowWindow(icon->window, SW_HIDE);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// Hears of trays on the display from the first icon on: the root window's
+// structure events bring the MANAGER messages.
+void WatchForTrays() {
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+  if (display == nullptr) return;
+  ZnX11SetEventWatcher(&WatchTray);
+  Znx11.XSelectInput(display, Znx11.XRootWindow(display, Znx11.XDefaultScreen(display)), StructureNotifyMask);
 }
 
 // The place of the next icon in the offscreen tray: left of the icons
@@ -202,6 +248,7 @@ bool MakeWindow(NotifyIcon* icon) {
   if (offscreen) {
     icon->shown = g_offscreen_tray;
   } else {
+    WatchForTrays();
     icon->shown = DockWithX11Tray(icon->window);
   }
   if (icon->shown) ShowWindow(icon->window, SW_SHOWNOACTIVATE);

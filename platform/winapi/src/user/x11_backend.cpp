@@ -28,6 +28,7 @@
 #include "user/x11_drag_source.h"
 #include "user/x11_drop_targets.h"
 #include "user/x11_selections.h"
+#include "user/x11_watchers.h"
 #include "winapi/selections.h"
 
 namespace {
@@ -65,6 +66,8 @@ struct NativeWindow {
 };
 
 NativeWindow* Native(const ZnDesktopWindow* window) { return static_cast<NativeWindow*>(window->native); }
+
+ZnX11EventWatcher g_event_watcher = nullptr;
 
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                             ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
@@ -569,9 +572,11 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     }
   }
 
-  // One event read: the selections' own, or input to translate.
+  // One event read: the selections' own, a watcher's, or input to
+  // translate.
   void Dispatch(XEvent& event) {
     if (selections_ != nullptr && selections_->Handle(event)) return;
+    if (g_event_watcher != nullptr && g_event_watcher(event)) return;
     if (drop_targets_ != nullptr && drop_targets_->Handle(event)) return;
     if (Znx11.XFilterEvent(&event, None)) return;
     ZnX11KeyLookup lookup = {};
@@ -1030,6 +1035,8 @@ bool ZnDesktopX11UsesSharedMemory() {
 }
 
 void ZnDesktopX11AllowArgbVisual(bool allow) { ArgbVisualAllowed() = allow; }
+
+void ZnX11SetEventWatcher(ZnX11EventWatcher watcher) { g_event_watcher = watcher; }
 
 void ZnDesktopX11SetSharedMemory(bool on) {
   X11Backend* backend = X11();

@@ -45,6 +45,14 @@ struct ZnStatusMenu {
 // following item at least as deep as its first.
 ZnStatusMenu ZnStatusMenuRead(const ZnChar* text, uint32_t length);
 
+// The menu as pop-up menus of the desktop: one a level, each item with its
+// id, its label (a separator for "-"), greyed when disabled and holding its
+// sub-menu; null when it cannot be made. DestroyMenu frees it all.
+HMENU ZnStatusMenuBuild(const ZnStatusMenu& menu);
+// Shows the menu at the pointer and answers the id of the item chosen (0
+// for none).
+uint32_t ZnStatusMenuTrack(const ZnStatusMenu& menu);
+
 // The tool tip as the notification area takes it: its first 127 units.
 constexpr uint32_t kZnStatusIconToolTipMaximum = 127;
 std::u16string ZnStatusIconToolTip(const ZnChar* text, uint32_t length);

@@ -238,7 +238,7 @@ class ZnWin32Screen : public ZnScreen {
   const std::u16string& GetStatusIconToolTip() const { return status_tool_tip_; }
   const ZnStatusMenu& GetStatusMenu() const { return status_menu_; }
   // What shows the icon's menu at the pointer and answers the id of the
-  // item picked (0 for none).
+  // item picked (0 for none); without one, the desktop's pop-up menu.
   using StatusMenuTracker = std::function<uint32_t(const ZnStatusMenu&)>;
   void SetStatusMenuTracker(StatusMenuTracker tracker) { status_menu_tracker_ = std::move(tracker); }
 

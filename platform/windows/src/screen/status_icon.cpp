@@ -9,6 +9,7 @@
 #include "engine/object_handle.h"
 #include "engine/objects_hooks.h"
 #include "engine/screen.h"
+#include "winapi/menus.h"
 #include "winapi/notify_icon.h"
 #include "windows/win32_screen.h"
 
@@ -135,6 +136,48 @@ ZnStatusIconNotice ZnStatusIconMouse::Translate(UINT message, bool has_menu) {
   }
 }
 
+HMENU ZnStatusMenuBuild(const ZnStatusMenu& menu) {
+  const size_t count = menu.items.size();
+  // The pop-up of each level: [0] the top, [i + 1] the sub-menu of item i.
+  std::vector<HMENU> levels(count + 1, nullptr);
+  levels[0] = CreatePopupMenu();
+  if (levels[0] == nullptr) return nullptr;
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t parent = menu.items[i].parent;
+    if (parent >= 0 && levels[size_t(parent) + 1] == nullptr) {
+      levels[size_t(parent) + 1] = CreatePopupMenu();
+      if (levels[size_t(parent) + 1] == nullptr) break;
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const ZnStatusMenuItem& item = menu.items[i];
+    HMENU into = levels[size_t(item.parent + 1)];
+    if (into == nullptr) continue;
+    std::u16string label = item.label;
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
+    info.fType = item.separator ? MFT_SEPARATOR : MFT_STRING;
+    info.fState = item.disabled ? MFS_DISABLED | MFS_GRAYED : 0;
+    info.wID = item.id;
+    info.hSubMenu = levels[i + 1];
+    info.dwTypeData = label.data();
+    InsertMenuItemW(into, static_cast<UINT>(GetMenuItemCount(into)), true, &info);
+  }
+  return levels[0];
+}
+
+uint32_t ZnStatusMenuTrack(const ZnStatusMenu& menu) {
+  HMENU popup = ZnStatusMenuBuild(menu);
+  if (popup == nullptr) return 0;
+  POINT at = {0, 0};
+  GetCursorPos(&at);
+  const int picked = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, nullptr,
+                                    nullptr);
+  DestroyMenu(popup);
+  return picked > 0 ? static_cast<uint32_t>(picked) : 0;
+}
+
 namespace {
 
 std::u16string CharsOf(ZnStringRef string) {
@@ -215,7 +258,8 @@ void ZnWin32Screen::HandleStatusIconMessage(UINT message) {
   }
   card->SendMessage(Znstatusiconmenuopeningname);
   // The handler may have changed the menu or the default stack.
-  const uint32_t picked = status_menu_tracker_ != nullptr ? status_menu_tracker_(status_menu_) : 0;
+  const uint32_t picked =
+      status_menu_tracker_ != nullptr ? status_menu_tracker_(status_menu_) : ZnStatusMenuTrack(status_menu_);
   std::u16string path;
   card = DefaultCard();
   if (picked == 0 || card == nullptr || !status_menu_.PathOf(picked, &path)) return;
