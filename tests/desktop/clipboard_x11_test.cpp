@@ -585,6 +585,16 @@ on copyPicture
   set the imageData of it to binaryEncode("H*", "00ff0000" & "000000ff")
   copy image "Picture"
 end copyPicture
+on setRaw
+  lock clipboard
+  try
+    set the rawClipboardData["text/x-test"] to "x"
+    put "set" into field "Report"
+  catch tError
+    put item 1 of line 1 of tError into field "Report"
+  end try
+  unlock clipboard
+end setRaw
 on pastePicture
   put the number of images into tCount
   choose pointer tool
@@ -713,6 +723,21 @@ TEST_F(ClipboardFieldsX11Test, ACopiedImageReadsBackAsItsPngAndAnotherProgramsPn
     card_->SendMessage(ZnNAME("pastePicture"));
     EXPECT_EQ(Text(Field("Report")), "1 3 2");
   }
+}
+
+TEST_F(ClipboardFieldsX11Test, TheRawViewRefusesWritesWhileAnotherProgramsContentShows) {
+  {
+    XclipOwner owner("clipboard", "UTF8_STRING", "theirs");
+    ASSERT_TRUE(owner.started()) << "xclip (from scripts/install-deps) did not start";
+    card_->SendMessage(ZnNAME("setRaw"));
+    EXPECT_EQ(Text(Field("Report")), "878");
+  }
+  // The engine's own content takes the write.
+  ZnStringRef mine = DesktopTestString("mine");
+  ASSERT_TRUE(Znclipboard->AddText(mine));
+  ZnValueRelease(mine);
+  card_->SendMessage(ZnNAME("setRaw"));
+  EXPECT_EQ(Text(Field("Report")), "set");
 }
 
 TEST_F(ClipboardFieldsX11Test, RtfHtmlAndStyledTextFromAnotherProgramPasteWithTheirStyles) {
