@@ -9,7 +9,8 @@
 // styled selection copied by the engine reads back target by target (RTF,
 // HTML, the styled-text type, text) from CLIPBOARD and PRIMARY, and what
 // xclip puts there as RTF, HTML or styled text pastes into a field with
-// its bold, italic, colour and size.
+// its bold, italic, colour and size; an image copied by the engine reads
+// back as its PNG, and another program's PNG pastes as a new image.
 #include <fcntl.h>
 #include <png.h>
 #include <gtest/gtest.h>
@@ -577,6 +578,31 @@ on pasteTarget
   paste
   put the htmlText of field "Target" into field "Report"
 end pasteTarget
+on copyPicture
+  set the paintCompression to "png"
+  create image "Picture"
+  set the rect of it to 20,210,22,211
+  set the imageData of it to binaryEncode("H*", "00ff0000" & "000000ff")
+  copy image "Picture"
+end copyPicture
+on setRaw
+  lock clipboard
+  try
+    set the rawClipboardData["text/x-test"] to "x"
+    put "set" into field "Report"
+  catch tError
+    put item 1 of line 1 of tError into field "Report"
+  end try
+  unlock clipboard
+end setRaw
+on pastePicture
+  put the number of images into tCount
+  choose pointer tool
+  paste
+  put the number of images - tCount && the width of image (the number of images) \
+      && the height of image (the number of images) into field "Report"
+  choose browse tool
+end pastePicture
 )";
 
 std::string g_fields_folder;
@@ -681,6 +707,38 @@ struct PastedForm {
   std::string bytes;
   std::vector<const char*> shows;
 };
+
+TEST_F(ClipboardFieldsX11Test, ACopiedImageReadsBackAsItsPngAndAnotherProgramsPngPastesAsAnImage) {
+  card_->SendMessage(ZnNAME("copyPicture"));
+  ASSERT_TRUE(ZnDesktopOwnsSelection(ZnDesktopSelection::kClipboard));
+  ZnDataRef stored = nullptr;
+  ASSERT_TRUE(Znclipboard->CopyPng(&stored));
+  const std::string png = BytesOf(stored);
+  ASSERT_EQ(png.rfind("\x89PNG\r\n\x1a\n", 0), 0u);
+  EXPECT_TRUE(Read("clipboard", "image/png") == png);
+  EXPECT_EQ(Read("clipboard", "image/bmp").rfind("BM", 0), 0u);
+  {
+    XclipOwner owner("clipboard", "image/png", NoisyPng(3, 2));
+    ASSERT_TRUE(owner.started()) << "xclip (from scripts/install-deps) did not start";
+    card_->SendMessage(ZnNAME("pastePicture"));
+    EXPECT_EQ(Text(Field("Report")), "1 3 2");
+  }
+}
+
+TEST_F(ClipboardFieldsX11Test, TheRawViewRefusesWritesWhileAnotherProgramsContentShows) {
+  {
+    XclipOwner owner("clipboard", "UTF8_STRING", "theirs");
+    ASSERT_TRUE(owner.started()) << "xclip (from scripts/install-deps) did not start";
+    card_->SendMessage(ZnNAME("setRaw"));
+    EXPECT_EQ(Text(Field("Report")), "878");
+  }
+  // The engine's own content takes the write.
+  ZnStringRef mine = DesktopTestString("mine");
+  ASSERT_TRUE(Znclipboard->AddText(mine));
+  ZnValueRelease(mine);
+  card_->SendMessage(ZnNAME("setRaw"));
+  EXPECT_EQ(Text(Field("Report")), "set");
+}
 
 TEST_F(ClipboardFieldsX11Test, RtfHtmlAndStyledTextFromAnotherProgramPasteWithTheirStyles) {
   // The engine's own styled text, as another engine would offer it.

@@ -23,7 +23,9 @@ namespace {
 enum : uint16_t {
   kErrorSerialising = 1,
   kErrorNoContent = 874,
+  kErrorNoItem = 875,
   kErrorNeedsLock = 876,
+  kErrorOtherProgramsContent = 878,
 };
 
 // Format numbers of the keys.
@@ -104,14 +106,6 @@ ZnDataRef FindRaw(ZnClipboard& board, ZnStringRef type) {
   if (data != nullptr) ZnValueRetain(data);
   item->Release();
   return data;
-}
-
-bool SetRawData(ZnClipboard& board, ZnStringRef type, ZnDataRef data) {
-  ZnRawClipboardItem* item = board.GetOrCreateItem();
-  if (item == nullptr) return false;
-  const bool added = item->AddRepresentation(type, data);
-  item->Release();
-  return added;
 }
 
 bool RawTypes(ZnClipboard& board, ZnStringRef* r_lines) {
@@ -447,16 +441,57 @@ void GetRaw(ZnExecContext& context, ZnClipboard& board, uint32_t locks, ZnNameRe
   }
 }
 
-void SetRaw(ZnExecContext& context, ZnClipboard& board, uint32_t locks, ZnNameRef key, ZnValueRef value) {
-  if (!RawLocked(context, board, locks)) return;
+// One representation of the first item by its type string; false after
+// the error is raised: 878 while another program's content shows, 875 when
+// no item can be made, 874 for a value that is no data or is refused.
+bool SetRawKey(ZnExecContext& context, ZnClipboard& board, ZnNameRef key, ZnValueRef value) {
+  if (board.GetRawClipboard()->IsExternalData()) {
+    ZnRuntimeThrow(context, kErrorOtherProgramsContent);
+    return false;
+  }
+  ZnRawClipboardItem* item = board.GetOrCreateItem();
+  if (item == nullptr) {
+    ZnExecDropPendingError();
+    ZnRuntimeThrow(context, kErrorNoItem);
+    return false;
+  }
   ZnDataRef data = nullptr;
-  if (key == nullptr || !ToData(context, value, &data)) {
+  bool added = key != nullptr && ToData(context, value, &data);
+  added = added && item->AddRepresentation(ZnNameGetString(key), data);
+  item->Release();
+  if (data != nullptr) ZnValueRelease(data);
+  if (!added) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusNormal;
+    ZnRuntimeThrow(context, kErrorNoContent);
+  }
+  return added;
+}
+
+void SetRaw(ZnExecContext& context, ZnClipboard& board, uint32_t locks, ZnNameRef key, ZnValueRef value) {
+  if (RawLocked(context, board, locks)) SetRawKey(context, board, key, value);
+}
+
+// Every representation from an array of type strings and values; on an
+// error the clipboard is left empty.
+void SetRawFromArray(ZnExecContext& context, ZnClipboard& board, uint32_t locks, ZnValueRef value) {
+  if (!RawLocked(context, board, locks)) return;
+  ZnArrayRef array = nullptr;
+  if (!ZnExecConvertToArray(context, value, false, &array)) {
+    ZnExecDropPendingError();
     context.status = kZnExecStatusNormal;
     ZnRuntimeThrow(context, kErrorNoContent);
     return;
   }
-  if (!SetRawData(board, ZnNameGetString(key), data)) ZnRuntimeThrow(context, kErrorNoContent);
-  ZnValueRelease(data);
+  board.Clear();
+  uint32_t position = 0;
+  ZnNameRef element_key = nullptr;
+  ZnValueRef element = nullptr;
+  bool ok = true;
+  while (ok && ZnArrayIterate(array, &position, &element_key, &element))
+    ok = SetRawKey(context, board, element_key, element);
+  if (!ok) board.Clear();
+  ZnValueRelease(array);
 }
 
 // ---- Keys ----------------------------------------------------------------------------------------
@@ -728,6 +763,7 @@ void SetRawClipboardDataIndexed(ZnExecContext& c, ZnNameRef key, ZnValueRef v) {
   SetRaw(c, System(), Znclipboardlocks, key, v);
 }
 void GetRawClipboardData(ZnExecContext& c, ZnValueRef* r) { GetRaw(c, System(), Znclipboardlocks, nullptr, r); }
+void SetRawClipboardData(ZnExecContext& c, ZnValueRef v) { SetRawFromArray(c, System(), Znclipboardlocks, v); }
 // The drag board is never locked by scripts.
 void GetRawDragDataIndexed(ZnExecContext& c, ZnNameRef key, ZnValueRef* r) { GetRaw(c, Drag(), 0, key, r); }
 void SetRawDragDataIndexed(ZnExecContext& c, ZnNameRef key, ZnValueRef v) { SetRaw(c, Drag(), 0, key, v); }
@@ -846,6 +882,7 @@ constexpr ZnMethod kPasteboardMethods[] = {
     ZnMethodRow<ZnPasteboardExecLockClipboard>("Pasteboard.LockClipboard"),
     ZnMethodRow<ZnPasteboardExecPaste>("Pasteboard.Paste"),
     ZnMethodRow<GetRawClipboardData>("Pasteboard.RawClipboardData"),
+    ZnMethodRow<SetRawClipboardData>("Pasteboard.RawClipboardData"),
     ZnMethodRow<GetRawClipboardDataIndexed>("Pasteboard.RawClipboardDataIndexed"),
     ZnMethodRow<SetRawClipboardDataIndexed>("Pasteboard.RawClipboardDataIndexed"),
     ZnMethodRow<EvalRawClipboardKeys>("Pasteboard.RawClipboardKeys"),
