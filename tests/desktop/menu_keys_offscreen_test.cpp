@@ -303,4 +303,27 @@ TEST_F(MenuKeysOffscreenTest, SpaceOnAFocusedOptionMenuOpensItsListAndReturnPick
   EXPECT_EQ(text, "Blue");
 }
 
+TEST_F(MenuKeysOffscreenTest, TheItemUnderThePointerHoldsTheKeyboardUntilThePointerLeavesIt) {
+  OpenByClick();
+  ZnStack* menu = edit_->GetMenuStack();
+  ASSERT_NE(menu, nullptr);
+  ZnCard* card = ZnCard::From(menu->GetCurrentCard());
+  ZnControl* last = card->FindControlByName(kZnObjectTypeButton, ZnNAME("Last"), 0);
+  ASSERT_NE(last, nullptr);
+  // The pointer on "Last" in the menu's window.
+  const ZnRectangle& window = menu->GetRect();
+  const ZnRectangle& item = last->GetRect();
+  ZnOffscreenMoveMouse(window.x + item.x + 5, window.y + item.y + item.height / 2);
+  Pump();
+  EXPECT_EQ(FocusedItem(menu), "Last");
+  // Up goes on from there.
+  Key(kUp);
+  EXPECT_EQ(FocusedItem(menu), "More");
+  // With the pointer back over the button no item holds the keyboard.
+  ZnOffscreenMoveMouse(100 + 40, 100 + 20);
+  Pump();
+  EXPECT_EQ(FocusedItem(menu), "");
+  EXPECT_TRUE(edit_->IsMenuOpen());
+}
+
 }  // namespace
