@@ -2,8 +2,9 @@
 // window on the offscreen desktop: the press makes a copy of the tool's
 // template at the point, the drag sizes it on the grid, and the release
 // sends "new<type>" and "mouseUp"; the new control is selected. The graphic
-// tool makes its template's shape: a rectangle sized like the others, a
-// line placed point by point.
+// tool makes its template's shape: a rectangle, an oval, a rounded or a
+// regular polygon sized like the others, a line placed by the drag, a
+// polygon vertex by vertex with clicks.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -52,6 +53,9 @@ end newScrollbar
 on newGraphic
   write "newGraphic" && the rect of the target & return to stdout
 end newGraphic
+on newPlayer
+  write "newPlayer" && the rect of the target & return to stdout
+end newPlayer
 )";
 
 constexpr uint32_t kToolButton = 4, kToolField = 8, kToolGraphic = 9, kToolScrollbar = 21;
@@ -145,37 +149,41 @@ TEST_F(CreationToolsOffscreenTest, EachToolMakesItsControlTheSizeOfTheDrag) {
       {kToolField, kZnObjectTypeField, "newField"},
       {kToolScrollbar, kZnObjectTypeScrollbar, "newScrollbar"},
       {kToolGraphic, kZnObjectTypeGraphic, "newGraphic"},
+      {22, kZnObjectTypePlayer, "newPlayer"},
   };
   int row = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     Zntool = c.tool;
-    const int top = 20 + row * 60;
+    // Four rows of two columns on the card.
+    const int left = row < 4 ? 40 : 200;
+    const int top = 20 + (row % 4) * 60;
     row += 1;
     const size_t before = Controls().size();
-    // The handle is held a pixel inside its corner: the release at 127
-    // and 39 below the press puts the far edges on the grid lines 128
-    // and 40 below.
-    const std::string written = Drag({{40, top}, {80, top + 20}, {127, top + 39}});
+    // The handle is held a pixel inside its corner: the release 87 right
+    // of and 39 below the press puts the far edges on the grid lines 88
+    // and 40 away.
+    const std::string written = Drag({{left, top}, {left + 40, top + 20}, {left + 87, top + 39}});
     const std::vector<ZnControl*> controls = Controls();
     ASSERT_EQ(controls.size(), before + 1);
     ZnControl* made = controls.back();
     EXPECT_EQ(made->GetType(), c.type);
     const ZnRectangle& rect = made->GetRect();
-    EXPECT_EQ(rect.x, 40);
+    EXPECT_EQ(rect.x, left);
     EXPECT_EQ(rect.y, top);
     EXPECT_EQ(rect.width, 88);
     EXPECT_EQ(rect.height, 40);
-    const std::string rect_text = "40," + std::to_string(top) + ",128," + std::to_string(top + 40);
+    const std::string rect_text = std::to_string(left) + "," + std::to_string(top) + "," +
+                                  std::to_string(left + 88) + "," + std::to_string(top + 40);
     EXPECT_EQ(written, std::string("mouseDown\n") + c.message + " " + rect_text + "\nmouseUp\n");
     // The new control is the selection and has the stack's next id.
     EXPECT_NE(made->GetState() & kZnObjectStateSelected, 0u);
     EXPECT_EQ(made->GetState() & kZnControlStateEditDragMask, 0u);
     EXPECT_EQ(g_stack->FindObjectById(c.type, made->GetId()), made);
   }
-  // Four controls with ids of their own.
+  // Five controls with ids of their own.
   const std::vector<ZnControl*> controls = Controls();
-  ASSERT_EQ(controls.size(), 4u);
+  ASSERT_EQ(controls.size(), 5u);
   for (size_t a = 0; a < controls.size(); ++a)
     for (size_t b = a + 1; b < controls.size(); ++b) EXPECT_NE(controls[a]->GetId(), controls[b]->GetId());
 }
@@ -220,6 +228,62 @@ TEST_F(CreationToolsOffscreenTest, TheGraphicToolPlacesALineOfTheTemplatesStyle)
   // The next press with the same tool makes another graphic.
   Drag({{200, 40}, {240, 60}});
   EXPECT_EQ(Controls().size(), 2u);
+}
+
+TEST_F(CreationToolsOffscreenTest, TheGraphicToolSizesItsTemplatesOvalRoundedAndRegularShapesByTheDrag) {
+  Zntool = kToolGraphic;
+  int row = 0;
+  for (uint32_t style : {kZnGraphicStyleOval, kZnGraphicStyleRoundRect, kZnGraphicStyleRegular}) {
+    SCOPED_TRACE(style);
+    GraphicTemplate()->SetScriptStyle(style);
+    const int top = 20 + row * 60;
+    row += 1;
+    const std::string written = Drag({{40, top}, {90, top + 30}, {127, top + 39}});
+    ZnGraphic* made = ZnGraphic::From(Controls().back());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetStyle(), style);
+    EXPECT_EQ(made->GetPointCount(), 0u);
+    const ZnRectangle& rect = made->GetRect();
+    EXPECT_EQ(rect.x, 40);
+    EXPECT_EQ(rect.y, top);
+    EXPECT_EQ(rect.width, 88);
+    EXPECT_EQ(rect.height, 40);
+    EXPECT_EQ(written, "mouseDown\nnewGraphic 40," + std::to_string(top) + ",128," + std::to_string(top + 40) +
+                           "\nmouseUp\n");
+  }
+}
+
+TEST_F(CreationToolsOffscreenTest, AGraphicToolPolygonTakesAVertexPerClickAndIsNewWhenItCloses) {
+  GraphicTemplate()->SetScriptStyle(kZnGraphicStylePolygon);
+  Zntool = kToolGraphic;
+  // The press that makes it and one click per vertex; the click back on
+  // the first point closes it.
+  std::string written = Drag({{40, 40}, {100, 40}});
+  written += Drag({{100, 40}, {100, 100}});
+  written += Drag({{100, 100}, {40, 40}});
+  const std::vector<ZnControl*> controls = Controls();
+  ASSERT_EQ(controls.size(), 1u);
+  ZnGraphic* polygon = ZnGraphic::From(controls[0]);
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_TRUE(polygon->IsPlacing());
+  EXPECT_EQ(written, "mouseDown\n");
+  MoveTo(40, 40);
+  written = Pump();
+  ZnOffscreenButton(1, true);
+  written += Pump();
+  ZnOffscreenButton(1, false);
+  written += Pump();
+  EXPECT_FALSE(polygon->IsPlacing());
+  ASSERT_EQ(polygon->GetPointCount(), 4u);
+  const ZnPoint* p = polygon->GetPoints();
+  EXPECT_EQ(p[1].x, 100);
+  EXPECT_EQ(p[1].y, 40);
+  EXPECT_EQ(p[2].x, 100);
+  EXPECT_EQ(p[2].y, 100);
+  EXPECT_EQ(p[3].x, 40);
+  EXPECT_EQ(p[3].y, 40);
+  EXPECT_EQ(written, "newGraphic 39,39,101,101\n");
+  EXPECT_EQ(Controls().size(), 1u);
 }
 
 TEST_F(CreationToolsOffscreenTest, ThePointerAndBrowseToolsMakeNothing) {

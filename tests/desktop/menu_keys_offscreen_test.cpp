@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/process_entry.h"
 #include "desktop_stack_support.h"
@@ -19,6 +20,7 @@
 #include "objects/button.h"
 #include "objects/card.h"
 #include "objects/dispatch.h"
+#include "objects/field.h"
 #include "objects/stack.h"
 #include "winapi/desktop.h"
 #include "windows/win32_screen.h"
@@ -47,8 +49,15 @@ on preOpenStack
   put "  write " & quote & "keyDown " & quote & " & pKey & return to stdout" & cr after tScript
   put "end keyDown" & cr after tScript
   set the script of it to tScript
+  create button "Pick"
+  set the style of it to "menu"
+  set the menuMode of it to "option"
+  set the text of it to "Red" & cr & "Green" & cr & "Blue"
+  set the rect of it to 100,40,180,60
+  set the traversalOn of it to true
 end preOpenStack
-on menuPick pItem
+on menuPick pItem, pOld
+  if pOld is not empty then put space & pOld after pItem
   write "menuPick" && pItem & return to stdout
 end menuPick
 )";
@@ -267,6 +276,54 @@ TEST_F(MenuKeysOffscreenTest, TheButtonsScriptHearsTheKeysOfItsOpenMenuFirst) {
   // Return passed on picks the item.
   EXPECT_EQ(WindowKey(kReturn), "rawKeyDown 65293\nmenuPick Beta\n");
   EXPECT_FALSE(own->IsMenuOpen());
+}
+
+TEST_F(MenuKeysOffscreenTest, SpaceOnAFocusedOptionMenuOpensItsListAndReturnPicksTheHilitedLine) {
+  ZnButton* pick = Button("Pick");
+  ASSERT_NE(pick, nullptr);
+  ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
+  card->FocusOnControl(pick);
+  Pump();
+  ASSERT_TRUE(pick->HasState(kZnButtonStateFocused));
+  WindowKey(' ', " ");
+  ASSERT_TRUE(pick->IsMenuOpen());
+  // The Windows 95 look shows it as a list; the arrows move its hilite.
+  ZnField* list = ZnField::From(pick->GetMenuList());
+  ASSERT_NE(list, nullptr);
+  WindowKey(kDown);
+  WindowKey(kDown);
+  EXPECT_EQ(list->SaveHilitedLines(), std::vector<uint32_t>{3});
+  EXPECT_EQ(WindowKey(kReturn), "menuPick Blue Red\n");
+  EXPECT_FALSE(pick->IsMenuOpen());
+  EXPECT_EQ(pick->GetMenuHistory(), 3);
+  ZnStringRef label = pick->GetLabel();
+  std::string text;
+  for (uint32_t i = 0; label != nullptr && i < ZnStringGetLength(label); ++i)
+    text += char(ZnStringGetCharAtIndex(label, i) & 0x7F);
+  EXPECT_EQ(text, "Blue");
+}
+
+TEST_F(MenuKeysOffscreenTest, TheItemUnderThePointerHoldsTheKeyboardUntilThePointerLeavesIt) {
+  OpenByClick();
+  ZnStack* menu = edit_->GetMenuStack();
+  ASSERT_NE(menu, nullptr);
+  ZnCard* card = ZnCard::From(menu->GetCurrentCard());
+  ZnControl* last = card->FindControlByName(kZnObjectTypeButton, ZnNAME("Last"), 0);
+  ASSERT_NE(last, nullptr);
+  // The pointer on "Last" in the menu's window.
+  const ZnRectangle& window = menu->GetRect();
+  const ZnRectangle& item = last->GetRect();
+  ZnOffscreenMoveMouse(window.x + item.x + 5, window.y + item.y + item.height / 2);
+  Pump();
+  EXPECT_EQ(FocusedItem(menu), "Last");
+  // Up goes on from there.
+  Key(kUp);
+  EXPECT_EQ(FocusedItem(menu), "More");
+  // With the pointer back over the button no item holds the keyboard.
+  ZnOffscreenMoveMouse(100 + 40, 100 + 20);
+  Pump();
+  EXPECT_EQ(FocusedItem(menu), "");
+  EXPECT_TRUE(edit_->IsMenuOpen());
 }
 
 }  // namespace

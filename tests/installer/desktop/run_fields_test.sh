@@ -3,8 +3,9 @@
 # on the display that DISPLAY names (run_with_xvfb.sh gives it one of its
 # own); xdotool clicks into its first field, types "ab", BackSpace, Return
 # and "c", leaves for the second field, double-clicks a word there, drags
-# over another and selects with Shift and the arrows, then presses F5, on
-# which the stack writes both texts and quits. The messages come in order.
+# over another, selects with Shift and the arrows and triple-clicks the
+# line, then presses F5, on which the stack writes both texts and quits.
+# The messages come in order.
 #
 #   run_fields_test.sh PACKER PROGRAM STACK WORK
 set -euo pipefail
@@ -37,6 +38,9 @@ xdotool mousemove --window "$window" 29 132 mousedown 1 mousemove --window "$win
 pause
 xdotool key --delay 80 shift+Right shift+Right
 pause
+# A triple click selects the whole line.
+xdotool mousemove --window "$window" 100 132 click --repeat 3 --delay 80 1
+pause
 xdotool key F5
 
 wait_for_exit "F5"
@@ -63,4 +67,5 @@ order=$(grep -E "^(openField|rawKeyDown|returnInField|closeField|exitField)" <<<
 grep -qx "selection two" <<<"$out" || fail "the double click did not select \"two\""
 grep -qx "selection one" <<<"$out" || fail "the drag did not select \"one\""
 grep -qx "selection  t" <<<"$out" || fail "Shift+Right twice did not select \" t\""
+grep -qx "selection one two three" <<<"$out" || fail "the triple click did not select the line"
 rm -rf "$work"

@@ -1,6 +1,6 @@
 // The item a menu stack's user chose: by the release of the mouse (the item
 // under it, else the one with the keyboard focus), by a key (the focused
-// item) or by an accelerator (an item whose key and modifiers match, also
+// item, or a list's hilited line) or by an accelerator (an item whose key and modifiers match, also
 // in cascade submenus). Items show their name when they are set to, else
 // their label.
 #include "engine/cstring_utilities.h"
@@ -96,7 +96,17 @@ bool ZnStack::MenuKeyDown(ZnStringRef text, uint32_t key, ZnStringRef* r_pick, u
   if (!menu_stack_) return card->KeyDown(text, key);
   ZnObjectPtr* focus = card->GetKeyFocus();
   ZnControl* item = focus != nullptr ? focus->GetObject() : nullptr;
-  if (item != nullptr) {
+  if (ZnField* field = ZnField::From(item)) {
+    // A list menu chooses its hilited line, as the release does.
+    ZnStringRef selected = nullptr;
+    if (field->GetSelectedText(&selected) && selected != nullptr) {
+      ZnValueRelease(*r_pick);
+      *r_pick = selected;
+    } else {
+      ZnExecDropPendingError();
+    }
+    *r_number = field->FirstHilitedLine();
+  } else if (item != nullptr) {
     ZnValueRelease(*r_pick);
     *r_pick = ItemText(item);
     *r_number = NumberOnCard(card, item);
