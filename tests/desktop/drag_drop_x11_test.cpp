@@ -6,7 +6,11 @@
 // the drag data, and the client sees the engine's answers. The engine drags
 // its drag board out too (xdotool holding the button and moving the
 // pointer): onto a test client playing an XDND target, which takes the
-// data and finishes with its action, and onto its own stack window.
+// data and finishes with its action, and onto its own stack window. Drags
+// that the user begins (xdotool pressing on a button or on a field's
+// selection and moving) go from the "dragStart" of the engine's source to
+// another stack window's scripts or to the test client, and the source
+// hears "dragEnd" with the action taken.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -27,7 +31,9 @@
 #include "desktop_stack_support.h"
 #include "engine/clipboard.h"
 #include "engine/engine_globals.h"
+#include "engine/drag_state.h"
 #include "engine/screen.h"
+#include "objects/dispatch.h"
 #include "objects/stack.h"
 #include "winapi/desktop.h"
 #include "windows/drop_target.h"
@@ -61,6 +67,8 @@ std::string StackScript() {
          "  put \"enter \" & the short name of the target & \":\" & the dragData[\"text\"] & return after " + log + "\n"
          "  if word 1 of the name of the target is \"field\" then pass dragEnter\n"
          "  if the dragData[\"text\"] begins with \"accept\" then set the acceptDrop to true\n"
+         "  if the dragData[\"text\"] begins with \"move\" then set the dragAction to \"move\"\n"
+         "  if the dragData[\"text\"] begins with \"link\" then set the dragAction to \"link\"\n"
          "end dragEnter\n"
          "on dragMove\n"
          "  put \"move \" & the short name of the target & \" \" & the dragAction & return after " + log + "\n"
@@ -88,14 +96,18 @@ struct Answers {
   std::vector<Atom> status_actions;
   bool finished = false;
   long finished_flags = -1;
+  Atom finished_action = None;
 };
 
 // The source: it owns XdndSelection with a text and drags over the window
 // at the points, then drops or leaves.
 class XdndSource {
  public:
-  XdndSource(Window target, std::vector<std::pair<int, int>> points, bool drop, const std::string& text)
-      : target_(target), points_(std::move(points)), drop_(drop), text_(text) {
+  // The source proposes the action (an XdndAction atom's name) at each
+  // position.
+  XdndSource(Window target, std::vector<std::pair<int, int>> points, bool drop, const std::string& text,
+             const char* action = "XdndActionCopy")
+      : target_(target), points_(std::move(points)), drop_(drop), text_(text), action_(action) {
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) return;
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
@@ -173,7 +185,7 @@ class XdndSource {
     XSetSelectionOwner(display_, A("XdndSelection"), window_, CurrentTime);
     Message("XdndEnter", 5L << 24, static_cast<long>(A("UTF8_STRING")), static_cast<long>(A("text/plain")), 0);
     for (const auto& [x, y] : points_) {
-      Message("XdndPosition", 0, static_cast<long>(x) << 16 | y, CurrentTime, static_cast<long>(A("XdndActionCopy")));
+      Message("XdndPosition", 0, static_cast<long>(x) << 16 | y, CurrentTime, static_cast<long>(A(action_)));
       XEvent status;
       if (!WaitFor("XdndStatus", &status)) break;
       answers_.status_flags.push_back(status.xclient.data.l[1]);
@@ -185,6 +197,7 @@ class XdndSource {
       if (WaitFor("XdndFinished", &finished)) {
         answers_.finished = true;
         answers_.finished_flags = finished.xclient.data.l[1];
+        answers_.finished_action = static_cast<Atom>(finished.xclient.data.l[2]);
       }
     } else {
       Message("XdndLeave", 0, 0, 0, 0);
@@ -201,6 +214,7 @@ class XdndSource {
   std::vector<std::pair<int, int>> points_;
   bool drop_;
   std::string text_;
+  const char* action_;
   std::thread thread_;
   std::atomic<bool> done_{false};
   Answers answers_;
@@ -455,6 +469,44 @@ TEST_F(DragDropX11Test, AButtonThatAcceptsTheDropHearsDragDropWithTheDroppedText
   EXPECT_FALSE(Zndragboard->CopyAsText(&text));
 }
 
+TEST_F(DragDropX11Test, AMoveOverASourceThatOffersOnlyCopyIsAnsweredAsACopyAndDropsAsAMove) {
+  const Window window = StackWindow();
+  ASSERT_NE(window, 0u);
+  XdndSource source(window, {{120, 100}, {140, 110}}, true, "move it");
+  ASSERT_TRUE(source.started());
+  Pump(8000, &source);
+  ASSERT_TRUE(source.done());
+  EXPECT_NE(Log().find("drop Target:move it move\n"), std::string::npos) << Log();
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+  ASSERT_EQ(source.answers().status_actions.size(), 2u);
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(source.answers().status_actions[i], XInternAtom(display, "XdndActionCopy", False)) << i;
+  // The drop takes the action in force, allowed or not.
+  ASSERT_TRUE(source.answers().finished);
+  EXPECT_EQ(source.answers().finished_flags & 1, 1);
+  EXPECT_EQ(source.answers().finished_action, XInternAtom(display, "XdndActionMove", False));
+}
+
+TEST_F(DragDropX11Test, ALinkIsAnsweredAsALinkWhereTheSourceOffersOneAndAsACopyElsewhere) {
+  const Window window = StackWindow();
+  ASSERT_NE(window, 0u);
+  auto* display = static_cast<Display*>(ZnDesktopX11Display());
+  struct Case {
+    const char* proposed;
+    const char* answered;
+  };
+  for (const Case& c : {Case{"XdndActionLink", "XdndActionLink"}, Case{"XdndActionCopy", "XdndActionCopy"}}) {
+    SCOPED_TRACE(c.proposed);
+    XdndSource source(window, {{120, 100}}, false, "link it", c.proposed);
+    ASSERT_TRUE(source.started());
+    Pump(8000, &source);
+    ASSERT_TRUE(source.done());
+    ASSERT_EQ(source.answers().status_actions.size(), 1u);
+    EXPECT_EQ(source.answers().status_flags[0] & 1, 1);
+    EXPECT_EQ(source.answers().status_actions[0], XInternAtom(display, c.answered, False));
+  }
+}
+
 TEST_F(DragDropX11Test, AnUnlockedFieldTakesDroppedTextAtItsDropCaret) {
   const Window window = StackWindow();
   ASSERT_NE(window, 0u);
@@ -552,6 +604,329 @@ TEST_F(DragDropX11Test, AnEngineDragOverItsOwnWindowReachesTheButtonWithTheText)
   const std::string log = Log();
   EXPECT_NE(log.find("enter Target:to myself\n"), std::string::npos) << log;
   EXPECT_NE(log.find("move Target none\n"), std::string::npos) << log;
+}
+
+// Two stacks of the engine side by side: "Giving" at 50,60 with a field of
+// text and a button that drags a text of its own, "Taking" at 300,60 with a
+// button that accepts drops and an unlocked field. Every script logs with
+// its stack's letter.
+std::string GivingScript() {
+  const std::string log = "URL \"file:" + g_folder + "/log.txt\"";
+  return "script \"Giving\"\n"
+         "on preOpenStack\n"
+         "  set the rect of this stack to 50,60,250,240\n"
+         "  set the visible of this stack to true\n"
+         "  create field \"Source\"\n"
+         "  set the rect of field \"Source\" to 10,10,190,60\n"
+         "  set the text of field \"Source\" to \"hello world\"\n"
+         "  create button \"Handle\"\n"
+         "  set the rect of button \"Handle\" to 10,80,190,130\n"
+         "end preOpenStack\n"
+         "on openStack\n"
+         "  select char 1 to 5 of field \"Source\"\n"
+         "end openStack\n"
+         "on dragStart\n"
+         "  put \"A start \" & the short name of the target & return after " + log + "\n"
+         "  if word 1 of the name of the target is \"field\" then pass dragStart\n"
+         "  set the dragData[\"text\"] to \"from the button\"\n"
+         "  set the allowableDragActions to \"copy,move\"\n"
+         "end dragStart\n"
+         "on dragEnd\n"
+         "  put \"A end \" & the short name of the target & \" \" & the dragAction & return after " + log + "\n"
+         "  if word 1 of the name of the target is \"field\" then\n"
+         "    send \"logSource\" to me in 10 milliseconds\n"
+         "    pass dragEnd\n"
+         "  end if\n"
+         "end dragEnd\n"
+         "on logSource\n"
+         "  put \"A source \" & the text of field \"Source\" & return after " + log + "\n"
+         "end logSource\n"
+         "on mouseDown\n"
+         "  put \"A press \" & the allowableDragActions & return after " + log + "\n"
+         "end mouseDown\n";
+}
+
+std::string TakingScript(const std::string& log_name = "log.txt") {
+  const std::string log = "URL \"file:" + g_folder + "/" + log_name + "\"";
+  return "script \"Taking\"\n"
+         "on preOpenStack\n"
+         "  set the rect of this stack to 300,60,500,240\n"
+         "  set the visible of this stack to true\n"
+         "  create button \"Catch\"\n"
+         "  set the rect of button \"Catch\" to 10,10,190,60\n"
+         "  create field \"Into\"\n"
+         "  set the rect of field \"Into\" to 10,80,190,130\n"
+         "  set the text of field \"Into\" to \"ab\"\n"
+         "end preOpenStack\n"
+         "on dragEnter\n"
+         "  put \"B enter \" & the short name of the target & \":\" & the dragData[\"text\"] & return after " + log + "\n"
+         "  if word 1 of the name of the target is \"field\" then pass dragEnter\n"
+         "  set the acceptDrop to true\n"
+         "end dragEnter\n"
+         "on dragMove\n"
+         "  put \"B move \" & the short name of the target & \" \" & the dragAction & return after " + log + "\n"
+         "end dragMove\n"
+         "on dragDrop\n"
+         "  put \"B drop \" & the short name of the target & \":\" & the dragData[\"text\"] & \" \" & the dragAction & return after " + log + "\n"
+         "  if word 1 of the name of the target is \"field\" then\n"
+         "    send \"logInto\" to me in 10 milliseconds\n"
+         "    pass dragDrop\n"
+         "  end if\n"
+         "end dragDrop\n"
+         "on logInto\n"
+         "  put \"B into \" & the text of field \"Into\" & return after " + log + "\n"
+         "end logInto\n";
+}
+
+ZnStack* g_taking = nullptr;
+
+int32_t OpenTwoStacks() {
+  const int32_t status = DesktopTestOpenStack(g_folder + "/Giving.kscript", &g_stack);
+  if (status != kZnDispatchOk) return status;
+  ZnStringRef name = DesktopTestString(g_folder + "/Taking.kscript");
+  const int32_t loaded = ZnDispatch::Get()->LoadStackFromPath(name, &g_taking);
+  ZnValueRelease(name);
+  if (loaded != kZnDispatchOk || g_taking == nullptr) return kZnDispatchFailed;
+  g_taking->Open();
+  return kZnDispatchOk;
+}
+
+// Drags begun by the user in the engine's windows: xdotool presses, moves
+// and lets go while the engine runs its wait, and the drag runs from the
+// "dragStart" that the press and move begin.
+class EngineDragX11Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
+    char pattern[] = "/tmp/kestrova-dragging-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    g_folder = pattern;
+    std::ofstream(g_folder + "/Giving.kscript") << GivingScript();
+    std::ofstream(g_folder + "/Taking.kscript") << TakingScript();
+    started_ = DesktopTestStartEngine(&project_);
+    ASSERT_TRUE(started_);
+    ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
+    Pump(400);
+  }
+  void TearDown() override {
+    DesktopTestStopEngine(started_);
+    g_stack = g_taking = nullptr;
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+  }
+
+  void PumpOnce() {
+    if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
+    Znscreen->Wait(0.02, true, true);
+    Znscreen->ProcessPaintEvents();
+  }
+  void Pump(int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 20) PumpOnce();
+    ZnDesktopX11Sync();
+  }
+
+  // Runs xdotool with the words while the engine waits; whether it ended
+  // with 0.
+  bool Drive(const std::vector<std::string>& words) {
+    const pid_t pid = StartXdotool(words);
+    EXPECT_NE(pid, 0) << "xdotool (from scripts/install-deps) did not start";
+    if (pid == 0) return false;
+    int status = 0;
+    for (int waited = 0; waited < 15000; waited += 20) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        Pump(400);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      }
+      PumpOnce();
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+  }
+
+  // Presses at the first point, moves through the others (a pause before
+  // each) and ends with the words.
+  bool DragAlong(const std::vector<std::pair<int, int>>& points, const std::vector<std::string>& ending) {
+    std::vector<std::string> words = {"mousemove", std::to_string(points[0].first),
+                                      std::to_string(points[0].second), "sleep", "0.3", "mousedown", "1"};
+    for (size_t i = 1; i < points.size(); ++i) {
+      for (const char* word : {"sleep", "0.25", "mousemove"}) words.push_back(word);
+      words.push_back(std::to_string(points[i].first));
+      words.push_back(std::to_string(points[i].second));
+    }
+    words.push_back("sleep");
+    words.push_back("0.4");
+    words.insert(words.end(), ending.begin(), ending.end());
+    return Drive(words);
+  }
+
+  std::string Log(const std::string& name = "log.txt") {
+    std::ifstream in(g_folder + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string lines;
+    for (char c : text.str())
+      if (c != '\r') lines += c;
+    return lines;
+  }
+
+  ZnEngineModeHooks project_ = {.start_project = OpenTwoStacks};
+  bool started_ = false;
+};
+
+// The button lies at 60..240, 140..190 of the screen; "Catch" at 310..490,
+// 70..120; "Into" at 310..490, 140..190.
+TEST_F(EngineDragX11Test, ADragFromOneWindowToAnotherReachesTheTargetsScriptsWithTheData) {
+  ASSERT_TRUE(DragAlong({{150, 165}, {158, 170}, {380, 90}, {400, 95}}, {"mouseup", "1"}));
+  const std::string log = Log();
+  EXPECT_NE(log.find("A start Handle\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("B enter Catch:from the button\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("B move Catch copy\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("B drop Catch:from the button copy\n"), std::string::npos) << log;
+  // The source hears the end once, after the drop.
+  const size_t end = log.find("A end Handle copy\n");
+  ASSERT_NE(end, std::string::npos) << log;
+  EXPECT_GT(end, log.find("B drop Catch"));
+  EXPECT_EQ(log.find("A end Handle", end + 1), std::string::npos) << log;
+  // The drag is over: no drag runs, and the drag board is empty.
+  EXPECT_FALSE(ZnDispatch::Get()->IsDragging());
+  ZnStringRef text = nullptr;
+  EXPECT_FALSE(Zndragboard->CopyAsText(&text));
+}
+
+TEST_F(EngineDragX11Test, SelectedTextDraggedIntoAFieldOfTheOtherWindowMovesThere) {
+  // "hello" is selected at the start of "Source" (60..240, 70..120).
+  ASSERT_TRUE(DragAlong({{74, 80}, {82, 84}, {420, 158}, {485, 158}}, {"mouseup", "1"}));
+  Pump(300);
+  const std::string log = Log();
+  EXPECT_NE(log.find("A start Source\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("B enter Into:hello\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("B move Into move\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("B drop Into:hello move\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("B into abhello\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("A end Source move\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("A source  world\n"), std::string::npos) << log;
+}
+
+TEST_F(EngineDragX11Test, ADragOntoAnotherProgramGivesItTheDataAndTheSourceHearsItsAction) {
+  XdndTarget target("XdndActionMove");
+  ASSERT_TRUE(target.started());
+  Pump(200);
+  ASSERT_TRUE(DragAlong({{150, 165}, {158, 170}, {420, 320}, {440, 340}}, {"mouseup", "1"}));
+  ASSERT_TRUE(target.dropped_done());
+  EXPECT_EQ(target.dropped(), "from the button");
+  // A completed move answers move.
+  EXPECT_NE(Log().find("A end Handle move\n"), std::string::npos) << Log();
+}
+
+TEST_F(EngineDragX11Test, EscapeCancelsTheDragAndTheSourceHearsNone) {
+  XdndTarget target("XdndActionCopy");
+  ASSERT_TRUE(target.started());
+  Pump(200);
+  ASSERT_TRUE(DragAlong({{150, 165}, {158, 170}, {420, 320}, {440, 340}},
+                        {"keydown", "Escape", "sleep", "0.3", "keyup", "Escape", "mouseup", "1"}));
+  EXPECT_TRUE(target.entered());
+  EXPECT_FALSE(target.dropped_done());
+  EXPECT_NE(Log().find("A end Handle none\n"), std::string::npos) << Log();
+}
+
+TEST_F(EngineDragX11Test, APressOutsideADragOffersCopyAgainAndEmptiesTheDragBoard) {
+  // The button's drag offered copy and move; the next press resets both.
+  ASSERT_TRUE(DragAlong({{150, 165}, {158, 170}, {380, 90}, {400, 95}}, {"mouseup", "1"}));
+  ZnStringRef text = DesktopTestString("left over");
+  ASSERT_TRUE(Zndragboard->AddText(text));
+  ZnValueRelease(text);
+  Znallowabledragactions = 1 | 2;
+  ASSERT_TRUE(Drive({"mousemove", "200", "220", "click", "1"}));
+  EXPECT_NE(Log().find("A press copy\n"), std::string::npos) << Log();
+  ZnStringRef copied = nullptr;
+  EXPECT_FALSE(Zndragboard->CopyAsText(&copied));
+}
+
+int32_t OpenGiving() { return DesktopTestOpenStack(g_folder + "/Giving.kscript", &g_stack); }
+int32_t OpenTaking() { return DesktopTestOpenStack(g_folder + "/Taking.kscript", &g_taking); }
+
+// "Taking" runs in a second engine process on the same display (a child of
+// the test, started before this process starts its own engine), logging to
+// taken.txt; it stops when the file "stop" appears.
+class EngineDragBetweenProcessesTest : public EngineDragX11Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
+    char pattern[] = "/tmp/kestrova-processes-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    g_folder = pattern;
+    std::ofstream(g_folder + "/Giving.kscript") << GivingScript();
+    std::ofstream(g_folder + "/Taking.kscript") << TakingScript("taken.txt");
+    child_ = fork();
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) RunTakingEngine();
+    // The other engine's window is up once it says so.
+    for (int waited = 0; waited < 10000 && !std::filesystem::exists(g_folder + "/ready"); waited += 20) {
+      timespec pause = {0, 20 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+    ASSERT_TRUE(std::filesystem::exists(g_folder + "/ready"));
+    project_ = {.start_project = OpenGiving};
+    started_ = DesktopTestStartEngine(&project_);
+    ASSERT_TRUE(started_);
+    Pump(400);
+  }
+  void TearDown() override {
+    std::ofstream(g_folder + "/stop") << "stop\n";
+    if (child_ > 0) {
+      int status = 0;
+      for (int waited = 0; waited < 10000 && waitpid(child_, &status, WNOHANG) != child_; waited += 20) {
+        timespec pause = {0, 20 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+        status = -1;
+      }
+      if (status == -1) {
+        kill(child_, SIGKILL);
+        waitpid(child_, &status, 0);
+      }
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EngineDragX11Test::TearDown();
+  }
+
+  // The child: an engine of its own with "Taking", until told to stop.
+  [[noreturn]] void RunTakingEngine() {
+    ZnEngineModeHooks hooks = {.start_project = OpenTaking};
+    const bool started = DesktopTestStartEngine(&hooks);
+    if (started) {
+      Pump(400);
+      std::ofstream(g_folder + "/ready") << "ready\n";
+      for (int waited = 0; waited < 30000 && !std::filesystem::exists(g_folder + "/stop"); waited += 20) PumpOnce();
+    }
+    DesktopTestStopEngine(started);
+    _exit(started ? 0 : 3);
+  }
+
+  pid_t child_ = -1;
+};
+
+TEST_F(EngineDragBetweenProcessesTest, ADragFromOneEngineToAnotherReachesItsScriptsWithTheData) {
+  ASSERT_TRUE(DragAlong({{150, 165}, {158, 170}, {380, 90}, {400, 95}}, {"mouseup", "1"}));
+  const std::string taken = Log("taken.txt");
+  EXPECT_NE(taken.find("B enter Catch:from the button\n"), std::string::npos) << taken;
+  EXPECT_NE(taken.find("B move Catch copy\n"), std::string::npos) << taken;
+  EXPECT_NE(taken.find("B drop Catch:from the button copy\n"), std::string::npos) << taken;
+  EXPECT_NE(Log().find("A end Handle copy\n"), std::string::npos) << Log();
+}
+
+TEST_F(EngineDragBetweenProcessesTest, SelectedTextDroppedIntoTheOtherEnginesFieldIsCopied) {
+  ASSERT_TRUE(DragAlong({{74, 80}, {82, 84}, {420, 158}, {485, 158}}, {"mouseup", "1"}));
+  Pump(300);
+  const std::string taken = Log("taken.txt");
+  EXPECT_NE(taken.find("B enter Into:hello\n"), std::string::npos) << taken;
+  // A drag from another program copies unless the option key asks to move.
+  EXPECT_NE(taken.find("B move Into copy\n"), std::string::npos) << taken;
+  EXPECT_NE(taken.find("B drop Into:hello copy\n"), std::string::npos) << taken;
+  EXPECT_NE(taken.find("B into abhello\n"), std::string::npos) << taken;
+  // The source keeps its text.
+  EXPECT_NE(Log().find("A end Source copy\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("A source hello world\n"), std::string::npos) << Log();
 }
 
 TEST(DropSourceEffects, AllowedActionsAndTheDropsEffectMapMemberByMember) {

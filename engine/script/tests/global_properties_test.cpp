@@ -147,8 +147,10 @@ TEST_F(GlobalPropertiesTest, EveryRowReadsAndWritesOrNamesItself) {
       continue;
     }
     if (engine) ++engine_rows;
-    // Setting the secure mode is for good; it has a test of its own.
-    if (row.setter == nullptr || row.property == 145) {
+    // Setting the secure mode is for good; it has a test of its own. The
+    // drag image offset reads empty while there is no drag image, which is
+    // no point to set (a script's empty leaves the offset as it is).
+    if (row.setter == nullptr || row.property == 145 || std::string(row.name) == "dragimageoffset") {
       ZnExecValueRelease(value);
       continue;
     }

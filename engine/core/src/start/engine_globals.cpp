@@ -92,6 +92,8 @@ ZnClipboard* Znclipboard = nullptr;
 ZnClipboard* Zndragboard = nullptr;
 uint32_t Zndragaction = kZnDragActionNone;
 uint32_t Znallowabledragactions = kZnDragActionCopy;
+uint32_t Zndragimage = 0;
+ZnPoint Zndragimageoffset = {0, 0};
 ZnClipboard* Znselectionclipboard = nullptr;
 ZnUndoList* Znundolist = nullptr;
 ZnSelectionList* Znselected = nullptr;
@@ -364,6 +366,8 @@ void ZnEngineClearGlobals() {
   Znmodifiers = 0;
   Zndragaction = kZnDragActionNone;
   Znallowabledragactions = kZnDragActionCopy;
+  Zndragimage = 0;
+  Zndragimageoffset = ZnPoint{0, 0};
   Znclickstack.Set(nullptr);
   Znmouseloc = Znclickloc = ZnPoint{0, 0};
   Znbuttonstate = Zneventtime = Znlastreleasetime = Znclickcount = 0;

@@ -178,6 +178,10 @@ class ZnCard : public ZnObject {
   bool MouseDoubleDown(uint32_t button) override;
   bool MouseDoubleUp(uint32_t button) override;
   void MouseRelease() override;
+  // A drag from the card, only while the mouse is grabbed under the browse
+  // tool: the control holding the mouse begins it, else the card sends
+  // itself "dragStart" and becomes the drag source.
+  void BeginDrag() override;
   // Keys go to the control with the keyboard focus under the browse tool,
   // else to the card's own key messages.
   bool KeyDown(ZnStringRef text, uint32_t code) override;
@@ -321,6 +325,9 @@ class ZnCard : public ZnObject {
   ZnObjectPtr* GetKeyFocus() const { return key_focus_; }
   ZnObjectPtr* GetMouseFocus() const { return mouse_focus_; }
   bool IsMouseGrabbed() const { return mouse_grabbed_; }
+  // The press no longer holds the mouse (a drag of the engine's own took
+  // it over).
+  void ReleaseMouseGrab() { mouse_grabbed_ = false; }
   ZnObject* GetDefaultButton() const { return ZnObject::From(default_button_.Get()); }
   // The button that shows the default look (Return activates it).
   void SetDefaultButton(ZnObject* button) { default_button_.Set(button); }

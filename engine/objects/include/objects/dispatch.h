@@ -278,6 +278,13 @@ class ZnDispatch : public ZnObject {
   uint32_t OnDragDrop(ZnWindow window);
   // A drag of the engine's own runs (the engine is its source).
   bool IsDragging() const { return dragging_; }
+  // A mouse move with the button down began a drag in the window: its
+  // stack hears of it ("dragStart" to the object under the mouse) and,
+  // when that left data on the drag board, the platform drags it out with
+  // the allowable actions and the drag image; the platform's answer is the
+  // drag action, and the source hears "dragEnd". Nothing while a drag of
+  // the engine's own runs.
+  void StartDrag(ZnWindow window);
   // Ends a drag: for a drop the destination's "dragDrop" and what it
   // leaves to the engine, then the source's "dragEnd" (once per drag).
   void FinishDrag(bool drop);

@@ -465,9 +465,10 @@ class ZnField : public ZnControl {
   // The range under a card point: the character range there, or the whole
   // line (its end included with extend, unless it is the last line or the
   // field a list), or with word the word there; false below the text with
-  // require_inside.
+  // require_inside. A point past a line's end gives nothing (offset 0)
+  // unless at_line_end asks for that end, where a caret would stand.
   bool LocateAtPoint(int32_t x, int32_t y, bool whole_line, bool list_as_line, bool require_inside, bool extend,
-                     int32_t* r_start, int32_t* r_end, bool word = false);
+                     int32_t* r_start, int32_t* r_end, bool word = false, bool at_line_end = false);
   // Copies of the parts of the paragraphs inside the range, or of the
   // selection (a list's hilited lines), owned by the field: a new ring, or
   // null when there is nothing.

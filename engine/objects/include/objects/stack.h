@@ -604,6 +604,7 @@ class ZnStack : public ZnObject {
   bool MouseDoubleDown(uint32_t button) override;
   bool MouseDoubleUp(uint32_t button) override;
   void MouseRelease() override;
+  void BeginDrag() override;
   // The card first; then the stack's own keys (return, the navigation
   // arrows), then the mnemonics.
   bool KeyDown(ZnStringRef text, uint32_t code) override;

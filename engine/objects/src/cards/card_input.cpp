@@ -217,6 +217,15 @@ void ZnCard::MouseRelease() {
   holder->MouseRelease();
 }
 
+void ZnCard::BeginDrag() {
+  if (!mouse_grabbed_ || ToolOf(*this) != kToolBrowse) return;
+  if (ZnControl* holder = ControlOf(mouse_focus_)) {
+    holder->BeginDrag();
+    return;
+  }
+  ZnObject::BeginDrag();
+}
+
 bool ZnCard::MouseDown(uint32_t button) {
   ZnObjectRef self;
   self.Set(this);

@@ -1,13 +1,17 @@
-// The end of a drag and drop over the engine's windows: the drop on the
-// object under the mouse ("dragDrop"), the text that a field in its drop
-// state takes when nobody handles it, and "dragEnd" to the drag's source,
-// which deletes the text it gave away when that was a move.
+// A drag of the engine's own, from its start ("dragStart", then the
+// platform's drag of the drag board), and the end of a drag and drop over
+// the engine's windows: the drop on the object under the mouse
+// ("dragDrop"), the text that a field in its drop state takes when nobody
+// handles it, and "dragEnd" to the drag's source, which deletes the text it
+// gave away when that was a move.
 #include "engine/clipboard.h"
 #include "engine/drag_state.h"
 #include "engine/engine_globals.h"
 #include "engine/objects_hooks.h"
+#include "engine/screen.h"
 #include "engine/screen_lock.h"
 #include "foundation/foundation.h"
+#include "objects/card.h"
 #include "objects/control.h"
 #include "objects/dispatch.h"
 #include "objects/field.h"
@@ -91,6 +95,52 @@ void ZnDispatch::FinishDrag(bool drop) {
     ZnScreenUnlock();
     source_field->NoteTextChanged();
   }
+}
+
+void ZnDispatch::StartDrag(ZnWindow window) {
+  ZnStack* stack = FindStackByWindow(window);
+  if (stack == nullptr || dragging_) return;
+  ZnObjectRef stack_held;
+  stack_held.Set(stack);
+  Zndragsource.Set(nullptr);
+  stack->BeginDrag();
+  ZnObjectRef source_held;
+  source_held.Set(Zndragsource.Get());
+  ZnObject* source = ZnObject::From(source_held.Get());
+  if (Zndragboard != nullptr && !Zndragboard->IsEmpty() && source != nullptr) {
+    dragging_ = true;
+    drop_handled_ = false;
+    ZnObjectRef image_held;
+    if (Zndragimage != 0) image_held.Set(source->FindImageById(Zndragimage));
+    if (ZnControl* control = ZnControl::From(source)) {
+      // The press that began the drag no longer holds the control.
+      control->MouseRelease();
+      ZnStack* own = ZnStack::From(stack_held.Get());
+      if (ZnCard* card = own != nullptr ? ZnCard::From(own->GetCurrentCard()) : nullptr) card->ReleaseMouseGrab();
+    }
+    if (ZnStack* own = ZnStack::From(stack_held.Get())) {
+      own->ResetCursor(true);
+      own->MouseRelease();
+    }
+    if (!Zndragboard->PushUpdates(true)) ZnExecDropPendingError();
+    ZnObjectBase* image = image_held.Get();
+    const ZnPoint offset = Zndragimageoffset;
+    ZnWindow drag_window = stack_held.Get() != nullptr ? window : nullptr;
+    Zndragaction = Znscreen == nullptr ? kZnDragActionNone
+                                       : static_cast<uint32_t>(Znscreen->DoDragDrop(
+                                             drag_window, Znallowabledragactions, image,
+                                             image != nullptr ? &offset : nullptr));
+    FinishDrag(false);
+    if (Zndragboard != nullptr) {
+      if (!Zndragboard->Clear()) ZnExecDropPendingError();
+      if (!Zndragboard->PushUpdates(true)) ZnExecDropPendingError();
+    }
+  } else if (Zndragboard != nullptr && !Zndragboard->Clear()) {
+    ZnExecDropPendingError();
+  }
+  Zndragsource.Set(nullptr);
+  Zndragdestination.Set(nullptr);
+  dragging_ = false;
 }
 
 uint32_t ZnDispatch::OnDragDrop(ZnWindow window) {

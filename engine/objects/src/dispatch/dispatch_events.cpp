@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/clipboard.h"
 #include "engine/drag_state.h"
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
@@ -13,6 +14,7 @@
 #include "objects/dispatch.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "script/exec_context_ops.h"
 
 namespace {
 
@@ -84,10 +86,14 @@ void ZnDispatch::OnMouseMove(ZnWindow window, int32_t x, int32_t y) {
 }
 
 void ZnDispatch::OnMouseDown(ZnWindow window, uint32_t button) {
-  // The drag state that a press resets outside a drag belongs to the drag
-  // board, which the pasteboard keeps once it exists.
   ZnStack* stack = FindStackByWindow(window);
   if (stack == nullptr) return;
+  // Outside a drag a press starts afresh: a drag it may begin offers a copy
+  // of what its "dragStart" puts on the empty drag board.
+  if (!dragging_ && !drag_over_) {
+    Znallowabledragactions = kZnDragActionCopy;
+    if (Zndragboard != nullptr && !Zndragboard->Clear()) ZnExecDropPendingError();
+  }
   if (ZnButton* menu_button = MenuButton()) {
     menu_button->MouseDown(button);
     return;

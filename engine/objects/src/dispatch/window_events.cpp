@@ -86,10 +86,7 @@ uint32_t Relaunch(ZnMessageParameter* words, ZnWindow* r_window) {
   return dispatch == nullptr ? 0 : dispatch->OnRelaunch(words, r_window);
 }
 void StartDrag(ZnWindow window) {
-  ZnDispatch* dispatch = Dispatcher();
-  ZnStack* stack = dispatch == nullptr ? nullptr : dispatch->FindStackByWindow(window);
-  if (stack == nullptr) return;
-  if (ZnObject* card = stack->GetCurrentCard()) card->SendMessage(ZnNAME("dragStart"));
+  if (ZnDispatch* dispatch = Dispatcher()) dispatch->StartDrag(window);
 }
 
 void VisitStackWindows(ZnStackWindowVisit visit, void* context) {

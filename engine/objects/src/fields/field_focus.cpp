@@ -2,8 +2,8 @@
 // and the caret's blink on the engine clock as it comes, "closeField" when
 // its text changed meanwhile, "exitField" otherwise (or "focusOut" when
 // locked) as it goes; the pending messages "internal" (the blink) and
-// "internal2" (following the mouse while selecting), cancelled when the
-// field closes.
+// "internal2" (following the mouse beyond the text while selecting or
+// while a drag is over the field), cancelled when the field closes.
 #include "engine/engine_globals.h"
 #include "engine/mode_hooks.h"
 #include "engine/pending_messages.h"
@@ -101,11 +101,19 @@ void ZnField::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* paramete
     if (!IsOpen()) return;
     const bool selecting = (GetState() & kStateSelecting) != 0;
     if (!selecting && !IsDropTarget()) return;
-    if (selecting) {
-      const ZnRectangle text = GetTextRect();
-      const int32_t x = GetMouseX(), y = GetMouseY();
-      if (x < text.x || y < text.y || x >= text.x + text.width || y >= text.y + text.height) TrackSelectionTo(x, y);
+    // Beyond the text the selection, or the drop caret of a drag over the
+    // field, follows the pointer, which scrolls the field.
+    const ZnRectangle text = GetTextRect();
+    const int32_t x = GetMouseX(), y = GetMouseY();
+    const bool beyond = x < text.x || y < text.y || x >= text.x + text.width || y >= text.y + text.height;
+    ZnObjectRef self;
+    self.Set(this);
+    if (beyond && selecting) {
+      TrackSelectionTo(x, y);
+    } else if (beyond) {
+      TrackDropTarget(x, y);
     }
+    if (self.Get() == nullptr || !IsOpen() || ((GetState() & kStateSelecting) == 0 && !IsDropTarget())) return;
     Schedule(*this, "internal2", Znsyncrate);
     return;
   }

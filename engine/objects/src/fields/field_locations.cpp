@@ -110,7 +110,7 @@ bool ZnField::GetCharLocation(int32_t offset, ZnStringRef* r_text) {
 }
 
 bool ZnField::LocateAtPoint(int32_t x, int32_t y, bool whole_line, bool list_as_line, bool require_inside, bool extend,
-                            int32_t* r_start, int32_t* r_end, bool word) {
+                            int32_t* r_start, int32_t* r_end, bool word, bool at_line_end) {
   *r_start = *r_end = 0;
   if (view_ == nullptr) return false;
   const int32_t local_x = x - GetContentOriginX();
@@ -138,7 +138,7 @@ bool ZnField::LocateAtPoint(int32_t x, int32_t y, bool whole_line, bool list_as_
   }
   int32_t start = 0;
   int32_t end = 0;
-  paragraph->LocateAtPoint(local_x, local_y - top, fixed_height_, word, true, &start, &end);
+  paragraph->LocateAtPoint(local_x, local_y - top, fixed_height_, word, !at_line_end, &start, &end);
   *r_start = offset + start;
   *r_end = offset + end;
   return true;

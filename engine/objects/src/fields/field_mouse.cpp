@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/clipboard.h"
+#include "engine/drag_state.h"
 #include "engine/engine_globals.h"
 #include "engine/mode_hooks.h"
 #include "engine/pending_messages.h"
@@ -428,7 +429,13 @@ void ZnField::BeginDrag() {
   // The drag now carries the selection: the release places no caret.
   SetStateBits(false, kZnFieldStatePressOnSelection);
   if (status == kZnExecStatusNormal || !on_selection) return;
-  if (!PutSelectionOnDragboard()) ZnExecDropPendingError();
+  // The selected text may be moved or copied; nothing when it could not go.
+  if (PutSelectionOnDragboard()) {
+    Znallowabledragactions = kZnDragActionMove | kZnDragActionCopy;
+  } else {
+    Znallowabledragactions = kZnDragActionNone;
+    ZnExecDropPendingError();
+  }
 }
 
 void ZnField::MouseRelease() {

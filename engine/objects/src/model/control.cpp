@@ -11,6 +11,7 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "objects/card.h"
+#include "objects/field.h"
 #include "objects/group.h"
 #include "objects/stack.h"
 #include "render/bitmap_effects.h"
@@ -185,8 +186,14 @@ bool ZnControl::Delete() {
   const char* message = DeletionMessage(GetType());
   if (message != nullptr) SendNamed(this, message);
   if (GetType() == kZnObjectTypeGroup) SendNamed(this, "deleteBackground");
-  // Drag and drop and the redraw of a selected control wait for the
-  // desktop and drawing code.
+  // The redraw of a selected control waits for the drawing code. A drag in
+  // progress lets go of the control: as its destination (a field leaves its
+  // drop state, and its autoscroll ends) and as its source.
+  if (Zndragdestination.Get() == this) {
+    if (ZnField* field = ZnField::From(this)) field->EndDropTarget();
+    Zndragdestination.Set(nullptr);
+  }
+  if (Zndragsource.Get() == this) Zndragsource.Set(nullptr);
   ZnObject* parent = GetParent();
   ZnStack* stack = ZnStack::From(GetStackObject());
   if (ZnCard* card = ZnCard::From(parent)) {

@@ -70,6 +70,10 @@ void ZnStack::MouseRelease() {
   if (current_card_ != nullptr) current_card_->MouseRelease();
 }
 
+void ZnStack::BeginDrag() {
+  if (current_card_ != nullptr) current_card_->BeginDrag();
+}
+
 bool ZnStack::KeyDown(ZnStringRef text, uint32_t code) {
   if (!IsOpen() || (GetState() & kZnStackStateClosing) != 0 || current_card_ == nullptr) return false;
   ZnObjectRef self;

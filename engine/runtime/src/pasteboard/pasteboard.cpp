@@ -820,6 +820,20 @@ void SetAllowableDragActions(ZnExecContext&, uint32_t value) {
   Znallowabledragactions = value & (kZnDragActionMove | kZnDragActionCopy | kZnDragActionLink);
 }
 
+void GetDragImage(ZnExecContext&, uint32_t* r_value) { *r_value = Zndragimage; }
+void SetDragImage(ZnExecContext&, uint32_t value) { Zndragimage = value; }
+// Empty while no drag image is set; setting it to empty keeps the offset.
+void GetDragImageOffset(ZnExecContext&, ZnPoint** r_value) {
+  if (Zndragimage == 0) {
+    *r_value = nullptr;
+  } else {
+    **r_value = Zndragimageoffset;
+  }
+}
+void SetDragImageOffset(ZnExecContext&, const ZnPoint* value) {
+  if (value != nullptr) Zndragimageoffset = *value;
+}
+
 constexpr ZnExecEnumEntry kDragActionEntries[] = {
     {"none", kZnDragActionNone, false},
     {"move", kZnDragActionMove, false},
@@ -858,6 +872,10 @@ constexpr ZnMethod kPasteboardMethods[] = {
     ZnMethodRow<GetDragDataIndexed>("Pasteboard.DragDataIndexed"),
     ZnMethodRow<SetDragDataIndexed>("Pasteboard.DragDataIndexed"),
     ZnMethodRow<EvalDragDropKeys>("Pasteboard.DragDropKeys"),
+    ZnMethodRow<GetDragImage>("Pasteboard.DragImage"),
+    ZnMethodRow<SetDragImage>("Pasteboard.DragImage"),
+    ZnMethodRow<GetDragImageOffset>("Pasteboard.DragImageOffset"),
+    ZnMethodRow<SetDragImageOffset>("Pasteboard.DragImageOffset"),
     ZnMethodRow<GetFullWithoutKey>("Pasteboard.FullClipboardData"),
     ZnMethodRow<SetFullClipboardData>("Pasteboard.FullClipboardData"),
     ZnMethodRow<GetFullClipboardDataIndexed>("Pasteboard.FullClipboardDataIndexed"),

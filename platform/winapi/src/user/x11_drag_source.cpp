@@ -12,8 +12,10 @@
 
 namespace {
 
-// How long a drop waits for the target to finish.
+// How long a drop waits for the target to finish, and a release for the
+// answer to the last position.
 constexpr int64_t kFinishMilliseconds = 2000;
+constexpr int64_t kStatusMilliseconds = 1000;
 // How deep the window under the pointer is looked for.
 constexpr int kDepth = 8;
 
@@ -104,6 +106,7 @@ void ZnX11DragSource::Pump() {
     if (event.type == ClientMessage && event.xclient.window == source_ &&
         static_cast<Window>(event.xclient.data.l[0]) == target_) {
       if (event.xclient.message_type == status_) {
+        awaiting_status_ = false;
         accepted_ = (event.xclient.data.l[1] & 1) != 0;
         status_action_ = static_cast<Atom>(event.xclient.data.l[4]);
         continue;
@@ -162,6 +165,7 @@ HRESULT ZnX11DragSource::Run(std::vector<ZnSelectionTarget> targets, uint32_t al
       if (target_ != None) Send(target_, leave_, 0, 0, 0, 0);
       target_ = under;
       version = target_version;
+      awaiting_status_ = false;
       accepted_ = false;
       status_action_ = None;
       last_x = last_y = -1;
@@ -175,10 +179,22 @@ HRESULT ZnX11DragSource::Run(std::vector<ZnSelectionTarget> targets, uint32_t al
       last_x = x;
       last_y = y;
       Send(target_, position_, 0, static_cast<long>(x) << 16 | (y & 0xFFFF), CurrentTime, static_cast<long>(proposed));
+      awaiting_status_ = true;
     }
     source->GiveFeedback(accepted_ ? EffectOf(status_action_) : DROPEFFECT_NONE);
     pollfd descriptor = {Znx11.XConnectionNumber(display_), POLLIN, 0};
     poll(&descriptor, 1, 10);
+  }
+  // A release while the target still weighs the last position waits for
+  // its answer, which decides between a drop and a leave.
+  if (result == DRAGDROP_S_DROP && target_ != None && awaiting_status_) {
+    const int64_t deadline = ZnXdndNowMilliseconds() + kStatusMilliseconds;
+    while (awaiting_status_ && ZnXdndNowMilliseconds() < deadline) {
+      Pump();
+      if (!awaiting_status_) break;
+      pollfd descriptor = {Znx11.XConnectionNumber(display_), POLLIN, 0};
+      poll(&descriptor, 1, 10);
+    }
   }
   if (result == DRAGDROP_S_DROP && target_ != None && accepted_) {
     // The last position's answer decides; the target then finishes.

@@ -40,7 +40,9 @@ class ZnX11DragSource {
   std::function<void(XEvent&)> dispatch_;
   Window source_ = None;
   Window target_ = None;
-  // The target's last status, and its finish.
+  // The target's last status, and its finish; a position sent whose status
+  // has not come yet.
+  bool awaiting_status_ = false;
   bool accepted_ = false;
   Atom status_action_ = None;
   bool finished_ = false;
