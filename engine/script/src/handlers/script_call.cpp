@@ -109,7 +109,13 @@ void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* han
   uint8_t kind = is_function ? kZnHandlerKindFunction : kZnHandlerKindMessage;
   // A private handler of the running script comes before the message path.
   if (!skip_private && g_path != nullptr) {
-    ZnHandler* own = g_path->FindRunningScriptHandler(context, kind, name, cache);
+    // Without a behavior the running script is the context's object's own:
+    // a call site's cache kept for that object answers without the path
+    // being asked.
+    ZnHandler* own = cache != nullptr && context.behavior == nullptr && context.object != nullptr &&
+                             cache->Holds(context.object)
+                         ? cache->own
+                         : g_path->FindRunningScriptHandler(context, kind, name, cache);
     if (own != nullptr && own->IsPrivate()) handler = own;
   }
   if (is_function) Znexittotop = false;
