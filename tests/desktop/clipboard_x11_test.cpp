@@ -310,6 +310,9 @@ class ClipboardManager {
         kept_[name] = Property(window_, into, &kept_type, &kept_format);
         XFree(name);
       }
+      // Marked before the answer goes: the engine may return, and the test
+      // look, before this thread runs again.
+      answered_ = true;
       XEvent reply = {};
       reply.xselection.type = SelectionNotify;
       reply.xselection.requestor = request.requestor;
@@ -319,7 +322,6 @@ class ClipboardManager {
       reply.xselection.time = request.time;
       XSendEvent(display_, request.requestor, False, 0, &reply);
       XFlush(display_);
-      answered_ = true;
     }
   }
 
