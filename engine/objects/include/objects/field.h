@@ -585,6 +585,15 @@ class ZnField : public ZnControl {
   // The composition ends (its text removed when asked; the input method
   // told when notifying).
   void StopComposition(bool remove_text, bool notify);
+  // The input method's side: a composition that ends takes its composed
+  // text away (the result comes as inserted text); the cursor offset comes
+  // doubled (two bytes a unit) and is kept in units; the composed text
+  // takes the composition's place; the rectangle of the composed text in
+  // the card's coordinates (at the caret when nothing is composed).
+  void StopComposition() override { StopComposition(true, false); }
+  void SetCompositionCursorOffset(uint32_t offset) override;
+  void InsertComposedText(ZnStringRef text) override { InsertText(text); }
+  ZnRectangle32 GetCompositionRect() override;
   // The composed units of the focused field while composing.
   bool GetCompositionRange(int32_t* r_start, int32_t* r_end) const;
 

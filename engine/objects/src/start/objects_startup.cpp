@@ -19,6 +19,7 @@
 #include "objects/media_operations.h"
 #include "objects/object_visitor.h"
 #include "objects/control.h"
+#include "objects/field.h"
 #include "messages/handler_calls.h"
 #include "model/rings.h"
 #include "objects/logical_font_table.h"
@@ -162,6 +163,12 @@ ZnObjectBase* GetMenuStack() {
   return dispatch == nullptr ? nullptr : dispatch->GetMenuStack();
 }
 
+// The field whose text is being edited (it holds the keyboard's focus).
+ZnObjectBase* GetActiveField() {
+  ZnField* field = ZnField::From(Znfocusedfield.Get());
+  return field != nullptr && field->GetFocused() != nullptr ? field : nullptr;
+}
+
 // The object model has no edit states, library-name table, keyboard field
 // or menu bars of its own yet: those entries stay empty.
 const ZnEngineObjectsHooks kEngineHooks = {
@@ -190,6 +197,7 @@ const ZnEngineObjectsHooks kEngineHooks = {
     .notify_tool_changed = NotifyToolChanged,
     .get_menu_stack = GetMenuStack,
     .create_tooltip = CreateTooltip,
+    .get_active_field = GetActiveField,
     .find_image_by_id = ZnImageFindLoadedById,
     .make_image_cursor = ZnImageCreateCursorOf,
     .make_image_pattern = ZnImageCreatePatternOf,

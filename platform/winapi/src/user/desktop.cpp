@@ -7,6 +7,7 @@
 
 #include "gdi/gdi_objects.h"
 #include "user/desktop_state.h"
+#include "winapi/imm.h"
 #include "winapi/text.h"
 
 namespace {
@@ -327,6 +328,7 @@ bool DestroyWindow(HWND handle) {
   ZnDesktopWindow* window = ZnDesktopFind(handle);
   if (window == nullptr) return false;
   SendMessageW(handle, WM_DESTROY, 0, 0);
+  ZnImmForgetWindow(handle);
   window = ZnDesktopFind(handle);
   if (window == nullptr) return true;
   // The children go with it, before its own native window.
@@ -766,6 +768,18 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   // A paint that nobody does still validates, or it would come again at
   // once.
   if (message == WM_PAINT) ValidateRect(window, nullptr);
+  // A committed composition that the window leaves to the system comes
+  // back as one WM_IME_CHAR per UTF-16 unit.
+  if (message == WM_IME_COMPOSITION && (lParam & GCS_RESULTSTR) != 0) {
+    HIMC context = ImmGetContext(window);
+    const LONG size = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+    if (size > 0) {
+      std::vector<char16_t> units(static_cast<size_t>(size) / sizeof(char16_t));
+      ImmGetCompositionStringW(context, GCS_RESULTSTR, units.data(), static_cast<DWORD>(size));
+      for (char16_t unit : units) PostMessageW(window, WM_IME_CHAR, unit, 1);
+    }
+    ImmReleaseContext(window, context);
+  }
   return 0;
 }
 

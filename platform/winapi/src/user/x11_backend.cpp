@@ -25,6 +25,7 @@
 #include "user/desktop_state.h"
 #include "user/x11_event_translator.h"
 #include "user/x11_library.h"
+#include "user/x11_preedit.h"
 #include "user/x11_drag_source.h"
 #include "user/x11_drop_targets.h"
 #include "user/x11_selections.h"
@@ -178,6 +179,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     }
     Znx11.XSetLocaleModifiers("");
     input_method_ = Znx11.XOpenIM(display_, nullptr, nullptr, nullptr);
+    preedit_callbacks_ = input_method_ != nullptr && SupportsPreeditCallbacks();
     dpi_ = ReadDpi();
     selections_ = new (std::nothrow) ZnX11Selections(display_, root_, [this](XEvent& event) { Dispatch(event); });
     drop_targets_ = new (std::nothrow) ZnX11DropTargets(display_, root_, [this](Window window) { return HandleOf(window); });
@@ -249,7 +251,8 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     static const char kClass[] = "kestrova\0Kestrova";
     Znx11.XChangeProperty(display_, native->window, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
                           reinterpret_cast<const unsigned char*>(kClass), sizeof kClass);
-    if (input_method_ != nullptr) {
+    if (input_method_ != nullptr && preedit_callbacks_) native->input_context = CreatePreeditContext(window, native);
+    if (input_method_ != nullptr && native->input_context == nullptr) {
       native->input_context = Znx11.XCreateIC(input_method_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                                               XNClientWindow, native->window, XNFocusWindow, native->window,
                                               static_cast<void*>(nullptr));
@@ -261,9 +264,45 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     return true;
   }
 
+  // Whether the input method offers on-the-spot pre-editing (with no
+  // status area of its own).
+  bool SupportsPreeditCallbacks() {
+    XIMStyles* styles = nullptr;
+    if (Znx11.XGetIMValues(input_method_, XNQueryInputStyle, &styles, static_cast<void*>(nullptr)) != nullptr ||
+        styles == nullptr) {
+      return false;
+    }
+    bool found = false;
+    for (unsigned short i = 0; i < styles->count_styles; ++i)
+      if (styles->supported_styles[i] == (XIMPreeditCallbacks | XIMStatusNothing)) found = true;
+    Znx11.XFree(styles);
+    return found;
+  }
+
+  // An input context whose composition the window's field shows: the
+  // callbacks carry the window's handle.
+  XIC CreatePreeditContext(ZnDesktopWindow* window, NativeWindow* native) {
+    XPointer client = reinterpret_cast<XPointer>(ZnDesktopHandle(window));
+    XICCallback start = {client, &ZnX11PreeditStartCallback};
+    XICCallback done = {client, &ZnX11PreeditDoneCallback};
+    XICCallback draw = {client, &ZnX11PreeditDrawCallback};
+    XICCallback caret = {client, &ZnX11PreeditCaretCallback};
+    XVaNestedList attributes =
+        Znx11.XVaCreateNestedList(0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done,
+                                  XNPreeditDrawCallback, &draw, XNPreeditCaretCallback, &caret,
+                                  static_cast<void*>(nullptr));
+    if (attributes == nullptr) return nullptr;
+    XIC context = Znx11.XCreateIC(input_method_, XNInputStyle, XIMPreeditCallbacks | XIMStatusNothing, XNClientWindow,
+                                  native->window, XNFocusWindow, native->window, XNPreeditAttributes, attributes,
+                                  static_cast<void*>(nullptr));
+    Znx11.XFree(attributes);
+    return context;
+  }
+
   void DestroyWindow(ZnDesktopWindow* window) override {
     NativeWindow* native = Native(window);
     if (native == nullptr) return;
+    ZnX11PreeditForget(ZnDesktopHandle(window));
     FreeImage(window);
     if (drop_targets_ != nullptr) drop_targets_->Revoke(native->window);
     if (native->input_context != nullptr) Znx11.XDestroyIC(native->input_context);
@@ -796,6 +835,9 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
       Status status = 0;
       count = Znx11.Xutf8LookupString(context, key, bytes, sizeof bytes, &keysym, &status);
       if (status != XLookupChars && status != XLookupBoth) count = 0;
+      // Text committed while composing is the composition's result, not
+      // typing.
+      if (count > 0 && ZnX11PreeditCommit(HandleOf(key->window), bytes, static_cast<size_t>(count))) count = 0;
       if (status == XLookupChars) keysym = r_lookup->base_keysym;
       r_lookup->keysym = keysym;
       DecodeUtf8(bytes, count > 0 ? static_cast<size_t>(count) : 0, r_lookup);
@@ -962,6 +1004,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
   bool shape_available_ = false;
   bool randr_ = false;
   XIM input_method_ = nullptr;
+  bool preedit_callbacks_ = false;
   UINT dpi_ = 96;
   MINMAXINFO limits_ = {};
   bool have_limits_ = false;

@@ -74,6 +74,8 @@ const ZnLibrarySymbol kX11Symbols[] = {
     {"XOpenIM", reinterpret_cast<void**>(&Znx11.XOpenIM)},
     {"XCloseIM", reinterpret_cast<void**>(&Znx11.XCloseIM)},
     {"XCreateIC", reinterpret_cast<void**>(&Znx11.XCreateIC)},
+    {"XGetIMValues", reinterpret_cast<void**>(&Znx11.XGetIMValues)},
+    {"XVaCreateNestedList", reinterpret_cast<void**>(&Znx11.XVaCreateNestedList)},
     {"XDestroyIC", reinterpret_cast<void**>(&Znx11.XDestroyIC)},
     {"XSetICFocus", reinterpret_cast<void**>(&Znx11.XSetICFocus)},
     {"Xutf8LookupString", reinterpret_cast<void**>(&Znx11.Xutf8LookupString)},

@@ -79,6 +79,8 @@ struct ZnX11Functions {
   XIM (*XOpenIM)(Display*, struct _XrmHashBucketRec*, char*, char*);
   Status (*XCloseIM)(XIM);
   XIC (*XCreateIC)(XIM, ...);
+  char* (*XGetIMValues)(XIM, ...);
+  XVaNestedList (*XVaCreateNestedList)(int, ...);
   void (*XDestroyIC)(XIC);
   void (*XSetICFocus)(XIC);
   int (*Xutf8LookupString)(XIC, XKeyPressedEvent*, char*, int, KeySym*, Status*);

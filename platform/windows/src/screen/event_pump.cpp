@@ -187,6 +187,9 @@ bool ZnWin32Screen::FetchAndHandleMessage(double time_to_wait, bool dispatch, bo
     // its replay it is a press again, whose key message is long gone.
     if (message.message == WM_CHAR || message.message == WM_SYSCHAR) Znmessagecontext.key_state = 0;
   }
+  // A character the input method committed has no key message of its own:
+  // it is a press, whatever key came last.
+  if (message.message == WM_IME_CHAR) Znmessagecontext.key_state = 0;
 
   ZnWindowRecord temporary = {0, 0};
   ZnObjectBase* stack = ZnEngineFindStackByWindow(RecordFor(message.hwnd, &temporary));

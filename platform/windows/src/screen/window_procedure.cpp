@@ -16,6 +16,7 @@
 #include "foundation/foundation.h"
 #include "screen/screen_private.h"
 #include "windows/relaunch.h"
+#include "winapi/imm.h"
 
 namespace {
 
@@ -351,6 +352,100 @@ LRESULT KeyDownFlow(ZnWin32Screen* screen, HWND window, UINT message, WPARAM wPa
   return 0;
 }
 
+// One of the input context's strings, empty when it has none.
+std::u16string CompositionString(HIMC context, DWORD index) {
+  const LONG size = ImmGetCompositionStringW(context, index, nullptr, 0);
+  if (size <= 0) return std::u16string();
+  std::u16string units(static_cast<size_t>(size) / sizeof(char16_t), u'\0');
+  const LONG copied = ImmGetCompositionStringW(context, index, units.data(), static_cast<DWORD>(size));
+  units.resize(copied > 0 ? static_cast<size_t>(copied) / sizeof(char16_t) : 0);
+  return units;
+}
+
+// A UTF-16 string as an engine string; null when memory ran out.
+ZnStringRef StringOfUnits(const std::u16string& units) {
+  ZnStringRef text = nullptr;
+  if (!ZnStringCreateWithChars(units.data(), static_cast<uint32_t>(units.size()), &text)) {
+    ZnErrorRef error = nullptr;
+    if (ZnErrorCatch(&error)) ZnValueRelease(error);
+    return nullptr;
+  }
+  return text;
+}
+
+// WM_IME_COMPOSITION with inline input: the field being edited shows the
+// composition in its own text. The committed result ends the composition
+// and is inserted; a composition string (re)starts it and takes the
+// composed text's place; the cursor is placed last, as inserting resets it.
+// Without a field being edited the system's handling gives the result as
+// WM_IME_CHAR, so that typing still reaches the card.
+LRESULT CompositionFlow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!Znallowinlineinput) return Default(window, message, wParam, lParam);
+  ZnObjectBase* field = ZnEngineObjectsGetActiveField();
+  if (field == nullptr) return Default(window, message, wParam, lParam);
+  HIMC context = ImmGetContext(window);
+  if (context == nullptr) return Default(window, message, wParam, lParam);
+  if ((lParam & GCS_RESULTSTR) != 0) {
+    field->StopComposition();
+    if (ZnStringRef text = StringOfUnits(CompositionString(context, GCS_RESULTSTR))) {
+      field->InsertComposedText(text);
+      ZnValueRelease(text);
+    }
+  }
+  if ((lParam & GCS_COMPSTR) != 0) {
+    const std::u16string composed = CompositionString(context, GCS_COMPSTR);
+    if (composed.empty()) {
+      // Nothing left composed: the composed text goes.
+      field->StopComposition();
+    } else {
+      field->StartComposition();
+      if (ZnStringRef text = StringOfUnits(composed)) {
+        field->InsertComposedText(text);
+        ZnValueRelease(text);
+      }
+    }
+  }
+  if ((lParam & GCS_CURSORPOS) != 0) {
+    const LONG cursor = ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0);
+    if (cursor >= 0) field->SetCompositionCursorOffset(static_cast<uint32_t>(cursor) * 2);
+  }
+  ImmReleaseContext(window, context);
+  InputHandled();
+  return 0;
+}
+
+// WM_IME_NOTIFY: the candidate windows open just below the composed text
+// of the field being edited; a change of the open status puts the
+// composition window back where the system wants it.
+LRESULT ImeNotifyFlow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (wParam == IMN_OPENCANDIDATE && (ImmGetProperty(window, IGP_PROPERTY) & IME_PROP_AT_CARET) != 0) {
+    ZnObjectBase* field = ZnEngineObjectsGetActiveField();
+    HIMC context = field != nullptr ? ImmGetContext(window) : nullptr;
+    if (context != nullptr) {
+      const ZnRectangle32 rect = field->GetCompositionRect();
+      ZnPoint logical = {static_cast<int16_t>(rect.x), static_cast<int16_t>(rect.y + rect.height + 32)};
+      ZnPoint device = logical;
+      if (Znscreen != nullptr) Znscreen->LogicalToScreenPoint(&device, logical);
+      for (DWORD index = 0; index < 4; ++index) {
+        CANDIDATEFORM form = {};
+        form.dwIndex = index;
+        form.dwStyle = CFS_CANDIDATEPOS;
+        form.ptCurrentPos = POINT{device.x, device.y};
+        ImmSetCandidateWindow(context, &form);
+      }
+      ImmReleaseContext(window, context);
+    }
+  } else if (wParam == IMN_SETOPENSTATUS) {
+    if (HIMC context = ImmGetContext(window)) {
+      COMPOSITIONFORM form = {};
+      form.dwStyle = CFS_DEFAULT;
+      ImmSetCompositionWindow(context, &form);
+      ImmReleaseContext(window, context);
+    }
+  }
+  return Default(window, message, wParam, lParam);
+}
+
 LRESULT CharacterFlow(ZnWin32Screen* screen, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                       ZnObjectBase* stack, ZnWindow record) {
   if (!Znmessagecontext.dispatch) {
@@ -606,6 +701,16 @@ LRESULT ZnWin32WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SYSCHAR:
     case WM_IME_CHAR:
       return CharacterFlow(screen, window, message, wParam, lParam, stack, record);
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+      // With inline input the field shows the composition: no window of
+      // the system's own for it.
+      if (Znallowinlineinput) return 0;
+      return Default(window, message, wParam, lParam);
+    case WM_IME_COMPOSITION:
+      return CompositionFlow(window, message, wParam, lParam);
+    case WM_IME_NOTIFY:
+      return ImeNotifyFlow(window, message, wParam, lParam);
     case WM_DEADCHAR:
     case WM_SYSDEADCHAR:
       g_state.dead_key = true;

@@ -1,0 +1,285 @@
+// Input-method compositions in a stack window on the offscreen desktop:
+// the window's input context holds what the input method composes, and
+// WM_IME_COMPOSITION shows it in the field being edited (underlined, with
+// its cursor), inserts the committed result, and with inline input off
+// leaves the result to the system, which gives it as WM_IME_CHAR key
+// presses. The
+// candidate windows open below the composed text.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine_globals.h"
+#include "engine/engine_startup.h"
+#include "engine/process_entry.h"
+#include "offscreen_desktop_support.h"
+#include "test_card_png.h"
+#include "engine/main_loop.h"
+#include "engine/screen.h"
+#include "graphics/region.h"
+#include "objects/card.h"
+#include "objects/field.h"
+#include "objects/stack.h"
+#include "screen/window_surface.h"
+#include "winapi/desktop.h"
+#include "winapi/imm.h"
+#include "windows/win32_screen.h"
+
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so.1\n";
+}
+
+namespace {
+
+const char kStack[] = R"(script "Compose"
+on preOpenStack
+  set the lookAndFeel to "Motif"
+  set the rect of this stack to 40,40,340,240
+  set the backColor of this card to "255,255,255"
+  set the visible of this stack to true
+  create field "Text"
+  set the rect of it to 20,20,220,120
+  set the textFont of it to "DejaVu Sans"
+  set the textSize of it to 12
+  set the backColor of it to "255,255,255"
+  set the foreColor of it to "0,0,0"
+  set the threeD of it to false
+  set the text of it to "Hello world"
+end preOpenStack
+on keyDown pKey
+  global gTyped
+  put pKey after gTyped
+end keyDown
+on reportTyped
+  global gTyped
+  set the text of field "Text" to gTyped
+end reportTyped
+on typeSame
+  set the text of field "Text" to "Hellommm world"
+end typeSame
+on restoreText
+  set the text of field "Text" to "Hello world"
+  select after char 5 of field "Text"
+end restoreText
+on editField
+  select after char 5 of field "Text"
+end editField
+)";
+
+std::string g_folder;
+ZnStack* g_stack = nullptr;
+
+int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Compose.kscript", &g_stack); }
+
+class ImeCompositionOffscreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestrova-compose-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    g_folder = pattern;
+    std::ofstream(g_folder + "/Compose.kscript") << kStack;
+    ZnWin32Screen::UseOffscreenDesktop(true);
+    ZnWin32KeepPaintRecords(true);
+    started_ = DesktopTestStartEngine(&project_);
+    ASSERT_TRUE(started_);
+    ASSERT_NE(g_stack, nullptr);
+    ASSERT_NE(g_stack->GetWindow(), nullptr);
+    window_ = g_stack->GetWindow()->Window();
+    // The composition is the process's own: a test that left one open
+    // must not leave it to the next.
+    Zncomposition = ZnFieldComposition{};
+    Znallowinlineinput = true;
+    g_stack->GetCurrentCard()->SendMessage(ZnNAME("editField"));
+    OffscreenTestSettle();
+    ASSERT_EQ(Znfocusedfield.Get(), Field());
+  }
+  void TearDown() override {
+    Znallowinlineinput = true;
+    EXPECT_EQ(ZnImmOutstandingContexts(), 0u);
+    OffscreenTestStop(started_, g_folder);
+    g_stack = nullptr;
+  }
+
+  ZnField* Field() {
+    return ZnField::From(ZnCard::From(g_stack->GetCurrentCard())->FindControlByName(kZnObjectTypeField, ZnNAME("Text"), 0));
+  }
+
+  std::u16string Text() {
+    ZnStringRef text = nullptr;
+    if (!Field()->ExportPlainText(0, 0, kZnTextNone, &text)) return u"<none>";
+    std::u16string result;
+    for (uint32_t i = 0; i < ZnStringGetLength(text); ++i) result += ZnStringGetCharAtIndex(text, i);
+    ZnValueRelease(text);
+    return result;
+  }
+
+  // What the card's keyDown handler heard (put into the field).
+  std::u16string Typed() {
+    g_stack->GetCurrentCard()->SendMessage(ZnNAME("reportTyped"));
+    OffscreenTestSettle();
+    return Text();
+  }
+
+  void Compose(const std::u16string& text, uint32_t cursor, LPARAM flags) {
+    ZnImmSetComposition(window_, text.data(), text.size(), cursor);
+    ASSERT_TRUE(PostMessageW(window_, WM_IME_COMPOSITION, 0, flags));
+    OffscreenTestSettle();
+  }
+
+  void Commit(const std::u16string& text) {
+    ZnImmSetResult(window_, text.data(), text.size());
+    ZnImmSetComposition(window_, nullptr, 0, 0);
+    ASSERT_TRUE(PostMessageW(window_, WM_IME_COMPOSITION, 0, GCS_RESULTSTR));
+    OffscreenTestSettle();
+  }
+
+  std::vector<uint32_t> Paint(const char* card_name) {
+    OffscreenTestSettle();
+    const ZnRectangle& rect = g_stack->GetViewWindowRect();
+    ZnGRegionRef region = nullptr;
+    EXPECT_TRUE(ZnGRegionCreate(&region));
+    EXPECT_TRUE(ZnGRegionSetRect(region, ZnGIntegerRectangle{0, 0, rect.width, rect.height}));
+    Znscreen->RedrawStackWindow(g_stack->GetWindow(), region, Znscreen->GetSystemPixelScale());
+    ZnGRegionDestroy(region);
+    OffscreenTestSettle();
+    ZnWin32PaintRecord record;
+    EXPECT_TRUE(ZnWin32GetPaintRecord(window_, &record));
+    width_ = uint32_t(record.bounds.width);
+    std::vector<uint32_t> pixels(record.pixels, record.pixels + size_t(record.bounds.width) * record.bounds.height);
+    for (uint32_t& pixel : pixels) pixel |= 0xFF000000u;
+    std::filesystem::create_directories(KESTROVA_TEST_CARD_DIR);
+    EXPECT_TRUE(WritePng(std::string(KESTROVA_TEST_CARD_DIR) + "/" + card_name + ".png", pixels, width_,
+                         uint32_t(record.bounds.height)));
+    return pixels;
+  }
+
+  ZnEngineModeHooks project_ = {.start_project = OpenStack};
+  bool started_ = false;
+  HWND window_ = nullptr;
+  uint32_t width_ = 0;
+};
+
+TEST_F(ImeCompositionOffscreenTest, TheComposedTextStandsInTheFieldWithItsCursor) {
+  PostMessageW(window_, WM_IME_STARTCOMPOSITION, 0, 0);
+  Compose(u"xyz", 2, GCS_COMPSTR | GCS_CURSORPOS);
+  EXPECT_EQ(Text(), u"Helloxyz world");
+  EXPECT_TRUE(Zncomposition.composing);
+  EXPECT_EQ(Zncomposition.start, 5);
+  EXPECT_EQ(Zncomposition.length, 3);
+  EXPECT_EQ(Zncomposition.cursor, 2);
+  int32_t start = 0, end = 0;
+  EXPECT_TRUE(Field()->GetCompositionRange(&start, &end));
+  EXPECT_EQ(start, 5);
+  EXPECT_EQ(end, 8);
+  // A longer composition takes the shorter one's place.
+  Compose(u"xyzw", 4, GCS_COMPSTR | GCS_CURSORPOS);
+  EXPECT_EQ(Text(), u"Helloxyzw world");
+  EXPECT_EQ(Zncomposition.cursor, 4);
+  // The cursor alone moves.
+  ZnImmSetComposition(window_, u"xyzw", 4, 1);
+  PostMessageW(window_, WM_IME_COMPOSITION, 0, GCS_CURSORPOS);
+  OffscreenTestSettle();
+  EXPECT_EQ(Zncomposition.cursor, 1);
+  EXPECT_EQ(Text(), u"Helloxyzw world");
+}
+
+TEST_F(ImeCompositionOffscreenTest, TheComposedTextIsUnderlinedWhereTypedTextIsNot) {
+  // The same text, typed: only the underline (and the caret) differ.
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("typeSame"));
+  EXPECT_EQ(Text(), u"Hellommm world");
+  const std::vector<uint32_t> typed = Paint("ime-typed");
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("restoreText"));
+  OffscreenTestSettle();
+  Compose(u"mmm", 3, GCS_COMPSTR | GCS_CURSORPOS);
+  EXPECT_EQ(Text(), u"Hellommm world");
+  const std::vector<uint32_t> composed = Paint("ime-composed");
+  ASSERT_EQ(composed.size(), typed.size());
+  int differing_rows = 0, widest = 0;
+  for (size_t y = 0; y < composed.size() / width_; ++y) {
+    int run = 0;
+    for (uint32_t x = 0; x < width_; ++x) {
+      // The caret is away from the composed text's bottom in both paints
+      // only as a thin column; a horizontal run shows the underline.
+      if (composed[y * width_ + x] != typed[y * width_ + x]) ++run;
+    }
+    if (run > 0) ++differing_rows;
+    widest = std::max(widest, run);
+  }
+  EXPECT_GE(widest, 10) << "no underline below the composed text";
+  EXPECT_LE(differing_rows, 20);
+}
+
+TEST_F(ImeCompositionOffscreenTest, TheResultEndsTheCompositionAndIsInserted) {
+  PostMessageW(window_, WM_IME_STARTCOMPOSITION, 0, 0);
+  Compose(u"nihon", 5, GCS_COMPSTR | GCS_CURSORPOS);
+  ASSERT_TRUE(Zncomposition.composing);
+  Commit(u"\u65e5\u672c");
+  PostMessageW(window_, WM_IME_ENDCOMPOSITION, 0, 0);
+  OffscreenTestSettle();
+  EXPECT_EQ(Text(), u"Hello\u65e5\u672c world");
+  EXPECT_FALSE(Zncomposition.composing);
+  // A result and the next composition in one message.
+  Compose(u"ab", 1, GCS_COMPSTR | GCS_CURSORPOS);
+  ZnImmSetResult(window_, u"A", 1);
+  ZnImmSetComposition(window_, u"b", 1, 1);
+  PostMessageW(window_, WM_IME_COMPOSITION, 0, GCS_RESULTSTR | GCS_COMPSTR | GCS_CURSORPOS);
+  OffscreenTestSettle();
+  EXPECT_EQ(Text(), u"Hello\u65e5\u672cAb world");
+  EXPECT_TRUE(Zncomposition.composing);
+  EXPECT_EQ(Zncomposition.length, 1);
+  // An emptied composition takes its text away.
+  Compose(u"", 0, GCS_COMPSTR | GCS_CURSORPOS);
+  EXPECT_EQ(Text(), u"Hello\u65e5\u672cA world");
+  EXPECT_FALSE(Zncomposition.composing);
+}
+
+TEST_F(ImeCompositionOffscreenTest, WithoutInlineInputTheSystemTypesTheResult) {
+  Znallowinlineinput = false;
+  PostMessageW(window_, WM_IME_STARTCOMPOSITION, 0, 0);
+  Compose(u"qq", 2, GCS_COMPSTR | GCS_CURSORPOS);
+  // The composition stays with the input method.
+  EXPECT_EQ(Text(), u"Hello world");
+  EXPECT_FALSE(Zncomposition.composing);
+  Commit(u"Q\u00e9");
+  PostMessageW(window_, WM_IME_ENDCOMPOSITION, 0, 0);
+  OffscreenTestSettle();
+  // Each unit of the result comes as a typed character.
+  EXPECT_EQ(Text(), u"Hello world");
+  EXPECT_EQ(Typed(), u"Q\u00e9");
+}
+
+TEST_F(ImeCompositionOffscreenTest, TheCandidateWindowsOpenBelowTheComposedText) {
+  Compose(u"kana", 4, GCS_COMPSTR | GCS_CURSORPOS);
+  PostMessageW(window_, WM_IME_NOTIFY, IMN_OPENCANDIDATE, 1);
+  OffscreenTestSettle();
+  const ZnRectangle32 rect = Field()->GetCompositionRect();
+  EXPECT_GT(rect.width, 0);
+  EXPECT_GT(rect.height, 0);
+  // Inside the field, at the composed text.
+  EXPECT_GE(rect.x, 20);
+  EXPECT_LT(rect.x, 220);
+  EXPECT_GE(rect.y, 20);
+  EXPECT_LT(rect.y, 120);
+  for (DWORD index = 0; index < 4; ++index) {
+    CANDIDATEFORM form = {};
+    ASSERT_TRUE(ZnImmGetCandidateForm(window_, index, &form)) << index;
+    EXPECT_EQ(form.dwIndex, index);
+    EXPECT_EQ(form.dwStyle, CFS_CANDIDATEPOS);
+    EXPECT_EQ(form.ptCurrentPos.x, rect.x);
+    EXPECT_EQ(form.ptCurrentPos.y, rect.y + rect.height + 32);
+  }
+  PostMessageW(window_, WM_IME_NOTIFY, IMN_SETOPENSTATUS, 0);
+  OffscreenTestSettle();
+  COMPOSITIONFORM form = {};
+  form.dwStyle = 0xFF;
+  ASSERT_TRUE(ZnImmGetCompositionForm(window_, &form));
+  EXPECT_EQ(form.dwStyle, CFS_DEFAULT);
+}
+
+}  // namespace
