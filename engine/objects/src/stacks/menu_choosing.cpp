@@ -55,6 +55,19 @@ uint32_t NumberOnCard(ZnCard* card, const ZnControl* item) {
   return found;
 }
 
+// A list menu chooses its hilited line: its text (left as it is when the
+// field has none) and its number.
+void PickHilitedLine(ZnField* field, ZnStringRef* r_pick, uint32_t* r_number) {
+  ZnStringRef selected = nullptr;
+  if (field->GetSelectedText(&selected) && selected != nullptr) {
+    ZnValueRelease(*r_pick);
+    *r_pick = selected;
+  } else {
+    ZnExecDropPendingError();
+  }
+  *r_number = field->FirstHilitedLine();
+}
+
 uint16_t ModifierState() {
   const uint16_t state = Znscreen != nullptr ? Znscreen->GetModifierState() : Znmodifiers;
   return state & kAcceleratorModifiers;
@@ -70,14 +83,7 @@ bool ZnStack::MenuMouseUp(uint32_t button, ZnStringRef* r_pick, uint32_t* r_numb
   ZnObjectPtr* chosen = card->GetMouseFocus() != nullptr ? card->GetMouseFocus() : card->GetKeyFocus();
   ZnControl* item = chosen != nullptr ? chosen->GetObject() : nullptr;
   if (ZnField* field = ZnField::From(item)) {
-    ZnStringRef selected = nullptr;
-    if (field->GetSelectedText(&selected) && selected != nullptr) {
-      ZnValueRelease(*r_pick);
-      *r_pick = selected;
-    } else {
-      ZnExecDropPendingError();
-    }
-    *r_number = field->FirstHilitedLine();
+    PickHilitedLine(field, r_pick, r_number);
   } else if (ZnButton* chosen_button = ZnButton::From(item)) {
     if (chosen_button->GetMenuMode() != kZnMenuModeCascade) {
       ZnValueRelease(*r_pick);
@@ -97,15 +103,7 @@ bool ZnStack::MenuKeyDown(ZnStringRef text, uint32_t key, ZnStringRef* r_pick, u
   ZnObjectPtr* focus = card->GetKeyFocus();
   ZnControl* item = focus != nullptr ? focus->GetObject() : nullptr;
   if (ZnField* field = ZnField::From(item)) {
-    // A list menu chooses its hilited line, as the release does.
-    ZnStringRef selected = nullptr;
-    if (field->GetSelectedText(&selected) && selected != nullptr) {
-      ZnValueRelease(*r_pick);
-      *r_pick = selected;
-    } else {
-      ZnExecDropPendingError();
-    }
-    *r_number = field->FirstHilitedLine();
+    PickHilitedLine(field, r_pick, r_number);
   } else if (item != nullptr) {
     ZnValueRelease(*r_pick);
     *r_pick = ItemText(item);
