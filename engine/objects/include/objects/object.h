@@ -827,9 +827,6 @@ class ZnObject : public ZnObjectBase {
   // A click with the help tool: "help", then the tool before the help tool
   // comes back.
   void SendHelpMessage();
-  // The object opens the menu stack and tracks it (keys go to the menu);
-  // false when a menu is tracked already.
-  bool StartMenuTracking(ZnObject* menu_stack);
 
   // ---- The message path (message_path.cpp) ---------------------------------------------
 

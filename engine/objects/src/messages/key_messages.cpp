@@ -279,14 +279,3 @@ void ZnObject::SendHelpMessage() {
   Zntool = Znoldtool;
   // Resetting the stack's cursor waits for the stack's windows.
 }
-
-bool ZnObject::StartMenuTracking(ZnObject* menu_stack) {
-  if (Znmenustack.Get() != nullptr) return false;
-  Znmenustack.Set(menu_stack);
-  if (Znscreen != nullptr) Znscreen->GrabPointer(nullptr);
-  state_ |= kZnObjectStatePopupMenuOpen;
-  Znmenudepth += 1;
-  Znmenuobject.Set(this);
-  if (Znscreen != nullptr) Znscreen->QueryMouse(&Znmenustartx, &Znmenustarty);
-  return true;
-}

@@ -1,6 +1,6 @@
-// Keys, drags, the help tool and menu tracking as messages of the base
-// object: every message the button hears is logged, and each handler passes
-// it so that the key goes on to the next step.
+// Keys, drags and the help tool as messages of the base object: every message
+// the button hears is logged, and each handler passes it so that the key goes
+// on to the next step.
 #include "objects_test_support.h"
 #include "objects/stack_list.h"
 
@@ -13,8 +13,7 @@ std::string LoggingScript() {
   std::string script;
   for (const char* message : {"rawKeyDown", "rawKeyUp", "functionKey", "help", "backspaceKey", "undoKey", "tabKey",
                               "arrowKey", "keyDown", "keyUp", "commandKeyDown", "optionKeyDown", "copyKey",
-                              "pasteKey", "cutKey", "deleteKey", "returnKey", "escapeKey", "enterKey", "dragStart",
-                              "mouseUp"}) {
+                              "pasteKey", "cutKey", "deleteKey", "returnKey", "escapeKey", "enterKey", "dragStart"}) {
     std::string name = message;
     script += "on " + name + " pValue\n  put \"" + name + "\" && pValue & \";\" after gLog\n  pass " + name +
               "\nend " + name + "\n";
@@ -133,24 +132,6 @@ TEST_F(KeyMessagesTest, ADragMakesTheObjectTheDragSourceAndHelpRestoresTheTool) 
   EXPECT_EQ(Log(), "help ;");
   EXPECT_EQ(Zntool, 1u);
   Zndragsource.Set(nullptr);
-}
-
-TEST_F(KeyMessagesTest, AMenuIsTrackedOnceAndKeysEndIt) {
-  ZnStack* menu = path().AddStack("menu", "");
-  ASSERT_TRUE(path().button->StartMenuTracking(menu));
-  EXPECT_FALSE(path().card->StartMenuTracking(menu));
-  EXPECT_NE(path().button->GetState() & kZnObjectStatePopupMenuOpen, 0u);
-  // Return chooses: the tracking ends and the object hears "mouseUp" 1.
-  ClearLog();
-  Held text(MakeString(""));
-  EXPECT_TRUE(path().button->KeyDown(static_cast<ZnStringRef>(text.get()), 0xFF0D));
-  EXPECT_EQ(Log(), "rawKeyDown 65293;returnKey ;mouseUp 1;");
-  EXPECT_EQ(Znmenustack.Get(), nullptr);
-  EXPECT_EQ(path().button->GetState() & kZnObjectStatePopupMenuOpen, 0u);
-  // Escape cancels.
-  ASSERT_TRUE(path().button->StartMenuTracking(menu));
-  EXPECT_TRUE(path().button->KeyDown(static_cast<ZnStringRef>(text.get()), 0xFF1B));
-  EXPECT_EQ(Znmenustack.Get(), nullptr);
 }
 
 }  // namespace
