@@ -30,9 +30,7 @@ class ZnObjectsEditing : public ZnObjectEditing {
                        uint32_t end) override;
   ZnObjectBase* SelectedField() override;
   void SelectButtonText(ZnExecContext& context, ZnObjectBase* button, bool all, uint32_t offset) override;
-  bool SelectedFieldText(ZnStringRef* r_text) override;
   bool DeleteSelectedFieldText() override;
-  bool PasteTextIntoSelectedField(ZnStringRef text) override;
   bool CopySelectedFieldText(bool cut) override;
   bool PasteClipboardIntoSelectedField() override;
   bool CopyFieldTextRange(ZnObjectBase* field, uint32_t part, uint32_t start, uint32_t end) override;

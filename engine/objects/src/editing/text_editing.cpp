@@ -99,16 +99,6 @@ ZnObjectBase* ZnObjectsEditing::SelectedField() {
   return field != nullptr && field->IsOpen() ? field : nullptr;
 }
 
-bool ZnObjectsEditing::SelectedFieldText(ZnStringRef* r_text) {
-  int32_t start = 0;
-  int32_t end = 0;
-  ZnField* field = FieldWithSelection(&start, &end);
-  if (field == nullptr || start == end) return false;
-  if (field->GetSelectedText(r_text)) return true;
-  ZnExecDropPendingError();
-  return false;
-}
-
 bool ZnObjectsEditing::DeleteSelectedFieldText() {
   int32_t start = 0;
   int32_t end = 0;
@@ -116,14 +106,6 @@ bool ZnObjectsEditing::DeleteSelectedFieldText() {
   if (field == nullptr || start == end) return false;
   return ReplaceSelection(field, start, end, kZnEmptyString);
 }
-
-bool ZnObjectsEditing::PasteTextIntoSelectedField(ZnStringRef text) {
-  int32_t start = 0;
-  int32_t end = 0;
-  ZnField* field = FieldWithSelection(&start, &end);
-  return field != nullptr && ReplaceSelection(field, start, end, text);
-}
-
 
 bool ZnObjectsEditing::CopySelectedFieldText(bool cut) {
   int32_t start = 0;

@@ -88,14 +88,9 @@ class ZnObjectEditing {
   // unless the label is empty; a range makes the line that holds its start
   // offset the menu history.
   virtual void SelectButtonText(ZnExecContext& context, ZnObjectBase* button, bool all, uint32_t offset) = 0;
-  // The selected text of the field that holds the text selection (a new
-  // reference); false when no field has a selection that is not empty.
-  virtual bool SelectedFieldText(ZnStringRef* r_text) = 0;
-  // That text deleted; false when there is none.
+  // The selected text of the field that holds the text selection deleted;
+  // false when no field has a selection that is not empty.
   virtual bool DeleteSelectedFieldText() = 0;
-  // The text in place of the selection (or at the caret) of the field that
-  // holds it, the caret after it; false when no field holds one.
-  virtual bool PasteTextIntoSelectedField(ZnStringRef text) = 0;
   // The field that holds a text selection that is not empty puts it on
   // the system clipboard with its styles (and takes it away when cut);
   // false when no field holds one.
