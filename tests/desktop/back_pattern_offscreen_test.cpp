@@ -4,17 +4,13 @@
 // in place of their back colour; without the pattern the back colour fills
 // the field again.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/process_entry.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
-#include "engine/mode_hooks.h"
 #include "engine/screen.h"
 #include "objects/stack.h"
 #include "winapi/desktop.h"
@@ -60,51 +56,13 @@ on plain
 end plain
 )";
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Patterned.kscript", &g_stack); }
-
-class BackPatternOffscreenTest : public ::testing::Test {
+class BackPatternOffscreenTest : public OffscreenStackTest {
  protected:
+  BackPatternOffscreenTest() : OffscreenStackTest("Patterned", kStack) {}
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-pattern-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/Patterned.kscript") << kStack;
-    ZnWin32Screen::UseOffscreenDesktop(true);
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
-    ASSERT_NE(g_stack, nullptr);
-    ASSERT_NE(g_stack->GetWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
     Pump();
   }
-  void TearDown() override {
-    DesktopTestStopEngine(started_);
-    g_stack = nullptr;
-    ZnWin32Screen::UseOffscreenDesktop(false);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
-  }
-  void Pump() {
-    for (int step = 0; step < 20; ++step) {
-      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
-      Znscreen->Wait(0.0, true, false);
-      Znscreen->ProcessPaintEvents();
-    }
-  }
-  uint32_t Pixel(int x, int y) {
-    const uint32_t* pixels = nullptr;
-    int width = 0, height = 0;
-    size_t stride = 0;
-    if (!ZnOffscreenGetPixels(g_stack->GetWindow()->Window(), &pixels, &width, &height, &stride) || x >= width ||
-        y >= height)
-      return 0xDEADBEEFu;
-    return pixels[size_t(y) * (stride / 4) + size_t(x)] & 0xFFFFFFu;
-  }
-
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
 };
 
 TEST_F(BackPatternOffscreenTest, TheBackPatternIsTiledOverAFieldsAndAButtonsBackground) {

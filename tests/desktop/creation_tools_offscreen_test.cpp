@@ -6,18 +6,14 @@
 // regular polygon sized like the others, a line placed by the drag, a
 // polygon vertex by vertex with clicks.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/process_entry.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
-#include "engine/mode_hooks.h"
 #include "engine/screen.h"
 #include "objects/card.h"
 #include "objects/control.h"
@@ -60,51 +56,25 @@ end newPlayer
 
 constexpr uint32_t kToolButton = 4, kToolField = 8, kToolGraphic = 9, kToolScrollbar = 21;
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Creating.kscript", &g_stack); }
-
 // The window stands at 100,100 of the screen without a frame.
 constexpr int kOrigin = 100;
 
 ZnGraphic* GraphicTemplate() { return ZnGraphic::From(ZnObject::From(Zntemplates[kZnTemplateGraphic])); }
 
-class CreationToolsOffscreenTest : public ::testing::Test {
+class CreationToolsOffscreenTest : public OffscreenStackTest {
  protected:
+  CreationToolsOffscreenTest() : OffscreenStackTest("Creating", kStack) {}
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-creating-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/Creating.kscript") << kStack;
-    ZnWin32Screen::UseOffscreenDesktop(true);
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
-    ASSERT_NE(g_stack, nullptr);
-    ASSERT_NE(g_stack->GetWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
     Pump();
   }
   void TearDown() override {
     Zntool = 1;
     if (ZnSelectionList* selection = ZnSelectionList::Get()) selection->Clear(false);
     if (ZnGraphic* model = GraphicTemplate()) model->SetScriptStyle(kZnGraphicStyleRectangle);
-    DesktopTestStopEngine(started_);
-    g_stack = nullptr;
-    ZnWin32Screen::UseOffscreenDesktop(false);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
+    OffscreenStackTest::TearDown();
   }
 
-  // Handles what the desktop queued and paints; what the scripts wrote.
-  std::string Pump() {
-    ::testing::internal::CaptureStdout();
-    for (int step = 0; step < 20; ++step) {
-      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
-      Znscreen->Wait(0.0, true, false);
-      Znscreen->ProcessPaintEvents();
-    }
-    return ::testing::internal::GetCapturedStdout();
-  }
   void MoveTo(int x, int y) { ZnOffscreenMoveMouse(kOrigin + x, kOrigin + y); }
   // A press at the first point, moves through the others, the release at
   // the last; what the scripts wrote.
@@ -133,9 +103,6 @@ class CreationToolsOffscreenTest : public ::testing::Test {
     }
     return found;
   }
-
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
 };
 
 TEST_F(CreationToolsOffscreenTest, EachToolMakesItsControlTheSizeOfTheDrag) {

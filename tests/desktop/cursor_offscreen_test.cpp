@@ -4,17 +4,13 @@
 // the selected characters of the focused field, and the cursor the tool
 // names (the cross for a creation tool, the help cursor for help).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/process_entry.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
-#include "engine/mode_hooks.h"
 #include "engine/screen.h"
 #include "objects/card.h"
 #include "objects/field.h"
@@ -38,41 +34,18 @@ on preOpenStack
 end preOpenStack
 )";
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Cursors.kscript", &g_stack); }
-
-class CursorOffscreenTest : public ::testing::Test {
+class CursorOffscreenTest : public OffscreenStackTest {
  protected:
+  CursorOffscreenTest() : OffscreenStackTest("Cursors", kStack) {}
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-cursors-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/Cursors.kscript") << kStack;
-    ZnWin32Screen::UseOffscreenDesktop(true);
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
-    ASSERT_NE(g_stack, nullptr);
-    ASSERT_NE(g_stack->GetWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
     // The installer's start-up fills the cursor table so.
     Znscreen->ResetCursors();
     Pump();
   }
   void TearDown() override {
     Zntool = 1;
-    DesktopTestStopEngine(started_);
-    g_stack = nullptr;
-    ZnWin32Screen::UseOffscreenDesktop(false);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
-  }
-  void Pump() {
-    for (int step = 0; step < 20; ++step) {
-      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
-      Znscreen->Wait(0.0, true, false);
-      Znscreen->ProcessPaintEvents();
-    }
+    OffscreenStackTest::TearDown();
   }
   // The system cursor the window shows with the mouse at the card point
   // (the window stands at 100,100 of the screen).
@@ -93,9 +66,6 @@ class CursorOffscreenTest : public ::testing::Test {
     ZnValueRelease(point);
     return std::stoi(text);
   }
-
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
 };
 
 TEST_F(CursorOffscreenTest, TheTextCursorShowsOverAnUnlockedFieldsTextOnly) {

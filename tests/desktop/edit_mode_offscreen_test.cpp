@@ -4,17 +4,13 @@
 // resizes it, and a drag on the empty card shows its dashed rubber band
 // while the button is held, which goes away with the release.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/process_entry.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
-#include "engine/mode_hooks.h"
 #include "engine/screen.h"
 #include "objects/card.h"
 #include "objects/control.h"
@@ -44,26 +40,14 @@ on objectSelectionEnded
 end objectSelectionEnded
 )";
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Editing.kscript", &g_stack); }
-
 // The window stands at 100,100 of the screen without a frame.
 constexpr int kOrigin = 100;
 
-class EditModeOffscreenTest : public ::testing::Test {
+class EditModeOffscreenTest : public OffscreenStackTest {
  protected:
+  EditModeOffscreenTest() : OffscreenStackTest("Editing", kStack) {}
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-editing-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/Editing.kscript") << kStack;
-    ZnWin32Screen::UseOffscreenDesktop(true);
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
-    ASSERT_NE(g_stack, nullptr);
-    ASSERT_NE(g_stack->GetWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
     Zntool = 16;
     ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
     ASSERT_NE(card, nullptr);
@@ -74,35 +58,11 @@ class EditModeOffscreenTest : public ::testing::Test {
   void TearDown() override {
     Zntool = 1;
     if (ZnSelectionList* selection = ZnSelectionList::Get()) selection->Clear(false);
-    DesktopTestStopEngine(started_);
-    g_stack = nullptr;
-    ZnWin32Screen::UseOffscreenDesktop(false);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
+    OffscreenStackTest::TearDown();
   }
 
-  // Handles what the desktop queued and paints; what the scripts wrote.
-  std::string Pump() {
-    ::testing::internal::CaptureStdout();
-    for (int step = 0; step < 20; ++step) {
-      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
-      Znscreen->Wait(0.0, true, false);
-      Znscreen->ProcessPaintEvents();
-    }
-    return ::testing::internal::GetCapturedStdout();
-  }
   // The mouse at the card point.
   void MoveTo(int x, int y) { ZnOffscreenMoveMouse(kOrigin + x, kOrigin + y); }
-  // The window's pixel at the card point (RGB).
-  uint32_t Pixel(int x, int y) {
-    const uint32_t* pixels = nullptr;
-    int width = 0, height = 0;
-    size_t stride = 0;
-    if (!ZnOffscreenGetPixels(g_stack->GetWindow()->Window(), &pixels, &width, &height, &stride) || x >= width ||
-        y >= height)
-      return 0xDEADBEEFu;
-    return pixels[size_t(y) * (stride / 4) + size_t(x)] & 0xFFFFFFu;
-  }
   // How many pixels of the row from LEFT to RIGHT are black.
   int BlackInRow(int y, int left, int right) {
     int count = 0;
@@ -110,8 +70,6 @@ class EditModeOffscreenTest : public ::testing::Test {
     return count;
   }
 
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
   ZnControl* box_ = nullptr;
 };
 

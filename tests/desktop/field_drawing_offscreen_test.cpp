@@ -7,12 +7,10 @@
 // test cards.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -65,11 +63,6 @@ on scrollDown
 end scrollDown
 )";
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Fields.kscript", &g_stack); }
-
 // The smallest box around the pixels inside `area` that pass the test;
 // empty when none does.
 template <typename Test>
@@ -91,27 +84,9 @@ bool IsDark(uint32_t pixel) {
 }
 bool IsHilite(uint32_t pixel) { return (pixel & 0xFFFFFF) == 0x0000FF; }
 
-class FieldDrawingOffscreenTest : public ::testing::Test {
+class FieldDrawingOffscreenTest : public OffscreenStackTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kestrova-fields-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/Fields.kscript") << kStack;
-    ZnWin32Screen::UseOffscreenDesktop(true);
-    ZnWin32KeepPaintRecords(true);
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
-    ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kOffscreen);
-    ASSERT_NE(g_stack, nullptr);
-    ASSERT_NE(g_stack->GetWindow(), nullptr);
-  }
-  void TearDown() override {
-    OffscreenTestStop(started_, g_folder);
-    g_stack = nullptr;
-  }
-
-  void Settle() { OffscreenTestSettle(); }
+  FieldDrawingOffscreenTest() : OffscreenStackTest("Fields", kStack) { keep_paint_records_ = true; }
 
   // The whole client area painted again: its pixels, written to a test
   // card of the name.
@@ -143,8 +118,6 @@ class FieldDrawingOffscreenTest : public ::testing::Test {
 
   uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) const { return pixels[size_t(y) * width_ + x] & 0xFFFFFF; }
 
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
   uint32_t width_ = 0;
   uint32_t height_ = 0;
 };

@@ -72,24 +72,11 @@ on editField
 end editField
 )";
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Compose.kscript", &g_stack); }
-
-class ImeCompositionOffscreenTest : public ::testing::Test {
+class ImeCompositionOffscreenTest : public OffscreenStackTest {
  protected:
+  ImeCompositionOffscreenTest() : OffscreenStackTest("Compose", kStack) { keep_paint_records_ = true; }
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-compose-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/Compose.kscript") << kStack;
-    ZnWin32Screen::UseOffscreenDesktop(true);
-    ZnWin32KeepPaintRecords(true);
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
-    ASSERT_NE(g_stack, nullptr);
-    ASSERT_NE(g_stack->GetWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
     window_ = g_stack->GetWindow()->Window();
     // The composition is the process's own: a test that left one open
     // must not leave it to the next.
@@ -102,8 +89,7 @@ class ImeCompositionOffscreenTest : public ::testing::Test {
   void TearDown() override {
     Znallowinlineinput = true;
     EXPECT_EQ(ZnImmOutstandingContexts(), 0u);
-    OffscreenTestStop(started_, g_folder);
-    g_stack = nullptr;
+    OffscreenStackTest::TearDown();
   }
 
   ZnField* Field() {
@@ -159,8 +145,6 @@ class ImeCompositionOffscreenTest : public ::testing::Test {
     return pixels;
   }
 
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
   HWND window_ = nullptr;
   uint32_t width_ = 0;
 };

@@ -4,18 +4,14 @@
 // open submenu the arrows move inside it, Return picks "parent|child" once
 // every menu has closed, Left closes only the submenu and Escape every menu.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/process_entry.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
-#include "engine/mode_hooks.h"
 #include "engine/screen.h"
 #include "objects/button.h"
 #include "objects/card.h"
@@ -65,22 +61,11 @@ end menuPick
 constexpr uint32_t kReturn = 0xFF0D, kEscape = 0xFF1B, kLeft = 0xFF51, kUp = 0xFF52, kRight = 0xFF53,
                    kDown = 0xFF54;
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/MenuKeys.kscript", &g_stack); }
-
-class MenuKeysOffscreenTest : public ::testing::Test {
+class MenuKeysOffscreenTest : public OffscreenStackTest {
  protected:
+  MenuKeysOffscreenTest() : OffscreenStackTest("MenuKeys", kStack) {}
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-menu-keys-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/MenuKeys.kscript") << kStack;
-    ZnWin32Screen::UseOffscreenDesktop(true);
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
-    ASSERT_NE(g_stack, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
     ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
     ASSERT_NE(card, nullptr);
     edit_ = ZnButton::From(card->FindControlByName(kZnObjectTypeButton, ZnNAME("Edit"), 0));
@@ -90,20 +75,7 @@ class MenuKeysOffscreenTest : public ::testing::Test {
   void TearDown() override {
     if (edit_ != nullptr && edit_->IsMenuOpen()) edit_->CloseMenu(true, true);
     Pump();
-    DesktopTestStopEngine(started_);
-    g_stack = nullptr;
-    ZnWin32Screen::UseOffscreenDesktop(false);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
-  }
-  std::string Pump() {
-    ::testing::internal::CaptureStdout();
-    for (int step = 0; step < 20; ++step) {
-      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
-      Znscreen->Wait(0.0, true, false);
-      Znscreen->ProcessPaintEvents();
-    }
-    return ::testing::internal::GetCapturedStdout();
+    OffscreenStackTest::TearDown();
   }
   // A click on the pulldown leaves its menu open.
   void OpenByClick(int x = 40) {
@@ -161,8 +133,6 @@ class MenuKeysOffscreenTest : public ::testing::Test {
     ASSERT_TRUE(more->IsMenuOpen());
   }
 
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
   ZnButton* edit_ = nullptr;
 };
 

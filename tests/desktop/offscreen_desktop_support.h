@@ -1,16 +1,25 @@
-// What the tests of stack windows on the offscreen desktop share: letting
-// the queued stack updates, events and paints run, and ending a test's
-// engine, paint records, desktop and folder.
+// What the tests of stack windows on the offscreen desktop share: a fixture
+// that writes the test's script-only stack into a folder of its own and
+// starts the engine with a project that opens it; letting the queued stack
+// updates, events and paints run; and ending a test's engine, paint
+// records, desktop and folder.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "desktop_stack_support.h"
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
+#include "engine/mode_hooks.h"
 #include "engine/screen.h"
+#include "objects/stack.h"
 #include "screen/window_surface.h"
+#include "winapi/desktop.h"
 #include "windows/win32_screen.h"
 
 // Five rounds of the pending stack updates, the events (each wait taking up
@@ -32,3 +41,76 @@ inline void OffscreenTestStop(bool started, const std::string& folder) {
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 }
+
+// The running test's folder and the stack its project opened. The engine's
+// start-up hook takes no argument, so they belong to the process; one test
+// runs at a time.
+inline std::string g_folder;
+inline ZnStack* g_stack = nullptr;
+
+// A test whose engine opened its stack in a window: NAME.kscript, holding
+// SCRIPT, in a new folder under /tmp. A fixture that sets up more calls
+// this SetUp first (under ASSERT_NO_FATAL_FAILURE) and this TearDown last.
+class OffscreenStackTest : public ::testing::Test {
+ protected:
+  OffscreenStackTest(const char* name, const char* script) : name_(name), script_(script) {}
+
+  void SetUp() override {
+    std::string pattern = "/tmp/kestrova-" + name_ + "-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    g_folder = pattern;
+    path_ = g_folder + "/" + name_ + ".kscript";
+    std::ofstream(path_) << script_;
+    if (offscreen_desktop_) ZnWin32Screen::UseOffscreenDesktop(true);
+    if (keep_paint_records_) ZnWin32KeepPaintRecords(true);
+    started_ = DesktopTestStartEngine(&project_);
+    ASSERT_TRUE(started_);
+    if (offscreen_desktop_) {
+      ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kOffscreen);
+    }
+    ASSERT_NE(g_stack, nullptr);
+    ASSERT_NE(g_stack->GetWindow(), nullptr);
+  }
+  void TearDown() override {
+    OffscreenTestStop(started_, g_folder);
+    g_stack = nullptr;
+  }
+
+  // Twenty rounds of the pending stack updates, the events and the paints;
+  // what the scripts wrote meanwhile.
+  std::string Pump() {
+    ::testing::internal::CaptureStdout();
+    for (int step = 0; step < 20; ++step) {
+      if ((Zndeferredwork & kZnDeferredStackUpdates) != 0) ZnEngineRunPending(kZnDeferredStackUpdates);
+      Znscreen->Wait(0.0, true, false);
+      Znscreen->ProcessPaintEvents();
+    }
+    return ::testing::internal::GetCapturedStdout();
+  }
+  void Settle() { OffscreenTestSettle(); }
+  // The window's pixel at the card point (RGB); 0xDEADBEEF outside it.
+  uint32_t Pixel(int x, int y) {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    size_t stride = 0;
+    if (!ZnOffscreenGetPixels(g_stack->GetWindow()->Window(), &pixels, &width, &height, &stride) || x >= width ||
+        y >= height)
+      return 0xDEADBEEFu;
+    return pixels[size_t(y) * (stride / 4) + size_t(x)] & 0xFFFFFFu;
+  }
+
+  // What SetUp starts on, as a fixture's constructor chooses: the offscreen
+  // desktop (else the display the test runs on), and whether every
+  // window's paints are kept for reading back.
+  bool offscreen_desktop_ = true;
+  bool keep_paint_records_ = false;
+
+ private:
+  static int32_t OpenStack() { return DesktopTestOpenStack(path_, &g_stack); }
+
+  inline static std::string path_;
+  std::string name_;
+  const char* script_;
+  ZnEngineModeHooks project_ = {.start_project = OpenStack};
+  bool started_ = false;
+};

@@ -6,22 +6,18 @@
 // long wait, clicks, drags, repeated keys, the wheel, the debugger's held
 // stack, the keys that need translating, and the displays.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
-#include "engine/mode_hooks.h"
 #include "engine/pending_messages.h"
 #include "engine/process_entry.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "kestrova/program_libraries.h"
 #include "objects/stack.h"
 #include "winapi/desktop.h"
@@ -76,26 +72,14 @@ on Say pText
 end Say
 )";
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Heard.kscript", &g_stack); }
-
 constexpr LPARAM kReleased = (LPARAM{1} << 30) | (LPARAM{1} << 31);
 constexpr LPARAM kExtended = LPARAM{1} << 24;
 
-class ScreenInputOffscreenTest : public ::testing::Test {
+class ScreenInputOffscreenTest : public OffscreenStackTest {
  protected:
+  ScreenInputOffscreenTest() : OffscreenStackTest("Heard", kStack) {}
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-heard-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/Heard.kscript") << kStack;
-    ZnWin32Screen::UseOffscreenDesktop(true);
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
-    ASSERT_NE(g_stack, nullptr);
-    ASSERT_NE(g_stack->GetWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
     Pump();
   }
   void TearDown() override {
@@ -103,11 +87,7 @@ class ScreenInputOffscreenTest : public ::testing::Test {
     Zntraceheldstack.Set(nullptr);
     Znallowinterrupts = true;
     Zninterrupt = false;
-    DesktopTestStopEngine(started_);
-    g_stack = nullptr;
-    ZnWin32Screen::UseOffscreenDesktop(false);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
+    OffscreenStackTest::TearDown();
   }
 
   // Handles what waits (dispatching, or saving the input when not); what
@@ -128,9 +108,6 @@ class ScreenInputOffscreenTest : public ::testing::Test {
     ZnOffscreenKey(WM_KEYDOWN, virtual_key, 1, text, false);
     ZnOffscreenKey(WM_KEYUP, virtual_key, 1 | kReleased, nullptr, false);
   }
-
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
 };
 
 TEST_F(ScreenInputOffscreenTest, InputSavedWhileTheEngineMayNotTakeItComesBeforeNewerInput) {

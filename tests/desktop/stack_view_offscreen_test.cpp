@@ -5,10 +5,7 @@
 // the window's rect held while the screen is locked, the pixel scale, the
 // cached image and a region of the stack drawn again.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/engine_globals.h"
@@ -49,37 +46,16 @@ on mouseDown
 end mouseDown
 )";
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Viewed.kscript", &g_stack); }
-
-class StackViewOffscreenTest : public ::testing::Test {
+class StackViewOffscreenTest : public OffscreenStackTest {
  protected:
+  StackViewOffscreenTest() : OffscreenStackTest("Viewed", kStack) { keep_paint_records_ = true; }
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-viewed-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/Viewed.kscript") << kStack;
-    ZnWin32Screen::UseOffscreenDesktop(true);
-    ZnWin32KeepPaintRecords(true);
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
-    ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kOffscreen);
+    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
     const ZnOffscreenMonitor monitor = {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 96, true};
     ZnOffscreenSetMonitors(&monitor, 1);
     bool changed = false;
     Znscreen->RefreshDisplays(&changed);
-    ASSERT_NE(g_stack, nullptr);
-    ASSERT_NE(g_stack->GetWindow(), nullptr);
   }
-  void TearDown() override {
-    OffscreenTestStop(started_, g_folder);
-    g_stack = nullptr;
-  }
-  void Settle() { OffscreenTestSettle(); }
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
 };
 
 struct ViewCase {

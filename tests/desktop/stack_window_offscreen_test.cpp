@@ -5,21 +5,17 @@
 // menu too tall for its window shows its arrow zones and scrolls; a shown
 // backdrop stays behind the stack window whichever of them is clicked.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/main_loop.h"
-#include "engine/mode_hooks.h"
 #include "engine/process_entry.h"
 #include "engine/screen.h"
 #include "engine/window_events_hooks.h"
 #include "foundation/foundation.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "kestrova/program_libraries.h"
 #include "objects/button.h"
 #include "objects/card.h"
@@ -99,32 +95,9 @@ on mouseDownInBackdrop pButton
 end mouseDownInBackdrop
 )";
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Clicked.kscript", &g_stack); }
-
-class StackWindowOffscreenTest : public ::testing::Test {
+class StackWindowOffscreenTest : public OffscreenStackTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kestrova-clicked-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/Clicked.kscript") << kStack;
-    ZnWin32Screen::UseOffscreenDesktop(true);
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
-    ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kOffscreen);
-    ASSERT_NE(g_stack, nullptr);
-    ASSERT_NE(g_stack->GetWindow(), nullptr);
-  }
-  void TearDown() override {
-    DesktopTestStopEngine(started_);
-    g_stack = nullptr;
-    ZnWin32Screen::UseOffscreenDesktop(false);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
-  }
+  StackWindowOffscreenTest() : OffscreenStackTest("Clicked", kStack) {}
 
   // Handles what the desktop queued; what the scripts wrote meanwhile.
   std::string Pump() {
@@ -132,9 +105,6 @@ class StackWindowOffscreenTest : public ::testing::Test {
     for (int step = 0; step < 20; ++step) Znscreen->Wait(0.0, true, false);
     return ::testing::internal::GetCapturedStdout();
   }
-
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
 };
 
 TEST_F(StackWindowOffscreenTest, TheCardHearsPressesAndReleasesWithTheirButtons) {

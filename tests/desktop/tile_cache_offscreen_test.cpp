@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,11 +59,6 @@ on recolour
 end recolour
 )";
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Tiled.kscript", &g_stack); }
-
 ZnColor Colour(uint8_t red, uint8_t green, uint8_t blue) {
   return ZnColor{uint16_t(red * 257), uint16_t(green * 257), uint16_t(blue * 257), 0};
 }
@@ -103,21 +97,9 @@ class ShapesControl : public ZnControl {
   uint8_t red_;
 };
 
-class TileCacheOffscreenTest : public ::testing::Test {
+class TileCacheOffscreenTest : public OffscreenStackTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kestrova-tiled-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/Tiled.kscript") << kStack;
-    ZnWin32Screen::UseOffscreenDesktop(true);
-    ZnWin32KeepPaintRecords(true);
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
-    ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kOffscreen);
-    ASSERT_NE(g_stack, nullptr);
-    ASSERT_NE(g_stack->GetWindow(), nullptr);
-  }
+  TileCacheOffscreenTest() : OffscreenStackTest("Tiled", kStack) { keep_paint_records_ = true; }
   void TearDown() override {
     for (ZnControl* control : controls_) {
       control->Close();
@@ -125,11 +107,8 @@ class TileCacheOffscreenTest : public ::testing::Test {
       g_stack->RemoveControl(control);
       delete control;
     }
-    OffscreenTestStop(started_, g_folder);
-    g_stack = nullptr;
+    OffscreenStackTest::TearDown();
   }
-
-  void Settle() { OffscreenTestSettle(); }
 
   // The window's whole client area painted again (as when the desktop
   // shows it again; the card itself is not redrawn): the last paint's
@@ -223,8 +202,6 @@ class TileCacheOffscreenTest : public ::testing::Test {
     return statistics;
   }
 
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
   std::vector<ZnControl*> controls_;
   uint32_t width_ = 0;
   uint32_t height_ = 0;

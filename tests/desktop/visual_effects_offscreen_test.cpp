@@ -7,14 +7,11 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
 #include "engine/main_loop.h"
-#include "engine/mode_hooks.h"
 #include "engine/process_entry.h"
 #include "engine/screen.h"
 #include "offscreen_desktop_support.h"
@@ -48,37 +45,22 @@ on fade
 end fade
 )";
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Faded.kscript", &g_stack); }
-
-class VisualEffectsOffscreenTest : public ::testing::Test {
+class VisualEffectsOffscreenTest : public OffscreenStackTest {
  protected:
+  VisualEffectsOffscreenTest() : OffscreenStackTest("Faded", kStack) {
+    keep_paint_records_ = true;
+#ifdef VISUAL_EFFECTS_X11
+    offscreen_desktop_ = false;
+#endif
+  }
   void SetUp() override {
-    char pattern[] = "/tmp/kestrova-faded-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/Faded.kscript") << kStack;
 #ifdef VISUAL_EFFECTS_X11
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
-#else
-    ZnWin32Screen::UseOffscreenDesktop(true);
 #endif
-    ZnWin32KeepPaintRecords(true);
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
+    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
 #ifdef VISUAL_EFFECTS_X11
     ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
-#else
-    ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kOffscreen);
 #endif
-    ASSERT_NE(g_stack, nullptr);
-    ASSERT_NE(g_stack->GetWindow(), nullptr);
-  }
-  void TearDown() override {
-    OffscreenTestStop(started_, g_folder);
-    g_stack = nullptr;
   }
   void Settle() {
     OffscreenTestSettle(0.05, true);
@@ -112,8 +94,6 @@ class VisualEffectsOffscreenTest : public ::testing::Test {
            0xFFFFFF;
   }
 
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
 };
 
 TEST_F(VisualEffectsOffscreenTest, ADissolveToTheNextCardPlaysItsDurationAndEndsOnThatCard) {
