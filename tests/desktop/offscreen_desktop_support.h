@@ -42,10 +42,8 @@ inline void OffscreenTestStop(bool started, const std::string& folder) {
   std::filesystem::remove_all(folder, ignored);
 }
 
-// The running test's folder and the stack its project opened. The engine's
-// start-up hook takes no argument, so they belong to the process; one test
-// runs at a time.
-inline std::string g_folder;
+// The stack the running test's project opened. The engine's start-up hook
+// takes no argument, so it belongs to the process; one test runs at a time.
 inline ZnStack* g_stack = nullptr;
 
 // A test whose engine opened its stack in a window: NAME.kscript, holding
@@ -58,8 +56,8 @@ class OffscreenStackTest : public ::testing::Test {
   void SetUp() override {
     std::string pattern = "/tmp/kestrova-" + name_ + "-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    g_folder = pattern;
-    path_ = g_folder + "/" + name_ + ".kscript";
+    folder_ = pattern;
+    path_ = folder_ + "/" + name_ + ".kscript";
     std::ofstream(path_) << script_;
     if (offscreen_desktop_) ZnWin32Screen::UseOffscreenDesktop(true);
     if (keep_paint_records_) ZnWin32KeepPaintRecords(true);
@@ -72,7 +70,7 @@ class OffscreenStackTest : public ::testing::Test {
     ASSERT_NE(g_stack->GetWindow(), nullptr);
   }
   void TearDown() override {
-    OffscreenTestStop(started_, g_folder);
+    OffscreenTestStop(started_, folder_);
     g_stack = nullptr;
   }
 
@@ -88,7 +86,7 @@ class OffscreenStackTest : public ::testing::Test {
     return ::testing::internal::GetCapturedStdout();
   }
   void Settle() { OffscreenTestSettle(); }
-  // The window's pixel at the card point (RGB); 0xDEADBEEF outside it.
+  // The window's pixel at the card point (RGB); 0xDEADBEEF where it has none.
   uint32_t Pixel(int x, int y) {
     const uint32_t* pixels = nullptr;
     int width = 0, height = 0;
@@ -108,8 +106,10 @@ class OffscreenStackTest : public ::testing::Test {
  private:
   static int32_t OpenStack() { return DesktopTestOpenStack(path_, &g_stack); }
 
+  // The stack's file, for the start-up hook.
   inline static std::string path_;
   std::string name_;
+  std::string folder_;
   const char* script_;
   ZnEngineModeHooks project_ = {.start_project = OpenStack};
   bool started_ = false;
