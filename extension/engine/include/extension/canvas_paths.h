@@ -18,7 +18,9 @@ bool ZnCanvasPathParseInstructions(ZnStringRef text, ZnCanvasPathCommandCallback
 // Builds the instructions of a text into a mutable path.
 bool ZnCanvasPathAddInstructions(ZnStringRef text, ZnGPath* path);
 // The path as instruction text in absolute moves, lines, cubics,
-// quadratics and closes; the empty path gives the empty string.
+// quadratics and closes, each letter written once for a run of its
+// command (every move writes its own); the empty path gives the empty
+// string.
 bool ZnCanvasPathInstructionsToString(ZnGPath* path, ZnStringRef* r_text);
 
 // ---- Making -----------------------------------------------------------------------

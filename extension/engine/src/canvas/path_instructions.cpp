@@ -229,7 +229,9 @@ char LetterOf(uint32_t command) {
 bool WriteElement(void* context, uint32_t command, const ZnGPoint* points, uint32_t count) {
   Writer& w = *static_cast<Writer*>(context);
   bool after_letter = false;
-  if (command != w.previous) {
+  // Numbers after a move's own would read back as lines, so every move
+  // writes its letter; other runs of one command write it once.
+  if (command != w.previous || command == kZnGPathCommandMoveTo) {
     if (command == kZnGPathCommandEnd) return true;
     w.ok = ZnStringAppendNativeChar(w.text, LetterOf(command));
     w.previous = command;

@@ -62,7 +62,7 @@ TEST(PathInstructions, EveryCommandAbsoluteAndRelative) {
   };
   const Row rows[] = {
       {"M 1 2", "M1.000000 2.000000"},
-      {"m 1 2 m 1 1", "M1.000000 2.000000 2.000000 3.000000"},
+      {"m 1 2 m 1 1", "M1.000000 2.000000M2.000000 3.000000"},
       {"M 1 2 L 3 4", "M1.000000 2.000000L3.000000 4.000000"},
       {"M 1 2 l 3 4", "M1.000000 2.000000L4.000000 6.000000"},
       {"M 1 2 H 5", "M1.000000 2.000000L5.000000 2.000000"},
@@ -167,6 +167,13 @@ TEST(PathInstructions, TheSquaresWrittenText) {
   EXPECT_EQ(TestNative(text), "M0.000000 0.000000L10.000000 0.000000 10.000000 10.000000 0.000000 10.000000Z");
   ZnValueRelease(text);
   ZnGPathRelease(square);
+}
+
+TEST(PathInstructions, EveryMoveWritesItsLetter) {
+  // Written as one run, the second move would read back as a line.
+  const char* text = "M0.000000 0.000000M1.000000 1.000000L2.000000 2.000000";
+  EXPECT_EQ(Written("M 0 0 M 1 1 L 2 2"), text);
+  EXPECT_EQ(Written(text), text);
 }
 
 TEST(PathInstructions, NegativeNumbersNeedNoSpace) {
