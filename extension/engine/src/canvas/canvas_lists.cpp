@@ -110,11 +110,15 @@ bool ZnCanvasImageSizeFromList(ZnValueRef list, int32_t* r_width, int32_t* r_hei
 }
 
 bool ZnCanvasListFromFloats(const float* values, uint32_t count, ZnValueRef* r_list) {
-  ZnValueRef numbers[kMostNumbers] = {};
-  if (count > kMostNumbers) return ZnErrorThrowGeneric(ZnSTR("too many numbers"));
+  ZnValueRef list = nullptr;
+  if (!ZnProperListCreateMutable(&list)) return false;
   bool ok = true;
-  for (uint32_t i = 0; ok && i < count; ++i) ok = ZnNumberCreateWithReal(values[i], &numbers[i]);
-  ok = ok && ZnProperListCreate(numbers, count, r_list);
-  for (uint32_t i = 0; i < count; ++i) ZnValueRelease(numbers[i]);
-  return ok;
+  for (uint32_t i = 0; ok && i < count; ++i) {
+    ZnValueRef number = nullptr;
+    ok = ZnNumberCreateWithReal(values[i], &number) && ZnProperListPushElementOntoBack(list, number);
+    ZnValueRelease(number);
+  }
+  if (ok && ZnProperListCopyAndRelease(list, r_list)) return true;
+  ZnValueRelease(list);
+  return false;
 }
