@@ -360,3 +360,20 @@ TEST(CanvasLists, FloatsBecomeAListOfRealNumbers) {
     EXPECT_EQ(ZnNumberFetchAsReal(element), values[i]);
   }
 }
+
+TEST(CanvasModule, StartsAgainAfterItStops) {
+  // The extension language stops and starts its modules again between runs.
+  ZnCanvasFinalize();
+  EXPECT_EQ(kZnCanvasRectangleTypeInfo, nullptr);
+  EXPECT_EQ(ZnCanvasIdentityTransform(), nullptr);
+  ASSERT_TRUE(ZnCanvasInitialize());
+  ASSERT_NE(kZnCanvasRectangleTypeInfo, nullptr);
+  Held rectangle;
+  ZnCanvasRectangleMakeWithLTRB(0, 0, 1, 1, rectangle.slot());
+  EXPECT_EQ(ZnValueGetTypeInfo(rectangle), kZnCanvasRectangleTypeInfo);
+  EXPECT_EQ(TestDescription(rectangle), "<rectangle (0, 0) - (1, 1)>");
+  uint32_t index = 0;
+  Held word(TestString("xor"));
+  EXPECT_TRUE(ZnCanvasVocabularyLookup(kZnCanvasVocabularyBlendModes, word, &index));
+  EXPECT_EQ(index, 10u);
+}
