@@ -45,12 +45,14 @@ TEST_F(ModuleFile, TheDateModuleStartsAsItsGoldenBytes) {
 TEST_F(ModuleFile, EveryEmbeddedModuleIsLoadedAndBecomesUsable) {
   uint32_t count = 0;
   const ZnScriptEmbeddedModule* table = ZnScriptGetEmbeddedModules(&count);
-  EXPECT_EQ(count, 23u);
+  EXPECT_EQ(count, 24u);
   for (uint32_t i = 0; i < count; ++i) {
     ZnScriptModuleRef module = nullptr;
     ASSERT_TRUE(ZnScriptModuleFind(ZnNAME(table[i].name), &module)) << table[i].name;
-    // The engine module's types come from the engine, which is not here.
+    // The canvas and engine modules' types come from the engine, which is
+    // not here.
     if (std::strcmp(table[i].name, "com.kestrova.engine") == 0) continue;
+    if (std::strcmp(table[i].name, "com.kestrova.canvas") == 0) continue;
     EXPECT_TRUE(ZnScriptModuleMakeUsable(module)) << table[i].name << ": " << TakeErrorMessage();
   }
   ZnScriptModuleRef builtin = nullptr;
@@ -78,6 +80,30 @@ TEST_F(ModuleFile, TheEngineModuleHoldsItsDefinitions) {
   EXPECT_EQ(syntax, 12u);
   EXPECT_EQ(types, 3u);
   EXPECT_EQ(imports, 6u);
+}
+
+// The canvas module so far: its 15 types and the handlers and syntax of
+// geometry, colours and paints, and paths.
+TEST_F(ModuleFile, TheCanvasModuleHoldsItsDefinitions) {
+  ZnScriptModuleRef module = nullptr;
+  ASSERT_TRUE(ZnScriptModuleFind(ZnNAME("com.kestrova.canvas"), &module));
+  uint32_t foreign = 0, syntax = 0, types = 0, imports = 0, handlers = 0;
+  for (uint32_t i = 0; i < module->definition_count; ++i) {
+    switch (module->definitions[i]->kind) {
+      case kZnScriptDefinitionKindForeignHandler: ++foreign; break;
+      case kZnScriptDefinitionKindSyntax: ++syntax; break;
+      case kZnScriptDefinitionKindType: ++types; break;
+      case kZnScriptDefinitionKindExternal: ++imports; break;
+      case kZnScriptDefinitionKindHandler: ++handlers; break;
+      default: break;
+    }
+  }
+  EXPECT_EQ(foreign, 148u);
+  EXPECT_EQ(syntax, 94u);
+  EXPECT_EQ(types, 15u);
+  EXPECT_EQ(imports, 12u);
+  EXPECT_EQ(handlers, 0u);
+  EXPECT_EQ(module->definition_count, 269u);
 }
 
 TEST_F(ModuleFile, ReadingFailuresSayWhy) {

@@ -2,6 +2,7 @@
 #include "extension/extension_language.h"
 
 #include "engine/extension_hooks.h"
+#include "extension/canvas_values.h"
 #include "extension/engine_module.h"
 #include "extension/loaded_extensions.h"
 #include "script/runtime_binding.h"
@@ -45,6 +46,8 @@ const ZnEngineExtensionLanguageHooks kLanguageHooks = {ZnScriptModulesInitialize
 
 ZnScriptModuleLibraryHooks MakeModuleHooks() {
   ZnScriptModuleLibraryHooks hooks;
+  hooks.canvas_initialize = ZnCanvasInitialize;
+  hooks.canvas_finalize = ZnCanvasFinalize;
   hooks.engine_initialize = ZnEngineModuleInitialize;
   hooks.engine_finalize = ZnEngineModuleFinalize;
   return hooks;
