@@ -1,14 +1,21 @@
 // EPS objects on the card: none of the PostScript is drawn, only the
 // background when opaque (inside the border), the border over the whole
 // rectangle, the focus border, and while the object is moved or resized a
-// dashed cross from corner to corner; and its clicks by tool.
+// dashed cross from corner to corner; a preview read from the record is
+// kept, saved and copied but not drawn; and its clicks by tool.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "engine/engine_globals.h"
+#include "images/image_test_support.h"
 #include "objects/eps.h"
+#include "objects/stack_file.h"
 #include "objects_test_support.h"
 #include "recording_drawing_context.h"
+#include "stack_file_test_support.h"
 
 namespace {
 
@@ -134,6 +141,65 @@ TEST_F(EpsDrawingTest, ClicksSendTheirMessagesByTool) {
   EXPECT_TRUE(eps_->MouseDown(1));
   EXPECT_TRUE(eps_->MouseUp(1, 0));
   EXPECT_EQ(Log(), "help;");
+}
+
+// An EPS record whose flags say a preview follows: the preview is an image
+// record of its own after the bounding box. It comes back from the record,
+// is saved again byte for byte, goes with a copy, and is never drawn.
+class EpsPreviewTest : public image_test::ImageTest {};
+
+TEST_F(EpsPreviewTest, APreviewComesBackWithTheRecordAndIsNotDrawn) {
+  ZnEps plain;
+  const std::string text = "%!PS\n%%BoundingBox: 10 20 110 220\nshowpage\n";
+  Held name(MakeString("logo.eps"));
+  ASSERT_TRUE(plain.Import(static_cast<ZnStringRef>(name.get()), reinterpret_cast<const uint8_t*>(text.data()),
+                           static_cast<uint32_t>(text.size())));
+  WriteHandle plain_out;
+  ASSERT_EQ(plain.Save(plain_out.get(), false, false, 8100), kZnIOStatusOk);
+  Bytes bytes = plain_out.Take();
+
+  ZnImage picture;
+  picture.SetRectRaw({0, 0, 2, 1});
+  ZnImageBitmap* bitmap = nullptr;
+  ASSERT_TRUE(ZnImageBitmapCreate(2, 1, &bitmap));
+  ZnImageBitmapSetPixel(bitmap, 0, 0, 0xFFFF0000u);
+  ZnImageBitmapSetPixel(bitmap, 1, 0, 0xFF0000FFu);
+  ZnImageBitmapCheckTransparency(bitmap);
+  ASSERT_TRUE(picture.SetBitmap(bitmap, false));
+  ZnImageBitmapDestroy(bitmap);
+  WriteHandle picture_out;
+  ASSERT_EQ(picture.Save(picture_out.get(), false, false, 8100), kZnIOStatusOk);
+  const Bytes preview = picture_out.Take();
+  ASSERT_EQ(preview[0], kZnStackFileTagImage);
+
+  // The same object marked as having a preview writes its record up to
+  // the preview, and stops there for want of one: the picture's record goes
+  // in there, and the rest of the plain record follows.
+  plain.SetFlagBits(true, kZnEpsFlagPreview);
+  WriteHandle marked_out;
+  EXPECT_NE(plain.Save(marked_out.get(), false, false, 8100), kZnIOStatusOk);
+  const Bytes marked = marked_out.Take();
+  ASSERT_LT(marked.size(), bytes.size());
+  bytes = Concat({marked, preview, Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(marked.size()), bytes.end())});
+
+  // What follows a record in a file (here one byte) is left for the next.
+  ReadHandle in(Concat({Bytes(bytes.begin() + 1, bytes.end()), Hex("ee")}));
+  ZnEps eps;
+  ASSERT_EQ(eps.Load(in.get(), 8100), kZnIOStatusOk);
+  EXPECT_EQ(ZnIOGetRemaining(in.get()), 1u);
+  EXPECT_NE(eps.GetFlags() & kZnEpsFlagPreview, 0u);
+  WriteHandle again;
+  ASSERT_EQ(eps.Save(again.get(), false, false, 8100), kZnIOStatusOk);
+  EXPECT_EQ(again.Take(), bytes);
+  std::unique_ptr<ZnControl> copy(eps.Clone(false, 0, false));
+  ASSERT_NE(copy, nullptr);
+  WriteHandle copied;
+  ASSERT_EQ(copy->Save(copied.get(), false, false, 8100), kZnIOStatusOk);
+  EXPECT_EQ(copied.Take().size(), bytes.size());
+
+  RecordingDrawingContext context;
+  eps.Draw(context, {-100, -100, 1000, 1000}, false, false);
+  for (const std::string& call : context.calls) EXPECT_NE(call, "DrawImage");
 }
 
 }  // namespace
