@@ -32,6 +32,15 @@ class ZnEps : public ZnControl {
   int32_t Load(ZnIOHandle* handle, uint32_t version) override;
   // A change of size recomputes the scales.
   void SetRectRaw(const ZnRectangle& rect) override;
+  // The mouse: the browse tool's clicks send "mouseDown" and "mouseUp" (or
+  // "mouseRelease"), the help tool's release "help", the pointer tool
+  // moves and resizes it.
+  bool MouseDown(uint32_t button) override;
+  bool MouseUp(uint32_t button, uint32_t release) override;
+  // None of the PostScript is rendered: the background when opaque, a
+  // dashed cross while it is moved or resized, the border and the focus
+  // border.
+  void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool isolated, bool sprite) override;
   ZnControl* Clone(bool attach, uint32_t placement, bool invisible) override;
 
   // Takes the file's PostScript, names the control after the last

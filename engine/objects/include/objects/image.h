@@ -362,11 +362,14 @@ ZnRectangle ZnImageGetMagnifiedArea();
 // top left.
 bool ZnImageRenderMagnified(ZnImageBitmap** r_bitmap);
 void ZnImageDrawMagnified(ZnDrawingContext& context, const ZnRectangle& rect);
-// The magnifier's mouse (points inside it) goes to the magnified image's
-// paint tool.
-void ZnImageMagnifierMouseMove(int32_t x, int32_t y);
+// The magnifier's mouse (points in its own coordinates) goes to the
+// magnified image's paint tool; false while no image is magnified. A move
+// is always taken then: the point it shows becomes the tool's point.
+bool ZnImageMagnifierMouseMove(int32_t x, int32_t y);
 bool ZnImageMagnifierMouseDown(uint32_t button);
 bool ZnImageMagnifierMouseUp(uint32_t button);
+bool ZnImageMagnifierMouseDoubleDown(uint32_t button);
+bool ZnImageMagnifierMouseDoubleUp(uint32_t button);
 
 // What the screen asks for by id (through the engine core's hooks): the
 // image with that id among the loaded stacks, the platform cursor an image

@@ -254,12 +254,13 @@ void PickColor(ZnImage* image) {
 
 }  // namespace
 
-void ZnImageMagnifierMouseMove(int32_t x, int32_t y) {
+bool ZnImageMagnifierMouseMove(int32_t x, int32_t y) {
   ZnImage* image = ZnImageGetMagnified();
-  if (image == nullptr) return;
+  if (image == nullptr) return false;
   g_point_x = x / g_factor + image->GetRect().x + g_area.x;
   g_point_y = y / g_factor + image->GetRect().y + g_area.y;
   if (ZnEditableImageRep* editable = image->GetEditableRep()) editable->SetPoint(g_point_x, g_point_y);
+  return true;
 }
 
 bool ZnImageMagnifierMouseDown(uint32_t button) {
@@ -289,4 +290,16 @@ bool ZnImageMagnifierMouseUp(uint32_t button) {
   if (image == nullptr || image != ZnImageGetMagnified()) return false;
   ZnEditableImageRep* editable = image->GetEditableRep();
   return editable != nullptr && editable->MouseUp(button);
+}
+
+bool ZnImageMagnifierMouseDoubleDown(uint32_t button) {
+  ZnImage* image = ZnImageGetMagnified();
+  ZnEditableImageRep* editable = image == nullptr ? nullptr : image->GetEditableRep();
+  return editable != nullptr && editable->MouseDoubleDown(button);
+}
+
+bool ZnImageMagnifierMouseDoubleUp(uint32_t button) {
+  ZnImage* image = ZnImageGetMagnified();
+  ZnEditableImageRep* editable = image == nullptr ? nullptr : image->GetEditableRep();
+  return editable != nullptr && editable->MouseDoubleUp(button);
 }

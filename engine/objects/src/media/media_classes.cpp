@@ -5,6 +5,7 @@
 #include "objects/audio_clip.h"
 #include "objects/color_palette.h"
 #include "objects/eps.h"
+#include "objects/magnifier.h"
 #include "objects/player.h"
 #include "objects/stack_children.h"
 #include "objects/stack_file.h"

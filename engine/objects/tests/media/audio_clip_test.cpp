@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -295,6 +296,86 @@ TEST_F(AudioClipTest, PlayFindsTheStacksClipByNameAndById) {
   EXPECT_EQ(held.Get(), clip);
   EXPECT_EQ(ZnAudioClipGetPlaying(), nullptr);
   EXPECT_EQ(ValueText(ZnResultGetValue()), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The time of the last pending message of that name for the target, or -1.
+double PendingAt(const char* name, ZnObjectBase* target) {
+  double time = -1;
+  ZnPendingMessageInfo info = {};
+  for (uint32_t i = 0; i < Znscreen->PendingMessages().Count(); ++i)
+    if (Znscreen->PendingMessages().GetInfo(i, &info) && ValueText(info.name) == name && info.target == target)
+      time = info.time;
+  return time;
+}
+
+// Every format sox makes plays by name through the play statement's
+// operation; with no device "playStopped" is due when the sound would have
+// ended: its bytes over rate × sample size × channels as the clip holds
+// them (a tenth of a second, save that 96 kHz is kept as 30464).
+TEST_F(AudioClipTest, EveryFormatPlaysByNameAndStopsAfterItsDuration) {
+  UseAlsaConfiguration(scratch_, "pcm.!default { type hw card 99 }\n");
+  ZnAudioClipInitSoundSupport(nullptr);
+  struct Played {
+    const char* file;
+    std::vector<std::string> format;
+    double seconds;
+  };
+  const double fast = 0.1 * 96000 / 30464;
+  const Played cases[] = {
+      {"mulaw.au", {"-r", "8000", "-c", "1", "-e", "u-law"}, 0.1},
+      {"linear.au", {"-r", "8000", "-c", "1", "-e", "signed-integer", "-b", "16"}, 0.1},
+      {"eight.aiff", {"-r", "22050", "-c", "1", "-b", "8"}, 0.1},
+      {"sixteen.aiff", {"-r", "22050", "-c", "2", "-b", "16"}, 0.1},
+      {"eight.wav", {"-r", "44100", "-c", "1", "-b", "8"}, 0.1},
+      {"sixteen.wav", {"-r", "44100", "-c", "2", "-b", "16"}, 0.1},
+      {"wide.wav", {"-r", "44100", "-c", "1", "-b", "24"}, 0.1},
+      {"fast8.wav", {"-r", "96000", "-c", "1", "-b", "8"}, fast},
+      {"fast.wav", {"-r", "96000", "-c", "1", "-b", "16"}, fast},
+      {"fast24.wav", {"-r", "96000", "-c", "1", "-b", "24"}, fast},
+      // Not a sound file: 8-bit mono samples at 11000.
+      {"plain.raw", {"-r", "11000", "-c", "1", "-e", "signed-integer", "-b", "8"}, 0.1},
+  };
+  ZnExecContext context(path().stack, nullptr, nullptr);
+  for (const Played& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto* clip = new ZnAudioClip;
+    Import(*clip, c.file, c.format);
+    clip->SetId(path().stack->NewObjectId());
+    path().stack->AppendAudioClip(clip);
+    Held name(MakeString(c.file));
+    ZnMultimediaExecPlayAudioClip(context, nullptr, kZnMediaSelectorName, static_cast<ZnStringRef>(name.get()), false);
+    EXPECT_EQ(ZnAudioClipGetPlaying(), nullptr);
+    const double at = PendingAt("playStopped", path().stack->GetCurrentCard());
+    EXPECT_NEAR(at - now_, c.seconds, 1e-9);
+    Znscreen->PendingMessages().CancelMessagesForObject(path().stack->GetCurrentCard(), nullptr, nullptr);
+  }
+}
+
+// The bytes of a saved clip end with its samples and the four words of its
+// format (format, channels, sample size, rate) before the property sets: a
+// played µ-law clip saves its µ-law bytes with format 1, a played 16-bit
+// AIFF its swapped samples with format 2.
+TEST_F(AudioClipTest, PlayedClipsSaveTheirFormatWords) {
+  UseAlsaConfiguration(scratch_, "pcm.!default { type hw card 99 }\n");
+  const auto holds = [](const Bytes& saved, const Bytes& samples, const Bytes& words) {
+    const Bytes wanted = Concat({samples, words});
+    return std::search(saved.begin(), saved.end(), wanted.begin(), wanted.end()) != saved.end();
+  };
+  ZnAudioClip mulaw;
+  Import(mulaw, "tone.au", {"-r", "8000", "-c", "1", "-e", "u-law"});
+  const Bytes law(mulaw.GetData(), mulaw.GetData() + mulaw.GetSize());
+  EXPECT_FALSE(mulaw.Play());
+  EXPECT_TRUE(holds(Saved(mulaw), law, Hex("00 01 00 01 00 01 1f 40")));
+
+  ZnAudioClip aiff;
+  Import(aiff, "tone.aiff", {"-r", "8000", "-c", "1", "-b", "16"});
+  EXPECT_FALSE(aiff.Play());
+  const Bytes swapped(aiff.GetData(), aiff.GetData() + aiff.GetSize());
+  EXPECT_TRUE(holds(Saved(aiff), swapped, Hex("00 02 00 01 00 02 1f 40")));
 }
 
 }  // namespace

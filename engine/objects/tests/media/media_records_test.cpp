@@ -10,6 +10,7 @@
 #include "objects/audio_clip.h"
 #include "objects/color_palette.h"
 #include "objects/eps.h"
+#include "objects/magnifier.h"
 #include "objects/player.h"
 #include "objects/video_clip.h"
 #include "objects_test_support.h"
