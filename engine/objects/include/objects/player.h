@@ -271,6 +271,9 @@ void ZnPlayerListLink(ZnPlayer* player);
 void ZnPlayerListUnlink(ZnPlayer* player);
 ZnPlayer* ZnPlayerListFindByPlatformPlayer(ZnPlatformPlayer* platform);
 ZnPlayer* ZnPlayerListFindByName(ZnNameRef name);
+// Every player of the stack (all players without one) chooses again where
+// its movie is drawn, for drawing into the context when one is given.
+void ZnPlayerListSyncWithStack(ZnObject* stack, const ZnDrawingContext* context);
 // Stops, or closes, every player of the stack.
 void ZnPlayerListStopAll(ZnObject* stack);
 void ZnPlayerListCloseAll(ZnObject* stack);

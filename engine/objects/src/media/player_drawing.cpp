@@ -65,6 +65,14 @@ void ZnPlayer::SyncBuffering(const ZnDrawingContext* context) {
   SetBoolProperty(kZnPlatformPlayerOffscreen, offscreen);
 }
 
+void ZnPlayerListSyncWithStack(ZnObject* stack, const ZnDrawingContext* context) {
+  ZnObjectRef next;
+  for (ZnPlayer* node = ZnPlayerListFirst(); node != nullptr; node = ZnPlayer::From(next.Get())) {
+    next.Set(ZnPlayerListNext(node));
+    if (stack == nullptr || node->GetStackObject() == stack) node->SyncBuffering(context);
+  }
+}
+
 void ZnPlayer::Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool isolated, bool sprite) {
   if (!BeginDrawFrame(context, isolated, sprite)) return;
   if (Znlookandfeel == kLookMotif && (GetState() & kZnObjectStateFocused) != 0 &&

@@ -81,6 +81,17 @@ Popup* MakeOnce(ZnObjectRef& slot) {
 
 }  // namespace
 
+void ZnPlayerPopupsDelete() {
+  for (ZnObjectRef* slot : {&g_volume_popup, &g_rate_popup}) {
+    auto* popup = static_cast<ZnPlayerPopup*>(slot->Get());
+    slot->Set(nullptr);
+    if (popup == nullptr) continue;
+    if (popup->IsOpen()) popup->Close();
+    if (ZnDispatch* dispatch = ZnDispatch::Get()) dispatch->RemoveInternalStack(popup);
+    delete popup;
+  }
+}
+
 // ---- Both popups --------------------------------------------------------------------------------
 
 ZnPlayerPopup::ZnPlayerPopup(const char* name) {

@@ -106,3 +106,6 @@ class ZnPlayerRatePopup : public ZnPlayerPopup {
  private:
   void SetRateAt(int32_t x);
 };
+
+// Deletes both popups (at engine shutdown, before the dispatcher goes).
+void ZnPlayerPopupsDelete();

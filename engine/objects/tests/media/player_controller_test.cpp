@@ -101,6 +101,7 @@ class PlayerControllerTest : public ObjectsTest {
     SetWidth(320);
   }
   void TearDown() override {
+    ZnPlayerPopupsDelete();
     ZnPlatformPlayerSetFactory(nullptr);
     ObjectsTest::TearDown();
   }
@@ -273,6 +274,28 @@ TEST_F(PlayerControllerTest, TheNullPlayerStillHasAPlayButton) {
   EXPECT_EQ(Log(), "mouseDown;mouseUp;");
   // The knob is there (the null platform player exists) at the start.
   EXPECT_EQ(Part(kZnPlayerPartKnob), (Rect{54, 240, 13, 26}));
+  // No movie is drawn; the bar is.
+  Canvas canvas(320, 266);
+  player_->DrawClipped(canvas.context(), {0, 0, 320, 266});
+  EXPECT_TRUE(Near(canvas.At(160, 100), kWhite));
+  EXPECT_TRUE(Near(canvas.At(60, 242), kBarGrey));
+  EXPECT_TRUE(Near(canvas.At(38, 253), kWhite));
+}
+
+TEST_F(PlayerControllerTest, APressWithThePointerToolPausesAPlayingMovie) {
+  SettablePlatformPlayer* platform = Prepare();
+  ASSERT_TRUE(player_->SetPaused(false));
+  Zntool = 16;
+  path().stack->Open();
+  path().stack->SetMode(1);
+  ClearLog();
+  Press(160, 100);
+  EXPECT_FALSE(platform->playing);
+  // The bar takes no press under the pointer: the script hears it.
+  EXPECT_EQ(Log(), "mouseDown;playPaused;");
+  Release();
+  Zntool = 1;
+  path().stack->Close();
 }
 
 TEST_F(PlayerControllerTest, AClickInTheWellMovesTheTimeAndCollapsesTheSelection) {
