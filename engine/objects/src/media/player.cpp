@@ -572,6 +572,7 @@ void ZnPlayer::HandleTimeChanged() {
 }
 
 void ZnPlayer::HandleMovieEnd() {
+  RedrawAll();
   play_rate_ = 0;
   Queue("playStopped", nullptr);
 }
@@ -587,8 +588,10 @@ void ZnPlayer::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* paramet
   }
   if (ZnNameIsEqualToCaseless(name, ZnNAME("playStarted"))) {
     SetStateBits(false, kZnPlayerStatePaused);
+    RedrawController();
   } else if (ZnNameIsEqualToCaseless(name, ZnNAME("playStopped"))) {
     SetStateBits(true, kZnPlayerStatePaused);
+    RedrawController();
     recording_selection_ = false;
     if (transient_) {
       Stop();
@@ -596,6 +599,7 @@ void ZnPlayer::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* paramet
     }
   } else if (ZnNameIsEqualToCaseless(name, ZnNAME("playPaused"))) {
     SetStateBits(true, kZnPlayerStatePaused);
+    RedrawController();
     recording_selection_ = false;
   } else if (ZnNameIsEqualToCaseless(name, ZnNAME("currentTimeChanged"))) {
     if (parameters != nullptr) {
