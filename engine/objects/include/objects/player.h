@@ -36,6 +36,35 @@ enum : uint32_t {
   kZnPlayerStateTimeChangedQueued = 0x40000,
 };
 
+// The player flags: what a press on the controller remembers.
+enum : uint8_t {
+  kZnPlayerPausedAtStep = 0x01,
+  kZnPlayerStepUnderMouse = 0x02,
+  kZnPlayerVolumePopupShown = 0x04,
+  kZnPlayerStepBackwardHeld = 0x08,
+  kZnPlayerStepForwardHeld = 0x10,
+};
+
+// The parts of the controller bar.
+enum : uint32_t {
+  kZnPlayerPartNone = 0,
+  kZnPlayerPartVolumeButton = 1,
+  kZnPlayerPartVolumeArea = 2,
+  kZnPlayerPartVolumeTrack = 3,
+  kZnPlayerPartVolumeKnob = 4,
+  kZnPlayerPartPlay = 8,
+  kZnPlayerPartStepBackward = 9,
+  kZnPlayerPartStepForward = 10,
+  kZnPlayerPartKnob = 11,
+  kZnPlayerPartWell = 12,
+  kZnPlayerPartSelectionStart = 13,
+  kZnPlayerPartSelectionEnd = 14,
+  kZnPlayerPartSelectionBar = 15,
+  kZnPlayerPartVolumeLevel = 16,
+  kZnPlayerPartPlayedBar = 17,
+  kZnPlayerPartLoadedBar = 18,
+};
+
 // A movie time that is not set.
 constexpr uint64_t kZnPlayerNoTime = 0xFFFFFFFFu;
 constexpr int16_t kZnPlayerControllerHeight = 26;
@@ -62,6 +91,64 @@ class ZnPlayer : public ZnControl {
   void DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) override;
   void RemoveReferences() override;
   ZnControl* Clone(bool attach, uint32_t placement, bool invisible) override;
+  // Selecting or deselecting changes where the movie is drawn.
+  void Select() override;
+  void Deselect() override;
+
+  // ---- Input (player_input.cpp) -------------------------------------------------------------
+
+  // The arrows step, space and Return toggle pause; with Shift, space
+  // records the selection. Always handled.
+  bool KeyDown(ZnStringRef text, uint32_t code) override;
+  bool KeyUp(ZnStringRef text, uint32_t code) override;
+  bool MouseDown(uint32_t button) override;
+  bool MouseUp(uint32_t button, uint32_t release) override;
+  bool MouseMove(int32_t x, int32_t y) override;
+  bool MouseDoubleDown(uint32_t button) override;
+  bool MouseDoubleUp(uint32_t button) override;
+  void MouseRelease() override;
+
+  // ---- Drawing (player_drawing.cpp) ---------------------------------------------------------
+
+  // The movie frames when offscreen, the controller and the border.
+  void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool isolated, bool sprite) override;
+  // Offscreen rendering when selected, always buffering, printing or
+  // snapshotting, without a user interface or under a tool other than
+  // browse; else the platform player shows the movie in its own view.
+  void SyncBuffering(const ZnDrawingContext* context);
+  // The rectangle inside the border when it is shown.
+  ZnRectangle GetInsetRect() const;
+  // The bottom 26 pixels of the inset rectangle.
+  ZnRectangle GetControllerRect() const;
+  // The inset rectangle less the controller when it is shown.
+  ZnRectangle GetMovieRect() const;
+  void RedrawController();
+
+  // ---- The controller bar (player_controller.cpp) ----------------------------------------------
+
+  // The rectangle of a part; empty when the part is absent.
+  ZnRectangle GetControllerPartRect(uint32_t part) const;
+  // The part under the point, 0 for none.
+  uint32_t HitTestController(int32_t x, int32_t y) const;
+  // A press (with Shift: the Shift variant) at the last mouse position.
+  void ControllerClick();
+  void ControllerShiftClick();
+  void ControllerDrag(int32_t x, int32_t y);
+  void ControllerMouseUp();
+  // Shift with the play button or the space key: the selection follows
+  // the movie while it plays.
+  void StartSelectionRecording();
+  bool IsRecordingSelection() const { return recording_selection_; }
+  // A held step button scans at twice the speed while the mouse is on it.
+  void ContinueStep();
+  void DrawController(ZnDrawingContext& context);
+  uint32_t GetPressedPart() const { return pressed_part_; }
+  uint8_t GetPlayerFlags() const { return player_flags_; }
+  void SetPlayerFlag(uint8_t flag, bool on) {
+    player_flags_ = static_cast<uint8_t>(on ? player_flags_ | flag : player_flags_ & ~flag);
+  }
+  // The rate popup's change, sent at once.
+  void SendPlayRateChanged() { Send("playRateChanged"); }
 
   // ---- Media ------------------------------------------------------------------------------
 
@@ -90,7 +177,8 @@ class ZnPlayer : public ZnControl {
   uint64_t GetLoadedTime() const;
   uint16_t GetLoudness();
   void ApplyLoudness();
-  void SetLoudnessValue(uint16_t loudness) { loudness_ = loudness; }
+  // Stores the loudness without a range check (the volume popup's road).
+  virtual void SetLoudnessValue(uint16_t loudness) { loudness_ = loudness; }
   double GetPlayRate() const { return play_rate_; }
   void SetPlayRate(double rate) { play_rate_ = rate; }
   uint64_t GetStartTime() const { return start_time_; }
@@ -127,6 +215,15 @@ class ZnPlayer : public ZnControl {
 
  private:
   bool HasMovie() const;
+  // The selection as the controller shows it: s and e of the markers in
+  // pixels along the well, and the time under an x of the well.
+  void SelectionOffsets(const ZnRectangle& well, int64_t* r_start, int64_t* r_end) const;
+  uint64_t TimeAtWellX(int32_t x) const;
+  void StepPress(uint32_t part);
+  // The play button: plays at rate 1 when unprepared, else toggles pause.
+  void PressPlay();
+  // Queues "internal" after the blink rate (the hold of a step button).
+  void QueueInternal();
   void Send(const char* message);
   void Queue(const char* message, ZnValueRef parameter);
   void ParseCallbacks();
@@ -159,6 +256,8 @@ class ZnPlayer : public ZnControl {
   };
   std::vector<Callback> callbacks_table_;
   std::vector<uint64_t> markers_;
+  uint32_t pressed_part_ = kZnPlayerPartNone;
+  uint8_t player_flags_ = kZnPlayerPausedAtStep;
 
   friend void ZnPlayerListLink(ZnPlayer* player);
   friend void ZnPlayerListUnlink(ZnPlayer* player);
@@ -172,6 +271,9 @@ void ZnPlayerListLink(ZnPlayer* player);
 void ZnPlayerListUnlink(ZnPlayer* player);
 ZnPlayer* ZnPlayerListFindByPlatformPlayer(ZnPlatformPlayer* platform);
 ZnPlayer* ZnPlayerListFindByName(ZnNameRef name);
+// Every player of the stack (all players without one) chooses again where
+// its movie is drawn, for drawing into the context when one is given.
+void ZnPlayerListSyncWithStack(ZnObject* stack, const ZnDrawingContext* context);
 // Stops, or closes, every player of the stack.
 void ZnPlayerListStopAll(ZnObject* stack);
 void ZnPlayerListCloseAll(ZnObject* stack);

@@ -12,6 +12,7 @@
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "media/player_callbacks.h"
+#include "media/player_popups.h"
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
@@ -166,6 +167,7 @@ void ZnPlayer::Close() {
     Stop();
     if (self.Get() == nullptr) return;
   }
+  ZnPlayerVolumePopup::CloseFor(nullptr);
   ReleasePlatformPlayer();
 }
 
@@ -570,15 +572,26 @@ void ZnPlayer::HandleTimeChanged() {
 }
 
 void ZnPlayer::HandleMovieEnd() {
+  RedrawAll();
   play_rate_ = 0;
   Queue("playStopped", nullptr);
 }
 
 void ZnPlayer::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* parameters) {
+  if (ZnNameIsEqualToCaseless(name, ZnNAME("internal"))) {
+    // A step button held down scans until its release.
+    ContinueStep();
+    if ((GetState() & kZnObjectStateMousePressed) != 0 &&
+        (GetPressedPart() == kZnPlayerPartStepBackward || GetPressedPart() == kZnPlayerPartStepForward))
+      QueueInternal();
+    return;
+  }
   if (ZnNameIsEqualToCaseless(name, ZnNAME("playStarted"))) {
     SetStateBits(false, kZnPlayerStatePaused);
+    RedrawController();
   } else if (ZnNameIsEqualToCaseless(name, ZnNAME("playStopped"))) {
     SetStateBits(true, kZnPlayerStatePaused);
+    RedrawController();
     recording_selection_ = false;
     if (transient_) {
       Stop();
@@ -586,6 +599,7 @@ void ZnPlayer::DeliverPendingMessage(ZnNameRef name, ZnMessageParameter* paramet
     }
   } else if (ZnNameIsEqualToCaseless(name, ZnNAME("playPaused"))) {
     SetStateBits(true, kZnPlayerStatePaused);
+    RedrawController();
     recording_selection_ = false;
   } else if (ZnNameIsEqualToCaseless(name, ZnNAME("currentTimeChanged"))) {
     if (parameters != nullptr) {

@@ -15,6 +15,7 @@
 #include "graphics/region.h"
 #include "objects/card.h"
 #include "objects/image.h"
+#include "objects/player.h"
 #include "render/drawing_context.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -342,6 +343,8 @@ void ZnStack::RenderToSurface(ZnStackSurface* surface, ZnGRegion*) {
   ZnCard* card = ZnCard::From(current_card_);
   if (surface == nullptr || card == nullptr) return;
   SyncView();
+  // Players choose between their own view and frames drawn with the card.
+  ZnPlayerListSyncWithStack(this, nullptr);
   if (DrawEffectFrame(surface)) return;
   const float scale = pixel_scale_;
   const ZnRectangle& rect = GetRect();

@@ -41,6 +41,7 @@
 #include "objects/stack_list.h"
 #include "objects/window_events.h"
 #include "objects/tooltip.h"
+#include "media/player_popups.h"
 #include "runtime/arrays_encoding.h"
 #include "script/exec_context_ops.h"
 
@@ -82,7 +83,11 @@ ZnObjectBase* CreateDispatcher() {
 
 // The dispatcher's destructor deletes the stacks it holds, from the home
 // stack on.
-void DeleteDispatcher(ZnObjectBase* dispatcher) { delete ZnObject::From(dispatcher); }
+void DeleteDispatcher(ZnObjectBase* dispatcher) {
+  // The players' popups are the dispatcher's internal stacks: they go first.
+  ZnPlayerPopupsDelete();
+  delete ZnObject::From(dispatcher);
+}
 
 bool HasOpenStacks() { return Znopenstacks != nullptr && !Znopenstacks->IsEmpty(); }
 
