@@ -833,14 +833,27 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     XIC context = window != nullptr && Native(window) != nullptr ? Native(window)->input_context : nullptr;
     if (context != nullptr && event->type == KeyPress) {
       Status status = 0;
-      count = Znx11.Xutf8LookupString(context, key, bytes, sizeof bytes, &keysym, &status);
+      std::vector<char> text(sizeof bytes);
+      count = Znx11.Xutf8LookupString(context, key, text.data(), static_cast<int>(text.size()), &keysym, &status);
+      // A commit longer than the buffer is answered with the size it
+      // needs: looked up again, the input method gives it whole.
+      if (status == XBufferOverflow && count > 0) {
+        text.resize(static_cast<size_t>(count));
+        count = Znx11.Xutf8LookupString(context, key, text.data(), count, &keysym, &status);
+      }
       if (status != XLookupChars && status != XLookupBoth) count = 0;
+      const HWND handle = HandleOf(key->window);
+      const size_t length = count > 0 ? std::min(static_cast<size_t>(count), text.size()) : 0;
       // Text committed while composing is the composition's result, not
-      // typing.
-      if (count > 0 && ZnX11PreeditCommit(HandleOf(key->window), bytes, static_cast<size_t>(count))) count = 0;
+      // typing; so is a commit longer than a key's text can carry.
+      if (length > 0 && (ZnX11PreeditCommit(handle, text.data(), length) ||
+                         (Utf16Length(text.data(), length) > sizeof r_lookup->text / sizeof r_lookup->text[0] &&
+                          ZnX11PreeditPostResult(handle, text.data(), length)))) {
+        count = 0;
+      }
       if (status == XLookupChars) keysym = r_lookup->base_keysym;
       r_lookup->keysym = keysym;
-      DecodeUtf8(bytes, count > 0 ? static_cast<size_t>(count) : 0, r_lookup);
+      DecodeUtf8(text.data(), count > 0 ? length : 0, r_lookup);
       return;
     }
     count = Znx11.XLookupString(key, bytes, sizeof bytes, &keysym, nullptr);
@@ -851,6 +864,12 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
       for (int i = 0; i < count; ++i) AppendUtf16(static_cast<unsigned char>(bytes[i]), r_lookup);
     }
     r_lookup->dead = keysym >= XK_dead_grave && keysym <= XK_dead_greek;
+  }
+
+  // How many UTF-16 units the UTF-8 text decodes to.
+  static size_t Utf16Length(const char* bytes, size_t count) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(count), nullptr, 0);
+    return length > 0 ? static_cast<size_t>(length) : 0;
   }
 
   static void DecodeUtf8(const char* bytes, size_t count, ZnX11KeyLookup* x_lookup) {
