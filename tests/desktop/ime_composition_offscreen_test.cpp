@@ -70,6 +70,16 @@ end restoreText
 on editField
   select after char 5 of field "Text"
 end editField
+on fillLines
+  repeat with i = 1 to 12
+    put "line" && i & return after tLines
+  end repeat
+  set the text of field "Text" to tLines & "last"
+  select after char 3 of line 12 of field "Text"
+end fillLines
+on selectWorld
+  select char 7 to 11 of field "Text"
+end selectWorld
 )";
 
 std::string g_folder;
@@ -280,6 +290,100 @@ TEST_F(ImeCompositionOffscreenTest, TheCandidateWindowsOpenBelowTheComposedText)
   form.dwStyle = 0xFF;
   ASSERT_TRUE(ZnImmGetCompositionForm(window_, &form));
   EXPECT_EQ(form.dwStyle, CFS_DEFAULT);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImeCompositionOffscreenTest, ACommitAfterAPaintGoesWhereTheCompositionIs) {
+  PostMessageW(window_, WM_IME_STARTCOMPOSITION, 0, 0);
+  Compose(u"ab", 2, GCS_COMPSTR | GCS_CURSORPOS);
+  Paint("ime-paint-1");
+  // The caret blinks off and on, and the window paints as the system asks.
+  Field()->DeliverPendingMessage(ZnNAME("internal"), nullptr);
+  Field()->DeliverPendingMessage(ZnNAME("internal"), nullptr);
+  InvalidateRect(window_, nullptr, false);
+  UpdateWindow(window_);
+  OffscreenTestSettle();
+  Compose(u"abc", 1, GCS_COMPSTR | GCS_CURSORPOS);
+  Paint("ime-paint-2");
+  InvalidateRect(window_, nullptr, false);
+  UpdateWindow(window_);
+  EXPECT_EQ(Text(), u"Helloabc world");
+  Commit(u"XYZ");
+  PostMessageW(window_, WM_IME_ENDCOMPOSITION, 0, 0);
+  OffscreenTestSettle();
+  EXPECT_EQ(Text(), u"HelloXYZ world");
+}
+
+TEST_F(ImeCompositionOffscreenTest, ACommitInAScrolledFieldGoesWhereTheCompositionIs) {
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("fillLines"));
+  OffscreenTestSettle();
+  Paint("ime-scrolled-0");
+  Compose(u"ab", 2, GCS_COMPSTR | GCS_CURSORPOS);
+  Paint("ime-scrolled-1");
+  Compose(u"abc", 3, GCS_COMPSTR | GCS_CURSORPOS);
+  Paint("ime-scrolled-2");
+  Commit(u"Q");
+  const std::u16string text = Text();
+  EXPECT_EQ(text.substr(text.find(u"line 11")), u"line 11\nlinQe 12\nlast");
+  EXPECT_EQ(text.substr(0, 14), u"line 1\nline 2\n");
+}
+
+TEST_F(ImeCompositionOffscreenTest, TheCompositionRectIsOnTheLineOfItsOffsetWhenTheComposedTextWraps) {
+  // Wider than the field: the composed text wraps onto a second line.
+  const std::u16string composed = u"abc def ghi jkl mno pqr stu vwx";
+  Compose(composed, uint32_t(composed.size()), GCS_COMPSTR | GCS_CURSORPOS);
+  Paint("ime-wrapped");
+  const int32_t length = int32_t(composed.size());
+  ZnRectangle32 first = {}, last = {}, caret = {};
+  ASSERT_TRUE(Field()->GetCompositionRect(0, &first));
+  ASSERT_TRUE(Field()->GetCompositionRect(length, &last));
+  ASSERT_TRUE(Field()->GetCompositionRect(-1, &caret));
+  // The start on the first line after "Hello", the end a line lower.
+  EXPECT_GT(first.x, 20);
+  EXPECT_GE(last.y, first.y + first.height);
+  EXPECT_EQ(caret.y, last.y);
+  EXPECT_EQ(caret.x, last.x);
+  EXPECT_EQ(caret.height, first.height);
+  EXPECT_EQ(caret.width, 1);
+  // Where the field shows its caret (which it grows by a pixel each way).
+  EXPECT_EQ(Zncaret.primary.x, caret.x);
+  EXPECT_EQ(Zncaret.primary.y, caret.y - 1);
+  EXPECT_EQ(Zncaret.primary.height, caret.height + 2);
+  // The candidate windows open below the last line of the composed text.
+  PostMessageW(window_, WM_IME_NOTIFY, IMN_OPENCANDIDATE, 1);
+  OffscreenTestSettle();
+  CANDIDATEFORM form = {};
+  ASSERT_TRUE(ZnImmGetCandidateForm(window_, 0, &form));
+  EXPECT_EQ(form.ptCurrentPos.y, last.y + last.height + 32);
+  EXPECT_EQ(form.ptCurrentPos.x, caret.x);
+  // Past the composed text, and without a composition, there is none.
+  ZnRectangle32 none = {};
+  EXPECT_FALSE(Field()->GetCompositionRect(length + 1, &none));
+  Commit(u"x");
+  EXPECT_FALSE(Zncomposition.composing);
+  EXPECT_FALSE(Field()->GetCompositionRect(-1, &none));
+  EXPECT_FALSE(Field()->GetCompositionRect(0, &none));
+}
+
+TEST_F(ImeCompositionOffscreenTest, ACompositionOverASelectionTakesItsPlaceOnceAcrossPaints) {
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("selectWorld"));
+  OffscreenTestSettle();
+  Paint("ime-selection-0");
+  PostMessageW(window_, WM_IME_STARTCOMPOSITION, 0, 0);
+  Compose(u"a", 1, GCS_COMPSTR | GCS_CURSORPOS);
+  EXPECT_EQ(Text(), u"Hello a");
+  Paint("ime-selection-1");
+  Compose(u"ab", 2, GCS_COMPSTR | GCS_CURSORPOS);
+  Paint("ime-selection-2");
+  EXPECT_EQ(Text(), u"Hello ab");
+  ZnImmSetResult(window_, u"AB", 2);
+  ZnImmSetComposition(window_, nullptr, 0, 0);
+  PostMessageW(window_, WM_IME_COMPOSITION, 0, GCS_RESULTSTR | GCS_COMPSTR | GCS_CURSORPOS);
+  OffscreenTestSettle();
+  EXPECT_EQ(Text(), u"Hello AB");
 }
 
 }  // namespace
