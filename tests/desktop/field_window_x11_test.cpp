@@ -33,6 +33,7 @@
 #include "objects/text_block.h"
 #include "user/x11_preedit.h"
 #include "winapi/desktop.h"
+#include "winapi/imm.h"
 #include "windows/win32_screen.h"
 
 // libX11 last: its macros would rename what the headers above declare.
@@ -298,6 +299,23 @@ TEST_F(FieldWindowX11Test, ACommitLongerThanTheLookupBufferArrivesWhole) {
   Keys({"Multi_key", "a", "b"});
   const std::u16string expected = u"xyzThe quick brown fox jumps over the lazy dog \u00e9\u00e8 and then, once again";
   EXPECT_EQ(Units(second_), expected);
+}
+
+TEST_F(FieldWindowX11Test, ACancelledCompositionIsDroppedByTheWindowsInputContext) {
+  Click(290, 94);
+  ZnX11PreeditStart(handle_);
+  Preedit("ka", 0);
+  Settle();
+  EXPECT_EQ(Text(second_), "xyzka");
+  // What the field's end of a composition asks of the screen.
+  Znscreen->CancelComposition(g_stack->GetWindow());
+  EXPECT_FALSE(ZnX11PreeditComposing(handle_));
+  HIMC context = ImmGetContext(handle_);
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), 0);
+  ImmReleaseContext(handle_, context);
+  // Typing goes on as usual in the reset context.
+  Keys({"q"});
+  EXPECT_EQ(Text(second_), "xyzkaq");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/main_loop.h"
 #include "engine/screen.h"
 #include "graphics/region.h"
+#include "installer/mode_hooks.h"
 #include "objects/card.h"
 #include "objects/field.h"
 #include "objects/stack.h"
@@ -52,6 +53,21 @@ on preOpenStack
   set the threeD of it to false
   set the text of it to "Hello world"
 end preOpenStack
+on focusOther
+  create field "Other"
+  set the rect of it to 20,130,220,160
+  set the text of it to "other"
+  select after char 5 of it
+end focusOther
+on goSecond
+  create card "Second"
+end goSecond
+on goFirst
+  go to card 1
+end goFirst
+on deleteText
+  delete field "Text"
+end deleteText
 on keyDown pKey
   global gTyped
   put pKey after gTyped
@@ -84,6 +100,10 @@ end selectWorld
 
 std::string g_folder;
 ZnStack* g_stack = nullptr;
+// The windows whose input method was told to cancel its composition.
+std::vector<HWND> g_cancelled;
+
+void NoteCancel(HWND window) { g_cancelled.push_back(window); }
 
 int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/Compose.kscript", &g_stack); }
 
@@ -96,6 +116,8 @@ class ImeCompositionOffscreenTest : public ::testing::Test {
     std::ofstream(g_folder + "/Compose.kscript") << kStack;
     ZnWin32Screen::UseOffscreenDesktop(true);
     ZnWin32KeepPaintRecords(true);
+    g_cancelled.clear();
+    ZnImmSetCancelHandler(&NoteCancel);
     started_ = DesktopTestStartEngine(&project_);
     ASSERT_TRUE(started_);
     ASSERT_NE(g_stack, nullptr);
@@ -112,7 +134,8 @@ class ImeCompositionOffscreenTest : public ::testing::Test {
   void TearDown() override {
     Znallowinlineinput = true;
     EXPECT_EQ(ZnImmOutstandingContexts(), 0u);
-    OffscreenTestStop(started_, g_folder);
+    if (!stopped_) OffscreenTestStop(started_, g_folder);
+    ZnImmSetCancelHandler(nullptr);
     g_stack = nullptr;
   }
 
@@ -169,8 +192,11 @@ class ImeCompositionOffscreenTest : public ::testing::Test {
     return pixels;
   }
 
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
+  // The installer's own composition hook: a composition the field ends is
+  // cancelled in the window's input method.
+  ZnEngineModeHooks project_ = {.start_project = OpenStack, .update_text_composition = ZnModeUpdateTextComposition};
   bool started_ = false;
+  bool stopped_ = false;
   HWND window_ = nullptr;
   uint32_t width_ = 0;
 };
@@ -366,6 +392,91 @@ TEST_F(ImeCompositionOffscreenTest, TheCompositionRectIsOnTheLineOfItsOffsetWhen
   EXPECT_FALSE(Zncomposition.composing);
   EXPECT_FALSE(Field()->GetCompositionRect(-1, &none));
   EXPECT_FALSE(Field()->GetCompositionRect(0, &none));
+}
+
+// What ends the field's part in a composition midway: the composed text
+// stays as typed text and the field composes no more.
+TEST_F(ImeCompositionOffscreenTest, LosingTheFocusMidwayEndsTheCompositionKeepingItsText) {
+  struct Case {
+    const char* what;
+    const char* handler;  // sent to the card; the window's focus goes when null
+  };
+  const Case cases[] = {
+      {"another field takes the focus", "focusOther"},
+      {"the window loses the focus", nullptr},
+      {"the card goes", "goSecond"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The window holds the focus, the field the card's.
+    SetFocus(window_);
+    OffscreenTestSettle();
+    g_stack->GetCurrentCard()->SendMessage(ZnNAME("editField"));
+    OffscreenTestSettle();
+    ASSERT_EQ(Znfocusedfield.Get(), Field());
+    g_cancelled.clear();
+    Compose(u"kan", 3, GCS_COMPSTR | GCS_CURSORPOS);
+    ASSERT_TRUE(Zncomposition.composing);
+    if (c.handler != nullptr) {
+      g_stack->GetCurrentCard()->SendMessage(ZnNAME(c.handler));
+    } else {
+      SetFocus(nullptr);
+    }
+    OffscreenTestSettle();
+    EXPECT_FALSE(Zncomposition.composing);
+    EXPECT_EQ(Zncomposition.length, 0);
+    // The window's input method was told, and composes nothing now.
+    EXPECT_EQ(g_cancelled, std::vector<HWND>{window_});
+    HIMC context = ImmGetContext(window_);
+    EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), 0);
+    ImmReleaseContext(window_, context);
+    // A composition the input method goes on with no longer lands here.
+    Compose(u"kana", 4, GCS_COMPSTR | GCS_CURSORPOS);
+    g_stack->GetCurrentCard()->SendMessage(ZnNAME("goFirst"));
+    OffscreenTestSettle();
+    EXPECT_EQ(Text(), u"Hellokan world");
+    g_stack->GetCurrentCard()->SendMessage(ZnNAME("restoreText"));
+    OffscreenTestSettle();
+    Zncomposition = ZnFieldComposition{};
+  }
+}
+
+TEST_F(ImeCompositionOffscreenTest, TheModeCancelsTheCompositionOfTheStacksWindowOnly) {
+  Compose(u"kan", 3, GCS_COMPSTR | GCS_CURSORPOS);
+  // Moving the composition window is nothing: the field shows the text.
+  ZnModeUpdateTextComposition(g_stack, true, 10, 20);
+  EXPECT_TRUE(g_cancelled.empty());
+  ZnModeUpdateTextComposition(nullptr, false, 0, 0);
+  EXPECT_TRUE(g_cancelled.empty());
+  ZnModeUpdateTextComposition(g_stack, false, 0, 0);
+  EXPECT_EQ(g_cancelled, std::vector<HWND>{window_});
+  HIMC context = ImmGetContext(window_);
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), 0);
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0), 0);
+  // Only the composition string's cancel is an action of the input method.
+  EXPECT_FALSE(ImmNotifyIME(context, NI_COMPOSITIONSTR, 1, 0));
+  EXPECT_FALSE(ImmNotifyIME(context, 0x11, CPS_CANCEL, 0));
+  EXPECT_FALSE(ImmNotifyIME(nullptr, NI_COMPOSITIONSTR, CPS_CANCEL, 0));
+  ImmReleaseContext(window_, context);
+  EXPECT_EQ(g_cancelled.size(), 1u);
+}
+
+TEST_F(ImeCompositionOffscreenTest, ADeletedFieldLeavesNoComposition) {
+  Compose(u"kan", 3, GCS_COMPSTR | GCS_CURSORPOS);
+  ASSERT_TRUE(Zncomposition.composing);
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("deleteText"));
+  OffscreenTestSettle();
+  EXPECT_FALSE(Zncomposition.composing);
+}
+
+TEST_F(ImeCompositionOffscreenTest, ShutdownEndsAComposition) {
+  Compose(u"kan", 3, GCS_COMPSTR | GCS_CURSORPOS);
+  ASSERT_TRUE(Zncomposition.composing);
+  OffscreenTestStop(started_, g_folder);
+  stopped_ = true;
+  EXPECT_FALSE(Zncomposition.composing);
+  EXPECT_EQ(Zncomposition.length, 0);
+  EXPECT_EQ(Zncomposition.start, 0);
 }
 
 TEST_F(ImeCompositionOffscreenTest, ACompositionOverASelectionTakesItsPlaceOnceAcrossPaints) {

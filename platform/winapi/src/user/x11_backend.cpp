@@ -30,6 +30,7 @@
 #include "user/x11_drop_targets.h"
 #include "user/x11_selections.h"
 #include "user/x11_watchers.h"
+#include "winapi/imm.h"
 #include "winapi/selections.h"
 
 namespace {
@@ -191,6 +192,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     for (Cursor cursor : cursors_)
       if (cursor != 0) Znx11.XFreeCursor(display_, cursor);
     if (blank_cursor_ != 0) Znx11.XFreeCursor(display_, blank_cursor_);
+    ZnImmSetCancelHandler(nullptr);
     if (input_method_ != nullptr) Znx11.XCloseIM(input_method_);
     Znx11.XFreeGC(display_, gc_);
     if (colormap_ != 0) Znx11.XFreeColormap(display_, colormap_);
@@ -1041,6 +1043,18 @@ X11Backend* X11() {
   return static_cast<X11Backend*>(backend);
 }
 
+// A cancelled composition: the window's input context drops what it
+// composes (the text the reset hands back is not wanted), and so does
+// its pre-edit.
+void CancelComposition(HWND handle) {
+  ZnDesktopWindow* window = ZnDesktopFind(handle);
+  if (X11() == nullptr || window == nullptr || Native(window) == nullptr) return;
+  if (XIC context = Native(window)->input_context) {
+    if (char* rest = Znx11.Xutf8ResetIC(context)) Znx11.XFree(rest);
+  }
+  ZnX11PreeditForget(handle);
+}
+
 bool IsPackedPixelVisual(const Visual* visual) {
   return visual->c_class == TrueColor && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
          visual->blue_mask == 0xFF;
@@ -1077,6 +1091,7 @@ ZnDesktopBackend* ZnDesktopMakeX11Backend(const char* display_name, std::string*
     Znx11.XCloseDisplay(display);
     return fail("cannot open display: out of memory");
   }
+  ZnImmSetCancelHandler(&CancelComposition);
   return backend;
 }
 
