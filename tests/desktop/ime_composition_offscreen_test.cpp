@@ -435,9 +435,11 @@ TEST_F(ImeCompositionOffscreenTest, LosingTheFocusMidwayEndsTheCompositionKeepin
     g_stack->GetCurrentCard()->SendMessage(ZnNAME("goFirst"));
     OffscreenTestSettle();
     EXPECT_EQ(Text(), u"Hellokan world");
+    // Whatever the input method composed meanwhile, in another field,
+    // ends as the text is put back.
     g_stack->GetCurrentCard()->SendMessage(ZnNAME("restoreText"));
     OffscreenTestSettle();
-    Zncomposition = ZnFieldComposition{};
+    EXPECT_FALSE(Zncomposition.composing);
   }
 }
 
