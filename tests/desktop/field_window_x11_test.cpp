@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,7 +31,9 @@
 #include "objects/paragraph.h"
 #include "objects/stack.h"
 #include "objects/text_block.h"
+#include "user/x11_preedit.h"
 #include "winapi/desktop.h"
+#include "winapi/imm.h"
 #include "windows/win32_screen.h"
 
 // libX11 last: its macros would rename what the headers above declare.
@@ -63,6 +66,11 @@ on preOpenStack
 end preOpenStack
 )";
 
+// 74 characters: more than the 64 bytes a key lookup starts with. The
+// compose file is read in the C locale, as Latin-1: the two accented
+// letters are one byte each there and two in the UTF-8 of the commit.
+const char kLongCommit[] = "The quick brown fox jumps over the lazy dog \xe9\xe8 and then, once again";
+
 std::string g_folder;
 ZnStack* g_stack = nullptr;
 std::string g_composition_calls;
@@ -81,6 +89,11 @@ class FieldWindowX11Test : public ::testing::Test {
     g_folder = pattern;
     std::ofstream(g_folder + "/FieldWindow.kscript") << kStack;
     g_composition_calls.clear();
+    // The input method is Xlib's own, whose compose table gives one long
+    // sequence: Multi_key a b commits more than a key's lookup buffer holds.
+    std::ofstream(g_folder + "/Compose") << "<Multi_key> <a> <b> : \"" << kLongCommit << "\"\n";
+    setenv("XCOMPOSEFILE", (g_folder + "/Compose").c_str(), 1);
+    setenv("XMODIFIERS", "@im=none", 1);
     started_ = DesktopTestStartEngine(&project_);
     ASSERT_TRUE(started_);
     ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
@@ -92,7 +105,8 @@ class FieldWindowX11Test : public ::testing::Test {
     ASSERT_NE(first_, nullptr);
     ASSERT_NE(second_, nullptr);
     Settle();
-    window_ = ZnDesktopX11Window(g_stack->GetWindow()->Window());
+    handle_ = g_stack->GetWindow()->Window();
+    window_ = ZnDesktopX11Window(handle_);
     ASSERT_NE(window_, 0u);
   }
   void TearDown() override {
@@ -112,6 +126,24 @@ class FieldWindowX11Test : public ::testing::Test {
     std::vector<std::string> arguments = {"key", "--window", std::to_string(window_), "--delay", "60"};
     for (const char* key : keys) arguments.push_back(key);
     Xdotool(arguments);
+  }
+
+  // What the input method composes, drawn as its pre-edit callback is.
+  void Preedit(const char* text, int replaced) {
+    XIMText ximtext = {};
+    ximtext.string.multi_byte = const_cast<char*>(text);
+    ximtext.length = static_cast<unsigned short>(std::strlen(text));
+    XIMPreeditDrawCallbackStruct draw = {ximtext.length, 0, replaced, &ximtext};
+    ZnX11PreeditDraw(handle_, &draw);
+  }
+
+  static std::u16string Units(ZnField* field) {
+    ZnStringRef text = nullptr;
+    if (!field->ExportPlainText(0, 0, kZnTextNone, &text)) return u"<none>";
+    std::u16string result;
+    for (uint32_t i = 0; i < ZnStringGetLength(text); ++i) result += ZnStringGetCharAtIndex(text, i);
+    ZnValueRelease(text);
+    return result;
   }
 
   static std::string Text(ZnField* field) {
@@ -182,6 +214,7 @@ class FieldWindowX11Test : public ::testing::Test {
   ZnField* first_ = nullptr;
   ZnField* second_ = nullptr;
   unsigned long window_ = 0;
+  HWND handle_ = nullptr;
 };
 
 TEST_F(FieldWindowX11Test, CopyCutAndPasteBetweenTwoFieldsKeepTheBoldRun) {
@@ -239,6 +272,50 @@ TEST_F(FieldWindowX11Test, ACompositionIsUnderlinedUntilAClickOutsideCancelsIt) 
   EXPECT_EQ(g_composition_calls, "move;cancel;");
   EXPECT_EQ(Text(second_), "kaxyz");
   EXPECT_TRUE(SolidDarkRows(left, right, 80 + 3, 120 - 3).empty()) << "the underline stayed";
+}
+
+TEST_F(FieldWindowX11Test, ACommitAfterPaintsBetweenPreeditStepsGoesWhereTheCompositionWas) {
+  // After "xyz" in the second field; the window paints after every step.
+  Click(290, 94);
+  ASSERT_EQ(ZnField::From(Znfocusedfield.Get()), second_);
+  ZnX11PreeditStart(handle_);
+  Settle();
+  Preedit("k", 0);
+  Settle();
+  Preedit("ka", 1);
+  Settle();
+  EXPECT_EQ(Text(second_), "xyzka");
+  ASSERT_TRUE(ZnX11PreeditCommit(handle_, "KA", 2));
+  Settle();
+  ZnX11PreeditDone(handle_);
+  Settle();
+  EXPECT_EQ(Text(second_), "xyzKA");
+  EXPECT_FALSE(Zncomposition.composing);
+}
+
+TEST_F(FieldWindowX11Test, ACommitLongerThanTheLookupBufferArrivesWhole) {
+  Click(290, 94);
+  ASSERT_EQ(ZnField::From(Znfocusedfield.Get()), second_);
+  Keys({"Multi_key", "a", "b"});
+  const std::u16string expected = u"xyzThe quick brown fox jumps over the lazy dog \u00e9\u00e8 and then, once again";
+  EXPECT_EQ(Units(second_), expected);
+}
+
+TEST_F(FieldWindowX11Test, ACancelledCompositionIsDroppedByTheWindowsInputContext) {
+  Click(290, 94);
+  ZnX11PreeditStart(handle_);
+  Preedit("ka", 0);
+  Settle();
+  EXPECT_EQ(Text(second_), "xyzka");
+  // What the field's end of a composition asks of the screen.
+  Znscreen->CancelComposition(g_stack->GetWindow());
+  EXPECT_FALSE(ZnX11PreeditComposing(handle_));
+  HIMC context = ImmGetContext(handle_);
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), 0);
+  ImmReleaseContext(handle_, context);
+  // Typing goes on as usual in the reset context.
+  Keys({"q"});
+  EXPECT_EQ(Text(second_), "xyzkaq");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/main_loop.h"
 #include "engine/screen.h"
 #include "graphics/region.h"
+#include "installer/mode_hooks.h"
 #include "objects/card.h"
 #include "objects/field.h"
 #include "objects/stack.h"
@@ -52,6 +53,21 @@ on preOpenStack
   set the threeD of it to false
   set the text of it to "Hello world"
 end preOpenStack
+on focusOther
+  create field "Other"
+  set the rect of it to 20,130,220,160
+  set the text of it to "other"
+  select after char 5 of it
+end focusOther
+on goSecond
+  create card "Second"
+end goSecond
+on goFirst
+  go to card 1
+end goFirst
+on deleteText
+  delete field "Text"
+end deleteText
 on keyDown pKey
   global gTyped
   put pKey after gTyped
@@ -70,12 +86,32 @@ end restoreText
 on editField
   select after char 5 of field "Text"
 end editField
+on fillLines
+  repeat with i = 1 to 12
+    put "line" && i & return after tLines
+  end repeat
+  set the text of field "Text" to tLines & "last"
+  select after char 3 of line 12 of field "Text"
+end fillLines
+on selectWorld
+  select char 7 to 11 of field "Text"
+end selectWorld
 )";
+
+// The windows whose input method was told to cancel its composition.
+std::vector<HWND> g_cancelled;
+
+void NoteCancel(HWND window) { g_cancelled.push_back(window); }
 
 class ImeCompositionOffscreenTest : public OffscreenStackTest {
  protected:
   ImeCompositionOffscreenTest() : OffscreenStackTest("Compose", kStack) { keep_paint_records_ = true; }
   void SetUp() override {
+    g_cancelled.clear();
+    ZnImmSetCancelHandler(&NoteCancel);
+    // The installer's own composition hook: a composition the field ends is
+    // cancelled in the window's input method.
+    project_.update_text_composition = ZnModeUpdateTextComposition;
     ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
     window_ = g_stack->GetWindow()->Window();
     // The composition is the process's own: a test that left one open
@@ -90,6 +126,7 @@ class ImeCompositionOffscreenTest : public OffscreenStackTest {
     Znallowinlineinput = true;
     EXPECT_EQ(ZnImmOutstandingContexts(), 0u);
     OffscreenStackTest::TearDown();
+    ZnImmSetCancelHandler(nullptr);
   }
 
   ZnField* Field() {
@@ -264,6 +301,186 @@ TEST_F(ImeCompositionOffscreenTest, TheCandidateWindowsOpenBelowTheComposedText)
   form.dwStyle = 0xFF;
   ASSERT_TRUE(ZnImmGetCompositionForm(window_, &form));
   EXPECT_EQ(form.dwStyle, CFS_DEFAULT);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImeCompositionOffscreenTest, ACommitAfterAPaintGoesWhereTheCompositionIs) {
+  PostMessageW(window_, WM_IME_STARTCOMPOSITION, 0, 0);
+  Compose(u"ab", 2, GCS_COMPSTR | GCS_CURSORPOS);
+  Paint("ime-paint-1");
+  // The caret blinks off and on, and the window paints as the system asks.
+  Field()->DeliverPendingMessage(ZnNAME("internal"), nullptr);
+  Field()->DeliverPendingMessage(ZnNAME("internal"), nullptr);
+  InvalidateRect(window_, nullptr, false);
+  UpdateWindow(window_);
+  OffscreenTestSettle();
+  Compose(u"abc", 1, GCS_COMPSTR | GCS_CURSORPOS);
+  Paint("ime-paint-2");
+  InvalidateRect(window_, nullptr, false);
+  UpdateWindow(window_);
+  EXPECT_EQ(Text(), u"Helloabc world");
+  Commit(u"XYZ");
+  PostMessageW(window_, WM_IME_ENDCOMPOSITION, 0, 0);
+  OffscreenTestSettle();
+  EXPECT_EQ(Text(), u"HelloXYZ world");
+}
+
+TEST_F(ImeCompositionOffscreenTest, ACommitInAScrolledFieldGoesWhereTheCompositionIs) {
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("fillLines"));
+  OffscreenTestSettle();
+  Paint("ime-scrolled-0");
+  Compose(u"ab", 2, GCS_COMPSTR | GCS_CURSORPOS);
+  Paint("ime-scrolled-1");
+  Compose(u"abc", 3, GCS_COMPSTR | GCS_CURSORPOS);
+  Paint("ime-scrolled-2");
+  Commit(u"Q");
+  const std::u16string text = Text();
+  EXPECT_EQ(text.substr(text.find(u"line 11")), u"line 11\nlinQe 12\nlast");
+  EXPECT_EQ(text.substr(0, 14), u"line 1\nline 2\n");
+}
+
+TEST_F(ImeCompositionOffscreenTest, TheCompositionRectIsOnTheLineOfItsOffsetWhenTheComposedTextWraps) {
+  // Wider than the field: the composed text wraps onto a second line.
+  const std::u16string composed = u"abc def ghi jkl mno pqr stu vwx";
+  Compose(composed, uint32_t(composed.size()), GCS_COMPSTR | GCS_CURSORPOS);
+  Paint("ime-wrapped");
+  const int32_t length = int32_t(composed.size());
+  ZnRectangle32 first = {}, last = {}, caret = {};
+  ASSERT_TRUE(Field()->GetCompositionRect(0, &first));
+  ASSERT_TRUE(Field()->GetCompositionRect(length, &last));
+  ASSERT_TRUE(Field()->GetCompositionRect(-1, &caret));
+  // The start on the first line after "Hello", the end a line lower.
+  EXPECT_GT(first.x, 20);
+  EXPECT_GE(last.y, first.y + first.height);
+  EXPECT_EQ(caret.y, last.y);
+  EXPECT_EQ(caret.x, last.x);
+  EXPECT_EQ(caret.height, first.height);
+  EXPECT_EQ(caret.width, 1);
+  // Where the field shows its caret (which it grows by a pixel each way).
+  EXPECT_EQ(Zncaret.primary.x, caret.x);
+  EXPECT_EQ(Zncaret.primary.y, caret.y - 1);
+  EXPECT_EQ(Zncaret.primary.height, caret.height + 2);
+  // The candidate windows open below the last line of the composed text.
+  PostMessageW(window_, WM_IME_NOTIFY, IMN_OPENCANDIDATE, 1);
+  OffscreenTestSettle();
+  CANDIDATEFORM form = {};
+  ASSERT_TRUE(ZnImmGetCandidateForm(window_, 0, &form));
+  EXPECT_EQ(form.ptCurrentPos.y, last.y + last.height + 32);
+  EXPECT_EQ(form.ptCurrentPos.x, caret.x);
+  // Past the composed text, and without a composition, there is none.
+  ZnRectangle32 none = {};
+  EXPECT_FALSE(Field()->GetCompositionRect(length + 1, &none));
+  Commit(u"x");
+  EXPECT_FALSE(Zncomposition.composing);
+  EXPECT_FALSE(Field()->GetCompositionRect(-1, &none));
+  EXPECT_FALSE(Field()->GetCompositionRect(0, &none));
+}
+
+// What ends the field's part in a composition midway: the composed text
+// stays as typed text and the field composes no more.
+TEST_F(ImeCompositionOffscreenTest, LosingTheFocusMidwayEndsTheCompositionKeepingItsText) {
+  struct Case {
+    const char* what;
+    const char* handler;  // sent to the card; the window's focus goes when null
+  };
+  const Case cases[] = {
+      {"another field takes the focus", "focusOther"},
+      {"the window loses the focus", nullptr},
+      {"the card goes", "goSecond"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The window holds the focus, the field the card's.
+    SetFocus(window_);
+    OffscreenTestSettle();
+    g_stack->GetCurrentCard()->SendMessage(ZnNAME("editField"));
+    OffscreenTestSettle();
+    ASSERT_EQ(Znfocusedfield.Get(), Field());
+    g_cancelled.clear();
+    Compose(u"kan", 3, GCS_COMPSTR | GCS_CURSORPOS);
+    ASSERT_TRUE(Zncomposition.composing);
+    if (c.handler != nullptr) {
+      g_stack->GetCurrentCard()->SendMessage(ZnNAME(c.handler));
+    } else {
+      SetFocus(nullptr);
+    }
+    OffscreenTestSettle();
+    EXPECT_FALSE(Zncomposition.composing);
+    EXPECT_EQ(Zncomposition.length, 0);
+    // The window's input method was told, and composes nothing now.
+    EXPECT_EQ(g_cancelled, std::vector<HWND>{window_});
+    HIMC context = ImmGetContext(window_);
+    EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), 0);
+    ImmReleaseContext(window_, context);
+    // A composition the input method goes on with no longer lands here.
+    Compose(u"kana", 4, GCS_COMPSTR | GCS_CURSORPOS);
+    g_stack->GetCurrentCard()->SendMessage(ZnNAME("goFirst"));
+    OffscreenTestSettle();
+    EXPECT_EQ(Text(), u"Hellokan world");
+    // Whatever the input method composed meanwhile, in another field,
+    // ends as the text is put back.
+    g_stack->GetCurrentCard()->SendMessage(ZnNAME("restoreText"));
+    OffscreenTestSettle();
+    EXPECT_FALSE(Zncomposition.composing);
+  }
+}
+
+TEST_F(ImeCompositionOffscreenTest, TheModeCancelsTheCompositionOfTheStacksWindowOnly) {
+  Compose(u"kan", 3, GCS_COMPSTR | GCS_CURSORPOS);
+  // Moving the composition window is nothing: the field shows the text.
+  ZnModeUpdateTextComposition(g_stack, true, 10, 20);
+  EXPECT_TRUE(g_cancelled.empty());
+  ZnModeUpdateTextComposition(nullptr, false, 0, 0);
+  EXPECT_TRUE(g_cancelled.empty());
+  ZnModeUpdateTextComposition(g_stack, false, 0, 0);
+  EXPECT_EQ(g_cancelled, std::vector<HWND>{window_});
+  HIMC context = ImmGetContext(window_);
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), 0);
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0), 0);
+  // Only the composition string's cancel is an action of the input method.
+  EXPECT_FALSE(ImmNotifyIME(context, NI_COMPOSITIONSTR, 1, 0));
+  EXPECT_FALSE(ImmNotifyIME(context, 0x11, CPS_CANCEL, 0));
+  EXPECT_FALSE(ImmNotifyIME(nullptr, NI_COMPOSITIONSTR, CPS_CANCEL, 0));
+  ImmReleaseContext(window_, context);
+  EXPECT_EQ(g_cancelled.size(), 1u);
+}
+
+TEST_F(ImeCompositionOffscreenTest, ADeletedFieldLeavesNoComposition) {
+  Compose(u"kan", 3, GCS_COMPSTR | GCS_CURSORPOS);
+  ASSERT_TRUE(Zncomposition.composing);
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("deleteText"));
+  OffscreenTestSettle();
+  EXPECT_FALSE(Zncomposition.composing);
+}
+
+TEST_F(ImeCompositionOffscreenTest, ShutdownEndsAComposition) {
+  Compose(u"kan", 3, GCS_COMPSTR | GCS_CURSORPOS);
+  ASSERT_TRUE(Zncomposition.composing);
+  StopEngine();
+  EXPECT_FALSE(Zncomposition.composing);
+  EXPECT_EQ(Zncomposition.length, 0);
+  EXPECT_EQ(Zncomposition.start, 0);
+}
+
+TEST_F(ImeCompositionOffscreenTest, ACompositionOverASelectionTakesItsPlaceOnceAcrossPaints) {
+  g_stack->GetCurrentCard()->SendMessage(ZnNAME("selectWorld"));
+  OffscreenTestSettle();
+  Paint("ime-selection-0");
+  PostMessageW(window_, WM_IME_STARTCOMPOSITION, 0, 0);
+  Compose(u"a", 1, GCS_COMPSTR | GCS_CURSORPOS);
+  EXPECT_EQ(Text(), u"Hello a");
+  Paint("ime-selection-1");
+  Compose(u"ab", 2, GCS_COMPSTR | GCS_CURSORPOS);
+  Paint("ime-selection-2");
+  EXPECT_EQ(Text(), u"Hello ab");
+  ZnImmSetResult(window_, u"AB", 2);
+  ZnImmSetComposition(window_, nullptr, 0, 0);
+  PostMessageW(window_, WM_IME_COMPOSITION, 0, GCS_RESULTSTR | GCS_COMPSTR | GCS_CURSORPOS);
+  OffscreenTestSettle();
+  EXPECT_EQ(Text(), u"Hello AB");
 }
 
 }  // namespace

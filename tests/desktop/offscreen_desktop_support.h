@@ -70,8 +70,14 @@ class OffscreenStackTest : public ::testing::Test {
     ASSERT_NE(g_stack->GetWindow(), nullptr);
   }
   void TearDown() override {
-    OffscreenTestStop(started_, folder_);
+    StopEngine();
     g_stack = nullptr;
+  }
+  // Ends the engine and removes the folder, once (a test may end it first).
+  void StopEngine() {
+    if (stopped_) return;
+    OffscreenTestStop(started_, folder_);
+    stopped_ = true;
   }
 
   // Twenty rounds of the pending stack updates, the events and the paints;
@@ -102,6 +108,8 @@ class OffscreenStackTest : public ::testing::Test {
   // window's paints are kept for reading back.
   bool offscreen_desktop_ = true;
   bool keep_paint_records_ = false;
+  // The engine's mode hooks; a fixture may add its own beside the opening.
+  ZnEngineModeHooks project_ = {.start_project = OpenStack};
 
  private:
   static int32_t OpenStack() { return DesktopTestOpenStack(path_, &g_stack); }
@@ -111,6 +119,6 @@ class OffscreenStackTest : public ::testing::Test {
   std::string name_;
   std::string folder_;
   const char* script_;
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
   bool started_ = false;
+  bool stopped_ = false;
 };

@@ -588,12 +588,18 @@ class ZnField : public ZnControl {
   // The input method's side: a composition that ends takes its composed
   // text away (the result comes as inserted text); the cursor offset comes
   // doubled (two bytes a unit) and is kept in units; the composed text
-  // takes the composition's place; the rectangle of the composed text in
-  // the card's coordinates (at the caret when nothing is composed).
+  // takes the composition's place; the caret rectangle at the caret, in
+  // the card's coordinates (empty when not composing).
   void StopComposition() override { StopComposition(true, false); }
   void SetCompositionCursorOffset(uint32_t offset) override;
   void InsertComposedText(ZnStringRef text) override { InsertText(text); }
   ZnRectangle32 GetCompositionRect() override;
+  // The caret rectangle at an offset into the composed text, on the line
+  // that holds it, in the card's coordinates; a negative offset is the
+  // caret (after the composed text). False when not composing, when the
+  // offset passes the composed text, or when nothing is composed and no
+  // paragraph is focused.
+  bool GetCompositionRect(int32_t offset, ZnRectangle32* r_rect);
   // The composed units of the focused field while composing.
   bool GetCompositionRange(int32_t* r_start, int32_t* r_end) const;
 

@@ -357,6 +357,10 @@ void ZnField::Close() {
     }
   } else {
     DropTextCursor();
+    // A field that closes while composing (its card or stack goes, it is
+    // deleted) ends the composition, keeping the composed text: the
+    // composition's offsets would otherwise outlive the field.
+    if (Znfocusedfield.Get() == this) StopComposition(false, true);
     ForgetIfThis(Znclickedfield, this);
     ForgetIfThis(Znfocusedfield, this);
     if (Znfoundfield.Get() == this) {

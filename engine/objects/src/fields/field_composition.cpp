@@ -27,23 +27,38 @@ void ZnField::SetCompositionCursorOffset(uint32_t offset) {
 }
 
 ZnRectangle32 ZnField::GetCompositionRect() {
-  if (!IsOpen() || focused_ == nullptr) return ZnRectangle32{0, 0, 0, 0};
+  ZnRectangle32 rect = {0, 0, 0, 0};
+  return GetCompositionRect(-1, &rect) ? rect : ZnRectangle32{0, 0, 0, 0};
+}
+
+bool ZnField::GetCompositionRect(int32_t offset, ZnRectangle32* r_rect) {
+  *r_rect = ZnRectangle32{0, 0, 0, 0};
   int32_t start = 0, end = 0;
-  if (!GetCompositionRange(&start, &end)) {
-    start = end = GetCaretOffset();
+  if (!IsOpen() || view_ == nullptr || !GetCompositionRange(&start, &end)) return false;
+  if (offset > end - start) return false;
+  if (end == start && focused_ == nullptr) return false;
+  // The paragraph and index of the offset; the caret is the focused
+  // paragraph's. A composition that wraps ends on a later line than it
+  // starts, and the rectangle is on the line of the offset.
+  ZnParagraph* paragraph = focused_;
+  int32_t index = -1;
+  if (offset >= 0) {
+    int32_t at = start + offset, at_end = at;
+    uint32_t number = 0;
+    paragraph = FindParagraph(view_, &at, &at_end, &number);
+    index = at;
   }
-  int32_t first = start, last = end;
-  uint32_t number = 0;
-  ZnParagraph* paragraph = FindParagraph(view_, &first, &last, &number);
-  if (paragraph != focused_) return ZnRectangle32{0, 0, 0, 0};
-  const ZnTextRect left = focused_->GetCaretRect(first, fixed_height_, false, 0);
-  const ZnTextRect right = focused_->GetCaretRect(last, fixed_height_, false, 0);
+  if (paragraph == nullptr) return false;
+  const ZnTextRect caret = paragraph->GetCaretRect(index, fixed_height_, false, 0);
+  const int32_t top = paragraph == focused_ ? focused_top_ : GetParagraphTop(paragraph);
+  // Paragraph to card coordinates, as the caret itself is placed.
   const ZnRectangle& field_rect = GetRect();
   const int32_t border = GetBorderWidth();
-  const int32_t x = field_rect.x + border + left.x + GetLeftMargin() - hscroll_;
-  const int32_t y = focused_top_ + border + field_rect.y + left.y;
-  const int32_t width = right.y == left.y && right.x > left.x ? right.x - left.x : 0;
-  return ZnRectangle32{x, y, width, left.height};
+  r_rect->x = field_rect.x + border + caret.x + GetLeftMargin() - hscroll_ - 2;
+  r_rect->y = top + border + field_rect.y + caret.y - 6;
+  r_rect->width = caret.width;
+  r_rect->height = caret.height;
+  return true;
 }
 
 void ZnField::SetCompositionConvertingRange(int32_t start, int32_t end) {

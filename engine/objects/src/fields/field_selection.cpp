@@ -145,8 +145,17 @@ void ZnField::SelectRange(int32_t start, int32_t end, bool take_focus, bool redr
   }
   if (focused_ != nullptr) focused_->SetMarks(kZnTextNone, kZnTextNone, kZnTextNone);
   if (take_focus && !focused) {
-    // The stack hands the keyboard focus to the field.
-    FocusIn();
+    // The stack's current card hands the keyboard focus to the field, so
+    // that the card knows it and takes it back when the window loses the
+    // focus; a field that the card does not list directly (one inside a
+    // group) takes it itself.
+    ZnStack* stack = ZnStack::From(GetStackObject());
+    ZnCard* card = stack == nullptr ? nullptr : ZnCard::From(stack->GetCurrentCard());
+    ZnObjectRef self;
+    self.Set(this);
+    if (card != nullptr) card->FocusOnControl(this);
+    if (self.Get() == nullptr) return;
+    if ((GetState() & kZnObjectStateFocused) == 0) FocusIn();
     if ((GetState() & kZnObjectStateFocused) == 0) return;
   }
   Znfocusedfield.Set(this);

@@ -279,6 +279,8 @@ void ZnObjectsInitialize() {
 
 void ZnObjectsFinalize() {
   Znmousecontrol.Set(nullptr);
+  // No composition outlives the engine (a later start begins without one).
+  Zncomposition = ZnFieldComposition{};
   ZnObjectsRemoveWindowEvents();
   ZnObjectsRemovePrintingHooks();
   ZnObjectsRemoveClipboardHooks();

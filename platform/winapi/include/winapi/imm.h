@@ -33,6 +33,10 @@ constexpr DWORD IGP_PROPERTY = 0x0004;
 constexpr DWORD IME_PROP_AT_CARET = 0x00010000;
 constexpr LONG IMM_ERROR_GENERAL = -2;
 
+// ImmNotifyIME's action on the composition string, and its cancel.
+constexpr DWORD NI_COMPOSITIONSTR = 0x0015;
+constexpr DWORD CPS_CANCEL = 0x0004;
+
 struct CANDIDATEFORM {
   DWORD dwIndex;
   DWORD dwStyle;
@@ -57,6 +61,10 @@ LONG ImmGetCompositionStringW(HIMC context, DWORD index, void* buffer, DWORD byt
 // Index 0 to 3 of the candidate windows; false for any other index.
 bool ImmSetCandidateWindow(HIMC context, const CANDIDATEFORM* form);
 bool ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form);
+// NI_COMPOSITIONSTR with CPS_CANCEL: the composition string goes and the
+// desktop's input method drops what it composes for the window. False for
+// any other action, or without a context.
+bool ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD value);
 // The keyboard's input method: IGP_PROPERTY answers IME_PROP_AT_CARET (the
 // composition is drawn in the window's own field, at its caret).
 DWORD ImmGetProperty(HWND window, DWORD index);
@@ -69,6 +77,9 @@ void ZnImmSetComposition(HWND window, const char16_t* text, size_t length, uint3
 void ZnImmSetResult(HWND window, const char16_t* text, size_t length);
 // Clears the window's composition (a composition that ended).
 void ZnImmClearComposition(HWND window);
+// Who hears of a cancelled composition, with its window: the X11 desktop
+// resets the window's input context. None (null) on the offscreen desktop.
+void ZnImmSetCancelHandler(void (*handler)(HWND window));
 // Where the window's candidate window (index 0 to 3) and composition
 // window were last placed; false when never placed (or a bad index).
 bool ZnImmGetCandidateForm(HWND window, DWORD index, CANDIDATEFORM* r_form);

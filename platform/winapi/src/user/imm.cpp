@@ -28,6 +28,7 @@ std::map<HWND, ZnInputContext>& Contexts() {
   return contexts;
 }
 size_t g_outstanding = 0;
+void (*g_cancel_handler)(HWND window) = nullptr;
 
 ZnInputContext* ContextOf(HWND window) {
   if (window == nullptr) return nullptr;
@@ -91,6 +92,15 @@ bool ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form) {
   return true;
 }
 
+bool ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD value) {
+  (void)value;
+  if (context == nullptr || action != NI_COMPOSITIONSTR || index != CPS_CANCEL) return false;
+  context->composition.clear();
+  context->cursor = 0;
+  if (g_cancel_handler != nullptr) g_cancel_handler(context->window);
+  return true;
+}
+
 DWORD ImmGetProperty(HWND window, DWORD index) {
   (void)window;
   return index == IGP_PROPERTY ? IME_PROP_AT_CARET : 0;
@@ -117,6 +127,8 @@ void ZnImmClearComposition(HWND window) {
   context->composition.clear();
   context->cursor = 0;
 }
+
+void ZnImmSetCancelHandler(void (*handler)(HWND window)) { g_cancel_handler = handler; }
 
 bool ZnImmGetCandidateForm(HWND window, DWORD index, CANDIDATEFORM* r_form) {
   const ZnInputContext* context = Existing(window);

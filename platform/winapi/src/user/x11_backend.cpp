@@ -30,6 +30,7 @@
 #include "user/x11_drop_targets.h"
 #include "user/x11_selections.h"
 #include "user/x11_watchers.h"
+#include "winapi/imm.h"
 #include "winapi/selections.h"
 
 namespace {
@@ -191,6 +192,7 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     for (Cursor cursor : cursors_)
       if (cursor != 0) Znx11.XFreeCursor(display_, cursor);
     if (blank_cursor_ != 0) Znx11.XFreeCursor(display_, blank_cursor_);
+    ZnImmSetCancelHandler(nullptr);
     if (input_method_ != nullptr) Znx11.XCloseIM(input_method_);
     Znx11.XFreeGC(display_, gc_);
     if (colormap_ != 0) Znx11.XFreeColormap(display_, colormap_);
@@ -833,14 +835,27 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
     XIC context = window != nullptr && Native(window) != nullptr ? Native(window)->input_context : nullptr;
     if (context != nullptr && event->type == KeyPress) {
       Status status = 0;
-      count = Znx11.Xutf8LookupString(context, key, bytes, sizeof bytes, &keysym, &status);
+      std::vector<char> text(sizeof bytes);
+      count = Znx11.Xutf8LookupString(context, key, text.data(), static_cast<int>(text.size()), &keysym, &status);
+      // A commit longer than the buffer is answered with the size it
+      // needs: looked up again, the input method gives it whole.
+      if (status == XBufferOverflow && count > 0) {
+        text.resize(static_cast<size_t>(count));
+        count = Znx11.Xutf8LookupString(context, key, text.data(), count, &keysym, &status);
+      }
       if (status != XLookupChars && status != XLookupBoth) count = 0;
+      const HWND handle = HandleOf(key->window);
+      const size_t length = count > 0 ? std::min(static_cast<size_t>(count), text.size()) : 0;
       // Text committed while composing is the composition's result, not
-      // typing.
-      if (count > 0 && ZnX11PreeditCommit(HandleOf(key->window), bytes, static_cast<size_t>(count))) count = 0;
+      // typing; so is a commit longer than a key's text can carry.
+      if (length > 0 && (ZnX11PreeditCommit(handle, text.data(), length) ||
+                         (Utf16Length(text.data(), length) > sizeof r_lookup->text / sizeof r_lookup->text[0] &&
+                          ZnX11PreeditPostResult(handle, text.data(), length)))) {
+        count = 0;
+      }
       if (status == XLookupChars) keysym = r_lookup->base_keysym;
       r_lookup->keysym = keysym;
-      DecodeUtf8(bytes, count > 0 ? static_cast<size_t>(count) : 0, r_lookup);
+      DecodeUtf8(text.data(), count > 0 ? length : 0, r_lookup);
       return;
     }
     count = Znx11.XLookupString(key, bytes, sizeof bytes, &keysym, nullptr);
@@ -851,6 +866,12 @@ class X11Backend final : public ZnDesktopBackend, public ZnX11InputSink {
       for (int i = 0; i < count; ++i) AppendUtf16(static_cast<unsigned char>(bytes[i]), r_lookup);
     }
     r_lookup->dead = keysym >= XK_dead_grave && keysym <= XK_dead_greek;
+  }
+
+  // How many UTF-16 units the UTF-8 text decodes to.
+  static size_t Utf16Length(const char* bytes, size_t count) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(count), nullptr, 0);
+    return length > 0 ? static_cast<size_t>(length) : 0;
   }
 
   static void DecodeUtf8(const char* bytes, size_t count, ZnX11KeyLookup* x_lookup) {
@@ -1022,6 +1043,18 @@ X11Backend* X11() {
   return static_cast<X11Backend*>(backend);
 }
 
+// A cancelled composition: the window's input context drops what it
+// composes (the text the reset hands back is not wanted), and so does
+// its pre-edit.
+void CancelComposition(HWND handle) {
+  ZnDesktopWindow* window = ZnDesktopFind(handle);
+  if (X11() == nullptr || window == nullptr || Native(window) == nullptr) return;
+  if (XIC context = Native(window)->input_context) {
+    if (char* rest = Znx11.Xutf8ResetIC(context)) Znx11.XFree(rest);
+  }
+  ZnX11PreeditForget(handle);
+}
+
 bool IsPackedPixelVisual(const Visual* visual) {
   return visual->c_class == TrueColor && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
          visual->blue_mask == 0xFF;
@@ -1058,6 +1091,7 @@ ZnDesktopBackend* ZnDesktopMakeX11Backend(const char* display_name, std::string*
     Znx11.XCloseDisplay(display);
     return fail("cannot open display: out of memory");
   }
+  ZnImmSetCancelHandler(&CancelComposition);
   return backend;
 }
 

@@ -79,6 +79,7 @@ const ZnLibrarySymbol kX11Symbols[] = {
     {"XDestroyIC", reinterpret_cast<void**>(&Znx11.XDestroyIC)},
     {"XSetICFocus", reinterpret_cast<void**>(&Znx11.XSetICFocus)},
     {"Xutf8LookupString", reinterpret_cast<void**>(&Znx11.Xutf8LookupString)},
+    {"Xutf8ResetIC", reinterpret_cast<void**>(&Znx11.Xutf8ResetIC)},
     {"XSelectInput", reinterpret_cast<void**>(&Znx11.XSelectInput)},
     {"XSetSelectionOwner", reinterpret_cast<void**>(&Znx11.XSetSelectionOwner)},
     {"XGetSelectionOwner", reinterpret_cast<void**>(&Znx11.XGetSelectionOwner)},

@@ -84,6 +84,7 @@ struct ZnX11Functions {
   void (*XDestroyIC)(XIC);
   void (*XSetICFocus)(XIC);
   int (*Xutf8LookupString)(XIC, XKeyPressedEvent*, char*, int, KeySym*, Status*);
+  char* (*Xutf8ResetIC)(XIC);
   int (*XSelectInput)(Display*, Window, long);
   int (*XSetSelectionOwner)(Display*, Atom, Window, Time);
   Window (*XGetSelectionOwner)(Display*, Atom);

@@ -147,10 +147,17 @@ bool ZnX11PreeditComposing(HWND window) {
 }
 
 bool ZnX11PreeditCommit(HWND window, const char* utf8, size_t length) {
-  if (!ZnX11PreeditComposing(window) || utf8 == nullptr) return false;
-  Preedit& preedit = Preedits()[window];
-  preedit.text.clear();
-  preedit.caret = 0;
+  if (!ZnX11PreeditComposing(window)) return false;
+  return ZnX11PreeditPostResult(window, utf8, length);
+}
+
+bool ZnX11PreeditPostResult(HWND window, const char* utf8, size_t length) {
+  if (window == nullptr || utf8 == nullptr || length == 0) return false;
+  auto found = Preedits().find(window);
+  if (found != Preedits().end()) {
+    found->second.text.clear();
+    found->second.caret = 0;
+  }
   const std::u32string characters = DecodeUtf8(utf8, length, kMaximumCharacters);
   std::u16string units;
   for (char32_t c : characters) {

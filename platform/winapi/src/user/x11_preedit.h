@@ -25,6 +25,10 @@ bool ZnX11PreeditComposing(HWND window);
 // A string the input method committed (UTF-8) while composing: posted as
 // the result; false (nothing posted) when the window is not composing.
 bool ZnX11PreeditCommit(HWND window, const char* utf8, size_t length);
+// A committed string (UTF-8) posted as the input method's result whether
+// or not the window composes (any composition ends with it); false when
+// there is no window or no text.
+bool ZnX11PreeditPostResult(HWND window, const char* utf8, size_t length);
 void ZnX11PreeditForget(HWND window);
 
 // The callbacks an input context of XIMPreeditCallbacks style is made with

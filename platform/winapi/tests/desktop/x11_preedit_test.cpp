@@ -166,4 +166,33 @@ TEST_F(X11PreeditTest, TextCommittedWhileComposingIsTheResult) {
   EXPECT_EQ(ZnImmOutstandingContexts(), 0u);
 }
 
+TEST_F(X11PreeditTest, ALongCommitWithoutACompositionIsPostedAsTheResult) {
+  EXPECT_FALSE(ZnX11PreeditPostResult(window_, nullptr, 4));
+  EXPECT_FALSE(ZnX11PreeditPostResult(window_, "x", 0));
+  EXPECT_FALSE(ZnX11PreeditPostResult(nullptr, "x", 1));
+  EXPECT_TRUE(Take().empty());
+  // 100 characters, two of them outside the basic plane.
+  std::string utf8 = "\xf0\x9f\x98\x80";
+  std::u16string units = u"\U0001F600";
+  for (int i = 0; i < 98; ++i) {
+    utf8 += char('a' + i % 26);
+    units += char16_t(u'a' + i % 26);
+  }
+  utf8 += "\xf0\x9f\x98\x81";
+  units += u"\U0001F601";
+  EXPECT_TRUE(ZnX11PreeditPostResult(window_, utf8.data(), utf8.size()));
+  EXPECT_FALSE(ZnX11PreeditComposing(window_));
+  EXPECT_EQ(String(GCS_RESULTSTR), units);
+  EXPECT_EQ(String(GCS_COMPSTR), u"");
+  EXPECT_EQ(Take(), (std::vector<Posted>{{WM_IME_COMPOSITION, GCS_RESULTSTR | kComposed}}));
+  // While composing, the composed text gives way to it.
+  ZnX11PreeditStart(window_);
+  Draw(2, 0, 0, "ni");
+  Take();
+  EXPECT_TRUE(ZnX11PreeditPostResult(window_, "\xe6\x97\xa5", 3));
+  EXPECT_EQ(String(GCS_RESULTSTR), u"\u65e5");
+  EXPECT_EQ(String(GCS_COMPSTR), u"");
+  EXPECT_EQ(Take(), (std::vector<Posted>{{WM_IME_COMPOSITION, GCS_RESULTSTR | kComposed}}));
+}
+
 }  // namespace

@@ -150,6 +150,7 @@ class ZnWin32Screen : public ZnScreen {
   bool IsTripleClick() override { return triple_click_; }
   bool ListKeysDown(ZnListRef* r_list) override;
   uint8_t GetFontCharset(ZnStringRef font) override;
+  void CancelComposition(ZnWindow window) override;
 
   // ---- Window operations, beeps and cursors (window_operations.cpp) ---------------------
 

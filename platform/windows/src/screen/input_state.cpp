@@ -7,6 +7,7 @@
 #include "engine/event_queue.h"
 #include "foundation/foundation.h"
 #include "screen/screen_private.h"
+#include "winapi/imm.h"
 
 namespace {
 
@@ -161,6 +162,15 @@ bool ZnWin32Screen::ListKeysDown(ZnListRef* r_list) {
     }
   }
   return true;
+}
+
+// The window's input method drops the string it composes.
+void ZnWin32Screen::CancelComposition(ZnWindow window) {
+  HWND handle = window == nullptr ? nullptr : window->Window();
+  HIMC context = handle == nullptr ? nullptr : ImmGetContext(handle);
+  if (context == nullptr) return;
+  ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+  ImmReleaseContext(handle, context);
 }
 
 uint8_t ZnWin32Screen::GetFontCharset(ZnStringRef) {

@@ -14,6 +14,7 @@
 class ZnButton;
 class ZnExecContext;
 class ZnFunction;
+class ZnObjectBase;
 class ZnObjectInputStream;
 class ZnObjectOutputStream;
 class ZnStack;
@@ -48,6 +49,10 @@ bool ZnModeAllowsDpiAwareness();
 // Whether the home stack stands in the message path of the other main stacks
 // and passes its own changes on to them.
 bool ZnModeHomeStackInMessagePath();
+// Text editing's composition: with the flag the composition window would
+// move to the point (nothing: the field shows the composition itself);
+// without it the composition in the stack's window is cancelled.
+void ZnModeUpdateTextComposition(ZnObjectBase* stack, bool flag, int32_t x, int32_t y);
 
 // Notices of the stack, menu, tooltip and dialog code: nothing here.
 void ZnModeNoteStackRecordRead(ZnStack* stack);

@@ -2,9 +2,11 @@
 // shutdown, windows, the script language and the server-only properties.
 // Nearly all are constants; the notices do nothing.
 #include "engine/exec_context.h"
+#include "engine/screen.h"
 #include "foundation/name.h"
 #include "foundation/value.h"
 #include "installer/mode_hooks.h"
+#include "objects/stack.h"
 #include "script/exec_context_ops.h"
 
 namespace {
@@ -28,6 +30,12 @@ void ZnModeAfterModalLoop() {}
 void ZnModeOnEventWait() {}
 bool ZnModeAllowsDpiAwareness() { return true; }
 bool ZnModeHomeStackInMessagePath() { return false; }
+
+void ZnModeUpdateTextComposition(ZnObjectBase* stack, bool flag, int32_t, int32_t) {
+  if (flag || Znscreen == nullptr) return;
+  ZnStack* owner = ZnStack::From(stack);
+  if (owner != nullptr && owner->GetWindow() != nullptr) Znscreen->CancelComposition(owner->GetWindow());
+}
 
 void ZnModeNoteStackRecordRead(ZnStack*) {}
 void ZnModeNoteStackWindowTakenOver(ZnStack*, ZnStack*) {}

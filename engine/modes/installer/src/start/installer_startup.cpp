@@ -93,8 +93,8 @@ int32_t StartInstallerOfDispatcher() {
   return dispatch == nullptr ? Fail() : dispatch->StartInstaller();
 }
 
-// The installer's answers; its built-in URL store does nothing and it has
-// no composition window (their entries stay empty). The "_internal" verbs
+// The installer's answers; its built-in URL store does nothing (its entry
+// stays empty). The "_internal" verbs
 // are taken out again (with the payload a script left open) before the
 // dispatcher goes.
 const ZnEngineModeHooks kInstallerHooks = {
@@ -108,6 +108,7 @@ const ZnEngineModeHooks kInstallerHooks = {
     .stop_project = ZnInstallerVerbsRemove,
     .finalize = ZnModeFinalize,
     .get_startup_error = ZnModeGetStartupErrorReport,
+    .update_text_composition = ZnModeUpdateTextComposition,
 };
 
 }  // namespace
