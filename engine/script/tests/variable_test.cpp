@@ -64,6 +64,44 @@ TEST_F(VariableTest, PlainNumberStaysPlainWhenStoredAndEvaluated) {
   EXPECT_EQ(variable.value.type, kZnExecTypeDouble);
 }
 
+// The copy a parameter's variable takes: a value that is its own copy is
+// shared (one more reference), a mutable text is copied, so that the
+// callee's changes never reach the caller's text and the caller's never the
+// callee's.
+TEST_F(VariableTest, TypedStoreSharesOwnCopiesAndCopiesMutableText) {
+  Held string(MakeString("abc"));
+  Held name(MakeName("nm"));
+  Held number;
+  ASSERT_TRUE(ZnNumberCreateWithReal(1.5, reinterpret_cast<ZnNumberRef*>(number.out())));
+  for (ZnValueRef shared : {string.get(), name.get(), number.get()}) {
+    ZnExecValue source = ZnExecValueMakeNone();
+    ZnExecValueSetValue(source, ZnValueRetain(shared));
+    uint32_t before = ZnValueGetRetainCount(shared);
+    {
+      ZnVariable variable;
+      ASSERT_TRUE(variable.SetTyped(source));
+      EXPECT_EQ(variable.value.valueref, shared);
+      EXPECT_EQ(variable.value.type, source.type);
+      EXPECT_EQ(ZnValueGetRetainCount(shared), before + 1);
+    }
+    EXPECT_EQ(ZnValueGetRetainCount(shared), before);
+    ZnExecValueRelease(source);
+  }
+
+  ZnStringRef grown = nullptr;
+  ASSERT_TRUE(ZnStringCreateMutable(0, &grown));
+  Held held_grown(grown);
+  ASSERT_TRUE(ZnStringAppendNativeChars(grown, reinterpret_cast<const ZnNativeChar*>("ab"), 2));
+  ZnExecValue source = ZnExecValueMakeNone();
+  ZnExecValueSetValue(source, ZnValueRetain(grown));
+  ZnVariable variable;
+  ASSERT_TRUE(variable.SetTyped(source));
+  EXPECT_NE(variable.value.valueref, static_cast<ZnValueRef>(grown));
+  ASSERT_TRUE(ZnStringAppendNativeChars(grown, reinterpret_cast<const ZnNativeChar*>("c"), 1));
+  EXPECT_TRUE(TextIs(variable.GetValue(), "ab"));
+  ZnExecValueRelease(source);
+}
+
 TEST_F(VariableTest, GetValueConvertsPlainTypeOnceInPlace) {
   ZnVariable variable;
   variable.SetNumber(7);

@@ -39,6 +39,31 @@ ZnStringRef LongIdHint(ZnObject* object) {
   return text;
 }
 
+// RunInContext while a stack is traced: the handlers of the traced stack
+// run with tracing on; when the outermost of them ends the debugger hears
+// "traceDone".
+[[gnu::noinline]] int32_t RunTracedInContext(ZnObject* object, ZnObject* trace_stack, ZnHandler* handler,
+                                             ZnParameter* parameters, ZnParentScriptUse* use) {
+  ZnExecContext context(object, handler->List(), handler);
+  context.behavior = use;
+  bool was_tracing = ZnDebugIsTracing();
+  if (object->GetStackObject() == trace_stack) ZnDebugSetTracing(true);
+  int32_t status = handler->Execute(context, parameters);
+  if (ZnDebugIsTracing() && !was_tracing) {
+    ZnDebugDone(context);
+    ZnDebugSetTracing(false);
+  }
+  return status;
+}
+
+// Where a handler failed: the handlers made here have no line offset, so
+// the object whose script holds the handler is named.
+[[gnu::noinline]] void AddHandlerFailedIn(ZnObject* named) {
+  ZnStringRef hint = LongIdHint(named);
+  Znexecerrors->Add(kZnExecErrorHandlerFailedIn, 0, 0, hint);
+  ZnValueRelease(hint);
+}
+
 }  // namespace
 
 int32_t ZnObject::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) {
@@ -221,32 +246,17 @@ int32_t ZnObject::RunHandlerOnGuarded(ZnObject* holder, ZnHandler* handler, ZnPa
 
 int32_t ZnObject::RunInContext(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters,
                                ZnParentScriptUse* use) {
+  // Every call comes through here: the rare cases are out of the way.
+  ZnObject* trace_stack = From(Zntracestack.Get());
   int32_t status;
-  {
+  if (trace_stack != nullptr && Zntracereturn) {
+    status = RunTracedInContext(this, trace_stack, handler, parameters, use);
+  } else {
     ZnExecContext context(this, handler->List(), handler);
     context.behavior = use;
-    ZnObject* trace_stack = From(Zntracestack.Get());
-    if (trace_stack != nullptr && Zntracereturn) {
-      // The handlers of the traced stack run with tracing on; when the
-      // outermost of them ends the debugger hears "traceDone".
-      bool was_tracing = ZnDebugIsTracing();
-      if (GetStackObject() == trace_stack) ZnDebugSetTracing(true);
-      status = handler->Execute(context, parameters);
-      if (ZnDebugIsTracing() && !was_tracing) {
-        ZnDebugDone(context);
-        ZnDebugSetTracing(false);
-      }
-    } else {
-      status = handler->Execute(context, parameters);
-    }
+    status = handler->Execute(context, parameters);
   }
-  if (status == kZnExecStatusError) {
-    // Where the failure happened: the handlers made here have no line
-    // offset, so the object whose script holds the handler is named.
-    ZnStringRef hint = LongIdHint(use == nullptr ? this : holder);
-    Znexecerrors->Add(kZnExecErrorHandlerFailedIn, 0, 0, hint);
-    ZnValueRelease(hint);
-  }
+  if (status == kZnExecStatusError) AddHandlerFailedIn(use == nullptr ? this : holder);
   return status;
 }
 

@@ -99,11 +99,15 @@ class ZnHandler::Frame {
   bool HoldsLocals(ZnVariable** locals) const { return locals == locals_; }
   // An empty variable (no name) for local i.
   ZnVariable* NewLocalVariable(uint16_t i) {
+    ++locals_made_;
     return i < kInline ? new (local_rooms_[i].bytes) ZnVariable() : new (std::nothrow) ZnVariable();
   }
-  // Deletes the locals and their array.
+  // A local that "do" declared while the invocation runs, made on the heap.
+  void CountLocal() { ++locals_made_; }
+  // Deletes the locals and their array. Most invocations make none ("it"
+  // is declared in every handler and used in few).
   void DeleteLocals(ZnVariable** locals, uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i) {
+    for (uint16_t i = 0; locals_made_ != 0 && i < count; ++i) {
       ZnVariable* local = locals[i];
       if (local == nullptr) continue;
       const void* at = local;
@@ -144,6 +148,9 @@ class ZnHandler::Frame {
   Room<Slot> rooms_[kInline];
   ZnVariable* locals_[kInline];
   Room<ZnVariable> local_rooms_[kInline];
+  // How many locals were made (some may be null again after running out
+  // of memory).
+  uint32_t locals_made_ = 0;
 };
 
 namespace {
@@ -251,6 +258,7 @@ ZnParseStatus ZnHandler::AddVariable(ZnNameRef name, ZnValueRef initial_value, Z
     running_locals_ = grown;
     running_locals_in_frame_ = false;
     running_locals_[locals_count_] = live;
+    running_frame_->CountLocal();
   }
   locals_[locals_count_].name = ZnValueRetainInline(name);
   locals_[locals_count_].initial_value = initial_value != nullptr ? ZnValueRetainInline(initial_value) : nullptr;

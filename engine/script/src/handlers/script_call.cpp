@@ -21,18 +21,56 @@ namespace {
 
 ZnHandlerCallPath* g_path = nullptr;
 
+// (Always inline: each parameter of every call is bound here.)
+[[gnu::always_inline]] inline bool BindParameter(ZnExecContext& context, ZnParameter& parameter, uint16_t code) {
+  if (parameter.MayNameContainer()) {
+    // A whole variable (the common case) is bound without a container of
+    // its own.
+    if (ZnVariable* whole = parameter.expression->EvalVariable(context)) {
+      parameter.BindWholeVariable(whole, ZnExecContextIsCaseSensitive(context));
+      parameter.variable = nullptr;
+      ZnExecValueRelease(parameter.value);
+      return true;
+    }
+    ZnContainer* container = nullptr;
+    if (parameter.EvalContainer(context, container)) {
+      parameter.BindContainer(container);
+      parameter.variable = nullptr;
+      ZnExecValueRelease(parameter.value);
+      return true;
+    }
+  }
+  if (context.IsFailedStatus()) return false;
+  parameter.BindContainer(nullptr);
+  if (parameter.expression == nullptr) {
+    parameter.SetValueAndUnbind(kZnEmptyString);
+    return true;
+  }
+  // Evaluated here as ZnExecContextEvalExprAsExecValue does: every call
+  // evaluates its parameters.
+  ZnExecValue value = ZnExecValueMakeNone();
+  parameter.expression->Eval(context, value);
+  if (context.IsFailedStatus()) {
+    ZnExecValueRelease(value);
+    ZnExecContextThrow(context, code, nullptr);
+    return false;
+  }
+  parameter.TakeTypedAndUnbind(value);
+  return true;
+}
+
 // Binds each parameter to the container its expression names, or stores its
 // value; false (status 0) at the first that cannot be evaluated.
-bool BindParameters(ZnExecContext& context, ZnParameter* parameters, uint16_t code) {
+[[gnu::always_inline]] inline bool BindParameters(ZnExecContext& context, ZnParameter* parameters, uint16_t code) {
   for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) {
     context.line = parameter->line;
     context.column = parameter->column;
-    if (!ZnParameterBind(context, *parameter, code)) return false;
+    if (!BindParameter(context, *parameter, code)) return false;
   }
   return true;
 }
 
-void ReleaseParameters(ZnParameter* parameters) {
+[[gnu::always_inline]] inline void ReleaseParameters(ZnParameter* parameters) {
   for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) parameter->Clear();
 }
 
@@ -66,33 +104,7 @@ int32_t SendAlongThePath(ZnExecContext& context, uint8_t kind, ZnNameRef name, Z
 }  // namespace
 
 bool ZnParameterBind(ZnExecContext& context, ZnParameter& parameter, uint16_t code) {
-  if (parameter.MayNameContainer()) {
-    // A whole variable (the common case) is bound without a container of
-    // its own.
-    if (ZnVariable* whole = parameter.expression->EvalVariable(context)) {
-      parameter.BindWholeVariable(whole, ZnExecContextIsCaseSensitive(context));
-      parameter.variable = nullptr;
-      ZnExecValueRelease(parameter.value);
-      return true;
-    }
-    ZnContainer* container = nullptr;
-    if (parameter.EvalContainer(context, container)) {
-      parameter.BindContainer(container);
-      parameter.variable = nullptr;
-      ZnExecValueRelease(parameter.value);
-      return true;
-    }
-  }
-  if (context.IsFailedStatus()) return false;
-  parameter.BindContainer(nullptr);
-  if (parameter.expression == nullptr) {
-    parameter.SetValueAndUnbind(kZnEmptyString);
-    return true;
-  }
-  ZnExecValue value = ZnExecValueMakeNone();
-  if (!ZnExecContextEvalExprAsExecValue(context, parameter.expression, code, value)) return false;
-  parameter.TakeTypedAndUnbind(value);
-  return true;
+  return BindParameter(context, parameter, code);
 }
 
 void ZnScriptSetHandlerCallPath(ZnHandlerCallPath* path) { g_path = path; }
