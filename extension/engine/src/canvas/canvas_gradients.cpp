@@ -9,14 +9,17 @@ namespace {
 
 bool IsStop(ZnValueRef value) { return ZnCanvasValueIsOfType(value, kZnCanvasGradientStopTypeInfo); }
 
-// Every element a stop, offsets in 0..1 and never decreasing. An element
-// that is not a stop fails with no error of the canvas's own.
+// An element that is not a stop has no error of the canvas's own; it fails
+// with the generic error, so that the caller sees the failure.
+bool ThrowNotAStop() { return ZnErrorThrowGeneric(ZnSTR("gradient ramp element is not a gradient stop")); }
+
+// Every element a stop, offsets in 0..1 and never decreasing.
 bool CheckRamp(ZnValueRef ramp) {
   uint32_t count = ZnProperListGetLength(ramp);
   float previous = 0.0f;
   for (uint32_t i = 0; i < count; ++i) {
     ZnValueRef stop = ZnProperListFetchElementAtIndex(ramp, i);
-    if (!IsStop(stop)) return false;
+    if (!IsStop(stop)) return ThrowNotAStop();
     float offset = ZnCanvasGradientStopGetOffsetValue(stop);
     if (!(offset >= 0.0f && offset <= 1.0f)) return ZnCanvasThrowError(kZnCanvasGradientStopRangeErrorTypeInfo);
     if (i > 0 && offset < previous) return ZnCanvasThrowError(kZnCanvasGradientStopOrderErrorTypeInfo);
@@ -236,6 +239,7 @@ void ZnCanvasGradientAddStop(ZnValueRef stop, ZnValueRef* x_gradient) {
     ZnValueRef element = ZnProperListFetchElementAtIndex(ramp, index);
     if (!IsStop(element)) {
       ZnValueRelease(ramp);
+      ThrowNotAStop();
       return;
     }
     if (ZnCanvasGradientStopGetOffsetValue(element) > offset) break;

@@ -251,6 +251,19 @@ TEST(CanvasGradients, RampRules) {
   ZnCanvasGradientSetRamp(bad, gradient.slot());
   EXPECT_EQ(TestTakeError(), "Gradient stop offset must be between 0 and 1.");
   EXPECT_EQ(gradient.get(), before);
+
+  // An element that is not a stop fails every ramp operation with an error
+  // (a silent failure would read as success), and changes nothing.
+  Held point;
+  ZnCanvasPointMake(1, 2, point.slot());
+  Held not_stops(TestList({point.get()}));
+  ZnCanvasGradientSetRamp(not_stops, gradient.slot());
+  EXPECT_EQ(TestTakeError(), "gradient ramp element is not a gradient stop");
+  EXPECT_EQ(gradient.get(), before);
+  Held made;
+  ZnCanvasGradientMakeWithRamp(0, not_stops, made.slot());
+  EXPECT_EQ(made.get(), nullptr);
+  EXPECT_EQ(TestTakeError(), "gradient ramp element is not a gradient stop");
 }
 
 TEST(CanvasGradients, AddStopGoesAfterEqualOffsets) {
