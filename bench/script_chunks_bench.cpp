@@ -6,7 +6,8 @@
 // - "word i of s" for i up to 2,000, against lindex;
 // - word, line and item i of a 1 MB text for every i, against lindex of
 //   the split text (the split is timed too). The engine remembers where
-//   the last chunk of a text began, so each loop is linear in the text.
+//   the last chunk of a text began, so each loop is linear in the text;
+// - split of a 10 MB text by line into an array, against split into a list.
 //
 // This program has its own main: arguments are ignored.
 #include "script_side_by_side.h"
@@ -174,6 +175,32 @@ const ZnBenchScriptLoop kLoops[] = {
      "  return $n\n"
      "}\n",
      "makeItemText"},
+    {"split of a 10 MB text by line", "splitLines",
+     "global gCheck, gBig\n"
+     "on makeBigText\n"
+     "  put empty into gBig\n"
+     "  repeat with i = 1 to 550000\n"
+     "    put \"line number \" & i & lf after gBig\n"
+     "  end repeat\n"
+     "  delete the last char of gBig\n"
+     "end makeBigText\n"
+     "on splitLines\n"
+     "  put gBig into t\n"
+     "  split t by lf\n"
+     "  put the number of elements of t into gCheck\n"
+     "end splitLines\n",
+     "proc makeBigText {} {\n"
+     "  global gBig\n"
+     "  set gBig \"\"\n"
+     "  for {set i 1} {$i <= 550000} {incr i} {append gBig \"line number $i\\n\"}\n"
+     "  set gBig [string range $gBig 0 end-1]\n"
+     "}\n"
+     "proc splitLines {} {\n"
+     "  global gBig\n"
+     "  set l [split $gBig \"\\n\"]\n"
+     "  return [llength $l]\n"
+     "}\n",
+     "makeBigText"},
 };
 
 }  // namespace

@@ -692,6 +692,60 @@ TEST(ArrayCopies, ImmutableCopiesFreezeTheirValues) {
   EXPECT_FALSE(ZnArrayIsMutable(found));
 }
 
+// Values that need freezing among immutable strings, however they came
+// into the table (by index, by text, replacing an element, on a path, after
+// an earlier copy took the table), still come out frozen.
+TEST(ArrayCopies, EveryWayOfStoringFreezesAmongImmutableStrings) {
+  Held a(MakeName("a")), b(MakeName("b")), inner_key(MakeName("inner"));
+  Held text(MakeString("plain"));
+  auto make_mutable = [] {
+    ZnStringRef grown = nullptr;
+    EXPECT_TRUE(ZnStringCreateMutable(0, &grown));
+    EXPECT_TRUE(ZnStringAppendNativeChar(grown, 'm'));
+    return grown;
+  };
+  enum Way { kByIndex, kByText, kReplacing, kOnPath, kAfterCopy };
+  for (Way way : {kByIndex, kByText, kReplacing, kOnPath, kAfterCopy}) {
+    SCOPED_TRACE(way);
+    Held array(MakeMutable());
+    for (int32_t i = 1; i <= 40; ++i) ASSERT_TRUE(ZnArrayStoreValueAtIndex(array.get(), i, text.get()));
+    ZnNameRef path[] = {b.get(), inner_key.get()};
+    if (way == kAfterCopy) {
+      Held first;
+      ASSERT_TRUE(ZnArrayCopy(array.get(), first.out()));
+    }
+    Held grown(make_mutable());
+    ASSERT_TRUE(ZnStringIsMutable(static_cast<ZnStringRef>(grown.get())));
+    switch (way) {
+      case kByIndex:
+      case kAfterCopy: ASSERT_TRUE(ZnArrayStoreValueAtIndex(array.get(), 41, grown.get())); break;
+      case kByText:
+        ASSERT_TRUE(ZnArrayStoreValueWithText(array.get(), false, static_cast<ZnStringRef>(text.get()),
+                                              grown.get()));
+        break;
+      case kReplacing: ASSERT_TRUE(ZnArrayStoreValueAtIndex(array.get(), 7, grown.get())); break;
+      case kOnPath: ASSERT_TRUE(ZnArrayStoreValueOnPath(array.get(), false, path, 2, grown.get())); break;
+    }
+    Held copy;
+    ASSERT_TRUE(ZnArrayCopy(array.get(), copy.out()));
+    uint32_t position = 0;
+    ZnNameRef key;
+    ZnValueRef value;
+    uint32_t seen = 0;
+    while (ZnArrayIterate(copy.get(), &position, &key, &value)) {
+      ++seen;
+      EXPECT_FALSE(ZnValueIsArray(value) ? ZnArrayIsMutable(static_cast<ZnArrayRef>(value))
+                                         : ZnStringIsMutable(static_cast<ZnStringRef>(value)));
+      if (ZnValueIsArray(value)) {
+        ZnValueRef inner = nullptr;
+        ASSERT_TRUE(ZnArrayFetchValue(static_cast<ZnArrayRef>(value), false, inner_key.get(), &inner));
+        EXPECT_FALSE(ZnStringIsMutable(static_cast<ZnStringRef>(inner)));
+      }
+    }
+    EXPECT_EQ(seen, way == kReplacing ? 40u : 41u);
+  }
+}
+
 // A number changes in place only where nothing else can see it: the
 // array mutable, direct and held once, the number held by it alone.
 TEST(ArrayCopies, NumbersChangeInPlaceOnlyWhenUnshared) {

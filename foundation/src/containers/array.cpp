@@ -34,7 +34,12 @@ constexpr uint32_t kZnHashTableSizeCount = 40;
 // by iteration): index lookups then look at name slots too. It travels with
 // the table.
 constexpr uint32_t kZnArrayFlagIndexNames = 1u << 10;
-constexpr uint32_t kZnArrayTableFlags = kZnArrayCapacityIndexMask | kZnArrayFlagIndexNames;
+// Set on the cell whose table may hold a value that freezing would change
+// (anything but an immutable string): making the array immutable then
+// visits the values. It travels with the table.
+constexpr uint32_t kZnArrayFlagUnfrozenValues = 1u << 11;
+constexpr uint32_t kZnArrayTableFlags =
+    kZnArrayCapacityIndexMask | kZnArrayFlagIndexNames | kZnArrayFlagUnfrozenValues;
 
 // A slot's key: a name, or an index key tagged in the low bit (names are
 // aligned cells, so their low bit is clear). A name's word also carries 15
@@ -56,6 +61,12 @@ const ZnValueRef kZnArrayDeletedValue = reinterpret_cast<ZnValueRef>(~static_cas
 
 inline bool ZnArraySlotIsLive(const ZnArraySlot& slot) {
   return slot.value != nullptr && slot.value != kZnArrayDeletedValue;
+}
+
+// Whether freezing leaves the value as it is without looking: an immutable
+// string, the common element, is its own immutable copy.
+inline bool ZnArrayValueIsFrozenString(ZnValueRef value) {
+  return ZnValueTypeCodeOf(value) == kZnValueTypeCodeString && (value->flags & kZnStringFlagMutable) == 0;
 }
 
 inline bool ZnArrayWordIsIndex(ZnArrayKeyWord word) { return (word & 1) != 0; }
@@ -198,6 +209,11 @@ inline uint32_t ZnArrayCellCapacity(const ZnArrayCell* cell) {
 }
 inline void ZnArraySetCapacityIndex(ZnArrayCell* cell, uint32_t index) {
   cell->flags = (cell->flags & ~kZnArrayCapacityIndexMask) | index;
+}
+// Every value written into a slot of a direct table passes here.
+inline ZnValueRef ZnArrayNoteValue(ZnArrayCell* cell, ZnValueRef value) {
+  if (!ZnArrayValueIsFrozenString(value)) cell->flags |= kZnArrayFlagUnfrozenValues;
+  return value;
 }
 
 // The result of a lookup: the slot of the key when found; otherwise the slot
@@ -411,28 +427,28 @@ bool ZnArrayStoreAt(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& ke
     }
     lookup.slot->key = key.word;
     ZnArrayRetainKey(key.word);
-    lookup.slot->value = stored;
+    lookup.slot->value = ZnArrayNoteValue(cell, stored);
     cell->count += 1;
     return true;
   }
 
   ZnValueRef current = lookup.slot->value;
   if (rest_length == 0) {
-    lookup.slot->value = ZnValueRetain(value);
+    lookup.slot->value = ZnArrayNoteValue(cell, ZnValueRetain(value));
     ZnValueRelease(current);
     return true;
   }
   if (!ZnValueIsArray(current)) {
     ZnArrayRef nested;
     if (!ZnArrayCreateNested(case_sensitive, rest, rest_length, value, &nested)) return false;
-    lookup.slot->value = nested;
+    lookup.slot->value = ZnArrayNoteValue(cell, nested);
     ZnValueRelease(current);
     return true;
   }
   if (!ZnArrayCellIsMutable(ZnArrayCellOf(current))) {
     ZnArrayRef copy;
     if (!ZnArrayMutableCopyAndRelease(current, &copy)) return false;
-    lookup.slot->value = current = copy;
+    lookup.slot->value = current = ZnArrayNoteValue(cell, copy);
   }
   return ZnArrayStoreAt(ZnArrayCellOf(current), case_sensitive, ZnArrayKeyOfName(rest[0]), rest + 1,
                         rest_length - 1, value);
@@ -476,7 +492,7 @@ bool ZnArrayRemoveAt(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& k
   if (!ZnArrayCellIsMutable(ZnArrayCellOf(current))) {
     ZnArrayRef copy;
     if (!ZnArrayMutableCopyAndRelease(current, &copy)) return false;
-    lookup.slot->value = current = copy;
+    lookup.slot->value = current = ZnArrayNoteValue(cell, copy);
   }
   return ZnArrayRemoveAt(ZnArrayCellOf(current), case_sensitive, ZnArrayKeyOfName(rest[0]), rest + 1,
                          rest_length - 1);
@@ -499,9 +515,10 @@ bool ZnArrayNameIndexKey(ZnArrayCell* cell, ZnArraySlot& slot) {
   return true;
 }
 
-// Replaces every live value of a direct table by its immutable copy.
+// Replaces every live value of a direct table by its immutable copy (none
+// to visit when every value was an immutable string).
 bool ZnArrayFreezeValues(ZnArrayCell* cell) {
-  if (cell->slots == nullptr) return true;
+  if (cell->slots == nullptr || (cell->flags & kZnArrayFlagUnfrozenValues) == 0) return true;
   uint32_t capacity = ZnArrayCellCapacity(cell);
   for (uint32_t i = 0; i < capacity; ++i) {
     ZnArraySlot& slot = cell->slots[i];
@@ -510,6 +527,7 @@ bool ZnArrayFreezeValues(ZnArrayCell* cell) {
     if (!ZnValueCopyAndRelease(slot.value, &frozen)) return false;
     slot.value = frozen;
   }
+  cell->flags &= ~kZnArrayFlagUnfrozenValues;
   return true;
 }
 
@@ -573,14 +591,25 @@ void ZnArrayDestroy(ZnValueRef value) {
   if (cell->slots == nullptr) return;
   uint32_t capacity = ZnArrayCellCapacity(cell);
   // The values (and names) of a large table lie in no order of memory: those
-  // a few slots on are fetched ahead.
+  // a few slots on are fetched ahead, and for a string that goes with its
+  // table, half as far on, the text block that its release hands back.
   constexpr uint32_t kAhead = 8;
   for (uint32_t i = 0; i < capacity; ++i) {
-    if (i + kAhead < capacity) {
-      const ZnArraySlot& ahead = cell->slots[i + kAhead];
+    if (i + 2 * kAhead < capacity) {
+      const ZnArraySlot& ahead = cell->slots[i + 2 * kAhead];
       if (ZnArraySlotIsLive(ahead)) {
         ZnArrayPrefetch(ahead.value);
         if (!ZnArrayWordIsIndex(ahead.key)) ZnArrayPrefetch(ZnArrayNameOfWord(ahead.key));
+      }
+    }
+    if (i + kAhead < capacity) {
+      const ZnArraySlot& ahead = cell->slots[i + kAhead];
+      if (ZnArraySlotIsLive(ahead) && ahead.value->references == 1 &&
+          ZnValueTypeCodeOf(ahead.value) == kZnValueTypeCodeString) {
+        const ZnStringCell* text = ZnStringCellOf(static_cast<ZnStringRef>(ahead.value));
+        // The allocator reads the block's header, just before it.
+        if ((text->flags & kZnStringFlagIndirect) == 0 && text->buffer != nullptr)
+          ZnArrayPrefetch(static_cast<const char*>(text->buffer) - sizeof(void*));
       }
     }
     ZnArraySlot& slot = cell->slots[i];
@@ -790,7 +819,7 @@ bool ZnArrayStoreText(ZnArrayRef array, bool case_sensitive, const ZnArrayKey& t
   }
   if (lookup.found) {
     ZnValueRef old = lookup.slot->value;
-    lookup.slot->value = ZnValueRetain(value);
+    lookup.slot->value = ZnArrayNoteValue(cell, ZnValueRetain(value));
     ZnValueRelease(old);
     return true;
   }

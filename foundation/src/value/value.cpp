@@ -132,6 +132,12 @@ bool ZnValueAllocateCell(uint32_t type_code, size_t size, ZnValueRef* r_cell) {
     ZnFreeCell* recycled = list.head;
     list.head = recycled->next;
     list.count -= 1;
+    // Cells come back in the order their holders let them go, which for a
+    // large array is no order of memory: the next one is fetched now, so
+    // that the next allocation does not wait for it.
+#if defined(__GNUC__) || defined(__clang__)
+    if (list.head != nullptr) __builtin_prefetch(list.head, 1);
+#endif
     std::memset(static_cast<void*>(recycled), 0, size < kZnMinimumCellSize ? kZnMinimumCellSize : size);
     cell = recycled;
   } else {
