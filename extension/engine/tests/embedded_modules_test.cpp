@@ -24,6 +24,8 @@ const std::set<std::string> kUnbound = {
     "ZnCharStoreBeforeCharOf",       "ZnCharStoreAfterCharOf",        "ZnCodeunitStoreBeforeCodeunitOf",
     "ZnCodeunitStoreAfterCodeunitOf", "ZnSortExecSortListAscendingDateTime",
     "ZnSortExecSortListDescendingDateTime", "exit",
+    "ZnCanvasImageTransform",        "ZnCanvasImageScale",            "ZnCanvasImageRotate",
+    "ZnCanvasImageCrop",             "ZnCanvasPretendToAssignThisCanvas",
 };
 
 std::string Native(ZnStringRef string) {

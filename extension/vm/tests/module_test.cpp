@@ -82,8 +82,8 @@ TEST_F(ModuleFile, TheEngineModuleHoldsItsDefinitions) {
   EXPECT_EQ(imports, 6u);
 }
 
-// The canvas module so far: its 15 types and the handlers and syntax of
-// geometry, colours and paints, and paths.
+// The canvas module: its 15 types, 258 foreign handlers and 166 syntax
+// definitions, and no bytecode handler.
 TEST_F(ModuleFile, TheCanvasModuleHoldsItsDefinitions) {
   ZnScriptModuleRef module = nullptr;
   ASSERT_TRUE(ZnScriptModuleFind(ZnNAME("com.kestrova.canvas"), &module));
@@ -98,12 +98,12 @@ TEST_F(ModuleFile, TheCanvasModuleHoldsItsDefinitions) {
       default: break;
     }
   }
-  EXPECT_EQ(foreign, 148u);
-  EXPECT_EQ(syntax, 94u);
+  EXPECT_EQ(foreign, 258u);
+  EXPECT_EQ(syntax, 166u);
   EXPECT_EQ(types, 15u);
   EXPECT_EQ(imports, 12u);
   EXPECT_EQ(handlers, 0u);
-  EXPECT_EQ(module->definition_count, 269u);
+  EXPECT_EQ(module->definition_count, 451u);
 }
 
 TEST_F(ModuleFile, ReadingFailuresSayWhy) {

@@ -3,6 +3,7 @@
 // constants, and the module's start and stop.
 #include <cstring>
 
+#include "extension/canvas_drawing.h"
 #include "extension/canvas_values.h"
 #include "foundation/foundation.h"
 #include "graphics/context.h"
@@ -476,6 +477,8 @@ bool ZnCanvasInitialize() {
 }
 
 void ZnCanvasFinalize() {
+  ZnCanvasCurrentFinalize();
+  ZnCanvasFontsFinalize();
   ZnValueRelease(s_identity);
   ZnValueRelease(s_opaque_black);
   ZnValueRelease(s_empty_path);

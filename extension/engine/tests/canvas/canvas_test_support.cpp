@@ -1,16 +1,29 @@
-// The canvas module is started once for all the canvas tests.
+// The canvas module is started once for all the canvas tests, with the
+// fixed-advance test font, so that text measures give stable numbers.
 #include "canvas_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "extension/canvas_values.h"
+#include "fixed_test_font.h"
 
 namespace {
 
 class CanvasEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { ASSERT_TRUE(ZnCanvasInitialize()); }
-  void TearDown() override { ZnCanvasFinalize(); }
+  void SetUp() override {
+    font_ = std::make_unique<fixture::FixedTestFontScope>();
+    ASSERT_TRUE(ZnCanvasInitialize());
+  }
+  void TearDown() override {
+    ZnCanvasFinalize();
+    font_.reset();
+  }
+
+ private:
+  std::unique_ptr<fixture::FixedTestFontScope> font_;
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new CanvasEnvironment);
