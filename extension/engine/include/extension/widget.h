@@ -153,6 +153,9 @@ class ZnWidgetRoot : public ZnWidgetBase {
   explicit ZnWidgetRoot(ZnWidget* host) : host_(host) {}
   bool IsRoot() const override { return true; }
   ZnWidget* GetHost() const override { return host_; }
+  // The control lets go of its root: a reference held elsewhere sees a
+  // root without a host (no frame, no font) from now on.
+  void DetachHost() { host_ = nullptr; }
   ZnWidgetRef GetOwner() const override { return nullptr; }
   ZnWidgetFrame GetFrame() const override;
   bool IsDisabled() const override;

@@ -60,6 +60,12 @@ void ZnWidget::ReleaseWidget() {
       if (base != nullptr && base->GetHost() == this) Znwidgetevents->Forget(held);
     }
   }
+  // A reference held elsewhere keeps a root without a host; the last one
+  // runs "OnDestroy". The timer is the host's pending message: it goes now.
+  if (ZnWidgetBase* root = ZnWidgetGetBase(widget)) {
+    root->CancelTimer();
+    static_cast<ZnWidgetRoot*>(root)->DetachHost();
+  }
   ZnValueRelease(widget);
 }
 

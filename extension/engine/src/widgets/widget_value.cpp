@@ -158,14 +158,16 @@ void ZnWidgetBase::Destroy() {
 }
 
 ZnWidgetFrame ZnWidgetRoot::GetFrame() const {
+  if (host_ == nullptr) return {0, 0, 0, 0};
   const ZnRectangle& rect = host_->GetRect();
   return {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.width),
           static_cast<float>(rect.height)};
 }
 
-bool ZnWidgetRoot::IsDisabled() const { return host_->IsDisabled(); }
+bool ZnWidgetRoot::IsDisabled() const { return host_ != nullptr && host_->IsDisabled(); }
 
 bool ZnWidgetRoot::CopyFont(ZnFont** r_font) {
+  if (host_ == nullptr) return false;
   ZnFont* font = host_->CopyFontHandle();
   if (font == nullptr) return false;
   *r_font = font;
