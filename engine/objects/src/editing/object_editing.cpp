@@ -189,6 +189,14 @@ ZnObjectBase* ZnObjectsEditing::CreateWidget(ZnExecContext& context, ZnStringRef
   return made;
 }
 
+bool ZnObjectsEditing::ExportWidget(ZnExecContext& context, ZnObjectBase* object, ZnArrayRef* r_array) {
+  ZnObject* widget = ZnObject::From(object);
+  const ZnWidgetControlHooks* hooks = ZnObjectsGetWidgetControlHooks();
+  if (widget == nullptr || widget->GetType() != kZnObjectTypeWidget || hooks == nullptr || hooks->export_state == nullptr)
+    return false;
+  return hooks->export_state(context, ZnControl::From(widget), r_array);
+}
+
 namespace {
 const ZnWidgetControlHooks* s_widget_hooks = nullptr;
 }  // namespace

@@ -42,7 +42,26 @@ ZnControl* MakeForScript(ZnNameRef kind, ZnValueRef state) {
   return widget;
 }
 
-const ZnWidgetControlHooks kHooks = {MakeForScript};
+bool ExportState(ZnExecContext& context, ZnControl* control, ZnArrayRef* r_array) {
+  auto* widget = static_cast<ZnWidget*>(control);
+  ZnNameRef kind = nullptr;
+  widget->GetKind(&kind);
+  ZnValueRef state = nullptr;
+  ZnArrayRef array = nullptr;
+  bool made = widget->GetState(context, &state) && ZnArrayCreateMutable(&array) &&
+              ZnArrayStoreValue(array, false, ZnNAME("$kind"), ZnNameGetString(kind)) &&
+              ZnArrayStoreValue(array, false, ZnNAME("$state"), state);
+  ZnValueRelease(kind);
+  if (state != nullptr) ZnValueRelease(state);
+  if (!made) {
+    if (array != nullptr) ZnValueRelease(array);
+    return false;
+  }
+  *r_array = array;
+  return true;
+}
+
+const ZnWidgetControlHooks kHooks = {MakeForScript, ExportState};
 
 }  // namespace
 

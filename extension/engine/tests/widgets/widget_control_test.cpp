@@ -11,6 +11,7 @@
 #include "objects/io_status.h"
 #include "objects/stack_file.h"
 #include "recording_drawing_context.h"
+#include "runtime/interface_widgets.h"
 #include "script/exec_value.h"
 #include "widget_test_support.h"
 
@@ -243,6 +244,33 @@ TEST_F(WidgetTest, TheCurrentWidgetIsPutBackAfterAFailingCall) {
   EXPECT_NE(TakePendingErrorMessage(), "");
   EXPECT_EQ(ZnWidgetGetCurrent(), nullptr);
   (void)control;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WidgetTest, AWidgetExportsItsKindAndState) {
+  ZnWidget* control = MakeControl();
+  Held state(MakeString("exported"));
+  ASSERT_TRUE(Root(control)->SetProperty(ZnNAME("state"), state.get()));
+  ZnExecContext context(control, nullptr, nullptr);
+  Held array;
+  ZnInterfaceExecExportWidgetToArray(context, control, reinterpret_cast<ZnArrayRef*>(array.out()));
+  ASSERT_FALSE(context.IsFailedStatus());
+  ZnValueRef kind = nullptr, saved = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValue(static_cast<ZnArrayRef>(array.get()), false, ZnNAME("$kind"), &kind));
+  ASSERT_TRUE(ZnArrayFetchValue(static_cast<ZnArrayRef>(array.get()), false, ZnNAME("$state"), &saved));
+  EXPECT_EQ(Utf8Text(kind), widget_test::kRecorder);
+  EXPECT_EQ(Utf8Text(saved), "exported");
+  // A widget without a module gives its stored state.
+  auto* placeholder = new ZnWidget;
+  placeholder->Bind(ZnNAME("test.widget.missing"), state.get());
+  Held kept;
+  ZnInterfaceExecExportWidgetToArray(context, placeholder, reinterpret_cast<ZnArrayRef*>(kept.out()));
+  ASSERT_TRUE(ZnArrayFetchValue(static_cast<ZnArrayRef>(kept.get()), false, ZnNAME("$state"), &saved));
+  EXPECT_EQ(Utf8Text(saved), "exported");
+  delete placeholder;
 }
 
 }  // namespace
