@@ -176,17 +176,17 @@ class WidgetTimers : public WidgetTest {
     screen_.reset();
     WidgetTest::TearDown();
   }
-  static uint32_t PendingTimers(ZnWidget* control) {
+  static uint32_t Pending(ZnWidget* control, const char* name) {
     uint32_t count = 0;
     ZnPendingMessages& messages = Znscreen->PendingMessages();
     for (uint32_t i = 0; i < messages.Count(); ++i) {
       ZnPendingMessageInfo info;
-      if (messages.GetInfo(i, &info) && info.target == control &&
-          ZnNameIsEqualToCaseless(info.name, ZnNAME("internal")))
+      if (messages.GetInfo(i, &info) && info.target == control && ZnNameIsEqualToCaseless(info.name, ZnNAME(name)))
         count += 1;
     }
     return count;
   }
+  static uint32_t PendingTimers(ZnWidget* control) { return Pending(control, "internal"); }
   std::unique_ptr<ZnScreen> screen_;
 };
 
@@ -230,6 +230,27 @@ TEST_F(WidgetTimers, AFiringUnderThePointerToolWaitsForBrowse) {
   control->Close();
   control->SetParent(nullptr);
   delete stack;
+}
+
+// Painting that fails is reported once, not at every redraw; a paint that
+// works again lets the next failure be reported.
+TEST_F(WidgetTimers, AFailingPaintIsReportedOnce) {
+  ZnWidget* control = MakeControl();
+  ZnWidgetBase* root = Root(control);
+  ASSERT_TRUE(root->SetProperty(ZnNAME("probe"), kZnTrue));
+  for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(root->Paint(nullptr));
+  EXPECT_EQ(Pending(control, "errorDialog"), 1u);
+  EXPECT_FALSE(ZnErrorIsPending());
+  ASSERT_TRUE(root->SetProperty(ZnNAME("probe"), kZnFalse));
+  EXPECT_TRUE(root->Paint(nullptr));
+  ASSERT_TRUE(root->SetProperty(ZnNAME("probe"), kZnTrue));
+  EXPECT_FALSE(root->Paint(nullptr));
+  EXPECT_EQ(Pending(control, "errorDialog"), 2u);
+  // Every frame ran the handler.
+  const std::string log = TakeLog(root);
+  size_t paints = 0;
+  for (size_t at = log.find("OnPaint"); at != std::string::npos; at = log.find("OnPaint", at + 1)) paints += 1;
+  EXPECT_EQ(paints, 5u);
 }
 
 }  // namespace
