@@ -711,9 +711,10 @@ class ZnObject : public ZnObjectBase {
   bool SetNativeLayer(uint32_t kind);
   // What the layer hears; nothing without one. Restack, attach and detach
   // reach the layers of the object's children too.
-  void NotifyLayerToolChanged(uint32_t tool);
+  // Virtual: a widget control also tells its widgets.
+  virtual void NotifyLayerToolChanged(uint32_t tool);
   void NotifyLayerSync();
-  void NotifyLayerVisibilityChanged(bool visible);
+  virtual void NotifyLayerVisibilityChanged(bool visible);
   void NotifyLayerRectChanged() {
     if (native_layer_ != nullptr) ApplyLayerRect();
   }

@@ -18,6 +18,7 @@
 #include "objects/selection_list.h"
 #include "objects/stack.h"
 #include "objects/undo_list.h"
+#include "objects/widget_hooks.h"
 #include "script/exec_context_ops.h"
 #include "script/exec_value.h"
 
@@ -165,19 +166,43 @@ ZnObjectBase* ZnObjectsEditing::CreateControl(ZnExecContext& context, ZnStringRe
   return made;
 }
 
-ZnObjectBase* ZnObjectsEditing::CreateWidget(ZnExecContext& context, ZnStringRef, ZnNameRef kind, ZnArrayRef,
-                                             ZnObjectBase* container, bool) {
+ZnObjectBase* ZnObjectsEditing::CreateWidget(ZnExecContext& context, ZnStringRef name, ZnNameRef kind,
+                                             ZnArrayRef state, ZnObjectBase* container, bool invisible) {
   ZnObject* owner = ZnObject::From(container);
   ZnStack* stack = ZnStack::From(owner != nullptr ? owner->GetStackObject() : Zndefaultstack.Get());
   if (stack != nullptr && stack->IsCantModify()) {
     ZnExecContextThrow(context, kErrorCantModify, nullptr);
     return nullptr;
   }
-  // Widget controls are the extension language's, which this engine does
-  // not carry: no module provides a kind, and nothing is made.
-  ZnExecContextThrow(context, kErrorNoWidgetKind, ZnNameGetString(kind));
-  return nullptr;
+  // Widget controls are the extension language's: without it no kind can
+  // be made, and nothing is.
+  const ZnWidgetControlHooks* hooks = ZnObjectsGetWidgetControlHooks();
+  if (hooks == nullptr) {
+    ZnExecContextThrow(context, kErrorNoWidgetKind, ZnNameGetString(kind));
+    return nullptr;
+  }
+  ZnControl* made = hooks->create(kind, state);
+  if (made == nullptr) return nullptr;
+  if (owner != nullptr) made->SetParent(owner);
+  made->PlaceNewControl(kZnPlaceCreated, invisible);
+  Name(context, made, name);
+  return made;
 }
+
+bool ZnObjectsEditing::ExportWidget(ZnExecContext& context, ZnObjectBase* object, ZnArrayRef* r_array) {
+  ZnObject* widget = ZnObject::From(object);
+  const ZnWidgetControlHooks* hooks = ZnObjectsGetWidgetControlHooks();
+  if (widget == nullptr || widget->GetType() != kZnObjectTypeWidget || hooks == nullptr || hooks->export_state == nullptr)
+    return false;
+  return hooks->export_state(context, ZnControl::From(widget), r_array);
+}
+
+namespace {
+const ZnWidgetControlHooks* s_widget_hooks = nullptr;
+}  // namespace
+
+void ZnObjectsSetWidgetControlHooks(const ZnWidgetControlHooks* hooks) { s_widget_hooks = hooks; }
+const ZnWidgetControlHooks* ZnObjectsGetWidgetControlHooks() { return s_widget_hooks; }
 
 ZnObjectBase* ZnObjectsEditing::CreateStack(ZnExecContext& context, ZnObjectBase* main_stack, ZnObjectBase* group,
                                             ZnStringRef name, bool invisible) {

@@ -17,6 +17,7 @@ class ZnObjectsEditing : public ZnObjectEditing {
   ZnObjectBase* CreateScriptOnlyStack(ZnExecContext& context, ZnStringRef name) override;
   ZnObjectBase* CreateWidget(ZnExecContext& context, ZnStringRef name, ZnNameRef kind, ZnArrayRef state,
                              ZnObjectBase* container, bool invisible) override;
+  bool ExportWidget(ZnExecContext& context, ZnObjectBase* object, ZnArrayRef* r_array) override;
   ZnObjectBase* Clone(ZnExecContext& context, ZnObjectBase* object, uint32_t part, ZnStringRef name,
                       bool invisible) override;
   void ResetTemplate(uint32_t code) override;

@@ -128,6 +128,12 @@ class ToolToLayersVisitor : public ZnObjectVisitor {
       object->NotifyLayerToolChanged(stack_->GetEffectiveTool(object));
     return true;
   }
+  // Widget controls hear of the tool whether or not they have a layer:
+  // their widgets hold timers and start editing under other tools.
+  bool OnWidget(ZnObject* widget) override {
+    if (widget->GetNativeLayer() == nullptr) widget->NotifyLayerToolChanged(stack_->GetEffectiveTool(widget));
+    return OnObject(widget);
+  }
 
  private:
   ZnStack* stack_;

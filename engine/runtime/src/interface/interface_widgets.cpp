@@ -1,7 +1,7 @@
 // Widget controls made by script and exchanged with arrays: "create widget"
 // and the array form with the keys "$kind" and "$state" that import and
-// export use. The object model makes the widget; it answers null after an
-// error (134, or a kind that no widget module provides).
+// export use. The object model makes the widget and gives its kind and
+// state; it answers null after an error (134, or no widget controls).
 #include "runtime/interface_widgets.h"
 
 #include "foundation/foundation.h"
@@ -84,9 +84,9 @@ void ZnInterfaceExecImportWidgetFromArray(ZnExecContext& context, ZnArrayRef arr
   ZnValueRelease(kind);
 }
 
-// Widget controls come with the extension language, which this engine does
-// not carry: no object has a kind and a state, and each gives the empty
-// array, as any object that is no widget does.
-void ZnInterfaceExecExportWidgetToArray(ZnExecContext&, ZnObjectBase*, ZnArrayRef* r_array) {
+// A widget gives its kind and state; any other object the empty array.
+void ZnInterfaceExecExportWidgetToArray(ZnExecContext& context, ZnObjectBase* object, ZnArrayRef* r_array) {
+  ZnObjectEditing* editing = ZnScriptGetObjectEditing();
+  if (object != nullptr && editing != nullptr && editing->ExportWidget(context, object, r_array)) return;
   *r_array = static_cast<ZnArrayRef>(ZnValueRetain(kZnEmptyArray));
 }

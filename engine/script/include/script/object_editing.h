@@ -45,10 +45,13 @@ class ZnObjectEditing {
                               bool invisible) = 0;
   // A widget control of the kind, its state given back to it when there is
   // one, on the default stack's current card or in the container (134 when
-  // the stack can't be modified; 1 with the kind as hint when no widget
-  // module provides the kind).
+  // the stack can't be modified; 1 with the kind as hint when widget
+  // controls cannot be made).
   virtual ZnObjectBase* CreateWidget(ZnExecContext& context, ZnStringRef name, ZnNameRef kind, ZnArrayRef state,
                                      ZnObjectBase* container, bool invisible) = 0;
+  // A widget control's kind and state as the array with the keys "$kind"
+  // and "$state" (a new reference); false for any other object.
+  virtual bool ExportWidget(ZnExecContext&, ZnObjectBase*, ZnArrayRef*) { return false; }
   // The template of the kind code (4 audio clip ... 15 video clip) made
   // anew; any other code does nothing.
   virtual void ResetTemplate(uint32_t code) = 0;

@@ -5,6 +5,8 @@
 #include "extension/canvas_values.h"
 #include "extension/engine_module.h"
 #include "extension/loaded_extensions.h"
+#include "extension/widget.h"
+#include "extension/widget_control.h"
 #include "script/runtime_binding.h"
 #include "vm/foreign.h"
 #include "vm/module.h"
@@ -50,6 +52,9 @@ ZnScriptModuleLibraryHooks MakeModuleHooks() {
   hooks.canvas_finalize = ZnCanvasFinalize;
   hooks.engine_initialize = ZnEngineModuleInitialize;
   hooks.engine_finalize = ZnEngineModuleFinalize;
+  // Widget values: their type is made with the widget module.
+  hooks.widget_initialize = ZnWidgetTypesInitialize;
+  hooks.widget_finalize = ZnWidgetTypesFinalize;
   return hooks;
 }
 const ZnScriptModuleLibraryHooks kModuleHooks = MakeModuleHooks();
@@ -78,9 +83,13 @@ void ZnExtensionLanguageInstall() {
   ZnScriptSetModuleLibraryHooks(&kModuleHooks);
   ZnEngineSetExtensionLanguageHooks(&kLanguageHooks);
   ZnRuntimeExtraModulesBind(kExtraModules, 1);
+  // Widget controls: the stack reader's class, "create widget" and the
+  // event manager.
+  ZnWidgetsInstall();
 }
 
 void ZnExtensionLanguageRemove() {
+  ZnWidgetsRemove();
   ZnRuntimeExtraModulesBind(nullptr, 0);
   ZnEngineSetExtensionLanguageHooks(nullptr);
   ZnScriptSetModuleLibraryHooks(nullptr);
