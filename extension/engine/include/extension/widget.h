@@ -225,3 +225,5 @@ struct ZnWidgetCanvasHooks {
   void (*pop_current)();
 };
 void ZnWidgetSetCanvasHooks(const ZnWidgetCanvasHooks* hooks);
+// Installs (or removes) the canvas module's painting hooks.
+void ZnWidgetUseCanvasForPainting(bool use);

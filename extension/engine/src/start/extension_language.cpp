@@ -46,10 +46,22 @@ ZnStringRef RunningResourceFolder() { return ZnExtensionGetResourceFolder(ZnScri
 const ZnEngineExtensionLanguageHooks kLanguageHooks = {ZnScriptModulesInitialize, ZnScriptModulesFinalize,
                                                        ScriptInitialize, ScriptFinalize, RunningResourceFolder};
 
+// The canvas module starts with the other modules; from then on widgets
+// paint through it.
+bool CanvasInitialize() {
+  if (!ZnCanvasInitialize()) return false;
+  ZnWidgetUseCanvasForPainting(true);
+  return true;
+}
+void CanvasFinalize() {
+  ZnWidgetUseCanvasForPainting(false);
+  ZnCanvasFinalize();
+}
+
 ZnScriptModuleLibraryHooks MakeModuleHooks() {
   ZnScriptModuleLibraryHooks hooks;
-  hooks.canvas_initialize = ZnCanvasInitialize;
-  hooks.canvas_finalize = ZnCanvasFinalize;
+  hooks.canvas_initialize = CanvasInitialize;
+  hooks.canvas_finalize = CanvasFinalize;
   hooks.engine_initialize = ZnEngineModuleInitialize;
   hooks.engine_finalize = ZnEngineModuleFinalize;
   // Widget values: their type is made with the widget module.
