@@ -15,6 +15,7 @@
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
+#include "script/secure_mode.h"
 
 namespace {
 
@@ -154,6 +155,14 @@ void ZnPlayer::ReleasePlatformPlayer() {
 void ZnPlayer::Open() {
   ZnControl::Open();
   Prepare();
+  AttachNativeView();
+}
+
+void ZnPlayer::AttachNativeView() {
+  if (platform_ == nullptr || (GetFlags() & kZnPlayerFlagAlwaysBuffer) != 0 || GetNativeLayer() != nullptr) return;
+  void* view = nullptr;
+  if (platform_->GetNativeView(&view) && view != nullptr)
+    SetNativeLayer(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(view)));
 }
 
 void ZnPlayer::Close() {
@@ -166,6 +175,7 @@ void ZnPlayer::Close() {
     Stop();
     if (self.Get() == nullptr) return;
   }
+  if (GetNativeLayer() != nullptr) SetNativeLayer(0);
   ReleasePlatformPlayer();
 }
 
@@ -240,7 +250,8 @@ bool ZnPlayer::Prepare() {
     platform_ = nullptr;
     return false;
   }
-  if (!platform_->Attach(nullptr)) return false;
+  ZnStack* stack = ZnStack::From(GetStackObject());
+  if (!platform_->Attach(stack != nullptr ? stack->GetWindow() : nullptr)) return false;
   ZnStringRef resolved = nullptr;
   const bool found = ResolveFileName(file_name_, &resolved);
   if (!found) ZnStringCreateWithCString("", &resolved);
@@ -249,6 +260,11 @@ bool ZnPlayer::Prepare() {
   // Only the schemes a media library may fetch from are URLs.
   const bool url = BeginsWith(resolved_name_, "https:") || BeginsWith(resolved_name_, "http:") ||
                    BeginsWith(resolved_name_, "ftp:") || BeginsWith(resolved_name_, "file:");
+  // A movie from the network only where the secure mode allows the network.
+  if (url && !BeginsWith(resolved_name_, "file:") && !ZnSecureModeAllowsNetwork()) {
+    ZnResultSetToCString(kNoMovie);
+    return false;
+  }
   platform_->SetProperty(url ? kZnPlatformPlayerUrl : kZnPlatformPlayerFilePath, kZnPlatformPlayerTypeFileName,
                          &resolved_name_);
   if (IsEmpty(file_name_)) return true;
