@@ -198,6 +198,10 @@ TEST_F(MediaPlayerX11Test, AMoviePreparesWithItsSizeDurationAndStreams) {
   note "size" && the width of player "P" & "x" & the height of player "P"
   note "status" && the status of player "P"
   note "paused" && the paused of player "P"
+  note "mediatypes" && the mediaTypes of player "P"
+  set the playLoudness of player "P" to 50
+  note "loudness" && the playLoudness of player "P"
+  note "tracks" && the trackCount of player "P"
 end runTest
 )");
   Send("runTest");
@@ -209,6 +213,10 @@ end runTest
   EXPECT_EQ(After("size "), "164x124");
   EXPECT_EQ(After("status "), "paused");
   EXPECT_EQ(After("paused "), "true");
+  EXPECT_EQ(After("mediatypes "), "video,audio");
+  // Through an attenuation of -35 dB and back.
+  EXPECT_EQ(After("loudness "), "50");
+  EXPECT_EQ(After("tracks "), "0");
 }
 
 TEST_F(MediaPlayerX11Test, PlayingReportsStartTimeCallbacksAndStop) {
@@ -311,6 +319,41 @@ end runTest
   EXPECT_EQ(After("path "), "");
 }
 
+TEST_F(MediaPlayerX11Test, ALoopingMoviePlaysOnPastItsEnd) {
+  Open(R"(on runTest
+  set the filename of player "P" to "@MEDIA@/movie.ogg"
+  set the looping of player "P" to true
+  play player "P"
+end runTest
+)");
+  Send("runTest");
+  ASSERT_TRUE(RunUntil("playStarted"));
+  // Past the two seconds of the movie, it still plays from the start again.
+  RunFor(3);
+  EXPECT_EQ(Count("playStopped"), 0);
+  ZnPlayer* player = ZnPlayerListFirst();
+  ASSERT_NE(player, nullptr);
+  EXPECT_FALSE(player->IsPaused());
+  EXPECT_LT(player->GetCurrentTime(), 20000000u);
+}
+
+TEST_F(MediaPlayerX11Test, PlayingTheSelectionStopsAtItsEnd) {
+  Open(R"(on runTest
+  set the filename of player "P" to "@MEDIA@/movie.ogg"
+  set the startTime of player "P" to 5000000
+  set the endTime of player "P" to 10000000
+  set the playSelection of player "P" to true
+  play player "P"
+end runTest
+)");
+  Send("runTest");
+  ASSERT_TRUE(RunUntil("playStopped"));
+  ZnPlayer* player = ZnPlayerListFirst();
+  ASSERT_NE(player, nullptr);
+  // The end of the selection, give or take a frame.
+  EXPECT_NEAR(static_cast<double>(player->GetCurrentTime()), 10000000, 600000);
+}
+
 // A server of the test's own on 127.0.0.1 serves the movie's folder, with
 // byte ranges; its port is the one it prints.
 class HttpServer {
@@ -405,6 +448,23 @@ end runTest
   // Its "playStopped" reached no script.
   RunFor(0.2);
   EXPECT_EQ(Count("playStopped"), 0);
+}
+
+// Run on its own (giving the network up holds for the rest of the process).
+TEST_F(MediaPlayerX11Test, ANetworkMovieIsRefusedWhileTheNetworkIsForbidden) {
+  HttpServer server;
+  ASSERT_TRUE(server.Start(g_media));
+  Open(Replace(R"(on runTest
+  set the securityPermissions to "disk"
+  set the filename of player "P" to "http://127.0.0.1:@PORT@/movie.ogg"
+  note "result" && the result
+  set the filename of player "P" to "@MEDIA@/movie.ogg"
+  note "file" && the result
+end runTest
+)", "@PORT@", std::to_string(server.port())));
+  Send("runTest");
+  EXPECT_EQ(After("result "), "could not create movie reference");
+  EXPECT_EQ(After("file "), "");
 }
 
 // Run on its own (GStreamer loads once per process): a soname that no
