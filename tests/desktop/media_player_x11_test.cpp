@@ -254,12 +254,16 @@ end runTest
   Send("runTest");
   ASSERT_TRUE(RunUntil("playStarted"));
   RunFor(0.3);
-  const int before = Count("time");
   // Reports run from the notify queue while no message is delivered: many
-  // ticks, one queued message.
+  // ticks, at most one queued message, delivered once the player holds
+  // still.
+  const int before = Count("time");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
   while (std::chrono::steady_clock::now() < deadline) Znscreen->Wait(0.05, false, false);
-  RunFor(0.05);
+  ZnPlayer* player = ZnPlayerListFirst();
+  ASSERT_NE(player, nullptr);
+  player->SetPaused(true);
+  RunFor(0.3);
   EXPECT_EQ(Count("time") - before, 1);
 }
 
