@@ -1,10 +1,10 @@
 // The object model's platform players over the Windows screen's media
 // player: the property ids and value types of the player control turned
 // into the media player's calls, and its reports into the player control's.
-// Without a user interface, or when GStreamer or its playbin is missing,
-// the factory gives the null platform player.
+// Without a user interface the factory gives the null platform player;
+// where GStreamer or its playbin is missing, the media player loads no movie
+// and answers as the null player does.
 #include <new>
-#include <string>
 
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
@@ -30,8 +30,8 @@ std::string Utf8(const void* value) {
 
 class MediaPlatformPlayer : public ZnPlatformPlayer, public ZnWin32MediaPlayerReports {
  public:
-  bool Open(std::string* r_failure) {
-    media_ = ZnWin32MediaPlayer::Create(this, r_failure);
+  bool Open() {
+    media_ = ZnWin32MediaPlayer::Create(this);
     return media_ != nullptr;
   }
 
@@ -138,8 +138,7 @@ class MediaPlatformPlayer : public ZnPlatformPlayer, public ZnWin32MediaPlayerRe
 bool MakePlayer(bool, ZnPlatformPlayer** r_player) {
   if (!Znnoui) {
     auto* player = new (std::nothrow) MediaPlatformPlayer;
-    std::string failure;
-    if (player != nullptr && player->Open(&failure)) {
+    if (player != nullptr && player->Open()) {
       *r_player = player;
       return true;
     }

@@ -245,6 +245,39 @@ end runTest
   EXPECT_EQ(Count("playPaused"), 0);
 }
 
+TEST_F(MediaPlayerX11Test, ABackwardSeekLetsAPassedCallbackFireAgain) {
+  Open(R"(on runTest
+  set the filename of player "P" to "@MEDIA@/movie.ogg"
+  set the callbacks of player "P" to "5000000,cb A"
+  play player "P"
+end runTest
+on back
+  set the currentTime of player "P" to 0
+end back
+)");
+  Send("runTest");
+  ASSERT_TRUE(RunUntil("cb A"));
+  Send("back");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Count("cb A") < 2 && std::chrono::steady_clock::now() < deadline) Znscreen->Wait(0.02, true, true);
+  EXPECT_EQ(Count("cb A"), 2);
+}
+
+TEST_F(MediaPlayerX11Test, AStepMovesByOneFrame) {
+  Open(R"(on runTest
+  set the filename of player "P" to "@MEDIA@/movie.ogg"
+  play step forward player "P"
+  play step forward player "P"
+end runTest
+)");
+  Send("runTest");
+  RunFor(0.2);
+  ZnPlayer* player = ZnPlayerListFirst();
+  ASSERT_NE(player, nullptr);
+  // Two frames of a 20-frame second.
+  EXPECT_NEAR(static_cast<double>(player->GetCurrentTime()), 1000000, 10000);
+}
+
 TEST_F(MediaPlayerX11Test, TimeReportsWhileNoMessageIsDeliveredComeAsOne) {
   Open(R"(on runTest
   set the filename of player "P" to "@MEDIA@/movie.ogg"
@@ -472,18 +505,20 @@ end runTest
 }
 
 // Run on its own (GStreamer loads once per process): a soname that no
-// library carries leaves the null player, which opens no movie.
-TEST_F(MediaPlayerX11Test, WithoutGStreamerTheNullPlayerServes) {
+// library carries: no movie opens, and the player answers as the null one.
+TEST_F(MediaPlayerX11Test, WithoutGStreamerNoMovieOpens) {
   ZnMediaPlaybinSetLibrarySoname("libgstreamer-kestrova-missing.so.0");
   Open(R"(on runTest
   set the filename of player "P" to "@MEDIA@/movie.ogg"
   note "result" && the result
   note "duration" && the duration of player "P"
+  note "status" && the status of player "P"
 end runTest
 )");
   Send("runTest");
   EXPECT_EQ(After("result "), "could not create movie reference");
   EXPECT_EQ(After("duration "), "0");
+  EXPECT_EQ(After("status "), "paused");
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ struct Announcement {
   void* context = nullptr;
 };
 
+// How long a seek may take to show its frame.
+constexpr GstClockTime kSeekSettleMs = 2000;
+
 GstElement* Element(void* element) { return static_cast<GstElement*>(element); }
 
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
@@ -150,9 +153,15 @@ bool ZnMediaPlaybin::Pause() {
 
 bool ZnMediaPlaybin::Seek(double rate, int64_t start, int64_t stop) {
   if (!loaded_ || rate == 0) return false;
+  const ZnGStreamerFunctions& gst = ZnGStreamer();
   const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-  return ZnGStreamer().element_seek(Element(element_), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, start,
-                                    GST_SEEK_TYPE_SET, stop < 0 ? static_cast<int64_t>(GST_CLOCK_TIME_NONE) : stop);
+  if (!gst.element_seek(Element(element_), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, start, GST_SEEK_TYPE_SET,
+                        stop < 0 ? static_cast<int64_t>(GST_CLOCK_TIME_NONE) : stop))
+    return false;
+  // A flushing seek prerolls again: once it has, the position is the new
+  // one (a step after a step starts from where the first one went).
+  gst.element_get_state(Element(element_), nullptr, nullptr, kSeekSettleMs * GST_MSECOND);
+  return true;
 }
 
 bool ZnMediaPlaybin::GetPosition(int64_t* r_time) const {

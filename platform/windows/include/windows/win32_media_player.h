@@ -38,9 +38,10 @@ class ZnWin32MediaPlayer {
   static constexpr uint32_t kVideo = 1;
   static constexpr uint32_t kAudio = 2;
 
-  // A player over a new playbin; null (with the reason) when GStreamer or
-  // its playbin is missing.
-  static ZnWin32MediaPlayer* Create(ZnWin32MediaPlayerReports* reports, std::string* r_failure);
+  // A player with nothing loaded; null when memory runs out. GStreamer and
+  // the playbin are made for the first movie: where they are missing no
+  // movie loads, and the player answers as an empty one.
+  static ZnWin32MediaPlayer* Create(ZnWin32MediaPlayerReports* reports);
   ~ZnWin32MediaPlayer();
   ZnWin32MediaPlayer(const ZnWin32MediaPlayer&) = delete;
   ZnWin32MediaPlayer& operator=(const ZnWin32MediaPlayer&) = delete;
@@ -94,7 +95,8 @@ class ZnWin32MediaPlayer {
  private:
   enum class State { kStopped, kPaused, kRunning };
 
-  ZnWin32MediaPlayer(ZnWin32MediaPlayerReports* reports, ZnMediaPlaybin* playbin);
+  explicit ZnWin32MediaPlayer(ZnWin32MediaPlayerReports* reports);
+  bool MakePlaybin();
   bool Load(const std::string& uri);
   void Play();
   // The stop position of the selection rules, in nanoseconds (-1: the end),
@@ -106,7 +108,8 @@ class ZnWin32MediaPlayer {
   void StopTicks();
 
   ZnWin32MediaPlayerReports* reports_;
-  ZnMediaPlaybin* playbin_;
+  ZnMediaPlaybin* playbin_ = nullptr;
+  unsigned long x_window_ = 0;
   Link* link_ = nullptr;
   HWND video_window_ = nullptr;
   State state_ = State::kStopped;

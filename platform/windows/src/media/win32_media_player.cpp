@@ -110,24 +110,28 @@ void TickLoop(Link* link) {
 
 }  // namespace
 
-ZnWin32MediaPlayer* ZnWin32MediaPlayer::Create(ZnWin32MediaPlayerReports* reports, std::string* r_failure) {
-  ZnMediaPlaybin* playbin = ZnMediaPlaybin::Create(r_failure);
-  if (playbin == nullptr) return nullptr;
-  auto* player = new (std::nothrow) ZnWin32MediaPlayer(reports, playbin);
-  if (player == nullptr || player->link_ == nullptr) {
+ZnWin32MediaPlayer* ZnWin32MediaPlayer::Create(ZnWin32MediaPlayerReports* reports) {
+  auto* player = new (std::nothrow) ZnWin32MediaPlayer(reports);
+  if (player != nullptr && player->link_ == nullptr) {
     delete player;
-    if (player == nullptr) delete playbin;
     return nullptr;
   }
   return player;
 }
 
-ZnWin32MediaPlayer::ZnWin32MediaPlayer(ZnWin32MediaPlayerReports* reports, ZnMediaPlaybin* playbin)
-    : reports_(reports), playbin_(playbin) {
+ZnWin32MediaPlayer::ZnWin32MediaPlayer(ZnWin32MediaPlayerReports* reports) : reports_(reports) {
   link_ = new (std::nothrow) Link;
-  if (link_ == nullptr) return;
-  link_->player = this;
+  if (link_ != nullptr) link_->player = this;
+}
+
+bool ZnWin32MediaPlayer::MakePlaybin() {
+  if (playbin_ != nullptr) return true;
+  std::string failure;
+  playbin_ = ZnMediaPlaybin::Create(&failure);
+  if (playbin_ == nullptr) return false;
   playbin_->SetAnnouncement(&AnnounceBus, link_);
+  if (x_window_ != 0) playbin_->SetWindow(x_window_);
+  return true;
 }
 
 ZnWin32MediaPlayer::~ZnWin32MediaPlayer() {
@@ -152,7 +156,10 @@ bool ZnWin32MediaPlayer::Attach(HWND stack_window) {
   video_window_ = CreateWindowExW(0, kVideoClassName, u"VideoWindow", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
                                   0, 1, 1, stack_window, nullptr, nullptr, nullptr);
   if (video_window_ == nullptr) return false;
-  if (ZnDesktopGetKind() == ZnDesktopKind::kX11) playbin_->SetWindow(ZnDesktopX11Window(video_window_));
+  if (ZnDesktopGetKind() == ZnDesktopKind::kX11) {
+    x_window_ = ZnDesktopX11Window(video_window_);
+    if (playbin_ != nullptr) playbin_->SetWindow(x_window_);
+  }
   return true;
 }
 
@@ -171,8 +178,8 @@ bool ZnWin32MediaPlayer::LoadPath(const std::string& path) {
 }
 
 bool ZnWin32MediaPlayer::Load(const std::string& uri) {
-  Stop();
-  playbin_->Unload();
+  StopTicks();
+  if (playbin_ != nullptr) playbin_->Unload();
   state_ = State::kStopped;
   loaded_ = false;
   media_types_ = 0;
@@ -180,7 +187,8 @@ bool ZnWin32MediaPlayer::Load(const std::string& uri) {
   height_ = 0;
   frame_duration_ = 0;
   last_marker_ = -1;
-  if (uri.empty() || !playbin_->Load(uri, kLoadTimeoutMs)) return false;
+  // GStreamer is loaded for the first movie; without it nothing loads.
+  if (uri.empty() || !MakePlaybin() || !playbin_->Load(uri, kLoadTimeoutMs)) return false;
   loaded_ = true;
   if (playbin_->HasVideo()) media_types_ |= kVideo;
   if (playbin_->HasAudio()) media_types_ |= kAudio;
@@ -208,12 +216,12 @@ void ZnWin32MediaPlayer::GetMovieSize(uint16_t* r_width, uint16_t* r_height) con
 
 uint64_t ZnWin32MediaPlayer::GetDuration() const {
   int64_t duration = 0;
-  return playbin_->GetDuration(&duration) ? static_cast<uint64_t>(duration / kUnit) : 0;
+  return loaded_ && playbin_->GetDuration(&duration) ? static_cast<uint64_t>(duration / kUnit) : 0;
 }
 
 uint64_t ZnWin32MediaPlayer::GetCurrentTime() const {
   int64_t position = 0;
-  return playbin_->GetPosition(&position) ? static_cast<uint64_t>(position / kUnit) : 0;
+  return loaded_ && playbin_->GetPosition(&position) ? static_cast<uint64_t>(position / kUnit) : 0;
 }
 
 bool ZnWin32MediaPlayer::SeekTo(int64_t position) {
@@ -296,7 +304,7 @@ uint16_t ZnWin32MediaPlayer::GetVolume() const {
 void ZnWin32MediaPlayer::SetVolume(uint16_t volume) {
   attenuation_ = volume < 100 ? volume * 70 - 7000 : 0;
   // Hundredths of a decibel as an amplitude.
-  playbin_->SetVolume(std::pow(10.0, attenuation_ / 2000.0));
+  if (playbin_ != nullptr) playbin_->SetVolume(std::pow(10.0, attenuation_ / 2000.0));
 }
 
 // ---- Playing ------------------------------------------------------------------------------
@@ -323,9 +331,9 @@ void ZnWin32MediaPlayer::Play() {
 }
 
 void ZnWin32MediaPlayer::Stop() {
-  if (state_ == State::kRunning && !playbin_->Pause()) return;
+  if (!loaded_ || !playbin_->Pause()) return;
   StopTicks();
-  if (state_ == State::kRunning) state_ = State::kPaused;
+  state_ = State::kPaused;
 }
 
 void ZnWin32MediaPlayer::Step(int32_t frames) {
@@ -376,6 +384,7 @@ void ZnWin32MediaPlayer::Tick() {
 }
 
 void ZnWin32MediaPlayer::ReadBus() {
+  if (playbin_ == nullptr) return;
   for (;;) {
     const ZnMediaPlaybin::Event event = playbin_->NextEvent();
     if (event == ZnMediaPlaybin::Event::kNone) return;
