@@ -222,7 +222,7 @@ end runTest
 TEST_F(MediaPlayerX11Test, PlayingReportsStartTimeCallbacksAndStop) {
   Open(R"(on runTest
   set the filename of player "P" to "@MEDIA@/movie.ogg"
-  set the callbacks of player "P" to "5000000,cb A" & return & "5000000,cb B" & return & "10000000,cb C"
+  set the callbacks of player "P" to "5000000,cb A" & return & "5000000,cb B" & return & "15000000,cb C"
   play player "P"
 end runTest
 )");
