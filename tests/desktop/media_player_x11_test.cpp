@@ -217,6 +217,15 @@ end runTest
   // Through an attenuation of -35 dB and back.
   EXPECT_EQ(After("loudness "), "50");
   EXPECT_EQ(After("tracks "), "0");
+  // The video window is the player's native layer in the stack's window.
+  ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
+  ZnPlayer* player = ZnPlayer::From(card->FindControlByName(kZnObjectTypePlayer, ZnNAME("P"), 0));
+  ASSERT_NE(player, nullptr);
+  void* view = nullptr;
+  ASSERT_NE(player->GetPlatformPlayer(), nullptr);
+  EXPECT_TRUE(player->GetPlatformPlayer()->GetNativeView(&view));
+  EXPECT_NE(view, nullptr);
+  EXPECT_NE(player->GetNativeLayer(), nullptr);
 }
 
 TEST_F(MediaPlayerX11Test, PlayingReportsStartTimeCallbacksAndStop) {

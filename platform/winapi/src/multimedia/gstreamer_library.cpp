@@ -24,7 +24,6 @@ const ZnLibrarySymbol kCoreSymbols[] = {
     ZN_SYMBOL(element_query_duration, "gst_element_query_duration"),
     ZN_SYMBOL(element_seek, "gst_element_seek"),
     ZN_SYMBOL(bus_set_sync_handler, "gst_bus_set_sync_handler"),
-    ZN_SYMBOL(bus_pop_filtered, "gst_bus_pop_filtered"),
     ZN_SYMBOL(mini_object_unref, "gst_mini_object_unref"),
     ZN_SYMBOL(object_unref, "gst_object_unref"),
     ZN_SYMBOL(object_ref_sink, "gst_object_ref_sink"),

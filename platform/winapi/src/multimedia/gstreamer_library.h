@@ -20,7 +20,6 @@ struct ZnGStreamerFunctions {
   gboolean (*element_query_duration)(GstElement*, GstFormat, gint64*);
   gboolean (*element_seek)(GstElement*, gdouble, GstFormat, GstSeekFlags, GstSeekType, gint64, GstSeekType, gint64);
   void (*bus_set_sync_handler)(GstBus*, GstBusSyncHandler, gpointer, GDestroyNotify);
-  GstMessage* (*bus_pop_filtered)(GstBus*, GstMessageType);
   void (*mini_object_unref)(GstMiniObject*);
   void (*object_unref)(gpointer);
   gpointer (*object_ref_sink)(gpointer);

@@ -1,9 +1,11 @@
-// The playbin wrapper. The bus keeps only ends and errors (the sync handler
-// drops every other message as it is posted, so none piles up unread) and
-// announces them; the owner pops them on its own thread.
+// The playbin wrapper. The bus's sync handler takes every message as it is
+// posted: ends and errors go into a queue of the wrapper's own before they
+// are announced (so that the owner, reading on its thread, finds every
+// event it was told of), and nothing piles up on the bus unread.
 #include "winapi/media_playbin.h"
 
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <new>
 
@@ -17,6 +19,7 @@ struct Announcement {
   std::mutex mutex;
   void (*announce)(void*) = nullptr;
   void* context = nullptr;
+  std::deque<ZnMediaPlaybin::Event> events;
 };
 
 // How long a seek may take to show its frame.
@@ -29,8 +32,10 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
   if (type != GST_MESSAGE_EOS && type != GST_MESSAGE_ERROR) return GST_BUS_DROP;
   auto* announcement = static_cast<Announcement*>(data);
   std::lock_guard<std::mutex> lock(announcement->mutex);
+  announcement->events.push_back(type == GST_MESSAGE_EOS ? ZnMediaPlaybin::Event::kEnd
+                                                         : ZnMediaPlaybin::Event::kError);
   if (announcement->announce != nullptr) announcement->announce(announcement->context);
-  return GST_BUS_PASS;
+  return GST_BUS_DROP;
 }
 
 // A sink from the environment's description, else the named element; null
@@ -225,13 +230,11 @@ void ZnMediaPlaybin::SetWindow(unsigned long x_window) {
 }
 
 ZnMediaPlaybin::Event ZnMediaPlaybin::NextEvent() {
-  const ZnGStreamerFunctions& gst = ZnGStreamer();
-  GstBus* bus = gst.element_get_bus(Element(element_));
-  GstMessage* message = gst.bus_pop_filtered(bus, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-  gst.object_unref(bus);
-  if (message == nullptr) return Event::kNone;
-  const Event event = GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS ? Event::kEnd : Event::kError;
-  gst.mini_object_unref(GST_MINI_OBJECT_CAST(message));
+  auto* announcement = static_cast<Announcement*>(announcement_);
+  std::lock_guard<std::mutex> lock(announcement->mutex);
+  if (announcement->events.empty()) return Event::kNone;
+  const Event event = announcement->events.front();
+  announcement->events.pop_front();
   return event;
 }
 
