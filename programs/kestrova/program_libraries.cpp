@@ -26,6 +26,8 @@ void ZnProgramInstallLibraries() {
   ZnProgramInstallFonts();
   // Objects' native layers are the Windows screen's.
   ZnProgramInstallNativeLayers();
+  // Players play through GStreamer where the screen has a user interface.
+  ZnProgramInstallPlatformPlayers();
   ZnInstallerInitialize();
   // The image library: its representation cache with the memory limit
   // (empty until a control takes a picture).
@@ -41,6 +43,7 @@ void ZnProgramRemoveLibraries() {
   ZnExternalsRemove();
   ZnExtensionLanguageRemove();
   ZnInstallerFinalize();
+  ZnProgramRemovePlatformPlayers();
   ZnProgramRemoveNativeLayers();
   ZnObjectsFinalize();
   ZnProgramRemoveFonts();

@@ -116,3 +116,12 @@ void ZnPlatformPlayerSetFactory(ZnPlatformPlayerFactory factory);
 // The null platform player, which the factory gives when no media library
 // serves.
 ZnPlatformPlayer* ZnNullPlatformPlayerCreate();
+
+// The platform player's reports, on the main thread. Each finds the player
+// whose platform player it is and does nothing when there is none. A marker
+// report posts the callbacks of that time; a time report updates the
+// selection being recorded and queues one "currentTimeChanged"; the end
+// wakes the event wait, redraws the player and queues "playStopped".
+void ZnPlayerHandlePlatformMarker(ZnPlatformPlayer* platform, uint64_t time);
+void ZnPlayerHandlePlatformTimeChanged(ZnPlatformPlayer* platform);
+void ZnPlayerHandlePlatformFinished(ZnPlatformPlayer* platform);

@@ -230,6 +230,9 @@ class ZnPlayer : public ZnControl {
   void FitToMovie(const ZnPlatformPlayerRect& movie);
   void DeleteTransientFile();
   void ReleasePlatformPlayer();
+  // The platform player's view becomes the native layer (not while the
+  // player always buffers, nor when it has a layer).
+  void AttachNativeView();
   void SetBoolProperty(uint32_t id, bool on);
 
   ZnStringRef file_name_ = nullptr;

@@ -16,6 +16,7 @@
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
+#include "script/secure_mode.h"
 
 namespace {
 
@@ -155,6 +156,14 @@ void ZnPlayer::ReleasePlatformPlayer() {
 void ZnPlayer::Open() {
   ZnControl::Open();
   Prepare();
+  AttachNativeView();
+}
+
+void ZnPlayer::AttachNativeView() {
+  if (platform_ == nullptr || (GetFlags() & kZnPlayerFlagAlwaysBuffer) != 0 || GetNativeLayer() != nullptr) return;
+  void* view = nullptr;
+  if (platform_->GetNativeView(&view) && view != nullptr)
+    SetNativeLayer(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(view)));
 }
 
 void ZnPlayer::Close() {
@@ -168,6 +177,7 @@ void ZnPlayer::Close() {
     if (self.Get() == nullptr) return;
   }
   ZnPlayerVolumePopup::CloseFor(nullptr);
+  if (GetNativeLayer() != nullptr) SetNativeLayer(0);
   ReleasePlatformPlayer();
 }
 
@@ -242,7 +252,8 @@ bool ZnPlayer::Prepare() {
     platform_ = nullptr;
     return false;
   }
-  if (!platform_->Attach(nullptr)) return false;
+  ZnStack* stack = ZnStack::From(GetStackObject());
+  if (!platform_->Attach(stack != nullptr ? stack->GetWindow() : nullptr)) return false;
   ZnStringRef resolved = nullptr;
   const bool found = ResolveFileName(file_name_, &resolved);
   if (!found) ZnStringCreateWithCString("", &resolved);
@@ -251,6 +262,11 @@ bool ZnPlayer::Prepare() {
   // Only the schemes a media library may fetch from are URLs.
   const bool url = BeginsWith(resolved_name_, "https:") || BeginsWith(resolved_name_, "http:") ||
                    BeginsWith(resolved_name_, "ftp:") || BeginsWith(resolved_name_, "file:");
+  // A movie from the network only where the secure mode allows the network.
+  if (url && !BeginsWith(resolved_name_, "file:") && !ZnSecureModeAllowsNetwork()) {
+    ZnResultSetToCString(kNoMovie);
+    return false;
+  }
   platform_->SetProperty(url ? kZnPlatformPlayerUrl : kZnPlatformPlayerFilePath, kZnPlatformPlayerTypeFileName,
                          &resolved_name_);
   if (IsEmpty(file_name_)) return true;

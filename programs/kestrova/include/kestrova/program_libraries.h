@@ -27,3 +27,9 @@ class ZnWin32NativeLayer;
 void ZnProgramInstallNativeLayers();
 void ZnProgramRemoveNativeLayers();
 ZnWin32NativeLayer* ZnProgramGetWin32NativeLayer(ZnObject* object);
+
+// Platform players over the Windows screen's media player
+// (platform_players.cpp): the object model's platform-player factory,
+// installed with the object model.
+void ZnProgramInstallPlatformPlayers();
+void ZnProgramRemovePlatformPlayers();
