@@ -66,8 +66,9 @@ TEST_F(HandlerTest, ParseErrorsNameTheirCause) {
       {"on f p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15, p16, p17, P3\nend f\n",
        "493,1,82"},
       {"on f\n  on g\nend f\n", "166,2,3"},
+      // A statement's own error comes first, then the statement's.
+      {"on f\n  encrypt x using \"aes\"\nend f\n", "461,2,24\n166,2,24"},
       // A statement the engine does not have yet is refused, not skipped.
-      {"on f\n  encrypt x using \"aes\"\nend f\n", "166,2,"},
       {"on f\n  record sound file \"a\"\nend f\n", "166,2,"},
   };
   for (const Case& c : cases) {

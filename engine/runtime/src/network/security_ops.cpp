@@ -19,9 +19,17 @@ void Fail(ZnExecContext& context) {
   context.status = kZnExecStatusError;
 }
 
-// The string's native characters as bytes.
+// The string's native characters as bytes: copied once from the string's
+// own native form when it has one (a source may be many megabytes).
 bool BytesOf(ZnStringRef string, std::string* r_bytes) {
   if (string == nullptr) return true;
+  uint32_t length = 0;
+  const ZnNativeChar* native = ZnStringGetNativeCharPtrAndLength(string, &length);
+  if (native != nullptr) {
+    r_bytes->assign(native, length);
+    return true;
+  }
+  ZnExecDropPendingError();
   ZnNativeChar* chars = nullptr;
   uint32_t count = 0;
   if (!ZnStringConvertToNative(string, &chars, &count)) return false;

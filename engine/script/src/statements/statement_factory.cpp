@@ -10,6 +10,7 @@
 #include "script/declaration_statements.h"
 #include "script/delete_statement.h"
 #include "script/editing_statements.h"
+#include "script/encrypt_statement.h"
 #include "script/user_action_statements.h"
 #include "script/engine_statements.h"
 #include "script/file_statements.h"
@@ -79,6 +80,7 @@ void ZnStatementFactoryInitialize() {
   ZnCreateStatementRegister();
   ZnFilterStatementRegister();
   ZnReplaceStatementRegister();
+  ZnEncryptStatementRegister();
   ZnArrayStatementsRegister();
   ZnMessageStatementsRegister();
   ZnEngineStatementsRegister();
