@@ -227,9 +227,16 @@ int32_t BitmapWidth(const ZnHCRect& rect) {
 
 int32_t BitmapHeight(const ZnHCRect& rect) { return rect.bottom - rect.top; }
 
+// The bytes the decoder works in for a picture of that size.
+size_t DecodedBytes(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return 0;
+  return size_t((width + 31) / 8 & ~3) * (size_t(height) + 64);
+}
+
 }  // namespace
 
-bool ZnHCParseBitmap(ZnHCBytes block, uint8_t version, ZnHCPatternBytes& patterns, ZnHCBitmapRecord& r_bitmap) {
+bool ZnHCParseBitmap(ZnHCBytes block, uint8_t version, ZnHCPatternBytes& patterns, size_t& r_bytes_left,
+                     ZnHCBitmapRecord& r_bitmap) {
   bool two = version >= 2;
   uint32_t mask_size;
   if (!block.U32(8, r_bitmap.id) || !ReadRect(block, two ? 32 : 28, r_bitmap.mask_rect) ||
@@ -244,6 +251,12 @@ bool ZnHCParseBitmap(ZnHCBytes block, uint8_t version, ZnHCPatternBytes& pattern
     ZnHCImportReport("Error: bitmap %u is too large", r_bitmap.id);
     return false;
   }
+  size_t needed = (mask_size != 0 ? DecodedBytes(mask_width, mask_height) : 0) + DecodedBytes(image_width, image_height);
+  if (needed > r_bytes_left) {
+    ZnHCImportReport("Error: bitmap %u is too large", r_bitmap.id);
+    return false;
+  }
+  r_bytes_left -= needed;
   ZnHCBytes rest = block.Slice(start, block.size - start);
   if (mask_size != 0 && mask_width > 0 && mask_height > 0) {
     r_bitmap.has_mask = true;

@@ -18,5 +18,8 @@ struct ZnHCPatternBytes {
 // a bad opcode, reported and with the bitmap kept as far as it got.
 ZnHCBits ZnHCDecodeBitmap(int32_t width, int32_t height, ZnHCBytes data, ZnHCPatternBytes& patterns);
 
-// Reads a BMAP block into r_bitmap; false when it is too short to hold its header.
-bool ZnHCParseBitmap(ZnHCBytes block, uint8_t version, ZnHCPatternBytes& patterns, ZnHCBitmapRecord& r_bitmap);
+// Reads a BMAP block into r_bitmap; false when it is too short to hold its
+// header or its pictures would need more than r_bytes_left (the decoded bytes
+// that one import may still use), which then shrinks by what they take.
+bool ZnHCParseBitmap(ZnHCBytes block, uint8_t version, ZnHCPatternBytes& patterns, size_t& r_bytes_left,
+                     ZnHCBitmapRecord& r_bitmap);

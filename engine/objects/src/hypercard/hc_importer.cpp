@@ -124,7 +124,7 @@ bool ZnHCImporter::ParseBlock(ZnHCBytes block, ZnHCContainerForm form) {
     (is_card ? stack_.cards : stack_.backgrounds).push_back(std::move(record));
   } else if (type == TypeWord("BMAP")) {
     ZnHCBitmapRecord bitmap;
-    if (ZnHCParseBitmap(block, stack_.version, patterns_, bitmap)) {
+    if (ZnHCParseBitmap(block, stack_.version, patterns_, bitmap_bytes_left_, bitmap)) {
       RaiseHighestId(stack_, bitmap.id);
       stack_.bitmaps.push_back(std::move(bitmap));
     }

@@ -29,6 +29,8 @@ class ZnHCImporter {
 
   ZnHCStack stack_;
   ZnHCPatternBytes patterns_;
+  // Bitmaps are decoded up to this many bytes in all, whatever the file claims.
+  size_t bitmap_bytes_left_ = size_t(1) << 28;
 };
 
 // Reads a HyperCard stack file: empties the status text, reports the
