@@ -271,6 +271,23 @@ TEST(HCImport, Failures) {
   EXPECT_EQ(Read(mac, stack), 2u);
 }
 
+TEST(HCImport, BitmapsThatOverrunOrAreTooLarge) {
+  HcStackSpec spec = Fixture("version1.txt");
+  spec.bitmaps[0].image = {0x82, 0x40, 1};  // the data ends inside its second row
+  HcBitmapSpec huge;
+  huge.id = 1400;
+  huge.image_rect[2] = 9000;  // 9000 rows
+  huge.image_rect[3] = 32;
+  huge.image = {0x82};
+  spec.bitmaps.push_back(huge);
+  ZnHCStack stack;
+  ASSERT_EQ(Read(File(spec, Form::kBare), stack), 0u);
+  ASSERT_EQ(stack.bitmaps.size(), 1u);
+  EXPECT_EQ(stack.bitmaps[0].image.bits, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0}));
+  EXPECT_NE(ZnHCImportStatusText().find("Error: BMAP data ends at offset 3, line 1"), std::string::npos);
+  EXPECT_NE(ZnHCImportStatusText().find("Error: bitmap 1400 is too large"), std::string::npos);
+}
+
 TEST(HCImport, IconGrid) {
   HcStackSpec spec = Fixture("version1.txt");
   for (uint16_t i = 0; i < 17; ++i) spec.resources.push_back({"ICON", uint16_t(100 + i), "", std::vector<uint8_t>(128, 0)});
