@@ -123,11 +123,12 @@ bool ZnHCImporter::ParseBlock(ZnHCBytes block, ZnHCContainerForm form) {
     RaiseHighestId(stack_, record.id);
     (is_card ? stack_.cards : stack_.backgrounds).push_back(std::move(record));
   } else if (type == TypeWord("BMAP")) {
+    // A bitmap that is skipped still holds on to its id.
+    uint32_t id = 0;
+    if (block.U32(8, id)) RaiseHighestId(stack_, id);
     ZnHCBitmapRecord bitmap;
-    if (ZnHCParseBitmap(block, stack_.version, patterns_, bitmap_bytes_left_, bitmap)) {
-      RaiseHighestId(stack_, bitmap.id);
+    if (ZnHCParseBitmap(block, stack_.version, patterns_, bitmap_bytes_left_, bitmap))
       stack_.bitmaps.push_back(std::move(bitmap));
-    }
   } else if (type == TypeWord("MAST") || type == TypeWord("FREE") || type == TypeWord("PRNT") ||
              type == TypeWord("PRST") || type == TypeWord("PRFT") || type == TypeWord("TAIL")) {
     // Nothing in these is imported.

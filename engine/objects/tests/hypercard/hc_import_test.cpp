@@ -275,7 +275,7 @@ TEST(HCImport, BitmapsThatOverrunOrAreTooLarge) {
   HcStackSpec spec = Fixture("version1.txt");
   spec.bitmaps[0].image = {0x82, 0x40, 1};  // the data ends inside its second row
   HcBitmapSpec huge;
-  huge.id = 1400;
+  huge.id = 5000;
   huge.image_rect[2] = 9000;  // 9000 rows
   huge.image_rect[3] = 32;
   huge.image = {0x82};
@@ -285,7 +285,8 @@ TEST(HCImport, BitmapsThatOverrunOrAreTooLarge) {
   ASSERT_EQ(stack.bitmaps.size(), 1u);
   EXPECT_EQ(stack.bitmaps[0].image.bits, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0}));
   EXPECT_NE(ZnHCImportStatusText().find("Error: BMAP data ends at offset 3, line 1"), std::string::npos);
-  EXPECT_NE(ZnHCImportStatusText().find("Error: bitmap 1400 is too large"), std::string::npos);
+  EXPECT_NE(ZnHCImportStatusText().find("Error: bitmap 5000 is too large"), std::string::npos);
+  EXPECT_EQ(stack.highest_id, 5000u);
 }
 
 TEST(HCImport, IconGrid) {
