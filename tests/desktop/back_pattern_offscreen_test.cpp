@@ -56,11 +56,11 @@ on plain
 end plain
 )";
 
-class BackPatternOffscreenTest : public OffscreenStackTest {
+class BackPatternOffscreenTest : public StackWindowTest {
  protected:
-  BackPatternOffscreenTest() : OffscreenStackTest("Patterned", kStack) {}
+  BackPatternOffscreenTest() : StackWindowTest("Patterned", kStack) {}
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     Pump();
   }
 };

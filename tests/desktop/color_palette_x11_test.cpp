@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/process_entry.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "objects/card.h"
@@ -49,23 +49,13 @@ on mouseUp b
 end mouseUp
 )";
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/PaletteWindow.kscript", &g_stack); }
-
-class ColorPaletteX11Test : public ::testing::Test {
+class ColorPaletteX11Test : public StackWindowTest {
  protected:
+  ColorPaletteX11Test() : StackWindowTest("PaletteWindow", kStack) { offscreen_desktop_ = false; }
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
-    char pattern[] = "/tmp/kestrova-palette-window-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/PaletteWindow.kscript") << kStack;
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
+    ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
-    ASSERT_NE(g_stack, nullptr);
     ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
     ASSERT_NE(card, nullptr);
     // Cells of 10 × 10 inside a border of 2, which is not shown.
@@ -82,10 +72,7 @@ class ColorPaletteX11Test : public ::testing::Test {
     ASSERT_NE(window_, 0u);
   }
   void TearDown() override {
-    DesktopTestStopEngine(started_);
-    g_stack = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
+    StackWindowTest::TearDown();
   }
 
   void Settle() { DesktopTestSettleX11(); }
@@ -115,8 +102,6 @@ class ColorPaletteX11Test : public ::testing::Test {
     return result;
   }
 
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
   ZnColorPalette* palette_ = nullptr;
   unsigned long window_ = 0;
 };

@@ -61,18 +61,18 @@ constexpr int kOrigin = 100;
 
 ZnGraphic* GraphicTemplate() { return ZnGraphic::From(ZnObject::From(Zntemplates[kZnTemplateGraphic])); }
 
-class CreationToolsOffscreenTest : public OffscreenStackTest {
+class CreationToolsOffscreenTest : public StackWindowTest {
  protected:
-  CreationToolsOffscreenTest() : OffscreenStackTest("Creating", kStack) {}
+  CreationToolsOffscreenTest() : StackWindowTest("Creating", kStack) {}
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     Pump();
   }
   void TearDown() override {
     Zntool = 1;
     if (ZnSelectionList* selection = ZnSelectionList::Get()) selection->Clear(false);
     if (ZnGraphic* model = GraphicTemplate()) model->SetScriptStyle(kZnGraphicStyleRectangle);
-    OffscreenStackTest::TearDown();
+    StackWindowTest::TearDown();
   }
 
   void MoveTo(int x, int y) { ZnOffscreenMoveMouse(kOrigin + x, kOrigin + y); }

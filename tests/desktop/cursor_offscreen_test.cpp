@@ -34,18 +34,18 @@ on preOpenStack
 end preOpenStack
 )";
 
-class CursorOffscreenTest : public OffscreenStackTest {
+class CursorOffscreenTest : public StackWindowTest {
  protected:
-  CursorOffscreenTest() : OffscreenStackTest("Cursors", kStack) {}
+  CursorOffscreenTest() : StackWindowTest("Cursors", kStack) {}
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     // The installer's start-up fills the cursor table so.
     Znscreen->ResetCursors();
     Pump();
   }
   void TearDown() override {
     Zntool = 1;
-    OffscreenStackTest::TearDown();
+    StackWindowTest::TearDown();
   }
   // The system cursor the window shows with the mouse at the card point
   // (the window stands at 100,100 of the screen).

@@ -43,11 +43,11 @@ end objectSelectionEnded
 // The window stands at 100,100 of the screen without a frame.
 constexpr int kOrigin = 100;
 
-class EditModeOffscreenTest : public OffscreenStackTest {
+class EditModeOffscreenTest : public StackWindowTest {
  protected:
-  EditModeOffscreenTest() : OffscreenStackTest("Editing", kStack) {}
+  EditModeOffscreenTest() : StackWindowTest("Editing", kStack) {}
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     Zntool = 16;
     ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
     ASSERT_NE(card, nullptr);
@@ -58,7 +58,7 @@ class EditModeOffscreenTest : public OffscreenStackTest {
   void TearDown() override {
     Zntool = 1;
     if (ZnSelectionList* selection = ZnSelectionList::Get()) selection->Clear(false);
-    OffscreenStackTest::TearDown();
+    StackWindowTest::TearDown();
   }
 
   // The mouse at the card point.

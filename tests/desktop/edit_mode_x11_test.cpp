@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/process_entry.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "x11_input_support.h"
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
@@ -51,23 +51,13 @@ on preOpenStack
 end preOpenStack
 )";
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/EditWindow.kscript", &g_stack); }
-
-class EditModeX11Test : public ::testing::Test {
+class EditModeX11Test : public StackWindowTest {
  protected:
+  EditModeX11Test() : StackWindowTest("EditWindow", kStack) { offscreen_desktop_ = false; }
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
-    char pattern[] = "/tmp/kestrova-edit-window-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/EditWindow.kscript") << kStack;
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
+    ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
-    ASSERT_NE(g_stack, nullptr);
     ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
     ASSERT_NE(card, nullptr);
     box_ = card->FindControlByName(kZnObjectTypeButton, ZnNAME("Box"), 0);
@@ -80,10 +70,7 @@ class EditModeX11Test : public ::testing::Test {
   void TearDown() override {
     Zntool = 1;
     if (ZnSelectionList* selection = ZnSelectionList::Get()) selection->Clear(false);
-    DesktopTestStopEngine(started_);
-    g_stack = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
+    StackWindowTest::TearDown();
   }
 
   void Settle() { DesktopTestSettleX11(); }
@@ -107,8 +94,6 @@ class EditModeX11Test : public ::testing::Test {
   }
   bool Selected() const { return (box_->GetState() & kZnObjectStateSelected) != 0; }
 
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
   ZnControl* box_ = nullptr;
   unsigned long window_ = 0;
 };

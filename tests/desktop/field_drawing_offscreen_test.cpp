@@ -84,9 +84,9 @@ bool IsDark(uint32_t pixel) {
 }
 bool IsHilite(uint32_t pixel) { return (pixel & 0xFFFFFF) == 0x0000FF; }
 
-class FieldDrawingOffscreenTest : public OffscreenStackTest {
+class FieldDrawingOffscreenTest : public StackWindowTest {
  protected:
-  FieldDrawingOffscreenTest() : OffscreenStackTest("Fields", kStack) { keep_paint_records_ = true; }
+  FieldDrawingOffscreenTest() : StackWindowTest("Fields", kStack) { keep_paint_records_ = true; }
 
   // The whole client area painted again: its pixels, written to a test
   // card of the name.

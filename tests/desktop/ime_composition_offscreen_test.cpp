@@ -103,16 +103,16 @@ std::vector<HWND> g_cancelled;
 
 void NoteCancel(HWND window) { g_cancelled.push_back(window); }
 
-class ImeCompositionOffscreenTest : public OffscreenStackTest {
+class ImeCompositionOffscreenTest : public StackWindowTest {
  protected:
-  ImeCompositionOffscreenTest() : OffscreenStackTest("Compose", kStack) { keep_paint_records_ = true; }
+  ImeCompositionOffscreenTest() : StackWindowTest("Compose", kStack) { keep_paint_records_ = true; }
   void SetUp() override {
     g_cancelled.clear();
     ZnImmSetCancelHandler(&NoteCancel);
     // The installer's own composition hook: a composition the field ends is
     // cancelled in the window's input method.
     project_.update_text_composition = ZnModeUpdateTextComposition;
-    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     window_ = g_stack->GetWindow()->Window();
     // The composition is the process's own: a test that left one open
     // must not leave it to the next.
@@ -125,7 +125,7 @@ class ImeCompositionOffscreenTest : public OffscreenStackTest {
   void TearDown() override {
     Znallowinlineinput = true;
     EXPECT_EQ(ZnImmOutstandingContexts(), 0u);
-    OffscreenStackTest::TearDown();
+    StackWindowTest::TearDown();
     ZnImmSetCancelHandler(nullptr);
   }
 

@@ -61,11 +61,11 @@ end menuPick
 constexpr uint32_t kReturn = 0xFF0D, kEscape = 0xFF1B, kLeft = 0xFF51, kUp = 0xFF52, kRight = 0xFF53,
                    kDown = 0xFF54;
 
-class MenuKeysOffscreenTest : public OffscreenStackTest {
+class MenuKeysOffscreenTest : public StackWindowTest {
  protected:
-  MenuKeysOffscreenTest() : OffscreenStackTest("MenuKeys", kStack) {}
+  MenuKeysOffscreenTest() : StackWindowTest("MenuKeys", kStack) {}
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
     ASSERT_NE(card, nullptr);
     edit_ = ZnButton::From(card->FindControlByName(kZnObjectTypeButton, ZnNAME("Edit"), 0));
@@ -75,7 +75,7 @@ class MenuKeysOffscreenTest : public OffscreenStackTest {
   void TearDown() override {
     if (edit_ != nullptr && edit_->IsMenuOpen()) edit_->CloseMenu(true, true);
     Pump();
-    OffscreenStackTest::TearDown();
+    StackWindowTest::TearDown();
   }
   // A click on the pulldown leaves its menu open.
   void OpenByClick(int x = 40) {

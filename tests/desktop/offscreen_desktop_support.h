@@ -49,9 +49,9 @@ inline ZnStack* g_stack = nullptr;
 // A test whose engine opened its stack in a window: NAME.kscript, holding
 // SCRIPT, in a new folder under /tmp. A fixture that sets up more calls
 // this SetUp first (under ASSERT_NO_FATAL_FAILURE) and this TearDown last.
-class OffscreenStackTest : public ::testing::Test {
+class StackWindowTest : public ::testing::Test {
  protected:
-  OffscreenStackTest(const char* name, const char* script) : name_(name), script_(script) {}
+  StackWindowTest(const char* name, const char* script) : name_(name), script_(script) {}
 
   void SetUp() override {
     std::string pattern = "/tmp/kestrova-" + name_ + "-XXXXXX";

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/process_entry.h"
-#include "desktop_stack_support.h"
+#include "offscreen_desktop_support.h"
 #include "engine/engine_globals.h"
 #include "engine/main_loop.h"
 #include "engine/mode_hooks.h"
@@ -61,23 +61,13 @@ end preOpenStack
 constexpr int kBarY = 273;
 constexpr int kWellX = 20 + 52;
 
-std::string g_folder;
-ZnStack* g_stack = nullptr;
-
-int32_t OpenStack() { return DesktopTestOpenStack(g_folder + "/PlayerWindow.kscript", &g_stack); }
-
-class PlayerControllerX11Test : public ::testing::Test {
+class PlayerControllerX11Test : public StackWindowTest {
  protected:
+  PlayerControllerX11Test() : StackWindowTest("PlayerWindow", kStack) { offscreen_desktop_ = false; }
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
-    char pattern[] = "/tmp/kestrova-player-window-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    g_folder = pattern;
-    std::ofstream(g_folder + "/PlayerWindow.kscript") << kStack;
-    started_ = DesktopTestStartEngine(&project_);
-    ASSERT_TRUE(started_);
+    ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
-    ASSERT_NE(g_stack, nullptr);
     ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());
     ASSERT_NE(card, nullptr);
     player_ = ZnPlayer::From(card->FindControlByName(kZnObjectTypePlayer, ZnNAME("Movie"), 0));
@@ -98,11 +88,8 @@ class PlayerControllerX11Test : public ::testing::Test {
     ASSERT_NE(window_, 0u);
   }
   void TearDown() override {
-    DesktopTestStopEngine(started_);
+    StackWindowTest::TearDown();
     ZnPlatformPlayerSetFactory(nullptr);
-    g_stack = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
   }
 
   void Settle() { DesktopTestSettleX11(); }
@@ -148,8 +135,6 @@ class PlayerControllerX11Test : public ::testing::Test {
     return ZnDesktopX11Window(popup->GetWindow()->Window());
   }
 
-  ZnEngineModeHooks project_ = {.start_project = OpenStack};
-  bool started_ = false;
   ZnPlayer* player_ = nullptr;
   SettablePlatformPlayer* platform_ = nullptr;
   unsigned long window_ = 0;

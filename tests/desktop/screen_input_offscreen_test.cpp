@@ -75,11 +75,11 @@ end Say
 constexpr LPARAM kReleased = (LPARAM{1} << 30) | (LPARAM{1} << 31);
 constexpr LPARAM kExtended = LPARAM{1} << 24;
 
-class ScreenInputOffscreenTest : public OffscreenStackTest {
+class ScreenInputOffscreenTest : public StackWindowTest {
  protected:
-  ScreenInputOffscreenTest() : OffscreenStackTest("Heard", kStack) {}
+  ScreenInputOffscreenTest() : StackWindowTest("Heard", kStack) {}
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     Pump();
   }
   void TearDown() override {
@@ -87,7 +87,7 @@ class ScreenInputOffscreenTest : public OffscreenStackTest {
     Zntraceheldstack.Set(nullptr);
     Znallowinterrupts = true;
     Zninterrupt = false;
-    OffscreenStackTest::TearDown();
+    StackWindowTest::TearDown();
   }
 
   // Handles what waits (dispatching, or saving the input when not); what

@@ -46,11 +46,11 @@ on mouseDown
 end mouseDown
 )";
 
-class StackViewOffscreenTest : public OffscreenStackTest {
+class StackViewOffscreenTest : public StackWindowTest {
  protected:
-  StackViewOffscreenTest() : OffscreenStackTest("Viewed", kStack) { keep_paint_records_ = true; }
+  StackViewOffscreenTest() : StackWindowTest("Viewed", kStack) { keep_paint_records_ = true; }
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     const ZnOffscreenMonitor monitor = {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 96, true};
     ZnOffscreenSetMonitors(&monitor, 1);
     bool changed = false;

@@ -95,9 +95,9 @@ on mouseDownInBackdrop pButton
 end mouseDownInBackdrop
 )";
 
-class StackWindowOffscreenTest : public OffscreenStackTest {
+class StackWindowOffscreenTest : public StackWindowTest {
  protected:
-  StackWindowOffscreenTest() : OffscreenStackTest("Clicked", kStack) {}
+  StackWindowOffscreenTest() : StackWindowTest("Clicked", kStack) {}
 
   // Handles what the desktop queued; what the scripts wrote meanwhile.
   std::string Pump() {

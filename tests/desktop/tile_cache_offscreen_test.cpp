@@ -97,9 +97,9 @@ class ShapesControl : public ZnControl {
   uint8_t red_;
 };
 
-class TileCacheOffscreenTest : public OffscreenStackTest {
+class TileCacheOffscreenTest : public StackWindowTest {
  protected:
-  TileCacheOffscreenTest() : OffscreenStackTest("Tiled", kStack) { keep_paint_records_ = true; }
+  TileCacheOffscreenTest() : StackWindowTest("Tiled", kStack) { keep_paint_records_ = true; }
   void TearDown() override {
     for (ZnControl* control : controls_) {
       control->Close();
@@ -107,7 +107,7 @@ class TileCacheOffscreenTest : public OffscreenStackTest {
       g_stack->RemoveControl(control);
       delete control;
     }
-    OffscreenStackTest::TearDown();
+    StackWindowTest::TearDown();
   }
 
   // The window's whole client area painted again (as when the desktop

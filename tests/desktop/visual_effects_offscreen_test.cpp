@@ -45,9 +45,9 @@ on fade
 end fade
 )";
 
-class VisualEffectsOffscreenTest : public OffscreenStackTest {
+class VisualEffectsOffscreenTest : public StackWindowTest {
  protected:
-  VisualEffectsOffscreenTest() : OffscreenStackTest("Faded", kStack) {
+  VisualEffectsOffscreenTest() : StackWindowTest("Faded", kStack) {
     keep_paint_records_ = true;
 #ifdef VISUAL_EFFECTS_X11
     offscreen_desktop_ = false;
@@ -57,7 +57,7 @@ class VisualEffectsOffscreenTest : public OffscreenStackTest {
 #ifdef VISUAL_EFFECTS_X11
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
 #endif
-    ASSERT_NO_FATAL_FAILURE(OffscreenStackTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
 #ifdef VISUAL_EFFECTS_X11
     ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
 #endif
