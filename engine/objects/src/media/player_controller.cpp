@@ -75,6 +75,13 @@ namespace {
 
 using namespace player_controller;
 
+// The loudness (0 to 100) that a point at Y of the volume track stands for:
+// the track's bottom is silence, its top the full volume.
+uint16_t LoudnessAt(const ZnRectangle& track, int32_t y) {
+  const int64_t level = (int64_t{track.y} + track.height - y) * 100 / std::max<int32_t>(track.height, 1);
+  return static_cast<uint16_t>(std::clamp<int64_t>(level, 0, 100));
+}
+
 constexpr int32_t kButton = 26;
 constexpr int32_t kKnobWidth = 13;
 constexpr int32_t kVolumeArea = 78;
@@ -295,9 +302,7 @@ void ZnPlayer::ControllerClick() {
     case kZnPlayerPartVolumeArea:
     case kZnPlayerPartVolumeTrack: {
       if (!volume_shown) break;
-      const ZnRectangle track = GetControllerPartRect(kZnPlayerPartVolumeTrack);
-      const int64_t level = (int64_t{track.y} + track.height - y) * 100 / std::max<int32_t>(track.height, 1);
-      loudness_ = static_cast<uint16_t>(std::clamp<int64_t>(level, 0, 100));
+      loudness_ = LoudnessAt(GetControllerPartRect(kZnPlayerPartVolumeTrack), y);
       ApplyLoudness();
       RedrawAll();
       break;
@@ -386,9 +391,7 @@ void ZnPlayer::ControllerDrag(int32_t x, int32_t y) {
   const int32_t along = std::clamp<int32_t>(x, well.x, well.x + well.width);
   switch (pressed_part_) {
     case kZnPlayerPartVolumeKnob: {
-      const ZnRectangle track = GetControllerPartRect(kZnPlayerPartVolumeTrack);
-      const int64_t level = (int64_t{track.y} + track.height - y) * 100 / std::max<int32_t>(track.height, 1);
-      loudness_ = static_cast<uint16_t>(std::clamp<int64_t>(level, 0, 100));
+      loudness_ = LoudnessAt(GetControllerPartRect(kZnPlayerPartVolumeTrack), y);
       ApplyLoudness();
       RedrawAll();
       break;

@@ -89,28 +89,30 @@ void ZnCanvasImageMakeWithPixelsWithSizeAsList(ZnValueRef size, ZnValueRef pixel
   if (ZnCanvasImageSizeFromList(size, &width, &height)) ZnCanvasImageMakeWithPixels(width, height, pixels, r_image);
 }
 
+namespace {
+
+// The image's size; a representation that cannot tell it throws the
+// canvas's geometry error in place of its own.
+bool ImageGeometry(ZnValueRef image, uint32_t* r_width, uint32_t* r_height) {
+  if (ZnImageRepGetGeometry(ZnCanvasImageGetRep(image), r_width, r_height)) return true;
+  ZnErrorRef pending = nullptr;
+  if (ZnErrorCatch(&pending)) ZnValueRelease(pending);
+  ZnCanvasThrowError(kZnCanvasImageRepGetGeometryErrorTypeInfo);
+  return false;
+}
+
+}  // namespace
+
 void ZnCanvasImageGetWidth(ZnValueRef image, uint32_t* r_width) {
   uint32_t width = 0;
   uint32_t height = 0;
-  ZnErrorRef pending = nullptr;
-  if (!ZnImageRepGetGeometry(ZnCanvasImageGetRep(image), &width, &height)) {
-    if (ZnErrorCatch(&pending)) ZnValueRelease(pending);
-    ZnCanvasThrowError(kZnCanvasImageRepGetGeometryErrorTypeInfo);
-    return;
-  }
-  *r_width = width;
+  if (ImageGeometry(image, &width, &height)) *r_width = width;
 }
 
 void ZnCanvasImageGetHeight(ZnValueRef image, uint32_t* r_height) {
   uint32_t width = 0;
   uint32_t height = 0;
-  ZnErrorRef pending = nullptr;
-  if (!ZnImageRepGetGeometry(ZnCanvasImageGetRep(image), &width, &height)) {
-    if (ZnErrorCatch(&pending)) ZnValueRelease(pending);
-    ZnCanvasThrowError(kZnCanvasImageRepGetGeometryErrorTypeInfo);
-    return;
-  }
-  *r_height = height;
+  if (ImageGeometry(image, &width, &height)) *r_height = height;
 }
 
 void ZnCanvasImageGetPixels(ZnValueRef image, ZnValueRef* r_pixels) {
