@@ -119,7 +119,7 @@ bool Rect(const std::string& text, uint16_t (&r_rect)[4]) {
   return true;
 }
 
-bool ReadPart(const Line& line, uint8_t type, HcPartSpec& r_part) {
+bool ReadPart(const Line& line, uint8_t type, HcPartPlan& r_part) {
   r_part.type = uint8_t(Number(line, "type", type));
   r_part.id = uint16_t(Number(line, "id"));
   uint16_t rect[4] = {0, 0, 0, 0};
@@ -144,10 +144,10 @@ bool ReadPart(const Line& line, uint8_t type, HcPartSpec& r_part) {
 
 }  // namespace
 
-bool ParseHcStackDescription(const std::string& text, HcStackSpec& r_spec, std::string& r_error) {
+bool ParseHcStackDescription(const std::string& text, HcStackPlan& r_plan, std::string& r_error) {
   std::stringstream in(text);
   std::string raw;
-  HcRecordSpec* current = nullptr;
+  HcRecordPlan* current = nullptr;
   int number = 0;
   while (std::getline(in, raw)) {
     ++number;
@@ -164,30 +164,30 @@ bool ParseHcStackDescription(const std::string& text, HcStackSpec& r_spec, std::
     if (k.empty() || k[0] == '#') continue;
     if (k == "version") {
       if (line.words.empty()) return fail("version needs a number");
-      r_spec.version = uint8_t(std::strtol(line.words[0].c_str(), nullptr, 0));
+      r_plan.version = uint8_t(std::strtol(line.words[0].c_str(), nullptr, 0));
     } else if (k == "size") {
       if (line.words.size() != 2) return fail("size needs width and height");
-      r_spec.width = uint16_t(std::strtol(line.words[0].c_str(), nullptr, 0));
-      r_spec.height = uint16_t(std::strtol(line.words[1].c_str(), nullptr, 0));
+      r_plan.width = uint16_t(std::strtol(line.words[0].c_str(), nullptr, 0));
+      r_plan.height = uint16_t(std::strtol(line.words[1].c_str(), nullptr, 0));
     } else if (k == "script") {
       if (line.words.empty()) return fail("script needs a text");
-      r_spec.script = line.words[0];
+      r_plan.script = line.words[0];
     } else if (k == "font") {
-      r_spec.fonts.emplace_back(uint16_t(Number(line, "id")), Text(line, "name"));
+      r_plan.fonts.emplace_back(uint16_t(Number(line, "id")), Text(line, "name"));
     } else if (k == "style") {
-      r_spec.styles.push_back({uint16_t(Number(line, "number")), uint16_t(Number(line, "font")),
+      r_plan.styles.push_back({uint16_t(Number(line, "number")), uint16_t(Number(line, "font")),
                                uint16_t(Number(line, "style")), uint16_t(Number(line, "size", 12))});
     } else if (k == "nolist") {
-      r_spec.list = false;
+      r_plan.list = false;
     } else if (k == "entrysize") {
       if (line.words.empty()) return fail("entrysize needs a number");
-      r_spec.page_entry_size = uint16_t(std::strtol(line.words[0].c_str(), nullptr, 0));
+      r_plan.page_entry_size = uint16_t(std::strtol(line.words[0].c_str(), nullptr, 0));
     } else if (k == "pagefill") {
-      r_spec.page_zero_end = false;
+      r_plan.page_zero_end = false;
     } else if (k == "order") {
-      for (const std::string& word : line.words) r_spec.order.push_back(uint32_t(std::strtoul(word.c_str(), nullptr, 0)));
+      for (const std::string& word : line.words) r_plan.order.push_back(uint32_t(std::strtoul(word.c_str(), nullptr, 0)));
     } else if (k == "background" || k == "card") {
-      std::vector<HcRecordSpec>& list = k == "card" ? r_spec.cards : r_spec.backgrounds;
+      std::vector<HcRecordPlan>& list = k == "card" ? r_plan.cards : r_plan.backgrounds;
       list.emplace_back();
       current = &list.back();
       current->id = Number(line, "id");
@@ -200,12 +200,12 @@ bool ParseHcStackDescription(const std::string& text, HcStackSpec& r_spec, std::
       for (const std::string& word : line.words) current->marked = current->marked || word == "marked";
     } else if (k == "button" || k == "field" || k == "part") {
       if (current == nullptr) return fail("a part needs a card or background");
-      HcPartSpec part;
+      HcPartPlan part;
       if (!ReadPart(line, k == "field" ? 2 : 1, part)) return fail("rect needs four numbers");
       current->parts.push_back(part);
     } else if (k == "text") {
       if (current == nullptr) return fail("text needs a card or background");
-      HcContentsSpec contents;
+      HcContentsPlan contents;
       contents.part_id = int16_t(Number(line, "part"));
       contents.text = Text(line, "value");
       std::stringstream runs(Text(line, "runs"));
@@ -218,7 +218,7 @@ bool ParseHcStackDescription(const std::string& text, HcStackSpec& r_spec, std::
       }
       current->contents.push_back(contents);
     } else if (k == "bitmap") {
-      HcBitmapSpec bitmap;
+      HcBitmapPlan bitmap;
       bitmap.id = Number(line, "id");
       if (line.values.count("image") != 0 && !Rect(Text(line, "image"), bitmap.image_rect))
         return fail("image needs four numbers");
@@ -226,16 +226,16 @@ bool ParseHcStackDescription(const std::string& text, HcStackSpec& r_spec, std::
         return fail("mask needs four numbers");
       bitmap.image = Hex(Text(line, "imagedata"));
       bitmap.mask = Hex(Text(line, "maskdata"));
-      r_spec.bitmaps.push_back(bitmap);
+      r_plan.bitmaps.push_back(bitmap);
     } else if (k == "icon") {
-      HcResourceSpec icon{"ICON", uint16_t(Number(line, "id")), Text(line, "name"), Hex(Text(line, "bits"))};
+      HcResourcePlan icon{"ICON", uint16_t(Number(line, "id")), Text(line, "name"), Hex(Text(line, "bits"))};
       if (line.values.count("fill") != 0) icon.data.assign(128, uint8_t(Number(line, "fill")));
       icon.data.resize(128, 0);
-      r_spec.resources.push_back(icon);
+      r_plan.resources.push_back(icon);
     } else if (k == "cursor") {
       std::vector<uint32_t> hot = Numbers(Text(line, "hot"));
       hot.resize(2, 0);
-      r_spec.resources.push_back({"CURS", uint16_t(Number(line, "id")), Text(line, "name"),
+      r_plan.resources.push_back({"CURS", uint16_t(Number(line, "id")), Text(line, "name"),
                                   HcCursorResource(Hex(Text(line, "bits")), Hex(Text(line, "mask")),
                                                    uint16_t(hot[0]), uint16_t(hot[1]))});
     } else if (k == "sound") {
@@ -244,14 +244,14 @@ bool ParseHcStackDescription(const std::string& text, HcStackSpec& r_spec, std::
         samples.resize(Number(line, "count"));
         for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(128 + (i % 16) * 4);
       }
-      r_spec.resources.push_back({"snd ", uint16_t(Number(line, "id")), Text(line, "name"),
+      r_plan.resources.push_back({"snd ", uint16_t(Number(line, "id")), Text(line, "name"),
                                   HcSoundResource(int(Number(line, "format", 1)), uint16_t(Number(line, "rate", 22254)),
                                                   uint8_t(Number(line, "note", 60)), samples)});
     } else if (k == "resource") {
-      r_spec.resources.push_back({Text(line, "type"), uint16_t(Number(line, "id")), Text(line, "name"),
+      r_plan.resources.push_back({Text(line, "type"), uint16_t(Number(line, "id")), Text(line, "name"),
                                   Hex(Text(line, "data"))});
     } else if (k == "block") {
-      r_spec.extra_blocks.emplace_back(Text(line, "type"), Hex(Text(line, "data")));
+      r_plan.extra_blocks.emplace_back(Text(line, "type"), Hex(Text(line, "data")));
     } else {
       return fail("unknown item \"" + k + "\"");
     }

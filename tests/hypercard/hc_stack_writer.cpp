@@ -58,7 +58,7 @@ void EndBlock(Writer& block, std::vector<uint8_t>& out) {
   out.insert(out.end(), block.bytes.begin(), block.bytes.end());
 }
 
-void WritePart(Writer& w, const HcPartSpec& part) {
+void WritePart(Writer& w, const HcPartPlan& part) {
   size_t start = w.size();
   w.U16(0);
   w.U16(part.id);
@@ -85,7 +85,7 @@ void WritePart(Writer& w, const HcPartSpec& part) {
   w.Put16(start, uint16_t(w.size() - start));
 }
 
-void WriteContents(Writer& w, const HcContentsSpec& contents, uint8_t version) {
+void WriteContents(Writer& w, const HcContentsPlan& contents, uint8_t version) {
   w.U16(uint16_t(contents.part_id));
   if (version < 2) {
     w.CString(contents.text);
@@ -107,7 +107,7 @@ void WriteContents(Writer& w, const HcContentsSpec& contents, uint8_t version) {
   w.PadEven();
 }
 
-void WriteRecord(const std::string& type, const HcRecordSpec& record, uint8_t version, std::vector<uint8_t>& out) {
+void WriteRecord(const std::string& type, const HcRecordPlan& record, uint8_t version, std::vector<uint8_t>& out) {
   bool card = type == "CARD";
   bool two = version >= 2;
   Writer w = Block(type);
@@ -118,15 +118,15 @@ void WriteRecord(const std::string& type, const HcRecordSpec& record, uint8_t ve
   if (card) w.Put32(two ? 36 : 32, record.background_id);
   w.Put16(card ? (two ? 40 : 36) : (two ? 36 : 32), uint16_t(record.parts.size()));
   w.Put16(card ? (two ? 48 : 44) : (two ? 44 : 40), uint16_t(record.contents.size()));
-  for (const HcPartSpec& part : record.parts) WritePart(w, part);
-  for (const HcContentsSpec& contents : record.contents) WriteContents(w, contents, version);
+  for (const HcPartPlan& part : record.parts) WritePart(w, part);
+  for (const HcContentsPlan& contents : record.contents) WriteContents(w, contents, version);
   w.CString(record.name);
   w.CString(record.script);
   w.bytes.resize(w.size() - std::min<size_t>(record.cut, w.size() - 8));
   EndBlock(w, out);
 }
 
-void WriteBitmap(const HcBitmapSpec& bitmap, uint8_t version, std::vector<uint8_t>& out) {
+void WriteBitmap(const HcBitmapPlan& bitmap, uint8_t version, std::vector<uint8_t>& out) {
   bool two = version >= 2;
   Writer w = Block("BMAP");
   w.PadTo(two ? 64 : 60);
@@ -158,22 +158,22 @@ uint16_t BinHexCrc(const std::vector<uint8_t>& data, size_t from, size_t count) 
 
 }  // namespace
 
-std::vector<uint8_t> HcWriteDataFork(const HcStackSpec& spec) {
+std::vector<uint8_t> HcWriteDataFork(const HcStackPlan& plan) {
   std::vector<uint8_t> out;
   Writer stak = Block("STAK");
   stak.PadTo(1536);
-  stak.bytes[108] = spec.version;
-  stak.Put16(440, spec.height);
-  stak.Put16(442, spec.width);
-  stak.CString(spec.script);
+  stak.bytes[108] = plan.version;
+  stak.Put16(440, plan.height);
+  stak.Put16(442, plan.width);
+  stak.CString(plan.script);
   stak.PadTo(2048);  // stacks are never shorter than the block that opens them
   stak.PadEven();
   EndBlock(stak, out);
 
   Writer stbl = Block("STBL");
   stbl.PadTo(26);
-  stbl.Put16(18, uint16_t(spec.styles.size()));
-  for (const HcStackSpec::Style& style : spec.styles) {
+  stbl.Put16(18, uint16_t(plan.styles.size()));
+  for (const HcStackPlan::Style& style : plan.styles) {
     size_t at = stbl.size();
     stbl.PadTo(at + 24);
     stbl.Put16(at, style.number);
@@ -185,48 +185,48 @@ std::vector<uint8_t> HcWriteDataFork(const HcStackSpec& spec) {
 
   Writer ftbl = Block("FTBL");
   ftbl.PadTo(24);
-  ftbl.Put16(18, uint16_t(spec.fonts.size()));
-  for (const auto& font : spec.fonts) {
+  ftbl.Put16(18, uint16_t(plan.fonts.size()));
+  for (const auto& font : plan.fonts) {
     ftbl.U16(font.first);
     ftbl.CString(font.second);
     ftbl.PadEven();
   }
   EndBlock(ftbl, out);
 
-  if (spec.list) {
+  if (plan.list) {
     Writer list = Block("LIST");
     list.PadTo(32);
-    list.Put16(spec.version >= 2 ? 28 : 24, spec.page_entry_size);
+    list.Put16(plan.version >= 2 ? 28 : 24, plan.page_entry_size);
     EndBlock(list, out);
   }
 
   std::vector<std::pair<uint32_t, bool>> order;
-  if (spec.order.empty()) {
-    for (const HcRecordSpec& card : spec.cards) order.emplace_back(card.id, card.marked);
+  if (plan.order.empty()) {
+    for (const HcRecordPlan& card : plan.cards) order.emplace_back(card.id, card.marked);
   } else {
-    for (uint32_t id : spec.order) {
+    for (uint32_t id : plan.order) {
       bool marked = false;
-      for (const HcRecordSpec& card : spec.cards)
+      for (const HcRecordPlan& card : plan.cards)
         if (card.id == id) marked = card.marked;
       order.emplace_back(id, marked);
     }
   }
   Writer page = Block("PAGE");
   page.PadTo(24);
-  size_t entry = spec.page_entry_size < 5 ? 5 : spec.page_entry_size;
+  size_t entry = plan.page_entry_size < 5 ? 5 : plan.page_entry_size;
   for (const auto& card : order) {
     size_t at = page.size();
     page.PadTo(at + entry);
     page.Put32(at, card.first);
     page.bytes[at + 4] = card.second ? 0x10 : 0;
   }
-  if (spec.page_zero_end) page.PadTo(page.size() + entry);
+  if (plan.page_zero_end) page.PadTo(page.size() + entry);
   EndBlock(page, out);
 
-  for (const HcBitmapSpec& bitmap : spec.bitmaps) WriteBitmap(bitmap, spec.version, out);
-  for (const HcRecordSpec& background : spec.backgrounds) WriteRecord("BKGD", background, spec.version, out);
-  for (const HcRecordSpec& card : spec.cards) WriteRecord("CARD", card, spec.version, out);
-  for (const auto& extra : spec.extra_blocks) {
+  for (const HcBitmapPlan& bitmap : plan.bitmaps) WriteBitmap(bitmap, plan.version, out);
+  for (const HcRecordPlan& background : plan.backgrounds) WriteRecord("BKGD", background, plan.version, out);
+  for (const HcRecordPlan& card : plan.cards) WriteRecord("CARD", card, plan.version, out);
+  for (const auto& extra : plan.extra_blocks) {
     Writer block = Block(extra.first);
     block.Bytes(extra.second);
     EndBlock(block, out);
@@ -241,11 +241,11 @@ std::vector<uint8_t> HcWriteDataFork(const HcStackSpec& spec) {
   return out;
 }
 
-std::vector<uint8_t> HcWriteResourceFork(const HcStackSpec& spec) {
-  if (spec.resources.empty()) return {};
+std::vector<uint8_t> HcWriteResourceFork(const HcStackPlan& plan) {
+  if (plan.resources.empty()) return {};
   // Types in order of first appearance, each with its resources.
   std::vector<std::string> types;
-  for (const HcResourceSpec& r : spec.resources) {
+  for (const HcResourcePlan& r : plan.resources) {
     bool seen = false;
     for (const std::string& t : types) seen = seen || t == r.type;
     if (!seen) types.push_back(r.type);
@@ -259,7 +259,7 @@ std::vector<uint8_t> HcWriteResourceFork(const HcStackSpec& spec) {
   size_t reference_count = 0;
   for (const std::string& type : types) {
     size_t first = reference_count;
-    for (const HcResourceSpec& r : spec.resources) {
+    for (const HcResourcePlan& r : plan.resources) {
       if (r.type != type) continue;
       references.U16(r.id);
       if (r.name.empty()) {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-struct HcPartSpec {
+struct HcPartPlan {
   uint16_t id = 0;
   uint8_t type = 1;  // 1 button, 2 field, anything else an unknown part
   uint16_t flags = 0;
@@ -23,26 +23,26 @@ struct HcPartSpec {
   std::string script;  // Mac OS Roman bytes, CR line ends
 };
 
-struct HcContentsSpec {
+struct HcContentsPlan {
   int16_t part_id = 0;  // negative: a part of the card
   std::string text;
   std::vector<std::pair<uint16_t, uint16_t>> runs;  // {text offset, style number}, version 2 only
 };
 
-struct HcRecordSpec {
+struct HcRecordPlan {
   uint32_t id = 0;
   uint32_t bitmap_id = 0;
   uint32_t background_id = 0;  // cards
   uint8_t flags = 0;
   bool marked = false;  // cards: the page flag 0x10
-  std::vector<HcPartSpec> parts;
-  std::vector<HcContentsSpec> contents;
+  std::vector<HcPartPlan> parts;
+  std::vector<HcContentsPlan> contents;
   std::string name;
   std::string script;
   uint32_t cut = 0;  // bytes cut off the end of the record, for damaged files
 };
 
-struct HcBitmapSpec {
+struct HcBitmapPlan {
   uint32_t id = 0;
   uint16_t mask_rect[4] = {0, 0, 0, 0};  // top, left, bottom, right
   uint16_t image_rect[4] = {0, 0, 0, 0};
@@ -50,14 +50,14 @@ struct HcBitmapSpec {
   std::vector<uint8_t> image;
 };
 
-struct HcResourceSpec {
+struct HcResourcePlan {
   std::string type;  // "ICON", "CURS", "snd " or any other
   uint16_t id = 0;
   std::string name;
   std::vector<uint8_t> data;
 };
 
-struct HcStackSpec {
+struct HcStackPlan {
   uint8_t version = 2;
   uint16_t width = 512, height = 342;
   std::string script;
@@ -70,16 +70,16 @@ struct HcStackSpec {
   uint16_t page_entry_size = 8;
   bool page_zero_end = true;        // a zero id ends the page
   std::vector<uint32_t> order;      // the card order; empty: the cards as given
-  std::vector<HcRecordSpec> backgrounds;
-  std::vector<HcRecordSpec> cards;
-  std::vector<HcBitmapSpec> bitmaps;
+  std::vector<HcRecordPlan> backgrounds;
+  std::vector<HcRecordPlan> cards;
+  std::vector<HcBitmapPlan> bitmaps;
   std::vector<std::pair<std::string, std::vector<uint8_t>>> extra_blocks;  // written before TAIL
-  std::vector<HcResourceSpec> resources;
+  std::vector<HcResourcePlan> resources;
 };
 
-std::vector<uint8_t> HcWriteDataFork(const HcStackSpec& spec);
+std::vector<uint8_t> HcWriteDataFork(const HcStackPlan& plan);
 // The resource fork; empty when there are no resources.
-std::vector<uint8_t> HcWriteResourceFork(const HcStackSpec& spec);
+std::vector<uint8_t> HcWriteResourceFork(const HcStackPlan& plan);
 
 // The data of a "snd " resource of format 1 or 2 with 8-bit unsigned samples.
 std::vector<uint8_t> HcSoundResource(int format, uint16_t rate, uint8_t base_note, const std::vector<uint8_t>& samples);
@@ -95,4 +95,4 @@ std::vector<uint8_t> HcWrapBinHex(const std::string& name, const std::string& ty
 std::string HcBinHexText(const std::vector<uint8_t>& bytes);
 
 // Reads a text description; false with r_error on a bad line.
-bool ParseHcStackDescription(const std::string& text, HcStackSpec& r_spec, std::string& r_error);
+bool ParseHcStackDescription(const std::string& text, HcStackPlan& r_plan, std::string& r_error);

@@ -31,13 +31,13 @@ int main(int argc, char** argv) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  HcStackSpec spec;
+  HcStackPlan plan;
   std::string error;
-  if (!ParseHcStackDescription(text.str(), spec, error)) {
+  if (!ParseHcStackDescription(text.str(), plan, error)) {
     std::fprintf(stderr, "make-hc-stack: %s: %s\n", argv[at], error.c_str());
     return 1;
   }
-  std::vector<uint8_t> data = HcWriteDataFork(spec), resources = HcWriteResourceFork(spec);
+  std::vector<uint8_t> data = HcWriteDataFork(plan), resources = HcWriteResourceFork(plan);
   std::vector<uint8_t> file = form == "bare"        ? data
                               : form == "macbinary" ? HcWrapMacBinary(name, type, data, resources)
                                                     : HcWrapBinHex(name, type, data, resources);

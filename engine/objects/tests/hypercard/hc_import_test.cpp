@@ -13,18 +13,18 @@ namespace {
 
 enum class Form { kBare, kMacBinary, kBinHex };
 
-HcStackSpec Fixture(const char* name) {
+HcStackPlan Fixture(const char* name) {
   std::ifstream in(std::string(KESTROVA_HC_FIXTURES) + "/" + name, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  HcStackSpec spec;
+  HcStackPlan plan;
   std::string error;
-  EXPECT_TRUE(ParseHcStackDescription(text.str(), spec, error)) << error;
-  return spec;
+  EXPECT_TRUE(ParseHcStackDescription(text.str(), plan, error)) << error;
+  return plan;
 }
 
-std::vector<uint8_t> File(const HcStackSpec& spec, Form form, const std::string& type = "STAK") {
-  std::vector<uint8_t> data = HcWriteDataFork(spec), resources = HcWriteResourceFork(spec);
+std::vector<uint8_t> File(const HcStackPlan& plan, Form form, const std::string& type = "STAK") {
+  std::vector<uint8_t> data = HcWriteDataFork(plan), resources = HcWriteResourceFork(plan);
   switch (form) {
     case Form::kBare: return data;
     case Form::kMacBinary: return HcWrapMacBinary("Mac Stack", type, data, resources);
@@ -205,83 +205,83 @@ TEST(HCImport, VersionOneStack) {
 }
 
 TEST(HCImport, VersionZeroCountsAsOne) {
-  HcStackSpec spec = Fixture("version1.txt");
-  spec.version = 0;
+  HcStackPlan plan = Fixture("version1.txt");
+  plan.version = 0;
   ZnHCStack stack;
-  ASSERT_EQ(Read(File(spec, Form::kBare), stack), 0u);
+  ASSERT_EQ(Read(File(plan, Form::kBare), stack), 0u);
   EXPECT_EQ(stack.version, 1);
   EXPECT_EQ(stack.cards[0].contents[1].text, "One\ntwo");
 }
 
 TEST(HCImport, PageOrder) {
-  HcStackSpec spec = Fixture("basic.txt");
-  spec.page_zero_end = false;  // entries fill the page to its end
+  HcStackPlan plan = Fixture("basic.txt");
+  plan.page_zero_end = false;  // entries fill the page to its end
   ZnHCStack stack;
-  ASSERT_EQ(Read(File(spec, Form::kBare), stack), 0u);
+  ASSERT_EQ(Read(File(plan, Form::kBare), stack), 0u);
   EXPECT_EQ(stack.card_order.size(), 3u);
-  spec.list = false;
-  ASSERT_EQ(Read(File(spec, Form::kBare), stack), 0u);
+  plan.list = false;
+  ASSERT_EQ(Read(File(plan, Form::kBare), stack), 0u);
   EXPECT_TRUE(stack.card_order.empty());
-  spec = Fixture("basic.txt");
-  spec.page_entry_size = 0;
-  ASSERT_EQ(Read(File(spec, Form::kBare), stack), 0u);
+  plan = Fixture("basic.txt");
+  plan.page_entry_size = 0;
+  ASSERT_EQ(Read(File(plan, Form::kBare), stack), 0u);
   EXPECT_TRUE(stack.card_order.empty());
 }
 
 TEST(HCImport, UnknownBlocksAreSkippedExceptInBinHex) {
-  HcStackSpec spec = Fixture("basic.txt");
-  spec.extra_blocks.push_back({"WHAT", {1, 2, 3, 4}});
+  HcStackPlan plan = Fixture("basic.txt");
+  plan.extra_blocks.push_back({"WHAT", {1, 2, 3, 4}});
   ZnHCStack stack;
-  EXPECT_EQ(Read(File(spec, Form::kBare), stack), 0u);
+  EXPECT_EQ(Read(File(plan, Form::kBare), stack), 0u);
   EXPECT_NE(ZnHCImportStatusText().find("Error: unknown section type -> 57484154"), std::string::npos);
-  EXPECT_EQ(Read(File(spec, Form::kMacBinary), stack), 0u);
-  EXPECT_EQ(Read(File(spec, Form::kBinHex), stack), 2u);
+  EXPECT_EQ(Read(File(plan, Form::kMacBinary), stack), 0u);
+  EXPECT_EQ(Read(File(plan, Form::kBinHex), stack), 2u);
   EXPECT_NE(ZnHCImportStatusText().find("Error: unknown section type -> 57484154"), std::string::npos);
 }
 
 TEST(HCImport, Failures) {
-  HcStackSpec spec = Fixture("basic.txt");
+  HcStackPlan plan = Fixture("basic.txt");
   ZnHCStack stack;
   // A MacBinary or BinHex file of another type.
-  EXPECT_EQ(Read(File(spec, Form::kMacBinary, "TEXT"), stack), 2u);
-  EXPECT_EQ(Read(File(spec, Form::kBinHex, "TEXT"), stack), 2u);
+  EXPECT_EQ(Read(File(plan, Form::kMacBinary, "TEXT"), stack), 2u);
+  EXPECT_EQ(Read(File(plan, Form::kBinHex, "TEXT"), stack), 2u);
   // Version 3.
-  HcStackSpec three = spec;
+  HcStackPlan three = plan;
   three.version = 3;
   EXPECT_EQ(Read(File(three, Form::kBare), stack), 2u);
   // A card record cut short: its name and script are gone and its contents overrun.
-  HcStackSpec cut = spec;
+  HcStackPlan cut = plan;
   cut.cards[0].cut = 40;
   EXPECT_EQ(Read(File(cut, Form::kBare), stack), 2u);
   // No "BinHex" in the first 2048 bytes.
-  std::vector<uint8_t> hex = File(spec, Form::kBinHex);
+  std::vector<uint8_t> hex = File(plan, Form::kBinHex);
   std::vector<uint8_t> late(2100, ' ');
   late.insert(late.end(), hex.begin(), hex.end());
   EXPECT_EQ(Read(late, stack), 2u);
   // Too short to hold a block, and nothing at all.
-  std::vector<uint8_t> bare = File(spec, Form::kBare);
+  std::vector<uint8_t> bare = File(plan, Form::kBare);
   EXPECT_EQ(Read(std::vector<uint8_t>(bare.begin(), bare.begin() + 7), stack), 2u);
   EXPECT_EQ(ZnHCReadStackFile("x", nullptr, 0, stack), 2u);
   // A block that reaches past the data.
   std::vector<uint8_t> truncated(bare.begin(), bare.end() - 4);
   EXPECT_EQ(Read(truncated, stack), 2u);
   // A resource fork longer than the file.
-  std::vector<uint8_t> mac = File(spec, Form::kMacBinary);
+  std::vector<uint8_t> mac = File(plan, Form::kMacBinary);
   mac[87] = 0x7F;
   EXPECT_EQ(Read(mac, stack), 2u);
 }
 
 TEST(HCImport, BitmapsThatOverrunOrAreTooLarge) {
-  HcStackSpec spec = Fixture("version1.txt");
-  spec.bitmaps[0].image = {0x82, 0x40, 1};  // the data ends inside its second row
-  HcBitmapSpec huge;
+  HcStackPlan plan = Fixture("version1.txt");
+  plan.bitmaps[0].image = {0x82, 0x40, 1};  // the data ends inside its second row
+  HcBitmapPlan huge;
   huge.id = 5000;
   huge.image_rect[2] = 9000;  // 9000 rows
   huge.image_rect[3] = 32;
   huge.image = {0x82};
-  spec.bitmaps.push_back(huge);
+  plan.bitmaps.push_back(huge);
   ZnHCStack stack;
-  ASSERT_EQ(Read(File(spec, Form::kBare), stack), 0u);
+  ASSERT_EQ(Read(File(plan, Form::kBare), stack), 0u);
   ASSERT_EQ(stack.bitmaps.size(), 1u);
   EXPECT_EQ(stack.bitmaps[0].image.bits, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0}));
   EXPECT_NE(ZnHCImportStatusText().find("Error: BMAP data ends at offset 3, line 1"), std::string::npos);
@@ -290,11 +290,11 @@ TEST(HCImport, BitmapsThatOverrunOrAreTooLarge) {
 }
 
 TEST(HCImport, IconGrid) {
-  HcStackSpec spec = Fixture("version1.txt");
-  for (uint16_t i = 0; i < 17; ++i) spec.resources.push_back({"ICON", uint16_t(100 + i), "", std::vector<uint8_t>(128, 0)});
-  spec.resources.push_back({"CURS", 7, "", HcCursorResource({}, {}, 1, 2)});
+  HcStackPlan plan = Fixture("version1.txt");
+  for (uint16_t i = 0; i < 17; ++i) plan.resources.push_back({"ICON", uint16_t(100 + i), "", std::vector<uint8_t>(128, 0)});
+  plan.resources.push_back({"CURS", 7, "", HcCursorResource({}, {}, 1, 2)});
   ZnHCStack stack;
-  ASSERT_EQ(Read(File(spec, Form::kMacBinary), stack), 0u);
+  ASSERT_EQ(Read(File(plan, Form::kMacBinary), stack), 0u);
   ASSERT_EQ(stack.icons.size(), 17u);
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(stack.icons[size_t(i)].x, 32 * i);
@@ -308,15 +308,15 @@ TEST(HCImport, IconGrid) {
 }
 
 TEST(HCImport, SoundsThatCannotBeConvertedAreDropped) {
-  HcStackSpec spec = Fixture("version1.txt");
+  HcStackPlan plan = Fixture("version1.txt");
   std::vector<uint8_t> compressed = HcSoundResource(1, 22254, 60, {1, 2, 3});
   compressed[20 + 20] = 0xFE;  // an encoding other than plain samples
   std::vector<uint8_t> short_samples = HcSoundResource(2, 22254, 60, {1, 2, 3});
   short_samples.resize(short_samples.size() - 1);
-  spec.resources.push_back({"snd ", 9500, "", compressed});
-  spec.resources.push_back({"snd ", 9600, "", short_samples});
+  plan.resources.push_back({"snd ", 9500, "", compressed});
+  plan.resources.push_back({"snd ", 9600, "", short_samples});
   ZnHCStack stack;
-  ASSERT_EQ(Read(File(spec, Form::kBinHex), stack), 0u);
+  ASSERT_EQ(Read(File(plan, Form::kBinHex), stack), 0u);
   EXPECT_TRUE(stack.sounds.empty());
   EXPECT_EQ(stack.highest_id, 9600u);  // their ids are taken all the same
 }
