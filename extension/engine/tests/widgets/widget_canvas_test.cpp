@@ -12,6 +12,7 @@
 #include "engine/screen.h"
 #include "extension/canvas_drawing.h"
 #include "graphics/context.h"
+#include "render/drawing_context.h"
 #include "widget_test_support.h"
 
 namespace {
@@ -185,6 +186,35 @@ TEST_F(WidgetCanvas, ChildrenPaintInTheirOwnFrames) {
                            {35, 29, kGreen},
                            {34, 30, kGreen},
                        });
+  EXPECT_EQ(ThisCanvasError(), "no current canvas");
+}
+
+// The control draws as the card draws its controls: through a drawing
+// context over the card's pixels, which hands its graphics context to the
+// widgets.
+TEST_F(WidgetCanvas, TheControlsDrawingPaintsItsWidgetsWhereItStandsOnTheCard) {
+  std::vector<uint32_t> card(size_t(40) * 40, kWhite);
+  ZnGraphicsContext drawing(40, 40, 40 * 4, card.data(), false);
+  ZnWidget* control = MakeControl(kPainter, {8, 4, 20, 20});
+  ZnWidgetBase* root = Root(control);
+  SetList(root, "area", {0, 0, 20, 2});
+  SetList(root, "fill", {1, 0, 0});
+  ZnWidgetBase* child = PlacePainter(root, 10, 10, 4, 4);
+  SetList(child, "area", {0, 0, 4, 4});
+  SetList(child, "fill", {0, 1, 0});
+  const ZnRectangle dirty = {0, 0, 40, 40};
+  control->Draw(drawing, dirty, false, false);
+  EXPECT_FALSE(ZnErrorIsPending()) << TakePendingErrorMessage();
+  auto at = [&](uint32_t x, uint32_t y) { return card[size_t(y) * 40 + x]; };
+  EXPECT_EQ(at(8, 4), kRed);
+  EXPECT_EQ(at(27, 5), kRed);
+  EXPECT_EQ(at(7, 4), kWhite);
+  EXPECT_EQ(at(28, 4), kWhite);
+  EXPECT_EQ(at(8, 6), kWhite);
+  EXPECT_EQ(at(18, 14), kGreen);
+  EXPECT_EQ(at(21, 17), kGreen);
+  EXPECT_EQ(at(22, 17), kWhite);
+  EXPECT_EQ(at(18, 18), kWhite);
   EXPECT_EQ(ThisCanvasError(), "no current canvas");
 }
 
