@@ -144,7 +144,10 @@ void ZnWidgetBase::Redraw() {
 }
 
 bool ZnWidgetBase::Paint(ZnGContextRef context) {
-  const bool pushed = s_canvas_hooks != nullptr && s_canvas_hooks->push_current(context);
+  // The hooks of this paint: the pop matches the push even if the hooks go
+  // meanwhile (the module's end).
+  const ZnWidgetCanvasHooks* hooks = s_canvas_hooks;
+  const bool pushed = hooks != nullptr && hooks->push_current(context);
   const ZnWidgetFrame frame = GetFrame();
   bool ok = true;
   if (context != nullptr) {
@@ -167,7 +170,7 @@ bool ZnWidgetBase::Paint(ZnGContextRef context) {
     ZnValueRelease(child);
   }
   if (context != nullptr) ZnGContextRestore(context);
-  if (pushed) s_canvas_hooks->pop_current();
+  if (pushed) hooks->pop_current();
   return ok;
 }
 
