@@ -14,6 +14,7 @@
 #include "media/player_callbacks.h"
 #include "objects/player.h"
 #include "objects_test_support.h"
+#include "settable_platform_player.h"
 #include "script/exec_value.h"
 
 namespace {
@@ -67,62 +68,6 @@ TEST(PlayerCallbacks, TheSearchForTheCommaCrossesLines) {
   EXPECT_EQ(entries[2].message, "d");
 }
 
-// A platform player that plays by itself being told: it has a 320 by 240
-// movie of 6000 units at 600 per second.
-class TestPlatformPlayer : public ZnPlatformPlayer {
- public:
-  static TestPlatformPlayer* last;
-  TestPlatformPlayer() { last = this; }
-  ~TestPlatformPlayer() override {
-    if (last == this) last = nullptr;
-  }
-  bool GetNativeView(void** r_view) override {
-    *r_view = nullptr;
-    return false;
-  }
-  bool Attach(void*) override { return true; }
-  bool IsPlaying() override { return playing; }
-  void Start(double value) override {
-    playing = true;
-    rate = value;
-  }
-  void Stop() override { playing = false; }
-  void Step(int32_t) override {}
-  bool LockBitmap(uint16_t, uint16_t, void**) override { return false; }
-  void UnlockBitmap(void*) override {}
-  void SetProperty(uint32_t id, uint32_t, const void* value) override {
-    if (id == kZnPlatformPlayerCurrentTime) time = *static_cast<const uint64_t*>(value);
-    if (id == kZnPlatformPlayerMarkers) {
-      const auto* list = static_cast<const ZnPlatformPlayerMarkers*>(value);
-      markers.assign(list->times, list->times + list->count);
-    }
-  }
-  void GetProperty(uint32_t id, uint32_t, void* value) override {
-    switch (id) {
-      case kZnPlatformPlayerLoadFailed: *static_cast<bool*>(value) = false; break;
-      case kZnPlatformPlayerMovieRect: *static_cast<ZnPlatformPlayerRect*>(value) = {0, 0, 320, 240}; break;
-      case kZnPlatformPlayerDuration: *static_cast<uint64_t*>(value) = 6000; break;
-      case kZnPlatformPlayerTimeScale: *static_cast<uint64_t*>(value) = 600; break;
-      case kZnPlatformPlayerCurrentTime: *static_cast<uint64_t*>(value) = time; break;
-      default: break;
-    }
-  }
-  void CountTracks(uint16_t* r_count) override { *r_count = 0; }
-  bool FindTrackWithId(uint32_t, uint16_t*) override { return false; }
-  void SetTrackProperty(uint16_t, uint32_t, uint32_t, const void*) override {}
-  void GetTrackProperty(uint16_t, uint32_t, uint32_t, void*) override {}
-
-  bool playing = false;
-  double rate = 0;
-  uint64_t time = 0;
-  std::vector<uint64_t> markers;
-};
-TestPlatformPlayer* TestPlatformPlayer::last = nullptr;
-
-bool MakeTestPlayer(bool, ZnPlatformPlayer** r_player) {
-  *r_player = new TestPlatformPlayer;
-  return true;
-}
 
 class PlayerTest : public ObjectsTest {
  protected:
@@ -151,14 +96,14 @@ class PlayerTest : public ObjectsTest {
   }
   // A player over the test platform player with a movie prepared.
   void PrepareMovie(const char* callbacks = "") {
-    ZnPlatformPlayerSetFactory(MakeTestPlayer);
+    ZnPlatformPlayerSetFactory(SettablePlatformPlayer::Make);
     Held text(MakeString(callbacks));
     player_->SetCallbacks(static_cast<ZnStringRef>(text.get()));
     player_->Open();
     Held name(MakeString("/dev/null"));
     player_->SetFileName(static_cast<ZnStringRef>(name.get()));
     ASSERT_TRUE(player_->IsPrepared());
-    ASSERT_NE(TestPlatformPlayer::last, nullptr);
+    ASSERT_NE(SettablePlatformPlayer::last, nullptr);
   }
 
   ZnPlayer* player_ = nullptr;
@@ -200,7 +145,7 @@ TEST_F(PlayerTest, PausingPlayingAndRatesSendTheirMessages) {
   EXPECT_EQ(player_->GetRect().width, 320 + 2 * player_->GetBorderWidth());
   EXPECT_TRUE(player_->IsPaused());
   ASSERT_TRUE(player_->SetPaused(false));
-  EXPECT_TRUE(TestPlatformPlayer::last->playing);
+  EXPECT_TRUE(SettablePlatformPlayer::last->playing);
   EXPECT_EQ(Log(), "playStarted ;");
   ClearLog();
   player_->SetPlayRate(0);
@@ -211,22 +156,22 @@ TEST_F(PlayerTest, PausingPlayingAndRatesSendTheirMessages) {
   player_->SetPlayRate(2);
   player_->ApplyPlayRate();
   EXPECT_EQ(Log(), "playStarted ;");
-  EXPECT_EQ(TestPlatformPlayer::last->rate, 2);
+  EXPECT_EQ(SettablePlatformPlayer::last->rate, 2);
   // Stop pauses the platform player and keeps it; the player is unprepared.
   ZnPlatformPlayer* platform = player_->GetPlatformPlayer();
   ASSERT_TRUE(player_->Stop());
   EXPECT_EQ(player_->GetPlatformPlayer(), platform);
-  EXPECT_FALSE(TestPlatformPlayer::last->playing);
+  EXPECT_FALSE(SettablePlatformPlayer::last->playing);
   EXPECT_FALSE(player_->IsPrepared());
 }
 
 TEST_F(PlayerTest, TimeReportsCoalesceIntoOneMessageWithTheTimeAtDelivery) {
   PrepareMovie();
   for (uint64_t time : {100, 200, 300}) {
-    TestPlatformPlayer::last->time = time;
+    SettablePlatformPlayer::last->time = time;
     player_->HandleTimeChanged();
   }
-  TestPlatformPlayer::last->time = 450;
+  SettablePlatformPlayer::last->time = 450;
   DeliverAll();
   EXPECT_EQ(Log(), "time 450;");
   ClearLog();
@@ -238,16 +183,16 @@ TEST_F(PlayerTest, TimeReportsCoalesceIntoOneMessageWithTheTimeAtDelivery) {
 TEST_F(PlayerTest, CallbacksAtOneTimeBothFire) {
   PrepareMovie("600,cueA\n600,cueB now\n1200,cueA");
   EXPECT_EQ(player_->CountCallbacks(), 3u);
-  EXPECT_EQ(TestPlatformPlayer::last->markers, (std::vector<uint64_t>{600, 600, 1200}));
+  EXPECT_EQ(SettablePlatformPlayer::last->markers, (std::vector<uint64_t>{600, 600, 1200}));
   player_->FireCallbacks(600);
   DeliverAll();
   EXPECT_EQ(Log(), "cueA 600;cueB  now;");
   // An empty last line passes no markers.
-  TestPlatformPlayer::last->markers.clear();
+  SettablePlatformPlayer::last->markers.clear();
   Held text(MakeString("600,cueA\n\n"));
   player_->SetCallbacks(static_cast<ZnStringRef>(text.get()));
   EXPECT_EQ(player_->CountCallbacks(), 1u);
-  EXPECT_TRUE(TestPlatformPlayer::last->markers.empty());
+  EXPECT_TRUE(SettablePlatformPlayer::last->markers.empty());
 }
 
 TEST_F(PlayerTest, SelectionTimesKeepTheirInvariant) {
@@ -258,7 +203,7 @@ TEST_F(PlayerTest, SelectionTimesKeepTheirInvariant) {
 }
 
 TEST_F(PlayerTest, ATransientPlayerDeletesItselfWhenPlaybackStops) {
-  ZnPlatformPlayerSetFactory(MakeTestPlayer);
+  ZnPlatformPlayerSetFactory(SettablePlatformPlayer::Make);
   auto* transient = new ZnPlayer;
   fixture::SetScript(transient, Logged("on playStopped\n  put \"heard\" after gLog\nend playStopped\n"));
   ASSERT_TRUE(transient->ParseScript(false, true));

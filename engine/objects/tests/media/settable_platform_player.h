@@ -1,7 +1,7 @@
 // A platform player whose movie the test describes: its size, duration,
 // loaded time and current time are fields, and it records what the player
-// asked of it (the rate, steps, the selection, offscreen) so that tests of
-// the controller can see what a click did. Optionally it hands out frames
+// asked of it (the rate, steps, the selection, offscreen, the callback
+// times) so that tests can see what the player did. Optionally it hands out frames
 // of one colour.
 #pragma once
 
@@ -55,6 +55,11 @@ class SettablePlatformPlayer : public ZnPlatformPlayer {
       case kZnPlatformPlayerPlayRate: rate_property = *static_cast<const double*>(value); break;
       case kZnPlatformPlayerVolume: volume = *static_cast<const uint16_t*>(value); break;
       case kZnPlatformPlayerOffscreen: offscreen = *static_cast<const bool*>(value); break;
+      case kZnPlatformPlayerMarkers: {
+        const auto* list = static_cast<const ZnPlatformPlayerMarkers*>(value);
+        markers.assign(list->times, list->times + list->count);
+        break;
+      }
       default: break;
     }
   }
@@ -91,6 +96,8 @@ class SettablePlatformPlayer : public ZnPlatformPlayer {
   double rate = 0;
   double rate_property = 0;
   std::vector<int32_t> steps;
+  // The callback times the player handed over.
+  std::vector<uint64_t> markers;
   // 0xAARRGGBB of every frame pixel; 0 gives no frames.
   uint32_t frame_colour = 0;
   uint16_t asked_width = 0;
