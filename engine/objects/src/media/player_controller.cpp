@@ -69,18 +69,16 @@ void BeginShadowLayer(ZnGContextRef context, const ZnRectangle& area, uint32_t s
       context, ZnGRectangle{float(area.x), float(area.y), float(area.width), float(area.height)}, effects);
 }
 
+uint16_t LoudnessAt(const ZnRectangle& track, int32_t y) {
+  const int64_t level = (int64_t{track.y} + track.height - y) * 100 / std::max<int32_t>(track.height, 1);
+  return static_cast<uint16_t>(std::clamp<int64_t>(level, 0, 100));
+}
+
 }  // namespace player_controller
 
 namespace {
 
 using namespace player_controller;
-
-// The loudness (0 to 100) that a point at Y of the volume track stands for:
-// the track's bottom is silence, its top the full volume.
-uint16_t LoudnessAt(const ZnRectangle& track, int32_t y) {
-  const int64_t level = (int64_t{track.y} + track.height - y) * 100 / std::max<int32_t>(track.height, 1);
-  return static_cast<uint16_t>(std::clamp<int64_t>(level, 0, 100));
-}
 
 constexpr int32_t kButton = 26;
 constexpr int32_t kKnobWidth = 13;

@@ -33,5 +33,8 @@ void FillKnob(ZnGContextRef context, ZnGPoint centre, ZnGSize radii, float x, fl
 // colour (0xAARRGGBB) moved by (dx, dy), without blur; ZnGContextEndLayer
 // ends it.
 void BeginShadowLayer(ZnGContextRef context, const ZnRectangle& area, uint32_t shadow, float dx, float dy);
+// The loudness (0 to 100) that a point at Y of a volume track stands for:
+// the track's bottom is silence, its top the full volume.
+uint16_t LoudnessAt(const ZnRectangle& track, int32_t y);
 
 }  // namespace player_controller

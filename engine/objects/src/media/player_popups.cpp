@@ -236,9 +236,7 @@ uint32_t ZnPlayerVolumePopup::HitTest(int32_t x, int32_t y) const {
 void ZnPlayerVolumePopup::SetLoudnessAt(int32_t y) {
   ZnPlayer* owner = GetOwner();
   if (owner == nullptr) return;
-  const ZnRectangle track = GetTrackRect();
-  const int32_t level = (track.y + track.height - y) * 100 / std::max<int32_t>(track.height, 1);
-  owner->SetLoudnessValue(static_cast<uint16_t>(std::clamp(level, 0, 100)));
+  owner->SetLoudnessValue(LoudnessAt(GetTrackRect(), y));
   owner->ApplyLoudness();
   owner->RedrawAll();
   DirtyAll();
