@@ -1,9 +1,11 @@
 // The print statements show the busy cursor for the running object's stack
 // while the cards print and give that stack its own cursor back afterwards,
 // also when the printer fails; a statement refused before it prints leaves
-// the cursor alone, and a locked cursor stays as it is.
+// the cursor alone, and a locked cursor stays as it is. The corners of an
+// area reach the printer as origin and size.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,28 @@ void ZnPrintingExecPrintBreak(ZnExecContext& context);
 void ZnPrintingExecPrintCard(ZnExecContext& context, ZnObjectBase* card);
 void ZnPrintingExecPrintAllCards(ZnExecContext& context, ZnObjectBase* stack, bool marked_only);
 void ZnPrintingExecPrintSomeCards(ZnExecContext& context, int32_t count);
+void ZnPrintingExecPrintRectOfCard(ZnExecContext& context, ZnObjectBase* card, ZnPoint top_left, ZnPoint bottom_right);
+void ZnPrintingExecPrintCardIntoRect(ZnExecContext& context, ZnObjectBase* card, ZnRectangle destination);
+void ZnPrintingExecPrintRectOfCardIntoRect(ZnExecContext& context, ZnObjectBase* card, ZnPoint top_left,
+                                           ZnPoint bottom_right, ZnRectangle destination);
+void ZnPrintingExecPrintRectOfAllCards(ZnExecContext& context, ZnObjectBase* stack, bool marked_only,
+                                       ZnPoint top_left, ZnPoint bottom_right);
+void ZnPrintingExecPrintRectOfSomeCards(ZnExecContext& context, int32_t count, ZnPoint top_left,
+                                        ZnPoint bottom_right);
 
 namespace {
 
 // What the cursor resets and the device saw, in order.
 std::vector<std::string>* g_notes = nullptr;
+// The source and destination of each card the device drew, as left, top,
+// right, bottom.
+std::vector<std::string>* g_areas = nullptr;
+
+std::string Corners(const ZnPrinterRectangle& r) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%g,%g,%g,%g", r.left, r.top, r.right, r.bottom);
+  return text;
+}
 
 class StackDouble : public ZnObjectBase {
  public:
@@ -54,8 +73,10 @@ class BusyNotingDevice : public ZnPrinterDevice {
   const char* GetError() override { return "the device failed"; }
   int32_t Cancel() override { return kZnPrinterResultCancelled; }
   int32_t ShowPage() override { return 0; }
-  int32_t Begin(const ZnPrinterRectangle&, const ZnPrinterRectangle&, ZnDrawingContext** r_context) override {
+  int32_t Begin(const ZnPrinterRectangle& source, const ZnPrinterRectangle& destination,
+                ZnDrawingContext** r_context) override {
     g_notes->push_back(Znbusycursor ? "card printed busy" : "card printed idle");
+    if (g_areas != nullptr) g_areas->push_back(Corners(source) + " to " + Corners(destination));
     *r_context = nullptr;
     return begin_result;
   }
@@ -130,6 +151,7 @@ class PrintingBusyCursorTest : public RuntimeTest {
     Znbusycursor = false;
     Znlockcursor = false;
     g_notes = nullptr;
+    g_areas = nullptr;
     g_stack = nullptr;
     g_card = nullptr;
     RuntimeTest::TearDown();
@@ -157,6 +179,13 @@ TEST_F(PrintingBusyCursorTest, EachFormOfPrintingCardsIsBusyWhileItPrints) {
       {"print card 1", [](ZnExecContext& c) { ZnPrintingExecPrintCard(c, g_card); }},
       {"print all cards", [](ZnExecContext& c) { ZnPrintingExecPrintAllCards(c, nullptr, false); }},
       {"print 1 card", [](ZnExecContext& c) { ZnPrintingExecPrintSomeCards(c, 1); }},
+      {"print card from", [](ZnExecContext& c) { ZnPrintingExecPrintRectOfCard(c, nullptr, {0, 0}, {5, 5}); }},
+      {"print card into", [](ZnExecContext& c) { ZnPrintingExecPrintCardIntoRect(c, g_card, {0, 0, 5, 5}); }},
+      {"print card from into",
+       [](ZnExecContext& c) { ZnPrintingExecPrintRectOfCardIntoRect(c, nullptr, {0, 0}, {5, 5}, {0, 0, 5, 5}); }},
+      {"print all cards from",
+       [](ZnExecContext& c) { ZnPrintingExecPrintRectOfAllCards(c, nullptr, false, {0, 0}, {5, 5}); }},
+      {"print 1 card from", [](ZnExecContext& c) { ZnPrintingExecPrintRectOfSomeCards(c, 1, {0, 0}, {5, 5}); }},
   };
   for (const Case& one : cases) {
     notes_.clear();
@@ -165,6 +194,47 @@ TEST_F(PrintingBusyCursorTest, EachFormOfPrintingCardsIsBusyWhileItPrints) {
     EXPECT_FALSE(Znbusycursor) << one.form;
     EXPECT_EQ(context.status, kZnExecStatusNormal) << one.form;
   }
+}
+
+TEST_F(PrintingBusyCursorTest, TheCornersOfAnAreaReachThePrinterAsOriginAndSize) {
+  std::vector<std::string> areas;
+  g_areas = &areas;
+  struct Case {
+    const char* form;
+    void (*run)(ZnExecContext&);
+    const char* drawn;
+  };
+  // The layout puts a card at the margins (72, 72), its size the area's.
+  const Case cases[] = {
+      {"print card from 10,20 to 110,70", [](ZnExecContext& c) { ZnPrintingExecPrintRectOfCard(c, g_card, {10, 20}, {110, 70}); },
+       "10,20,110,70 to 72,72,172,122"},
+      {"print card from 10,20 to 110,70 (the current card)",
+       [](ZnExecContext& c) { ZnPrintingExecPrintRectOfCard(c, nullptr, {10, 20}, {110, 70}); },
+       "10,20,110,70 to 72,72,172,122"},
+      {"print all cards from 0,0 to 30,40",
+       [](ZnExecContext& c) { ZnPrintingExecPrintRectOfAllCards(c, nullptr, true, {0, 0}, {30, 40}); },
+       "0,0,30,40 to 72,72,102,112"},
+      {"print 1 card from 5,5 to 6,7", [](ZnExecContext& c) { ZnPrintingExecPrintRectOfSomeCards(c, 1, {5, 5}, {6, 7}); },
+       "5,5,6,7 to 72,72,73,74"},
+      // Into a rectangle: the page rectangle as given, outside the layout.
+      {"print card into 100,200,400,300 (as origin and size)",
+       [](ZnExecContext& c) { ZnPrintingExecPrintCardIntoRect(c, nullptr, {100, 200, 300, 100}); },
+       "0,0,300,200 to 100,200,400,300"},
+      {"print card from 10,10 to 20,30 into 0,0,50,50",
+       [](ZnExecContext& c) { ZnPrintingExecPrintRectOfCardIntoRect(c, g_card, {10, 10}, {20, 30}, {0, 0, 50, 50}); },
+       "10,10,20,30 to 0,0,50,50"},
+      // Corners the wrong way round make an empty area.
+      {"print card from 50,50 to 10,10",
+       [](ZnExecContext& c) { ZnPrintingExecPrintRectOfCardIntoRect(c, g_card, {50, 50}, {10, 10}, {0, 0, 50, 50}); },
+       "50,50,50,50 to 0,0,50,50"},
+  };
+  for (const Case& one : cases) {
+    areas.clear();
+    one.run(context);
+    EXPECT_EQ(areas, std::vector<std::string>{one.drawn}) << one.form;
+    EXPECT_EQ(context.status, kZnExecStatusNormal) << one.form;
+  }
+  g_areas = nullptr;
 }
 
 TEST_F(PrintingBusyCursorTest, APageBreakIsBusyToo) {

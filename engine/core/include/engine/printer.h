@@ -105,6 +105,12 @@ void ZnEngineSetPrintingHooks(const ZnEnginePrintingHooks* hooks);
 // Whether cards of the stack (or of the card's stack) can print: true
 // without the hooks.
 bool ZnEnginePrintingIsOpen(ZnObjectBase* object);
+// The current card of the stack (or of the card's stack): null without the
+// hooks.
+ZnObjectBase* ZnEnginePrintingCurrentCard(ZnObjectBase* stack);
+// The area of the card that prints when none is given: empty without the
+// hooks.
+ZnRectangle ZnEnginePrintingCardRectangle(ZnObjectBase* card);
 
 class ZnPrinter {
  public:

@@ -30,6 +30,14 @@ bool ZnEnginePrintingIsOpen(ZnObjectBase* object) {
   return g_hooks == nullptr || g_hooks->is_open == nullptr || g_hooks->is_open(object);
 }
 
+ZnObjectBase* ZnEnginePrintingCurrentCard(ZnObjectBase* stack) {
+  return Hooks().current_card != nullptr ? Hooks().current_card(stack) : nullptr;
+}
+
+ZnRectangle ZnEnginePrintingCardRectangle(ZnObjectBase* card) {
+  return Hooks().card_rect != nullptr && card != nullptr ? Hooks().card_rect(card) : ZnRectangle{0, 0, 0, 0};
+}
+
 namespace {
 ZnCustomPrinterFactory g_custom_printer_factory = nullptr;
 }  // namespace

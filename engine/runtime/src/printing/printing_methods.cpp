@@ -45,6 +45,13 @@ char* Utf8(ZnStringRef text) {
 
 ZnRectangle RectangleOf(const ZnRectangle& r) { return r; }
 
+// The area between two corners as origin and size; corners the wrong way
+// round give an empty area.
+ZnRectangle AreaOf(ZnPoint top_left, ZnPoint bottom_right) {
+  auto extent = [](int32_t from, int32_t to) { return static_cast<uint16_t>(to > from ? to - from : 0); };
+  return {top_left.x, top_left.y, extent(top_left.x, bottom_right.x), extent(top_left.y, bottom_right.y)};
+}
+
 constexpr uint16_t kExecErrorNotOpen = 411;
 
 // What every print of cards checks first: printing allowed, and the stack
@@ -159,16 +166,69 @@ void ZnPrintingExecPrintCard(ZnExecContext& context, ZnObjectBase* card) {
     Znprinter->PrintSomeCards(Zndefaultstack.Get(), 1, nullptr);
 }
 
+void ZnPrintingExecPrintRectOfCard(ZnExecContext& context, ZnObjectBase* card, ZnPoint top_left,
+                                   ZnPoint bottom_right) {
+  if (!CanPrintFrom(context, card != nullptr ? card : Zndefaultstack.Get())) return;
+  BusyWhilePrinting busy(context);
+  const ZnRectangle area = AreaOf(top_left, bottom_right);
+  if (card != nullptr)
+    Znprinter->PrintCard(card, &area);
+  else
+    Znprinter->PrintSomeCards(Zndefaultstack.Get(), 1, &area);
+}
+
+namespace {
+
+// A card (null: the default stack's current one) drawn from its area into
+// a rectangle of the page, outside the layout of cards on pages.
+void PrintIntoRect(ZnObjectBase* card, const ZnRectangle* area, const ZnRectangle& destination) {
+  if (card == nullptr) card = ZnEnginePrintingCurrentCard(Zndefaultstack.Get());
+  const ZnRectangle source = area != nullptr ? *area : ZnEnginePrintingCardRectangle(card);
+  Znprinter->PrintRectOfCardIntoRect(card, source, destination);
+}
+
+}  // namespace
+
+void ZnPrintingExecPrintCardIntoRect(ZnExecContext& context, ZnObjectBase* card, ZnRectangle destination) {
+  if (!CanPrintFrom(context, card != nullptr ? card : Zndefaultstack.Get())) return;
+  BusyWhilePrinting busy(context);
+  PrintIntoRect(card, nullptr, destination);
+}
+
+void ZnPrintingExecPrintRectOfCardIntoRect(ZnExecContext& context, ZnObjectBase* card, ZnPoint top_left,
+                                           ZnPoint bottom_right, ZnRectangle destination) {
+  if (!CanPrintFrom(context, card != nullptr ? card : Zndefaultstack.Get())) return;
+  BusyWhilePrinting busy(context);
+  const ZnRectangle area = AreaOf(top_left, bottom_right);
+  PrintIntoRect(card, &area, destination);
+}
+
 void ZnPrintingExecPrintAllCards(ZnExecContext& context, ZnObjectBase* stack, bool marked_only) {
   if (!CanPrintFrom(context, stack != nullptr ? stack : Zndefaultstack.Get())) return;
   BusyWhilePrinting busy(context);
   Znprinter->PrintAllCards(stack != nullptr ? stack : Zndefaultstack.Get(), marked_only, nullptr);
 }
 
+void ZnPrintingExecPrintRectOfAllCards(ZnExecContext& context, ZnObjectBase* stack, bool marked_only,
+                                       ZnPoint top_left, ZnPoint bottom_right) {
+  if (!CanPrintFrom(context, stack != nullptr ? stack : Zndefaultstack.Get())) return;
+  BusyWhilePrinting busy(context);
+  const ZnRectangle area = AreaOf(top_left, bottom_right);
+  Znprinter->PrintAllCards(stack != nullptr ? stack : Zndefaultstack.Get(), marked_only, &area);
+}
+
 void ZnPrintingExecPrintSomeCards(ZnExecContext& context, int32_t count) {
   if (!CanPrintFrom(context, Zndefaultstack.Get()) || count <= 0) return;
   BusyWhilePrinting busy(context);
   Znprinter->PrintSomeCards(Zndefaultstack.Get(), uint32_t(count), nullptr);
+}
+
+void ZnPrintingExecPrintRectOfSomeCards(ZnExecContext& context, int32_t count, ZnPoint top_left,
+                                        ZnPoint bottom_right) {
+  if (!CanPrintFrom(context, Zndefaultstack.Get()) || count <= 0) return;
+  BusyWhilePrinting busy(context);
+  const ZnRectangle area = AreaOf(top_left, bottom_right);
+  Znprinter->PrintSomeCards(Zndefaultstack.Get(), uint32_t(count), &area);
 }
 
 void ZnPrintingExecPrintAnchor(ZnExecContext& context, ZnStringRef name, ZnPoint point) {
@@ -220,6 +280,7 @@ constexpr ZnMethod kPrintingMethods[] = {
     ZnMethodRow<ZnPrintingExecPrintCard>("Printing.PrintCard"),
     ZnMethodRow<ZnPrintingGetPrintCardBorders>("Printing.PrintCardBorders"),
     ZnMethodRow<ZnPrintingSetPrintCardBorders>("Printing.PrintCardBorders"),
+    ZnMethodRow<ZnPrintingExecPrintCardIntoRect>("Printing.PrintCardIntoRect"),
     ZnMethodRow<ZnPrintingGetPrintCommand>("Printing.PrintCommand"),
     ZnMethodRow<ZnPrintingSetPrintCommand>("Printing.PrintCommand"),
     ZnMethodRow<ZnPrintingGetPrintDeviceFeatures>("Printing.PrintDeviceFeatures"),
@@ -258,6 +319,10 @@ constexpr ZnMethod kPrintingMethods[] = {
     ZnMethodRow<ZnPrintingSetPrintPageScale>("Printing.PrintPageScale"),
     ZnMethodRow<ZnPrintingGetPrintPageSize>("Printing.PrintPageSize"),
     ZnMethodRow<ZnPrintingSetPrintPageSize>("Printing.PrintPageSize"),
+    ZnMethodRow<ZnPrintingExecPrintRectOfAllCards>("Printing.PrintRectOfAllCards"),
+    ZnMethodRow<ZnPrintingExecPrintRectOfCard>("Printing.PrintRectOfCard"),
+    ZnMethodRow<ZnPrintingExecPrintRectOfCardIntoRect>("Printing.PrintRectOfCardIntoRect"),
+    ZnMethodRow<ZnPrintingExecPrintRectOfSomeCards>("Printing.PrintRectOfSomeCards"),
     ZnMethodRow<ZnPrintingGetPrintRotated>("Printing.PrintRotated"),
     ZnMethodRow<ZnPrintingSetPrintRotated>("Printing.PrintRotated"),
     ZnMethodRow<ZnPrintingGetPrintRowsFirst>("Printing.PrintRowsFirst"),

@@ -6,6 +6,10 @@
 
 enum : uint16_t {
   kZnParseErrorPrintCard = 285,
+  kZnParseErrorPrintFromPoint = 286,
+  kZnParseErrorPrintIntoRect = 287,
+  kZnParseErrorPrintAreaTo = 288,
+  kZnParseErrorPrintToPoint = 289,
   kZnParseErrorPrintAnchorName = 486,
   kZnParseErrorPrintAnchorAt = 487,
   kZnParseErrorPrintAnchorPoint = 488,
@@ -23,7 +27,9 @@ enum : uint16_t {
 
 enum : uint16_t {
   kZnExecErrorPrintAnchorName = 163,
+  kZnExecErrorPrintArea = 403,
   kZnExecErrorPrintCount = 404,
+  kZnExecErrorPrintDestination = 405,
   kZnExecErrorPrintNotACard = 410,
   kZnExecErrorPrintNoStack = 412,
   kZnExecErrorPrintAnchorPoint = 712,

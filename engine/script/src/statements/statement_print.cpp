@@ -37,8 +37,13 @@ enum : uint32_t {
 
 using PlainCode = void (*)(ZnExecContext&);
 using CardCode = void (*)(ZnExecContext&, ZnObjectBase*);
+using RectOfCardCode = void (*)(ZnExecContext&, ZnObjectBase*, ZnPoint, ZnPoint);
+using CardIntoRectCode = void (*)(ZnExecContext&, ZnObjectBase*, ZnRectangle);
+using RectOfCardIntoRectCode = void (*)(ZnExecContext&, ZnObjectBase*, ZnPoint, ZnPoint, ZnRectangle);
 using AllCardsCode = void (*)(ZnExecContext&, ZnObjectBase*, bool);
+using RectOfAllCardsCode = void (*)(ZnExecContext&, ZnObjectBase*, bool, ZnPoint, ZnPoint);
 using SomeCardsCode = void (*)(ZnExecContext&, int32_t);
+using RectOfSomeCardsCode = void (*)(ZnExecContext&, int32_t, ZnPoint, ZnPoint);
 using AnchorCode = void (*)(ZnExecContext&, ZnStringRef, ZnPoint);
 using LinkCode = void (*)(ZnExecContext&, uint32_t, ZnStringRef, ZnRectangle);
 using NativeBookmarkCode = void (*)(ZnExecContext&, ZnStringRef, uint32_t, ZnPoint*, bool);
@@ -50,6 +55,7 @@ class ZnPrintStatement : public ZnStatement {
  public:
   ~ZnPrintStatement() override {
     delete object_;
+    delete count_;
     delete first_;
     delete second_;
     delete third_;
@@ -95,7 +101,7 @@ class ZnPrintStatement : public ZnStatement {
       if (!SkipCards(cursor)) return ZnStatementFail(cursor, kZnParseErrorPrintCard);
       if (ZnStatementSkipWord(cursor, "of") && !ZnChunkParseNew(cursor, false, &object_))
         return ZnStatementFail(cursor, kZnParseErrorPrintCard);
-      return kZnParseNormal;
+      return ParseAreaAndDestination(cursor);
     }
     form_ = kFormCard;
     if (cursor.AtLineEnd()) return kZnParseNormal;
@@ -108,21 +114,23 @@ class ZnPrintStatement : public ZnStatement {
       const bool chunk = ZnChunkParseNew(cursor, false, &object_);
       Znerrorsuppression -= 1;
       if (!chunk) cursor = after;
-      return kZnParseNormal;
+      return ParseAreaAndDestination(cursor);
     }
+    // The area of the current card.
+    if (StartsAreaOrDestination(cursor)) return ParseAreaAndDestination(cursor);
     // A number of cards, or any other object.
     Znerrorsuppression += 1;
-    const bool number = ZnStatementParseExpression(cursor, kZnParseErrorPrintCard, &first_, true) && SkipCards(cursor);
+    const bool number = ZnStatementParseExpression(cursor, kZnParseErrorPrintCard, &count_, true) && SkipCards(cursor);
     Znerrorsuppression -= 1;
     if (number) {
       form_ = kFormSomeCards;
-      return kZnParseNormal;
+      return ParseAreaAndDestination(cursor);
     }
-    delete first_;
-    first_ = nullptr;
+    delete count_;
+    count_ = nullptr;
     cursor = start;
     if (!ZnChunkParseNew(cursor, false, &object_)) return ZnStatementFail(cursor, kZnParseErrorPrintCard);
-    return kZnParseNormal;
+    return ParseAreaAndDestination(cursor);
   }
 
   void Exec(ZnExecContext& context) override {
@@ -169,13 +177,21 @@ class ZnPrintStatement : public ZnStatement {
             return;
           }
         }
-        if (auto code = ZnStatementOperation<AllCardsCode>(context, "print", "Printing.PrintAllCards"))
-          code(context, stack, form_ == kFormMarkedCards);
+        PrintAllCards(context, stack, form_ == kFormMarkedCards);
         return;
       }
       case kFormSomeCards: {
         int32_t count = 0;
-        if (!ZnExecContextEvalExprAsInteger(context, first_, kZnExecErrorPrintCount, &count)) return;
+        if (!ZnExecContextEvalExprAsInteger(context, count_, kZnExecErrorPrintCount, &count)) return;
+        if (first_ != nullptr) {
+          ZnPoint top_left = {};
+          ZnPoint bottom_right = {};
+          if (!EvalArea(context, &top_left, &bottom_right)) return;
+          if (auto code =
+                  ZnStatementOperation<RectOfSomeCardsCode>(context, "print", "Printing.PrintRectOfSomeCards"))
+            code(context, count, top_left, bottom_right);
+          return;
+        }
         if (auto code = ZnStatementOperation<SomeCardsCode>(context, "print", "Printing.PrintSomeCards"))
           code(context, count);
         return;
@@ -189,8 +205,7 @@ class ZnPrintStatement : public ZnStatement {
             return;
           }
           if (object->GetType() == kTypeStack) {
-            if (auto code = ZnStatementOperation<AllCardsCode>(context, "print", "Printing.PrintAllCards"))
-              code(context, object, false);
+            PrintAllCards(context, object, false);
             return;
           }
           if (object->GetType() != kTypeCard) {
@@ -198,7 +213,7 @@ class ZnPrintStatement : public ZnStatement {
             return;
           }
         }
-        if (auto code = ZnStatementOperation<CardCode>(context, "print", "Printing.PrintCard")) code(context, object);
+        PrintCard(context, object);
         return;
       }
     }
@@ -207,6 +222,70 @@ class ZnPrintStatement : public ZnStatement {
  private:
   ZnParseStatus Expression(ZnScriptCursor& cursor, uint16_t error, ZnExpression** r_expression) {
     return ZnStatementParseExpression(cursor, error, r_expression) ? kZnParseNormal : kZnParseError;
+  }
+
+  static bool StartsAreaOrDestination(ZnScriptCursor& cursor) {
+    ZnScriptCursor probe(cursor);
+    return ZnStatementSkipWord(probe, "from") || ZnStatementSkipWord(probe, "into");
+  }
+
+  // ["from" point "to" point] ["into" ["rect" or "rectangle"] rectangle]
+  ZnParseStatus ParseAreaAndDestination(ZnScriptCursor& cursor) {
+    if (ZnStatementSkipWord(cursor, "from")) {
+      if (!ZnStatementParseExpression(cursor, kZnParseErrorPrintFromPoint, &first_)) return kZnParseError;
+      if (!ZnStatementSkipWord(cursor, "to")) return ZnStatementFail(cursor, kZnParseErrorPrintAreaTo);
+      if (!ZnStatementParseExpression(cursor, kZnParseErrorPrintToPoint, &second_)) return kZnParseError;
+    }
+    if (ZnStatementSkipWord(cursor, "into")) {
+      if (!ZnStatementSkipWord(cursor, "rect")) ZnStatementSkipWord(cursor, "rectangle");
+      if (!ZnStatementParseExpression(cursor, kZnParseErrorPrintIntoRect, &third_)) return kZnParseError;
+    }
+    return kZnParseNormal;
+  }
+
+  // Both corners of the area, top-left first.
+  bool EvalArea(ZnExecContext& context, ZnPoint* r_top_left, ZnPoint* r_bottom_right) {
+    return ZnExecContextEvalExprAsPoint(context, first_, kZnExecErrorPrintArea, r_top_left) &&
+           ZnExecContextEvalExprAsPoint(context, second_, kZnExecErrorPrintArea, r_bottom_right);
+  }
+
+  void PrintAllCards(ZnExecContext& context, ZnObjectBase* stack, bool marked_only) {
+    if (first_ != nullptr) {
+      ZnPoint top_left = {};
+      ZnPoint bottom_right = {};
+      if (!EvalArea(context, &top_left, &bottom_right)) return;
+      if (auto code = ZnStatementOperation<RectOfAllCardsCode>(context, "print", "Printing.PrintRectOfAllCards"))
+        code(context, stack, marked_only, top_left, bottom_right);
+      return;
+    }
+    if (auto code = ZnStatementOperation<AllCardsCode>(context, "print", "Printing.PrintAllCards"))
+      code(context, stack, marked_only);
+  }
+
+  // One card (null: the default stack's current one), an area of it, and
+  // either scaled into a rectangle of the page.
+  void PrintCard(ZnExecContext& context, ZnObjectBase* card) {
+    ZnPoint top_left = {};
+    ZnPoint bottom_right = {};
+    if (first_ != nullptr && !EvalArea(context, &top_left, &bottom_right)) return;
+    if (third_ != nullptr) {
+      ZnRectangle destination = {};
+      if (!ZnExecContextEvalExprAsRectangle(context, third_, kZnExecErrorPrintDestination, &destination)) return;
+      if (first_ != nullptr) {
+        if (auto code = ZnStatementOperation<RectOfCardIntoRectCode>(context, "print",
+                                                                     "Printing.PrintRectOfCardIntoRect"))
+          code(context, card, top_left, bottom_right, destination);
+      } else if (auto code = ZnStatementOperation<CardIntoRectCode>(context, "print", "Printing.PrintCardIntoRect")) {
+        code(context, card, destination);
+      }
+      return;
+    }
+    if (first_ != nullptr) {
+      if (auto code = ZnStatementOperation<RectOfCardCode>(context, "print", "Printing.PrintRectOfCard"))
+        code(context, card, top_left, bottom_right);
+      return;
+    }
+    if (auto code = ZnStatementOperation<CardCode>(context, "print", "Printing.PrintCard")) code(context, card);
   }
 
   ZnParseStatus ParseBookmark(ZnScriptCursor& cursor, bool unicode) {
@@ -270,6 +349,9 @@ class ZnPrintStatement : public ZnStatement {
 
   uint32_t form_ = kFormCard;
   ZnChunk* object_ = nullptr;
+  // The number of cards of "print 2 cards".
+  ZnExpression* count_ = nullptr;
+  // The area's corners; an anchor's name; a bookmark's title.
   ZnExpression* first_ = nullptr;
   ZnExpression* second_ = nullptr;
   ZnExpression* third_ = nullptr;
