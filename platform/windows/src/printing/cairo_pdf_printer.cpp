@@ -267,8 +267,11 @@ class CairoPdfPrinter final : public ZnCustomPrinterInterface {
   }
 
   void CancelDocument() override {
-    // Whatever was written is let go with the surface.
+    // The surface writes its pages out as it goes, and finishes the file
+    // when it is let go: a cancelled job takes its file away again.
+    const bool writing = surface_ != nullptr;
     Close();
+    if (writing && !filename_.empty()) std::remove(filename_.c_str());
   }
 
   bool EndDocument() override {
