@@ -1,6 +1,7 @@
 // The print statement: cards (one, a number from the current one, all or
-// the marked ones of a stack), page breaks, anchors, links and bookmarks,
-// each handed to the Printing module.
+// the marked ones of a stack), whole or an area of each, a card scaled into
+// a rectangle of the page, page breaks, anchors, links and bookmarks, each
+// handed to the Printing module.
 #include <new>
 
 #include "engine/exec_context.h"
