@@ -25,9 +25,25 @@ struct ZnFreeCell : ZnValue {
   ZnFreeCell* next;
 };
 
+// A free cell with room for a second link: the cell that was let go
+// kZnFreeAheadDistance releases before it, which lies that far deeper in
+// the list. Cells come back in the order their holders let them go, which
+// for a large array is no order of memory, so walking the list is a cache
+// miss per cell; the second link lets an allocation fetch the cell it will
+// hand out that many allocations later. A link made stale by allocations in
+// between only fetches the wrong line: fetching never faults.
+struct ZnFreeCellAhead : ZnFreeCell {
+  ZnFreeCell* ahead;
+};
+constexpr uint32_t kZnFreeAheadDistance = 8;
+
 struct ZnFreeList {
   ZnFreeCell* head;
   uint32_t count;
+  // The cells let go most recently, in turn (only for codes whose cells
+  // hold the second link).
+  uint32_t recent_next;
+  ZnFreeCell* recent[kZnFreeAheadDistance];
 };
 
 ZnFreeList* s_free_lists = nullptr;
@@ -59,6 +75,12 @@ struct ZnCellSlab {
   size_t cell_size = 0;
 };
 ZnCellSlab s_slabs[kZnFreeListTypeCount];
+
+// Whether the cells of the code hold the second link: every cell of a slab
+// code has the slab's size.
+inline bool ZnFreeCellsHoldAhead(uint32_t type_code) {
+  return kZnCellSlabs && s_slabs[type_code].cell_size >= sizeof(ZnFreeCellAhead);
+}
 
 // A zero-filled cell from the code's slab, or null (nothing pending) when
 // the size is not the code's or no slab can be had.
@@ -132,11 +154,14 @@ bool ZnValueAllocateCell(uint32_t type_code, size_t size, ZnValueRef* r_cell) {
     ZnFreeCell* recycled = list.head;
     list.head = recycled->next;
     list.count -= 1;
-    // Cells come back in the order their holders let them go, which for a
-    // large array is no order of memory: the next one is fetched now, so
-    // that the next allocation does not wait for it.
+    // The next cell, and the one that many allocations ahead, are fetched
+    // now so that those allocations do not wait for them.
 #if defined(__GNUC__) || defined(__clang__)
     if (list.head != nullptr) __builtin_prefetch(list.head, 1);
+    if (ZnFreeCellsHoldAhead(type_code)) {
+      ZnFreeCell* ahead = static_cast<ZnFreeCellAhead*>(recycled)->ahead;
+      if (ahead != nullptr) __builtin_prefetch(ahead, 1);
+    }
 #endif
     std::memset(static_cast<void*>(recycled), 0, size < kZnMinimumCellSize ? kZnMinimumCellSize : size);
     cell = recycled;
@@ -168,10 +193,17 @@ void ZnValueDestroy(ZnValueRef value) {
   }
   if (code < kZnFreeListTypeCount && s_free_lists != nullptr &&
       (kZnCellSlabs || s_free_lists[code].count < kZnFreeListLimit)) {
+    ZnFreeList& list = s_free_lists[code];
     ZnFreeCell* cell = static_cast<ZnFreeCell*>(value);
-    cell->next = s_free_lists[code].head;
-    s_free_lists[code].head = cell;
-    s_free_lists[code].count += 1;
+    cell->next = list.head;
+    if (ZnFreeCellsHoldAhead(code)) {
+      ZnFreeCell*& recent = list.recent[list.recent_next % kZnFreeAheadDistance];
+      static_cast<ZnFreeCellAhead*>(cell)->ahead = recent;
+      recent = cell;
+      list.recent_next += 1;
+    }
+    list.head = cell;
+    list.count += 1;
     return;
   }
   // A cell that may lie in a slab is never handed to the allocator (once
