@@ -340,6 +340,9 @@ ZnStack* ZnHCStackBuilder::Build() {
     stack->AppendAudioClip(clip);
   }
 
+  // Option menus show their selected item, whatever text they took since.
+  for (const auto& [button, history] : menu_histories_) button->SetMenuHistoryRaw(history);
+
   dispatch->AddStack(stack);
   stack->SendMessage(ZnNAME("newStack"));
   return stack;
@@ -508,7 +511,7 @@ ZnButton* ZnHCStackBuilder::BuildButton(const ZnHCPart& part, ZnObject* parent) 
       button->SetFlagBits(true, 0x20000365);
       button->SetMenuMode(kMenuModeOption);
       button->SetLabelWidth(part.title_width);
-      button->SetMenuHistoryRaw(part.icon_id);
+      menu_histories_[button] = part.icon_id;
       uses_alignment_and_icon = false;
       break;
     default: break;

@@ -50,6 +50,8 @@ class ZnHCStackBuilder {
   // on cards reach them.
   std::map<uint32_t, std::map<uint16_t, ZnControl*>> background_fields_;
   std::map<uint32_t, std::map<uint16_t, ZnControl*>> background_buttons_;
+  // Option menu buttons and their selected items.
+  std::map<ZnButton*, uint16_t> menu_histories_;
 };
 
 // A HyperCard 1-bit picture with its mask as an image: opaque black where
