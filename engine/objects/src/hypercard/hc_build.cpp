@@ -376,7 +376,12 @@ ZnCard* ZnHCStackBuilder::BuildCard(ZnHCCardRecord& record, ZnStack* stack, bool
       std::any_of(hc_.backgrounds.begin(), hc_.backgrounds.end(),
                   [&](const ZnHCCardRecord& background) { return background.id == record.background_id; });
   if (has_background && card->AppendPointer(record.background_id) == nullptr) ZnExecDropPendingError();
-  if (record.bitmap_id != 0 && card->AppendPointer(record.bitmap_id) == nullptr) ZnExecDropPendingError();
+  // The picture is pointed at only when its bitmap has bits to show.
+  const bool has_picture =
+      record.bitmap_id != 0 && std::any_of(hc_.bitmaps.begin(), hc_.bitmaps.end(), [&](const ZnHCBitmapRecord& bitmap) {
+        return bitmap.id == record.bitmap_id && bitmap.has_image && !bitmap.image.bits.empty();
+      });
+  if (has_picture && card->AppendPointer(record.bitmap_id) == nullptr) ZnExecDropPendingError();
 
   std::map<uint16_t, ZnControl*> fields, buttons;
   std::vector<ZnControl*> built;
