@@ -193,6 +193,32 @@ TEST_F(HyperCardImportTest, FailuresBuildNothing) {
   EXPECT_EQ(stack, nullptr);
 }
 
+TEST_F(HyperCardImportTest, TheLegacyStatementImportsAndOpensTheStack) {
+  HcStackPlan plan = Plan();
+  std::vector<uint8_t> data = HcWriteDataFork(plan);
+  std::string good = folder_.File("good.stack"), bad = folder_.File("bad.stack");
+  WriteFile(good, Bytes(data.begin(), data.end()));
+  WriteFile(bad, std::string("no stack here"));
+  struct Row {
+    std::string path;
+    bool imported;
+    const char* errors;
+  };
+  for (const Row& row : {Row{good, true, ""}, Row{bad, false, "263,0,0"},
+                         Row{folder_.File("missing.stack"), false, "262,0,0"}}) {
+    SCOPED_TRACE(row.path);
+    ZnExecContext context;
+    Held path(Utf8(row.path));
+    ZnLegacyExecImportHypercardStack(context, static_cast<ZnStringRef>(path.get()));
+    EXPECT_EQ(context.status == kZnExecStatusError, !row.imported);
+    EXPECT_EQ(objects_test::ErrorText(Znexecerrors), row.errors);
+    if (Znexecerrors != nullptr) Znexecerrors->Clear();
+  }
+  ZnStack* stack = Find("good.stack");
+  ASSERT_NE(stack, nullptr);
+  EXPECT_TRUE(stack->IsOpen());
+}
+
 TEST(HyperCardIcons, StackIconsStayAndTheTableMapsTheRest) {
   ZnHCStack stack;
   stack.icons.push_back({2002, "Star", 0, 0, std::vector<uint8_t>(128)});
