@@ -168,6 +168,21 @@ TEST_F(HyperCardImportTest, TheEntryBuildsTheStackInTheDispatchersList) {
   EXPECT_EQ(std::string(ZnStringGetCString(ZnLegacyHcImportStatText())).find('\n'), std::string::npos);
 }
 
+TEST_F(HyperCardImportTest, WithoutAListBlockTheCardsComeInFileOrderUnmarked) {
+  HcStackPlan plan = Plan();
+  plan.list = false;
+  ZnStack* stack = nullptr;
+  ASSERT_EQ(Import(plan, "bare", &stack), 0u);
+  std::vector<std::pair<uint32_t, bool>> cards;
+  ZnRingEach(stack->GetCards(), [&](ZnObject* object) {
+    cards.emplace_back(object->GetId(), ZnCard::From(object)->IsMarked());
+    return true;
+  });
+  EXPECT_EQ(cards, (std::vector<std::pair<uint32_t, bool>>{{3001, false}, {3002, false}}));
+  // A data fork has no resources: no sounds.
+  EXPECT_EQ(stack->GetAudioClips(), nullptr);
+}
+
 TEST_F(HyperCardImportTest, FailuresBuildNothing) {
   const uint32_t before = LoadedCount();
   HcStackPlan version3 = Plan();
