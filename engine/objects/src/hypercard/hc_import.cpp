@@ -41,7 +41,7 @@ bool ReadAll(ZnSystemFileHandle* handle, std::vector<uint8_t>& r_bytes) {
     uint32_t count = 0;
     int32_t status = ZnSHandleRead(r_bytes.data() + at, kReadChunk, handle, &count);
     r_bytes.resize(at + count);
-    if (status == 3) return true;
+    if (status == 3 || (status == 0 && count == 0)) return true;
     if (status != 0) return false;
   }
 }
