@@ -340,8 +340,12 @@ ZnStack* ZnHCStackBuilder::Build() {
     stack->AppendAudioClip(clip);
   }
 
-  // Option menus show their selected item, whatever text they took since.
-  for (const auto& [button, history] : menu_histories_) button->SetMenuHistoryRaw(history);
+  // Option menus select their item (and show it), whatever text they took
+  // since.
+  for (const auto& [button, history] : menu_histories_) {
+    button->SetMenuHistoryRaw(history);
+    button->SyncLabelWithMenuHistory();
+  }
 
   dispatch->AddStack(stack);
   stack->SendMessage(ZnNAME("newStack"));
