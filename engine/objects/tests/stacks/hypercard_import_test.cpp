@@ -183,6 +183,35 @@ TEST_F(HyperCardImportTest, WithoutAListBlockTheCardsComeInFileOrderUnmarked) {
   EXPECT_EQ(stack->GetAudioClips(), nullptr);
 }
 
+TEST_F(HyperCardImportTest, HiddenPicturesBecomeInvisibleImages) {
+  HcStackPlan plan = Plan();
+  HcBitmapPlan picture;
+  picture.id = 1200;
+  picture.image_rect[2] = 3, picture.image_rect[3] = 32;  // bottom, right
+  picture.image = {0xA3, 0x82};
+  HcBitmapPlan card_picture = picture;
+  card_picture.id = 1201;
+  plan.bitmaps = {picture, card_picture};
+  plan.backgrounds[0].bitmap_id = 1200;
+  plan.backgrounds[0].flags = 0x20;
+  plan.cards[0].bitmap_id = 1201;
+  plan.cards[0].flags = 0x20;
+  ZnStack* stack = nullptr;
+  ASSERT_EQ(Import(plan, "bare", &stack), 0u);
+  ZnGroup* background = ZnGroup::From(stack->FindBackgroundById(2000));
+  ASSERT_NE(background, nullptr);
+  ZnImage* first_child = ZnImage::From(background->GetChildren());
+  ASSERT_NE(first_child, nullptr);
+  EXPECT_EQ(first_child->GetId(), 1200u);
+  EXPECT_FALSE(first_child->IsVisible(false));
+  ZnImage* card_image = ZnImage::From(stack->FindControlById(kZnObjectTypeImage, 1201, false));
+  ASSERT_NE(card_image, nullptr);
+  EXPECT_FALSE(card_image->IsVisible(false));
+  ZnCard* card = ZnCard::From(stack->FindCardById(3001));
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->HasControlId(1201));
+}
+
 TEST_F(HyperCardImportTest, FailuresBuildNothing) {
   const uint32_t before = LoadedCount();
   HcStackPlan version3 = Plan();
