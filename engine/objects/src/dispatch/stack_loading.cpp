@@ -1,16 +1,16 @@
 // Finding stacks by name along the search path and loading them: the kind
 // of file (binary stack file, script-only stack, plain script text, an
-// older importer's stack), the binary body, the clash of names with a stack
+// HyperCard stack), the binary body, the clash of names with a stack
 // already loaded, and the home stack read from memory.
 #include <new>
 
 #include "dispatch/dispatch_private.h"
-#include "dispatch/hypercard_import_standin.h"
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "objects/logical_font_table.h"
 #include "objects/byte_layer.h"
 #include "objects/dispatch.h"
+#include "objects/hypercard_import.h"
 #include "engine/stream_handle.h"
 #include "engine/system_services.h"
 #include "objects/io_status.h"
@@ -241,7 +241,7 @@ int32_t ZnDispatch::LoadStackFromHandle(ZnStringRef file_name, ZnStringRef path,
   }
   // Plain script text is taken only as the very first file of all.
   if (stacks_ == nullptr) return RunScriptText(handle);
-  if (ZnHyperCardImportStandIn(file_name, handle, &stack)) {
+  if (ZnImportHyperCardStack(file_name, handle, &stack) == 0) {
     *r_stack = stack;
     return kZnDispatchOk;
   }

@@ -33,6 +33,7 @@
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/editable_image_rep.h"
+#include "objects/hypercard_import.h"
 #include "objects/image.h"
 #include "objects/scrollbar.h"
 #include "objects/stack_children.h"
@@ -281,12 +282,14 @@ void ZnObjectsInitialize() {
   ZnObjectsInstallClipboardHooks();
   ZnObjectsInstallPrintingHooks();
   ZnObjectsInstallWindowEvents();
+  ZnHCInstallImportOperation();
 }
 
 void ZnObjectsFinalize() {
   Znmousecontrol.Set(nullptr);
   // No composition outlives the engine (a later start begins without one).
   Zncomposition = ZnFieldComposition{};
+  ZnHCRemoveImportOperation();
   ZnObjectsRemoveWindowEvents();
   ZnObjectsRemovePrintingHooks();
   ZnObjectsRemoveClipboardHooks();

@@ -1,4 +1,6 @@
-// The Legacy module's method table: so far the selected button of a family.
+// The Legacy module's method table: compacting, the HyperCard import
+// and the selected button of a family (sorted by name).
+#include "runtime/legacy_hc_import.h"
 #include "runtime/legacy_ops.h"
 #include "runtime/runtime_frame.h"
 
@@ -6,6 +8,9 @@ namespace {
 
 constexpr ZnMethod kLegacyMethods[] = {
     ZnMethodRow<ZnLegacyExecCompactStack>("Legacy.CompactStack"),
+    ZnMethodRow<ZnLegacyGetHcImportStat>("Legacy.HcImportStat"),
+    ZnMethodRow<ZnLegacySetHcImportStat>("Legacy.HcImportStat"),
+    ZnMethodRow<ZnLegacyExecImportHypercardStack>("Legacy.ImportHypercardStack"),
     ZnMethodRow<ZnLegacyEvalSelectedButton>("Legacy.SelectedButton"),
     ZnMethodRow<ZnLegacyEvalSelectedButtonOf>("Legacy.SelectedButtonOf"),
 };
