@@ -255,3 +255,66 @@ TEST_F(WidgetCanvas, AFailingPaintStillPutsTheCanvasBack) {
 }
 
 }  // namespace
+
+// A widget whose "OnPaint" saves the canvas state, moves and clips it, and
+// begins a layer, closing none of them.
+constexpr const char* kUnbalanced = R"(module test.widget.unbalanced widget
+use com.kestrova.foreign
+use __builtin__
+use com.kestrova.canvas
+import type undefined from __builtin__
+import type List from __builtin__
+import type Number from __builtin__
+import type Rectangle from com.kestrova.canvas
+import type Canvas from com.kestrova.canvas
+import handler ZnCanvasThisCanvas from com.kestrova.canvas
+import handler ZnCanvasSaveState from com.kestrova.canvas
+import handler ZnCanvasTranslate from com.kestrova.canvas
+import handler ZnCanvasRectangleMakeWithList from com.kestrova.canvas
+import handler ZnCanvasClipToRect from com.kestrova.canvas
+import handler ZnCanvasBeginLayer from com.kestrova.canvas
+
+handler OnPaint() returns nothing
+  local tCanvas as Canvas
+  local tRectangle as Rectangle
+  local tZero as Number
+  local tTwo as Number
+  local tFar as Number
+  at 1
+  invoke ZnCanvasThisCanvas %0 tCanvas
+  invoke ZnCanvasSaveState %0 tCanvas
+  assign_constant tFar 30
+  invoke ZnCanvasTranslate %0 tCanvas tFar tFar
+  assign_constant tZero 0
+  assign_constant tTwo 2
+  assign_list %1 tZero tZero tTwo tTwo
+  invoke ZnCanvasRectangleMakeWithList %0 %1 tRectangle
+  invoke ZnCanvasClipToRect %0 tRectangle tCanvas
+  invoke ZnCanvasBeginLayer %0 tCanvas
+  invoke ZnCanvasSaveState %0 tCanvas
+  return
+end handler
+)";
+
+// The paint closes what a handler left open, so that its children and what
+// the context draws afterwards are where they belong, paint after paint.
+TEST_F(WidgetCanvas, AHandlerThatLeavesStatesOpenDoesNotUnbalanceThePaint) {
+  widget_test::LoadModuleText(kUnbalanced);
+  Bitmap bitmap(40, 40);
+  ZnWidget* control = MakeControl("test.widget.unbalanced", {0, 0, 40, 40});
+  ZnWidgetBase* child = PlacePainter(Root(control), 5, 5, 10, 10);
+  SetList(child, "area", {0, 0, 10, 10});
+  SetList(child, "fill", {0, 1, 0});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(Paint(control, bitmap)) << TakePendingErrorMessage();
+    EXPECT_TRUE(ZnGContextIsValid(bitmap.Context()));
+    ExpectPixels(bitmap, {{5, 5, kGreen}, {14, 14, kGreen}, {4, 5, kWhite}, {15, 15, kWhite}, {35, 35, kWhite}});
+  }
+  // The context is back at its own state: a fill covers the whole bitmap.
+  ZnGContextSetFillRGBAColor(bitmap.Context(), 0, 0, 1, 1);
+  ZnGContextAddRectangle(bitmap.Context(), ZnGRectangle{0, 0, 40, 40});
+  ZnGContextFill(bitmap.Context());
+  ExpectPixels(bitmap, {{0, 0, kBlue}, {39, 39, kBlue}, {31, 31, kBlue}});
+  EXPECT_EQ(ThisCanvasError(), "no current canvas");
+}
