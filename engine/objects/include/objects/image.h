@@ -325,6 +325,9 @@ bool ZnImageCompressBitmap(const ZnImageBitmap* bitmap, bool dither, ZnImageComp
 // dropped, a URL is fetched, a relative path is looked for beside the
 // stack and then in the current folder.
 bool ZnImageOpenReference(ZnStringRef reference, ZnObject* stack, ZnImageRep** r_rep);
+// A path for the stack of an object: an absolute path as it is, another
+// beside the stack's file and then relative to the current folder.
+bool ZnImageRepCreateForObject(ZnStringRef path, ZnObject* stack, ZnImageRep** r_rep);
 
 // The fill patterns that objects and paint settings make from images they
 // name by id, one per image, counted. Main thread.

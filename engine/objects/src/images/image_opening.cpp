@@ -35,9 +35,12 @@ bool WithoutPrefix(ZnStringRef reference, ZnStringRef* r_path) {
   return true;
 }
 
+}  // namespace
+
 // A path for the stack: absolute paths as they are, others beside the
 // stack's file and then relative to the current folder.
-bool CreateForObject(ZnStringRef path, ZnObject* stack_object, ZnImageRep** r_rep) {
+
+bool ZnImageRepCreateForObject(ZnStringRef path, ZnObject* stack_object, ZnImageRep** r_rep) {
   *r_rep = nullptr;
   if (ZnPathIsAbsolute(path)) return ZnImageOpenFileWithDensities(path, r_rep);
   ZnStack* stack = ZnStack::From(stack_object);
@@ -56,6 +59,8 @@ bool CreateForObject(ZnStringRef path, ZnObject* stack_object, ZnImageRep** r_re
   ZnValueRelease(absolute);
   return opened;
 }
+
+namespace {
 
 // The bytes a writer put into a memory stream, taken over by the record.
 bool WriteEncoded(const ZnImageBitmap* bitmap, uint32_t compression, bool dither, ZnImageCompressed** r_record) {
@@ -98,7 +103,7 @@ bool ZnImageOpenReference(ZnStringRef reference, ZnObject* stack, ZnImageRep** r
   if (ZnPathIsURL(path))
     opened = ZnImageRepFindOrCreateWithFile(path, r_rep);
   else
-    opened = CreateForObject(path, stack, r_rep);
+    opened = ZnImageRepCreateForObject(path, stack, r_rep);
   ZnValueRelease(path);
   return opened;
 }

@@ -103,6 +103,9 @@ bool ZnCanvasPopState(ZnCanvasRef canvas);
 // caller); pop makes the handed-back canvas current again.
 void ZnCanvasPushCurrent(ZnGContext* context, ZnCanvasRef* r_previous);
 void ZnCanvasPopCurrent(ZnCanvasRef previous);
+// Restores and ends what the current canvas's user saved or began and left
+// open, down to the state the canvas was made with.
+void ZnCanvasUnwindCurrent();
 // Drops the current canvas (end of the module).
 void ZnCanvasCurrentFinalize();
 

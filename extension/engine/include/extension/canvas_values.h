@@ -116,6 +116,8 @@ struct ZnCanvasState {
   float miter_limit;
   ZnValueRef dashes;
   float dash_phase;
+  // The state was pushed by a layer's begin (its pop ends the layer).
+  bool layer;
 };
 
 struct ZnCanvasPayload {

@@ -223,6 +223,9 @@ ZnWidgetRef ZnWidgetGetCurrent();
 struct ZnWidgetCanvasHooks {
   bool (*push_current)(ZnGContextRef context);
   void (*pop_current)();
+  // Closes what a handler saved or began on the current canvas and left
+  // open, so that the paint's own save is the one it restores.
+  void (*unwind_current)();
 };
 void ZnWidgetSetCanvasHooks(const ZnWidgetCanvasHooks* hooks);
 // Installs (or removes) the canvas module's painting hooks.

@@ -189,6 +189,7 @@ bool ZnCanvasPushState(ZnCanvasRef canvas) {
   ZnValueRetain(above.paint);
   ZnValueRetain(above.font);
   ZnValueRetain(above.dashes);
+  above.layer = false;
   payload->current += 1;
   return true;
 }
@@ -232,6 +233,19 @@ void ZnCanvasPushCurrent(ZnGContext* context, ZnCanvasRef* r_previous) {
 void ZnCanvasPopCurrent(ZnCanvasRef previous) {
   ZnValueRelease(s_current);
   s_current = previous;
+}
+
+void ZnCanvasUnwindCurrent() {
+  if (s_current == nullptr) return;
+  ZnCanvasPayload* payload = ZnCanvasGetPayload(s_current);
+  while (payload->current > 0) {
+    const bool layer = Top(payload).layer;
+    ZnCanvasPopState(s_current);
+    if (layer)
+      ZnGContextEndLayer(payload->context);
+    else
+      ZnGContextRestore(payload->context);
+  }
 }
 
 void ZnCanvasCurrentFinalize() {
@@ -476,12 +490,14 @@ void ZnCanvasRestoreState(ZnValueRef canvas) {
 void ZnCanvasBeginLayer(ZnValueRef canvas) {
   ZnCanvasApplyState(canvas);
   if (!ZnCanvasPushState(canvas)) return;
+  Top(ZnCanvasGetPayload(canvas)).layer = true;
   ZnGContextBeginLayer(ZnCanvasGetPayload(canvas)->context, true);
 }
 
 void ZnCanvasBeginLayerWithEffect(ZnValueRef effect, ZnValueRef canvas) {
   ZnCanvasApplyState(canvas);
   if (!ZnCanvasPushState(canvas)) return;
+  Top(ZnCanvasGetPayload(canvas)).layer = true;
   ZnGBitmapEffects effects;
   ZnCanvasEffectToBitmapEffects(effect, &effects);
   ZnGContext* context = ZnCanvasGetPayload(canvas)->context;

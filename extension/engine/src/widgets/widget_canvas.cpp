@@ -1,11 +1,14 @@
 // Widgets paint through the canvas module: each paint makes a canvas over
 // the graphics context the current one and puts the one before it back
 // when the paint ends, so nested paints (children, handlers that redraw)
-// find their own canvas and leave the outer one as it was.
+// find their own canvas and leave the outer one as it was. Images made
+// from a path are looked for where the current widget's stack is.
 #include <vector>
 
 #include "extension/canvas_drawing.h"
 #include "extension/widget.h"
+#include "extension/widget_control.h"
+#include "objects/image.h"
 
 namespace {
 
@@ -27,8 +30,20 @@ void PopCanvas() {
   ZnCanvasPopCurrent(previous);
 }
 
-const ZnWidgetCanvasHooks kCanvasHooks = {PushCanvas, PopCanvas};
+const ZnWidgetCanvasHooks kCanvasHooks = {PushCanvas, PopCanvas, ZnCanvasUnwindCurrent};
+
+// Without a current widget, or one without a host, there is no stack to
+// look beside.
+bool ResolveForCurrentWidget(ZnStringRef path, ZnImageRep** r_rep) {
+  ZnWidgetBase* widget = ZnWidgetGetBase(ZnWidgetGetCurrent());
+  ZnWidget* host = widget != nullptr ? widget->GetHost() : nullptr;
+  if (host == nullptr) return false;
+  return ZnImageRepCreateForObject(path, host->GetStackObject(), r_rep) && *r_rep != nullptr;
+}
 
 }  // namespace
 
-void ZnWidgetUseCanvasForPainting(bool use) { ZnWidgetSetCanvasHooks(use ? &kCanvasHooks : nullptr); }
+void ZnWidgetUseCanvasForPainting(bool use) {
+  ZnWidgetSetCanvasHooks(use ? &kCanvasHooks : nullptr);
+  ZnCanvasSetImagePathResolver(use ? ResolveForCurrentWidget : nullptr);
+}

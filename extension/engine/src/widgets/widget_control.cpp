@@ -11,6 +11,8 @@
 #include "extension/loaded_extensions.h"
 #include "extension/widget_event_manager.h"
 #include "foundation/foundation.h"
+#include "graphics/context.h"
+#include "graphics/image.h"
 #include "objects/byte_layer.h"
 #include "objects/dispatch.h"
 #include "objects/io_status.h"
@@ -30,6 +32,39 @@ constexpr uint32_t kObjectStateDraggedInEditMode = 1u << 31;
 void DiscardPendingError() {
   ZnErrorRef error = nullptr;
   if (ZnErrorCatch(&error)) ZnValueRelease(error);
+}
+
+// Printing: the root painted offscreen into premultiplied pixels of the
+// dirty rectangle's size, cleared to transparent, then drawn as an image at
+// the rectangle with no scaling.
+void PrintOffscreen(ZnWidget* control, ZnDrawingContext& context, const ZnRectangle& dirty) {
+  if (dirty.width == 0 || dirty.height == 0 || Znwidgetevents == nullptr) return;
+  void* pixels = nullptr;
+  if (!ZnMemoryNewArray(size_t(dirty.width) * dirty.height, 4, &pixels)) {
+    DiscardPendingError();
+    return;
+  }
+  ZnGRaster raster = {kZnGRasterFormatARGB, dirty.width, dirty.height, uint32_t(dirty.width) * 4u, pixels};
+  ZnGContextRef graphics = nullptr;
+  if (!ZnGContextCreateWithRaster(raster, &graphics)) {
+    ZnMemoryDeleteArray(pixels);
+    return;
+  }
+  ZnGContextTranslateCTM(graphics, -float(dirty.x), -float(dirty.y));
+  ZnGContextSave(graphics);
+  Znwidgetevents->Paint(control, graphics);
+  ZnGContextRestore(graphics);
+  ZnGContextRelease(graphics);
+  ZnGImageRef image = nullptr;
+  if (ZnGImageCreateWithRasterCopy(raster, &image)) {
+    ZnImageDescriptor descriptor = {};
+    descriptor.x_scale = 1.0f;
+    descriptor.y_scale = 1.0f;
+    descriptor.image = image;
+    context.DrawImage(descriptor, 0, 0, dirty.width, dirty.height, dirty.x, dirty.y);
+    ZnGImageRelease(image);
+  }
+  ZnMemoryDeleteArray(pixels);
 }
 
 bool DragOverEngine() {
@@ -192,14 +227,15 @@ ZnControl* ZnWidget::Clone(bool attach, uint32_t placement, bool invisible) {
 void ZnWidget::Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool isolated, bool sprite) {
   if (!BeginDrawFrame(context, isolated, sprite)) return;
   if (widget_ != nullptr) {
-    if (context.GetKind() != kZnDrawingContextRecording && Znwidgetevents != nullptr) {
+    if (context.GetKind() == kZnDrawingContextRecording) {
+      PrintOffscreen(this, context, dirty);
+    } else if (Znwidgetevents != nullptr) {
       ZnGContextRef graphics = nullptr;
       if (context.LockGContext(&graphics)) {
         Znwidgetevents->Paint(this, graphics);
         context.UnlockGContext(graphics);
       }
     }
-    // Printing the widget offscreen waits for the canvas module's images.
   } else {
     SetDrawingColor(context, 1, false);
     const ZnColor white = {0xFFFF, 0xFFFF, 0xFFFF, 0};

@@ -163,6 +163,7 @@ bool ZnWidgetBase::Paint(ZnGContextRef context) {
     layer_shows = tool == kToolBrowse || tool == kToolHelp;
   }
   if (!layer_shows && !PaintSelf()) ok = false;
+  if (pushed) hooks->unwind_current();
   const std::vector<ZnWidgetRef> children = children_;
   for (ZnWidgetRef child : children) {
     ZnValueRetain(child);

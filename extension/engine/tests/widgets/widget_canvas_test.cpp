@@ -12,6 +12,8 @@
 #include "engine/screen.h"
 #include "extension/canvas_drawing.h"
 #include "graphics/context.h"
+#include "graphics/image.h"
+#include "recording_drawing_context.h"
 #include "render/drawing_context.h"
 #include "widget_test_support.h"
 
@@ -255,3 +257,138 @@ TEST_F(WidgetCanvas, AFailingPaintStillPutsTheCanvasBack) {
 }
 
 }  // namespace
+
+// A widget whose "OnPaint" saves the canvas state, moves and clips it, and
+// begins a layer, closing none of them.
+constexpr const char* kUnbalanced = R"(module test.widget.unbalanced widget
+use com.kestrova.foreign
+use __builtin__
+use com.kestrova.canvas
+import type undefined from __builtin__
+import type List from __builtin__
+import type Number from __builtin__
+import type Rectangle from com.kestrova.canvas
+import type Canvas from com.kestrova.canvas
+import handler ZnCanvasThisCanvas from com.kestrova.canvas
+import handler ZnCanvasSaveState from com.kestrova.canvas
+import handler ZnCanvasTranslate from com.kestrova.canvas
+import handler ZnCanvasRectangleMakeWithList from com.kestrova.canvas
+import handler ZnCanvasClipToRect from com.kestrova.canvas
+import handler ZnCanvasBeginLayer from com.kestrova.canvas
+
+handler OnPaint() returns nothing
+  local tCanvas as Canvas
+  local tRectangle as Rectangle
+  local tZero as Number
+  local tTwo as Number
+  local tFar as Number
+  at 1
+  invoke ZnCanvasThisCanvas %0 tCanvas
+  invoke ZnCanvasSaveState %0 tCanvas
+  assign_constant tFar 30
+  invoke ZnCanvasTranslate %0 tCanvas tFar tFar
+  assign_constant tZero 0
+  assign_constant tTwo 2
+  assign_list %1 tZero tZero tTwo tTwo
+  invoke ZnCanvasRectangleMakeWithList %0 %1 tRectangle
+  invoke ZnCanvasClipToRect %0 tRectangle tCanvas
+  invoke ZnCanvasBeginLayer %0 tCanvas
+  invoke ZnCanvasSaveState %0 tCanvas
+  return
+end handler
+)";
+
+// The paint closes what a handler left open, so that its children and what
+// the context draws afterwards are where they belong, paint after paint.
+TEST_F(WidgetCanvas, AHandlerThatLeavesStatesOpenDoesNotUnbalanceThePaint) {
+  widget_test::LoadModuleText(kUnbalanced);
+  Bitmap bitmap(40, 40);
+  ZnWidget* control = MakeControl("test.widget.unbalanced", {0, 0, 40, 40});
+  ZnWidgetBase* child = PlacePainter(Root(control), 5, 5, 10, 10);
+  SetList(child, "area", {0, 0, 10, 10});
+  SetList(child, "fill", {0, 1, 0});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(Paint(control, bitmap)) << TakePendingErrorMessage();
+    EXPECT_TRUE(ZnGContextIsValid(bitmap.Context()));
+    ExpectPixels(bitmap, {{5, 5, kGreen}, {14, 14, kGreen}, {4, 5, kWhite}, {15, 15, kWhite}, {35, 35, kWhite}});
+  }
+  // The context is back at its own state: a fill covers the whole bitmap.
+  ZnGContextSetFillRGBAColor(bitmap.Context(), 0, 0, 1, 1);
+  ZnGContextAddRectangle(bitmap.Context(), ZnGRectangle{0, 0, 40, 40});
+  ZnGContextFill(bitmap.Context());
+  ExpectPixels(bitmap, {{0, 0, kBlue}, {39, 39, kBlue}, {31, 31, kBlue}});
+  EXPECT_EQ(ThisCanvasError(), "no current canvas");
+}
+
+// A printing context that keeps the images it is asked to draw.
+class PrintingContext : public objects_test::RecordingDrawingContext {
+ public:
+  struct Drawn {
+    ZnGImageRef image;
+    float x_scale, y_scale;
+    int16_t sx, sy;
+    uint16_t sw, sh;
+    int16_t dx, dy;
+  };
+  ~PrintingContext() override {
+    for (Drawn& drawn : images) ZnGImageRelease(drawn.image);
+  }
+  void DrawImage(const ZnImageDescriptor& image, int16_t sx, int16_t sy, uint16_t sw, uint16_t sh, int16_t dx,
+                 int16_t dy) override {
+    images.push_back({ZnGImageRetain(image.image), image.x_scale, image.y_scale, sx, sy, sw, sh, dx, dy});
+  }
+  std::vector<Drawn> images;
+};
+
+// Printed, the widget paints offscreen at the dirty rectangle's size into
+// transparent pixels, which reach the printer as one image at the rectangle.
+TEST_F(WidgetCanvas, APrintedWidgetIsPaintedOffscreenAndDrawnAsAnImage) {
+  ZnWidget* control = MakeControl(kPainter, {10, 20, 30, 30});
+  ZnWidgetBase* root = Root(control);
+  SetList(root, "area", {5, 5, 15, 15});
+  SetList(root, "fill", {1, 0, 0});
+  PrintingContext printing;
+  // The dirty rectangle covers the right part of the widget and beyond.
+  const ZnRectangle dirty = {12, 20, 40, 30};
+  control->Draw(printing, dirty, false, false);
+  EXPECT_FALSE(ZnErrorIsPending()) << TakePendingErrorMessage();
+  ASSERT_EQ(printing.images.size(), 1u);
+  const PrintingContext::Drawn& drawn = printing.images[0];
+  ASSERT_NE(drawn.image, nullptr);
+  EXPECT_EQ(ZnGImageGetWidth(drawn.image), 40u);
+  EXPECT_EQ(ZnGImageGetHeight(drawn.image), 30u);
+  EXPECT_EQ(drawn.x_scale, 1.0f);
+  EXPECT_EQ(drawn.y_scale, 1.0f);
+  EXPECT_EQ(drawn.sx, 0);
+  EXPECT_EQ(drawn.sy, 0);
+  EXPECT_EQ(drawn.sw, 40);
+  EXPECT_EQ(drawn.sh, 30);
+  EXPECT_EQ(drawn.dx, 12);
+  EXPECT_EQ(drawn.dy, 20);
+  // The card's (15,25) to (25,35) in red, at (3,5) to (13,15) of the image;
+  // the rest transparent.
+  auto pixel = [&](uint32_t x, uint32_t y) {
+    uint32_t value = 0xDEADBEEFu;
+    EXPECT_TRUE(ZnGImageGetPixel(drawn.image, x, y, &value));
+    return value;
+  };
+  EXPECT_EQ(pixel(3, 5), kRed);
+  EXPECT_EQ(pixel(12, 14), kRed);
+  EXPECT_EQ(pixel(2, 5), 0u);
+  EXPECT_EQ(pixel(13, 14), 0u);
+  EXPECT_EQ(pixel(3, 4), 0u);
+  EXPECT_EQ(pixel(39, 29), 0u);
+  // Nothing was drawn into the printer's own context.
+  EXPECT_TRUE(printing.Calls("FillRect").empty());
+  EXPECT_EQ(ThisCanvasError(), "no current canvas");
+}
+
+// An image from a path is looked for where the current widget's stack is:
+// without a current widget there is nothing to resolve it for.
+TEST_F(WidgetCanvas, AnImageFromAPathNeedsACurrentWidget) {
+  Held path(MakeString("/no/such/picture.png")), image;
+  ZnCanvasImageMakeWithPath(path.get(), image.out());
+  EXPECT_EQ(image.get(), nullptr);
+  EXPECT_EQ(TakePendingErrorMessage(), "Unable to create image from reference.");
+}

@@ -5,8 +5,10 @@
 // properties, blendLevel as opacity, annotations and the current widget.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/stream_handle.h"
+#include "extension/canvas_drawing.h"
 #include "objects/byte_layer.h"
 #include "objects/io_status.h"
 #include "objects/stack_file.h"
@@ -271,6 +273,59 @@ TEST_F(WidgetTest, AWidgetExportsItsKindAndState) {
   ASSERT_TRUE(ZnArrayFetchValue(static_cast<ZnArrayRef>(kept.get()), false, ZnNAME("$state"), &saved));
   EXPECT_EQ(Utf8Text(saved), "exported");
   delete placeholder;
+}
+
+}  // namespace
+
+// A path resolver for images that, asked while a widget's handler runs,
+// notes the current widget, has another widget's handlers run (one that
+// works, then one that fails) and notes the current widget after each.
+namespace nested_calls {
+ZnWidgetRef inner = nullptr;
+std::vector<ZnWidgetRef> seen;
+
+bool RunNestedCalls(ZnStringRef, ZnImageRep**) {
+  seen.push_back(ZnWidgetGetCurrent());
+  ZnWidgetBase* base = ZnWidgetGetBase(inner);
+  EXPECT_TRUE(base->CallInContext(ZnNAME("OnTimer"), nullptr, 0, nullptr));
+  seen.push_back(ZnWidgetGetCurrent());
+  // Unplaced, the inner widget runs locked: its reach for the card fails.
+  EXPECT_TRUE(base->SetProperty(ZnNAME("probe"), kZnTrue));
+  EXPECT_FALSE(base->CallInContext(ZnNAME("OnMouseUp"), nullptr, 0, nullptr));
+  EXPECT_NE(TakePendingErrorMessage(), "");
+  seen.push_back(ZnWidgetGetCurrent());
+  return false;
+}
+}  // namespace nested_calls
+
+namespace {
+
+TEST_F(WidgetTest, ANestedCallPutsTheOuterWidgetBackAsCurrentAlsoAfterAFailure) {
+  widget_test::LoadModuleText(
+      "module test.widget.nesting widget\nuse com.kestrova.foreign\nuse __builtin__\nuse com.kestrova.canvas\n"
+      "import type undefined from __builtin__\nimport type any from __builtin__\n"
+      "import type Image from com.kestrova.canvas\n"
+      "import handler ZnCanvasImageMakeWithPath from com.kestrova.canvas\n"
+      "handler OnClick() returns optional any\n  local tImage as Image\n  at 1\n  assign_constant %1 \"nested\"\n"
+      "  invoke ZnCanvasImageMakeWithPath %0 %1 tImage\n  return\nend handler\n");
+  // Both stand alone: a failure stays pending rather than reaching a host.
+  ZnWidgetRef outer = nullptr;
+  ASSERT_TRUE(ZnWidgetCreateChild(ZnNAME("test.widget.nesting"), &outer));
+  Held outer_held(outer);
+  ZnWidgetRef inner = nullptr;
+  ASSERT_TRUE(ZnWidgetCreateChild(ZnNAME(widget_test::kRecorder), &inner));
+  Held inner_held(inner);
+  nested_calls::inner = inner;
+  nested_calls::seen.clear();
+  ZnCanvasSetImagePathResolver(nested_calls::RunNestedCalls);
+  // The resolver's answer fails the outer handler in the end.
+  EXPECT_FALSE(ZnWidgetGetBase(outer)->CallInContext(ZnNAME("OnClick"), nullptr, 0, nullptr));
+  EXPECT_EQ(TakePendingErrorMessage(), "Unable to create image from reference.");
+  ZnWidgetUseCanvasForPainting(true);
+  EXPECT_EQ(nested_calls::seen, (std::vector<ZnWidgetRef>{outer, outer, outer}));
+  EXPECT_EQ(TakeLog(ZnWidgetGetBase(inner)), "OnCreate,OnTimer,OnMouseUp");
+  EXPECT_EQ(ZnWidgetGetCurrent(), nullptr);
+  nested_calls::inner = nullptr;
 }
 
 }  // namespace

@@ -62,6 +62,13 @@ const EventCase kCases[] = {
      "OnMouseEnter,OnMouseMove",
      "OnMouseEnter,OnMouseMove,OnMouseDown,OnMouseLeave,OnMouseMove,OnMouseLeave,OnMouseMove,OnMouseUp,OnClick",
      "OnMouseEnter,OnMouseMove"},
+    {"AReleaseOverAnotherWidgetMakesNoEnterForIt",
+     {"move 20 20", "down 1", "move 60 20", "up 1", "move 61 20", "move 20 20", "move 60 20"},
+     "OnMouseEnter,OnMouseMove,OnMouseLeave,OnMouseMove,OnMouseMove,OnMouseLeave,OnMouseEnter,OnMouseMove,"
+     "OnMouseLeave,OnMouseEnter,OnMouseMove",
+     "OnMouseEnter,OnMouseMove,OnMouseDown,OnMouseLeave,OnMouseMove,OnMouseUp,OnClick,OnMouseEnter,OnMouseMove,"
+     "OnMouseLeave",
+     "OnMouseMove,OnMouseLeave,OnMouseEnter,OnMouseMove"},
     {"AReleaseCancelsThePress",
      {"move 20 20", "down 1", "cancel 1", "press none", "count 1"},
      "OnMouseEnter,OnMouseMove",
@@ -170,6 +177,27 @@ TEST_F(WidgetTest, TheTargetIsNullForTheFirstWidgetAndTheChildForItsOwners) {
   EXPECT_TRUE(Znwidgetevents->Bubble(false, child, ZnNAME("OnMouseDown"), nullptr, 0));
   EXPECT_EQ(Znwidgetevents->GetTarget(), outer);
   Znwidgetevents->SetTarget(nullptr);
+}
+
+// A widget without pointer handlers passes every event on to its owner.
+TEST_F(WidgetTest, AWidgetWithoutTheHandlerOffersTheEventToItsOwner) {
+  widget_test::LoadModuleText("module test.widget.deaf widget\nuse __builtin__\nimport type undefined from __builtin__\n");
+  ZnWidget* control = MakeControl();
+  ZnWidgetBase* root = Root(control);
+  ZnWidgetRef a = PlaceChild(root, 10, 10, 40, 40);
+  ZnWidgetRef deaf = nullptr;
+  ASSERT_TRUE(ZnWidgetCreateChild(ZnNAME("test.widget.deaf"), &deaf));
+  static_cast<ZnWidgetChild*>(ZnWidgetGetBase(deaf))->SetFrame(5, 5, 10, 10);
+  ASSERT_TRUE(ZnWidgetGetBase(a)->Place(deaf, nullptr, false));
+  ZnValueRelease(deaf);
+  control->MouseMove(20, 20);
+  TakeLog(root);
+  TakeLog(ZnWidgetGetBase(a));
+  control->MouseDown(1);
+  control->MouseUp(1, 0);
+  EXPECT_EQ(Znwidgetevents->GetHoverWidget(), deaf);
+  EXPECT_EQ(TakeLog(ZnWidgetGetBase(a)), "OnMouseDown,OnMouseUp,OnClick");
+  EXPECT_EQ(TakeLog(root), "");
 }
 
 }  // namespace
