@@ -13,6 +13,7 @@
 #include "engine/objects_hooks.h"
 #include "engine/tool_selection.h"
 #include "foundation/foundation.h"
+#include "interface/image_transfer.h"
 #include "interface/object_interface.h"
 #include "interface/navigation.h"
 #include "media/media_classes.h"
@@ -281,12 +282,14 @@ void ZnObjectsInitialize() {
   ZnObjectsInstallClipboardHooks();
   ZnObjectsInstallPrintingHooks();
   ZnObjectsInstallWindowEvents();
+  ZnObjectsInstallImageTransfer();
 }
 
 void ZnObjectsFinalize() {
   Znmousecontrol.Set(nullptr);
   // No composition outlives the engine (a later start begins without one).
   Zncomposition = ZnFieldComposition{};
+  ZnObjectsRemoveImageTransfer();
   ZnObjectsRemoveWindowEvents();
   ZnObjectsRemovePrintingHooks();
   ZnObjectsRemoveClipboardHooks();
