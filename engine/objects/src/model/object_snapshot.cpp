@@ -23,12 +23,14 @@ namespace {
 constexpr uint8_t kSnapshotInk = 29;
 
 // The card's rectangle; a card never shown yet has its stack's current
-// card's.
+// card's, and a card of a stack never opened the stack's size.
 ZnRectangle CardArea(ZnCard* card) {
   ZnRectangle rect = card->GetRect();
   ZnStack* stack = ZnStack::From(card->GetStackObject());
   if ((rect.width == 0 || rect.height == 0) && stack != nullptr && stack->GetCurrentCard() != nullptr)
     rect = stack->GetCurrentCard()->GetRect();
+  if ((rect.width == 0 || rect.height == 0) && stack != nullptr)
+    rect = {0, 0, stack->GetRect().width, stack->GetRect().height};
   return rect;
 }
 
