@@ -11,7 +11,6 @@
 #include "editing/templates.h"
 #include "engine/engine_globals.h"
 #include "engine/screen.h"
-#include "engine/screen_hooks.h"
 #include "foundation/foundation.h"
 #include "images/bitmap.h"
 #include "images/export.h"
@@ -61,14 +60,11 @@ class ZnObjectsImageTransfer final : public ZnImageTransfer {
     if (Znscreen == nullptr) return nullptr;
     // The whole area is asked for with the rectangle that means none.
     const ZnRectangle whole = {-32768, -32768, 0, 0};
+    // The screen makes its snapshots with ZnImageBitmapCreate: FreeBitmap
+    // destroys them as it does the object model's.
     ZnImageBitmap* shot = Znscreen->Snapshot(area != nullptr ? *area : whole, window, display, size);
-    if (shot == nullptr) return nullptr;
-    // The screen frees its own; the commands get a bitmap of their own.
-    ZnImageBitmap* copy = nullptr;
-    if (!ZnImageBitmapCopy(shot, &copy)) ZnExecDropPendingError();
-    ZnEngineScreenFreeSnapshot(shot);
-    if (copy != nullptr) ZnImageBitmapCheckTransparency(copy);
-    return copy;
+    if (shot != nullptr) ZnImageBitmapCheckTransparency(shot);
+    return shot;
   }
 
   void FreeBitmap(ZnImageBitmap* bitmap) override { ZnImageBitmapDestroy(bitmap); }
