@@ -300,6 +300,7 @@ void ZnObjectsFinalize() {
   ZnScriptSetNavigation(nullptr);
   ZnScriptSetObjectInterface(nullptr);
   ZnScriptSetObjectAccess(nullptr);
+  ZnImageUseList::Clear();
   ZnParentScriptTableFinalize();
   ZnMediaOperationsRemove();
   ZnImagesUnregisterClasses();
