@@ -294,8 +294,9 @@ class ZnExportStatement : public ZnStatement {
       if ((output_format_ == kFormatGIF || output_format_ == kFormatPNG || IsRawFormat(output_format_)) &&
           !NextTwoWords(cursor, "with", "metadata") && cursor.SkipWord("with") && !ParsePalette(cursor))
         return kZnParseError;
-      if (output_format_ == kFormatRaw) output_format_ = kFormatARGB;
     }
+    // Raw pixels without a byte order are ARGB.
+    if (output_format_ == kFormatRaw) output_format_ = kFormatARGB;
     return kZnParseNormal;
   }
 
