@@ -104,33 +104,6 @@ void ImportClip(ZnExecContext& context, ZnStringRef path, bool video) {
 
 }  // namespace
 
-bool ZnImageTransferWindowId(ZnStringRef text, uint32_t* r_id) {
-  const uint32_t length = text != nullptr ? ZnStringGetLength(text) : 0;
-  if (length == 0 || length > 10) return false;
-  uint64_t id = 0;
-  for (uint32_t i = 0; i < length; ++i) {
-    const ZnChar unit = ZnStringGetCharAtIndex(text, i);
-    if (unit < '0' || unit > '9') return false;
-    id = id * 10 + uint64_t(unit - '0');
-  }
-  if (id > UINT32_MAX) return false;
-  *r_id = static_cast<uint32_t>(id);
-  return true;
-}
-
-ZnImageBitmap* ZnImageTransferScreenSnapshot(ZnImageTransfer* transfer, const ZnRectangle* rectangle, uint32_t window,
-                                             ZnStringRef display, const ZnPoint* size) {
-  if (transfer == nullptr) return nullptr;
-  ZnNameRef name = nullptr;
-  if (display != nullptr && ZnStringGetLength(display) > 0 && !ZnNameCreate(display, &name)) {
-    ZnExecDropPendingError();
-    return nullptr;
-  }
-  ZnImageBitmap* bitmap = transfer->SnapshotScreen(rectangle, window, name, size);
-  if (name != nullptr) ZnValueRelease(name);
-  return bitmap;
-}
-
 void ZnInterfaceExecImportSnapshotOfScreen(ZnExecContext& context, const ZnRectangle* rectangle, const ZnPoint* size) {
   ZnImageTransfer* transfer = ZnScriptGetImageTransfer();
   if (!MayImportSnapshot(context, transfer, true)) return;

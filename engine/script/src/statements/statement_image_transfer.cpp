@@ -258,8 +258,8 @@ class ZnExportStatement : public ZnStatement {
       return kZnParseError;
     }
     if (source_format_ == kFormatSnapshot && !snapshot_.Parse(cursor)) return kZnParseError;
-    if ((NextTwoWords(cursor, "with", "metadata") || NextTwoWords(cursor, "and", "metadata"))) {
-      cursor.SkipWord("with") || cursor.SkipWord("and");
+    if (NextTwoWords(cursor, "with", "metadata") || NextTwoWords(cursor, "and", "metadata")) {
+      if (!cursor.SkipWord("with")) cursor.SkipWord("and");
       cursor.SkipWord("metadata");
       if (!ZnStatementParseExpression(cursor, kParseErrorSnapshot, &metadata_)) return kZnParseError;
     }
