@@ -176,4 +176,79 @@ TEST(FillPatternTest, AContextPaintsWithThePatternFromItsOriginAndKeepsItWhenLoc
   ZnPatternRelease(unlockable);
 }
 
+// A source of a fixed pixel size that never gives a frame.
+class SizedSource : public ZnPatternSource {
+ public:
+  SizedSource(uint32_t width, uint32_t height) : width_(width), height_(height) {}
+  void Retain() override {}
+  void Release() override {}
+  bool LockFrame(float, ZnGImageRef*, float*, float*) override { return false; }
+  void UnlockFrame(ZnGImageRef) override {}
+  bool GetPixelSize(uint32_t* r_width, uint32_t* r_height) override {
+    *r_width = width_;
+    *r_height = height_;
+    return true;
+  }
+
+ private:
+  uint32_t width_;
+  uint32_t height_;
+};
+
+TEST(FillPatternTest, TheSizeIsTheSourceThroughTheTransformTakenUpToWholePixels) {
+  uint32_t width = 0, height = 0;
+  SizedSource square(10, 10);
+  ZnPattern* turned = nullptr;
+  ASSERT_TRUE(ZnPatternCreateWithSource(&square, ZnGAffineTransformMakeRotation(45.0f), 0, &turned));
+  ASSERT_TRUE(ZnPatternGetSize(turned, &width, &height));
+  // 10 × the root of two is 14.14...: each side goes up to 15.
+  EXPECT_EQ(width, 15u);
+  EXPECT_EQ(height, 15u);
+  EXPECT_FALSE(ZnPatternIsOpaque(turned));
+  ZnGAffineTransform transform;
+  ZnPatternCopyTransform(turned, &transform);
+  EXPECT_NEAR(transform.b, std::sqrt(0.5f), 1e-6);
+  ZnPatternRelease(turned);
+
+  ZnGImageRef image = MakeImage(4, 3, 0xFF00FF00);
+  ZnPattern* scaled = nullptr;
+  ASSERT_TRUE(ZnPatternCreateWithImage(image, 2.0f, 0, &scaled));
+  ZnGImageRelease(image);
+  ASSERT_TRUE(ZnPatternGetSize(scaled, &width, &height));
+  EXPECT_EQ(width, 8u);
+  EXPECT_EQ(height, 6u);
+  ZnPatternRelease(scaled);
+
+  // A source that has no size to give, and no pattern at all.
+  TwoDensities unsized;
+  ZnPattern* pattern = nullptr;
+  ASSERT_TRUE(ZnPatternCreateWithSource(&unsized, ZnGAffineTransformMakeIdentity(), 0, &pattern));
+  EXPECT_FALSE(ZnPatternGetSize(pattern, &width, &height));
+  ZnPatternRelease(pattern);
+  EXPECT_FALSE(ZnPatternGetSize(nullptr, &width, &height));
+  ZnPatternCopyTransform(nullptr, &transform);
+  EXPECT_EQ(transform.a, 1.0f);
+  EXPECT_EQ(transform.b, 0.0f);
+  EXPECT_EQ(transform.tx, 0.0f);
+  EXPECT_FALSE(ZnPatternIsOpaque(nullptr));
+}
+
+TEST(FillPatternTest, OnlyAPatternOverAnImageWithoutAlphaIsOpaque) {
+  const struct {
+    uint32_t format;
+    bool opaque;
+  } cases[] = {{kZnGRasterFormatxRGB, true}, {kZnGRasterFormatARGB, false}};
+  for (const auto& c : cases) {
+    std::vector<uint32_t> pixels(4, 0xFF336699);
+    ZnGRaster raster = {c.format, 2, 2, 8, pixels.data()};
+    ZnGImageRef image = nullptr;
+    ASSERT_TRUE(ZnGImageCreateWithRasterCopy(raster, &image));
+    ZnPattern* pattern = nullptr;
+    ASSERT_TRUE(ZnPatternCreateWithImage(image, 1.0f, 0, &pattern));
+    ZnGImageRelease(image);
+    EXPECT_EQ(ZnPatternIsOpaque(pattern), c.opaque) << c.format;
+    ZnPatternRelease(pattern);
+  }
+}
+
 }  // namespace

@@ -28,6 +28,9 @@ class ImageRepPatternSource final : public ZnPatternSource {
     ZnGImageRelease(image);
     ZnImageRepUnlockFrame(rep_, 0, &frame_);
   }
+  bool GetPixelSize(uint32_t* r_width, uint32_t* r_height) override {
+    return ZnImageRepGetGeometry(rep_, r_width, r_height);
+  }
 
  private:
   ZnImageRep* rep_;

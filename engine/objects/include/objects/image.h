@@ -342,6 +342,8 @@ class ZnImageUseList {
   static void Release(ZnPattern** x_holder);
   // Entries (for tests).
   static uint32_t Count();
+  // Drops every entry and its pattern (the object model's shutdown).
+  static void Clear();
 };
 
 // What the screen's cursors can show: the largest side, partial alpha,

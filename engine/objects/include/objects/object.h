@@ -46,6 +46,7 @@ struct ZnNamedColor;
 struct ZnShadowValue;
 class ZnDrawingContext;
 class ZnNativeLayer;
+struct ZnImageBitmap;
 
 // Type numbers (GetType) and the names that go with them (GetTypeName).
 enum : uint32_t {
@@ -259,6 +260,13 @@ class ZnObject : public ZnObjectBase {
   // (object_drawing.h): its rectangle; ReleaseShape lets a mask go.
   virtual void GetShape(ZnObjectShape* r_shape);
   virtual void ReleaseShape(ZnObjectShape& shape);
+  // The object drawn alone into a new bitmap of straight pixels that the
+  // caller destroys (object_snapshot.cpp): a card's whole content, any
+  // other object with its focus border (and its effects when asked), the
+  // area cut to the region, mapped onto the size when one is given, at the
+  // scale. A closed object is opened for the drawing. Null for a stack or
+  // an empty area.
+  ZnImageBitmap* Snapshot(const ZnRectangle* region, const ZnPoint* size, float scale, bool with_effects);
   // Slots 31 to 33.
   virtual void SetRectRaw(const ZnRectangle& rect);
   virtual void Select();

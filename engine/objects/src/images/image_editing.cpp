@@ -138,6 +138,15 @@ void ZnImageUseList::Release(ZnPattern** x_holder) {
 
 uint32_t ZnImageUseList::Count() { return static_cast<uint32_t>(Entries().size()); }
 
+void ZnImageUseList::Clear() {
+  std::vector<UseEntry*>& entries = Entries();
+  for (UseEntry* entry : entries) {
+    ZnPatternRelease(entry->pattern);
+    delete entry;
+  }
+  entries.clear();
+}
+
 bool ZnImage::CopyToClipboard() {
   ZnDataRef bytes = nullptr;
   if (IsEditing()) {

@@ -13,6 +13,7 @@
 #include "engine/objects_hooks.h"
 #include "engine/tool_selection.h"
 #include "foundation/foundation.h"
+#include "interface/image_transfer.h"
 #include "interface/object_interface.h"
 #include "interface/navigation.h"
 #include "media/media_classes.h"
@@ -283,6 +284,7 @@ void ZnObjectsInitialize() {
   ZnObjectsInstallPrintingHooks();
   ZnObjectsInstallWindowEvents();
   ZnHCInstallImportOperation();
+  ZnObjectsInstallImageTransfer();
 }
 
 void ZnObjectsFinalize() {
@@ -290,6 +292,7 @@ void ZnObjectsFinalize() {
   // No composition outlives the engine (a later start begins without one).
   Zncomposition = ZnFieldComposition{};
   ZnHCRemoveImportOperation();
+  ZnObjectsRemoveImageTransfer();
   ZnObjectsRemoveWindowEvents();
   ZnObjectsRemovePrintingHooks();
   ZnObjectsRemoveClipboardHooks();
@@ -300,6 +303,7 @@ void ZnObjectsFinalize() {
   ZnScriptSetNavigation(nullptr);
   ZnScriptSetObjectInterface(nullptr);
   ZnScriptSetObjectAccess(nullptr);
+  ZnImageUseList::Clear();
   ZnParentScriptTableFinalize();
   ZnMediaOperationsRemove();
   ZnImagesUnregisterClasses();

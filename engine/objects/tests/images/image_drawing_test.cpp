@@ -177,6 +177,11 @@ TEST_F(ImageTest, AnImageAsAPatternIsSharedAndCounted) {
   EXPECT_EQ(ZnImageUseList::Count(), 0u);
   ZnPattern* none = nullptr;
   ZnImageUseList::Release(&none);
+  // What is still held goes when the list is cleared.
+  ZnPattern* held = ZnImageUseList::AcquireById(4243, path().button);
+  ASSERT_NE(held, nullptr);
+  ZnImageUseList::Clear();
+  EXPECT_EQ(ZnImageUseList::Count(), 0u);
 }
 
 

@@ -4,6 +4,7 @@
 #include "runtime/interface_editing.h"
 #include "runtime/interface_widgets.h"
 #include "runtime/interface_globals.h"
+#include "runtime/interface_image_transfer.h"
 #include "runtime/interface_locks.h"
 #include "runtime/interface_navigation.h"
 #include "runtime/interface_objects.h"
@@ -81,6 +82,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceExecCreateWidget>("Interface.CreateWidget"),
     ZnMethodRow<ZnInterfaceGetCursor>("Interface.Cursor"),
     ZnMethodRow<ZnInterfaceSetCursor>("Interface.Cursor"),
+    ZnMethodRow<ZnInterfaceEvalCustomImagePaletteSettings>("Interface.CustomImagePaletteSettings"),
     ZnMethodRow<ZnInterfaceExecCutObjectsToContainer>("Interface.CutObjectsToContainer"),
     ZnMethodRow<ZnInterfaceGetDashes>("Interface.Dashes"),
     ZnMethodRow<ZnInterfaceSetDashes>("Interface.Dashes"),
@@ -122,6 +124,15 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceEvalEventControlKey>("Interface.EventControlKey"),
     ZnMethodRow<ZnInterfaceEvalEventOptionKey>("Interface.EventOptionKey"),
     ZnMethodRow<ZnInterfaceEvalEventShiftKey>("Interface.EventShiftKey"),
+    ZnMethodRow<ZnInterfaceExecExportImage>("Interface.ExportImage"),
+    ZnMethodRow<ZnInterfaceExecExportImageToFile>("Interface.ExportImageToFile"),
+    ZnMethodRow<ZnInterfaceExecExportSnapshotOfObject>("Interface.ExportSnapshotOfObject"),
+    ZnMethodRow<ZnInterfaceExecExportSnapshotOfObjectToFile>("Interface.ExportSnapshotOfObjectToFile"),
+    ZnMethodRow<ZnInterfaceExecExportSnapshotOfScreen>("Interface.ExportSnapshotOfScreen"),
+    ZnMethodRow<ZnInterfaceExecExportSnapshotOfScreenToFile>("Interface.ExportSnapshotOfScreenToFile"),
+    ZnMethodRow<ZnInterfaceExecExportSnapshotOfStack>("Interface.ExportSnapshotOfStack"),
+    ZnMethodRow<ZnInterfaceExecExportSnapshotOfStackToFile>("Interface.ExportSnapshotOfStackToFile"),
+    ZnMethodRow<ZnInterfaceExecExportWidgetToArray>("Interface.ExportWidgetToArray"),
     ZnMethodRow<ZnInterfaceGetExtendKey>("Interface.ExtendKey"),
     ZnMethodRow<ZnInterfaceSetExtendKey>("Interface.ExtendKey"),
     ZnMethodRow<ZnInterfaceGetFilled>("Interface.Filled"),
@@ -169,6 +180,13 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceSetIdleRate>("Interface.IdleRate"),
     ZnMethodRow<ZnInterfaceGetIdleTicks>("Interface.IdleTicks"),
     ZnMethodRow<ZnInterfaceSetIdleTicks>("Interface.IdleTicks"),
+    ZnMethodRow<ZnInterfaceExecImportAudioClip>("Interface.ImportAudioClip"),
+    ZnMethodRow<ZnInterfaceExecImportImage>("Interface.ImportImage"),
+    ZnMethodRow<ZnInterfaceExecImportSnapshotOfObject>("Interface.ImportSnapshotOfObject"),
+    ZnMethodRow<ZnInterfaceExecImportSnapshotOfScreen>("Interface.ImportSnapshotOfScreen"),
+    ZnMethodRow<ZnInterfaceExecImportSnapshotOfStack>("Interface.ImportSnapshotOfStack"),
+    ZnMethodRow<ZnInterfaceExecImportVideoClip>("Interface.ImportVideoClip"),
+    ZnMethodRow<ZnInterfaceExecImportWidgetFromArray>("Interface.ImportWidgetFromArray"),
     ZnMethodRow<ZnInterfaceEvalIntersect>("Interface.Intersect"),
     ZnMethodRow<ZnInterfaceEvalIntersectWithThreshold>("Interface.IntersectWithThreshold"),
     ZnMethodRow<ZnInterfaceGetJpegQuality>("Interface.JpegQuality"),
@@ -234,6 +252,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceExecOpenStack>("Interface.OpenStack"),
     ZnMethodRow<ZnInterfaceExecOpenStackByName>("Interface.OpenStackByName"),
     ZnMethodRow<ZnInterfaceEvalOpenStacks>("Interface.OpenStacks"),
+    ZnMethodRow<ZnInterfaceEvalOptimalImagePaletteSettings>("Interface.OptimalImagePaletteSettings"),
     ZnMethodRow<ZnInterfaceEvalOptionKey>("Interface.OptionKey"),
     ZnMethodRow<ZnInterfaceEvalOwner>("Interface.Owner"),
     ZnMethodRow<ZnInterfaceGetPaintCompression>("Interface.PaintCompression"),
@@ -412,6 +431,7 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceExecVisualEffect>("Interface.VisualEffect"),
     ZnMethodRow<ZnInterfaceEvalVisualEffectArgument>("Interface.VisualEffectArgument"),
     ZnMethodRow<ZnInterfaceEvalWaitDepth>("Interface.WaitDepth"),
+    ZnMethodRow<ZnInterfaceEvalWebSafeImagePaletteSettings>("Interface.WebSafeImagePaletteSettings"),
     ZnMethodRow<ZnInterfaceGetWindowBoundingRect>("Interface.WindowBoundingRect"),
     ZnMethodRow<ZnInterfaceSetWindowBoundingRect>("Interface.WindowBoundingRect"),
     ZnMethodRow<ZnInterfaceEvalWithin>("Interface.Within"),

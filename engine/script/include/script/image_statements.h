@@ -1,4 +1,6 @@
-// The statements that change an image's pixels: flip, rotate and crop.
+// The statements that change an image's pixels (flip, rotate and crop)
+// and those that move pictures in and out (export and import).
 #pragma once
 
 void ZnImageStatementsRegister();
+void ZnImageTransferStatementsRegister();

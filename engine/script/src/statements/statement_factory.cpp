@@ -98,6 +98,7 @@ void ZnStatementFactoryInitialize() {
   ZnPrintStatementRegister();
   ZnUserActionStatementsRegister();
   ZnImageStatementsRegister();
+  ZnImageTransferStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {

@@ -24,6 +24,8 @@ class ZnPatternSource {
   // UnlockFrame) and its density.
   virtual bool LockFrame(float scale, ZnGImageRef* r_image, float* r_x_scale, float* r_y_scale) = 0;
   virtual void UnlockFrame(ZnGImageRef image) = 0;
+  // The picture's size in pixels; false when it has none to give.
+  virtual bool GetPixelSize(uint32_t* /*r_width*/, uint32_t* /*r_height*/) { return false; }
 };
 
 struct ZnPattern {
@@ -48,6 +50,15 @@ ZnPattern* ZnPatternRetain(ZnPattern* pattern);
 // At zero releases the images and the source. Null is allowed.
 void ZnPatternRelease(ZnPattern* pattern);
 uint32_t ZnPatternGetFilter(const ZnPattern* pattern);
+// The pattern's transform; the identity for a null pattern.
+void ZnPatternCopyTransform(const ZnPattern* pattern, ZnGAffineTransform* r_transform);
+// True for a pattern over an image without alpha; false for a null
+// pattern and for patterns over a source.
+bool ZnPatternIsOpaque(const ZnPattern* pattern);
+// The source's pixel size mapped through the pattern's transform: the
+// bounds of the transformed corners, each side taken up to the next whole
+// number. False for a null pattern or a source without a size.
+bool ZnPatternGetSize(const ZnPattern* pattern, uint32_t* r_width, uint32_t* r_height);
 
 // The image to paint with for the device transform (one reference for the
 // caller, given back through ZnPatternUnlockImage) and the transform from

@@ -73,6 +73,30 @@ void ZnPatternRelease(ZnPattern* pattern) {
 
 uint32_t ZnPatternGetFilter(const ZnPattern* pattern) { return pattern == nullptr ? 0 : pattern->filter; }
 
+void ZnPatternCopyTransform(const ZnPattern* pattern, ZnGAffineTransform* r_transform) {
+  *r_transform = pattern == nullptr ? ZnGAffineTransformMakeIdentity() : pattern->transform;
+}
+
+bool ZnPatternIsOpaque(const ZnPattern* pattern) {
+  return pattern != nullptr && pattern->image != nullptr && ZnGImageIsOpaque(pattern->image);
+}
+
+bool ZnPatternGetSize(const ZnPattern* pattern, uint32_t* r_width, uint32_t* r_height) {
+  if (pattern == nullptr) return false;
+  uint32_t width = 0, height = 0;
+  if (pattern->image != nullptr) {
+    width = ZnGImageGetWidth(pattern->image);
+    height = ZnGImageGetHeight(pattern->image);
+  } else if (pattern->source == nullptr || !pattern->source->GetPixelSize(&width, &height)) {
+    return false;
+  }
+  const ZnGRectangle bounds = ZnGRectangleApplyAffineTransformNormalised(
+      ZnGRectangle{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)}, pattern->transform);
+  *r_width = static_cast<uint32_t>(std::ceil(bounds.width));
+  *r_height = static_cast<uint32_t>(std::ceil(bounds.height));
+  return true;
+}
+
 float ZnAffineTransformGetMaxScale(const ZnGAffineTransform& t) {
   return std::fmax(std::fabs(t.a) + std::fabs(t.c), std::fabs(t.b) + std::fabs(t.d));
 }
