@@ -105,6 +105,14 @@ void ApplyToPlayer(ZnPlayer& player, uint32_t operation) {
   }
 }
 
+// The players of the engine's list, newest first, without the template
+// player that new players are made from.
+ZnPlayer* NextListed(ZnPlayer* player) {
+  while (player != nullptr && player == Zntemplates[kZnTemplatePlayer]) player = ZnPlayerListNext(player);
+  return player;
+}
+ZnPlayer* FirstListed() { return NextListed(ZnPlayerListFirst()); }
+
 // The player of the engine's list with that name, or with that id when the
 // text is a whole number.
 ZnPlayer* FindListedPlayer(ZnStringRef text) {
@@ -115,8 +123,8 @@ ZnPlayer* FindListedPlayer(ZnStringRef text) {
     return nullptr;
   }
   ZnPlayer* found = nullptr;
-  for (ZnPlayer* player = ZnPlayerListFirst(); player != nullptr && found == nullptr;
-       player = ZnPlayerListNext(player)) {
+  for (ZnPlayer* player = FirstListed(); player != nullptr && found == nullptr;
+       player = NextListed(ZnPlayerListNext(player))) {
     if ((id != 0 && player->GetId() == id) || ZnNameIsEqualToCaseless(player->GetName(), name)) found = player;
   }
   ZnValueRelease(name);
@@ -263,7 +271,7 @@ class ZnObjectsMedia : public ZnMediaInterface {
     Operate(FindListedPlayer(name), operation);
   }
 
-  void PlayLastVideoOperation(ZnExecContext&, uint32_t operation) override { Operate(ZnPlayerListFirst(), operation); }
+  void PlayLastVideoOperation(ZnExecContext&, uint32_t operation) override { Operate(FirstListed(), operation); }
 
   void PlayPlayerOperation(ZnExecContext&, ZnObjectBase* stack_object, uint32_t selector, ZnStringRef name, uint32_t,
                            uint32_t operation) override {
