@@ -332,6 +332,16 @@ class ZnObjectsMedia : public ZnMediaInterface {
     if (ZnAudioClip* model = ZnAudioClip::From(Zntemplates[kZnTemplateAudioClip])) model->SetLoudness(loudness);
   }
 
+  uint32_t GetPlayDestination() override {
+    ZnAudioClip* model = ZnAudioClip::From(Zntemplates[kZnTemplateAudioClip]);
+    return model != nullptr && (model->GetFlags() & kZnAudioClipFlagExternal) != 0 ? 0 : 1;
+  }
+
+  void SetPlayDestination(uint32_t destination) override {
+    if (ZnAudioClip* model = ZnAudioClip::From(Zntemplates[kZnTemplateAudioClip]))
+      model->ChangeFlags(destination == 0, kZnAudioClipFlagExternal);
+  }
+
   const char* GetMediaVersion() override { return ZnPlayer::GetVersion(); }
 
  private:

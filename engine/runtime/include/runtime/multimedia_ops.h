@@ -91,6 +91,11 @@ void ZnMultimediaSetRecording(ZnExecContext& context, bool recording);
 // 0 to 100; a set is clamped to 100.
 void ZnMultimediaGetPlayLoudness(ZnExecContext& context, uint32_t* r_loudness);
 void ZnMultimediaSetPlayLoudness(ZnExecContext& context, uint32_t loudness);
+// "external" 0 or "internal" 1, a flag of the template audio clip; its
+// type belongs to the Interface module.
+extern const ZnExecEnumTypeInfo kZnInterfacePlayDestinationType;
+void ZnMultimediaGetPlayDestination(ZnExecContext& context, uint32_t* r_destination);
+void ZnMultimediaSetPlayDestination(ZnExecContext& context, uint32_t destination);
 // Rates below 2 become 1.
 void ZnMultimediaGetQtIdleRate(ZnExecContext& context, uint32_t* r_rate);
 void ZnMultimediaSetQtIdleRate(ZnExecContext& context, uint32_t rate);

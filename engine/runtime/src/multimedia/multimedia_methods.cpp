@@ -69,6 +69,8 @@ constexpr ZnMethod kMultimediaMethods[] = {
     ZnMethodRow<ZnMultimediaExecPause>("Multimedia.Pause"),
     ZnMethodRow<ZnMultimediaExecPauseRecording>("Multimedia.PauseRecording"),
     ZnMethodRow<ZnMultimediaExecPlayAudioClip>("Multimedia.PlayAudioClip"),
+    ZnMethodRow<ZnMultimediaGetPlayDestination>("Multimedia.PlayDestination"),
+    ZnMethodRow<ZnMultimediaSetPlayDestination>("Multimedia.PlayDestination"),
     ZnMethodRow<ZnMultimediaExecPlayLastVideoOperation>("Multimedia.PlayLastVideoOperation"),
     ZnMethodRow<ZnMultimediaGetPlayLoudness>("Multimedia.PlayLoudness"),
     ZnMethodRow<ZnMultimediaSetPlayLoudness>("Multimedia.PlayLoudness"),

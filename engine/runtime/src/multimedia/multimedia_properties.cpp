@@ -23,8 +23,11 @@ constexpr RateStep kRateSteps[] = {{9.5125, 8},  {11.076, 11.025}, {16.5885, 12}
                                    {27.1275, 24}, {38.05, 32},      {46.05, 44.1}};
 constexpr double kHighestRate = 48;
 
-// Without media objects the loudness is kept here.
+constexpr ZnExecEnumEntry kPlayDestinationEntries[] = {{"external", 0, false}, {"internal", 1, false}};
+
+// Without media objects the loudness and the destination are kept here.
 uint16_t g_play_loudness = 100;
+uint32_t g_play_destination = 1;
 
 // The first four bytes of the text into the four-character setting.
 void StoreFourCharacters(ZnExecContext& context, ZnStringRef text, char (&r_setting)[5]) {
@@ -49,6 +52,7 @@ void DeliverText(ZnExecContext& context, const char* text, ZnStringRef* r_value)
 }  // namespace
 
 const ZnExecEnumTypeInfo kZnMultimediaRecordFormatType = {"Multimedia.RecordFormat", 4, kRecordFormatEntries};
+const ZnExecEnumTypeInfo kZnInterfacePlayDestinationType = {"Interface.PlayDestination", 2, kPlayDestinationEntries};
 
 double ZnMultimediaSnapRecordRate(double rate) {
   for (const RateStep& step : kRateSteps)
@@ -94,6 +98,15 @@ void ZnMultimediaSetPlayLoudness(ZnExecContext&, uint32_t loudness) {
   const uint16_t clamped = static_cast<uint16_t>(loudness > 100 ? 100 : loudness);
   g_play_loudness = clamped;
   if (ZnMediaInterface* media = ZnScriptGetMediaInterface()) media->SetPlayLoudness(clamped);
+}
+
+void ZnMultimediaGetPlayDestination(ZnExecContext&, uint32_t* r_destination) {
+  ZnMediaInterface* media = ZnScriptGetMediaInterface();
+  *r_destination = media != nullptr ? media->GetPlayDestination() : g_play_destination;
+}
+void ZnMultimediaSetPlayDestination(ZnExecContext&, uint32_t destination) {
+  g_play_destination = destination;
+  if (ZnMediaInterface* media = ZnScriptGetMediaInterface()) media->SetPlayDestination(destination);
 }
 
 void ZnMultimediaGetQtIdleRate(ZnExecContext&, uint32_t* r_rate) { *r_rate = Znqtidlerate; }

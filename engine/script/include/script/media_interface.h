@@ -67,6 +67,10 @@ class ZnMediaInterface {
   // audio clip.
   virtual uint16_t GetPlayLoudness() = 0;
   virtual void SetPlayLoudness(uint16_t loudness) = 0;
+  // Where sound plays (0 external, 1 internal): a flag of the template
+  // audio clip.
+  virtual uint32_t GetPlayDestination() = 0;
+  virtual void SetPlayDestination(uint32_t destination) = 0;
   // The media layer's version text.
   virtual const char* GetMediaVersion() = 0;
 };
