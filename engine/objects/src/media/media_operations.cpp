@@ -15,7 +15,9 @@
 #include "objects/player.h"
 #include "objects/stack.h"
 #include "objects/video_clip.h"
+#include "runtime/files_ops.h"
 #include "script/exec_context_ops.h"
+#include "script/exec_value.h"
 #include "script/media_interface.h"
 
 namespace {
@@ -54,23 +56,46 @@ ZnObject* FindClip(ZnObjectBase* stack_object, uint32_t type, uint32_t selector,
   return found;
 }
 
-// A disposable clip read from the file at the path, or null after setting
-// the result.
-ZnAudioClip* ImportAudioFile(ZnStringRef path) {
+// The bytes a name stands for that is no clip: an existing file's, else
+// what the name gives as a URL. Null when nothing could be read.
+ZnDataRef ReadSource(ZnExecContext& context, ZnStringRef name) {
   ZnDataRef data = nullptr;
-  const char* failure = nullptr;
-  if (!ZnSFileReadAllData(path, &data, &failure)) {
+  if (ZnSPathExists(name, true)) {
+    const char* failure = nullptr;
+    if (!ZnSFileReadAllData(name, &data, &failure)) ZnExecDropPendingError();
+    return data;
+  }
+  ZnValueRef value = nullptr;
+  ZnEngineFetchUrl(context, name, &value);
+  if (value != nullptr && !ZnExecConvertToData(context, value, &data)) {
     ZnExecDropPendingError();
-    ZnResultSetToCString("error reading audioClip");
+    data = nullptr;
+  }
+  ZnValueRelease(value);
+  return data;
+}
+
+// A disposable clip made from the bytes the name stands for, or null after
+// setting the result (an import that fails is an error of the statement).
+ZnAudioClip* ImportAudioSource(ZnExecContext& context, ZnStringRef name) {
+  ZnDataRef data = ReadSource(context, name);
+  if (context.IsFailedStatus()) {
+    ZnValueRelease(data);
+    return nullptr;
+  }
+  if (data == nullptr || ZnDataGetLength(data) == 0) {
+    ZnValueRelease(data);
+    ZnResultSetToCString("no data in audioClip");
     return nullptr;
   }
   auto* clip = new (std::nothrow) ZnAudioClip;
-  const bool imported = clip != nullptr && clip->Import(path, ZnDataGetBytePtr(data), ZnDataGetLength(data));
+  const bool imported = clip != nullptr && clip->Import(name, ZnDataGetBytePtr(data), ZnDataGetLength(data));
   ZnValueRelease(data);
   if (!imported) {
     delete clip;
     ZnExecDropPendingError();
     ZnResultSetToCString("error reading audioClip");
+    context.status = kZnExecStatusError;
     return nullptr;
   }
   clip->SetDisposable();
@@ -172,9 +197,55 @@ ZnPlayer* StartClipPlayer(const VideoPlacement& placement, ZnStringRef file, boo
   return player;
 }
 
-// Opens a player for the clip of the stack, or the file the reference
-// names; video data that is neither has no road to a player here.
-void OpenClipPlayer(const VideoPlacement& placement, uint32_t selector, ZnStringRef reference) {
+// Video data: the reference itself when it is too long to name a file,
+// else what it gives as a URL; the bytes go to a temporary file that the
+// player plays and deletes when it closes.
+void PlayVideoData(ZnExecContext& context, const VideoPlacement& placement, ZnStringRef reference) {
+  ZnDataRef data = nullptr;
+  if (ZnStringGetLength(reference) > kLongestFileReference) {
+    if (!ZnExecConvertToData(context, reference, &data)) {
+      ZnExecDropPendingError();
+      return;
+    }
+  } else {
+    ZnValueRef value = nullptr;
+    ZnEngineFetchUrl(context, reference, &value);
+    if (value != nullptr && !ZnExecConvertToData(context, value, &data)) ZnExecDropPendingError();
+    ZnValueRelease(value);
+  }
+  if (data == nullptr || ZnDataGetLength(data) == 0) {
+    ZnValueRelease(data);
+    ZnResultSetToCString("no data in videoClip");
+    return;
+  }
+  ZnStringRef file = nullptr;
+  if (!ZnSFileGetTemporaryName(&file) || file == nullptr) {
+    ZnExecDropPendingError();
+    ZnValueRelease(data);
+    ZnResultSetToCString("error opening temp file");
+    return;
+  }
+  const char* failure = nullptr;
+  const bool written = ZnSFileWriteAllData(file, data, &failure);
+  ZnValueRelease(data);
+  if (!written) {
+    ZnExecDropPendingError();
+    ZnSFileDeleteAtPath(file);
+    ZnValueRelease(file);
+    ZnResultSetToCString("error writing videoClip");
+    return;
+  }
+  ZnVideoClip* model = ZnVideoClip::From(Zntemplates[kZnTemplateVideoClip]);
+  ZnPlayer* player = StartClipPlayer(placement, file, true, nullptr, model != nullptr ? model->GetScale() : 1.0,
+                                     model != nullptr && (model->GetFlags() & kZnVideoClipFlagDontRefresh) != 0);
+  ZnValueRelease(file);
+  g_last_video.Set(player);
+}
+
+// Opens a player for the clip of the stack, the file the reference names,
+// or the video data it stands for.
+void OpenClipPlayer(ZnExecContext& context, const VideoPlacement& placement, uint32_t selector,
+                    ZnStringRef reference) {
   ZnVideoClip* clip = ZnVideoClip::From(FindClip(placement.stack, kZnObjectTypeVideoClip, selector, reference));
   if (clip == nullptr && selector == kZnMediaSelectorId)
     clip = ZnVideoClip::From(FindClip(placement.stack, kZnObjectTypeVideoClip, kZnMediaSelectorName, reference));
@@ -209,7 +280,7 @@ void OpenClipPlayer(const VideoPlacement& placement, uint32_t selector, ZnString
     g_last_video.Set(player);
     return;
   }
-  ZnResultSetToCString("no data in videoClip");
+  PlayVideoData(context, placement, reference);
 }
 
 void AppendLine(std::string& list, ZnNameRef name) {
@@ -225,12 +296,12 @@ void AppendLine(std::string& list, ZnNameRef name) {
 
 class ZnObjectsMedia : public ZnMediaInterface {
  public:
-  void PlayAudioClip(ZnExecContext&, ZnObjectBase* stack, uint32_t selector, ZnStringRef name,
+  void PlayAudioClip(ZnExecContext& context, ZnObjectBase* stack, uint32_t selector, ZnStringRef name,
                      bool looping) override {
     ZnEngineStopAudioClip();
     if (!ZnAudioClipIsSoundAvailable()) return;
     ZnAudioClip* clip = ZnAudioClip::From(FindClip(stack, kZnObjectTypeAudioClip, selector, name));
-    if (clip == nullptr) clip = ImportAudioFile(name);
+    if (clip == nullptr) clip = ImportAudioSource(context, name);
     if (clip == nullptr) return;
     ZnAudioClipSetPlaying(clip);
     ZnAudioClipSetLooping(looping);
@@ -253,7 +324,7 @@ class ZnObjectsMedia : public ZnMediaInterface {
     ZnPlayerListStopAll(nullptr);
   }
 
-  void PlayVideoClip(ZnExecContext&, ZnObjectBase* stack_object, uint32_t selector, ZnStringRef name, bool looping,
+  void PlayVideoClip(ZnExecContext& context, ZnObjectBase* stack_object, uint32_t selector, ZnStringRef name, bool looping,
                      const ZnPoint* location, ZnStringRef, bool prepare) override {
     // A player already made for that name plays again; a prepare always
     // makes a new one. The players take no options text.
@@ -264,7 +335,7 @@ class ZnObjectsMedia : public ZnMediaInterface {
       }
     }
     ZnStack* stack = ZnStack::From(stack_object != nullptr ? stack_object : Zndefaultstack.Get());
-    OpenClipPlayer({stack, looping, location, prepare}, selector, name);
+    OpenClipPlayer(context, {stack, looping, location, prepare}, selector, name);
   }
 
   void PlayVideoOperation(ZnExecContext&, ZnObjectBase*, uint32_t, ZnStringRef name, uint32_t operation) override {
