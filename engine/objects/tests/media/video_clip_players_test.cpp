@@ -2,7 +2,7 @@
 // settable platform player: a prepared clip leaves a hidden, one-pixel
 // player named after the clip, which a later play by that name starts
 // instead of making a second one; stopping a clip's player deletes it while
-// a card's player is only paused; the movie function lists the clips'
+// a card's player is only paused, and starting a player plays it; the movie function lists the clips'
 // players; and a player that is not there sets "videoClip is not playing".
 #include <string>
 
@@ -148,6 +148,21 @@ TEST_F(VideoClipPlayersTest, StopDeletesAClipsPlayerAndPausesACardsPlayer) {
   EXPECT_TRUE(card_player->IsPrepared());
   EXPECT_NE(card_player->GetState() & kZnPlayerStatePaused, 0u);
   EXPECT_EQ(Movies(), "done");
+  // Started again it plays from where it was.
+  ZnMultimediaExecStartPlayer(context, card_player);
+  EXPECT_EQ(card_player->GetState() & kZnPlayerStatePaused, 0u);
+  EXPECT_TRUE(SettablePlatformPlayer::last->playing);
+  // A player that was never prepared loads its movie when started.
+  auto* second = new ZnPlayer;
+  fixture::Place(path().card, second);
+  second->Open();
+  Held other(MakeString("/dev/zero"));
+  second->SetFileName(static_cast<ZnStringRef>(other.get()));
+  second->Stop();
+  ASSERT_FALSE(second->IsPrepared());
+  ZnMultimediaExecStartPlayer(context, second);
+  EXPECT_TRUE(second->IsPrepared());
+  EXPECT_TRUE(SettablePlatformPlayer::last->playing);
 }
 
 TEST_F(VideoClipPlayersTest, APlayerThatIsNotThereSetsTheResult) {
