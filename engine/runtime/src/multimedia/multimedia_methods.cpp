@@ -1,6 +1,7 @@
 // The Multimedia module's operations and method table: each hands its work
 // to the media objects when the engine has them.
 #include "runtime/multimedia_ops.h"
+#include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "runtime/runtime_frame.h"
 #include "script/media_interface.h"
@@ -29,6 +30,8 @@ void ZnMultimediaExecStopPlaying(ZnExecContext& context) {
 
 void ZnMultimediaExecPlayVideoClip(ZnExecContext& context, ZnObjectBase* stack, uint32_t selector, ZnStringRef clip,
                                    bool looping, ZnPoint* location, ZnStringRef options) {
+  // Finished processes leave the open-process table first.
+  ZnProcessTablePurgeFinished();
   if (ZnMediaInterface* media = ZnScriptGetMediaInterface())
     media->PlayVideoClip(context, stack, selector, clip, looping, location, options, false);
 }
@@ -41,16 +44,19 @@ void ZnMultimediaExecPrepareVideoClip(ZnExecContext& context, ZnObjectBase* stac
 
 void ZnMultimediaExecPlayVideoOperation(ZnExecContext& context, ZnObjectBase* stack, uint32_t selector,
                                         ZnStringRef clip, uint32_t code) {
+  ZnProcessTablePurgeFinished();
   if (ZnMediaInterface* media = ZnScriptGetMediaInterface())
     media->PlayVideoOperation(context, stack, selector, clip, code);
 }
 
 void ZnMultimediaExecPlayLastVideoOperation(ZnExecContext& context, uint32_t code) {
+  ZnProcessTablePurgeFinished();
   if (ZnMediaInterface* media = ZnScriptGetMediaInterface()) media->PlayLastVideoOperation(context, code);
 }
 
 void ZnMultimediaExecPlayPlayerOperation(ZnExecContext& context, ZnObjectBase* stack, uint32_t selector,
                                          ZnStringRef clip, uint32_t kind, uint32_t code) {
+  ZnProcessTablePurgeFinished();
   if (ZnMediaInterface* media = ZnScriptGetMediaInterface())
     media->PlayPlayerOperation(context, stack, selector, clip, kind, code);
 }
