@@ -1,6 +1,8 @@
 // The play statement's work on the media objects: the audio clip played
-// from a stack or a file, video clips and files in transient players, the
-// last video played and the players of a card.
+// from a stack, a file or a URL; video clips, files and video data in
+// players made for them (found again by name); the newest player and the
+// players of a card; starting and stopping players; the play loudness and
+// destination.
 #include <cstdio>
 #include <new>
 #include <string>
