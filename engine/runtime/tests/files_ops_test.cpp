@@ -49,7 +49,7 @@ class FilesOpsTest : public RuntimeTest {
 };
 
 TEST_F(FilesOpsTest, TheMethodTableHoldsEveryOperation) {
-  EXPECT_EQ(kZnFilesModule.method_count, 86u);
+  EXPECT_EQ(kZnFilesModule.method_count, 93u);
   using Open = void (*)(ZnExecContext&, ZnNameRef, uint32_t, uint32_t);
   using ReadAtFor = void (*)(ZnExecContext&, bool, ZnNameRef, int64_t, uint32_t, uint32_t, double, uint32_t);
   using Mask = void (*)(ZnExecContext&, uint32_t*);
@@ -57,6 +57,9 @@ TEST_F(FilesOpsTest, TheMethodTableHoldsEveryOperation) {
   EXPECT_EQ(ZnRuntimeMethodCode<ReadAtFor>("Files.ReadFromFileOrDriverAtEndFor"),
             &ZnFilesExecReadFromFileOrDriverAtEndFor);
   EXPECT_EQ(ZnRuntimeMethodCode<Mask>("Files.UMask"), &ZnFilesGetUMask);
+  using CopyWithNewId = void (*)(ZnExecContext&, ZnStringRef, ZnStringRef, ZnStringRef, ZnStringRef, ZnStringRef,
+                                 ZnStringRef*);
+  EXPECT_EQ(ZnRuntimeMethodCode<CopyWithNewId>("Files.CopyResourceWithNewId"), &ZnFilesEvalCopyResourceWithNewId);
 }
 
 TEST_F(FilesOpsTest, TheMaskIsReadWithoutBeingChanged) {

@@ -125,6 +125,7 @@ TEST_F(GlobalPropertiesTest, EveryRowReadsAndWritesOrNamesItself) {
   Znlookandfeel = 2;
   Znpaintcompression = 6;
   Znstackfileversion = 8100;
+  Znrecordformat = 13;
   for (const ZnPropertyInfo& row : kZnGlobalPropertyRows) {
     ZnExecContext context;
     Znexecerrors->Clear();

@@ -113,7 +113,9 @@ bool ZnAudioClipIsSoundAvailable();
 ZnAudioClip* ZnAudioClipGetPlaying();
 // Makes the clip the one being played.
 void ZnAudioClipSetPlaying(ZnAudioClip* clip);
-// The system's wave-out volume, 0..100, and setting it.
+// The system's wave-out volume, 0..100, and setting it. The read answers
+// false when no wave output can be opened (0 while the engine holds it).
+bool ZnAudioClipReadSystemVolume(uint16_t* r_volume);
 uint16_t ZnAudioClipGetSystemVolume();
 void ZnAudioClipSetSystemVolume(uint16_t volume);
 // Start-up: sound is available, and the template clip's loudness is the

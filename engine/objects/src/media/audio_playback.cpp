@@ -271,15 +271,23 @@ bool OpenVolumeDevice(HWAVEOUT* r_device) {
 
 }  // namespace
 
-uint16_t ZnAudioClipGetSystemVolume() {
-  if (g_device != nullptr) return 0;
+bool ZnAudioClipReadSystemVolume(uint16_t* r_volume) {
+  *r_volume = 0;
+  if (g_device != nullptr) return true;
   HWAVEOUT device = nullptr;
-  if (!OpenVolumeDevice(&device)) return 0;
+  if (!OpenVolumeDevice(&device)) return false;
   uint32_t volume = 0;
   waveOutGetVolume(device, &volume);
   waveOutClose(device);
   const uint32_t level = (volume & 0xFFFF) * 100 / 65535 + 1;
-  return static_cast<uint16_t>(level > 100 ? 100 : level);
+  *r_volume = static_cast<uint16_t>(level > 100 ? 100 : level);
+  return true;
+}
+
+uint16_t ZnAudioClipGetSystemVolume() {
+  uint16_t volume = 0;
+  ZnAudioClipReadSystemVolume(&volume);
+  return volume;
 }
 
 void ZnAudioClipSetSystemVolume(uint16_t volume) {

@@ -122,6 +122,22 @@ void ZnFilesEvalSetRegistry(ZnExecContext& context, ZnStringRef key, ZnStringRef
 void ZnFilesEvalSetRegistryWithType(ZnExecContext& context, ZnStringRef key, ZnStringRef value, ZnStringRef type_name,
                                     bool* r_set);
 void ZnFilesEvalDeleteRegistry(ZnExecContext& context, ZnValueRef key, bool* r_deleted);
+
+// Resource forks (files_resources.cpp): error 679 when the secure mode
+// forbids disk access; with no resource service on this system the value
+// is empty and the result "not supported".
+void ZnFilesEvalGetResource(ZnExecContext& context, ZnStringRef file, ZnStringRef type, ZnStringRef id_or_name,
+                            ZnStringRef* r_value);
+void ZnFilesEvalGetResources(ZnExecContext& context, ZnStringRef file, ZnStringRef* r_list);
+void ZnFilesEvalGetResourcesWithType(ZnExecContext& context, ZnStringRef file, ZnStringRef type, ZnStringRef* r_list);
+void ZnFilesEvalSetResource(ZnExecContext& context, ZnStringRef file, ZnStringRef type, ZnStringRef id,
+                            ZnStringRef name, ZnStringRef flags, ZnStringRef data, ZnStringRef* r_value);
+void ZnFilesEvalCopyResource(ZnExecContext& context, ZnStringRef source, ZnStringRef destination, ZnStringRef type,
+                             ZnStringRef name, ZnStringRef* r_value);
+void ZnFilesEvalCopyResourceWithNewId(ZnExecContext& context, ZnStringRef source, ZnStringRef destination,
+                                      ZnStringRef type, ZnStringRef name, ZnStringRef new_id, ZnStringRef* r_value);
+void ZnFilesEvalDeleteResource(ZnExecContext& context, ZnStringRef file, ZnStringRef type, ZnStringRef id_or_name,
+                               ZnStringRef* r_value);
 void ZnFilesEvalProcessId(ZnExecContext& context, int32_t* r_id);
 void ZnFilesEvalOpenFiles(ZnExecContext& context, ZnStringRef* r_list);
 void ZnFilesEvalOpenProcesses(ZnExecContext& context, ZnStringRef* r_list);

@@ -15,6 +15,7 @@
 #include "runtime/interface_sort.h"
 #include "runtime/interface_text_positions.h"
 #include "runtime/interface_user_actions.h"
+#include "runtime/multimedia_ops.h"
 #include "runtime/runtime_frame.h"
 
 namespace {
@@ -441,13 +442,13 @@ constexpr ZnMethod kInterfaceMethods[] = {
 // module lists them.
 const ZnExecEnumTypeInfo* const kInterfaceEnumerations[] = {
     &kZnInterfaceLookAndFeelType, &kZnInterfacePaintCompressionType, &kZnInterfaceProcessTypeType,
-    &kZnInterfaceSelectionModeType};
+    &kZnInterfaceSelectionModeType, &kZnInterfacePlayDestinationType};
 const ZnExecCustomTypeInfo* const kInterfaceCustomTypes[] = {&kZnInterfaceBackdropType, &kZnInterfaceNamedColorType,
                                                              &kZnInterfaceStackFileVersionType};
 
 }  // namespace
 
 const ZnRuntimeModule kZnInterfaceModule = {
-    "Interface", kInterfaceMethods, sizeof kInterfaceMethods / sizeof kInterfaceMethods[0], kInterfaceEnumerations, 4,
+    "Interface", kInterfaceMethods, sizeof kInterfaceMethods / sizeof kInterfaceMethods[0], kInterfaceEnumerations, 5,
     nullptr, 0, kInterfaceCustomTypes, 3,
 };

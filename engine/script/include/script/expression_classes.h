@@ -333,7 +333,12 @@ class ZnFuncWithin : public ZnFunctionWithParameters<2> {
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
-class ZnFuncMciSendString : public ZnFunctionWithParameters<1> {};
+// "mciSendString(command)", in parentheses only.
+class ZnFuncMciSendString : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 // "queryRegistry(key)" and "queryRegistry(key, container)", which also
 // gets the value's type.
 class ZnFuncQueryRegistry : public ZnFunctionWithParameters<2> {
@@ -347,11 +352,34 @@ class ZnFuncSetRegistry : public ZnFunctionWithParameters<3> {
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
-class ZnFuncCopyResource : public ZnFunctionWithParameters<5> {};
-class ZnFuncDeleteResource : public ZnFunctionWithParameters<3> {};
-class ZnFuncGetResource : public ZnFunctionWithParameters<3> {};
-class ZnFuncGetResources : public ZnFunctionWithParameters<2> {};
-class ZnFuncSetResource : public ZnFunctionWithParameters<6> {};
+// The resource functions: "copyResource" with four parameters or five (a
+// new id), "getResources" with one or two (a type), and the others with
+// their fixed counts.
+class ZnFuncCopyResource : public ZnFunctionWithParameters<5> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncDeleteResource : public ZnFunctionWithParameters<3> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncGetResource : public ZnFunctionWithParameters<3> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncGetResources : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
+class ZnFuncSetResource : public ZnFunctionWithParameters<6> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 
 // The math and array functions have forms of their own.
 class ZnFuncAnnuity : public ZnFunctionWithParameters<2> {

@@ -52,6 +52,27 @@ class ZnMediaInterface {
   // the stack's current card; kind 45 background, 46 card.
   virtual void PlayPlayerOperation(ZnExecContext& context, ZnObjectBase* stack, uint32_t selector, ZnStringRef clip,
                                    uint32_t kind, uint32_t operation) = 0;
+  // "start player": the player opens its file when needed and plays.
+  virtual void StartPlayer(ZnExecContext& context, ZnObjectBase* player) = 0;
+  // "stop playing" an object: a player made for a video clip is stopped
+  // (and so deleted), any other player paused; any other object stops the
+  // playing audio clip.
+  virtual void StopPlayingObject(ZnExecContext& context, ZnObjectBase* object) = 0;
+  // The names of the players made for video clips, newest first, one a
+  // line (empty when none).
+  virtual bool ListMovies(ZnStringRef* r_list) = 0;
+  // The play loudness (0 to 100): the wave output's volume, or the
+  // template audio clip's loudness where no wave output opens; setting it
+  // reaches the playing video players, the wave output and the template
+  // audio clip.
+  virtual uint16_t GetPlayLoudness() = 0;
+  virtual void SetPlayLoudness(uint16_t loudness) = 0;
+  // Where sound plays (0 external, 1 internal): a flag of the template
+  // audio clip.
+  virtual uint32_t GetPlayDestination() = 0;
+  virtual void SetPlayDestination(uint32_t destination) = 0;
+  // The media layer's version text.
+  virtual const char* GetMediaVersion() = 0;
 };
 
 void ZnScriptSetMediaInterface(ZnMediaInterface* media);

@@ -5,6 +5,8 @@
 #include "foundation/foundation.h"
 #include "functions/function_support.h"
 #include "script/exec_context_ops.h"
+#include "script/exec_value.h"
+#include "script/expression.h"
 #include "script/parameter.h"
 
 namespace {
@@ -17,8 +19,10 @@ constexpr uint16_t kParseErrorHostNameToAddress = 183;
 constexpr uint16_t kExecErrorHostName = 250;
 constexpr uint16_t kExecErrorHostMessage = 367;
 constexpr uint16_t kParseErrorHttpProxyForUrl = 9;
-// The evaluation failures of httpproxyforurl carry no number of their own.
-constexpr uint16_t kExecErrorHttpProxyForUrl = 0;
+// An operand of httpproxyforurl that cannot be evaluated is the general
+// error 1, with the function's name as its hint.
+constexpr uint16_t kExecErrorHttpProxyForUrl = 1;
+constexpr const char* kHintHttpProxyForUrl = "httpProxyForURL";
 
 ZnMethodLookup s_host_name_to_address, s_proxy_for_url, s_proxy_for_url_with_script;
 
@@ -28,6 +32,27 @@ void StoreString(ZnExecContext& context, ZnStringRef text, ZnExecValue& r_value)
     return;
   }
   ZnExecValueSetValue(r_value, text);
+}
+
+// The operand as a string; on failure error 1 with the function's name.
+bool EvalProxyOperand(ZnExecContext& context, ZnExpression* expression, ZnStringRef* r_text) {
+  ZnExecValue value = ZnExecValueMakeNone();
+  expression->Eval(context, value);
+  if (!context.IsFailedStatus() && value.type != kZnExecTypeStringRef) {
+    ZnExecValue converted = ZnExecValueMakeNone();
+    ZnExecValueCopyAsType(context, value, kZnExecTypeStringRef, converted);
+    value = converted;
+  }
+  if (context.IsFailedStatus()) {
+    ZnExecValueRelease(value);
+    ZnStringRef hint = nullptr;
+    if (!ZnStringCreateWithCString(kHintHttpProxyForUrl, &hint)) ZnExecDropPendingError();
+    ZnExecContextThrow(context, kExecErrorHttpProxyForUrl, hint);
+    ZnValueReleaseInline(hint);
+    return false;
+  }
+  *r_text = static_cast<ZnStringRef>(value.valueref);
+  return true;
 }
 
 }  // namespace
@@ -68,7 +93,7 @@ void ZnFuncHttpProxyForUrl::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnStringRef texts[3] = {};
   uint32_t count = parameters[2] != nullptr ? 3 : 2;
   for (uint32_t i = 0; i < count; ++i) {
-    if (!ZnExecContextEvalExprAsString(context, parameters[i], kExecErrorHttpProxyForUrl, &texts[i])) {
+    if (!EvalProxyOperand(context, parameters[i], &texts[i])) {
       for (ZnStringRef text : texts) ZnValueReleaseInline(text);
       return;
     }

@@ -313,4 +313,5 @@ class ZnPlayStatement : public ZnStatement {
 void ZnMediaStatementsRegister() {
   ZnStatementFactoryRegister(75, [](uint32_t) -> ZnStatement* { return new (std::nothrow) ZnPlayStatement(false); });
   ZnStatementFactoryRegister(79, [](uint32_t) -> ZnStatement* { return new (std::nothrow) ZnPlayStatement(true); });
+  ZnRecordStatementRegister();
 }
