@@ -16,6 +16,14 @@ class ZnObjectsInterface : public ZnObjectInterface {
   bool CopySelectedLoc(ZnObjectBase* field, ZnStringRef* r_loc) override;
   ZnObjectBase* ControlUnderMouse() override;
   uint32_t NumberOf(ZnObjectBase* object) override;
+  ZnObjectBase* MenuObject() override;
+  void EditScript(ZnObjectBase* object, ZnValueRef position) override;
+  ZnObjectBase* FindImageByName(ZnObjectBase* object, ZnNameRef name) override;
+  bool MeasureText(ZnObjectBase* object, ZnStringRef text, int32_t* r_width, int32_t* r_ascent,
+                   int32_t* r_descent) override;
+  bool LoadFontFile(ZnStringRef path, bool globally) override;
+  bool UnloadFontFile(ZnStringRef path) override;
+  bool ListFontFiles(uint32_t* r_count, ZnStringRef** r_paths) override;
   bool ReplaceText(ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end, ZnStringRef text) override;
   bool KeepsLines(ZnObjectBase* object) override;
   bool CopyLines(ZnObjectBase* object, uint32_t part, uint32_t first, uint32_t last, ZnStringRef* r_text) override;

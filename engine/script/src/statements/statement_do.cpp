@@ -111,8 +111,11 @@ void ZnDoStatement::Exec(ZnExecContext& context) {
   uint16_t at_line = context.line;
   uint16_t at_column = context.column;
   if ((flags_ & kZnDoFlagInBrowser) != 0) {
-    // No browser is available: running text in one fails.
-    context.status = kZnExecStatusError;
+    // The legacy operation refuses it: no browser runs text in this build.
+    using DoInBrowserCode = void (*)(ZnExecContext&, ZnStringRef);
+    static ZnMethodLookup browser_lookup;
+    if (auto code = ZnRuntimeOperation<DoInBrowserCode>(context, browser_lookup, "do", "Legacy.DoInBrowser"))
+      code(context, text);
   } else if (language_ != nullptr) {
     ZnStringRef language = nullptr;
     static ZnMethodLookup lookup;
