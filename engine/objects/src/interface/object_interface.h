@@ -17,6 +17,8 @@ class ZnObjectsInterface : public ZnObjectInterface {
   ZnObjectBase* ControlUnderMouse() override;
   uint32_t NumberOf(ZnObjectBase* object) override;
   ZnObjectBase* MenuObject() override;
+  uint16_t HilitedButtonOfFamily(ZnObjectBase* object, bool background, uint32_t family,
+                                 ZnStringRef* r_button) override;
   void EditScript(ZnObjectBase* object, ZnValueRef position) override;
   ZnObjectBase* FindImageByName(ZnObjectBase* object, ZnNameRef name) override;
   bool MeasureText(ZnObjectBase* object, ZnStringRef text, int32_t* r_width, int32_t* r_ascent,

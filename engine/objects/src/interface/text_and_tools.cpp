@@ -1,10 +1,15 @@
 // The text and tools side of the interface operations: measuring a text in
 // an object's font, the font files that scripts load, the object whose menu
-// is in use and the request to edit an object's script.
+// is in use, the hilited button of a family and the request to edit an
+// object's script.
+#include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "interface/object_interface.h"
+#include "objects/card.h"
 #include "objects/font.h"
 #include "objects/object.h"
+#include "objects/stack.h"
+#include "script/exec_context_ops.h"
 
 ZnObjectBase* ZnObjectsInterface::MenuObject() { return Znmenuobject.Get(); }
 
@@ -37,4 +42,20 @@ bool ZnObjectsInterface::ListFontFiles(uint32_t* r_count, ZnStringRef** r_paths)
     (*r_paths)[high - 1] = swapped;
   }
   return true;
+}
+
+uint16_t ZnObjectsInterface::HilitedButtonOfFamily(ZnObjectBase* object, bool background, uint32_t family,
+                                                   ZnStringRef* r_button) {
+  constexpr uint16_t kExecErrorNotStackOrCard = 527;
+  *r_button = nullptr;
+  if (object == nullptr) object = Zndefaultstack.Get();
+  if (ZnStack* stack = ZnStack::From(object)) object = stack->GetCurrentCard();
+  ZnCard* card = ZnCard::From(object);
+  if (card == nullptr) return object == nullptr ? 0 : kExecErrorNotStackOrCard;
+  const uint16_t number = family > UINT16_MAX ? 0 : static_cast<uint16_t>(family);
+  if (!card->GetHilitedButtonOfFamily(number, background, r_button)) {
+    ZnExecDropPendingError();
+    *r_button = nullptr;
+  }
+  return 0;
 }

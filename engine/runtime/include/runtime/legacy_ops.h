@@ -1,5 +1,7 @@
-// The legacy module's operations on objects: the selected button of a
-// family of radio buttons.
+// The Legacy module: what older stacks still call. Compacting a stack, the
+// selected button of a family of radio buttons, the memory, menu and screen
+// queries, doMenu, the colour map's lock and the global properties kept
+// for them.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +11,13 @@
 
 class ZnObjectBase;
 
-// The name of the hilited button of the family (card or background
-// buttons) on the default stack's current card, or on the given card;
-// empty when none is hilited. Buttons join families with the controls
-// subsystem; until then no family has a member.
 // The stack stops editing a background and its family tidies the per-card
 // data of its controls.
 void ZnLegacyExecCompactStack(ZnExecContext& context, ZnObjectBase* stack);
+// "card button N" or "bkgnd button N" of the hilited button of the family
+// on the default stack's current card, on a stack's current card or on the
+// given card; empty when none is hilited. An object that is neither a
+// stack nor a card raises 527.
 void ZnLegacyEvalSelectedButton(ZnExecContext& context, bool background, uint32_t family, ZnStringRef* r_button);
 void ZnLegacyEvalSelectedButtonOf(ZnExecContext& context, bool background, uint32_t family, ZnObjectBase* object,
                                   uint32_t part, ZnStringRef* r_button);

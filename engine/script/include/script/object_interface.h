@@ -164,6 +164,15 @@ class ZnObjectInterface {
   virtual ZnObjectBase* ControlUnderMouse() { return nullptr; }
   virtual ZnObjectBase* SelectedImage() { return nullptr; }
   virtual uint32_t NumberOf(ZnObjectBase*) { return 0; }
+  // The hilited button of a family of card or background buttons on a card
+  // ("card button 2", "bkgnd button 1" or empty): the card itself, a
+  // stack's current card, or (null) the default stack's current card; null
+  // text when there is no card to ask. The error number: 527 for an object
+  // that is neither a stack nor a card, else 0.
+  virtual uint16_t HilitedButtonOfFamily(ZnObjectBase*, bool, uint32_t, ZnStringRef* r_button) {
+    *r_button = nullptr;
+    return 0;
+  }
   // Asks the development tools to edit the object's script ("editScript" to
   // its card, with the position when one is given).
   virtual void EditScript(ZnObjectBase*, ZnValueRef) {}
