@@ -3,7 +3,9 @@
 // meta-font names before the screen's list, the language table and the
 // measuring modes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -70,7 +72,15 @@ class MeasuringObjects : public ZnObjectInterface {
     *r_descent = 3;
     return true;
   }
+  bool CanModifyDefaultStack() override { return modifiable; }
+  bool ImportEps(ZnStringRef path, const uint8_t* bytes, uint32_t size) override {
+    imported = AsciiText(path) + ":" + std::string(reinterpret_cast<const char*>(bytes), size);
+    return accepts_eps;
+  }
   std::string measured;
+  bool modifiable = true;
+  bool accepts_eps = true;
+  std::string imported;
 };
 
 class LegacyTextTest : public RuntimeTest {
@@ -232,6 +242,42 @@ TEST_F(LegacyTextTest, MeasuringModes) {
   // Without a font the text measures nothing.
   object_ = nullptr;
   EXPECT_EQ(Measure("abc", "bounds"), "0,0,0,0");
+}
+
+TEST_F(LegacyTextTest, ImportingEpsChecksInOrder) {
+  char folder[] = "/tmp/kestrova-eps-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/page.eps";
+  FILE* out = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fputs("%!PS", out);
+  std::fclose(out);
+  Held path(MakeString(file));
+  Held missing(MakeString(std::string(folder) + "/missing.eps"));
+  auto import = [&](const Held& from) {
+    Reset();
+    ZnLegacyExecImportEps(context, static_cast<ZnStringRef>(from.get()));
+    return FirstErrorNumber();
+  };
+  objects.modifiable = false;
+  EXPECT_EQ(import(path), 264);
+  EXPECT_EQ(objects.imported, "");
+  objects.modifiable = true;
+  EXPECT_EQ(import(missing), 262);
+  objects.accepts_eps = false;
+  EXPECT_EQ(import(path), 263);
+  objects.accepts_eps = true;
+  EXPECT_EQ(import(path), 0);
+  EXPECT_FALSE(context.IsFailedStatus());
+  EXPECT_EQ(objects.imported, file + ":%!PS");
+  // Disk access comes first.
+  const uint32_t flags = Znsecurityflags;
+  Znsecurityflags = kZnSecurityFlagsAll;
+  objects.modifiable = false;
+  EXPECT_EQ(import(path), 679);
+  Znsecurityflags = flags;
+  std::remove(file.c_str());
+  rmdir(folder);
 }
 
 }  // namespace

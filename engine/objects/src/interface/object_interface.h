@@ -17,6 +17,8 @@ class ZnObjectsInterface : public ZnObjectInterface {
   ZnObjectBase* ControlUnderMouse() override;
   uint32_t NumberOf(ZnObjectBase* object) override;
   ZnObjectBase* MenuObject() override;
+  bool CanModifyDefaultStack() override;
+  bool ImportEps(ZnStringRef path, const uint8_t* bytes, uint32_t size) override;
   uint16_t HilitedButtonOfFamily(ZnObjectBase* object, bool background, uint32_t family,
                                  ZnStringRef* r_button) override;
   void EditScript(ZnObjectBase* object, ZnValueRef position) override;

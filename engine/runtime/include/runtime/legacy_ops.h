@@ -114,3 +114,9 @@ void ZnLegacySetMenuBar(ZnExecContext& context, ZnStringRef value);
 // The global text and print-text settings: empty; setting does nothing.
 void ZnLegacyGetTextSetting(ZnExecContext& context, ZnValueRef* r_value);
 void ZnLegacySetTextSetting(ZnExecContext& context, ZnValueRef value);
+
+// "import EPS from file": error 679 when disk access is forbidden, 264 when
+// the default stack cannot be changed, 262 when the file cannot be read,
+// 263 when it holds no EPS document; otherwise a new EPS object on the
+// default stack's current card. The busy cursor shows meanwhile.
+void ZnLegacyExecImportEps(ZnExecContext& context, ZnStringRef path);

@@ -21,6 +21,7 @@ constexpr ZnMethod kLegacyMethods[] = {
     ZnMethodRow<ZnLegacyGetHcImportStat>("Legacy.HcImportStat"),
     ZnMethodRow<ZnLegacySetHcImportStat>("Legacy.HcImportStat"),
     ZnMethodRow<ZnLegacyEvalHeapSpace>("Legacy.HeapSpace"),
+    ZnMethodRow<ZnLegacyExecImportEps>("Legacy.ImportEps"),
     ZnMethodRow<ZnLegacyEvalIsNumber>("Legacy.IsNumber"),
     ZnMethodRow<ZnLegacyExecLockColormap>("Legacy.LockColormap"),
     ZnMethodRow<ZnLegacyGetLongWindowTitles>("Legacy.LongWindowTitles"),

@@ -173,6 +173,12 @@ class ZnObjectInterface {
     *r_button = nullptr;
     return 0;
   }
+  // Whether the default stack may be changed (there is one and it is not
+  // cantModify), and a new EPS object on its current card made from the
+  // file's bytes and named after its path: false when the bytes are no
+  // EPS document or there is no card.
+  virtual bool CanModifyDefaultStack() { return false; }
+  virtual bool ImportEps(ZnStringRef, const uint8_t*, uint32_t) { return false; }
   // Asks the development tools to edit the object's script ("editScript" to
   // its card, with the position when one is given).
   virtual void EditScript(ZnObjectBase*, ZnValueRef) {}
