@@ -111,9 +111,19 @@ void ZnLegacySetStackFiles(ZnExecContext& context, ZnStringRef value);
 // The long name of the menu-bar group, empty without one; set does nothing.
 void ZnLegacyGetMenuBar(ZnExecContext& context, ZnStringRef* r_value);
 void ZnLegacySetMenuBar(ZnExecContext& context, ZnStringRef value);
-// The global text and print-text settings: empty; setting does nothing.
-void ZnLegacyGetTextSetting(ZnExecContext& context, ZnValueRef* r_value);
-void ZnLegacySetTextSetting(ZnExecContext& context, ZnValueRef value);
+// The global text and print-text settings ("textalign" and
+// "printtextalign" read through the same getter, and so on): empty;
+// setting does nothing.
+void ZnLegacyGetTextAlign(ZnExecContext& context, ZnValueRef* r_value);
+void ZnLegacyGetTextFont(ZnExecContext& context, ZnValueRef* r_value);
+void ZnLegacyGetTextHeight(ZnExecContext& context, ZnValueRef* r_value);
+void ZnLegacyGetTextSize(ZnExecContext& context, ZnValueRef* r_value);
+void ZnLegacyGetTextStyle(ZnExecContext& context, ZnValueRef* r_value);
+void ZnLegacySetPrintTextAlign(ZnExecContext& context, ZnValueRef value);
+void ZnLegacySetTextFont(ZnExecContext& context, ZnValueRef value);
+void ZnLegacySetTextHeight(ZnExecContext& context, ZnValueRef value);
+void ZnLegacySetTextSize(ZnExecContext& context, ZnValueRef value);
+void ZnLegacySetTextStyle(ZnExecContext& context, ZnValueRef value);
 
 // "import EPS from file": error 679 when disk access is forbidden, 264 when
 // the default stack cannot be changed, 262 when the file cannot be read,

@@ -22,7 +22,7 @@ void ZnTextEvalFontStyles(ZnExecContext& context, ZnStringRef font, uint32_t siz
 void ZnTextExecStartUsingFont(ZnExecContext& context, ZnStringRef path, bool globally);
 void ZnTextExecStopUsingFont(ZnExecContext& context, ZnStringRef path);
 // "fontfilesinuse": the loaded paths in load order.
-void ZnTextGetFontFilesInUse(ZnExecContext& context, uint32_t* r_count, ZnStringRef** r_paths);
+void ZnEngineGetFontfilesInUse(ZnExecContext& context, uint32_t* r_count, ZnStringRef** r_paths);
 // The width ("width" or no mode), "width,height" ("size") or
 // "left,top,right,bottom" with the top at minus the ascent ("bounds") of
 // the text in the object's font; the Unicode form takes the text as UTF-16

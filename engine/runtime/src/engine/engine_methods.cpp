@@ -41,7 +41,7 @@ constexpr ZnMethod kEngineMethods[] = {
     ZnMethodRow<ZnEngineEvalEnvironment>("Engine.Environment"),
     ZnMethodRow<ZnEngineGetExplicitVariables>("Engine.ExplicitVariables"),
     ZnMethodRow<ZnEngineSetExplicitVariables>("Engine.ExplicitVariables"),
-    ZnMethodRow<ZnTextGetFontFilesInUse>("Engine.FontfilesInUse"),
+    ZnMethodRow<ZnEngineGetFontfilesInUse>("Engine.FontfilesInUse"),
     ZnMethodRow<ZnEngineGetFormSensitive>("Engine.FormSensitive"),
     ZnMethodRow<ZnEngineSetFormSensitive>("Engine.FormSensitive"),
     ZnMethodRow<ZnEngineEvalFrontScripts>("Engine.FrontScripts"),

@@ -98,5 +98,13 @@ void ZnLegacyGetMenuBar(ZnExecContext&, ZnStringRef* r_value) {
 }
 void ZnLegacySetMenuBar(ZnExecContext&, ZnStringRef) {}
 
-void ZnLegacyGetTextSetting(ZnExecContext&, ZnValueRef* r_value) { *r_value = ZnValueRetain(kZnEmptyString); }
-void ZnLegacySetTextSetting(ZnExecContext&, ZnValueRef) {}
+void ZnLegacyGetTextAlign(ZnExecContext&, ZnValueRef* r_value) { *r_value = ZnValueRetain(kZnEmptyString); }
+void ZnLegacyGetTextFont(ZnExecContext&, ZnValueRef* r_value) { *r_value = ZnValueRetain(kZnEmptyString); }
+void ZnLegacyGetTextHeight(ZnExecContext&, ZnValueRef* r_value) { *r_value = ZnValueRetain(kZnEmptyString); }
+void ZnLegacyGetTextSize(ZnExecContext&, ZnValueRef* r_value) { *r_value = ZnValueRetain(kZnEmptyString); }
+void ZnLegacyGetTextStyle(ZnExecContext&, ZnValueRef* r_value) { *r_value = ZnValueRetain(kZnEmptyString); }
+void ZnLegacySetPrintTextAlign(ZnExecContext&, ZnValueRef) {}
+void ZnLegacySetTextFont(ZnExecContext&, ZnValueRef) {}
+void ZnLegacySetTextHeight(ZnExecContext&, ZnValueRef) {}
+void ZnLegacySetTextSize(ZnExecContext&, ZnValueRef) {}
+void ZnLegacySetTextStyle(ZnExecContext&, ZnValueRef) {}

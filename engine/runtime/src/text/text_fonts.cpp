@@ -123,7 +123,7 @@ void ZnTextExecStopUsingFont(ZnExecContext&, ZnStringRef path) {
   ZnResultSetToCString("can't unload font file");
 }
 
-void ZnTextGetFontFilesInUse(ZnExecContext& context, uint32_t* r_count, ZnStringRef** r_paths) {
+void ZnEngineGetFontfilesInUse(ZnExecContext& context, uint32_t* r_count, ZnStringRef** r_paths) {
   ZnObjectInterface* objects = ZnScriptGetObjectInterface();
   if (objects == nullptr) {
     *r_count = 0;
