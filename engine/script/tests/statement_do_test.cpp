@@ -93,7 +93,8 @@ TEST_F(StatementDoTest, TextForABrowserFails) {
                    "  do \"alert(1)\" in browser\n"
                    "end b\n"));
   EXPECT_EQ(Run("b"), kZnExecStatusError);
-  EXPECT_THAT(ExecErrors(), ElementsAre(241));
+  // 702: no browser runs text in this build.
+  EXPECT_THAT(ExecErrors(), ElementsAre(702, 241));
 }
 
 // The characters of a native string as bytes.

@@ -213,6 +213,13 @@ class ZnScreen {
   // The empty list; true.
   virtual bool ListKeysDown(ZnListRef* r_list);
   virtual uint8_t GetFontCharset(ZnStringRef) { return 0; }
+  // The font table's lists, one entry a line (new references): the font
+  // names of a kind ("printer" or any other), the sizes of a font and its
+  // styles at a size. Without a user interface every list is empty; false
+  // when a list cannot be made.
+  virtual bool ListFontNames(ZnStringRef kind, ZnStringRef* r_names);
+  virtual bool ListFontSizes(ZnStringRef font, ZnStringRef* r_sizes);
+  virtual bool ListFontStyles(ZnStringRef font, uint16_t size, ZnStringRef* r_styles);
   virtual void CancelComposition(ZnWindow) {}
   virtual void SetCompositionPosition(int32_t, int32_t) {}
   virtual void ReservedC() {}

@@ -72,6 +72,14 @@ ZnNameRef ZnScreen::GetDisplayName() { return kZnEmptyName; }
 
 ZnNameRef ZnScreen::GetVendorName() { return kZnEmptyName; }
 
+bool ZnScreen::ListFontNames(ZnStringRef, ZnStringRef* r_names) { return ZnStringCopy(kZnEmptyString, r_names); }
+
+bool ZnScreen::ListFontSizes(ZnStringRef, ZnStringRef* r_sizes) { return ZnStringCopy(kZnEmptyString, r_sizes); }
+
+bool ZnScreen::ListFontStyles(ZnStringRef, uint16_t, ZnStringRef* r_styles) {
+  return ZnStringCopy(kZnEmptyString, r_styles);
+}
+
 bool ZnScreen::ListDisplays(bool, ZnDisplayInfo** r_displays, uint32_t* r_count) {
   *r_displays = nullptr;
   *r_count = 0;

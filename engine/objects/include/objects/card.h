@@ -301,6 +301,10 @@ class ZnCard : public ZnObject {
   bool CountControls(uint32_t type, uint32_t layer, ZnObject* up_to, uint16_t* r_count, bool hc_defaults);
   // The n-th control of any type, counting into groups (1 to 65535).
   ZnControl* FindControlAtNumber(uint32_t number);
+  // "card button N" or "bkgnd button N" for the first button of the family
+  // (in layer order among the buttons of that layer) that is hilited on
+  // this card; empty when none is. False when memory runs out.
+  bool GetHilitedButtonOfFamily(uint16_t family, bool background, ZnStringRef* r_button);
   // False for an unmarked card when only marked cards count; with a
   // background, whether the card holds it.
   bool MatchesFilter(ZnControl* background, bool marked_only) const;

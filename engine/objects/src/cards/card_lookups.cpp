@@ -6,6 +6,7 @@
 #include "engine/number_parse.h"
 #include "foundation/foundation.h"
 #include "model/counted_ordinal.h"
+#include "objects/button.h"
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/group.h"
@@ -163,6 +164,23 @@ ZnControl* ZnCard::FindControlAtNumber(uint32_t number) {
     return hit != nullptr;
   });
   return hit;
+}
+
+bool ZnCard::GetHilitedButtonOfFamily(uint16_t family, bool background, ZnStringRef* r_button) {
+  const uint32_t layer = background ? kZnLayerBackground : kZnLayerCard;
+  // The buttons in layer order; a button's number is its place among the
+  // buttons of its layer.
+  for (uint32_t place = 1; place <= UINT16_MAX; ++place) {
+    ZnControl* control = FindControlByNumber(kZnObjectTypeButton, static_cast<uint16_t>(place), kZnLayerNone);
+    if (control == nullptr) break;
+    ZnButton* button = ZnButton::From(control);
+    uint16_t number = 0;
+    if (button == nullptr || button->GetFamily() != family ||
+        !CountControls(kZnObjectTypeButton, layer, button, &number, false) || !button->GetHilite(GetId()))
+      continue;
+    return ZnStringFormat(r_button, background ? "bkgnd button %d" : "card button %d", static_cast<int>(number));
+  }
+  return ZnStringCopy(kZnEmptyString, r_button);
 }
 
 bool ZnCard::MatchesFilter(ZnControl* background, bool marked_only) const {

@@ -409,3 +409,8 @@ ZnObjectBase* ZnObjectsInterface::FindImageById(ZnObjectBase* object, uint32_t i
   ZnObject* from = AsObject(object);
   return from != nullptr ? from->FindImageById(id) : nullptr;
 }
+
+ZnObjectBase* ZnObjectsInterface::FindImageByName(ZnObjectBase* object, ZnNameRef name) {
+  ZnObject* from = AsObject(object);
+  return from != nullptr ? from->FindImageByName(name) : nullptr;
+}

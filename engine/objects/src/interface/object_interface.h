@@ -16,6 +16,18 @@ class ZnObjectsInterface : public ZnObjectInterface {
   bool CopySelectedLoc(ZnObjectBase* field, ZnStringRef* r_loc) override;
   ZnObjectBase* ControlUnderMouse() override;
   uint32_t NumberOf(ZnObjectBase* object) override;
+  ZnObjectBase* MenuObject() override;
+  bool CanModifyDefaultStack() override;
+  bool ImportEps(ZnStringRef path, const uint8_t* bytes, uint32_t size) override;
+  uint16_t HilitedButtonOfFamily(ZnObjectBase* object, bool background, uint32_t family,
+                                 ZnStringRef* r_button) override;
+  void EditScript(ZnObjectBase* object, ZnValueRef position) override;
+  ZnObjectBase* FindImageByName(ZnObjectBase* object, ZnNameRef name) override;
+  bool MeasureText(ZnObjectBase* object, ZnStringRef text, int32_t* r_width, int32_t* r_ascent,
+                   int32_t* r_descent) override;
+  bool LoadFontFile(ZnStringRef path, bool globally) override;
+  bool UnloadFontFile(ZnStringRef path) override;
+  bool ListFontFiles(uint32_t* r_count, ZnStringRef** r_paths) override;
   bool ReplaceText(ZnObjectBase* object, uint32_t part, uint32_t start, uint32_t end, ZnStringRef text) override;
   bool KeepsLines(ZnObjectBase* object) override;
   bool CopyLines(ZnObjectBase* object, uint32_t part, uint32_t first, uint32_t last, ZnStringRef* r_text) override;

@@ -92,3 +92,8 @@ void ZnInterfaceEvalSelectedLocOf(ZnExecContext& context, ZnObjectBase* object, 
 void ZnInterfaceEvalSelectedTextOf(ZnExecContext& context, ZnStringRef* r_text);
 void ZnInterfaceEvalSelectedTextOfObject(ZnExecContext& context, ZnObjectBase* object, uint32_t part,
                                          ZnStringRef* r_text);
+
+// "resolve image": the long id of the image with that id or name as the
+// object sees it goes into "it" (empty when there is none).
+void ZnInterfaceExecResolveImageById(ZnExecContext& context, ZnObjectBase* object, uint32_t id);
+void ZnInterfaceExecResolveImageByName(ZnExecContext& context, ZnObjectBase* object, ZnStringRef name);

@@ -35,6 +35,7 @@ extern const ZnRuntimeModule kZnEngineModule;
 extern const ZnRuntimeModule kZnFilesModule;
 extern const ZnRuntimeModule kZnFiltersModule;
 extern const ZnRuntimeModule kZnGraphicsModule;
+extern const ZnRuntimeModule kZnIdeModule;
 extern const ZnRuntimeModule kZnInterfaceModule;
 extern const ZnRuntimeModule kZnLegacyModule;
 extern const ZnRuntimeModule kZnLogicModule;
@@ -46,6 +47,7 @@ extern const ZnRuntimeModule kZnPrintingModule;
 extern const ZnRuntimeModule kZnScriptingModule;
 extern const ZnRuntimeModule kZnSecurityModule;
 extern const ZnRuntimeModule kZnStringsModule;
+extern const ZnRuntimeModule kZnTextModule;
 
 extern const ZnRuntimeModule* const kZnRuntimeModules[];
 extern const uint32_t kZnRuntimeModuleCount;

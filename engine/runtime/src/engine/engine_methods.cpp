@@ -9,6 +9,7 @@
 #include "runtime/engine_ops.h"
 #include "runtime/engine_queries.h"
 #include "runtime/runtime_frame.h"
+#include "runtime/text_ops.h"
 #include "runtime/type_tests.h"
 
 namespace {
@@ -40,6 +41,7 @@ constexpr ZnMethod kEngineMethods[] = {
     ZnMethodRow<ZnEngineEvalEnvironment>("Engine.Environment"),
     ZnMethodRow<ZnEngineGetExplicitVariables>("Engine.ExplicitVariables"),
     ZnMethodRow<ZnEngineSetExplicitVariables>("Engine.ExplicitVariables"),
+    ZnMethodRow<ZnEngineGetFontfilesInUse>("Engine.FontfilesInUse"),
     ZnMethodRow<ZnEngineGetFormSensitive>("Engine.FormSensitive"),
     ZnMethodRow<ZnEngineSetFormSensitive>("Engine.FormSensitive"),
     ZnMethodRow<ZnEngineEvalFrontScripts>("Engine.FrontScripts"),

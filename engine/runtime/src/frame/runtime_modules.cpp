@@ -10,6 +10,7 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnFilesModule,
     &kZnFiltersModule,
     &kZnGraphicsModule,
+    &kZnIdeModule,
     &kZnInterfaceModule,
     &kZnLegacyModule,
     &kZnLogicModule,
@@ -22,5 +23,6 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnScriptingModule,
     &kZnSecurityModule,
     &kZnStringsModule,
+    &kZnTextModule,
 };
 const uint32_t kZnRuntimeModuleCount = sizeof kZnRuntimeModules / sizeof kZnRuntimeModules[0];

@@ -303,6 +303,8 @@ constexpr ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceSetRepeatRate>("Interface.RepeatRate"),
     ZnMethodRow<ZnInterfaceExecResetCursors>("Interface.ResetCursors"),
     ZnMethodRow<ZnInterfaceExecResetTemplate>("Interface.ResetTemplate"),
+    ZnMethodRow<ZnInterfaceExecResolveImageById>("Interface.ResolveImageById"),
+    ZnMethodRow<ZnInterfaceExecResolveImageByName>("Interface.ResolveImageByName"),
     ZnMethodRow<ZnInterfaceExecRevert>("Interface.Revert"),
     ZnMethodRow<ZnInterfaceExecRevertStack>("Interface.RevertStack"),
     ZnMethodRow<ZnInterfaceGetRoundEnds>("Interface.RoundEnds"),

@@ -270,7 +270,11 @@ class ZnFuncExists : public ZnFunctionWithParameters<1> {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 class ZnFuncFiles : public ZnFuncFolders {};
-class ZnFuncFontStyles : public ZnFunctionWithParameters<2> {};
+class ZnFuncFontStyles : public ZnFunctionWithParameters<2> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 // "hostnametoaddress(host[, message])".
 class ZnFuncHostNameToAddress : public ZnFunctionWithParameters<2> {
  public:
@@ -417,7 +421,11 @@ class ZnFuncStatRound : public ZnFunctionWithParameters<2> {
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
-class ZnFuncTextHeightSum : public ZnFunctionWithParameters<1> {};
+class ZnFuncTextHeightSum : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 // "httpproxyforurl(url, host[, proxy script])".
 class ZnFuncHttpProxyForUrl : public ZnFunctionWithParameters<3> {
  public:
@@ -446,7 +454,11 @@ class ZnFuncCommandName : public ZnFunctionWithParameters<0> {
  public:
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
-class ZnFuncFontNames : public ZnFunctionWithParameters<1> {};
+class ZnFuncFontNames : public ZnFunctionWithParameters<1> {
+ public:
+  ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
+  void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+};
 
 // "target" alone (the contents form) or "the target" and "target()".
 class ZnFuncTarget : public ZnFunctionWithParameters<0> {

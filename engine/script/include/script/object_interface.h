@@ -115,6 +115,8 @@ class ZnObjectInterface {
   // The image with that id as the object sees it (the stacks of its
   // behaviors first, then its own stack), or null.
   virtual ZnObjectBase* FindImageById(ZnObjectBase*, uint32_t) { return nullptr; }
+  // The image with that name as the object sees it, or null.
+  virtual ZnObjectBase* FindImageByName(ZnObjectBase*, ZnNameRef) { return nullptr; }
   // Whether the image shows a file (its pixels are not its own to change).
   virtual bool ImageShowsFile(ZnObjectBase*) { return false; }
   // The image being edited with a paint tool, or null.
@@ -162,6 +164,43 @@ class ZnObjectInterface {
   virtual ZnObjectBase* ControlUnderMouse() { return nullptr; }
   virtual ZnObjectBase* SelectedImage() { return nullptr; }
   virtual uint32_t NumberOf(ZnObjectBase*) { return 0; }
+  // The hilited button of a family of card or background buttons on a card
+  // ("card button 2", "bkgnd button 1" or empty): the card itself, a
+  // stack's current card, or (null) the default stack's current card; null
+  // text when there is no card to ask. The error number: 527 for an object
+  // that is neither a stack nor a card, else 0.
+  virtual uint16_t HilitedButtonOfFamily(ZnObjectBase*, bool, uint32_t, ZnStringRef* r_button) {
+    *r_button = nullptr;
+    return 0;
+  }
+  // Whether the default stack may be changed (there is one and it is not
+  // cantModify), and a new EPS object on its current card made from the
+  // file's bytes and named after its path: false when the bytes are no
+  // EPS document or there is no card.
+  virtual bool CanModifyDefaultStack() { return false; }
+  virtual bool ImportEps(ZnStringRef, const uint8_t*, uint32_t) { return false; }
+  // Asks the development tools to edit the object's script ("editScript" to
+  // its card, with the position when one is given).
+  virtual void EditScript(ZnObjectBase*, ZnValueRef) {}
+  // The object whose menu is in use, or null.
+  virtual ZnObjectBase* MenuObject() { return nullptr; }
+
+  // ---- Text and fonts ----------------------------------------------------------------
+
+  // The text's width in the object's font, with the font's ascent and
+  // descent, in whole pixels; false when the object has no font.
+  virtual bool MeasureText(ZnObjectBase*, ZnStringRef, int32_t*, int32_t*, int32_t*) { return false; }
+  // A font file loaded (for this program, the scope remembered as asked)
+  // or unloaded; false when the screen cannot.
+  virtual bool LoadFontFile(ZnStringRef, bool) { return false; }
+  virtual bool UnloadFontFile(ZnStringRef) { return false; }
+  // The paths of the loaded font files in load order (each retained; the
+  // array from ZnMemoryAllocate).
+  virtual bool ListFontFiles(uint32_t* r_count, ZnStringRef** r_paths) {
+    *r_count = 0;
+    *r_paths = nullptr;
+    return true;
+  }
 };
 
 // Installs the interface (the caller keeps it alive); null removes it.

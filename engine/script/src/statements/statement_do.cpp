@@ -111,8 +111,14 @@ void ZnDoStatement::Exec(ZnExecContext& context) {
   uint16_t at_line = context.line;
   uint16_t at_column = context.column;
   if ((flags_ & kZnDoFlagInBrowser) != 0) {
-    // No browser is available: running text in one fails.
-    context.status = kZnExecStatusError;
+    // No browser runs text in this build: the legacy operation says so with
+    // its error; without the runtime library the statement only fails.
+    using DoInBrowserCode = void (*)(ZnExecContext&, ZnStringRef);
+    if (auto code = ZnRuntimeMethodCode<DoInBrowserCode>("Legacy.DoInBrowser")) {
+      code(context, text);
+    } else {
+      context.status = kZnExecStatusError;
+    }
   } else if (language_ != nullptr) {
     ZnStringRef language = nullptr;
     static ZnMethodLookup lookup;

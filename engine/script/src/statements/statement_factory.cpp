@@ -26,6 +26,7 @@
 #include "script/stack_file_statements.h"
 #include "script/statement.h"
 #include "script/text_statements.h"
+#include "script/tool_statements.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ void ZnStatementFactoryInitialize() {
   ZnUserActionStatementsRegister();
   ZnImageStatementsRegister();
   ZnImageTransferStatementsRegister();
+  ZnToolStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {

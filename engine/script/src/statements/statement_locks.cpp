@@ -48,10 +48,10 @@ enum : uint32_t {
   kLockClipboard = 10,
 };
 
-// The operation of a lock kind, or null for those that do nothing here
-// (the colour map).
+// The operation of a lock kind.
 const char* LockMethod(uint32_t kind, bool lock) {
   switch (kind) {
+    case kLockColormap: return lock ? "Legacy.LockColormap" : "Legacy.UnlockColormap";
     case kLockCursor: return lock ? "Interface.LockCursor" : "Interface.UnlockCursor";
     case kLockErrors: return lock ? "Interface.LockErrors" : "Interface.UnlockErrors";
     case kLockMenus: return lock ? "Interface.LockMenus" : "Interface.UnlockMenus";

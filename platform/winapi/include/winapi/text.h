@@ -215,6 +215,9 @@ constexpr DWORD FR_NOT_ENUM = 0x20;
 // Makes the fonts of a font file available to this process: the number of
 // fonts in the file, 0 when it holds none or cannot be read.
 int AddFontResourceExW(const char16_t* path, DWORD flags, void* reserved);
+// Takes back the fonts of a file that AddFontResourceExW made available:
+// false when the file was not added.
+bool RemoveFontResourceExW(const char16_t* path, DWORD flags, void* reserved);
 
 // ---- The system's fonts -----------------------------------------------------------
 

@@ -26,7 +26,7 @@ const ZnLibrarySymbol kFontconfigSymbols[] = {
     ZN_SYMBOL(Znfc, FcConfigAppFontAddFile),   ZN_SYMBOL(Znfc, FcCharSetCreate),
     ZN_SYMBOL(Znfc, FcCharSetAddChar),         ZN_SYMBOL(Znfc, FcCharSetDestroy),
     ZN_SYMBOL(Znfc, FcCharSetHasChar),         ZN_SYMBOL(Znfc, FcPatternAddCharSet),
-    ZN_SYMBOL(Znfc, FcPatternGetCharSet),
+    ZN_SYMBOL(Znfc, FcPatternGetCharSet),       ZN_SYMBOL(Znfc, FcConfigAppFontClear),
 };
 
 const ZnLibrarySymbol kFreeTypeSymbols[] = {

@@ -31,6 +31,7 @@ struct ZnFontconfigFunctions {
   FcFontSet* (*FcFontList)(FcConfig*, FcPattern*, FcObjectSet*);
   void (*FcFontSetDestroy)(FcFontSet*);
   FcBool (*FcConfigAppFontAddFile)(FcConfig*, const FcChar8*);
+  void (*FcConfigAppFontClear)(FcConfig*);
   FcCharSet* (*FcCharSetCreate)();
   FcBool (*FcCharSetAddChar)(FcCharSet*, FcChar32);
   void (*FcCharSetDestroy)(FcCharSet*);

@@ -1,9 +1,10 @@
 // Listing the installed fonts (fontconfig's list, with the usual Windows
-// faces wherever their twins are installed), adding a font file for this
-// process, and the system's non-client fonts.
+// faces wherever their twins are installed), adding font files for this
+// process and taking them back, and the system's non-client fonts.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "text/fonts.h"
@@ -74,6 +75,20 @@ LONG GdiWeight(int weight) {
   return 100;
 }
 
+
+// The UTF-8 path of a terminated UTF-16 path.
+std::string Utf8Path(const char16_t* path) {
+  size_t length = 0;
+  while (path[length] != 0) length++;
+  return ZnTextToUtf8(path, length);
+}
+
+// The font files added for this process, in the order they came.
+std::vector<std::string>& AddedFontFiles() {
+  static std::vector<std::string> files;
+  return files;
+}
+
 }  // namespace
 
 int EnumFontFamiliesExW(HDC, LOGFONTW* logfont, FONTENUMPROCW callback, LPARAM data, DWORD) {
@@ -124,9 +139,7 @@ int EnumFontFamiliesExW(HDC, LOGFONTW* logfont, FONTENUMPROCW callback, LPARAM d
 
 int AddFontResourceExW(const char16_t* path, DWORD, void*) {
   if (path == nullptr || !ZnFontLibrariesLoad(nullptr)) return 0;
-  size_t length = 0;
-  while (path[length] != 0) length++;
-  const std::string file = ZnTextToUtf8(path, length);
+  const std::string file = Utf8Path(path);
   // The fonts the file holds (a face index of -1 only counts them).
   FT_Face probe = nullptr;
   if (Znft.FT_New_Face(ZnFreeTypeLibrary(), file.c_str(), -1, &probe) != 0) return 0;
@@ -134,7 +147,22 @@ int AddFontResourceExW(const char16_t* path, DWORD, void*) {
   Znft.FT_Done_Face(probe);
   if (count <= 0) return 0;
   if (!Znfc.FcConfigAppFontAddFile(ZnFontConfig(), reinterpret_cast<const FcChar8*>(file.c_str()))) return 0;
+  AddedFontFiles().push_back(file);
   return count;
+}
+
+bool RemoveFontResourceExW(const char16_t* path, DWORD, void*) {
+  if (path == nullptr || !ZnFontLibrariesLoad(nullptr)) return false;
+  std::vector<std::string>& added = AddedFontFiles();
+  auto found = std::find(added.begin(), added.end(), Utf8Path(path));
+  if (found == added.end()) return false;
+  added.erase(found);
+  // fontconfig takes back application fonts only all at once: the files
+  // still added go back in.
+  Znfc.FcConfigAppFontClear(ZnFontConfig());
+  for (const std::string& file : added)
+    Znfc.FcConfigAppFontAddFile(ZnFontConfig(), reinterpret_cast<const FcChar8*>(file.c_str()));
+  return true;
 }
 
 bool SystemParametersInfoW(UINT action, UINT, void* data, UINT) {

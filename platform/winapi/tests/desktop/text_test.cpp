@@ -282,6 +282,24 @@ TEST(FontListTest, AddsTheFontsOfAFile) {
   EXPECT_EQ(AddFontResourceExW(u"/etc/hostname", FR_PRIVATE, nullptr), 0);
 }
 
+TEST(FontListTest, TakesBackOnlyTheFilesItAdded) {
+  const std::u16string sans = u"" KESTROVA_TEST_FONT_FOLDER "/dejavu/DejaVuSans.ttf";
+  const std::u16string mono = u"" KESTROVA_TEST_FONT_FOLDER "/dejavu/DejaVuSansMono.ttf";
+  ASSERT_EQ(AddFontResourceExW(sans.c_str(), FR_PRIVATE, nullptr), 1);
+  ASSERT_EQ(AddFontResourceExW(mono.c_str(), FR_PRIVATE, nullptr), 1);
+  EXPECT_TRUE(RemoveFontResourceExW(sans.c_str(), FR_PRIVATE, nullptr));
+  // Taken back once: a second time it is no longer there.
+  EXPECT_FALSE(RemoveFontResourceExW(sans.c_str(), FR_PRIVATE, nullptr));
+  EXPECT_FALSE(RemoveFontResourceExW(u"/etc/hostname", FR_PRIVATE, nullptr));
+  // The file still added is still there to take back, and the faces of the
+  // installed fonts are still listed.
+  EXPECT_TRUE(RemoveFontResourceExW(mono.c_str(), FR_PRIVATE, nullptr));
+  LOGFONTW everything = Request(u"", 0);
+  Listed listed;
+  EXPECT_EQ(EnumFontFamiliesExW(nullptr, &everything, Collect, reinterpret_cast<LPARAM>(&listed), 0), 1);
+  EXPECT_FALSE(listed.faces.empty());
+}
+
 TEST(SystemFontTest, TheNonClientFontsAreDejaVuSansOfTwelvePixels) {
   for (UINT size : {static_cast<UINT>(sizeof(NONCLIENTMETRICSW)), static_cast<UINT>(sizeof(NONCLIENTMETRICSW) - 4)}) {
     NONCLIENTMETRICSW metrics{};

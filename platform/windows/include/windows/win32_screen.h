@@ -150,6 +150,9 @@ class ZnWin32Screen : public ZnScreen {
   bool IsTripleClick() override { return triple_click_; }
   bool ListKeysDown(ZnListRef* r_list) override;
   uint8_t GetFontCharset(ZnStringRef font) override;
+  bool ListFontNames(ZnStringRef kind, ZnStringRef* r_names) override;
+  bool ListFontSizes(ZnStringRef font, ZnStringRef* r_sizes) override;
+  bool ListFontStyles(ZnStringRef font, uint16_t size, ZnStringRef* r_styles) override;
   void CancelComposition(ZnWindow window) override;
 
   // ---- Window operations, beeps and cursors (window_operations.cpp) ---------------------

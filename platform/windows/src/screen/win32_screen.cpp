@@ -435,6 +435,3 @@ ZnPrinter* ZnWin32Screen::CreatePrinter() { return ZnCupsPrinterCreate(); }
 
 bool ZnWin32Screen::ListPrinters(ZnStringRef* r_printers) { return ZnCupsListPrinters(r_printers); }
 
-bool ZnWin32Screen::LoadFont(ZnStringRef, bool, uintptr_t) { return false; }
-
-bool ZnWin32Screen::UnloadFont(ZnStringRef, bool, uintptr_t) { return false; }
