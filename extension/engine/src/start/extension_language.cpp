@@ -7,6 +7,7 @@
 #include "extension/loaded_extensions.h"
 #include "extension/widget.h"
 #include "extension/widget_control.h"
+#include "extension/widget_module.h"
 #include "script/runtime_binding.h"
 #include "vm/foreign.h"
 #include "vm/module.h"
@@ -64,9 +65,9 @@ ZnScriptModuleLibraryHooks MakeModuleHooks() {
   hooks.canvas_finalize = CanvasFinalize;
   hooks.engine_initialize = ZnEngineModuleInitialize;
   hooks.engine_finalize = ZnEngineModuleFinalize;
-  // Widget values: their type is made with the widget module.
-  hooks.widget_initialize = ZnWidgetTypesInitialize;
-  hooks.widget_finalize = ZnWidgetTypesFinalize;
+  // The widget module: its error types, the widget value type, popups.
+  hooks.widget_initialize = ZnWidgetModuleInitialize;
+  hooks.widget_finalize = ZnWidgetModuleFinalize;
   return hooks;
 }
 const ZnScriptModuleLibraryHooks kModuleHooks = MakeModuleHooks();
