@@ -208,6 +208,7 @@ bool ZnWidgetPopupOpen(ZnNameRef kind, ZnPoint screen, ZnArrayRef properties, Zn
     dispatch->SetMenuStack(popup);
     control->SetRect(ZnRectangle{0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height)});
     const ZnRectangle at = {screen.x, screen.y, static_cast<uint16_t>(width), static_cast<uint16_t>(height)};
+    popup->SetRectRaw(at);
     ok = popup->OpenInRect(at, kModePopup, nullptr, 0, 0) == 1 && popup->IsOpen();
     if (!ok && !ZnErrorIsPending()) ZnErrorThrowGeneric(ZnSTR("cannot open the popup"));
   }
