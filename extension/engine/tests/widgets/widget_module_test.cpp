@@ -248,7 +248,6 @@ class WidgetModuleOnScreen : public WidgetModule {
   }
   void TearDown() override {
     DeleteControls();
-    ZnDeletionPoolsDrainAll();
     Zndispatcher = nullptr;
     delete dispatch_;
     Znscreen = nullptr;

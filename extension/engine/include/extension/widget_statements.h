@@ -1,0 +1,26 @@
+// What the script statements call when their target is a widget control,
+// and the operations of the script editor and message box statements;
+// the statements reach them by their runtime method names
+// ("Interface.GoBackInWidget", "Ide.ShowMessageBox" ...).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/api.h"
+
+class ZnExecContext;
+class ZnObjectBase;
+
+void ZnInterfaceExecGoBackInWidget(ZnExecContext& context, ZnObjectBase* widget);
+void ZnInterfaceExecGoForwardInWidget(ZnExecContext& context, ZnObjectBase* widget);
+void ZnInterfaceExecLaunchUrlInWidget(ZnExecContext& context, ZnStringRef url, ZnObjectBase* widget);
+void ZnInterfaceExecDoInWidget(ZnExecContext& context, ZnStringRef script, ZnObjectBase* widget);
+
+// "editScript" with the position, sent even while messages are locked.
+void ZnIdeExecEditScriptOfObject(ZnExecContext& context, ZnObjectBase* object, ZnValueRef position);
+// Into (preposition 7), before (4) or after (any other) the message box's
+// text; error 467 when the running mode refuses.
+void ZnIdeExecPutIntoMessage(ZnExecContext& context, ZnValueRef value, uint32_t preposition);
+// The stack named "Message Box" closed, or opened over the context's stack.
+void ZnIdeExecHideMessageBox(ZnExecContext& context);
+void ZnIdeExecShowMessageBox(ZnExecContext& context);
