@@ -16,6 +16,12 @@ void ZnInterfaceExecGoForwardInWidget(ZnExecContext& context, ZnObjectBase* widg
 void ZnInterfaceExecLaunchUrlInWidget(ZnExecContext& context, ZnStringRef url, ZnObjectBase* widget);
 void ZnInterfaceExecDoInWidget(ZnExecContext& context, ZnStringRef script, ZnObjectBase* widget);
 
+// The popup widget statement: a widget of the kind shown in a popup at the
+// card point (the click location without one); its result goes into "it",
+// else the result is "Cancel".
+void ZnInterfaceExecPopupWidget(ZnExecContext& context, ZnNameRef kind, bool has_point, int32_t x, int32_t y,
+                                ZnArrayRef properties);
+
 // "editScript" with the position, sent even while messages are locked.
 void ZnIdeExecEditScriptOfObject(ZnExecContext& context, ZnObjectBase* object, ZnValueRef position);
 // Into (preposition 7), before (4) or after (any other) the message box's

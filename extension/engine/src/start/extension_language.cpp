@@ -98,6 +98,7 @@ const ZnMethod kInterfaceMethods[] = {
     ZnMethodRow<ZnInterfaceExecGoBackInWidget>("Interface.GoBackInWidget"),
     ZnMethodRow<ZnInterfaceExecGoForwardInWidget>("Interface.GoForwardInWidget"),
     ZnMethodRow<ZnInterfaceExecLaunchUrlInWidget>("Interface.LaunchUrlInWidget"),
+    ZnMethodRow<ZnInterfaceExecPopupWidget>("Interface.PopupWidget"),
 };
 const ZnRuntimeModule kInterfaceWidgetModule = {"Interface", kInterfaceMethods,
                                                 sizeof kInterfaceMethods / sizeof kInterfaceMethods[0],

@@ -15,6 +15,9 @@
 #include "extension/engine_module.h"
 #include "extension/value_conversion.h"
 #include "extension/widget_module.h"
+#include "extension/widget_statements.h"
+#include "extension/loaded_extensions.h"
+#include "script/exec_context_ops.h"
 #include "foundation/foundation.h"
 #include "graphics/context.h"
 #include "objects/card.h"
@@ -54,6 +57,25 @@ bool SetControlProperty(ZnValueRef object, ZnNameRef key, ZnValueRef value) {
   return !ZnErrorIsPending();
 }
 
+// A number of the size as scripts see it: a number, or a text that reads as
+// one.
+bool SizeNumber(ZnValueRef value, uint32_t* r_number) {
+  if (value == nullptr) return false;
+  if (ZnValueGetTypeCode(value) == kZnValueTypeCodeNumber) {
+    *r_number = ZnNumberFetchAsUnsignedInteger(static_cast<ZnNumberRef>(value));
+    return true;
+  }
+  if (ZnValueGetTypeCode(value) != kZnValueTypeCodeString) return false;
+  ZnNumberRef number = nullptr;
+  if (!ZnNumberParse(static_cast<ZnStringRef>(value), &number)) {
+    DiscardPendingError();
+    return false;
+  }
+  *r_number = ZnNumberFetchAsUnsignedInteger(number);
+  ZnValueRelease(number);
+  return true;
+}
+
 // The size the widget asks for, else the control's own.
 bool PreferredSize(ZnWidget* control, ZnValueRef object, uint32_t* r_width, uint32_t* r_height) {
   ZnValueRef size = nullptr;
@@ -73,12 +95,7 @@ bool PreferredSize(ZnWidget* control, ZnValueRef object, uint32_t* r_width, uint
                     ZnArrayGetCount(static_cast<ZnArrayRef>(size)) == 2 &&
                     ZnArrayFetchValueAtIndex(static_cast<ZnArrayRef>(size), 1, &width) &&
                     ZnArrayFetchValueAtIndex(static_cast<ZnArrayRef>(size), 2, &height) &&
-                    ZnValueGetTypeCode(width) == kZnValueTypeCodeNumber &&
-                    ZnValueGetTypeCode(height) == kZnValueTypeCodeNumber;
-  if (pair) {
-    *r_width = ZnNumberFetchAsUnsignedInteger(static_cast<ZnNumberRef>(width));
-    *r_height = ZnNumberFetchAsUnsignedInteger(static_cast<ZnNumberRef>(height));
-  }
+                    SizeNumber(width, r_width) && SizeNumber(height, r_height);
   ZnValueRelease(size);
   if (!pair) return ZnErrorCreateAndThrow(ZnWidgetSizeFormatErrorTypeInfo(), nullptr);
   return true;
@@ -238,8 +255,14 @@ bool ZnWidgetPopupWidget(ZnNameRef kind, ZnPoint at, ZnArrayRef properties, ZnVa
   ZnPopupWidgetStack* popup = nullptr;
   ZnPopupWidgetStack* saved = nullptr;
   if (!ZnWidgetPopupOpen(kind, ToScreen(at), properties, &popup, &saved)) return false;
-  // The engine goes on running until the popup closes.
+  // The engine goes on running until the popup closes. Headless, where no
+  // user can click, a popup that nothing can close any more closes as a
+  // click outside it would.
   while (popup->IsOpen() && Znquit == 0) {
+    if (Znnoui && ZnEngineNothingCanWake()) {
+      popup->Close();
+      break;
+    }
     ZnEngineResetLocks(false);
     if ((Zndeferredwork & 1u) != 0) ZnEngineRunPending(UINT32_MAX);
     ZnScreenDeliverSignals();
@@ -248,6 +271,32 @@ bool ZnWidgetPopupWidget(ZnNameRef kind, ZnPoint at, ZnArrayRef properties, ZnVa
   }
   ZnWidgetPopupFinish(popup, saved, r_result);
   return true;
+}
+
+// The popup widget statement: at the point, else at the click. What the
+// widget closes the popup with goes into "it"; a failure (reported on the
+// context) or no value makes the result "Cancel" and "it" empty.
+void ZnInterfaceExecPopupWidget(ZnExecContext& context, ZnNameRef kind, bool has_point, int32_t x, int32_t y,
+                                ZnArrayRef properties) {
+  const ZnPoint at = has_point ? ZnPoint{static_cast<int16_t>(std::clamp(x, -32768, 32767)),
+                                         static_cast<int16_t>(std::clamp(y, -32768, 32767))}
+                               : Znclickloc;
+  ZnValueRef result = nullptr;
+  const bool shown = ZnWidgetPopupWidget(kind, at, properties, &result);
+  if (shown && result != nullptr && !ZnExtensionConvertToScriptValue(context, &result)) {
+    ZnValueRelease(result);
+    result = nullptr;
+  }
+  if (result == nullptr || result == kZnNull || ZnValueIsEmpty(result)) {
+    if (result != nullptr) ZnValueRelease(result);
+    ZnEngineCatchExtensionError(context);
+    ZnResultSetToCString("Cancel");
+    ZnExecContextSetItToValue(context, kZnEmptyString);
+    return;
+  }
+  ZnResultClear();
+  ZnExecContextSetItToValue(context, result);
+  ZnValueRelease(result);
 }
 
 bool ZnWidgetPopupsInitialize() {
