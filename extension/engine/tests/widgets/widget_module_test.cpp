@@ -12,6 +12,7 @@
 #include "extension/canvas_values.h"
 #include "extension/engine_module.h"
 #include "extension/widget_module.h"
+#include "objects/button.h"
 #include "objects/dispatch.h"
 #include "widgets/widget_popup.h"
 #include "widget_test_support.h"
@@ -91,6 +92,7 @@ TEST_F(WidgetModule, NativesOutsideAHandlerThrowNoCurrentWidget) {
          EXPECT_EQ(name, nullptr);
        }},
       {"the mouse button state", [] { ZnWidgetGetMouseButtonState(); }},
+      {"a popup menu", [] { EXPECT_EQ(ZnWidgetExecPopupMenuAtLocation(ZnSTR("a\nb"), nullptr), nullptr); }},
       {"is popup", [] {
          bool is_popup = false;
          ZnWidgetEvalIsPopup(&is_popup);
@@ -234,6 +236,30 @@ TEST_F(WidgetModule, TheNativesTheProgramLacksFailToBind) {
   EXPECT_FALSE(Run(control->GetWidget(), "FontOf", {child.get()}));
   const std::string message = TakePendingErrorMessage();
   EXPECT_NE(message.find("ZnWidgetGetFontOfWidget"), std::string::npos) << message;
+}
+
+// The popup menu's button hands its pick to the receiver in place of
+// "menuPick".
+TEST_F(WidgetModule, APopupMenuPickGoesToTheReceiver) {
+  auto* button = new ZnButton;
+  button->SetMenuMode(kZnMenuModePopup);
+  button->SetMenuText(ZnSTR("One\nTwo"));
+  Held chosen;
+  button->SetPickReceiver(
+      [](void* context, ZnStringRef pick) { *static_cast<Held*>(context)->out() = ZnValueRetain(pick); }, &chosen);
+  button->PickMenuItem(ZnSTR("Two"), 2);
+  EXPECT_EQ(Utf8Text(chosen.get()), "Two");
+  EXPECT_EQ(button->GetMenuHistory(), 2);
+  delete button;
+}
+
+// Headless nothing is chosen from a popup menu, and its button goes.
+TEST_F(WidgetModule, APopupMenuWithNobodyToChooseGivesNothing) {
+  ZnWidget* control = MakeControl(kProbe);
+  Held chosen;
+  ASSERT_TRUE(Run(control->GetWidget(), "Menu", {ZnSTR("One\nTwo"), Point(5, 5).get()}, &chosen))
+      << TakePendingErrorMessage();
+  EXPECT_EQ(chosen.get(), kZnNull);
 }
 
 // With a screen: timers, and popups opened as the dispatcher's menu stack.
