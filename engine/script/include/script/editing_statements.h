@@ -5,4 +5,6 @@
 #pragma once
 
 void ZnEditingStatementsRegister();
+// edit script of an object (registered by ZnEditingStatementsRegister).
+void ZnEditScriptStatementRegister();
 void ZnCopyPasteStatementsRegister();

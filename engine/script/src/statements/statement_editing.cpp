@@ -344,6 +344,7 @@ ZnStatement* NewUnhilite(uint32_t) { return new (std::nothrow) ZnSetStateStateme
 }  // namespace
 
 void ZnEditingStatementsRegister() {
+  ZnEditScriptStatementRegister();
   ZnStatementFactoryRegister(13, NewClone);
   ZnStatementFactoryRegister(97, NewReset);
   ZnStatementFactoryRegister(107, NewSelect);
