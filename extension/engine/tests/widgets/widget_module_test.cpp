@@ -9,6 +9,8 @@
 
 #include "engine/pending_messages.h"
 #include "engine/screen.h"
+#include "engine/stack_window.h"
+#include "graphics/context.h"
 #include "extension/canvas_values.h"
 #include "extension/engine_module.h"
 #include "extension/widget_module.h"
@@ -238,6 +240,30 @@ TEST_F(WidgetModule, TheNativesTheProgramLacksFailToBind) {
   EXPECT_NE(message.find("ZnWidgetGetFontOfWidget"), std::string::npos) << message;
 }
 
+// The mouse comes in the widget's own coordinates: the engine's with the
+// flag, the event manager's without; the current click button is not there.
+TEST_F(WidgetModule, ThePointerIsMappedIntoTheWidget) {
+  ZnWidget* control = MakeControl(kProbe, {10, 20, 100, 100});
+  Held child(MakeProbeChild(5, 5, 50, 50));
+  ASSERT_TRUE(Root(control)->Place(child.get(), nullptr, false));
+  Znmouseloc = ZnPoint{40, 60};
+  Held point;
+  ASSERT_TRUE(Run(child.get(), "MousePosition", {kZnTrue}, &point)) << TakePendingErrorMessage();
+  const ZnGPoint at = ZnCanvasPointGet(point.get());
+  EXPECT_EQ(at.x, 25);
+  EXPECT_EQ(at.y, 35);
+  ASSERT_TRUE(Run(child.get(), "MousePosition", {kZnFalse}, &point));
+  EXPECT_TRUE(ZnCanvasValueIsOfType(point.get(), kZnCanvasPointTypeInfo));
+  Held button;
+  EXPECT_FALSE(Run(child.get(), "ClickButton", {kZnTrue}, &button));
+  EXPECT_EQ(TakePendingErrorMessage(), "'the current click button' is not implemented yet");
+  ASSERT_TRUE(Run(child.get(), "ClickButton", {kZnFalse}, &button));
+  // A child has no font of its own.
+  Held font;
+  ASSERT_TRUE(Run(child.get(), "MyFont", {}, &font)) << TakePendingErrorMessage();
+  EXPECT_EQ(font.get(), kZnNull);
+}
+
 // The popup menu's button hands its pick to the receiver in place of
 // "menuPick".
 TEST_F(WidgetModule, APopupMenuPickGoesToTheReceiver) {
@@ -305,6 +331,74 @@ class WidgetModuleOnScreen : public WidgetModule {
   std::unique_ptr<ZnScreen> screen_;
   ZnDispatch* dispatch_ = nullptr;
 };
+
+// Pixels in memory that a popup stack renders into.
+class MemorySurface : public ZnStackSurface {
+ public:
+  MemorySurface(uint32_t width, uint32_t height, uint32_t fill)
+      : width_(width), height_(height), pixels_(width * height, fill) {}
+  bool LockGraphics(const ZnGIntegerRectangle&, ZnGContextRef* r_context, ZnGRaster* r_raster) override {
+    *r_raster = ZnGRaster{kZnGRasterFormatARGB, width_, height_, width_ * 4, pixels_.data()};
+    return ZnGContextCreateWithPixels(width_, height_, width_ * 4, pixels_.data(), true, r_context);
+  }
+  void UnlockGraphics(const ZnGIntegerRectangle&, ZnGContextRef context, const ZnGRaster&) override {
+    ZnGContextRelease(context);
+  }
+  bool LockPixels(const ZnGIntegerRectangle&, ZnGRaster*, ZnGIntegerRectangle*) override { return false; }
+  void UnlockPixels(const ZnGIntegerRectangle&, const ZnGRaster&) override {}
+  bool LockTarget(void**) override { return false; }
+  void UnlockTarget() override {}
+  bool Composite(const ZnGRectangle&, ZnGImageRef, const ZnGRectangle&, float, int32_t) override { return false; }
+  uint32_t At(uint32_t x, uint32_t y) const { return pixels_[y * width_ + x]; }
+
+ private:
+  uint32_t width_;
+  uint32_t height_;
+  std::vector<uint32_t> pixels_;
+};
+
+Held NumberList(std::initializer_list<double> numbers) {
+  std::vector<ZnValueRef> values;
+  for (double number : numbers) {
+    ZnNumberRef made = nullptr;
+    ZnNumberCreateWithReal(number, &made);
+    values.push_back(made);
+  }
+  Held list;
+  ZnProperListCreate(values.data(), static_cast<uint32_t>(values.size()),
+                     reinterpret_cast<ZnProperListRef*>(list.out()));
+  for (ZnValueRef value : values) ZnValueRelease(value);
+  return list;
+}
+
+// A popup clears its window to transparent and draws its widget over it.
+TEST_F(WidgetModuleOnScreen, APopupClearsItsWindowAndDrawsItsWidget) {
+  // The blend modes (clear among them) come with the graphics library.
+  ASSERT_TRUE(ZnGInitialize());
+  widget_test::LoadModuleText(widget_test::ReadFile(KESTROVA_WIDGET_PAINTER));
+  Held properties, rect;
+  ASSERT_TRUE(ZnArrayCreateMutable(reinterpret_cast<ZnArrayRef*>(properties.out())));
+  ZnStringCreateWithCString("0,0,20,20", reinterpret_cast<ZnStringRef*>(rect.out()));
+  ZnArrayStoreValue(static_cast<ZnArrayRef>(properties.get()), false, ZnNAME("rect"), rect.get());
+  ZnPopupWidgetStack* saved = nullptr;
+  ZnPopupWidgetStack* popup = nullptr;
+  ASSERT_TRUE(ZnWidgetPopupOpen(ZnNAME("test.widget.painter"), ZnPoint{0, 0},
+                                static_cast<ZnArrayRef>(properties.get()), &popup, &saved))
+      << TakePendingErrorMessage();
+  EXPECT_EQ(popup->GetRect().width, 20);
+  ZnWidgetBase* widget = ZnWidgetGetBase(popup->GetControl()->GetWidget());
+  ASSERT_TRUE(widget->SetProperty(ZnNAME("area"), NumberList({0, 0, 10, 10}).get()));
+  ASSERT_TRUE(widget->SetProperty(ZnNAME("fill"), NumberList({1, 0, 0}).get()));
+  MemorySurface surface(20, 20, 0xFF00FF00u);
+  popup->RenderToSurface(&surface, nullptr);
+  EXPECT_EQ(surface.At(2, 2), 0xFFFF0000u);
+  EXPECT_EQ(surface.At(9, 9), 0xFFFF0000u);
+  EXPECT_EQ(surface.At(15, 15), 0u);
+  EXPECT_EQ(surface.At(10, 2), 0u);
+  Held result;
+  ZnWidgetPopupFinish(popup, saved, result.out());
+  ZnGFinalize();
+}
 
 TEST_F(WidgetModuleOnScreen, ScheduledTwiceFromTheModuleLeavesOneTimer) {
   ZnWidget* control = MakeControl(kProbe);
