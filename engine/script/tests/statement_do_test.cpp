@@ -221,8 +221,8 @@ TEST_F(StatementDoTest, ParseErrors) {
   const Case cases[] = {
       {"on t\n  do\nend t\n", kZnParseErrorDoBadExpression},
       {"on t\n  do \"x\" in\nend t\n", kZnParseErrorDoBadTarget},
-      // Widget chunks are not parsed yet.
-      {"on t\n  do \"x\" in widget 1\nend t\n", kZnParseErrorDoBadTarget},
+      // A widget chunk without its number or name.
+      {"on t\n  do \"x\" in widget\nend t\n", kZnParseErrorDoBadTarget},
       {"on t\n  do \"x\" as\nend t\n", kZnParseErrorDoBadLanguage},
       {"on t\n  debugdo\nend t\n", kZnParseErrorDoBadExpression},
   };
@@ -232,6 +232,17 @@ TEST_F(StatementDoTest, ParseErrors) {
     std::vector<int> errors = ParseErrors();
     EXPECT_NE(std::find(errors.begin(), errors.end(), c.error), errors.end()) << c.script;
   }
+}
+
+// The widget chunk parses; a target that is no widget (here none at all) is
+// error 881.
+TEST_F(StatementDoTest, DoInAWidgetThatIsNotThereIs881) {
+  ASSERT_TRUE(Load("on t\n"
+                   "  do \"put 1 into x\" in widget 1\n"
+                   "end t\n"));
+  EXPECT_EQ(Run("t"), kZnExecStatusError);
+  const std::vector<int> errors = ExecErrors();
+  EXPECT_NE(std::find(errors.begin(), errors.end(), kZnExecErrorDoInNotAWidget), errors.end());
 }
 
 TEST_F(StatementDoTest, ABadTextValueIs163) {

@@ -45,13 +45,14 @@ TEST_F(ModuleFile, TheDateModuleStartsAsItsGoldenBytes) {
 TEST_F(ModuleFile, EveryEmbeddedModuleIsLoadedAndBecomesUsable) {
   uint32_t count = 0;
   const ZnScriptEmbeddedModule* table = ZnScriptGetEmbeddedModules(&count);
-  EXPECT_EQ(count, 24u);
+  EXPECT_EQ(count, 25u);
   for (uint32_t i = 0; i < count; ++i) {
     ZnScriptModuleRef module = nullptr;
     ASSERT_TRUE(ZnScriptModuleFind(ZnNAME(table[i].name), &module)) << table[i].name;
-    // The canvas and engine modules' types come from the engine, which is
-    // not here.
+    // The canvas, engine and widget modules' types come from the engine,
+    // which is not here.
     if (std::strcmp(table[i].name, "com.kestrova.engine") == 0) continue;
+    if (std::strcmp(table[i].name, "com.kestrova.widget") == 0) continue;
     if (std::strcmp(table[i].name, "com.kestrova.canvas") == 0) continue;
     EXPECT_TRUE(ZnScriptModuleMakeUsable(module)) << table[i].name << ": " << TakeErrorMessage();
   }
@@ -80,6 +81,33 @@ TEST_F(ModuleFile, TheEngineModuleHoldsItsDefinitions) {
   EXPECT_EQ(syntax, 12u);
   EXPECT_EQ(types, 3u);
   EXPECT_EQ(imports, 6u);
+}
+
+// The widget module: 70 foreign handlers, 44 syntax definitions, the
+// widget type and 21 imports, with its dependencies in order.
+TEST_F(ModuleFile, TheWidgetModuleHoldsItsDefinitions) {
+  ZnScriptModuleRef module = nullptr;
+  ASSERT_TRUE(ZnScriptModuleFind(ZnNAME("com.kestrova.widget"), &module));
+  uint32_t foreign = 0, syntax = 0, types = 0, imports = 0;
+  for (uint32_t i = 0; i < module->definition_count; ++i) {
+    switch (module->definitions[i]->kind) {
+      case kZnScriptDefinitionKindForeignHandler: ++foreign; break;
+      case kZnScriptDefinitionKindSyntax: ++syntax; break;
+      case kZnScriptDefinitionKindType: ++types; break;
+      case kZnScriptDefinitionKindExternal: ++imports; break;
+      default: break;
+    }
+  }
+  EXPECT_EQ(module->definition_count, 136u);
+  EXPECT_EQ(foreign, 70u);
+  EXPECT_EQ(syntax, 44u);
+  EXPECT_EQ(types, 1u);
+  EXPECT_EQ(imports, 21u);
+  const std::string bytes = EmbeddedBytes("com.kestrova.widget");
+  const std::string dependencies = Counted("com.kestrova.widget") + Bytes({0x04}) + Counted("com.kestrova.foreign") +
+                                   Bytes({0x00}) + Counted("__builtin__") + Bytes({0x00}) +
+                                   Counted("com.kestrova.engine") + Bytes({0x00}) + Counted("com.kestrova.canvas");
+  EXPECT_NE(bytes.find(dependencies), std::string::npos);
 }
 
 // The canvas module: its 15 types, 258 foreign handlers and 166 syntax

@@ -33,6 +33,9 @@ struct ZnEngineLockState {
 };
 
 void ZnEngineMainLoopStep();
+// Headless: true when no queue, pending message, thread or socket can end
+// a wait, so that waiting would never end.
+bool ZnEngineNothingCanWake();
 void ZnEngineRunPending(uint32_t mask);
 void ZnEngineRunPendingUpdates();
 void ZnEngineResetLocks(bool full);

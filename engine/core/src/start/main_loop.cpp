@@ -39,22 +39,26 @@ void RestoreFromHandle(ZnObjectRef& ref, ZnObjectHandle*& handle) {
   handle = nullptr;
 }
 
+}  // namespace
+
 // Headless no window takes input: only the engine's own queues end a wait.
 // With all of them empty and nothing on another thread or socket that may
 // still bring work, waiting would never end.
-bool NothingCanWake() {
+bool ZnEngineNothingCanWake() {
   if (Znscreen != nullptr && (Znscreen->PendingMessages().Count() != 0 || !Znscreen->ObjectMoves().IsEmpty() ||
                               Znscreen->RunloopActions().Head() != nullptr))
     return false;
   return ZnEventQueuePeekHead() == nullptr && ZnNotifyIsIdle() && ZnSSocketsCount() == 0;
 }
 
+namespace {
+
 // Whether nothing can give the engine more to do: headless, nothing can
 // wake its wait; with a user interface, no stack is open or iconified (the
 // object model's), no message is pending (the screen's) and no socket is
 // open (the system services').
 bool NothingLeft() {
-  if (Znnoui) return NothingCanWake();
+  if (Znnoui) return ZnEngineNothingCanWake();
   return !ZnEngineObjectsHaveOpenStacks() && Zniconifiedstacks == 0 &&
          (Znscreen == nullptr || Znscreen->PendingMessages().Count() == 0) && ZnSSocketsCount() == 0;
 }

@@ -322,6 +322,13 @@ class ZnButton : public ZnControl {
   // The menu closes and the pick goes out: an option menu or combo box
   // takes it as its label and sends the new and the old item.
   void PickMenuItem(ZnStringRef pick, uint32_t number);
+  // A receiver that takes the picks of a popup or pulldown menu in place of
+  // "menuPick" (a menu that native code pops up); null sends again.
+  using PickReceiver = void (*)(void* context, ZnStringRef pick);
+  void SetPickReceiver(PickReceiver receiver, void* context) {
+    pick_receiver_ = receiver;
+    pick_receiver_context_ = context;
+  }
   bool MouseUpWithMenuOpen(uint32_t button);
   bool KeyDownWithMenuOpen(ZnStringRef text, uint32_t code);
   // The pulldown before or after this one on the card (same parent and
@@ -391,6 +398,8 @@ class ZnButton : public ZnControl {
   ZnStringRef accelerator_text_;
   // The menu stack: a named stack (a reference) or a built one (owned).
   ZnObjectRef menu_;
+  PickReceiver pick_receiver_ = nullptr;
+  void* pick_receiver_context_ = nullptr;
   ZnStack* built_menu_ = nullptr;
   bool built_is_list_ = false;
   uint16_t menu_history_ = 1;

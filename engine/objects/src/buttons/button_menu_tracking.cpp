@@ -305,6 +305,10 @@ void ZnButton::PickMenuItem(ZnStringRef pick, uint32_t number) {
     return;
   }
   if (number != 0) menu_history_ = static_cast<uint16_t>(number);
+  if (pick_receiver_ != nullptr) {
+    pick_receiver_(pick_receiver_context_, pick);
+    return;
+  }
   SendMenuPick(pick);
 }
 

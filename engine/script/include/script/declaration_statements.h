@@ -12,6 +12,7 @@
 #include "script/statement.h"
 
 class ZnExecContext;
+class ZnChunk;
 class ZnExpression;
 
 // Registers return (99), do (30), debugdo (23), set (109), quit (84),
@@ -95,9 +96,8 @@ class ZnDoStatement : public ZnStatement {
  private:
   ZnExpression* script_ = nullptr;
   ZnExpression* language_ = nullptr;
-  // Widget chunks need the chunk parser; none is parsed yet, so this stays
-  // null.
-  ZnExpression* widget_ = nullptr;
+  // The widget control of "do ... in widget ...", or null.
+  ZnChunk* widget_ = nullptr;
   uint8_t flags_ = 0;
 };
 

@@ -1,8 +1,12 @@
 // do and debugdo: run a text as statements in the running handler, in its
 // caller's context, in the context the debugger selected, in a browser or
 // in another script language.
+#include <new>
+
 #include "engine/exec_context.h"
+#include "engine/object_handle.h"
 #include "foundation/foundation.h"
+#include "script/chunk.h"
 #include "script/context_stack.h"
 #include "script/declaration_statements.h"
 #include "script/error_list.h"
@@ -12,6 +16,9 @@
 #include "script/runtime_binding.h"
 
 namespace {
+
+// The object type of widget controls.
+constexpr uint32_t kTypeWidget = 59;
 
 // The runtime's operation that runs text in another script language.
 using DoAsLanguageCode = void (*)(ZnExecContext&, ZnStringRef, ZnStringRef);
@@ -59,6 +66,21 @@ void ExecDebugDo(ZnExecContext& context, ZnStringRef text, uint16_t line, uint16
   target->status = kZnExecStatusNormal;
 }
 
+// Hands the text to the widget control's module ("OnDo"); a target that is
+// no widget is error 881.
+void ExecDoInWidget(ZnExecContext& context, ZnStringRef text, ZnChunk& target) {
+  ZnObjectBase* widget = nullptr;
+  uint32_t part = 0;
+  if (!target.ResolveObject(context, true, &widget, &part) || widget == nullptr || widget->GetType() != kTypeWidget) {
+    ZnExecContextThrow(context, kZnExecErrorDoInNotAWidget, nullptr);
+    return;
+  }
+  using InWidget = void (*)(ZnExecContext&, ZnStringRef, ZnObjectBase*);
+  static ZnMethodLookup lookup;
+  if (InWidget code = ZnRuntimeOperation<InWidget>(context, lookup, "do", "Interface.DoInWidget"))
+    code(context, text, widget);
+}
+
 }  // namespace
 
 ZnDoStatement::ZnDoStatement(bool debug) {
@@ -88,9 +110,13 @@ ZnParseStatus ZnDoStatement::Parse(ZnScriptCursor& cursor) {
     } else if (word && cursor.TokenIs("caller")) {
       flags_ |= kZnDoFlagInCaller;
     } else {
-      // A widget chunk: chunks cannot be parsed yet.
-      Znparseerrors->AddAtScriptCursor(kZnParseErrorDoBadTarget, cursor);
-      return kZnParseError;
+      // A widget: the chunk starts at the word just read.
+      if (word) cursor.StepBack();
+      widget_ = new (std::nothrow) ZnChunk(false);
+      if (widget_ == nullptr || widget_->Parse(cursor, false) != kZnParseNormal) {
+        Znparseerrors->AddAtScriptCursor(kZnParseErrorDoBadTarget, cursor);
+        return kZnParseError;
+      }
     }
     return kZnParseNormal;
   }
@@ -110,7 +136,9 @@ void ZnDoStatement::Exec(ZnExecContext& context) {
   if (!ZnExecContextEvalExprAsString(context, script_, kZnExecErrorDoBadText, &text)) return;
   uint16_t at_line = context.line;
   uint16_t at_column = context.column;
-  if ((flags_ & kZnDoFlagInBrowser) != 0) {
+  if (widget_ != nullptr) {
+    ExecDoInWidget(context, text, *widget_);
+  } else if ((flags_ & kZnDoFlagInBrowser) != 0) {
     // No browser runs text in this build: the legacy operation says so with
     // its error; without the runtime library the statement only fails.
     using DoInBrowserCode = void (*)(ZnExecContext&, ZnStringRef);

@@ -360,8 +360,18 @@ void ZnGoStatement::Exec(ZnExecContext& context) {
   ZnObjectBase* stack = navigation == nullptr ? nullptr : navigation->DefaultStack();
   ZnResultClear();
   if (history_target != nullptr) {
-    // No widget keeps a history in this engine.
-    ZnExecContextThrow(context, kExecErrorNotWidget, nullptr);
+    // A widget keeps its own history: its module goes back or forward.
+    ZnObjectBase* widget = nullptr;
+    uint32_t part = 0;
+    if (!history_target->ResolveObject(context, true, &widget, &part) || widget == nullptr ||
+        widget->GetType() != kTypeWidget) {
+      ZnExecContextThrow(context, kExecErrorNotWidget, nullptr);
+      return;
+    }
+    using InWidget = void (*)(ZnExecContext&, ZnObjectBase*);
+    const char* method =
+        history_direction == kKindBack ? "Interface.GoBackInWidget" : "Interface.GoForwardInWidget";
+    if (auto go = ZnStatementOperation<InWidget>(context, "go", method)) go(context, widget);
     return;
   }
   if (!HasReference()) {

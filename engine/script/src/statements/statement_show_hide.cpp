@@ -171,9 +171,15 @@ class ZnShowHideStatement : public ZnStatement {
         if (auto code = ZnStatementOperation<Code>(context, word, method)) code(context);
         return;
       }
+      case kKindMessageBox: {
+        using Code = void (*)(ZnExecContext&);
+        if (auto code = ZnStatementOperation<Code>(context, word, show_ ? "Ide.ShowMessageBox" : "Ide.HideMessageBox"))
+          code(context);
+        return;
+      }
       default:
-        // The message box, pictures, titles and tool windows have nothing
-        // to show or hide here.
+        // Pictures, titles and tool windows have nothing to show or hide
+        // here.
         return;
     }
   }

@@ -132,8 +132,22 @@ void ZnStackModeStatement::Exec(ZnExecContext& context) {
   context.column = column;
   const char* word = "popup";
   if (widget_kind != nullptr) {
-    // No widget kind is known to this engine.
-    ZnExecContextThrowNotAvailable(context, word, "Interface.PopupWidget");
+    // A widget of the kind in a popup, at the point (else at the click),
+    // with the properties (else none).
+    ZnNameRef kind = nullptr;
+    ZnArrayRef properties = nullptr;
+    bool has_point = false;
+    int32_t x = 0, y = 0;
+    if (ZnExecContextEvalExprAsName(context, widget_kind, kExecErrorStackMode, &kind) &&
+        EvalOptionalPoint(context, position, &has_point, &x, &y) &&
+        ZnExecContextEvalOptionalExprAsArray(context, this->properties, kZnEmptyArray, kExecErrorStackMode,
+                                             &properties)) {
+      using Popup = void (*)(ZnExecContext&, ZnNameRef, bool, int32_t, int32_t, ZnArrayRef);
+      if (auto popup = ZnStatementOperation<Popup>(context, word, "Interface.PopupWidget"))
+        popup(context, kind, has_point, x, y, properties);
+    }
+    ZnValueReleaseInline(properties);
+    ZnValueReleaseInline(kind);
     return;
   }
   ZnResultClear();

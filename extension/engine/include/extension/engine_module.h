@@ -14,3 +14,20 @@ void ZnEngineModuleFinalize();
 extern uint32_t Znscriptaccesslockdepth;
 
 ZN_API ZnTypeInfoRef ZnEngineScriptObjectTypeInfo();
+
+class ZnObject;
+class ZnObjectBase;
+
+// A script object value for the object and part (an object of none gives
+// one that does not exist).
+bool ZnEngineScriptObjectCreate(ZnObjectBase* object, uint32_t part, ZnValueRef* r_value);
+// The send and post of script objects, without the script-access lock and
+// existence tests (the widget module's own to its host): the arguments are
+// a proper list or null; send answers the result (null after an error).
+ZnValueRef ZnEngineSendToObject(ZnObject* object, bool is_function, ZnStringRef message, ZnValueRef arguments);
+void ZnEnginePostToObject(ZnObject* object, ZnStringRef message, ZnValueRef arguments);
+
+// The property read and write of script objects, as extension code calls
+// them (errors left pending).
+ZN_API void ZnEngineExecGetPropertyOfScriptObject(ZnStringRef property, ZnValueRef target, ZnValueRef* r_value);
+ZN_API void ZnEngineExecSetPropertyOfScriptObject(ZnValueRef value, ZnStringRef property, ZnValueRef target);

@@ -156,6 +156,22 @@ ZnValueRef Send(bool is_function, ZnStringRef message, ZnValueRef target, ZnValu
     ThrowGone();
     return nullptr;
   }
+  return ZnEngineSendToObject(object, is_function, message, arguments);
+}
+
+void Post(ZnStringRef message, ZnValueRef target, ZnValueRef arguments) {
+  if (Locked()) return;
+  ZnObject* object = ObjectOf(target);
+  if (object == nullptr) {
+    ThrowGone();
+    return;
+  }
+  ZnEnginePostToObject(object, message, arguments);
+}
+
+}  // namespace
+
+ZnValueRef ZnEngineSendToObject(ZnObject* object, bool is_function, ZnStringRef message, ZnValueRef arguments) {
   ZnExecContext context(DefaultStack(), nullptr, nullptr);
   ZnParameter* parameters = nullptr;
   if (!ScriptParameters(context, arguments, &parameters)) return nullptr;
@@ -177,13 +193,7 @@ ZnValueRef Send(bool is_function, ZnStringRef message, ZnValueRef target, ZnValu
   return ResultAsAny(context);
 }
 
-void Post(ZnStringRef message, ZnValueRef target, ZnValueRef arguments) {
-  if (Locked()) return;
-  ZnObject* object = ObjectOf(target);
-  if (object == nullptr) {
-    ThrowGone();
-    return;
-  }
+void ZnEnginePostToObject(ZnObject* object, ZnStringRef message, ZnValueRef arguments) {
   ZnExecContext context(DefaultStack(), nullptr, nullptr);
   ZnMessageParameter* parameters = nullptr;
   if (arguments != nullptr && ZnValueGetTypeCode(arguments) == kZnValueTypeCodeProperList) {
@@ -205,6 +215,12 @@ void Post(ZnStringRef message, ZnValueRef target, ZnValueRef arguments) {
   }
   ZnValueRelease(name);
 }
+
+bool ZnEngineScriptObjectCreate(ZnObjectBase* object, uint32_t part, ZnValueRef* r_value) {
+  return MakeScriptObject(object, part, r_value);
+}
+
+namespace {
 
 // The log reaches scripts once the main loop runs the posted callback.
 void FlushLog(void*, bool dispatched) {

@@ -7,6 +7,8 @@
 #include "extension/loaded_extensions.h"
 #include "extension/widget.h"
 #include "extension/widget_control.h"
+#include "extension/widget_module.h"
+#include "extension/widget_statements.h"
 #include "script/runtime_binding.h"
 #include "vm/foreign.h"
 #include "vm/module.h"
@@ -64,9 +66,9 @@ ZnScriptModuleLibraryHooks MakeModuleHooks() {
   hooks.canvas_finalize = CanvasFinalize;
   hooks.engine_initialize = ZnEngineModuleInitialize;
   hooks.engine_finalize = ZnEngineModuleFinalize;
-  // Widget values: their type is made with the widget module.
-  hooks.widget_initialize = ZnWidgetTypesInitialize;
-  hooks.widget_finalize = ZnWidgetTypesFinalize;
+  // The widget module: its error types, the widget value type, popups.
+  hooks.widget_initialize = ZnWidgetModuleInitialize;
+  hooks.widget_finalize = ZnWidgetModuleFinalize;
   return hooks;
 }
 const ZnScriptModuleLibraryHooks kModuleHooks = MakeModuleHooks();
@@ -87,14 +89,36 @@ const ZnMethod kMethods[] = {
 };
 const ZnRuntimeModule kEngineExtensionModule = {
     "Engine", kMethods, sizeof kMethods / sizeof kMethods[0], nullptr, 0, nullptr, 0, nullptr, 0};
-const ZnRuntimeModule* const kExtraModules[] = {&kEngineExtensionModule};
+
+// The statements with a widget target, and the script editor's and the
+// message box's: tables of their modules beside the runtime's own (each
+// sorted by name).
+const ZnMethod kInterfaceMethods[] = {
+    ZnMethodRow<ZnInterfaceExecDoInWidget>("Interface.DoInWidget"),
+    ZnMethodRow<ZnInterfaceExecGoBackInWidget>("Interface.GoBackInWidget"),
+    ZnMethodRow<ZnInterfaceExecGoForwardInWidget>("Interface.GoForwardInWidget"),
+    ZnMethodRow<ZnInterfaceExecLaunchUrlInWidget>("Interface.LaunchUrlInWidget"),
+    ZnMethodRow<ZnInterfaceExecPopupWidget>("Interface.PopupWidget"),
+};
+const ZnRuntimeModule kInterfaceWidgetModule = {"Interface", kInterfaceMethods,
+                                                sizeof kInterfaceMethods / sizeof kInterfaceMethods[0],
+                                                nullptr, 0, nullptr, 0, nullptr, 0};
+const ZnMethod kIdeMethods[] = {
+    ZnMethodRow<ZnIdeExecHideMessageBox>("Ide.HideMessageBox"),
+    ZnMethodRow<ZnIdeExecPutIntoMessage>("Ide.PutIntoMessage"),
+    ZnMethodRow<ZnIdeExecShowMessageBox>("Ide.ShowMessageBox"),
+};
+const ZnRuntimeModule kIdeModule = {
+    "Ide", kIdeMethods, sizeof kIdeMethods / sizeof kIdeMethods[0], nullptr, 0, nullptr, 0, nullptr, 0};
+const ZnRuntimeModule* const kExtraModules[] = {&kEngineExtensionModule, &kInterfaceWidgetModule, &kIdeModule};
+constexpr uint32_t kExtraModuleCount = sizeof kExtraModules / sizeof kExtraModules[0];
 
 }  // namespace
 
 void ZnExtensionLanguageInstall() {
   ZnScriptSetModuleLibraryHooks(&kModuleHooks);
   ZnEngineSetExtensionLanguageHooks(&kLanguageHooks);
-  ZnRuntimeExtraModulesBind(kExtraModules, 1);
+  ZnRuntimeExtraModulesBind(kExtraModules, kExtraModuleCount);
   // Widget controls: the stack reader's class, "create widget" and the
   // event manager.
   ZnWidgetsInstall();

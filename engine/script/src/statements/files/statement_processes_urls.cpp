@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/exec_context.h"
+#include "engine/object_handle.h"
 #include "foundation/foundation.h"
 #include "script/chunk.h"
 #include "script/error_list.h"
@@ -66,6 +67,9 @@ enum : uint16_t {
   kExecErrorLoadResourcePath = 868,
   kExecErrorLaunchWidget = 880,
 };
+
+// The object type of widget controls.
+constexpr uint32_t kTypeWidget = 59;
 
 ZnParseStatus Expression(ZnScriptCursor& cursor, uint16_t error, ZnExpression** r_expression) {
   return ZnStatementParseExpression(cursor, error, r_expression) ? kZnParseNormal : kZnParseError;
@@ -151,7 +155,8 @@ class ZnLaunchStatement : public ZnStatement {
     } else if (widget_ != nullptr) {
       ZnObjectBase* object = nullptr;
       uint32_t part = 0;
-      if (!widget_->ResolveObject(context, true, &object, &part)) {
+      if (!widget_->ResolveObject(context, true, &object, &part) || object == nullptr ||
+          object->GetType() != kTypeWidget) {
         ZnExecContextThrow(context, kExecErrorLaunchWidget, nullptr);
         return;
       }
