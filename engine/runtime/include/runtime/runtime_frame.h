@@ -31,6 +31,7 @@
 extern const ZnRuntimeModule kZnArraysModule;
 extern const ZnRuntimeModule kZnDateTimeModule;
 extern const ZnRuntimeModule kZnDebuggingModule;
+extern const ZnRuntimeModule kZnDialogModule;
 extern const ZnRuntimeModule kZnEngineModule;
 extern const ZnRuntimeModule kZnFilesModule;
 extern const ZnRuntimeModule kZnFiltersModule;
@@ -40,9 +41,13 @@ extern const ZnRuntimeModule kZnLegacyModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
 extern const ZnRuntimeModule kZnMultimediaModule;
+// The answer effect and answer record rows (dialogs/).
+extern const ZnRuntimeModule kZnMultimediaDialogModule;
 extern const ZnRuntimeModule kZnNetworkModule;
 extern const ZnRuntimeModule kZnPrinterModule;
 extern const ZnRuntimeModule kZnPrintingModule;
+// The answer printer and answer page setup rows (dialogs/).
+extern const ZnRuntimeModule kZnPrintingDialogModule;
 extern const ZnRuntimeModule kZnScriptingModule;
 extern const ZnRuntimeModule kZnSecurityModule;
 extern const ZnRuntimeModule kZnStringsModule;

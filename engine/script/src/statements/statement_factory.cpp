@@ -9,6 +9,7 @@
 #include "script/core_statements.h"
 #include "script/declaration_statements.h"
 #include "script/delete_statement.h"
+#include "script/dialog_statements.h"
 #include "script/editing_statements.h"
 #include "script/encrypt_statement.h"
 #include "script/user_action_statements.h"
@@ -98,6 +99,7 @@ void ZnStatementFactoryInitialize() {
   ZnPrintStatementRegister();
   ZnUserActionStatementsRegister();
   ZnImageStatementsRegister();
+  ZnDialogStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {
