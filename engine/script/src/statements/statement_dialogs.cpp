@@ -180,22 +180,31 @@ class ZnDialogStatement : public ZnStatement {
         if (!ZnStatementParseExpression(cursor, error, &second_)) return kZnParseError;
       }
     }
-    if (ZnStatementSkipWord(cursor, "with")) {
-      if (ZnStatementSkipWord(cursor, "filter")) {
-        return ZnStatementParseExpression(cursor, error, &filter_) ? kZnParseNormal : kZnParseError;
+    // The filter and the type list, each at most once and in either order
+    // (the types win when both are given).
+    bool filter_read = false;
+    bool types_read = false;
+    for (;;) {
+      if (!filter_read && ZnStatementSkipWord(cursor, "of")) {
+        if (!ZnStatementSkipWord(cursor, "type")) return ZnStatementFail(cursor, error);
+        if (!ZnStatementParseExpression(cursor, error, &filter_)) return kZnParseError;
+        filter_read = true;
+        continue;
       }
-      if (!ZnStatementSkipWord(cursor, "type")) return ZnStatementFail(cursor, error);
+      if (!ZnStatementSkipWord(cursor, "with")) break;
+      if (!filter_read && ZnStatementSkipWord(cursor, "filter")) {
+        if (!ZnStatementParseExpression(cursor, error, &filter_)) return kZnParseError;
+        filter_read = true;
+        continue;
+      }
+      if (types_read || !ZnStatementSkipWord(cursor, "type")) return ZnStatementFail(cursor, error);
       if (!ParseListEntry(cursor, error)) return kZnParseError;
       while (ZnStatementSkipWord(cursor, "or")) {
         if (!ZnStatementSkipWord(cursor, "type") && !ZnStatementSkipWord(cursor, "types"))
           return ZnStatementFail(cursor, error);
         if (!ParseListEntry(cursor, error)) return kZnParseError;
       }
-      return kZnParseNormal;
-    }
-    if (ZnStatementSkipWord(cursor, "of")) {
-      if (!ZnStatementSkipWord(cursor, "type")) return ZnStatementFail(cursor, error);
-      return ZnStatementParseExpression(cursor, error, &filter_) ? kZnParseNormal : kZnParseError;
+      types_read = true;
     }
     return kZnParseNormal;
   }
