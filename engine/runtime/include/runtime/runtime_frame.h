@@ -41,13 +41,9 @@ extern const ZnRuntimeModule kZnLegacyModule;
 extern const ZnRuntimeModule kZnLogicModule;
 extern const ZnRuntimeModule kZnMathModule;
 extern const ZnRuntimeModule kZnMultimediaModule;
-// The answer effect and answer record rows (dialogs/).
-extern const ZnRuntimeModule kZnMultimediaDialogModule;
 extern const ZnRuntimeModule kZnNetworkModule;
 extern const ZnRuntimeModule kZnPrinterModule;
 extern const ZnRuntimeModule kZnPrintingModule;
-// The answer printer and answer page setup rows (dialogs/).
-extern const ZnRuntimeModule kZnPrintingDialogModule;
 extern const ZnRuntimeModule kZnScriptingModule;
 extern const ZnRuntimeModule kZnSecurityModule;
 extern const ZnRuntimeModule kZnStringsModule;

@@ -335,28 +335,8 @@ constexpr ZnMethod kDialogMethods[] = {
     ZnMethodRow<ZnDialogSetColorDialogColors>("Dialog.ColorDialogColors"),
 };
 
-constexpr ZnMethod kMultimediaDialogMethods[] = {
-    ZnMethodRow<ZnMultimediaExecAnswerEffect>("Multimedia.AnswerEffect"),
-    ZnMethodRow<ZnMultimediaExecAnswerRecord>("Multimedia.AnswerRecord"),
-};
-
-constexpr ZnMethod kPrintingDialogMethods[] = {
-    ZnMethodRow<ZnPrintingExecAnswerPageSetup>("Printing.AnswerPageSetup"),
-    ZnMethodRow<ZnPrintingExecAnswerPrinter>("Printing.AnswerPrinter"),
-};
-
 }  // namespace
 
 const ZnRuntimeModule kZnDialogModule = {
     "Dialog", kDialogMethods, sizeof kDialogMethods / sizeof kDialogMethods[0], nullptr, 0, nullptr, 0, nullptr, 0,
-};
-
-const ZnRuntimeModule kZnMultimediaDialogModule = {
-    "Multimedia", kMultimediaDialogMethods, sizeof kMultimediaDialogMethods / sizeof kMultimediaDialogMethods[0],
-    nullptr,      0, nullptr, 0, nullptr, 0,
-};
-
-const ZnRuntimeModule kZnPrintingDialogModule = {
-    "Printing", kPrintingDialogMethods, sizeof kPrintingDialogMethods / sizeof kPrintingDialogMethods[0],
-    nullptr,    0, nullptr, 0, nullptr, 0,
 };

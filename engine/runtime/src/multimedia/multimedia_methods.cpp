@@ -2,6 +2,7 @@
 // to the media objects when the engine has them.
 #include "runtime/multimedia_ops.h"
 #include "foundation/foundation.h"
+#include "runtime/dialog_ops.h"
 #include "runtime/runtime_frame.h"
 #include "script/media_interface.h"
 
@@ -58,6 +59,8 @@ void ZnMultimediaExecPlayPlayerOperation(ZnExecContext& context, ZnObjectBase* s
 namespace {
 
 constexpr ZnMethod kMultimediaMethods[] = {
+    ZnMethodRow<ZnMultimediaExecAnswerEffect>("Multimedia.AnswerEffect"),
+    ZnMethodRow<ZnMultimediaExecAnswerRecord>("Multimedia.AnswerRecord"),
     ZnMethodRow<ZnMultimediaExecPlayAudioClip>("Multimedia.PlayAudioClip"),
     ZnMethodRow<ZnMultimediaExecPlayLastVideoOperation>("Multimedia.PlayLastVideoOperation"),
     ZnMethodRow<ZnMultimediaExecPlayPlayerOperation>("Multimedia.PlayPlayerOperation"),
