@@ -670,6 +670,18 @@ on pickColor
   put it into gIt
   put the result into gResult
 end pickColor
+on pickWithTheStack
+  set the systemFileSelector to false
+  answer file "Pick from the stack"
+  put it into gIt
+  put the result into gResult
+  set the systemFileSelector to true
+end pickWithTheStack
+on setUpPrinter
+  answer printer
+  put it into gIt
+  put the result into gResult
+end setUpPrinter
 )";
 
 TEST_F(CommonDialogsX11Test, AnswerFileInAScriptShowsTheSystemDialogAndPutsThePathIntoIt) {
@@ -710,6 +722,40 @@ TEST_F(CommonDialogsX11Test, AnswerColorInAScriptStartsAtItsColourAndGivesTheCho
   EXPECT_EQ(user.Finish(), "");
   EXPECT_EQ(GlobalText("gIt"), "192,64,32");
   EXPECT_EQ(GlobalText("gResult"), "");
+}
+
+// With systemFileSelector off the dialog stack serves, in a modal window
+// of its own whose loop ends when its script closes it.
+TEST_F(CommonDialogsX11Test, WithoutTheSystemFileSelectorTheFileSelectorStackAnswersInAModalWindow) {
+  const std::string selector = folder_ + "/selector.kscript";
+  std::ofstream(selector) << "script \"File Selector\"\n"
+                             "on openStack\n"
+                             "  put the dialogData into tData\n"
+                             "  replace numToChar(0) with \"|\" in tData\n"
+                             "  set the dialogData to \"from the stack: \" & tData && the mode of this stack\n"
+                             "  close this stack\n"
+                             "end openStack\n";
+  ZnStringRef path = String(selector);
+  ZnStack* stack = nullptr;
+  ASSERT_EQ(ZnDispatch::Get()->LoadStackFromPath(path, &stack), kZnDispatchOk);
+  ZnValueRelease(path);
+  unlink(selector.c_str());
+  ZnObject* card = ScriptStackCard(folder_, kDialogScript);
+  ASSERT_NE(card, nullptr);
+  card->SendMessage(ZnNAME("pickWithTheStack"));
+  EXPECT_EQ(GlobalText("gIt"), "from the stack: answer file||Pick from the stack||| 5");
+  EXPECT_EQ(GlobalText("gResult"), "");
+  EXPECT_FALSE(stack->IsOpen());
+}
+
+// The printer's own dialog: the printer has none to show, which is the
+// answer, and the result says Cancel.
+TEST_F(CommonDialogsX11Test, AnswerPrinterWithTheSystemPrintSelectorAsksThePrinter) {
+  ZnObject* card = ScriptStackCard(folder_, kDialogScript);
+  ASSERT_NE(card, nullptr);
+  card->SendMessage(ZnNAME("setUpPrinter"));
+  EXPECT_EQ(GlobalText("gIt"), "unable to open dialog");
+  EXPECT_EQ(GlobalText("gResult"), "Cancel");
 }
 
 }  // namespace

@@ -166,8 +166,9 @@ class ZnDialogStatement : public ZnStatement {
     return true;
   }
 
-  // prompt ["with" default path] ["with" "filter" filter | "with" "type"
-  // type ("or" ("type" | "types") type)... | "of" "type" filter]
+  // prompt ["with" default path], then the filter ("with" "filter" filter,
+  // or the older "of" "type" filter) and the types ("with" "type" type
+  // ("or" ("type" | "types") type)...), each at most once
   ZnParseStatus ParseFile(ZnScriptCursor& cursor, uint16_t prompt_error, uint16_t error) {
     if (!ZnStatementParseExpression(cursor, prompt_error, &prompt_)) return kZnParseError;
     ZnScriptCursor before_with(cursor);
@@ -180,8 +181,7 @@ class ZnDialogStatement : public ZnStatement {
         if (!ZnStatementParseExpression(cursor, error, &second_)) return kZnParseError;
       }
     }
-    // The filter and the type list, each at most once and in either order
-    // (the types win when both are given).
+    // In either order; the types win when both are given.
     bool filter_read = false;
     bool types_read = false;
     for (;;) {
