@@ -32,6 +32,12 @@
 #include "engine/engine_globals.h"
 #include "engine/screen.h"
 #include "foundation/string_convert.h"
+#include "objects/dispatch.h"
+#include "objects/object.h"
+#include "objects/stack.h"
+#include "script/exec_context_ops.h"
+#include "script/exec_value.h"
+#include "script/variable.h"
 #include "windows/common_dialogs.h"
 #include "winapi/common_dialogs.h"
 #include "winapi/desktop.h"
@@ -621,6 +627,135 @@ TEST_F(CommonDialogsX11Test, WhileADialogIsUpTheEnginesWindowsShowTheirPixelsAnd
   EXPECT_EQ(message.wParam, 5u);
   EXPECT_EQ(message.lParam, 6);
   DestroyWindow(window);
+}
+
+
+// ---- The answer statement in a script reaches the system's dialogs ------------------------------
+
+// A script-only stack of the script's own in the folder, opened as the
+// default stack; the card that takes the messages.
+ZnObject* ScriptStackCard(const std::string& folder, const char* script) {
+  const std::string path = folder + "/dialogs.kscript";
+  std::ofstream(path) << "script \"Dialog Scripts\"\n" << script;
+  ZnStack* stack = nullptr;
+  if (DesktopTestOpenStack(path, &stack) != kZnDispatchOk || stack == nullptr) return nullptr;
+  unlink(path.c_str());
+  return stack->GetCurrentCard();
+}
+
+std::string GlobalText(const char* name) {
+  ZnVariable* variable = ZnGlobalVariableFindByCString(name);
+  if (variable == nullptr) return "<none>";
+  ZnExecContext context;
+  ZnStringRef text = nullptr;
+  if (!ZnExecConvertToString(context, variable->GetValue(), &text)) return "<no text>";
+  std::string result = Utf8(text);
+  ZnValueRelease(text);
+  return result;
+}
+
+const char kDialogScript[] = R"(global gIt, gResult
+on pickFile
+  answer file "Pick a note" with filter "Text,*.txt"
+  put it into gIt
+  put the result into gResult
+end pickFile
+on pickFolder
+  answer folder "Pick a folder"
+  put it into gIt
+  put the result into gResult
+end pickFolder
+on pickColor
+  answer color with "192,64,32"
+  put it into gIt
+  put the result into gResult
+end pickColor
+on pickWithTheStack
+  set the systemFileSelector to false
+  answer file "Pick from the stack"
+  put it into gIt
+  put the result into gResult
+  set the systemFileSelector to true
+end pickWithTheStack
+on setUpPrinter
+  answer printer
+  put it into gIt
+  put the result into gResult
+end setUpPrinter
+)";
+
+TEST_F(CommonDialogsX11Test, AnswerFileInAScriptShowsTheSystemDialogAndPutsThePathIntoIt) {
+  ZnObject* card = ScriptStackCard(folder_, kDialogScript);
+  ASSERT_NE(card, nullptr);
+  const std::string path = folder_ + "/notes.txt";
+  User user([&](User& me) {
+    if (me.FindDialog("Pick a note").empty()) return;
+    me.ChoosePath(path);
+  });
+  card->SendMessage(ZnNAME("pickFile"));
+  EXPECT_EQ(user.Finish(), "");
+  EXPECT_EQ(GlobalText("gIt"), path);
+  EXPECT_EQ(GlobalText("gResult"), "");
+}
+
+TEST_F(CommonDialogsX11Test, AnswerFolderInAScriptThatIsCancelledEmptiesItAndSaysCancel) {
+  ZnObject* card = ScriptStackCard(folder_, kDialogScript);
+  ASSERT_NE(card, nullptr);
+  User user([](User& me) {
+    if (me.FindDialog("Pick a folder").empty()) return;
+    me.Keys("Escape");
+  });
+  card->SendMessage(ZnNAME("pickFolder"));
+  EXPECT_EQ(user.Finish(), "");
+  EXPECT_EQ(GlobalText("gIt"), "");
+  EXPECT_EQ(GlobalText("gResult"), "Cancel");
+}
+
+TEST_F(CommonDialogsX11Test, AnswerColorInAScriptStartsAtItsColourAndGivesTheChosenOne) {
+  ZnObject* card = ScriptStackCard(folder_, kDialogScript);
+  ASSERT_NE(card, nullptr);
+  User user([](User& me) {
+    if (me.FindDialog("Color").empty()) return;
+    me.Keys("alt+s");
+  });
+  card->SendMessage(ZnNAME("pickColor"));
+  EXPECT_EQ(user.Finish(), "");
+  EXPECT_EQ(GlobalText("gIt"), "192,64,32");
+  EXPECT_EQ(GlobalText("gResult"), "");
+}
+
+// With systemFileSelector off the dialog stack serves, in a modal window
+// of its own whose loop ends when its script closes it.
+TEST_F(CommonDialogsX11Test, WithoutTheSystemFileSelectorTheFileSelectorStackAnswersInAModalWindow) {
+  const std::string selector = folder_ + "/selector.kscript";
+  std::ofstream(selector) << "script \"File Selector\"\n"
+                             "on openStack\n"
+                             "  put the dialogData into tData\n"
+                             "  replace numToChar(0) with \"|\" in tData\n"
+                             "  set the dialogData to \"from the stack: \" & tData && the mode of this stack\n"
+                             "  close this stack\n"
+                             "end openStack\n";
+  ZnStringRef path = String(selector);
+  ZnStack* stack = nullptr;
+  ASSERT_EQ(ZnDispatch::Get()->LoadStackFromPath(path, &stack), kZnDispatchOk);
+  ZnValueRelease(path);
+  unlink(selector.c_str());
+  ZnObject* card = ScriptStackCard(folder_, kDialogScript);
+  ASSERT_NE(card, nullptr);
+  card->SendMessage(ZnNAME("pickWithTheStack"));
+  EXPECT_EQ(GlobalText("gIt"), "from the stack: answer file||Pick from the stack||| 5");
+  EXPECT_EQ(GlobalText("gResult"), "");
+  EXPECT_FALSE(stack->IsOpen());
+}
+
+// The printer's own dialog: the printer has none to show, which is the
+// answer, and the result says Cancel.
+TEST_F(CommonDialogsX11Test, AnswerPrinterWithTheSystemPrintSelectorAsksThePrinter) {
+  ZnObject* card = ScriptStackCard(folder_, kDialogScript);
+  ASSERT_NE(card, nullptr);
+  card->SendMessage(ZnNAME("setUpPrinter"));
+  EXPECT_EQ(GlobalText("gIt"), "unable to open dialog");
+  EXPECT_EQ(GlobalText("gResult"), "Cancel");
 }
 
 }  // namespace

@@ -68,8 +68,6 @@ TEST_F(HandlerTest, ParseErrorsNameTheirCause) {
       {"on f\n  on g\nend f\n", "166,2,3"},
       // A statement's own error comes first, then the statement's.
       {"on f\n  encrypt x using \"aes\"\nend f\n", "461,2,24\n166,2,24"},
-      // A statement the engine does not have yet is refused, not skipped.
-      {"on f\n  ask \"a\"\nend f\n", "166,2,"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(Parse(c.script)) << c.script;

@@ -96,6 +96,10 @@ class ZnScreen {
   virtual bool SetBeepSound(ZnStringRef name);
   // The stored name; "system" (stored from now on) when none is.
   virtual bool GetBeepSound(ZnStringRef* r_name);
+  // Flags of the common dialogs.
+  static constexpr uint32_t kDialogFlagSheet = 0x1;
+  static constexpr uint32_t kDialogFlagMultiple = 0x2;
+
   // Feature numbers: 1 native file dialogs, 2 the native colour chooser,
   // 3 native print dialogs, 5 a selection clipboard.
   virtual bool HasFeature(uint32_t /*feature*/) { return false; }
@@ -247,6 +251,54 @@ class ZnScreen {
   virtual void ControlUnfocused(ZnStack*, ZnObjectBase*) {}
   virtual void WillInsertText() {}
 
+  // ---- Common dialogs ---------------------------------------------------------------
+  //
+  // The system's file, folder and colour dialogs (features 1 and 2). Each
+  // file dialog runs modally and answers 0 when it ran, else an error code;
+  // the chosen path or paths (joined with line feeds, engine form) go to
+  // *r_value, and *r_result receives "Cancel" when the user cancelled or
+  // the dialog failed, or the chosen type for the type-list forms. What
+  // they hand out belongs to the caller. The base has no dialogs: code 1,
+  // nothing delivered.
+
+  virtual uint32_t AnswerFileDialog(uint32_t /*flags*/, ZnStringRef /*title*/, ZnStringRef /*prompt*/,
+                                    ZnStringRef /*filter*/, ZnStringRef /*initial*/, ZnStringRef* /*r_value*/,
+                                    ZnStringRef* /*r_result*/) {
+    return 1;
+  }
+  virtual uint32_t AnswerFileWithTypesDialog(uint32_t /*flags*/, ZnStringRef /*title*/, ZnStringRef /*prompt*/,
+                                             const ZnStringRef* /*types*/, uint32_t /*count*/,
+                                             ZnStringRef /*initial*/, ZnStringRef* /*r_value*/,
+                                             ZnStringRef* /*r_result*/) {
+    return 1;
+  }
+  virtual uint32_t AskFileDialog(uint32_t /*flags*/, ZnStringRef /*title*/, ZnStringRef /*prompt*/,
+                                 ZnStringRef /*filter*/, ZnStringRef /*initial*/, ZnStringRef* /*r_value*/,
+                                 ZnStringRef* /*r_result*/) {
+    return 1;
+  }
+  virtual uint32_t AskFileWithTypesDialog(uint32_t /*flags*/, ZnStringRef /*title*/, ZnStringRef /*prompt*/,
+                                          const ZnStringRef* /*types*/, uint32_t /*count*/, ZnStringRef /*initial*/,
+                                          ZnStringRef* /*r_value*/, ZnStringRef* /*r_result*/) {
+    return 1;
+  }
+  virtual uint32_t AnswerFolderDialog(uint32_t /*flags*/, ZnStringRef /*title*/, ZnStringRef /*prompt*/,
+                                      ZnStringRef /*initial*/, ZnStringRef* /*r_value*/, ZnStringRef* /*r_result*/) {
+    return 1;
+  }
+  // Starts at the initial colour; true when the dialog ran, *r_chosen
+  // telling whether the user chose a colour (then in *r_color).
+  virtual bool AnswerColorDialog(uint32_t /*flags*/, ZnStringRef /*title*/, const ZnColor& /*initial*/,
+                                 bool* r_chosen, ZnColor* /*r_color*/) {
+    *r_chosen = false;
+    return false;
+  }
+  // The 16 custom colours of the colour dialogs, kept for the whole run:
+  // read as 8-bit channels in the colour's fields, written from engine
+  // colours (the high byte of each channel is kept).
+  virtual void GetCustomColors(ZnColor r_colors[16]);
+  virtual void SetCustomColors(const ZnColor colors[16]);
+
   // ---- Stack windows ---------------------------------------------------------------
   //
   // The platform screen makes and keeps the stacks' windows; the base has
@@ -384,4 +436,5 @@ class ZnScreen {
   ZnColor black_;
   ZnColor gray_;
   ZnColor light_gray_;
+  ZnColor custom_colors_[16] = {};
 };

@@ -134,6 +134,16 @@ void ZnScreen::UpdateMenuBar(bool) {
 
 bool ZnScreen::ListKeysDown(ZnListRef* r_list) { return ZnListCreateMutable('\n', r_list); }
 
+void ZnScreen::GetCustomColors(ZnColor r_colors[16]) {
+  for (int i = 0; i < 16; ++i) r_colors[i] = custom_colors_[i];
+}
+
+void ZnScreen::SetCustomColors(const ZnColor colors[16]) {
+  for (int i = 0; i < 16; ++i)
+    custom_colors_[i] = ZnColor{static_cast<uint16_t>(colors[i].red >> 8), static_cast<uint16_t>(colors[i].green >> 8),
+                                static_cast<uint16_t>(colors[i].blue >> 8), 0};
+}
+
 ZnPrinter* ZnScreen::CreatePrinter() {
   ZnPrinter* printer = new (std::nothrow) ZnNullPrinter();
   if (printer == nullptr) ZnErrorThrowOutOfMemory();

@@ -422,6 +422,17 @@ void ZnObjectsNavigation::PopupButton(ZnExecContext& context, ZnObjectBase* targ
   button->PopupMenuAt({static_cast<int16_t>(window.x + Znclickloc.x), static_cast<int16_t>(window.y + Znclickloc.y)});
 }
 
+bool ZnObjectsNavigation::OpenDialogStack(ZnExecContext&, ZnObjectBase* target, bool sheet) {
+  ZnStack* stack = ZnStack::From(target);
+  if (stack == nullptr) return false;
+  ZnStack* default_stack = ZnStack::From(Zndefaultstack.Get());
+  ZnStack* top = ZnStack::From(Zntopstack.Get());
+  ZnStack* parent = (default_stack == nullptr || !default_stack->IsOpen()) && top != nullptr ? top : default_stack;
+  if (parent == stack) parent = nullptr;
+  const ZnRectangle rect = parent != nullptr ? parent->GetRect() : stack->GetRect();
+  return OpenStackInRect(stack, sheet ? parent : nullptr, rect, 0, 0, sheet ? kModeSheet : kModeModal) != 0;
+}
+
 void ZnObjectsNavigation::CloseStack(ZnObjectBase* target) {
   ZnStack* stack = ZnStack::From(target);
   if (stack == nullptr) return;

@@ -52,4 +52,5 @@ class ZnObjectsNavigation : public ZnNavigation {
   void PopupStack(ZnExecContext& context, ZnObjectBase* stack, bool has_point, int32_t x, int32_t y, uint32_t mode) override;
   void PopupButton(ZnExecContext& context, ZnObjectBase* button, bool has_point, int32_t x, int32_t y) override;
   void CloseStack(ZnObjectBase* stack) override;
+  bool OpenDialogStack(ZnExecContext& context, ZnObjectBase* stack, bool sheet) override;
 };

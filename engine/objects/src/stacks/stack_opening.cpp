@@ -255,6 +255,10 @@ int32_t ZnStack::OpenInRect(const ZnRectangle& reference, uint32_t mode, ZnStack
     }
     if (self.Get() == nullptr) return 0;
   }
+  // A dialog's run ends when it closes (after its loop, or from its own
+  // open messages headless): that is its success, not a handler that
+  // closed it while it opened.
+  if (mode == kModeModal || mode == kModeSheet) return finish(1);
   return finish(IsOpen() ? 1 : 0);
 }
 

@@ -31,6 +31,7 @@
 extern const ZnRuntimeModule kZnArraysModule;
 extern const ZnRuntimeModule kZnDateTimeModule;
 extern const ZnRuntimeModule kZnDebuggingModule;
+extern const ZnRuntimeModule kZnDialogModule;
 extern const ZnRuntimeModule kZnEngineModule;
 extern const ZnRuntimeModule kZnFilesModule;
 extern const ZnRuntimeModule kZnFiltersModule;

@@ -6,6 +6,7 @@ const ZnRuntimeModule* const kZnRuntimeModules[] = {
     &kZnArraysModule,
     &kZnDateTimeModule,
     &kZnDebuggingModule,
+    &kZnDialogModule,
     &kZnEngineModule,
     &kZnFilesModule,
     &kZnFiltersModule,

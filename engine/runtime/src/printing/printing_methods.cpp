@@ -16,6 +16,7 @@
 #include "foundation/foundation.h"
 #include "foundation/string_convert.h"
 #include "printing/printing_properties.h"
+#include "runtime/dialog_ops.h"
 #include "runtime/runtime_frame.h"
 #include "script/exec_context_ops.h"
 #include "script/secure_mode.h"
@@ -269,6 +270,8 @@ void ZnPrintingExecPrintUnicodeBookmark(ZnExecContext& context, ZnDataRef title,
 namespace {
 
 constexpr ZnMethod kPrintingMethods[] = {
+    ZnMethodRow<ZnPrintingExecAnswerPageSetup>("Printing.AnswerPageSetup"),
+    ZnMethodRow<ZnPrintingExecAnswerPrinter>("Printing.AnswerPrinter"),
     ZnMethodRow<ZnPrintingExecCancelPrinting>("Printing.CancelPrinting"),
     ZnMethodRow<ZnPrintingExecClosePrinting>("Printing.ClosePrinting"),
     ZnMethodRow<ZnPrintingExecOpenPrinting>("Printing.OpenPrinting"),

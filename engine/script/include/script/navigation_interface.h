@@ -183,6 +183,11 @@ class ZnNavigation {
   virtual void PopupButton(ZnExecContext& context, ZnObjectBase* button, bool has_point, int32_t x, int32_t y) = 0;
   // Closes the stack, then lets the stack list delete it when it may go.
   virtual void CloseStack(ZnObjectBase* stack) = 0;
+  // Opens a dialog stack modally, or as a sheet on its parent, over the
+  // parent's rectangle: the parent is the default stack, or the top stack
+  // when the default stack is not open. True only when the open reported
+  // success.
+  virtual bool OpenDialogStack(ZnExecContext& /*context*/, ZnObjectBase* /*stack*/, bool /*sheet*/) { return false; }
 };
 
 // Installs the navigation (the caller keeps it alive); null removes it.

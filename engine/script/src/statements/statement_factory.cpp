@@ -9,6 +9,7 @@
 #include "script/core_statements.h"
 #include "script/declaration_statements.h"
 #include "script/delete_statement.h"
+#include "script/dialog_statements.h"
 #include "script/editing_statements.h"
 #include "script/encrypt_statement.h"
 #include "script/user_action_statements.h"
@@ -32,8 +33,8 @@ namespace {
 
 constexpr uint32_t kLastStatementId = 133;
 
-// A statement whose class the engine does not have yet. Its parse fails, so
-// the enclosing handler or block reports that the statement does not parse
+// A statement whose class the engine does not have. Its parse fails, so the
+// enclosing handler or block reports that the statement does not parse
 // rather than running a statement that would silently do nothing.
 class ZnUnbuiltStatement : public ZnStatement {
  public:
@@ -101,6 +102,7 @@ void ZnStatementFactoryInitialize() {
   ZnImageStatementsRegister();
   ZnImageTransferStatementsRegister();
   ZnToolStatementsRegister();
+  ZnDialogStatementsRegister();
 }
 
 ZnStatement* ZnNewStatement(uint32_t id) {

@@ -92,6 +92,23 @@ class ZnWin32Screen : public ZnScreen {
   bool Open() override;
   bool Close(bool force) override;
   bool HasFeature(uint32_t feature) override;
+  // The common dialogs (common_dialogs.cpp).
+  uint32_t AnswerFileDialog(uint32_t flags, ZnStringRef title, ZnStringRef prompt, ZnStringRef filter,
+                            ZnStringRef initial, ZnStringRef* r_value, ZnStringRef* r_result) override;
+  uint32_t AnswerFileWithTypesDialog(uint32_t flags, ZnStringRef title, ZnStringRef prompt, const ZnStringRef* types,
+                                     uint32_t count, ZnStringRef initial, ZnStringRef* r_value,
+                                     ZnStringRef* r_result) override;
+  uint32_t AskFileDialog(uint32_t flags, ZnStringRef title, ZnStringRef prompt, ZnStringRef filter,
+                         ZnStringRef initial, ZnStringRef* r_value, ZnStringRef* r_result) override;
+  uint32_t AskFileWithTypesDialog(uint32_t flags, ZnStringRef title, ZnStringRef prompt, const ZnStringRef* types,
+                                  uint32_t count, ZnStringRef initial, ZnStringRef* r_value,
+                                  ZnStringRef* r_result) override;
+  uint32_t AnswerFolderDialog(uint32_t flags, ZnStringRef title, ZnStringRef prompt, ZnStringRef initial,
+                              ZnStringRef* r_value, ZnStringRef* r_result) override;
+  bool AnswerColorDialog(uint32_t flags, ZnStringRef title, const ZnColor& initial, bool* r_chosen,
+                         ZnColor* r_color) override;
+  void GetCustomColors(ZnColor r_colors[16]) override;
+  void SetCustomColors(const ZnColor colors[16]) override;
   // Colour profiles (color_profiles.cpp): into sRGB through the colour
   // library; none for sRGB itself or a space that cannot be read.
   ZnColorTransform* CreateColorTransform(const ZnColorSpaceInfo* info) override;

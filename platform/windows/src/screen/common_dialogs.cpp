@@ -357,3 +357,41 @@ void ZnWin32SetCustomColors(const ZnColor colors[16]) {
     g_custom_colors[i] = RGB(static_cast<BYTE>(colors[i].red >> 8), static_cast<BYTE>(colors[i].green >> 8),
                              static_cast<BYTE>(colors[i].blue >> 8));
 }
+
+// ---- The screen's dialog operations -------------------------------------------------------------
+
+uint32_t ZnWin32Screen::AnswerFileDialog(uint32_t flags, ZnStringRef title, ZnStringRef prompt, ZnStringRef filter,
+                                         ZnStringRef initial, ZnStringRef* r_value, ZnStringRef* r_result) {
+  return ZnWin32AnswerFile(title, prompt, filter, initial, flags, r_value, r_result);
+}
+
+uint32_t ZnWin32Screen::AnswerFileWithTypesDialog(uint32_t flags, ZnStringRef title, ZnStringRef prompt,
+                                                  const ZnStringRef* types, uint32_t count, ZnStringRef initial,
+                                                  ZnStringRef* r_value, ZnStringRef* r_result) {
+  return ZnWin32AnswerFileWithTypes(title, prompt, types, count, initial, flags, r_value, r_result);
+}
+
+uint32_t ZnWin32Screen::AskFileDialog(uint32_t flags, ZnStringRef title, ZnStringRef prompt, ZnStringRef filter,
+                                      ZnStringRef initial, ZnStringRef* r_value, ZnStringRef* r_result) {
+  return ZnWin32AskFile(title, prompt, filter, initial, flags, r_value, r_result);
+}
+
+uint32_t ZnWin32Screen::AskFileWithTypesDialog(uint32_t flags, ZnStringRef title, ZnStringRef prompt,
+                                               const ZnStringRef* types, uint32_t count, ZnStringRef initial,
+                                               ZnStringRef* r_value, ZnStringRef* r_result) {
+  return ZnWin32AskFileWithTypes(title, prompt, types, count, initial, flags, r_value, r_result);
+}
+
+uint32_t ZnWin32Screen::AnswerFolderDialog(uint32_t flags, ZnStringRef title, ZnStringRef prompt,
+                                           ZnStringRef initial, ZnStringRef* r_value, ZnStringRef* r_result) {
+  return ZnWin32AnswerFolder(title, prompt, initial, flags, r_value, r_result);
+}
+
+bool ZnWin32Screen::AnswerColorDialog(uint32_t flags, ZnStringRef title, const ZnColor& initial, bool* r_chosen,
+                                      ZnColor* r_color) {
+  return ZnWin32AnswerColor(title, initial, flags, r_chosen, r_color);
+}
+
+void ZnWin32Screen::GetCustomColors(ZnColor r_colors[16]) { ZnWin32GetCustomColors(r_colors); }
+
+void ZnWin32Screen::SetCustomColors(const ZnColor colors[16]) { ZnWin32SetCustomColors(colors); }
