@@ -98,6 +98,49 @@ TEST_F(MathOpsTest, ScalarResultTable) {
   }
 }
 
+// The quiet forms answer exactly where their operations cannot fail, with
+// the operation's result and the sign of its zero; where they decline, the
+// operation fails or takes its long way (mod of a fraction).
+TEST_F(MathOpsTest, QuietFormsAgreeWithTheirOperations) {
+  using Quiet = bool (*)(double, double, double*);
+  struct Pair {
+    BinaryOperation operation;
+    Quiet quiet;
+  };
+  const Pair pairs[] = {{ZnMathEvalAddNumberToNumber, ZnMathTryAdd},
+                        {ZnMathEvalSubtractNumberFromNumber, ZnMathTrySubtract},
+                        {ZnMathEvalMultiplyNumberByNumber, ZnMathTryMultiply},
+                        {ZnMathEvalMod, ZnMathTryMod}};
+  const double values[] = {0, -0.0, 1, -1, 3, -7, 5.5, -2.5, 1e15, 9007199254740992.0, 4294967296.0, 1e308,
+                           -1e308, kInfinity, -kInfinity, std::numeric_limits<double>::quiet_NaN()};
+  for (const Pair& pair : pairs) {
+    for (double left : values) {
+      for (double right : values) {
+        SCOPED_TRACE(std::to_string(left) + " and " + std::to_string(right));
+        Reset();
+        double loud = -12345;
+        pair.operation(context, left, right, &loud);
+        double quiet = -12345;
+        bool answered = pair.quiet(left, right, &quiet);
+        if (answered) {
+          EXPECT_EQ(context.status, kZnExecStatusNormal);
+          EXPECT_EQ(quiet, loud);
+          EXPECT_EQ(std::signbit(quiet), std::signbit(loud));
+        } else {
+          EXPECT_EQ(quiet, -12345);
+          // Only mod declines an operation that succeeds: a fraction.
+          if (pair.quiet != ZnMathTryMod) EXPECT_EQ(context.status, kZnExecStatusError);
+        }
+      }
+    }
+  }
+  double result = 0;
+  EXPECT_FALSE(ZnMathTryMod(5.5, 2, &result));
+  EXPECT_FALSE(ZnMathTryMod(1, 0, &result));
+  EXPECT_TRUE(ZnMathTryMod(-6, 3, &result));
+  EXPECT_TRUE(std::signbit(result));
+}
+
 // Whole numbers take a shortcut past fmod: every result, its sign and the
 // sign of a zero remainder stay fmod's.
 TEST_F(MathOpsTest, ModOfWholeNumbersIsFmod) {

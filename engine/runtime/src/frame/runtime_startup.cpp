@@ -8,6 +8,7 @@
 #include "runtime/files_ops.h"
 #include "runtime/logic_ops.h"
 #include "runtime/math_array_ops.h"
+#include "runtime/math_ops.h"
 #include "engine/clipboard.h"
 #include "runtime/runtime_frame.h"
 #include "script/arithmetic_runtime.h"
@@ -49,7 +50,19 @@ void ZnRuntimeInitialize() {
       ZnMathEvalArrayByNumber,
       ZnMathEvalArrayByArray,
       ZnLogicValuesEqual,
+      // The quiet forms, set below.
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
   };
+  // A quiet form stands for the operation only where the operation bound
+  // is the one it is the quiet form of.
+  ZnOperatorRuntime& bound = s_operator_operations;
+  bound.quiet_multiply = bound.multiply == ZnMathEvalMultiplyNumberByNumber ? ZnMathTryMultiply : nullptr;
+  bound.quiet_mod = bound.mod == ZnMathEvalMod ? ZnMathTryMod : nullptr;
+  bound.quiet_add = bound.add == ZnMathEvalAddNumberToNumber ? ZnMathTryAdd : nullptr;
+  bound.quiet_subtract = bound.subtract == ZnMathEvalSubtractNumberFromNumber ? ZnMathTrySubtract : nullptr;
   ZnOperatorRuntimeSet(&s_operator_operations);
 
   s_arithmetic_operations = {

@@ -124,19 +124,41 @@ bool IsBase(uint32_t base) { return base >= 2 && base <= 36; }
 
 }  // namespace
 
-void ZnMathEvalAddNumberToNumber(ZnExecContext& context, double left, double right, double* r_result) {
+bool ZnMathTryAdd(double left, double right, double* r_result) {
   double result = left + right;
-  FinishPlainArithmetic(context, result, 396, r_result);
+  if (!std::isfinite(result)) return false;
+  *r_result = result;
+  return true;
+}
+
+bool ZnMathTrySubtract(double left, double right, double* r_result) {
+  double result = left - right;
+  if (!std::isfinite(result)) return false;
+  *r_result = result;
+  return true;
+}
+
+bool ZnMathTryMultiply(double left, double right, double* r_result) {
+  double result = left * right;
+  if (!std::isfinite(result)) return false;
+  *r_result = result;
+  return true;
+}
+
+bool ZnMathTryMod(double left, double right, double* r_result) {
+  return right != 0 && WholeRemainder(left, right, r_result);
+}
+
+void ZnMathEvalAddNumberToNumber(ZnExecContext& context, double left, double right, double* r_result) {
+  if (!ZnMathTryAdd(left, right, r_result)) ZnRuntimeThrow(context, 396);
 }
 
 void ZnMathEvalSubtractNumberFromNumber(ZnExecContext& context, double left, double right, double* r_result) {
-  double result = left - right;
-  FinishPlainArithmetic(context, result, 315, r_result);
+  if (!ZnMathTrySubtract(left, right, r_result)) ZnRuntimeThrow(context, 315);
 }
 
 void ZnMathEvalMultiplyNumberByNumber(ZnExecContext& context, double left, double right, double* r_result) {
-  double result = left * right;
-  FinishPlainArithmetic(context, result, 396, r_result);
+  if (!ZnMathTryMultiply(left, right, r_result)) ZnRuntimeThrow(context, 396);
 }
 
 void ZnMathEvalDivideNumberByNumber(ZnExecContext& context, double left, double right, double* r_result) {

@@ -11,6 +11,9 @@
 
 // An operation on two numbers that raises its own errors on the context.
 using ZnOperatorNumberOperation = void (*)(ZnExecContext& context, double left, double right, double* r_result);
+// The same operation where it cannot fail: true with the result it gives;
+// false, with nothing raised, where it would fail or needs the long way.
+using ZnOperatorQuietNumberOperation = bool (*)(double left, double right, double* r_result);
 
 struct ZnOperatorRuntime {
   ZnOperatorNumberOperation multiply;
@@ -39,6 +42,12 @@ struct ZnOperatorRuntime {
   // and elements and an empty value is never a number; false (status 0)
   // when a value has no text form.
   bool (*values_equal)(ZnExecContext& context, ZnValueRef left, ZnValueRef right, bool* r_equal);
+  // Quiet forms of multiply, mod, add and subtract (null: none), with
+  // which an operator over two numbers at hand is a number at hand too.
+  ZnOperatorQuietNumberOperation quiet_multiply;
+  ZnOperatorQuietNumberOperation quiet_mod;
+  ZnOperatorQuietNumberOperation quiet_add;
+  ZnOperatorQuietNumberOperation quiet_subtract;
 };
 
 // Hands the operations over (null takes them back).

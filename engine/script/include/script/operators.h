@@ -179,6 +179,9 @@ class ZnOpArithmetic : public ZnExpression {
  public:
   ZnOpArithmetic(int16_t id, uint32_t node_rank) : operator_id(id) { rank = node_rank; }
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // Multiply, mod, add and subtract of two operands whose numbers are at
+  // hand (literals, variables), where the operation cannot fail.
+  bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
   int16_t operator_id;
 };
 

@@ -561,6 +561,36 @@ void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnExecValueRelease(right_value);
 }
 
+bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
+  if (s_runtime == nullptr || right == nullptr) return false;
+  ZnOperatorQuietNumberOperation quiet;
+  switch (operator_id) {
+    case kZnOperatorMultiply:
+      quiet = s_runtime->quiet_multiply;
+      break;
+    case kZnOperatorMod:
+      quiet = s_runtime->quiet_mod;
+      break;
+    case kZnOperatorAdd:
+      quiet = s_runtime->quiet_add;
+      break;
+    case kZnOperatorSubtract:
+      quiet = s_runtime->quiet_subtract;
+      break;
+    default:
+      return false;
+  }
+  // Only operands without operands of their own are asked: a deeper tree
+  // is evaluated, so that asking never costs more than two leaves.
+  auto leaf = [](const ZnExpression* operand) { return operand->left == nullptr && operand->right == nullptr; };
+  // A prefix "+" or "-" starts from 0, as Eval does.
+  double left_number = 0, right_number = 0;
+  if (quiet == nullptr || !leaf(right) || (left != nullptr && !leaf(left))) return false;
+  if (left != nullptr && !left->EvalAsReadyNumber(context, &left_number)) return false;
+  if (!right->EvalAsReadyNumber(context, &right_number)) return false;
+  return quiet(left_number, right_number, r_number);
+}
+
 void ZnOpPower::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   double base, exponent, result;
   if (!ZnExecContextEvalExprAsReal(context, left, 400, &base)) return;
