@@ -6,6 +6,8 @@
 // nothing).
 #pragma once
 
+#include "foundation/api.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -63,32 +65,32 @@ typedef bool (*ZnBrowserAllocateFunction)(size_t size, void** r_block);
 typedef bool (*ZnBrowserReallocateFunction)(void* block, size_t size, void** r_block);
 typedef void (*ZnBrowserDeallocateFunction)(void* block);
 
-bool ZnBrowserLibraryInitialize();
-void ZnBrowserLibraryFinalize();
-void ZnBrowserLibrarySetWaitFunction(ZnBrowserWaitFunction wait);
-void ZnBrowserLibrarySetBreakWaitFunction(ZnBrowserBreakWaitFunction break_wait);
-bool ZnBrowserLibraryGetRunloopCallback(ZnBrowserRunloopCallback* r_callback, void** r_context);
-void ZnBrowserLibrarySetAllocator(ZnBrowserAllocateFunction allocate);
-void ZnBrowserLibrarySetReallocator(ZnBrowserReallocateFunction reallocate);
-void ZnBrowserLibrarySetDeallocator(ZnBrowserDeallocateFunction deallocate);
+ZN_EXPORT bool ZnBrowserLibraryInitialize();
+ZN_EXPORT void ZnBrowserLibraryFinalize();
+ZN_EXPORT void ZnBrowserLibrarySetWaitFunction(ZnBrowserWaitFunction wait);
+ZN_EXPORT void ZnBrowserLibrarySetBreakWaitFunction(ZnBrowserBreakWaitFunction break_wait);
+ZN_EXPORT bool ZnBrowserLibraryGetRunloopCallback(ZnBrowserRunloopCallback* r_callback, void** r_context);
+ZN_EXPORT void ZnBrowserLibrarySetAllocator(ZnBrowserAllocateFunction allocate);
+ZN_EXPORT void ZnBrowserLibrarySetReallocator(ZnBrowserReallocateFunction reallocate);
+ZN_EXPORT void ZnBrowserLibrarySetDeallocator(ZnBrowserDeallocateFunction deallocate);
 
-bool ZnBrowserFactoryGet(const char* factory_id, ZnBrowserFactoryRef* r_factory);
-bool ZnBrowserFactoryCreateBrowser(ZnBrowserFactoryRef factory, void* display, void* parent_view,
+ZN_EXPORT bool ZnBrowserFactoryGet(const char* factory_id, ZnBrowserFactoryRef* r_factory);
+ZN_EXPORT bool ZnBrowserFactoryCreateBrowser(ZnBrowserFactoryRef factory, void* display, void* parent_view,
                                    ZnBrowserRef* r_browser);
 
-ZnBrowserRef ZnBrowserRetain(ZnBrowserRef browser);
-void ZnBrowserRelease(ZnBrowserRef browser);
-void* ZnBrowserGetNativeLayer(ZnBrowserRef browser);
-bool ZnBrowserGetRect(ZnBrowserRef browser, ZnBrowserRect* r_rect);
-bool ZnBrowserSetRect(ZnBrowserRef browser, ZnBrowserRect rect);
-bool ZnBrowserGetBoolProperty(ZnBrowserRef browser, ZnBrowserProperty property, bool* r_value);
-bool ZnBrowserSetBoolProperty(ZnBrowserRef browser, ZnBrowserProperty property, bool value);
-bool ZnBrowserGetStringProperty(ZnBrowserRef browser, ZnBrowserProperty property, char** r_utf8);
-bool ZnBrowserSetStringProperty(ZnBrowserRef browser, ZnBrowserProperty property, const char* utf8);
-bool ZnBrowserGoBack(ZnBrowserRef browser);
-bool ZnBrowserGoForward(ZnBrowserRef browser);
-bool ZnBrowserGoToURL(ZnBrowserRef browser, const char* url);
-bool ZnBrowserEvaluateJavaScript(ZnBrowserRef browser, const char* script, char** r_result);
-bool ZnBrowserSetRequestHandler(ZnBrowserRef browser, ZnBrowserRequestCallback callback, void* context);
-bool ZnBrowserSetJavaScriptHandler(ZnBrowserRef browser, ZnBrowserJavaScriptCallback callback, void* context);
+ZN_EXPORT ZnBrowserRef ZnBrowserRetain(ZnBrowserRef browser);
+ZN_EXPORT void ZnBrowserRelease(ZnBrowserRef browser);
+ZN_EXPORT void* ZnBrowserGetNativeLayer(ZnBrowserRef browser);
+ZN_EXPORT bool ZnBrowserGetRect(ZnBrowserRef browser, ZnBrowserRect* r_rect);
+ZN_EXPORT bool ZnBrowserSetRect(ZnBrowserRef browser, ZnBrowserRect rect);
+ZN_EXPORT bool ZnBrowserGetBoolProperty(ZnBrowserRef browser, ZnBrowserProperty property, bool* r_value);
+ZN_EXPORT bool ZnBrowserSetBoolProperty(ZnBrowserRef browser, ZnBrowserProperty property, bool value);
+ZN_EXPORT bool ZnBrowserGetStringProperty(ZnBrowserRef browser, ZnBrowserProperty property, char** r_utf8);
+ZN_EXPORT bool ZnBrowserSetStringProperty(ZnBrowserRef browser, ZnBrowserProperty property, const char* utf8);
+ZN_EXPORT bool ZnBrowserGoBack(ZnBrowserRef browser);
+ZN_EXPORT bool ZnBrowserGoForward(ZnBrowserRef browser);
+ZN_EXPORT bool ZnBrowserGoToURL(ZnBrowserRef browser, const char* url);
+ZN_EXPORT bool ZnBrowserEvaluateJavaScript(ZnBrowserRef browser, const char* script, char** r_result);
+ZN_EXPORT bool ZnBrowserSetRequestHandler(ZnBrowserRef browser, ZnBrowserRequestCallback callback, void* context);
+ZN_EXPORT bool ZnBrowserSetJavaScriptHandler(ZnBrowserRef browser, ZnBrowserJavaScriptCallback callback, void* context);
 }

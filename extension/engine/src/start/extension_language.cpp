@@ -1,6 +1,7 @@
 // Putting the extension language into the engine.
 #include "extension/extension_language.h"
 
+#include "browser/browser.h"
 #include "engine/extension_hooks.h"
 #include "extension/canvas_values.h"
 #include "extension/engine_module.h"
@@ -67,6 +68,10 @@ ZnScriptModuleLibraryHooks MakeModuleHooks() {
   // Widget values: their type is made with the widget module.
   hooks.widget_initialize = ZnWidgetTypesInitialize;
   hooks.widget_finalize = ZnWidgetTypesFinalize;
+  // The browser library starts with the modules; its finalise deletes the
+  // factories, which shuts the web engine down.
+  hooks.browser_initialize = ZnBrowserLibraryInitialize;
+  hooks.browser_finalize = ZnBrowserLibraryFinalize;
   return hooks;
 }
 const ZnScriptModuleLibraryHooks kModuleHooks = MakeModuleHooks();
