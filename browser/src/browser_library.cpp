@@ -1,5 +1,7 @@
 // The library's start and end, its allocation and wait hooks, the run-loop
 // registry, the factory table and the browser exports.
+#include <poll.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -110,9 +112,16 @@ void ZnBrowserMemoryDeallocate(void* block) {
 
 bool ZnBrowserWaitOnce() {
   if (s_wait != nullptr) return s_wait();
-  // No hook: poll, running what the reader thread queued for this thread.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (ZnNotifyIsMainThread()) ZnNotifyDispatch(true);
+  // No hook: sleep until the reader thread wakes the main thread (it does
+  // on every answer and event) or briefly, then run what it queued.
+  int wake = ZnNotifyIsMainThread() ? ZnNotifyGetWakeDescriptor() : -1;
+  if (wake < 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+  }
+  pollfd entry{wake, POLLIN, 0};
+  if (poll(&entry, 1, 10) > 0) ZnNotifyConsumeWake();
+  ZnNotifyDispatch(true);
   return true;
 }
 
