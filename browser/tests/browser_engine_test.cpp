@@ -416,3 +416,70 @@ TEST_F(BrowserEngine, UnknownPropertyNumbersLeaveTheOutputAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BrowserEngineEnd, WaitsEndWhenTheBrowserProcessEnds) {
+  ZnNotifyInitialize();
+  ZnBrowserFactoryRef factory = nullptr;
+  ZnBrowserRef browser = nullptr;
+  ASSERT_TRUE(ZnBrowserFactoryGet("CEF", &factory));
+  ASSERT_TRUE(ZnBrowserFactoryCreateBrowser(factory, nullptr, nullptr, &browser));
+  char* result = nullptr;
+  ASSERT_TRUE(ZnBrowserEvaluateJavaScript(browser, "6*7", &result));
+  EXPECT_EQ(Take(result), "42");
+  ASSERT_EQ(kill(ZnCefEngine::Get().Connection().ProcessId(), SIGKILL), 0);
+  auto start = std::chrono::steady_clock::now();
+  // The script never answers; the wait ends with the process, well before
+  // its deadline.
+  EXPECT_FALSE(ZnBrowserEvaluateJavaScript(browser, "while (true) {}", &result));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  bool flag = true;
+  ASSERT_TRUE(ZnBrowserGetBoolProperty(browser, kZnBrowserPropertyVerticalScrollbarEnabled, &flag));
+  EXPECT_FALSE(flag);  // a failed round trip reads false
+  ZnBrowserRelease(browser);
+  // A new browser starts the engine again.
+  ASSERT_TRUE(ZnBrowserFactoryCreateBrowser(factory, nullptr, nullptr, &browser));
+  ASSERT_TRUE(ZnBrowserEvaluateJavaScript(browser, "'again'", &result));
+  EXPECT_EQ(Take(result), "again");
+  ZnBrowserRelease(browser);
+  ZnBrowserLibraryFinalize();
+}
+
+TEST(BrowserEngineEnd, AMissingBrowserProgramMakesTheFactoryFail) {
+  ZnBrowserLibraryFinalize();
+  std::string saved = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  char folder[] = "/tmp/kestrova-no-browser-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  setenv("PATH", folder, 1);
+  ZnBrowserFactoryRef factory = nullptr;
+  bool got = ZnBrowserFactoryGet("CEF", &factory);
+  bool got_default = ZnBrowserFactoryGet("default", &factory);
+  setenv("PATH", saved.c_str(), 1);
+  rmdir(folder);
+  EXPECT_FALSE(got);
+  EXPECT_FALSE(got_default);
+  ASSERT_TRUE(ZnBrowserFactoryGet("CEF", &factory));
+  ZnBrowserLibraryFinalize();
+}
+
+TEST(BrowserCredentials, PromptShowsThePortOnlyWhenTheUrlHasOne) {
+  ZnBrowserCredentialsPrompt prompt;
+  ASSERT_TRUE(ZnBrowserMakeCredentialsPrompt("http://example.test:8080/a", "", 0, &prompt));
+  EXPECT_EQ(prompt.message, "To view this page, you must log into this area on example.test:8080");
+  EXPECT_EQ(prompt.realm, "(unknown)");
+  EXPECT_EQ(prompt.security, "Your password will be sent unencrypted.");
+  EXPECT_EQ(prompt.caption, "Authentication Required");
+  EXPECT_EQ(prompt.ok_label, "Log In");
+  ASSERT_TRUE(ZnBrowserMakeCredentialsPrompt("https://example.test", "R", 0, &prompt));
+  EXPECT_EQ(prompt.message, "To view this page, you must log into this area on example.test");
+  EXPECT_EQ(prompt.realm, "R");
+  EXPECT_EQ(prompt.security, "Your password will be sent securely.");
+  ASSERT_TRUE(ZnBrowserMakeCredentialsPrompt("http://example.test/", "R", 1, &prompt));  // digest
+  EXPECT_EQ(prompt.security, "Your password will be sent securely.");
+  EXPECT_FALSE(ZnBrowserMakeCredentialsPrompt("http://example.test:8x/", "R", 0, &prompt));
+  EXPECT_FALSE(ZnBrowserMakeCredentialsPrompt("http:///path", "R", 0, &prompt));
+  EXPECT_FALSE(ZnBrowserMakeCredentialsPrompt("no url", "R", 0, &prompt));
+}
+
+}  // namespace

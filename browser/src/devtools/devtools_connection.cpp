@@ -83,7 +83,13 @@ bool ZnDevToolsConnection::Start() {
   posix_spawn_file_actions_adddup2(&actions, command[1], 3);
   posix_spawn_file_actions_adddup2(&actions, reply[1], 4);
   posix_spawn_file_actions_addclosefrom_np(&actions, 5);
-  int rc = posix_spawnp(&pid_, kProgram, &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
+  // A process group of its own, so that its helpers go with it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  int rc = posix_spawnp(&pid_, kProgram, &actions, &attributes, const_cast<char* const*>(argv.data()), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(command[1]);
   close(reply[1]);
@@ -100,6 +106,7 @@ bool ZnDevToolsConnection::Start() {
   shutdown(command_fd_, SHUT_RD);
   started_ = true;
   reader_ = std::thread([this] { ReadLoop(); });
+  watcher_ = std::thread([this] { WatchProcess(); });
   ZnJsonValue version;
   if (!Call("Browser.getVersion", "{}", "", &version)) {
     Shutdown();
@@ -112,22 +119,10 @@ void ZnDevToolsConnection::Shutdown() {
   if (!started_) return;
   if (!ended_.load()) Send("Browser.close", "{}", "");
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  bool reaped = false;
-  while (!reaped) {
-    int status = 0;
-    pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_ || (done < 0 && errno != EINTR)) {
-      reaped = true;
-    } else if (std::chrono::steady_clock::now() >= deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      reaped = true;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  // Helper processes may keep the reply pipe open a moment longer.
-  shutdown(reply_fd_, SHUT_RDWR);
+  while (!exited_.load() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!exited_.load()) kill(pid_, SIGKILL);
+  if (watcher_.joinable()) watcher_.join();
   if (reader_.joinable()) reader_.join();
   close(command_fd_);
   close(reply_fd_);
@@ -221,6 +216,17 @@ void ZnDevToolsConnection::RemoveListener(const std::string& session) {
 void ZnDevToolsConnection::SetBrowserListener(ZnDevToolsListener* listener) {
   std::lock_guard<std::mutex> lock(listeners_mutex_);
   browser_listener_ = listener;
+}
+
+void ZnDevToolsConnection::WatchProcess() {
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  exited_.store(true);
+  ended_.store(true);
+  kill(-pid_, SIGKILL);
+  shutdown(reply_fd_, SHUT_RDWR);
+  ZnDevToolsWakeMainThread();
 }
 
 void ZnDevToolsConnection::ReadLoop() {

@@ -45,6 +45,8 @@ class ZnDevToolsConnection {
   // killed), joins the reader and removes the profile folder.
   void Shutdown();
   bool IsRunning() const { return started_ && !ended_.load(); }
+  // The browser process (for diagnostics and tests); -1 when not started.
+  pid_t ProcessId() const { return pid_; }
 
   // Sends a command (params a JSON object text, session empty for the
   // browser itself); answers its id, or 0 when it could not be sent.
@@ -74,6 +76,7 @@ class ZnDevToolsConnection {
   uint64_t SendMessage(std::string_view method, std::string_view params, std::string_view session,
                        Continuation continuation, bool awaited);
   void ReadLoop();
+  void WatchProcess();
   void Dispatch(std::string_view message);
   void EndAll();
 
@@ -83,7 +86,12 @@ class ZnDevToolsConnection {
   int reply_fd_ = -1;
   std::string profile_;
   std::thread reader_;
+  // Reaps the process; when it ends, kills what is left of its group (its
+  // helpers keep the reply pipe open) and shuts the pipe, so that the
+  // reader and every wait end.
+  std::thread watcher_;
   std::atomic<bool> ended_{false};
+  std::atomic<bool> exited_{false};
 
   std::mutex write_mutex_;
   std::mutex answers_mutex_;
