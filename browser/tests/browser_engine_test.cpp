@@ -335,6 +335,16 @@ TEST_F(BrowserEngine, PageScriptCallsReachTheJavaScriptCallback) {
   EXPECT_EQ(events_.calls, (std::vector<std::string>{"report[{a:type6}]"}));
 }
 
+TEST_F(BrowserEngine, HandlerCallsFromFramesAreDropped) {
+  ASSERT_TRUE(ZnBrowserSetStringProperty(browser_, kZnBrowserPropertyJavaScriptHandlers, "report"));
+  ASSERT_TRUE(Load(s_server.Url("/frames.html"), "navigate/complete"));
+  EXPECT_EQ(Evaluate("typeof document.querySelector('iframe').contentWindow.report"), "function");
+  EXPECT_EQ(Evaluate("document.querySelector('iframe').contentWindow.report('child'), report('main'), 0"), "0");
+  ASSERT_TRUE(WaitFor([&] { return !events_.calls.empty(); }));
+  Settle();
+  EXPECT_EQ(events_.calls, (std::vector<std::string>{"report[\"main\"]"}));
+}
+
 bool s_offer_credentials = true;
 std::string s_prompt_message;
 bool Credentials(const ZnBrowserCredentialsPrompt& prompt, std::string* r_user, std::string* r_password) {
