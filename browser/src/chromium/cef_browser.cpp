@@ -55,11 +55,11 @@ ZnCefBrowserBase::~ZnCefBrowserBase() { s_user_count -= 1; }
 
 void ZnCefBrowserBase::Destroy() {
   ZnCefEngine& engine = ZnCefEngine::Get();
+  if (engine.IsReady() && !session_.empty()) engine.Connection().RemoveListener(session_);
+  // A page made by a creation that failed later is closed too.
+  if (engine.IsReady() && !target_.empty())
+    engine.Connection().Send("Target.closeTarget", "{\"targetId\":" + Quoted(target_) + "}", "");
   if (client_ != nullptr) {
-    if (engine.IsReady()) {
-      engine.Connection().RemoveListener(session_);
-      engine.Connection().Send("Target.closeTarget", "{\"targetId\":" + Quoted(target_) + "}", "");
-    }
     engine.RemoveTarget(target_);
     client_->Release();
     client_ = nullptr;
@@ -98,8 +98,8 @@ bool ZnCefBrowserBase::Create() {
   client_ = new (std::nothrow) ZnCefBrowserClient(target_, session, token_);
   if (client_ == nullptr) return false;
   engine.AddTarget(target_, client_);
-  connection.AddListener(session, client_);
   session_ = session;
+  connection.AddListener(session_, client_);
   return Command("Page.enable", "{}") && Command("Runtime.enable", "{}") &&
          Command("Runtime.addBinding", std::string("{\"name\":\"") + ZnCefBrowserClient::kBindingName + "\"}") &&
          Command("Fetch.enable", "{\"handleAuthRequests\":true,\"patterns\":[{\"urlPattern\":\"*\"}]}");
