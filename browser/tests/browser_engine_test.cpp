@@ -335,6 +335,21 @@ TEST_F(BrowserEngine, PageScriptCallsReachTheJavaScriptCallback) {
   EXPECT_EQ(events_.calls, (std::vector<std::string>{"report[{a:type6}]"}));
 }
 
+TEST_F(BrowserEngine, HistoryGoesBackAndForward) {
+  std::string first = s_server.Url("/plain.html");
+  std::string second = s_server.Url("/child.html");
+  ASSERT_TRUE(Load(first, "navigate/complete"));
+  ASSERT_TRUE(Load(second, "navigate/complete"));
+  events_.seen.clear();
+  ASSERT_TRUE(ZnBrowserGoBack(browser_));
+  ASSERT_TRUE(WaitFor([&] { return !events_.seen.empty() && events_.seen.back().rfind("navigate/complete", 0) == 0; }));
+  EXPECT_EQ(events_.seen.back(), "navigate/complete " + first);
+  events_.seen.clear();
+  ASSERT_TRUE(ZnBrowserGoForward(browser_));
+  ASSERT_TRUE(WaitFor([&] { return !events_.seen.empty() && events_.seen.back().rfind("navigate/complete", 0) == 0; }));
+  EXPECT_EQ(events_.seen.back(), "navigate/complete " + second);
+}
+
 TEST_F(BrowserEngine, HandlerCallsFromFramesAreDropped) {
   ASSERT_TRUE(ZnBrowserSetStringProperty(browser_, kZnBrowserPropertyJavaScriptHandlers, "report"));
   ASSERT_TRUE(Load(s_server.Url("/frames.html"), "navigate/complete"));
@@ -457,7 +472,13 @@ TEST(BrowserEngineEnd, WaitsEndWhenTheBrowserProcessEnds) {
 }
 
 TEST(BrowserEngineEnd, AMissingBrowserProgramMakesTheFactoryFail) {
+  ZnBrowserFactoryRef started = nullptr;
+  ASSERT_TRUE(ZnBrowserFactoryGet("CEF", &started));
+  pid_t process = ZnCefEngine::Get().Connection().ProcessId();
   ZnBrowserLibraryFinalize();
+  // Finalise shut the engine down: its process is gone.
+  EXPECT_FALSE(ZnCefEngine::Get().IsReady());
+  EXPECT_NE(kill(process, 0), 0);
   std::string saved = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   char folder[] = "/tmp/kestrova-no-browser-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
