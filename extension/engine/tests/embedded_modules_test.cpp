@@ -57,7 +57,7 @@ class EmbeddedModules : public ::testing::Test {
 TEST_F(EmbeddedModules, EveryForeignHandlerBindsButTheMissingNames) {
   uint32_t count = 0;
   const ZnScriptEmbeddedModule* table = ZnScriptGetEmbeddedModules(&count);
-  ASSERT_EQ(count, 25u);
+  ASSERT_EQ(count, 26u);
   std::set<std::string> unbound;
   uint32_t bound_count = 0;
   for (uint32_t i = 0; i < count; ++i) {

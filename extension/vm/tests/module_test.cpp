@@ -45,14 +45,15 @@ TEST_F(ModuleFile, TheDateModuleStartsAsItsGoldenBytes) {
 TEST_F(ModuleFile, EveryEmbeddedModuleIsLoadedAndBecomesUsable) {
   uint32_t count = 0;
   const ZnScriptEmbeddedModule* table = ZnScriptGetEmbeddedModules(&count);
-  EXPECT_EQ(count, 25u);
+  EXPECT_EQ(count, 26u);
   for (uint32_t i = 0; i < count; ++i) {
     ZnScriptModuleRef module = nullptr;
     ASSERT_TRUE(ZnScriptModuleFind(ZnNAME(table[i].name), &module)) << table[i].name;
     // The canvas, engine and widget modules' types come from the engine,
-    // which is not here.
+    // which is not here; the browser binding module uses the engine module.
     if (std::strcmp(table[i].name, "com.kestrova.engine") == 0) continue;
     if (std::strcmp(table[i].name, "com.kestrova.widget") == 0) continue;
+    if (std::strcmp(table[i].name, "com.kestrova.extensions.libbrowser") == 0) continue;
     if (std::strcmp(table[i].name, "com.kestrova.canvas") == 0) continue;
     EXPECT_TRUE(ZnScriptModuleMakeUsable(module)) << table[i].name << ": " << TakeErrorMessage();
   }

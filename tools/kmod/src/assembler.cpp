@@ -133,6 +133,10 @@ class Assembler {
                  uint32_t* r_type);
   bool Handler(Definition& definition);
   bool Literal(const Line* line, const Token& token, uint32_t* r_constant);
+  // A literal's value (retained), without adding it to the module.
+  bool LiteralValue(const Line* line, const Token& token, ZnValueRef* r_value);
+  // "list (LITERAL, ...)": a list constant.
+  bool ListLiteral(const Line* line, size_t* x_at, uint32_t* r_constant);
   bool DefinitionIndex(const Line* line, const std::string& name, uint32_t* r_index);
   ZnNameRef Name(const std::string& text);
   ZnStringRef String(const std::string& text);
@@ -458,6 +462,38 @@ bool Assembler::Signature(const Line* line, size_t* x_at, bool foreign, std::vec
 
 bool Assembler::Literal(const Line* line, const Token& token, uint32_t* r_constant) {
   ZnValueRef value = nullptr;
+  if (!LiteralValue(line, token, &value)) return false;
+  ZnScriptModuleBuilderAddValue(builder_, value, r_constant);
+  ZnValueRelease(value);
+  return true;
+}
+
+bool Assembler::ListLiteral(const Line* line, size_t* x_at, uint32_t* r_constant) {
+  const std::vector<Token>& t = line->tokens;
+  if (!Expect(line, x_at, "list") || !Expect(line, x_at, "(")) return false;
+  ZnProperListRef list = nullptr;
+  if (!ZnProperListCreateMutable(&list)) return Fail(line, "cannot make the list");
+  bool ok = true;
+  while (ok && *x_at < t.size() && t[*x_at].text != ")") {
+    ZnValueRef item = nullptr;
+    ok = LiteralValue(line, t[*x_at], &item) && ZnProperListPushElementOntoBack(list, item);
+    ZnValueRelease(item);
+    ++*x_at;
+    if (*x_at < t.size() && t[*x_at].text == ",") ++*x_at;
+  }
+  ZnValueRef fixed = nullptr;
+  ok = ok && Expect(line, x_at, ")") && ZnValueCopyAndRelease(list, &fixed);
+  if (!ok) {
+    if (fixed == nullptr) ZnValueRelease(list);
+    return Fail(line, "not a list constant");
+  }
+  ZnScriptModuleBuilderAddValue(builder_, fixed, r_constant);
+  ZnValueRelease(fixed);
+  return true;
+}
+
+bool Assembler::LiteralValue(const Line* line, const Token& token, ZnValueRef* r_value) {
+  ZnValueRef value = nullptr;
   bool made;
   if (token.kind == Token::kString) {
     made = (value = String(token.text)) != nullptr;
@@ -485,8 +521,7 @@ bool Assembler::Literal(const Line* line, const Token& token, uint32_t* r_consta
     if (!made) return Fail(line, "not a constant: " + token.text);
   }
   if (!made) return Fail(line, "cannot make the constant");
-  ZnScriptModuleBuilderAddValue(builder_, value, r_constant);
-  ZnValueRelease(value);
+  *r_value = value;
   return true;
 }
 
@@ -622,7 +657,8 @@ bool Assembler::DefineOne(Definition& definition) {
     }
     case kKindConstant: {
       uint32_t constant;
-      if (!Expect(line, &at, "is") || at >= t.size() || !Literal(line, t[at], &constant)) return false;
+      if (!Expect(line, &at, "is") || at >= t.size()) return false;
+      if (t[at].text == "list" ? !ListLiteral(line, &at, &constant) : !Literal(line, t[at], &constant)) return false;
       ZnScriptModuleBuilderDefineConstant(builder_, name, constant, definition.index);
       return true;
     }

@@ -1,6 +1,7 @@
 // Putting the extension language into the engine.
 #include "extension/extension_language.h"
 
+#include "browser/browser.h"
 #include "engine/extension_hooks.h"
 #include "extension/canvas_values.h"
 #include "extension/engine_module.h"
@@ -69,6 +70,10 @@ ZnScriptModuleLibraryHooks MakeModuleHooks() {
   // The widget module: its error types, the widget value type, popups.
   hooks.widget_initialize = ZnWidgetModuleInitialize;
   hooks.widget_finalize = ZnWidgetModuleFinalize;
+  // The browser library starts with the modules; its finalise deletes the
+  // factories, which shuts the web engine down.
+  hooks.browser_initialize = ZnBrowserLibraryInitialize;
+  hooks.browser_finalize = ZnBrowserLibraryFinalize;
   return hooks;
 }
 const ZnScriptModuleLibraryHooks kModuleHooks = MakeModuleHooks();

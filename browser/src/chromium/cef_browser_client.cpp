@@ -1,0 +1,223 @@
+// The session's events, turned into the library's events on the main
+// thread.
+#include <cstring>
+#include <new>
+
+#include "chromium/cef_browser.h"
+#include "chromium/cef_engine.h"
+#include "chromium/json_browser_values.h"
+#include "engine/cstring_utilities.h"
+#include "engine/notify_queue.h"
+
+namespace {
+
+constexpr const char* kPlaceholderUrl = "http://kestrova-blank.invalid/";
+
+bool IsQuiet(const std::string& url) { return url.empty() || url == "about:blank" || url == kPlaceholderUrl; }
+
+// Schemes the engine loads itself; an aborted navigation to any other is
+// one that nothing handles.
+bool IsHandledScheme(const std::string& url) {
+  static const char* const kSchemes[] = {"http",  "https",      "file",   "data",   "about",        "blob",
+                                         "ws",    "wss",        "ftp",    "chrome", "chrome-error", "javascript",
+                                         "filesystem"};
+  size_t colon = url.find(':');
+  if (colon == std::string::npos) return false;
+  std::string scheme = url.substr(0, colon);
+  for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (const char* known : kSchemes)
+    if (scheme == known) return true;
+  return false;
+}
+
+struct RequestRecord {
+  ZnCefBrowserToken* token;
+  ZnBrowserRequestType type;
+  ZnBrowserRequestState state;
+  bool frame;
+  std::string url;
+  bool has_error;
+  std::string error;
+};
+
+void DeliverRequest(void* context, bool cancelled) {
+  auto* record = static_cast<RequestRecord*>(context);
+  ZnCefBrowserBase* owner = record->token->owner;
+  if (!cancelled && owner != nullptr) {
+    const char* url = record->url.c_str();
+    const char* error = record->has_error ? record->error.c_str() : nullptr;
+    switch (record->type * 4 + record->state) {
+      case 0: owner->OnNavigationBegin(record->frame, url); break;
+      case 1: owner->OnNavigationComplete(record->frame, url); break;
+      case 2: owner->OnNavigationFailed(record->frame, url, error); break;
+      case 3: owner->OnNavigationRequestUnhandled(record->frame, url); break;
+      case 4: owner->OnDocumentLoadBegin(record->frame, url); break;
+      case 5: owner->OnDocumentLoadComplete(record->frame, url); break;
+      case 6: owner->OnDocumentLoadFailed(record->frame, url, error); break;
+      default: break;
+    }
+  }
+  record->token->Release();
+  delete record;
+}
+
+struct JavaScriptRecord {
+  ZnCefBrowserToken* token;
+  std::string handler;
+  ZnBrowserListRef arguments;
+};
+
+void DeliverJavaScript(void* context, bool cancelled) {
+  auto* record = static_cast<JavaScriptRecord*>(context);
+  ZnCefBrowserBase* owner = record->token->owner;
+  if (!cancelled && owner != nullptr) owner->OnJavaScriptCall(record->handler.c_str(), record->arguments);
+  ZnBrowserListRelease(record->arguments);
+  record->token->Release();
+  delete record;
+}
+
+struct AuthRecord {
+  ZnCefBrowserToken* token;
+  std::string request_id;
+  bool is_proxy;
+  std::string origin;
+  std::string realm;
+  std::string scheme;
+};
+
+void DeliverAuth(void* context, bool cancelled) {
+  auto* record = static_cast<AuthRecord*>(context);
+  ZnCefBrowserBase* owner = record->token->owner;
+  if (!cancelled && owner != nullptr)
+    owner->AnswerAuthentication(record->request_id, record->is_proxy, record->origin, record->realm, record->scheme);
+  record->token->Release();
+  delete record;
+}
+
+template <typename Record>
+void Post(void (*deliver)(void*, bool), Record* record) {
+  record->token->Retain();
+  if (!ZnNotifyPush(deliver, record, false, true)) deliver(record, true);
+}
+
+}  // namespace
+
+ZnCefBrowserClient::ZnCefBrowserClient(std::string target, std::string session, ZnCefBrowserToken* token)
+    : target_(std::move(target)), session_(std::move(session)), token_(token) {
+  token_->Retain();
+}
+
+ZnCefBrowserClient::~ZnCefBrowserClient() { token_->Release(); }
+
+void ZnCefBrowserClient::PostRequest(ZnBrowserRequestType type, ZnBrowserRequestState state, bool frame,
+                                     const std::string& url, const char* error) {
+  auto* record = new (std::nothrow)
+      RequestRecord{token_, type, state, frame, url, error != nullptr, error != nullptr ? error : ""};
+  if (record != nullptr) Post(DeliverRequest, record);
+}
+
+void ZnCefBrowserClient::OnNavigateAnswer(const std::string& url, const ZnJsonValue& result) {
+  std::string error(result.Text("errorText"));
+  if (error.empty()) return;
+  if (error == "net::ERR_ABORTED") {
+    if (!IsHandledScheme(url)) PostRequest(kZnBrowserRequestTypeNavigate, kZnBrowserRequestStateUnhandled, false, url, nullptr);
+    return;
+  }
+  pending_error_ = error;
+}
+
+void ZnCefBrowserClient::FrameNavigated(const ZnJsonValue& frame) {
+  std::string id(frame.Text("id"));
+  Frame& state = frames_[id];
+  state.main = frame.Text("parentId").empty();
+  std::string unreachable(frame.Text("unreachableUrl"));
+  if (!unreachable.empty()) {
+    state.url = unreachable;
+    state.begun = false;
+    state.failed = true;
+    state.error = state.main && !pending_error_.empty() ? pending_error_ : "net::ERR_FAILED";
+    if (state.main) pending_error_.clear();
+    return;
+  }
+  state.url = std::string(frame.Text("url"));
+  state.failed = false;
+  state.begun = !IsQuiet(state.url);
+  if (!state.begun) return;
+  if (state.main) PostRequest(kZnBrowserRequestTypeNavigate, kZnBrowserRequestStateBegin, false, state.url, nullptr);
+  PostRequest(kZnBrowserRequestTypeDocumentLoad, kZnBrowserRequestStateBegin, !state.main, state.url, nullptr);
+}
+
+void ZnCefBrowserClient::FrameStopped(const std::string& id) {
+  auto found = frames_.find(id);
+  if (found == frames_.end()) return;
+  Frame& state = found->second;
+  if (state.failed) {
+    PostRequest(kZnBrowserRequestTypeDocumentLoad, kZnBrowserRequestStateFailed, !state.main, state.url,
+                state.error.c_str());
+    if (state.main)
+      PostRequest(kZnBrowserRequestTypeNavigate, kZnBrowserRequestStateFailed, false, state.url, state.error.c_str());
+  } else if (state.begun) {
+    PostRequest(kZnBrowserRequestTypeDocumentLoad, kZnBrowserRequestStateComplete, !state.main, state.url, nullptr);
+    if (state.main) PostRequest(kZnBrowserRequestTypeNavigate, kZnBrowserRequestStateComplete, false, state.url, nullptr);
+  }
+  state.failed = false;
+  state.begun = false;
+}
+
+void ZnCefBrowserClient::BindingCalled(const ZnJsonValue& params) {
+  if (params.Text("name") != kBindingName) return;
+  // Only the page's own main-frame context calls handlers.
+  if (static_cast<int64_t>(params.Number("executionContextId", -1)) != main_context_) return;
+  ZnJsonValue call;
+  if (!ZnJsonRead(params.Text("payload"), &call)) return;
+  const ZnJsonValue* handler = call.Find("h");
+  const ZnJsonValue* arguments = call.Find("a");
+  if (handler == nullptr || handler->kind != ZnJsonValue::Kind::kString || arguments == nullptr) return;
+  ZnBrowserListRef list = nullptr;
+  if (!ZnBrowserListFromJson(*arguments, &list)) return;
+  auto* record = new (std::nothrow) JavaScriptRecord{token_, handler->string, list};
+  if (record == nullptr) {
+    ZnBrowserListRelease(list);
+    return;
+  }
+  Post(DeliverJavaScript, record);
+}
+
+void ZnCefBrowserClient::AuthRequired(const ZnJsonValue& params) {
+  const ZnJsonValue* challenge = params.Find("authChallenge");
+  static const ZnJsonValue kNone;
+  if (challenge == nullptr) challenge = &kNone;
+  auto* record = new (std::nothrow)
+      AuthRecord{token_,
+                 std::string(params.Text("requestId")),
+                 challenge->Text("source") == "Proxy",
+                 std::string(challenge->Text("origin")),
+                 std::string(challenge->Text("realm")),
+                 std::string(challenge->Text("scheme"))};
+  if (record != nullptr) Post(DeliverAuth, record);
+}
+
+void ZnCefBrowserClient::OnDevToolsEvent(std::string_view method, const ZnJsonValue& params) {
+  if (method == "Page.frameNavigated") {
+    if (const ZnJsonValue* frame = params.Find("frame")) FrameNavigated(*frame);
+  } else if (method == "Page.frameStoppedLoading") {
+    FrameStopped(std::string(params.Text("frameId")));
+  } else if (method == "Page.frameDetached") {
+    frames_.erase(std::string(params.Text("frameId")));
+  } else if (method == "Runtime.executionContextCreated") {
+    const ZnJsonValue* context = params.Find("context");
+    const ZnJsonValue* aux = context != nullptr ? context->Find("auxData") : nullptr;
+    const ZnJsonValue* is_default = aux != nullptr ? aux->Find("isDefault") : nullptr;
+    if (is_default != nullptr && is_default->boolean && aux->Text("frameId") == target_)
+      main_context_ = static_cast<int64_t>(context->Number("id", 0));
+  } else if (method == "Runtime.bindingCalled") {
+    BindingCalled(params);
+  } else if (method == "Fetch.requestPaused") {
+    std::string request = "{\"requestId\":";
+    ZnJsonAppendQuoted(&request, params.Text("requestId"));
+    request += '}';
+    ZnCefEngine::Get().Connection().Send("Fetch.continueRequest", request, session_);
+  } else if (method == "Fetch.authRequired") {
+    AuthRequired(params);
+  }
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""The browser tests' HTTP server, bound to 127.0.0.1 on a free port.
+
+Prints the port on its first line of output, then serves until its standard
+input closes. Pages:
+  /plain.html     a page with a body
+  /frames.html    a page with one iframe (/child.html)
+  /agent          records the request's User-Agent; /last-agent answers it
+  /secret.html    needs Basic credentials user:secret (a 401 challenge with
+                  the realm "kestrova tests" otherwise)
+  /guarded.html   the same with user:guarded and the realm "guarded"
+  /popup.html     a page whose script opens a window
+"""
+import base64
+import http.server
+import sys
+import threading
+
+PAGES = {
+    "/plain.html": "<html><body><p>plain</p></body></html>",
+    "/frames.html": '<html><body>main<iframe src="/child.html"></iframe></body></html>',
+    "/child.html": "<html><body>child</body></html>",
+    "/popup.html": "<html><body><script>window.opened = window.open('/plain.html') !== null;</script></body></html>",
+    "/secret.html": "<html><body>secret</body></html>",
+}
+last_agent = [""]
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def answer(self, status, body, headers=()):
+        data = body.encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(data)))
+        for name, value in headers:
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(data)
+
+    def do_GET(self):
+        path = self.path.split("?", 1)[0]
+        if path == "/agent":
+            last_agent[0] = self.headers.get("User-Agent", "")
+            self.answer(200, "<html><body>agent</body></html>")
+        elif path == "/last-agent":
+            self.answer(200, last_agent[0])
+        elif path in ("/secret.html", "/guarded.html"):
+            realm = "kestrova tests" if path == "/secret.html" else "guarded"
+            pair = b"user:secret" if path == "/secret.html" else b"user:guarded"
+            expected = "Basic " + base64.b64encode(pair).decode()
+            if self.headers.get("Authorization") != expected:
+                self.answer(401, "<html><body>denied</body></html>",
+                            [("WWW-Authenticate", 'Basic realm="%s"' % realm)])
+            else:
+                self.answer(200, PAGES["/secret.html"])
+        elif path in PAGES:
+            self.answer(200, PAGES[path])
+        else:
+            self.answer(404, "<html><body>missing</body></html>")
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    print(server.server_address[1], flush=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    sys.stdin.read()
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()
