@@ -3,6 +3,7 @@
 // execution contexts, and the dormant state.
 #include <algorithm>
 
+#include "engine/constant_names.h"
 #include "objects_test_support.h"
 #include "runtime/debugging_ops.h"
 #include "script/debugger.h"
@@ -20,6 +21,38 @@ bool LetGo(void*, double, int, bool* r_woken) {
   Zntracereturn = true;
   return true;
 }
+
+// "noteStepping": logs whether statement stepping is on where it runs.
+bool HandlesNoteStepping(ZnNameRef name) { return ZnNameIsEqualToCaseless(name, ZnNAME("noteStepping")); }
+
+bool CallNoteStepping(ZnNameRef, ZnParameter*, int32_t* r_status) {
+  ZnVariable* log = ZnGlobalVariableFindByCString("gLog");
+  std::string text = log == nullptr ? "" : objects_test::ValueText(log->GetValue());
+  text += ZnDebugIsActive() ? "stepping on\n" : "stepping off\n";
+  if (log != nullptr) {
+    Held value(MakeString(text.c_str()));
+    log->SetValue(static_cast<ZnStringRef>(value.get()));
+  }
+  *r_status = kZnExecStatusNormal;
+  return true;
+}
+
+const ZnExtensionHandlerCallbacks kNoteStepping = {HandlesNoteStepping, CallNoteStepping};
+
+// The engine's constant names (the dialog stacks' names among them) for
+// the length of a test, released again when the test made them.
+class ConstantNames {
+ public:
+  ConstantNames() : made_(Znanswerdialogname == nullptr) { EXPECT_TRUE(ZnEngineInitializeConstantNames()); }
+  ~ConstantNames() {
+    if (made_) ZnEngineFinalizeConstantNames();
+  }
+  ConstantNames(const ConstantNames&) = delete;
+  ConstantNames& operator=(const ConstantNames&) = delete;
+
+ private:
+  bool made_;
+};
 
 // A debugger stack whose script is a front script and logs what it hears.
 const char* const kDebuggerScript =
@@ -210,6 +243,59 @@ TEST_F(DebuggerTest, TheExecutionContextsListEveryRunningTextUpToAHundred) {
   size_t lines = std::count(s_listed.begin(), s_listed.end(), '\n') + 1;
   EXPECT_EQ(lines, 100u);
   EXPECT_EQ(s_listed.substr(0, s_listed.find('\n')), LongId(path().button) + ",run,2");
+}
+
+TEST_F(DebuggerTest, ADialogStackRunsWithSteppingOffAndSteppingComesBackAfterIt) {
+  ConstantNames names;
+  ASSERT_TRUE(ZnEngineRegisterExtensionHook(kZnExtensionHookKindHandler, &kNoteStepping));
+  fixture::SetScript(path().button,
+                     "on run\n"
+                     "  answer \"Hi\"\n"
+                     "  noteStepping\n"
+                     "  put it into tReply\n"
+                     "end run\n");
+  ZnStack* dialog = path().AddStack("Answer Dialog",
+                                    Logged("on openStack\n"
+                                           "  noteStepping\n"
+                                           "  put \"opened\" & return after gLog\n"
+                                           "  set the dialogData to \"OK\"\n"
+                                           "  close stack \"Answer Dialog\"\n"
+                                           "end openStack\n"),
+                                    path().stack);
+  path().AddCard(dialog, 5002, "");
+  // A breakpoint in the dialog's script and one after the answer: only the
+  // second one stops.
+  const std::string text = LongId(dialog) + ",4\n" + LongId(path().button) + ",4";
+  ZnExecContext context(path().button, nullptr, nullptr);
+  Held value(MakeString(text.c_str()));
+  ZnDebuggingSetBreakpoints(context, static_cast<ZnStringRef>(value.get()));
+  ASSERT_TRUE(ZnDebugIsActive());
+
+  EXPECT_EQ(Send(path().button, "run"), kZnExecStatusNormal);
+  EXPECT_EQ(Log(), "stepping off\nopened\nstepping on\ntraceBreak run 4 \n");
+  EXPECT_TRUE(ZnDebugIsActive());
+  ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kNoteStepping);
+}
+
+TEST_F(DebuggerTest, SteppingComesBackWhenTheDialogStackFails) {
+  ConstantNames names;
+  fixture::SetScript(path().button,
+                     "on run\n"
+                     "  answer \"Hi\"\n"
+                     "end run\n");
+  ZnStack* dialog = path().AddStack("Answer Dialog",
+                                    "on openStack\n"
+                                    "  close stack \"Answer Dialog\"\n"
+                                    "  put 1 / 0 into tA\n"
+                                    "end openStack\n",
+                                    path().stack);
+  path().AddCard(dialog, 5002, "");
+  ZnExecContext context(path().button, nullptr, nullptr);
+  Held value(MakeString((LongId(path().button) + ",99").c_str()));
+  ZnDebuggingSetBreakpoints(context, static_cast<ZnStringRef>(value.get()));
+  ASSERT_TRUE(ZnDebugIsActive());
+  Send(path().button, "run");
+  EXPECT_TRUE(ZnDebugIsActive());
 }
 
 }  // namespace

@@ -69,3 +69,8 @@ void ZnDialogSetColorDialogColors(ZnExecContext& context, uint32_t count, const 
 void ZnPrintingExecAnswerPrinter(ZnExecContext& context, bool sheet);
 void ZnPrintingExecAnswerPageSetup(ZnExecContext& context, bool sheet);
 
+// The printer (or page-setup) dialog of those statements without the
+// secure-mode check: its answer (a new reference), empty when confirmed.
+// False with the error status when no dialog could run.
+bool ZnPrintingRunPrintDialog(ZnExecContext& context, bool page_setup, bool sheet, ZnStringRef* r_answer);
+

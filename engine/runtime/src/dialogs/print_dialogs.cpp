@@ -27,21 +27,7 @@ const char* PrinterDialogAnswer(int32_t outcome) {
 void RunPrintDialog(ZnExecContext& context, bool page_setup, bool sheet) {
   if (!ZnExecContextEnsurePrintingIsAllowed(context)) return;
   ZnDialogString answer;
-  const bool system_dialogs = Znsystemprintselector && Znscreen != nullptr && Znscreen->HasFeature(kFeaturePrintDialogs);
-  if (!system_dialogs || Znprinter == nullptr) {
-    ZnNameRef stack = page_setup ? Znpagesetupdialogname : Znprintdialogname;
-    ZnNameRef word = page_setup ? Znpagesetupname : Znprintername;
-    if (!ZnDialogExecCustomAnswerDialog(context, ZnNameGetString(stack), ZnNameGetString(word), sheet, nullptr, 0,
-                                        answer.Out()))
-      return;
-  } else {
-    const int32_t outcome =
-        page_setup ? Znprinter->ShowPageSetupDialog(nullptr) : Znprinter->ShowPrinterSetupDialog(nullptr);
-    if (!ZnStringCreateWithCString(PrinterDialogAnswer(outcome), answer.Out())) {
-      ZnDialogFail(context);
-      return;
-    }
-  }
+  if (!ZnPrintingRunPrintDialog(context, page_setup, sheet, answer.Out())) return;
   if (!ZnExecContextSetItToValue(context, answer.Get())) ZnExecDropPendingError();
   if (ZnStringGetLength(answer.Get()) != 0) {
     ZnResultSetToCString("Cancel");
@@ -51,6 +37,20 @@ void RunPrintDialog(ZnExecContext& context, bool page_setup, bool sheet) {
 }
 
 }  // namespace
+
+bool ZnPrintingRunPrintDialog(ZnExecContext& context, bool page_setup, bool sheet, ZnStringRef* r_answer) {
+  const bool system_dialogs = Znsystemprintselector && Znscreen != nullptr && Znscreen->HasFeature(kFeaturePrintDialogs);
+  if (!system_dialogs || Znprinter == nullptr) {
+    ZnNameRef stack = page_setup ? Znpagesetupdialogname : Znprintdialogname;
+    ZnNameRef word = page_setup ? Znpagesetupname : Znprintername;
+    return ZnDialogExecCustomAnswerDialog(context, ZnNameGetString(stack), ZnNameGetString(word), sheet, nullptr, 0,
+                                          r_answer);
+  }
+  const int32_t outcome =
+      page_setup ? Znprinter->ShowPageSetupDialog(nullptr) : Znprinter->ShowPrinterSetupDialog(nullptr);
+  if (!ZnStringCreateWithCString(PrinterDialogAnswer(outcome), r_answer)) return ZnDialogFail(context);
+  return true;
+}
 
 void ZnPrintingExecAnswerPrinter(ZnExecContext& context, bool sheet) { RunPrintDialog(context, false, sheet); }
 

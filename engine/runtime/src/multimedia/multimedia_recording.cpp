@@ -1,6 +1,7 @@
 // Recording, media control strings and the media queries of the
 // Multimedia module. Nothing records sound on this system: the recording
 // operations answer "not supported" or do nothing.
+#include "engine/screen.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "runtime/multimedia_ops.h"
@@ -93,7 +94,11 @@ void ZnMultimediaEvalQTVersion(ZnExecContext& context, ZnStringRef* r_version) {
 
 void ZnMultimediaEvalQTEffects(ZnExecContext& context, ZnStringRef* r_effects) { DeliverText(context, "", r_effects); }
 
+// The screen first delivers what is pending (a clip that has ended leaves
+// the list) in a zero-length wait that dispatches nothing: no script runs
+// in the middle of the expression, and script messages stay queued.
 void ZnMultimediaEvalMovie(ZnExecContext& context, ZnStringRef* r_movies) {
+  if (Znscreen != nullptr) Znscreen->Wait(0.0, false, false);
   ZnMediaInterface* media = ZnScriptGetMediaInterface();
   ZnStringRef list = nullptr;
   if (media != nullptr && !media->ListMovies(&list)) {

@@ -96,9 +96,19 @@ void ZnPrintingExecOpenPrinting(ZnExecContext& context) {
   Znprinter->OpenPrinting();
 }
 
-void ZnPrintingExecOpenPrintingWithDialog(ZnExecContext& context, bool) {
+// The print dialog comes first; a cancelled dialog opens no job, and only a
+// confirmed one meets the secure-mode check.
+void ZnPrintingExecOpenPrintingWithDialog(ZnExecContext& context, bool sheet) {
+  ZnStringRef answer = nullptr;
+  if (!ZnPrintingRunPrintDialog(context, false, sheet, &answer)) return;
+  const bool cancelled = ZnStringGetLength(answer) != 0;
+  ZnValueRelease(answer);
+  if (cancelled) {
+    ZnResultSetToCString("Cancel");
+    return;
+  }
+  ZnResultClear();
   if (!Allowed(context) || Znprinter == nullptr) return;
-  // No print dialog exists here: the job opens as it stands.
   Znprinter->OpenPrinting();
 }
 
