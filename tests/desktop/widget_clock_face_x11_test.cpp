@@ -4,8 +4,9 @@
 // of it equals, within 1 per channel, the same canvas calls drawn offscreen
 // into white pixels (both go into a test card); clicks through xdotool
 // reach its "OnMouseDown", "OnMouseUp" and "OnClick", and the card hears
-// the "clicked" that "OnMouseUp" posts to the widget; a child placed inside
-// the root hears the clicks on it and the root does not.
+// the "clicked" that "OnMouseUp" posts to the widget's script object; a
+// child that the module makes and places inside the root hears the clicks
+// on it and the root does not.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -57,7 +58,6 @@ const char kStack[] = "script \"ClockWindow\"\n"
                       "  create widget \"Clock\" as \"test.widget.clockface\"\n"
                       "  set the rect of widget \"Clock\" to 40,30,160,150\n"
                       "  set the picture of widget \"Clock\" to \"" KESTROVA_CLOCK_FACE_PICTURE "\"\n"
-                      "  set the reference of widget \"Clock\" to the long id of widget \"Clock\"\n"
                       "  set the announce of widget \"Clock\" to true\n"
                       "  set the script of this card to \"on clicked\" & return & \"global gLog\" & return & "
                       "\"put word 1 of the name of me && the short name of the target & \" & quote & \";\" & quote "
@@ -252,15 +252,25 @@ TEST_F(WidgetClockFaceX11Test, ClicksReachTheWidgetAndItsChildByHitTest) {
   EXPECT_EQ(TakeLog(root), "OnMouseDown,OnMouseUp,OnClick");
   Settle();
   EXPECT_EQ(ScriptLog(), "card Clock;");
-  // A child at (80,80) in the root, 30 wide and high; it does not announce.
-  ZnWidgetRef child = nullptr;
-  ASSERT_TRUE(ZnWidgetCreateChild(ZnNAME("test.widget.clockface"), &child));
-  ZnWidgetBase* inner = ZnWidgetGetBase(child);
-  static_cast<ZnWidgetChild*>(inner)->SetFrame(80, 80, 30, 30);
-  Held picture(MakeString(KESTROVA_CLOCK_FACE_PICTURE));
-  ASSERT_TRUE(inner->SetProperty(ZnNAME("picture"), picture.get()));
-  ASSERT_TRUE(root->Place(child, nullptr, false));
-  ZnValueRelease(child);
+  // The module makes a child at (80,80) in the root, 30 wide and high,
+  // and places it; the child does not announce.
+  std::vector<Held> edges;
+  for (int edge : {80, 80, 110, 110}) {
+    edges.emplace_back();
+    ASSERT_TRUE(ZnNumberCreateWithInteger(edge, reinterpret_cast<ZnNumberRef*>(edges.back().out())));
+  }
+  ZnValueRef edge_values[] = {edges[0].get(), edges[1].get(), edges[2].get(), edges[3].get()};
+  Held rect;
+  ASSERT_TRUE(ZnProperListCreate(edge_values, 4, reinterpret_cast<ZnProperListRef*>(rect.out())));
+  ASSERT_TRUE(root->SetProperty(ZnNAME("child"), rect.get())) << TakePendingErrorMessage();
+  ASSERT_EQ(root->GetChildren().size(), 1u) << "the module placed no child";
+  ZnWidgetBase* inner = ZnWidgetGetBase(root->GetChildren()[0]);
+  ASSERT_NE(inner, nullptr);
+  const ZnWidgetFrame frame = inner->GetFrame();
+  EXPECT_EQ(frame.x, 80);
+  EXPECT_EQ(frame.y, 80);
+  EXPECT_EQ(frame.width, 30);
+  EXPECT_EQ(frame.height, 30);
   Settle();
   TakeLog(inner);
   ClickAt(kLeft + 95, kTop + 95);

@@ -12,3 +12,6 @@
 // comes with one reference.
 bool ZnPatternCreateWithImageRep(ZnImageRep* rep, const ZnGAffineTransform& transform, uint32_t filter,
                                  ZnPattern** r_pattern);
+// The representation a pattern made here draws from (no reference given);
+// null for a null pattern and for patterns over other sources.
+ZnImageRep* ZnPatternGetImageRep(const ZnPattern* pattern);

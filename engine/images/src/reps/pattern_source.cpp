@@ -31,6 +31,7 @@ class ImageRepPatternSource final : public ZnPatternSource {
   bool GetPixelSize(uint32_t* r_width, uint32_t* r_height) override {
     return ZnImageRepGetGeometry(rep_, r_width, r_height);
   }
+  ZnImageRep* GetRep() const { return rep_; }
 
  private:
   ZnImageRep* rep_;
@@ -49,4 +50,10 @@ bool ZnPatternCreateWithImageRep(ZnImageRep* rep, const ZnGAffineTransform& tran
   bool made = ZnPatternCreateWithSource(source, transform, filter, r_pattern);
   source->Release();
   return made;
+}
+
+ZnImageRep* ZnPatternGetImageRep(const ZnPattern* pattern) {
+  if (pattern == nullptr) return nullptr;
+  auto* source = dynamic_cast<const ImageRepPatternSource*>(pattern->source);
+  return source != nullptr ? source->GetRep() : nullptr;
 }

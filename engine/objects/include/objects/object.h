@@ -513,6 +513,10 @@ class ZnObject : public ZnObjectBase {
   // The effective colour of an index: the object's own, else its parents',
   // else the default of the index.
   bool GetEffectiveColor(uint32_t index, ZnColor* r_color) const;
+  // The nearest object along the parents that sets a colour or a pattern
+  // for the index decides: true with the image id of its pattern and that
+  // object, false when it sets a colour or none does.
+  bool FindEffectivePattern(uint32_t index, uint32_t* r_image_id, const ZnObject** r_owner) const;
   // The nearest theme along the parents (1 native when none sets one).
   uint32_t GetEffectiveTheme() const;
 

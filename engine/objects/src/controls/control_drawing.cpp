@@ -105,16 +105,8 @@ bool ZnControl::DrawBackPattern(ZnDrawingContext& context, uint32_t index, int16
                                 int32_t vscroll) {
   // The nearest object that sets the colour or a pattern for it decides.
   uint32_t image_id = 0;
-  bool found = false;
-  for (const ZnObject* object = this; object != nullptr && !found; object = object->GetParent()) {
-    ZnColor color = {0, 0, 0, 0};
-    if (object->GetPatternId(index, &image_id)) {
-      found = true;
-    } else if (object->GetColor(index, &color)) {
-      return false;
-    }
-  }
-  if (!found) return false;
+  const ZnObject* owner = nullptr;
+  if (!FindEffectivePattern(index, &image_id, &owner)) return false;
   ZnPattern* pattern = ZnImageUseList::AcquireById(image_id, this);
   if (pattern == nullptr) {
     ZnExecDropPendingError();

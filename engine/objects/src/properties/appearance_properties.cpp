@@ -166,6 +166,18 @@ bool ZnObject::GetEffectiveColor(uint32_t index, ZnColor* r_color) const {
   return ZnDispatch::GetDefaultColor(kFirstColorProperty + index, r_color);
 }
 
+bool ZnObject::FindEffectivePattern(uint32_t index, uint32_t* r_image_id, const ZnObject** r_owner) const {
+  for (const ZnObject* object = this; object != nullptr; object = object->GetParent()) {
+    ZnColor color = {0, 0, 0, 0};
+    if (object->GetPatternId(index, r_image_id)) {
+      *r_owner = object;
+      return true;
+    }
+    if (object->GetColor(index, &color)) return false;
+  }
+  return false;
+}
+
 void ZnObject::GetPixelAt(ZnExecContext&, uint32_t index, bool effective, uint32_t* r_pixel) {
   ZnColor color = {0, 0, 0, 0};
   if (GetColor(index, &color)) {

@@ -16,7 +16,10 @@
 #include "extension/widget_control.h"
 #include "extension/widget_event_manager.h"
 #include "foundation/foundation.h"
+#include "images/image_pattern.h"
 #include "objects/font.h"
+#include "objects/image.h"
+#include "script/exec_context_ops.h"
 #include "widget_module_private.h"
 
 namespace {
@@ -248,21 +251,60 @@ ZN_API void ZnWidgetGetMyFont(ZnValueRef* r_font) {
   ZnFontRelease(font);
 }
 
-// The host's effective colour of the index as a solid paint, opaque black
-// when it has none.
+namespace {
+
+// The pattern paint of the image with the id as the host sees it: the
+// pattern's own transform, then moved by the pattern's origin (the top-left
+// of the object that sets it, 0,0 for a stack) less the host's top-left, so
+// that the tiles line up with the card's. False when the image gives no
+// pattern.
+bool MakeHostPattern(ZnWidget* host, uint32_t image_id, const ZnObject* owner, ZnValueRef* r_paint) {
+  ZnPattern* pattern = ZnImageUseList::AcquireById(image_id, host);
+  if (pattern == nullptr) {
+    ZnExecDropPendingError();
+    return false;
+  }
+  ZnImageRep* rep = ZnPatternGetImageRep(pattern);
+  ZnCanvasImageRef image = nullptr;
+  bool made = rep != nullptr && ZnCanvasImageCreate(rep, &image);
+  if (made) {
+    ZnGAffineTransform transform = {1, 0, 0, 1, 0, 0};
+    ZnPatternCopyTransform(pattern, &transform);
+    const bool at_zero = owner->GetType() == kZnObjectTypeStack;
+    const float origin_x = at_zero ? 0.0f : owner->GetRect().x;
+    const float origin_y = at_zero ? 0.0f : owner->GetRect().y;
+    transform = ZnGAffineTransformPreTranslate(transform, origin_x - host->GetRect().x, origin_y - host->GetRect().y);
+    ZnCanvasPatternMakeWithTransformedImage(image, transform, r_paint);
+    made = *r_paint != nullptr;
+  }
+  ZnValueRelease(image);
+  ZnImageUseList::Release(&pattern);
+  return made;
+}
+
+}  // namespace
+
+// The host's effective colour of the index as a solid paint, or its
+// effective pattern as a pattern paint; opaque black when it has neither.
 ZN_API void ZnWidgetGetMyPaint(uint32_t index, ZnValueRef* r_paint) {
   ZnWidgetBase* widget = ZnWidgetModuleCurrent();
   if (widget == nullptr) return;
   ZnWidget* host = widget->GetHost();
-  ZnColor color = {0, 0, 0, 0};
-  if (host != nullptr && index < 8 && host->GetEffectiveColor(index, &color)) {
-    ZnValueRef made = nullptr;
-    ZnCanvasColorCreateRGBA(static_cast<float>(color.red / 65535.0), static_cast<float>(color.green / 65535.0),
-                            static_cast<float>(color.blue / 65535.0), 1.0f, &made);
-    if (made == nullptr) return;
-    ZnCanvasSolidPaintMakeWithColor(made, r_paint);
-    ZnValueRelease(made);
-    return;
+  uint32_t image_id = 0;
+  const ZnObject* owner = nullptr;
+  if (host != nullptr && index < 8 && host->FindEffectivePattern(index, &image_id, &owner)) {
+    if (MakeHostPattern(host, image_id, owner, r_paint) || ZnErrorIsPending()) return;
+  } else {
+    ZnColor color = {0, 0, 0, 0};
+    if (host != nullptr && index < 8 && host->GetEffectiveColor(index, &color)) {
+      ZnValueRef made = nullptr;
+      ZnCanvasColorCreateRGBA(static_cast<float>(color.red / 65535.0), static_cast<float>(color.green / 65535.0),
+                              static_cast<float>(color.blue / 65535.0), 1.0f, &made);
+      if (made == nullptr) return;
+      ZnCanvasSolidPaintMakeWithColor(made, r_paint);
+      ZnValueRelease(made);
+      return;
+    }
   }
   ZnCanvasSolidPaintMakeWithColor(ZnCanvasOpaqueBlack(), r_paint);
 }

@@ -11,6 +11,11 @@
 #include "engine/screen.h"
 #include "engine/stack_window.h"
 #include "graphics/context.h"
+#include "images/bitmap.h"
+#include "images/image_rep.h"
+#include "message_path_fixture.h"
+#include "objects/card.h"
+#include "objects/image.h"
 #include "extension/canvas_values.h"
 #include "extension/engine_module.h"
 #include "extension/widget_module.h"
@@ -212,6 +217,79 @@ TEST_F(WidgetModule, MyPaintIsTheHostsColourAsASolidPaint) {
   EXPECT_EQ(color.green, 0.0f);
   EXPECT_FLOAT_EQ(color.blue, static_cast<float>(0x8000 / 65535.0));
   EXPECT_EQ(color.alpha, 1.0f);
+}
+
+TEST_F(WidgetModule, MyPaintIsTheNearestPatternAsAPatternPaintAtItsOwnersOrigin) {
+  fixture::MessagePath path;
+  auto* tile = new ZnImage;
+  tile->SetId(4243);
+  tile->SetRectRaw({0, 0, 2, 2});
+  ZnImageBitmap* bitmap = nullptr;
+  ASSERT_TRUE(ZnImageBitmapCreate(2, 2, &bitmap));
+  for (uint32_t i = 0; i < 4; ++i) ZnImageBitmapSetPixel(bitmap, i % 2, i / 2, i < 2 ? 0xFFFF0000u : 0xFF0000FFu);
+  ASSERT_TRUE(tile->SetBitmap(bitmap, false));
+  ZnImageBitmapDestroy(bitmap);
+  path.card->AddChild(tile, nullptr);
+  ZnWidget* control = MakeControl(kProbe, {10, 20, 100, 100}, false);
+  control->SetParent(path.card);
+  control->Open();
+  const ZnRectangle card = path.card->GetRect();
+  struct Case {
+    const char* what;
+    bool card_pattern, own_pattern, own_colour;
+    bool pattern;
+    float tx, ty;
+  };
+  const Case cases[] = {
+      {"the card's pattern, at the card's top-left", true, false, false, true, card.x - 10.0f, card.y - 20.0f},
+      {"its own pattern, at its own top-left", true, true, false, true, 0, 0},
+      {"its own colour before the card's pattern", true, false, true, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    path.card->RemovePatternId(1);
+    control->RemovePatternId(1);
+    control->RemoveColor(1);
+    if (c.card_pattern) {
+      ASSERT_TRUE(path.card->SetPatternId(1, 4243));
+    }
+    if (c.own_pattern) {
+      ASSERT_TRUE(control->SetPatternId(1, 4243));
+    }
+    if (c.own_colour) {
+      ASSERT_TRUE(control->SetColor(1, ZnColor{0, 0xFFFF, 0, 0}, nullptr));
+    }
+    Held paint;
+    ASSERT_TRUE(Run(control->GetWidget(), "MyPaint", {Number(1).get()}, &paint)) << TakePendingErrorMessage();
+    if (!c.pattern) {
+      ASSERT_TRUE(ZnCanvasValueIsOfType(paint.get(), kZnCanvasSolidPaintTypeInfo));
+      EXPECT_EQ(ZnCanvasColorGet(ZnCanvasSolidPaintGetColorValue(paint.get())).green, 1.0f);
+      continue;
+    }
+    ASSERT_TRUE(ZnCanvasValueIsOfType(paint.get(), kZnCanvasPatternTypeInfo));
+    const ZnGAffineTransform transform = ZnCanvasTransformGet(ZnCanvasPatternGetTransformValue(paint.get()));
+    EXPECT_EQ(transform.a, 1.0f);
+    EXPECT_EQ(transform.d, 1.0f);
+    EXPECT_EQ(transform.tx, c.tx);
+    EXPECT_EQ(transform.ty, c.ty);
+    uint32_t width = 0, height = 0;
+    ZnImageRep* rep = ZnCanvasImageGetRep(ZnCanvasPatternGetImageValue(paint.get()));
+    ASSERT_NE(rep, nullptr);
+    ASSERT_TRUE(ZnImageRepGetGeometry(rep, &width, &height));
+    EXPECT_EQ(width, 2u);
+    EXPECT_EQ(height, 2u);
+  }
+  // An id that names no image gives black.
+  control->RemoveColor(1);
+  ASSERT_TRUE(control->SetPatternId(1, 4999));
+  Held paint;
+  ASSERT_TRUE(Run(control->GetWidget(), "MyPaint", {Number(1).get()}, &paint)) << TakePendingErrorMessage();
+  ASSERT_TRUE(ZnCanvasValueIsOfType(paint.get(), kZnCanvasSolidPaintTypeInfo));
+  const ZnCanvasColor black = ZnCanvasColorGet(ZnCanvasSolidPaintGetColorValue(paint.get()));
+  EXPECT_EQ(black.red + black.green + black.blue, 0.0f);
+  EXPECT_EQ(black.alpha, 1.0f);
+  control->Close();
+  control->SetParent(nullptr);
 }
 
 TEST_F(WidgetModule, APointOnTheRightOrBottomEdgeIsNotWithinTheRectangle) {
