@@ -91,16 +91,7 @@ class ColorPaletteX11Test : public StackWindowTest {
     XDestroyImage(image);
     return pixel;
   }
-  static std::string Log() {
-    ZnVariable* log = ZnGlobalVariableFindByCString("gLog");
-    if (log == nullptr) return "";
-    ZnExecContext context;
-    ZnStringRef text = nullptr;
-    if (!ZnExecConvertToString(context, log->GetValue(), &text)) return "<no text>";
-    std::string result = AsciiText(text);
-    ZnValueRelease(text);
-    return result;
-  }
+  static std::string Log() { return OffscreenTestGlobalText(); }
 
   ZnColorPalette* palette_ = nullptr;
   unsigned long window_ = 0;

@@ -14,11 +14,15 @@
 
 #include "desktop_stack_support.h"
 #include "engine/engine_globals.h"
+#include "engine/exec_context.h"
 #include "engine/main_loop.h"
 #include "engine/mode_hooks.h"
 #include "engine/screen.h"
 #include "objects/stack.h"
 #include "screen/window_surface.h"
+#include "script/exec_value.h"
+#include "script/variable.h"
+#include "test_values.h"
 #include "winapi/desktop.h"
 #include "windows/win32_screen.h"
 
@@ -44,6 +48,19 @@ inline void OffscreenTestStop(bool started, const std::string& folder) {
 
 // The stack the running test's project opened. The engine's start-up hook
 // takes no argument, so it belongs to the process; one test runs at a time.
+// The text of the global variable that a test's scripts append to
+// ("put ... after gLog"): empty when there is none.
+inline std::string OffscreenTestGlobalText(const char* name = "gLog") {
+  ZnVariable* log = ZnGlobalVariableFindByCString(name);
+  if (log == nullptr) return "";
+  ZnExecContext context;
+  ZnStringRef text = nullptr;
+  if (!ZnExecConvertToString(context, log->GetValue(), &text)) return "<no text>";
+  std::string result = AsciiText(text);
+  ZnValueRelease(text);
+  return result;
+}
+
 inline ZnStack* g_stack = nullptr;
 
 // A test whose engine opened its stack in a window: NAME.kscript, holding

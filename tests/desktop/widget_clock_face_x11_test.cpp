@@ -191,16 +191,7 @@ class WidgetClockFaceX11Test : public StackWindowTest {
     EXPECT_TRUE(widget->SetProperty(ZnNAME("log"), kZnEmptyProperList));
     return text;
   }
-  static std::string ScriptLog() {
-    ZnVariable* log = ZnGlobalVariableFindByCString("gLog");
-    if (log == nullptr) return "";
-    ZnExecContext context;
-    ZnStringRef text = nullptr;
-    if (!ZnExecConvertToString(context, log->GetValue(), &text)) return "<no text>";
-    std::string result = AsciiText(text);
-    ZnValueRelease(text);
-    return result;
-  }
+  static std::string ScriptLog() { return OffscreenTestGlobalText(); }
 
   ZnWidget* clock_ = nullptr;
   unsigned long window_ = 0;
