@@ -267,7 +267,8 @@ bool ZnWidgetPopupWidget(ZnNameRef kind, ZnPoint at, ZnArrayRef properties, ZnVa
     if ((Zndeferredwork & 1u) != 0) ZnEngineRunPending(UINT32_MAX);
     ZnScreenDeliverSignals();
     if (Znscreen == nullptr) break;
-    Znscreen->Wait(10.0, true, false);
+    // Each event ends the wait, so that the loop sees the popup close at once.
+    Znscreen->Wait(10.0, true, true);
   }
   ZnWidgetPopupFinish(popup, saved, r_result);
   return true;

@@ -80,7 +80,8 @@ ZN_API ZnValueRef ZnWidgetExecPopupMenuAtLocation(ZnStringRef menu, ZnValueRef p
     if ((Zndeferredwork & 1u) != 0) ZnEngineRunPending(UINT32_MAX);
     ZnScreenDeliverSignals();
     if (Znscreen == nullptr) break;
-    Znscreen->Wait(10.0, true, false);
+    // Each event ends the wait, so that the loop sees the popup close at once.
+    Znscreen->Wait(10.0, true, true);
   }
   DiscardButton(context, button);
   ZnExecDropPendingError();
