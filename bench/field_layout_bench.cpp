@@ -39,6 +39,7 @@
 #include "objects/stack.h"
 #include "render/drawing_context.h"
 #include "windows/win32_screen.h"
+#include "offscreen_stack_bench.h"
 
 namespace {
 
@@ -60,29 +61,13 @@ on preOpenStack
 end preOpenStack
 )";
 
-int32_t OpenStack() {
-  ZnStringRef path = nullptr;
-  if (!ZnStringCreateWithCString((g_folder + "/FieldLayout.kscript").c_str(), &path)) return kZnDispatchFailed;
-  const int32_t status = ZnDispatch::Get()->LoadStackFromPath(path, &g_stack);
-  ZnValueRelease(path);
-  if (status != kZnDispatchOk || g_stack == nullptr) return kZnDispatchFailed;
-  Zndefaultstack.Set(g_stack);
-  Znstaticdefaultstack.Set(g_stack);
-  g_stack->Open();
-  return kZnDispatchOk;
-}
-
-double Seconds(const std::function<void()>& job) {
-  const auto start = std::chrono::steady_clock::now();
-  job();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+int32_t OpenStack() { return ZnBenchOpenStackFile(g_folder + "/FieldLayout.kscript", &g_stack); }
 
 double Best(const std::function<void()>& prepare, const std::function<void()>& job) {
   double best = 1e30;
   for (int round = 0; round < kRounds; ++round) {
     prepare();
-    best = std::min(best, Seconds(job));
+    best = std::min(best, ZnBenchSeconds(job));
   }
   return best;
 }
@@ -116,7 +101,7 @@ double PangoView(const std::string& file, uint32_t* r_height) {
                               png + "' '" + file + "'";
   double best = 1e30;
   for (int round = 0; round < kRounds; ++round) {
-    const double time = Seconds([&]() {
+    const double time = ZnBenchSeconds([&]() {
       if (std::system(command.c_str()) != 0) std::fprintf(stderr, "bench-field-layout: pango-view failed\n");
     });
     best = std::min(best, time);

@@ -44,6 +44,7 @@
 #include "objects/dispatch.h"
 #include "objects/stack.h"
 #include "windows/win32_screen.h"
+#include "offscreen_stack_bench.h"
 
 namespace {
 
@@ -64,27 +65,11 @@ const char kStack[] = "script \"WidgetPaint\"\n"
                       "  set the rect of widget \"Bench\" to 0,0,1024,768\n"
                       "end preOpenStack\n";
 
-int32_t OpenStack() {
-  ZnStringRef path = nullptr;
-  if (!ZnStringCreateWithCString((g_folder + "/WidgetPaint.kscript").c_str(), &path)) return kZnDispatchFailed;
-  const int32_t status = ZnDispatch::Get()->LoadStackFromPath(path, &g_stack);
-  ZnValueRelease(path);
-  if (status != kZnDispatchOk || g_stack == nullptr) return kZnDispatchFailed;
-  Zndefaultstack.Set(g_stack);
-  Znstaticdefaultstack.Set(g_stack);
-  g_stack->Open();
-  return kZnDispatchOk;
-}
-
-double Seconds(const std::function<void()>& job) {
-  const auto start = std::chrono::steady_clock::now();
-  job();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+int32_t OpenStack() { return ZnBenchOpenStackFile(g_folder + "/WidgetPaint.kscript", &g_stack); }
 
 double Best(const std::function<void()>& job) {
   double best = 1e30;
-  for (int round = 0; round < kRounds; ++round) best = std::min(best, Seconds(job));
+  for (int round = 0; round < kRounds; ++round) best = std::min(best, ZnBenchSeconds(job));
   return best;
 }
 

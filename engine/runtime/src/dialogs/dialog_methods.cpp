@@ -106,6 +106,16 @@ void DeliverSystemFile(ZnExecContext& context, uint32_t code, ZnStringRef value,
   }
 }
 
+// Runs a system file dialog, given as the screen call that fills in its
+// two answers, and delivers what it answered.
+template <typename Open>
+void RunSystemFileDialog(ZnExecContext& context, Open open) {
+  ZnDialogString value;
+  ZnDialogString result;
+  const uint32_t code = open(value.Out(), result.Out());
+  DeliverSystemFile(context, code, value.Get(), result.Get());
+}
+
 // The arguments of a file dialog stack: title, prompt, filter, initial
 // path and the types as lines (nothing for those not given).
 void RunFileStack(ZnExecContext& context, bool ask, ZnNameRef word, ZnStringRef title, ZnStringRef prompt,
@@ -170,11 +180,9 @@ void ZnDialogExecAnswerFileWithFilter(ZnExecContext& context, bool plural, ZnStr
                                       ZnStringRef filter, ZnStringRef title, bool sheet) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (UseSystemFileDialogs()) {
-    ZnDialogString value;
-    ZnDialogString result;
-    const uint32_t code =
-        Znscreen->AnswerFileDialog(DialogFlags(plural, sheet), title, prompt, filter, path, value.Out(), result.Out());
-    DeliverSystemFile(context, code, value.Get(), result.Get());
+    RunSystemFileDialog(context, [&](ZnStringRef* r_value, ZnStringRef* r_result) {
+      return Znscreen->AnswerFileDialog(DialogFlags(plural, sheet), title, prompt, filter, path, r_value, r_result);
+    });
     return;
   }
   RunFileStack(context, false, FileWord(plural), title, prompt, filter, path, nullptr, 0, sheet);
@@ -189,11 +197,10 @@ void ZnDialogExecAnswerFileWithTypes(ZnExecContext& context, bool plural, ZnStri
                                      const ZnStringRef* types, uint32_t count, ZnStringRef title, bool sheet) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (UseSystemFileDialogs()) {
-    ZnDialogString value;
-    ZnDialogString result;
-    const uint32_t code = Znscreen->AnswerFileWithTypesDialog(DialogFlags(plural, sheet), title, prompt, types, count,
-                                                              path, value.Out(), result.Out());
-    DeliverSystemFile(context, code, value.Get(), result.Get());
+    RunSystemFileDialog(context, [&](ZnStringRef* r_value, ZnStringRef* r_result) {
+      return Znscreen->AnswerFileWithTypesDialog(DialogFlags(plural, sheet), title, prompt, types, count, path,
+                                                 r_value, r_result);
+    });
     return;
   }
   RunFileStack(context, false, FileWord(plural), title, prompt, nullptr, path, types, count, sheet);
@@ -203,11 +210,9 @@ void ZnDialogExecAnswerFolder(ZnExecContext& context, bool plural, ZnStringRef p
                               ZnStringRef title, bool sheet) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (UseSystemFileDialogs()) {
-    ZnDialogString value;
-    ZnDialogString result;
-    const uint32_t code =
-        Znscreen->AnswerFolderDialog(DialogFlags(plural, sheet), title, prompt, path, value.Out(), result.Out());
-    DeliverSystemFile(context, code, value.Get(), result.Get());
+    RunSystemFileDialog(context, [&](ZnStringRef* r_value, ZnStringRef* r_result) {
+      return Znscreen->AnswerFolderDialog(DialogFlags(plural, sheet), title, prompt, path, r_value, r_result);
+    });
     return;
   }
   const ZnStringRef arguments[] = {title, prompt, nullptr, path};
@@ -218,11 +223,9 @@ void ZnDialogExecAskFileWithFilter(ZnExecContext& context, ZnStringRef prompt, Z
                                    ZnStringRef title, bool sheet) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (UseSystemFileDialogs()) {
-    ZnDialogString value;
-    ZnDialogString result;
-    const uint32_t code =
-        Znscreen->AskFileDialog(DialogFlags(false, sheet), title, prompt, filter, name, value.Out(), result.Out());
-    DeliverSystemFile(context, code, value.Get(), result.Get());
+    RunSystemFileDialog(context, [&](ZnStringRef* r_value, ZnStringRef* r_result) {
+      return Znscreen->AskFileDialog(DialogFlags(false, sheet), title, prompt, filter, name, r_value, r_result);
+    });
     return;
   }
   RunFileStack(context, true, Znfilename, title, prompt, filter, name, nullptr, 0, sheet);
@@ -236,11 +239,10 @@ void ZnDialogExecAskFileWithTypes(ZnExecContext& context, ZnStringRef prompt, Zn
                                   const ZnStringRef* types, uint32_t count, ZnStringRef title, bool sheet) {
   if (!ZnExecContextEnsureDiskAccessIsAllowed(context)) return;
   if (UseSystemFileDialogs()) {
-    ZnDialogString value;
-    ZnDialogString result;
-    const uint32_t code = Znscreen->AskFileWithTypesDialog(DialogFlags(false, sheet), title, prompt, types, count,
-                                                           name, value.Out(), result.Out());
-    DeliverSystemFile(context, code, value.Get(), result.Get());
+    RunSystemFileDialog(context, [&](ZnStringRef* r_value, ZnStringRef* r_result) {
+      return Znscreen->AskFileWithTypesDialog(DialogFlags(false, sheet), title, prompt, types, count, name, r_value,
+                                              r_result);
+    });
     return;
   }
   RunFileStack(context, true, Znfilename, title, prompt, nullptr, name, types, count, sheet);

@@ -327,6 +327,9 @@ ZN_API void ZnWidgetGetClickPosition(bool current, ZnValueRef* r_point) {
   HandOutPoint(widget, x, y, r_point);
 }
 
+// The "current" forms are the module's error by definition: the text is the
+// module's own message for them, which its scripts may test for; the plain
+// forms answer from the event manager.
 ZN_API void ZnWidgetGetClickButton(bool current, uint32_t* r_button) {
   if (ZnWidgetModuleCurrent() == nullptr) return;
   if (current) {
