@@ -134,10 +134,16 @@ ZnDataRef ZnClipboardEncodeHtmlFragment(const uint8_t* html, uint32_t length) {
                                "Version:0.9\r\nStartHTML:%010d\r\nEndHTML:%010d\r\nStartFragment:%010d\r\nEndFragment:%010d\r\n",
                                105, static_cast<int>(length) + 171, 138, static_cast<int>(length) + 138);
   if (written != 105) return nullptr;
-  std::vector<uint8_t> out(header, header + written);
-  out.insert(out.end(), kPrefix, kPrefix + 33);
-  if (length > 0) out.insert(out.end(), html, html + length);
-  out.insert(out.end(), kSuffix, kSuffix + 33);
+  // One buffer of the final size, filled piece by piece.
+  std::vector<uint8_t> out(static_cast<size_t>(written) + 33 + length + 33);
+  uint8_t* at = out.data();
+  memcpy(at, header, static_cast<size_t>(written));
+  at += written;
+  memcpy(at, kPrefix, 33);
+  at += 33;
+  if (length > 0) memcpy(at, html, length);
+  at += length;
+  memcpy(at, kSuffix, 33);
   return MakeData(out);
 }
 

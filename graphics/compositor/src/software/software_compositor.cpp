@@ -152,7 +152,7 @@ bool CompositeColour(void* context, int32_t x, int32_t y, uint32_t colour) {
 bool ZnTileCacheInstallSoftwareCompositor(ZnTileCacheRef cache, ZnTileCacheCompositor* r_table) {
   *r_table = ZnTileCacheCompositor{};
   void* block = nullptr;
-  if (!ZnMemoryAllocate(sizeof(ZnSoftwareCompositor), &block)) return false;
+  if (!ZnMemoryAllocate(sizeof(ZnSoftwareCompositor), &block) || block == nullptr) return false;
   std::memset(block, 0, sizeof(ZnSoftwareCompositor));
   ZnSoftwareCompositor* state = static_cast<ZnSoftwareCompositor*>(block);
   state->cache = cache;
