@@ -247,6 +247,21 @@ TEST_F(BrowserEngine, RefusedConnectionRaisesTheFailedEventsWithTheEnginesText) 
                                                      "navigate/failed " + url + " net::ERR_CONNECTION_REFUSED"}));
 }
 
+// The page stops its own load while the server still holds back the end
+// of the page: the load ends as an ordinary one, without the end.
+TEST_F(BrowserEngine, StoppedLoadRaisesTheOrdinaryCompleteEvents) {
+  std::string url = s_server.Url("/held.html");
+  ASSERT_TRUE(Load(url, "documentLoad/begin"));
+  EXPECT_EQ(Evaluate("document.getElementById('start') !== null ? 'started' : 'empty'"), "started");
+  EXPECT_EQ(Evaluate("window.stop(), 0"), "0");
+  ASSERT_TRUE(WaitFor([&] { return !events_.seen.empty() && events_.seen.back().rfind("navigate/", 0) == 0 &&
+                                   events_.seen.size() > 2; }));
+  Settle();
+  EXPECT_EQ(events_.seen, (std::vector<std::string>{"navigate/begin " + url, "documentLoad/begin " + url,
+                                                     "documentLoad/complete " + url, "navigate/complete " + url}));
+  EXPECT_EQ(Evaluate("document.getElementById('end') === null ? 'stopped' : 'whole'"), "stopped");
+}
+
 TEST_F(BrowserEngine, UnhandledSchemeRaisesOnlyUnhandled) {
   ASSERT_TRUE(Load("kestrova-nothing://page", "navigate/unhandled"));
   Settle();

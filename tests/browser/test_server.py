@@ -10,11 +10,14 @@ input closes. Pages:
                   the realm "kestrova tests" otherwise)
   /guarded.html   the same with user:guarded and the realm "guarded"
   /popup.html     a page whose script opens a window
+  /held.html      the start of a page at once, its end only after five
+                  seconds (a load that is stopped meanwhile never sees it)
 """
 import base64
 import http.server
 import sys
 import threading
+import time
 
 PAGES = {
     "/plain.html": "<html><body><p>plain</p></body></html>",
@@ -40,6 +43,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
+    def hold_page(self):
+        head = "<html><body><p id='start'>start</p>" + " " * 2048
+        tail = "<p id='end'>end</p></body></html>"
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(head) + len(tail)))
+        self.end_headers()
+        try:
+            self.wfile.write(head.encode("utf-8"))
+            self.wfile.flush()
+            time.sleep(5)
+            self.wfile.write(tail.encode("utf-8"))
+        except OSError:
+            pass  # the browser stopped the load and closed the connection
+
     def do_GET(self):
         path = self.path.split("?", 1)[0]
         if path == "/agent":
@@ -56,6 +74,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                             [("WWW-Authenticate", 'Basic realm="%s"' % realm)])
             else:
                 self.answer(200, PAGES["/secret.html"])
+        elif path == "/held.html":
+            self.hold_page()
         elif path in PAGES:
             self.answer(200, PAGES[path])
         else:
