@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "desktop_stack_support.h"
 #include "engine/notify_queue.h"
 #include "winapi/desktop.h"
+#include "winapi/user.h"
 #include "x11_dialog_user.h"
 
 namespace {
@@ -100,6 +102,43 @@ TEST_F(BrowserCredentialsX11Test, EscapeCancelsAndTheLoadEndsWithTheChallengePag
   ASSERT_TRUE(Load(server_.Url("/guarded.html")));
   EXPECT_EQ(user.Finish(), "");
   EXPECT_EQ(PageText(), "denied");
+}
+
+// The dialog of a browser made in a window is centred over that window.
+TEST_F(BrowserCredentialsX11Test, TheDialogIsCentredOverTheBrowsersWindow) {
+  WNDCLASSEXW window_class = {};
+  window_class.lpfnWndProc = &DefWindowProcW;
+  window_class.lpszClassName = u"CredentialsOwner";
+  ASSERT_NE(RegisterClassExW(&window_class), 0);
+  HWND owner = CreateWindowExW(0, u"CredentialsOwner", u"Owner", WS_POPUP, 200, 150, 600, 400, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  ShowWindow(owner, SW_SHOWNA);
+  ZnBrowserRelease(browser_);
+  ZnBrowserFactoryRef factory = nullptr;
+  ASSERT_TRUE(ZnBrowserFactoryGet("CEF", &factory));
+  ASSERT_TRUE(ZnBrowserFactoryCreateBrowser(factory, nullptr, owner, &browser_));
+  ASSERT_TRUE(ZnBrowserSetRequestHandler(browser_, Record, &events_));
+  std::string geometry;
+  User user([&geometry](User& me) {
+    std::string id = me.FindDialog("Authentication Required");
+    if (id.empty()) return;
+    me.Run({"xdotool", "getwindowgeometry", "--shell", id}, 5000, &geometry);
+    me.Keys("Escape");
+  });
+  ASSERT_TRUE(Load(server_.Url("/guarded.html")));
+  EXPECT_EQ(user.Finish(), "");
+  auto field = [&](const char* name) {
+    size_t at = ("\n" + geometry).find(std::string("\n") + name + "=");
+    return at == std::string::npos ? -100000 : std::atoi(geometry.c_str() + at + std::string(name).size() + 1);
+  };
+  const int x = field("X"), y = field("Y"), width = field("WIDTH"), height = field("HEIGHT");
+  ASSERT_GT(width, 0) << geometry;
+  EXPECT_NEAR(x + width / 2, 200 + 300, 2) << geometry;
+  EXPECT_NEAR(y + height / 2, 150 + 200, 2) << geometry;
+  ZnBrowserRelease(browser_);
+  browser_ = nullptr;
+  DestroyWindow(owner);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@ constexpr gint kEntryLimit = 255;
 GtkWidget* Label(const std::string& text, const char* name) {
   GtkWidget* label = Zngtk.gtk_label_new(text.c_str());
   Zngtk.gtk_label_set_xalign(reinterpret_cast<GtkLabel*>(label), 0.0f);
-  Zngtk.gtk_label_set_line_wrap(reinterpret_cast<GtkLabel*>(label), TRUE);
   Zngtk.gtk_widget_set_name(label, name);
   return label;
 }
@@ -30,6 +29,8 @@ GtkWidget* Entry(bool visible, const char* name) {
 void CentreOnOwner(GtkWidget* dialog, HWND owner) {
   RECT parent = {};
   if (owner == nullptr || !GetWindowRect(owner, &parent)) return;
+  // Realised, the dialog knows the size it takes with its buttons.
+  Zngtk.gtk_widget_realize(dialog);
   GtkRequisition natural = {0, 0};
   Zngtk.gtk_widget_get_preferred_size(dialog, nullptr, &natural);
   const int left = (parent.left + parent.right) / 2 - natural.width / 2;

@@ -58,7 +58,6 @@ const ZnLibrarySymbol kGtkSymbols[] = {
     ZN_GTK_SYMBOL(gtk_grid_set_column_spacing),
     ZN_GTK_SYMBOL(gtk_label_new),
     ZN_GTK_SYMBOL(gtk_label_set_xalign),
-    ZN_GTK_SYMBOL(gtk_label_set_line_wrap),
     ZN_GTK_SYMBOL(gtk_entry_new),
     ZN_GTK_SYMBOL(gtk_entry_set_visibility),
     ZN_GTK_SYMBOL(gtk_entry_set_max_length),

@@ -50,7 +50,6 @@ struct ZnGtkFunctions {
   void (*gtk_grid_set_column_spacing)(GtkGrid*, guint);
   GtkWidget* (*gtk_label_new)(const gchar*);
   void (*gtk_label_set_xalign)(GtkLabel*, gfloat);
-  void (*gtk_label_set_line_wrap)(GtkLabel*, gboolean);
   GtkWidget* (*gtk_entry_new)(void);
   void (*gtk_entry_set_visibility)(GtkEntry*, gboolean);
   void (*gtk_entry_set_max_length)(GtkEntry*, gint);
