@@ -367,6 +367,31 @@ TEST_F(BrowserEngine, RefusedCredentialsShowTheChallengePage) {
   ZnBrowserHostSetCredentialsProvider(nullptr);
 }
 
+// Credentials with an empty user name or password are not sent: the
+// challenge is cancelled and the load ends with the server's 401 page. (A
+// page of its own: the browser process remembers accepted credentials.)
+std::string s_given_user, s_given_password;
+bool PartialCredentials(const ZnBrowserCredentialsPrompt&, std::string* r_user, std::string* r_password) {
+  *r_user = s_given_user;
+  *r_password = s_given_password;
+  return true;
+}
+
+TEST_F(BrowserEngine, EmptyUserOrPasswordCancelsTheChallenge) {
+  ZnBrowserHostSetCredentialsProvider(PartialCredentials);
+  const struct {
+    const char* user;
+    const char* password;
+  } kCases[] = {{"user", ""}, {"", "unanswered"}, {"", ""}};
+  for (const auto& given : kCases) {
+    s_given_user = given.user;
+    s_given_password = given.password;
+    ASSERT_TRUE(Load(s_server.Url("/unanswered.html"), "navigate/complete")) << given.user << "/" << given.password;
+    EXPECT_EQ(Evaluate("document.body.textContent"), "denied") << given.user << "/" << given.password;
+  }
+  ZnBrowserHostSetCredentialsProvider(nullptr);
+}
+
 TEST_F(BrowserEngine, WindowsOpenedByAPageAreRefused) {
   ASSERT_TRUE(Load(s_server.Url("/popup.html"), "navigate/complete"));
   Settle(800);

@@ -9,6 +9,7 @@ input closes. Pages:
   /secret.html    needs Basic credentials user:secret (a 401 challenge with
                   the realm "kestrova tests" otherwise)
   /guarded.html   the same with user:guarded and the realm "guarded"
+  /unanswered.html the same with user:unanswered and the realm "unanswered"
   /popup.html     a page whose script opens a window
   /held.html      the start of a page at once, its end only after five
                   seconds (a load that is stopped meanwhile never sees it)
@@ -25,6 +26,12 @@ PAGES = {
     "/child.html": "<html><body>child</body></html>",
     "/popup.html": "<html><body><script>window.opened = window.open('/plain.html') !== null;</script></body></html>",
     "/secret.html": "<html><body>secret</body></html>",
+}
+# The pages that need Basic credentials: their realm and user:password.
+GUARDED = {
+    "/secret.html": ("kestrova tests", b"user:secret"),
+    "/guarded.html": ("guarded", b"user:guarded"),
+    "/unanswered.html": ("unanswered", b"user:unanswered"),
 }
 last_agent = [""]
 
@@ -65,9 +72,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(200, "<html><body>agent</body></html>")
         elif path == "/last-agent":
             self.answer(200, last_agent[0])
-        elif path in ("/secret.html", "/guarded.html"):
-            realm = "kestrova tests" if path == "/secret.html" else "guarded"
-            pair = b"user:secret" if path == "/secret.html" else b"user:guarded"
+        elif path in GUARDED:
+            realm, pair = GUARDED[path]
             expected = "Basic " + base64.b64encode(pair).decode()
             if self.headers.get("Authorization") != expected:
                 self.answer(401, "<html><body>denied</body></html>",
