@@ -1,6 +1,8 @@
 // The credentials dialog over a GTK dialog: the message, the realm and the
 // note on how the password travels, a user-name and a password entry with
 // their labels, and the accept and cancel buttons.
+#include <string>
+
 #include "dialogs/gtk_library.h"
 
 namespace {
@@ -23,6 +25,29 @@ GtkWidget* Entry(bool visible, const char* name) {
   Zngtk.gtk_entry_set_activates_default(as_entry, TRUE);
   Zngtk.gtk_widget_set_name(entry, name);
   return entry;
+}
+
+// An entry's text, at most 255 UTF-16 units of it (the entry counts
+// characters, and one above U+FFFF takes two units), cut at a character's
+// end.
+std::string EntryText(GtkWidget* entry) {
+  const gchar* text = Zngtk.gtk_entry_get_text(reinterpret_cast<GtkEntry*>(entry));
+  std::string result;
+  if (text == nullptr) return result;
+  size_t units = 0;
+  size_t at = 0;
+  while (text[at] != '\0') {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const size_t needed = length == 4 ? 2 : 1;
+    if (units + needed > static_cast<size_t>(kEntryLimit)) break;
+    size_t end = at + 1;
+    while (end < at + length && text[end] != '\0') end += 1;
+    result.append(text + at, end - at);
+    units += needed;
+    at = end;
+  }
+  return result;
 }
 
 // Places the dialog at the centre of the owner's window.
@@ -71,10 +96,8 @@ bool ZnShowCredentialsDialog(const ZnCredentialsDialogRequest& request, std::str
   bool accepted = false;
   ZnGtkRunDialog(dialog, request.owner, [&](gint response) {
     if (response == GTK_RESPONSE_OK) {
-      const gchar* user_text = Zngtk.gtk_entry_get_text(reinterpret_cast<GtkEntry*>(user));
-      const gchar* password_text = Zngtk.gtk_entry_get_text(reinterpret_cast<GtkEntry*>(password));
-      *r_user = user_text != nullptr ? user_text : "";
-      *r_password = password_text != nullptr ? password_text : "";
+      *r_user = EntryText(user);
+      *r_password = EntryText(password);
       accepted = true;
     }
     // The entry's buffer wipes the text it lets go of.
