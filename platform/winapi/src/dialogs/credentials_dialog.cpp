@@ -9,6 +9,8 @@ namespace {
 
 constexpr gint kEntryLimit = 255;
 
+// The widgets are named by their control ids: 1000 the message, 1001 the
+// realm, 1002 the security note, 1003 and 1004 the two entries.
 GtkWidget* Label(const std::string& text, const char* name) {
   GtkWidget* label = Zngtk.gtk_label_new(text.c_str());
   Zngtk.gtk_label_set_xalign(reinterpret_cast<GtkLabel*>(label), 0.0f);
