@@ -54,3 +54,9 @@ bool ZnBrowserMakeCredentialsPrompt(const std::string& url, const std::string& r
   r_prompt->cancel_label = "Cancel";
   return true;
 }
+
+void ZnBrowserWipeSecret(std::string* x_text) {
+  volatile char* chars = x_text->data();
+  for (size_t i = 0; i < x_text->size(); ++i) chars[i] = '\0';
+  x_text->clear();
+}

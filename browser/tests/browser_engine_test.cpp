@@ -17,6 +17,7 @@
 #include "browser/browser.h"
 #include "browser/browser_host.h"
 #include "browser/browser_object.h"
+#include "browser_test_server.h"
 #include "chromium/cef_browser.h"
 #include "chromium/cef_engine.h"
 #include "engine/notify_queue.h"
@@ -24,47 +25,7 @@
 
 namespace {
 
-// The python server of tests/browser, on a free loopback port.
-class TestServer {
- public:
-  bool Start() {
-    int to_child[2], from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(to_child[0], 0);
-      dup2(from_child[1], 1);
-      close(to_child[1]);
-      close(from_child[0]);
-      execlp("python3", "python3", KESTROVA_BROWSER_TEST_SERVER, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(to_child[0]);
-    close(from_child[1]);
-    stdin_ = to_child[1];
-    FILE* out = fdopen(from_child[0], "r");
-    if (out == nullptr || std::fscanf(out, "%d", &port_) != 1) return false;
-    std::fclose(out);
-    return port_ > 0;
-  }
-  void Stop() {
-    if (stdin_ >= 0) close(stdin_);
-    stdin_ = -1;
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    pid_ = -1;
-  }
-  std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  int port_ = 0;
-};
-
-TestServer s_server;
+BrowserTestServer s_server;
 
 struct Events {
   std::vector<std::string> seen;
@@ -247,6 +208,21 @@ TEST_F(BrowserEngine, RefusedConnectionRaisesTheFailedEventsWithTheEnginesText) 
                                                      "navigate/failed " + url + " net::ERR_CONNECTION_REFUSED"}));
 }
 
+// The page stops its own load while the server still holds back the end
+// of the page: the load ends as an ordinary one, without the end.
+TEST_F(BrowserEngine, StoppedLoadRaisesTheOrdinaryCompleteEvents) {
+  std::string url = s_server.Url("/held.html");
+  ASSERT_TRUE(Load(url, "documentLoad/begin"));
+  EXPECT_EQ(Evaluate("document.getElementById('start') !== null ? 'started' : 'empty'"), "started");
+  EXPECT_EQ(Evaluate("window.stop(), 0"), "0");
+  ASSERT_TRUE(WaitFor([&] { return !events_.seen.empty() && events_.seen.back().rfind("navigate/", 0) == 0 &&
+                                   events_.seen.size() > 2; }));
+  Settle();
+  EXPECT_EQ(events_.seen, (std::vector<std::string>{"navigate/begin " + url, "documentLoad/begin " + url,
+                                                     "documentLoad/complete " + url, "navigate/complete " + url}));
+  EXPECT_EQ(Evaluate("document.getElementById('end') === null ? 'stopped' : 'whole'"), "stopped");
+}
+
 TEST_F(BrowserEngine, UnhandledSchemeRaisesOnlyUnhandled) {
   ASSERT_TRUE(Load("kestrova-nothing://page", "navigate/unhandled"));
   Settle();
@@ -388,6 +364,31 @@ TEST_F(BrowserEngine, RefusedCredentialsShowTheChallengePage) {
   ASSERT_TRUE(Load(s_server.Url("/guarded.html"), "navigate/complete"));
   EXPECT_EQ(Evaluate("document.body.textContent"), "denied");
   EXPECT_NE(s_prompt_message.find(" / guarded / "), std::string::npos);
+  ZnBrowserHostSetCredentialsProvider(nullptr);
+}
+
+// Credentials with an empty user name or password are not sent: the
+// challenge is cancelled and the load ends with the server's 401 page. (A
+// page of its own: the browser process remembers accepted credentials.)
+std::string s_given_user, s_given_password;
+bool PartialCredentials(const ZnBrowserCredentialsPrompt&, std::string* r_user, std::string* r_password) {
+  *r_user = s_given_user;
+  *r_password = s_given_password;
+  return true;
+}
+
+TEST_F(BrowserEngine, EmptyUserOrPasswordCancelsTheChallenge) {
+  ZnBrowserHostSetCredentialsProvider(PartialCredentials);
+  const struct {
+    const char* user;
+    const char* password;
+  } kCases[] = {{"user", ""}, {"", "unanswered"}, {"", ""}};
+  for (const auto& given : kCases) {
+    s_given_user = given.user;
+    s_given_password = given.password;
+    ASSERT_TRUE(Load(s_server.Url("/unanswered.html"), "navigate/complete")) << given.user << "/" << given.password;
+    EXPECT_EQ(Evaluate("document.body.textContent"), "denied") << given.user << "/" << given.password;
+  }
   ZnBrowserHostSetCredentialsProvider(nullptr);
 }
 

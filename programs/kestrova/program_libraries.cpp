@@ -35,12 +35,15 @@ void ZnProgramInstallLibraries() {
   // The extension language: its machine starts with the process, and its
   // modules' handlers come last on the message path.
   ZnExtensionLanguageInstall();
+  // Browsers ask the user for the credentials a page needs.
+  ZnProgramInstallBrowserCredentials();
   // The plug-ins that stacks name in their externals.
   ZnExternalsInstall();
 }
 
 void ZnProgramRemoveLibraries() {
   ZnExternalsRemove();
+  ZnProgramRemoveBrowserCredentials();
   ZnExtensionLanguageRemove();
   ZnInstallerFinalize();
   ZnProgramRemovePlatformPlayers();

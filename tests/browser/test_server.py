@@ -9,12 +9,16 @@ input closes. Pages:
   /secret.html    needs Basic credentials user:secret (a 401 challenge with
                   the realm "kestrova tests" otherwise)
   /guarded.html   the same with user:guarded and the realm "guarded"
+  /unanswered.html the same with user:unanswered and the realm "unanswered"
   /popup.html     a page whose script opens a window
+  /held.html      the start of a page at once, its end only after five
+                  seconds (a load that is stopped meanwhile never sees it)
 """
 import base64
 import http.server
 import sys
 import threading
+import time
 
 PAGES = {
     "/plain.html": "<html><body><p>plain</p></body></html>",
@@ -22,6 +26,12 @@ PAGES = {
     "/child.html": "<html><body>child</body></html>",
     "/popup.html": "<html><body><script>window.opened = window.open('/plain.html') !== null;</script></body></html>",
     "/secret.html": "<html><body>secret</body></html>",
+}
+# The pages that need Basic credentials: their realm and user:password.
+GUARDED = {
+    "/secret.html": ("kestrova tests", b"user:secret"),
+    "/guarded.html": ("guarded", b"user:guarded"),
+    "/unanswered.html": ("unanswered", b"user:unanswered"),
 }
 last_agent = [""]
 
@@ -40,6 +50,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
+    def hold_page(self):
+        head = "<html><body><p id='start'>start</p>" + " " * 2048
+        tail = "<p id='end'>end</p></body></html>"
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(head) + len(tail)))
+        self.end_headers()
+        try:
+            self.wfile.write(head.encode("utf-8"))
+            self.wfile.flush()
+            time.sleep(5)
+            self.wfile.write(tail.encode("utf-8"))
+        except OSError:
+            pass  # the browser stopped the load and closed the connection
+
     def do_GET(self):
         path = self.path.split("?", 1)[0]
         if path == "/agent":
@@ -47,15 +72,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(200, "<html><body>agent</body></html>")
         elif path == "/last-agent":
             self.answer(200, last_agent[0])
-        elif path in ("/secret.html", "/guarded.html"):
-            realm = "kestrova tests" if path == "/secret.html" else "guarded"
-            pair = b"user:secret" if path == "/secret.html" else b"user:guarded"
+        elif path in GUARDED:
+            realm, pair = GUARDED[path]
             expected = "Basic " + base64.b64encode(pair).decode()
             if self.headers.get("Authorization") != expected:
                 self.answer(401, "<html><body>denied</body></html>",
                             [("WWW-Authenticate", 'Basic realm="%s"' % realm)])
             else:
                 self.answer(200, PAGES["/secret.html"])
+        elif path == "/held.html":
+            self.hold_page()
         elif path in PAGES:
             self.answer(200, PAGES[path])
         else:

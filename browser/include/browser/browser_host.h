@@ -15,6 +15,9 @@ struct ZnBrowserCredentialsPrompt {
   std::string password_label;
   std::string ok_label;
   std::string cancel_label;
+  // The view the browser was made in (its window), which the prompt
+  // belongs to; null when there is none.
+  void* parent_view = nullptr;
 };
 
 // Answers true with the user's entries when the prompt was accepted.
@@ -29,3 +32,7 @@ ZnBrowserCredentialsProvider ZnBrowserHostGetCredentialsProvider();
 // port is not a decimal number.
 bool ZnBrowserMakeCredentialsPrompt(const std::string& url, const std::string& realm, int scheme_index,
                                     ZnBrowserCredentialsPrompt* r_prompt);
+
+// Overwrites the text with zeros before it is cleared, for credentials that
+// must not stay in memory in the clear.
+void ZnBrowserWipeSecret(std::string* x_text);

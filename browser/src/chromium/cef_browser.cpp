@@ -310,6 +310,7 @@ bool ZnCefBrowserBase::PlatformGetAuthCredentials(bool, const std::string& url, 
                                                   int scheme_index, std::string* r_user, std::string* r_password) {
   ZnBrowserCredentialsPrompt prompt;
   if (!ZnBrowserMakeCredentialsPrompt(url, realm, scheme_index, &prompt)) return false;
+  prompt.parent_view = parent_view_;
   ZnBrowserCredentialsProvider provider = ZnBrowserHostGetCredentialsProvider();
   if (provider == nullptr || !provider(prompt, r_user, r_password)) {
     r_user->clear();
@@ -328,12 +329,17 @@ void ZnCefBrowserBase::AnswerAuthentication(const std::string& request_id, bool 
   bool given = index >= 0 && PlatformGetAuthCredentials(is_proxy, origin, realm, index, &user, &password) &&
                !user.empty() && !password.empty();
   std::string response = "{\"requestId\":" + Quoted(request_id) + ",\"authChallengeResponse\":{\"response\":";
-  if (given)
-    response += "\"ProvideCredentials\",\"username\":" + Quoted(user) + ",\"password\":" + Quoted(password) + "}}";
-  else
+  if (given) {
+    std::string quoted_password = Quoted(password);
+    response += "\"ProvideCredentials\",\"username\":" + Quoted(user) + ",\"password\":" + quoted_password + "}}";
+    ZnBrowserWipeSecret(&quoted_password);
+  } else {
     response += "\"CancelAuth\"}}";
+  }
+  ZnBrowserWipeSecret(&password);
   ZnCefEngine& engine = ZnCefEngine::Get();
   if (engine.IsReady()) engine.Connection().Send("Fetch.continueWithAuth", response, session_);
+  ZnBrowserWipeSecret(&response);
 }
 
 // ---------------------------------------------------------------------------
@@ -341,10 +347,11 @@ void ZnCefBrowserBase::AnswerAuthentication(const std::string& request_id, bool 
 
 ZnCefBrowserFactory::~ZnCefBrowserFactory() { ZnCefEngine::Get().Shutdown(); }
 
-bool ZnCefBrowserFactory::CreateBrowser(void*, void*, ZnBrowser** r_browser) {
+bool ZnCefBrowserFactory::CreateBrowser(void*, void* parent_view, ZnBrowser** r_browser) {
   if (!ZnCefEngine::Get().Ensure()) return false;
   auto* browser = new (std::nothrow) ZnCefBrowserBase();
   if (browser == nullptr) return false;
+  browser->SetParentView(parent_view);
   if (!browser->Create()) {
     browser->Release();
     return false;

@@ -114,6 +114,7 @@ class ZnCefBrowserBase : public ZnBrowser {
                             const std::string& realm, const std::string& scheme);
 
   const std::string& Target() const { return target_; }
+  void SetParentView(void* parent_view) { parent_view_ = parent_view; }
 
  private:
   // Evaluates the script in the page: a string gives its text, a whole
@@ -131,6 +132,7 @@ class ZnCefBrowserBase : public ZnBrowser {
   std::string handler_text_;
   std::string handler_script_id_;
   ZnBrowserRect rect_{0, 0, 1, 1};
+  void* parent_view_ = nullptr;
   bool enable_context_menu_ = false;
 };
 

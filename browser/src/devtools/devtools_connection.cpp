@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "browser/browser_host.h"
 #include "browser/browser_object.h"
 #include "engine/notify_queue.h"
 
@@ -158,18 +159,26 @@ uint64_t ZnDevToolsConnection::SendMessage(std::string_view method, std::string_
   message += params.empty() ? std::string_view("{}") : params;
   message += '}';
   message.push_back('\0');
-  std::lock_guard<std::mutex> lock(write_mutex_);
-  size_t sent = 0;
-  while (sent < message.size()) {
-    ssize_t n = send(command_fd_, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      std::lock_guard<std::mutex> answers(answers_mutex_);
-      continuations_.erase(id);
-      answers_.erase(id);
-      return 0;
+  // The message may carry credentials: it is wiped once written.
+  bool written = true;
+  {
+    std::lock_guard<std::mutex> lock(write_mutex_);
+    size_t sent = 0;
+    while (written && sent < message.size()) {
+      ssize_t n = send(command_fd_, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0)
+        written = false;
+      else
+        sent += static_cast<size_t>(n);
     }
-    sent += static_cast<size_t>(n);
+  }
+  ZnBrowserWipeSecret(&message);
+  if (!written) {
+    std::lock_guard<std::mutex> answers(answers_mutex_);
+    continuations_.erase(id);
+    answers_.erase(id);
+    return 0;
   }
   return id;
 }

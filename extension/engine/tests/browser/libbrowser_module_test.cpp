@@ -5,6 +5,7 @@
 #include <string>
 
 #include "browser/browser.h"
+#include "engine/screen.h"
 #include "extension/extension_language.h"
 #include "foundation/foreign.h"
 #include "foundation/foundation.h"
@@ -121,6 +122,9 @@ TEST_F(LibbrowserModule, KeysDifferingInCaseEndAsOneElement) {
   ASSERT_TRUE(Convert("browserDictionaryToKTBArray", dictionary, &out));
   ASSERT_EQ(ZnValueGetTypeCode(out), kZnValueTypeCodeArray);
   EXPECT_EQ(ZnArrayGetCount(static_cast<ZnArrayRef>(out)), 2u);
+  ZnValueRef element = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValue(static_cast<ZnArrayRef>(out), false, ZnNAME("a"), &element));
+  EXPECT_EQ(ZnNumberFetchAsReal(static_cast<ZnNumberRef>(element)), 2.0);
   ZnValueRelease(out);
   ZnBrowserDictionaryRelease(dictionary);
 }
@@ -189,6 +193,32 @@ TEST_F(LibbrowserModule, PropertiesByNameOnABrowser) {
   ZnValueRelease(allowed);
   ZnBrowserRelease(browser);
   ZnBrowserLibraryFinalize();
+}
+
+// With a screen the start registers the library's run-loop callback as
+// a run-loop action; a second start registers nothing more.
+TEST_F(LibbrowserModule, InitialisingTwiceRegistersOneRunloopAction) {
+  ZnScreen screen;
+  Znscreen = &screen;
+  ZnValueRef result = nullptr;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(ZnScriptInstanceCallHandler(instance_, ZnNAME("libbrowserInit"), nullptr, 0, &result))
+        << TakeError();
+    ZnValueRelease(result);
+  }
+  ZnBrowserRunloopCallback callback = nullptr;
+  void* context = nullptr;
+  ASSERT_TRUE(ZnBrowserLibraryGetRunloopCallback(&callback, &context));
+  uint32_t nodes = 0;
+  for (ZnRunloopAction* action = screen.RunloopActions().Head(); action != nullptr; action = action->next) {
+    nodes += 1;
+    EXPECT_EQ(reinterpret_cast<void*>(action->callback), reinterpret_cast<void*>(callback));
+    EXPECT_EQ(action->use_count, 1u);
+  }
+  EXPECT_EQ(nodes, 1u);
+  Znscreen = nullptr;
+  ZnBrowserLibrarySetWaitFunction(nullptr);
+  ZnBrowserLibrarySetBreakWaitFunction(nullptr);
 }
 
 TEST_F(LibbrowserModule, InitialisingTwiceIsHarmless) {

@@ -104,3 +104,27 @@ struct CHOOSECOLORW {
 // True when the user chose a colour (rgbResult holds it); false when the
 // user cancelled or the dialog could not be shown (rgbResult unchanged).
 bool ChooseColorW(CHOOSECOLORW* x_choose);
+
+// ---- The credentials dialog ---------------------------------------------------------------
+
+// The texts of a dialog that asks for a user name and a password, and the
+// window it belongs to (null: none), over which it is centred.
+struct ZnCredentialsDialogRequest {
+  std::string caption;
+  std::string message;
+  std::string realm;
+  std::string security;
+  std::string user_label;
+  std::string password_label;
+  std::string ok_label;
+  std::string cancel_label;
+  HWND owner = nullptr;
+};
+
+// Shows the dialog modally. True when the user accepted it, with the two
+// entries (each at most 255 characters; an empty one gives empty text);
+// false when the user cancelled (both outputs empty) or the dialog could
+// not be shown. The password entry shows no characters, and its text is
+// cleared from the entry before the dialog goes.
+bool ZnShowCredentialsDialog(const ZnCredentialsDialogRequest& request, std::string* r_user,
+                             std::string* r_password);

@@ -33,3 +33,8 @@ ZnWin32NativeLayer* ZnProgramGetWin32NativeLayer(ZnObject* object);
 // installed with the object model.
 void ZnProgramInstallPlatformPlayers();
 void ZnProgramRemovePlatformPlayers();
+
+// The host's answer to a browser's credentials challenge, the credentials
+// dialog (browser_credentials.cpp): installed with the extension language.
+void ZnProgramInstallBrowserCredentials();
+void ZnProgramRemoveBrowserCredentials();
