@@ -10,6 +10,8 @@ input closes. Pages:
                   the realm "kestrova tests" otherwise)
   /guarded.html   the same with user:guarded and the realm "guarded"
   /popup.html     a page whose script opens a window
+  /block.html     a white page with a green block (rgb 20,160,60) at 50,40,
+                  60 by 50; a click on it calls blockClicked(x, y)
 """
 import base64
 import http.server
@@ -22,6 +24,10 @@ PAGES = {
     "/child.html": "<html><body>child</body></html>",
     "/popup.html": "<html><body><script>window.opened = window.open('/plain.html') !== null;</script></body></html>",
     "/secret.html": "<html><body>secret</body></html>",
+    "/block.html": '<html><body style="margin:0;background:#fff">'
+                   '<div style="position:absolute;left:50px;top:40px;width:60px;height:50px;'
+                   'background:rgb(20,160,60)" onclick="blockClicked(event.clientX, event.clientY)"></div>'
+                   '</body></html>',
 }
 last_agent = [""]
 
