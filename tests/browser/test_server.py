@@ -12,6 +12,9 @@ input closes. Pages:
   /popup.html     a page whose script opens a window
   /block.html     a white page with a green block (rgb 20,160,60) at 50,40,
                   60 by 50; a click on it calls blockClicked(x, y)
+  /field.html     a text field at 10,10 that calls typed(text, length) as
+                  it changes, in a page 2000 high that calls scrolled(true,
+                  0) when it scrolls down
 """
 import base64
 import http.server
@@ -27,6 +30,11 @@ PAGES = {
     "/block.html": '<html><body style="margin:0;background:#fff">'
                    '<div style="position:absolute;left:50px;top:40px;width:60px;height:50px;'
                    'background:rgb(20,160,60)" onclick="blockClicked(event.clientX, event.clientY)"></div>'
+                   '</body></html>',
+    "/field.html": '<html><body style="margin:0">'
+                   '<input style="position:absolute;left:10px;top:10px;width:120px;height:24px" '
+                   'oninput="typed(this.value, this.value.length)"><div style="height:2000px"></div>'
+                   '<script>window.onscroll = function() { scrolled(window.scrollY > 0, 0); };</script>'
                    '</body></html>',
 }
 last_agent = [""]

@@ -5,7 +5,9 @@
 // the page's green block at the page's place inside the widget's rect and
 // the page's white around it (a test card keeps them); a click through
 // xdotool on the block reaches the page, whose onclick calls a handler,
-// and the card's script hears the call with the page point clicked.
+// and the card's script hears the call with the page point clicked. On a
+// page with a text field, the keys typed go into the field and the wheel
+// scrolls the page.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -42,40 +44,47 @@ constexpr uint32_t kPageColor = 0xFFFFFFu;
 constexpr uint32_t kCardColor = 0xC8C8C8u;
 
 // The stack starts the test server (its port is its first line) and makes
-// the widget on its card; the card's script logs the page's handler calls.
-const char kStack[] =
-    "script \"BrowserWindow\"\n"
-    "on preOpenStack\n"
-    "  global gLog, gServer\n"
-    "  set the rect of this stack to 100,100,400,300\n"
-    "  set the backColor of this card to \"200,200,200\"\n"
-    "  put \"python3\" && quote & \"" KESTROVA_BROWSER_TEST_SERVER "\" & quote into gServer\n"
-    "  open process gServer for update\n"
-    "  read from process gServer until return\n"
-    "  put \"http://127.0.0.1:\" & line 1 of it & \"/block.html\" into tPage\n"
-    "  load extension from file \"" KESTROVA_BROWSER_VIEW_MODULE "\"\n"
-    "  choose browse tool\n"
-    "  create widget \"Page\" as \"test.widget.browserview\"\n"
-    "  set the rect of widget \"Page\" to 40,30,240,180\n"
-    "  set the handlers of widget \"Page\" to \"blockClicked\"\n"
-    "  set the url of widget \"Page\" to tPage\n"
-    "  set the script of this card to \"on browserCall pHandler, pArguments\" & return & \"global gLog\" & return & "
-    "\"put pHandler && pArguments[1] & comma & pArguments[2] & \" & quote & \";\" & quote & \" after gLog\" & "
-    "return & \"end browserCall\"\n"
-    "  set the visible of this stack to true\n"
-    "end preOpenStack\n"
-    "on closeStack\n"
-    "  global gServer\n"
-    "  close process gServer\n"
-    "end closeStack\n"
-    "on errorDialog pError\n"
-    "  global gLog\n"
-    "  put \"error \" & line 2 of pError & \";\" after gLog\n"
-    "end errorDialog\n";
+// the widget on its card showing the server's PAGE, with the page handlers
+// of the script expression HANDLERS; the card's script logs the page's
+// handler calls with their first two arguments.
+#define KESTROVA_BROWSER_STACK(PAGE, HANDLERS)                                                                     \
+  "script \"BrowserWindow\"\n"                                                                                      \
+  "on preOpenStack\n"                                                                                               \
+  "  global gLog, gServer\n"                                                                                        \
+  "  set the rect of this stack to 100,100,400,300\n"                                                               \
+  "  set the backColor of this card to \"200,200,200\"\n"                                                           \
+  "  put \"python3\" && quote & \"" KESTROVA_BROWSER_TEST_SERVER "\" & quote into gServer\n"                       \
+  "  open process gServer for update\n"                                                                             \
+  "  read from process gServer until return\n"                                                                      \
+  "  put \"http://127.0.0.1:\" & line 1 of it & \"" PAGE "\" into tPage\n"                                          \
+  "  load extension from file \"" KESTROVA_BROWSER_VIEW_MODULE "\"\n"                                               \
+  "  choose browse tool\n"                                                                                          \
+  "  create widget \"Page\" as \"test.widget.browserview\"\n"                                                       \
+  "  set the rect of widget \"Page\" to 40,30,240,180\n"                                                            \
+  "  set the handlers of widget \"Page\" to " HANDLERS "\n"                                                         \
+  "  set the url of widget \"Page\" to tPage\n"                                                                     \
+  "  set the script of this card to \"on browserCall pHandler, pArguments\" & return & \"global gLog\" & return & " \
+  "\"put pHandler && pArguments[1] & comma & pArguments[2] & \" & quote & \";\" & quote & \" after gLog\" & "        \
+  "return & \"end browserCall\"\n"                                                                                  \
+  "  set the visible of this stack to true\n"                                                                       \
+  "end preOpenStack\n"                                                                                              \
+  "on closeStack\n"                                                                                                 \
+  "  global gServer\n"                                                                                              \
+  "  close process gServer\n"                                                                                       \
+  "end closeStack\n"                                                                                                \
+  "on errorDialog pError\n"                                                                                         \
+  "  global gLog\n"                                                                                                 \
+  "  put \"error \" & line 2 of pError & \";\" after gLog\n"                                                        \
+  "end errorDialog\n"
+
+const char kBlockStack[] = KESTROVA_BROWSER_STACK("/block.html", "\"blockClicked\"");
+const char kFieldStack[] = KESTROVA_BROWSER_STACK("/field.html", "\"typed\" & return & \"scrolled\"");
 
 class BrowserViewX11Test : public StackWindowTest {
  protected:
-  BrowserViewX11Test() : StackWindowTest("BrowserWindow", kStack) { offscreen_desktop_ = false; }
+  explicit BrowserViewX11Test(const char* stack = kBlockStack) : StackWindowTest("BrowserWindow", stack) {
+    offscreen_desktop_ = false;
+  }
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
     ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
@@ -164,6 +173,30 @@ TEST_F(BrowserViewX11Test, TheCardShowsThePageAndAClickOnItReachesThePage) {
   ClickAt(kLeft + 80, kTop + 60);
   EXPECT_TRUE(RunUntil([] { return OffscreenTestGlobalText().size() > 20; }));
   EXPECT_EQ(OffscreenTestGlobalText(), "blockClicked 70,55;blockClicked 80,60;");
+}
+
+// The same widget showing a page with a text field.
+class BrowserFieldX11Test : public BrowserViewX11Test {
+ protected:
+  BrowserFieldX11Test() : BrowserViewX11Test(kFieldStack) {}
+};
+
+TEST_F(BrowserFieldX11Test, KeysTypeIntoThePageAndTheWheelScrollsIt) {
+  // The field shows once the page is there: its border is dark.
+  ASSERT_TRUE(RunUntil([&] { return (ServerPixel(kLeft + 10, kTop + 20) & 0xFFu) < 0xC0u; }))
+      << "the page never showed; log: " << OffscreenTestGlobalText();
+  // A click in the field focuses it, and what the keys type goes into it.
+  ClickAt(kLeft + 40, kTop + 22);
+  DesktopTestXdotool({"type", "--delay", "50", "hi"});
+  EXPECT_TRUE(RunUntil([] { return OffscreenTestGlobalText().find("typed hi,2;") != std::string::npos; }))
+      << OffscreenTestGlobalText();
+  EXPECT_EQ(OffscreenTestGlobalText(), "typed h,1;typed hi,2;");
+  // The wheel turned towards the user over the page scrolls it down.
+  DesktopTestXdotool({"mousemove", "--window", std::to_string(window_), std::to_string(kLeft + 100),
+                      std::to_string(kTop + 100)});
+  DesktopTestXdotool({"click", "5"});
+  EXPECT_TRUE(RunUntil([] { return OffscreenTestGlobalText().find("scrolled true,0;") != std::string::npos; }))
+      << OffscreenTestGlobalText();
 }
 
 }  // namespace
