@@ -331,9 +331,7 @@ bool ZnCefBrowserBase::PlatformGetWindow(void** r_window) {
     screencast_ = screencast;
     screencast_->SetView(view_);
     client_->SetScreencast(screencast_);
-    ZnCefEngine& engine = ZnCefEngine::Get();
-    if (engine.IsReady())
-      engine.Connection().Send("Page.startScreencast", "{\"format\":\"png\",\"everyNthFrame\":1}", session_);
+    client_->StartScreencast();
   }
   *r_window = view_->Window();
   return true;

@@ -40,6 +40,9 @@ class ZnCefBrowserClient : public ZnBrowserRefCounted, public ZnDevToolsListener
   // Where the page's screencast frames go (null: they are only
   // acknowledged). Any thread.
   void SetScreencast(ZnCefScreencast* screencast);
+  // Starts the page's screencast. A page that cannot start it yet (a load
+  // is under way) starts it once its main frame has stopped loading.
+  void StartScreencast();
 
   static constexpr const char* kBindingName = "__kestrovaHandlerCall";
 
@@ -68,6 +71,8 @@ class ZnCefBrowserClient : public ZnBrowserRefCounted, public ZnDevToolsListener
   int64_t main_context_ = 0;
   std::mutex screencast_mutex_;
   ZnCefScreencast* screencast_ = nullptr;
+  std::atomic<bool> screencast_wanted_{false};
+  std::atomic<bool> screencast_started_{false};
 };
 
 class ZnCefBrowserBase : public ZnBrowser {

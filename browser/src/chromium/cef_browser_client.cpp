@@ -124,6 +124,24 @@ void ZnCefBrowserClient::SetScreencast(ZnCefScreencast* screencast) {
   if (previous != nullptr) previous->Release();
 }
 
+void ZnCefBrowserClient::StartScreencast() {
+  ZnCefEngine& engine = ZnCefEngine::Get();
+  if (!engine.IsReady()) return;
+  screencast_wanted_ = true;
+  screencast_started_ = true;
+  Retain();
+  // PNG frames: the page's colours exactly.
+  uint64_t id = engine.Connection().Send("Page.startScreencast", "{\"format\":\"png\",\"everyNthFrame\":1}",
+                                         session_, [this](bool ok, const ZnJsonValue&) {
+                                           if (!ok) screencast_started_ = false;
+                                           Release();
+                                         });
+  if (id == 0) {
+    screencast_started_ = false;
+    Release();
+  }
+}
+
 void ZnCefBrowserClient::ScreencastFrame(const ZnJsonValue& params) {
   // Acknowledged at once, so that the page sends the next frame; only the
   // latest one waits for the main thread.
@@ -232,7 +250,9 @@ void ZnCefBrowserClient::OnDevToolsEvent(std::string_view method, const ZnJsonVa
   if (method == "Page.frameNavigated") {
     if (const ZnJsonValue* frame = params.Find("frame")) FrameNavigated(*frame);
   } else if (method == "Page.frameStoppedLoading") {
-    FrameStopped(std::string(params.Text("frameId")));
+    std::string frame(params.Text("frameId"));
+    FrameStopped(frame);
+    if (frame == target_ && screencast_wanted_ && !screencast_started_) StartScreencast();
   } else if (method == "Page.frameDetached") {
     frames_.erase(std::string(params.Text("frameId")));
   } else if (method == "Runtime.executionContextCreated") {

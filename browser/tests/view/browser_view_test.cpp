@@ -274,4 +274,18 @@ TEST_F(BrowserViewTest, TheViewShowsThePageAndSendsItsPointerAndKeysToThePage) {
   EXPECT_FALSE(IsWindow(window)) << "the view goes with its browser";
 }
 
+TEST_F(BrowserViewTest, AViewAskedForWhileThePageLoadsStillShowsIt) {
+  ZnBrowserFactoryRef factory = nullptr;
+  ZnBrowserRef browser = nullptr;
+  ASSERT_TRUE(ZnBrowserFactoryGet("CEF", &factory));
+  ASSERT_TRUE(ZnBrowserFactoryCreateBrowser(factory, nullptr, parent_, &browser));
+  ASSERT_TRUE(ZnBrowserGoToURL(browser, "data:text/html,<body style='background:rgb(30,60,220)'></body>"));
+  auto* window = static_cast<HWND>(ZnBrowserGetNativeLayer(browser));
+  ASSERT_NE(window, nullptr);
+  Place(window, 0, 0, 64, 48);
+  EXPECT_TRUE(PumpUntil([&] { return Pixel(window, 32, 24) == 0x1E3CDCu; }))
+      << "the view shows " << std::hex << Pixel(window, 32, 24);
+  ZnBrowserRelease(browser);
+}
+
 }  // namespace
