@@ -132,15 +132,15 @@ LRESULT ZnCefBrowserView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONUP:
       buttons_ &= ~kLeftBit;
-      Mouse("mouseReleased", "left", lParam, 1);
+      Mouse("mouseReleased", "left", lParam, 0);
       return 0;
     case WM_RBUTTONUP:
       buttons_ &= ~kRightBit;
-      Mouse("mouseReleased", "right", lParam, 1);
+      Mouse("mouseReleased", "right", lParam, 0);
       return 0;
     case WM_MBUTTONUP:
       buttons_ &= ~kMiddleBit;
-      Mouse("mouseReleased", "middle", lParam, 1);
+      Mouse("mouseReleased", "middle", lParam, 0);
       return 0;
     case WM_MOUSEWHEEL: Wheel(wParam, lParam, false); return 0;
     case WM_MOUSEHWHEEL: Wheel(wParam, lParam, true); return 0;
@@ -250,9 +250,13 @@ void ZnCefBrowserView::FollowSize(int width, int height) {
 void ZnCefBrowserView::Mouse(const char* type, const char* button, LPARAM point, int click_count) {
   if (std::strcmp(type, "mousePressed") == 0) {
     SetFocus(window_);
-    SetCapture(window_);
-  } else if (std::strcmp(type, "mouseReleased") == 0 && buttons_ == 0 && GetCapture() == window_) {
-    ReleaseCapture();
+    if (GetCapture() != window_) SetCapture(window_);
+    click_count_ = click_count;
+  } else if (std::strcmp(type, "mouseReleased") == 0) {
+    // A release ends the click its press began (a double click's second
+    // release counts two).
+    click_count = click_count_;
+    if (buttons_ == 0 && GetCapture() == window_) ReleaseCapture();
   }
   const POINT at = ToPage(LowWord(point), HighWord(point));
   std::string params = std::string("{\"type\":\"") + type + "\",\"x\":" + std::to_string(at.x) +

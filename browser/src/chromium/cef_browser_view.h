@@ -63,5 +63,7 @@ class ZnCefBrowserView {
   int drawn_height_ = 0;
   // The buttons held down, as the input events' "buttons" bits.
   int buttons_ = 0;
+  // The click count of the last press.
+  int click_count_ = 1;
   char16_t high_surrogate_ = 0;
 };

@@ -232,11 +232,12 @@ TEST_F(BrowserViewTest, TheViewShowsThePageAndSendsItsPointerAndKeysToThePage) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(ZnBrowserGetNativeLayer(browser), window) << "one view per browser";
   EXPECT_EQ(GetParent(window), parent_);
-  ASSERT_TRUE(ZnBrowserSetStringProperty(browser, kZnBrowserPropertyJavaScriptHandlers, "hit\ntyped\nscrolled"));
+  ASSERT_TRUE(ZnBrowserSetStringProperty(browser, kZnBrowserPropertyJavaScriptHandlers, "hit\ntyped\nscrolled\ndoubled"));
   Place(window, 30, 20, 120, 80);
   ASSERT_TRUE(ZnBrowserSetStringProperty(
       browser, kZnBrowserPropertyHtmlText,
-      "<html onmousedown=\"hit(event.button, event.clientX, event.clientY)\">"
+      "<html onmousedown=\"hit(event.button, event.clientX, event.clientY)\" "
+      "ondblclick=\"doubled(event.clientX, event.clientY)\">"
       "<body style=\"margin:0;background:rgb(200,40,90)\">"
       "<input id=\"field\" style=\"position:absolute;left:0;top:0;width:40px;height:16px;border:0;padding:0\" "
       "oninput=\"typed(this.value)\"><div style=\"height:2000px\"></div></body>"
@@ -252,6 +253,14 @@ TEST_F(BrowserViewTest, TheViewShowsThePageAndSendsItsPointerAndKeysToThePage) {
   SendMessageW(window, WM_RBUTTONUP, 0, PointParameter(70, 45));
   ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 2; }));
   EXPECT_EQ(calls, (std::vector<std::string>{"hit 0 25 30", "hit 2 70 45"}));
+  // A double click: the second press counts two, and the page hears it.
+  calls.clear();
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, PointParameter(90, 60));
+  SendMessageW(window, WM_LBUTTONUP, 0, PointParameter(90, 60));
+  SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, PointParameter(90, 60));
+  SendMessageW(window, WM_LBUTTONUP, 0, PointParameter(90, 60));
+  ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 3; }));
+  EXPECT_EQ(calls, (std::vector<std::string>{"hit 0 90 60", "hit 0 90 60", "doubled 90 60"}));
   // A press on the field focuses it; what the keys type goes into it.
   calls.clear();
   SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, PointParameter(5, 5));
