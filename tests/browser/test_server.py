@@ -13,6 +13,11 @@ input closes. Pages:
   /popup.html     a page whose script opens a window
   /held.html      the start of a page at once, its end only after five
                   seconds (a load that is stopped meanwhile never sees it)
+  /block.html     a white page with a green block (rgb 20,160,60) at 50,40,
+                  60 by 50; a click on it calls blockClicked(x, y)
+  /field.html     a text field at 10,10 that calls typed(text, length) as
+                  it changes, in a page 2000 high that calls scrolled(true,
+                  0) when it scrolls down
 """
 import base64
 import http.server
@@ -26,6 +31,15 @@ PAGES = {
     "/child.html": "<html><body>child</body></html>",
     "/popup.html": "<html><body><script>window.opened = window.open('/plain.html') !== null;</script></body></html>",
     "/secret.html": "<html><body>secret</body></html>",
+    "/block.html": '<html><body style="margin:0;background:#fff">'
+                   '<div style="position:absolute;left:50px;top:40px;width:60px;height:50px;'
+                   'background:rgb(20,160,60)" onclick="blockClicked(event.clientX, event.clientY)"></div>'
+                   '</body></html>',
+    "/field.html": '<html><body style="margin:0">'
+                   '<input style="position:absolute;left:10px;top:10px;width:120px;height:24px" '
+                   'oninput="typed(this.value, this.value.length)"><div style="height:2000px"></div>'
+                   '<script>window.onscroll = function() { scrolled(window.scrollY > 0, 0); };</script>'
+                   '</body></html>',
 }
 # The pages that need Basic credentials: their realm and user:password.
 GUARDED = {

@@ -8,8 +8,11 @@
 
 #include "browser/browser_host.h"
 #include "browser_factory_table.h"
+#include "chromium/cef_browser_view.h"
 #include "chromium/cef_engine.h"
+#include "chromium/cef_screencast.h"
 #include "engine/cstring_utilities.h"
+#include "winapi/desktop.h"
 
 namespace {
 
@@ -55,6 +58,15 @@ ZnCefBrowserBase::~ZnCefBrowserBase() { s_user_count -= 1; }
 
 void ZnCefBrowserBase::Destroy() {
   ZnCefEngine& engine = ZnCefEngine::Get();
+  // Frames still on their way find no view.
+  if (client_ != nullptr) client_->SetScreencast(nullptr);
+  if (screencast_ != nullptr) {
+    screencast_->SetView(nullptr);
+    screencast_->Release();
+    screencast_ = nullptr;
+  }
+  delete view_;
+  view_ = nullptr;
   if (engine.IsReady() && !session_.empty()) engine.Connection().RemoveListener(session_);
   // A page made by a creation that failed later is closed too.
   if (engine.IsReady() && !target_.empty())
@@ -304,7 +316,26 @@ bool ZnCefBrowserBase::PlatformSetRect(const ZnBrowserRect& rect) {
   return true;
 }
 
-bool ZnCefBrowserBase::PlatformGetWindow(void**) { return false; }
+bool ZnCefBrowserBase::PlatformGetWindow(void** r_window) {
+  if (view_ == nullptr) {
+    // Headless there is no view; on a desktop it is made at the first ask,
+    // inside the parent view.
+    if (ZnDesktopGetKind() == ZnDesktopKind::kNone || session_.empty() || client_ == nullptr) return false;
+    auto* screencast = new (std::nothrow) ZnCefScreencast();
+    if (screencast == nullptr) return false;
+    view_ = ZnCefBrowserView::Create(static_cast<HWND>(parent_view_), session_);
+    if (view_ == nullptr) {
+      screencast->Release();
+      return false;
+    }
+    screencast_ = screencast;
+    screencast_->SetView(view_);
+    client_->SetScreencast(screencast_);
+    client_->StartScreencast();
+  }
+  *r_window = view_->Window();
+  return true;
+}
 
 bool ZnCefBrowserBase::PlatformGetAuthCredentials(bool, const std::string& url, const std::string& realm,
                                                   int scheme_index, std::string* r_user, std::string* r_password) {

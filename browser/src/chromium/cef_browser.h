@@ -8,12 +8,15 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "browser/browser_object.h"
 #include "devtools/devtools_connection.h"
 
 class ZnCefBrowserBase;
+class ZnCefBrowserView;
+class ZnCefScreencast;
 
 // Links posted records to their browser; cleared when the browser goes, so
 // that records delivered later are dropped. Main thread only, apart from
@@ -34,6 +37,13 @@ class ZnCefBrowserClient : public ZnBrowserRefCounted, public ZnDevToolsListener
 
   std::atomic<bool> allow_new_windows{false};
 
+  // Where the page's screencast frames go (null: they are only
+  // acknowledged). Any thread.
+  void SetScreencast(ZnCefScreencast* screencast);
+  // Starts the page's screencast. A page that cannot start it yet (a load
+  // is under way) starts it once its main frame has stopped loading.
+  void StartScreencast();
+
   static constexpr const char* kBindingName = "__kestrovaHandlerCall";
 
  private:
@@ -50,6 +60,7 @@ class ZnCefBrowserClient : public ZnBrowserRefCounted, public ZnDevToolsListener
   void FrameStopped(const std::string& id);
   void BindingCalled(const ZnJsonValue& params);
   void AuthRequired(const ZnJsonValue& params);
+  void ScreencastFrame(const ZnJsonValue& params);
 
   std::string target_;
   std::string session_;
@@ -58,6 +69,10 @@ class ZnCefBrowserClient : public ZnBrowserRefCounted, public ZnDevToolsListener
   std::map<std::string, Frame> frames_;
   std::string pending_error_;
   int64_t main_context_ = 0;
+  std::mutex screencast_mutex_;
+  ZnCefScreencast* screencast_ = nullptr;
+  std::atomic<bool> screencast_wanted_{false};
+  std::atomic<bool> screencast_started_{false};
 };
 
 class ZnCefBrowserBase : public ZnBrowser {
@@ -101,8 +116,10 @@ class ZnCefBrowserBase : public ZnBrowser {
   virtual bool SetJavaScriptHandlers(const char* utf8);
   virtual bool GetJavaScriptHandlers(char** r_utf8);
 
-  // The host's part: the rectangle (the page's viewport), no native window,
-  // and the credentials prompt.
+  // The host's part: the rectangle (the page's viewport), the native view
+  // (on a desktop, a window that shows the page's screencast inside the
+  // parent view given at creation; none headless), and the credentials
+  // prompt.
   virtual bool PlatformGetRect(ZnBrowserRect* r_rect);
   virtual bool PlatformSetRect(const ZnBrowserRect& rect);
   virtual bool PlatformGetWindow(void** r_window);
@@ -114,6 +131,7 @@ class ZnCefBrowserBase : public ZnBrowser {
                             const std::string& realm, const std::string& scheme);
 
   const std::string& Target() const { return target_; }
+  // The view's parent: the parent view given to the factory.
   void SetParentView(void* parent_view) { parent_view_ = parent_view; }
 
  private:
@@ -132,8 +150,10 @@ class ZnCefBrowserBase : public ZnBrowser {
   std::string handler_text_;
   std::string handler_script_id_;
   ZnBrowserRect rect_{0, 0, 1, 1};
-  void* parent_view_ = nullptr;
   bool enable_context_menu_ = false;
+  void* parent_view_ = nullptr;
+  ZnCefBrowserView* view_ = nullptr;
+  ZnCefScreencast* screencast_ = nullptr;
 };
 
 class ZnCefBrowserFactory : public ZnBrowserFactory {

@@ -5,6 +5,7 @@
 
 #include "chromium/cef_browser.h"
 #include "chromium/cef_engine.h"
+#include "chromium/cef_screencast.h"
 #include "chromium/json_browser_values.h"
 #include "engine/cstring_utilities.h"
 #include "engine/notify_queue.h"
@@ -107,7 +108,55 @@ ZnCefBrowserClient::ZnCefBrowserClient(std::string target, std::string session, 
   token_->Retain();
 }
 
-ZnCefBrowserClient::~ZnCefBrowserClient() { token_->Release(); }
+ZnCefBrowserClient::~ZnCefBrowserClient() {
+  SetScreencast(nullptr);
+  token_->Release();
+}
+
+void ZnCefBrowserClient::SetScreencast(ZnCefScreencast* screencast) {
+  if (screencast != nullptr) screencast->Retain();
+  ZnCefScreencast* previous = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(screencast_mutex_);
+    previous = screencast_;
+    screencast_ = screencast;
+  }
+  if (previous != nullptr) previous->Release();
+}
+
+void ZnCefBrowserClient::StartScreencast() {
+  ZnCefEngine& engine = ZnCefEngine::Get();
+  if (!engine.IsReady()) return;
+  screencast_wanted_ = true;
+  screencast_started_ = true;
+  Retain();
+  // PNG frames: the page's colours exactly.
+  uint64_t id = engine.Connection().Send("Page.startScreencast", "{\"format\":\"png\",\"everyNthFrame\":1}",
+                                         session_, [this](bool ok, const ZnJsonValue&) {
+                                           if (!ok) screencast_started_ = false;
+                                           Release();
+                                         });
+  if (id == 0) {
+    screencast_started_ = false;
+    Release();
+  }
+}
+
+void ZnCefBrowserClient::ScreencastFrame(const ZnJsonValue& params) {
+  // Acknowledged at once, so that the page sends the next frame; only the
+  // latest one waits for the main thread.
+  std::string ack = "{\"sessionId\":" + std::to_string(static_cast<int64_t>(params.Number("sessionId", 0))) + "}";
+  ZnCefEngine::Get().Connection().Send("Page.screencastFrameAck", ack, session_);
+  const ZnJsonValue* data = params.Find("data");
+  if (data == nullptr || data->kind != ZnJsonValue::Kind::kString) return;
+  const ZnJsonValue* metadata = params.Find("metadata");
+  static const ZnJsonValue kNone;
+  if (metadata == nullptr) metadata = &kNone;
+  std::lock_guard<std::mutex> lock(screencast_mutex_);
+  if (screencast_ != nullptr)
+    screencast_->OnFrame(data->string, static_cast<int32_t>(metadata->Number("deviceWidth", 0)),
+                         static_cast<int32_t>(metadata->Number("deviceHeight", 0)));
+}
 
 void ZnCefBrowserClient::PostRequest(ZnBrowserRequestType type, ZnBrowserRequestState state, bool frame,
                                      const std::string& url, const char* error) {
@@ -201,7 +250,9 @@ void ZnCefBrowserClient::OnDevToolsEvent(std::string_view method, const ZnJsonVa
   if (method == "Page.frameNavigated") {
     if (const ZnJsonValue* frame = params.Find("frame")) FrameNavigated(*frame);
   } else if (method == "Page.frameStoppedLoading") {
-    FrameStopped(std::string(params.Text("frameId")));
+    std::string frame(params.Text("frameId"));
+    FrameStopped(frame);
+    if (frame == target_ && screencast_wanted_ && !screencast_started_) StartScreencast();
   } else if (method == "Page.frameDetached") {
     frames_.erase(std::string(params.Text("frameId")));
   } else if (method == "Runtime.executionContextCreated") {
@@ -219,5 +270,7 @@ void ZnCefBrowserClient::OnDevToolsEvent(std::string_view method, const ZnJsonVa
     ZnCefEngine::Get().Connection().Send("Fetch.continueRequest", request, session_);
   } else if (method == "Fetch.authRequired") {
     AuthRequired(params);
+  } else if (method == "Page.screencastFrame") {
+    ScreencastFrame(params);
   }
 }

@@ -185,10 +185,11 @@ ZN_API void ZnWidgetSetAnnotationOfWidget(ZnValueRef value, ZnStringRef annotati
 
 // ---- The native layer of a widget's host ---------------------------------------------------------
 //
-// Layers here are the platform's own, made by kind through its factory:
-// the pointer handed out is the host's layer (null without one), and a
-// view handed in cannot be adopted, so only null (detach) has an effect.
-// No layer of this platform renders into a drawing context.
+// Layers here are the platform's own, made through its factory: the
+// pointer handed out is the host's layer (null without one); a view handed
+// in is a window of our window layer (a 32-bit handle), for which the host
+// makes its layer, and null detaches. No layer of this platform renders
+// into a drawing context.
 
 ZN_API void ZnWidgetGetNativeLayerOfWidget(ZnValueRef of, void** r_layer) {
   ZnWidgetBase* widget = ZnWidgetModuleOfWidget(of);
@@ -201,7 +202,11 @@ ZN_API void ZnWidgetSetNativeLayerOfWidget(void* layer, ZnValueRef of) {
   ZnWidgetBase* widget = ZnWidgetModuleOfWidget(of);
   if (widget == nullptr) return;
   ZnWidget* host = widget->GetHost();
-  if (host != nullptr && layer == nullptr) host->SetNativeLayer(0);
+  if (host == nullptr) return;
+  const uintptr_t view = reinterpret_cast<uintptr_t>(layer);
+  // Anything wider than a window handle names no window.
+  if (view > UINT32_MAX) return;
+  host->SetNativeLayer(static_cast<uint32_t>(view));
 }
 
 ZN_API void ZnWidgetGetNativeLayerCanRenderToContext(ZnValueRef of, bool* r_can_render) {
