@@ -135,6 +135,7 @@ ZnObject::~ZnObject() {
   DeletePropertySets();
   ReleaseOrNull(tooltip_);
   if ((internal_bits_ & kZnObjectInternalIsBehavior) != 0) ZnParentScriptUnresolveObject(this);
+  if (native_layer_ != nullptr) ZnNativeLayerNoteHolder(-1);
   delete native_layer_;
   native_layer_ = nullptr;
   DropHandle();
