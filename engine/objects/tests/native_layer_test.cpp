@@ -137,6 +137,40 @@ TEST_F(NativeLayerTest, AGroupsChildSeesTheContentAreaAndTheTreeHearsRestacksAnd
   Take();
 }
 
+// The walks for layers are skipped while no object holds one: the count of
+// holders follows layers made, replaced, detached and ended with their
+// object, and a restack is heard again as soon as one layer exists.
+TEST_F(NativeLayerTest, TheCountOfLayerHoldersFollowsEveryLayerAndRestacksReachNewOnes) {
+  const uint32_t before = ZnNativeLayerHolderCount();
+  fixture::Control* button = path().button;
+  ASSERT_TRUE(button->SetNativeLayer(7));
+  EXPECT_EQ(ZnNativeLayerHolderCount(), before + 1);
+  ASSERT_TRUE(button->SetNativeLayer(8));
+  EXPECT_EQ(ZnNativeLayerHolderCount(), before + 1);
+  EXPECT_FALSE(button->SetNativeLayer(99));
+  EXPECT_EQ(ZnNativeLayerHolderCount(), before + 1);
+  ASSERT_TRUE(button->SetNativeLayer(0));
+  ASSERT_TRUE(button->SetNativeLayer(0));
+  EXPECT_EQ(ZnNativeLayerHolderCount(), before);
+  Take();
+  path().stack->NotifyLayerRestack();
+  EXPECT_TRUE(Take().empty());
+  fixture::Control* other = path().AddControl(path().card, 1200, "");
+  ASSERT_TRUE(other->SetNativeLayer(3));
+  EXPECT_EQ(ZnNativeLayerHolderCount(), before + 1);
+  Take();
+  path().stack->NotifyLayerRestack();
+  EXPECT_EQ(Take(), (Lines{"restack"}));
+  ASSERT_TRUE(other->SetNativeLayer(0));
+  EXPECT_EQ(ZnNativeLayerHolderCount(), before);
+  // An object that ends with its layer lets it go.
+  auto* loose = new fixture::Control(kZnObjectTypeButton);
+  ASSERT_TRUE(loose->SetNativeLayer(5));
+  EXPECT_EQ(ZnNativeLayerHolderCount(), before + 1);
+  delete loose;
+  EXPECT_EQ(ZnNativeLayerHolderCount(), before);
+}
+
 class VisibilityChangeTest : public ObjectsTest {
  protected:
   void SetUp() override {

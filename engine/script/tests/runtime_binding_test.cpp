@@ -13,6 +13,7 @@
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/property_descriptors.h"
+#include "statements/files/statement_words.h"
 #include "test_values.h"
 
 namespace {
@@ -20,6 +21,8 @@ namespace {
 void GetCount(ZnExecContext&, int32_t* r_value) { *r_value = 7; }
 void SetCount(ZnExecContext&, int32_t) {}
 void Twice(ZnExecContext&, double value, double* r_result) { *r_result = value * 2; }
+void Half(ZnExecContext&, double value, double* r_result) { *r_result = value / 2; }
+void Thrice(ZnExecContext&, double value, double* r_result) { *r_result = value * 3; }
 
 // "Server.ErrorMode": "debugger" is shown but never accepted.
 constexpr ZnExecEnumEntry kErrorModeEntries[] = {
@@ -64,6 +67,13 @@ constexpr ZnMethod kServerMethods[] = {
 };
 constexpr ZnRuntimeModule kServer = {"Server", kServerMethods, 3, kEnumerations, 1, kSets, 1, kCustoms, 1};
 const ZnRuntimeModule* const kModules[] = {&kServer};
+// The same module with other rows, for statements that keep what they found.
+constexpr ZnMethod kOtherServerMethods[] = {
+    ZnMethodRow<Half>("Server.Half"),
+    ZnMethodRow<Thrice>("Server.Twice"),
+};
+constexpr ZnRuntimeModule kOtherServer = {"Server", kOtherServerMethods, 2, nullptr, 0, nullptr, 0, nullptr, 0};
+const ZnRuntimeModule* const kOtherModules[] = {&kOtherServer};
 
 class RuntimeBindingTest : public testing::Test {
  protected:
@@ -126,6 +136,31 @@ TEST_F(RuntimeBindingTest, FindsRowsByNameAndShape) {
   EXPECT_EQ(ZnRuntimeMethodCode<Unary>("Twice"), nullptr);
   EXPECT_EQ(ZnRuntimeMethodCode<Unary>("Serve.Twice"), nullptr);
   EXPECT_EQ(ZnRuntimeModuleFind("Server"), &kServer);
+}
+
+// A statement's operation is kept between runs: another name of the same
+// shape, and every new binding, are looked up again.
+TEST_F(RuntimeBindingTest, StatementOperationsFollowTheNameAndTheBinding) {
+  using Unary = void (*)(ZnExecContext&, double, double*);
+  auto run = [this](const char* method) {
+    double result = -1;
+    if (Unary code = ZnStatementOperation<Unary>(context_, "word", method)) code(context_, 6, &result);
+    return result;
+  };
+  EXPECT_EQ(run("Server.Twice"), 12);
+  EXPECT_EQ(run("Server.Twice"), 12);
+  EXPECT_EQ(run("Server.Half"), -1);
+  EXPECT_EQ(ExecErrors(), "1,0,0,word: Server.Half is not available in this engine");
+  Znexecerrors->Clear();
+  EXPECT_EQ(run("Server.Twice"), 12);
+  ZnRuntimeModulesBind(kOtherModules, 1);
+  EXPECT_EQ(run("Server.Twice"), 18);
+  EXPECT_EQ(run("Server.Half"), 3);
+  EXPECT_EQ(run("Server.Twice"), 18);
+  EXPECT_EQ(ExecErrors(), "");
+  ZnRuntimeModulesBind(nullptr, 0);
+  EXPECT_EQ(run("Server.Twice"), -1);
+  EXPECT_EQ(ExecErrors(), "1,0,0,word: Server.Twice is not available in this engine");
 }
 
 TEST_F(RuntimeBindingTest, DescriptorsByNameAndUnbinding) {

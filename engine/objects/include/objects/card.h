@@ -96,6 +96,8 @@ class ZnObjectPtr : public ZnListNode {
   // Every change of the id goes through here, so that the card's index of
   // its pointers by id stays true.
   void TakeId(uint32_t id);
+  // The owner's last full resolution no longer stands.
+  void NoteUncached();
 
   uint32_t id_;
   bool may_name_group_ = true;
@@ -267,6 +269,14 @@ class ZnCard : public ZnObject {
   // control no longer exists in the stack is deleted. Nothing is dropped
   // while the card has no stack to ask.
   void ResolvePointers();
+  // ResolvePointers, unless every pointer still holds what a new resolution
+  // would find: nothing that changes what an id names (a control gone, a
+  // control that took another id or left its stack's controls) happened
+  // since the card's last full resolution, and no pointer lost its cache.
+  void ResolvePointersUnlessCurrent();
+  // What an id names in a stack may have changed: full resolutions made
+  // before are stale.
+  static void NotePointedControlsChanged() { ++pointed_controls_generation_; }
 
   // ---- Records of the clipboard (card_record.cpp) ------------------------------------
 
@@ -428,6 +438,11 @@ class ZnCard : public ZnObject {
   // The pointers by their id, so that a control's pointer is found without
   // walking the layers.
   std::unordered_multimap<uint32_t, ZnObjectPtr*> pointer_ids_;
+  // The generation of the last full resolution on a closed card (0: none
+  // stands), and the stack it asked.
+  uint64_t pointers_resolved_at_ = 0;
+  ZnStack* pointers_resolved_in_ = nullptr;
+  static uint64_t pointed_controls_generation_;
   ZnObjectPtr* key_focus_ = nullptr;
   ZnObjectPtr* previous_key_focus_ = nullptr;
   ZnObjectPtr* mouse_focus_ = nullptr;
@@ -443,16 +458,11 @@ class ZnCard : public ZnObject {
 };
 
 // A walk of a card's pointers: on a closed card the pointers are resolved
-// first and their caches dropped again at the end (unless the card went
-// meanwhile).
+// first (and pointers to controls gone are deleted), unless the last
+// resolution still stands.
 class ZnCardPointerWalk {
  public:
   explicit ZnCardPointerWalk(ZnCard* card);
-  ~ZnCardPointerWalk();
   ZnCardPointerWalk(const ZnCardPointerWalk&) = delete;
   ZnCardPointerWalk& operator=(const ZnCardPointerWalk&) = delete;
-
- private:
-  ZnObjectRef card_;
-  bool resolved_;
 };

@@ -81,6 +81,9 @@ class ZnCardRefList {
   Entry* entries_ = nullptr;
   Entry* origin_ = nullptr;
   uint16_t count_ = 0;
+  // The objects' generation when no entry held a card that had gone: while
+  // it stands, none has gone since.
+  uint64_t checked_generation_ = 0;
 };
 
 // The recent cards and the pushed cards (made with the stack lists).

@@ -29,3 +29,8 @@ using ZnNativeLayerFactory = ZnNativeLayer* (*)(ZnObject* object, uint32_t kind)
 // The platform's factory (null: none).
 void ZnNativeLayerSetFactory(ZnNativeLayerFactory factory);
 ZnNativeLayer* ZnNativeLayerCreate(ZnObject* object, uint32_t kind);
+// How many objects hold a native layer: the notices that walk a whole tree
+// of objects for their layers have nothing to do while there are none.
+uint32_t ZnNativeLayerHolderCount();
+// An object took a layer (+1) or let its layer go (-1).
+void ZnNativeLayerNoteHolder(int32_t change);

@@ -57,26 +57,32 @@ ZnControl* ZnObjectPtr::GetObject() {
 }
 
 void ZnObjectPtr::SetObject(ZnControl* control) {
-  ClearCache();
-  if (control == nullptr) return;
-  TakeId(control->GetId());
-  control_ = control->GetHandle();
-  if (control_ != nullptr) control_->Retain();
+  if (control_ != nullptr) control_->Release();
+  control_ = nullptr;
+  if (control != nullptr) {
+    TakeId(control->GetId());
+    control_ = control->GetHandle();
+  }
+  if (control_ != nullptr) {
+    control_->Retain();
+  } else {
+    NoteUncached();
+  }
 }
 
 void ZnObjectPtr::ClearCache() {
-  if (control_ != nullptr) control_->Release();
+  if (control_ == nullptr) return;
+  control_->Release();
   control_ = nullptr;
+  NoteUncached();
 }
 
-ZnCardPointerWalk::ZnCardPointerWalk(ZnCard* card) : resolved_(!card->IsOpen()) {
-  card_.Set(card);
-  if (resolved_) card->ResolvePointers();
+void ZnObjectPtr::NoteUncached() {
+  if (ZnCard* card = ZnCard::From(owner_.Get())) card->pointers_resolved_at_ = 0;
 }
 
-ZnCardPointerWalk::~ZnCardPointerWalk() {
-  ZnCard* card = ZnCard::From(card_.Get());
-  if (resolved_ && card != nullptr && !card->IsOpen()) card->ClearPointerCaches();
+ZnCardPointerWalk::ZnCardPointerWalk(ZnCard* card) {
+  if (!card->IsOpen()) card->ResolvePointersUnlessCurrent();
 }
 
 // ---- Construction ------------------------------------------------------------------
@@ -169,6 +175,8 @@ ZnObjectPtr* ZnCard::AppendPointer(uint32_t id) {
     ZnErrorThrowOutOfMemory();
     return nullptr;
   }
+  // Named by its id alone, the pointer is resolved at the next walk.
+  pointers_resolved_at_ = 0;
   pointer->AppendTo(pointers_);
   group_pointers_ += 1;
   IndexPointer(pointer);
@@ -318,6 +326,25 @@ void ZnCard::ResolvePointers() {
   ZnRingEach(pointers_, [this](ZnObjectPtr* pointer) {
     if (pointer->GetObject() == nullptr) DeletePointer(pointer);
   });
+}
+
+uint64_t ZnCard::pointed_controls_generation_ = 1;
+
+void ZnCard::ResolvePointersUnlessCurrent() {
+  ZnStack* stack = GetOwnStack();
+  if (stack != nullptr && pointers_resolved_at_ == pointed_controls_generation_ && pointers_resolved_in_ == stack)
+    return;
+  ResolvePointers();
+  if (stack == nullptr) return;
+  // A control found without a handle is not cached: such a pointer is
+  // resolved again at every walk.
+  bool all_cached = true;
+  ZnRingEach(pointers_, [&all_cached](ZnObjectPtr* pointer) {
+    if (pointer->control_ == nullptr) all_cached = false;
+  });
+  if (!all_cached) return;
+  pointers_resolved_at_ = pointed_controls_generation_;
+  pointers_resolved_in_ = stack;
 }
 
 // ---- The card's children ---------------------------------------------------------------

@@ -76,6 +76,8 @@ bool ZnCard::MayActOnMessage(uint8_t kind, ZnNameRef name, ZnObject** r_next) {
 bool ZnCard::OpenBackgrounds(bool pre_open, ZnCard* previous_card) {
   ZnCardPointerWalk walk(this);
   HeldGroups backgrounds(pointers_, true);
+  // Most cards have no background: the messages' names are not looked up.
+  if (backgrounds.Count() == 0) return true;
   ZnNameRef card_message = pre_open ? ZnNAME("preOpenBackground") : ZnNAME("openBackground");
   ZnNameRef group_message = pre_open ? ZnNAME("preOpenControl") : ZnNAME("openControl");
   uint8_t bit = pre_open ? kZnHandlerBitPreOpenControl : kZnHandlerBitOpenControl;
@@ -108,6 +110,7 @@ bool ZnCard::CloseBackgrounds(ZnCard* next_card) {
 bool ZnCard::OpenGroups(bool pre_open) {
   ZnCardPointerWalk walk(this);
   HeldGroups groups(pointers_, false);
+  if (groups.Count() == 0) return true;
   ZnNameRef message = pre_open ? ZnNAME("preOpenControl") : ZnNAME("openControl");
   uint8_t bit = pre_open ? kZnHandlerBitPreOpenControl : kZnHandlerBitOpenControl;
   for (uint32_t i = 0; i < groups.Count(); ++i) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/engine_globals.h"
+#include "engine/object_generation.h"
 #include "foundation/foundation.h"
 #include "objects/dispatch.h"
 #include "objects/stack.h"
@@ -135,7 +136,11 @@ void ZnCardRefList::RemoveStack(ZnStack* stack) {
 }
 
 void ZnCardRefList::Trim() {
-  RemoveCard(nullptr);
+  // A held card can only have gone when an object went.
+  if (checked_generation_ != Znobjectgeneration) {
+    RemoveCard(nullptr);
+    checked_generation_ = Znobjectgeneration;
+  }
   while (count_ > kZnRecentCardsKept) Erase(entries_->PrevEntry(), true);
 }
 

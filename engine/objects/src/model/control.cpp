@@ -330,7 +330,31 @@ void ZnControl::PlaceNewControl(uint32_t placement, bool invisible) {
   SendNewMessage();
 }
 
+namespace {
+
+// The new-object messages of the control types ("new" and the type name),
+// so that a control made in a loop does not build its message's name.
+const char* NewMessageLiteral(const char* type_name) {
+  static constexpr const char* kMessages[][2] = {
+      {"button", "newbutton"},   {"field", "newfield"},     {"scrollbar", "newscrollbar"},
+      {"image", "newimage"},     {"graphic", "newgraphic"}, {"player", "newplayer"},
+      {"group", "newgroup"},     {"EPS", "newEPS"},         {"widget", "newwidget"},
+      {"colorPalette", "newcolorPalette"},
+  };
+  for (const auto& entry : kMessages)
+    if (std::strcmp(type_name, entry[0]) == 0) return entry[1];
+  return nullptr;
+}
+
+}  // namespace
+
 void ZnControl::SendNewMessage() {
+  const char* literal = NewMessageLiteral(GetTypeName());
+  if (ZnNameRef known = literal != nullptr ? ZnNAME(literal) : nullptr) {
+    SendMessage(known);
+    if (GetType() == kZnObjectTypeGroup) SendNamed(this, "newBackground");
+    return;
+  }
   ZnStringRef text = nullptr;
   ZnNameRef name = nullptr;
   if (!ZnStringFormat(&text, "new%s", GetTypeName()) || !ZnNameCreateAndRelease(text, &name)) {

@@ -12,6 +12,7 @@
 #include "engine/exec_context.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "objects/card.h"
 #include "objects/deletion_pool.h"
 #include "objects/native_layer.h"
 #include "objects/property_sets.h"
@@ -135,8 +136,10 @@ ZnObject::~ZnObject() {
   DeletePropertySets();
   ReleaseOrNull(tooltip_);
   if ((internal_bits_ & kZnObjectInternalIsBehavior) != 0) ZnParentScriptUnresolveObject(this);
+  if (native_layer_ != nullptr) ZnNativeLayerNoteHolder(-1);
   delete native_layer_;
   native_layer_ = nullptr;
+  ZnCard::NotePointedControlsChanged();
   DropHandle();
   LeaveDeletionPool();
   parent_.Set(nullptr);
@@ -180,6 +183,9 @@ void ZnObject::SetInternalBits(bool set, uint8_t bits) { ChangeBits(internal_bit
 
 void ZnObject::SetId(uint32_t id) {
   if (id == id_) return;
+  // Cards' pointers name controls; a new control's first id names nothing
+  // they could hold (a stack's id moves on as its next free id).
+  if (id_ != 0 && GetType() >= kZnObjectTypeGroup) ZnCard::NotePointedControlsChanged();
   ZnStack* stack = (watch_bits_ & kZnObjectInIdCache) != 0 ? ZnStack::From(GetStackObject()) : nullptr;
   if (stack != nullptr) stack->UncacheObject(this);
   id_ = id;

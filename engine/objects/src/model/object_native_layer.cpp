@@ -16,6 +16,7 @@
 namespace {
 
 ZnNativeLayerFactory g_factory = nullptr;
+uint32_t g_layer_holders = 0;
 
 constexpr uint32_t kControlFlagBit30 = 1u << 30;
 
@@ -33,6 +34,7 @@ class LayerTreeVisitor : public ZnObjectVisitor {
 };
 
 void NotifyTree(ZnObject& object, void (*notice)(ZnNativeLayer&)) {
+  if (g_layer_holders == 0) return;
   LayerTreeVisitor visitor(notice);
   object.Visit(kZnVisitChildren, 0, visitor);
 }
@@ -40,6 +42,10 @@ void NotifyTree(ZnObject& object, void (*notice)(ZnNativeLayer&)) {
 }  // namespace
 
 void ZnNativeLayerSetFactory(ZnNativeLayerFactory factory) { g_factory = factory; }
+
+uint32_t ZnNativeLayerHolderCount() { return g_layer_holders; }
+
+void ZnNativeLayerNoteHolder(int32_t change) { g_layer_holders += static_cast<uint32_t>(change); }
 
 ZnNativeLayer* ZnNativeLayerCreate(ZnObject* object, uint32_t kind) {
   return g_factory != nullptr ? g_factory(object, kind) : nullptr;
@@ -49,12 +55,14 @@ bool ZnObject::QueryNativeLayer(bool argument) { return native_layer_ != nullptr
 
 bool ZnObject::SetNativeLayer(uint32_t kind) {
   if (kind == 0) {
+    if (native_layer_ != nullptr) ZnNativeLayerNoteHolder(-1);
     delete native_layer_;
     native_layer_ = nullptr;
     return true;
   }
   ZnNativeLayer* made = ZnNativeLayerCreate(this, kind);
   if (made == nullptr) return false;
+  if (native_layer_ == nullptr) ZnNativeLayerNoteHolder(1);
   delete native_layer_;
   native_layer_ = made;
   if (IsOpen()) made->Open();

@@ -10,6 +10,7 @@
 #include "foundation/foundation.h"
 #include "behaviors/behavior_table.h"
 #include "objects/byte_layer.h"
+#include "objects/card.h"
 #include "objects/object.h"
 #include "objects/object_record.h"
 #include "objects/object_streams.h"
@@ -217,6 +218,7 @@ bool ZnObject::ReplaceColors(const ZnObjectRecord& record) {
 bool ZnObject::TakeRecord(const ZnObjectRecord& record) {
   id_ = record.id;
   ZnObjectsRearranged();
+  ZnCard::NotePointedControlsChanged();
   SetName(record.name);
   flags_ = record.flags;
   text_height_ = record.text_height;

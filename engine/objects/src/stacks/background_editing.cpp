@@ -52,6 +52,8 @@ void ZnStack::StartEditingGroup(ZnGroup* group) {
   saved_cards_ = cards_;
   saved_controls_ = controls_;
   saved_current_card_ = current_card_;
+  // Other controls answer to the ids from here on.
+  ZnCard::NotePointedControlsChanged();
   UncacheObject(current);
   cards_ = nullptr;
   current_card_ = nullptr;
@@ -127,6 +129,7 @@ void ZnStack::StopEditingGroup() {
   current_card_ = saved_current_card_;
   saved_cards_ = saved_controls_ = saved_current_card_ = nullptr;
   edited_group_ = nullptr;
+  ZnCard::NotePointedControlsChanged();
   if (editing_card != nullptr) UncacheObject(editing_card);
 
   if (ZnCard* current = ZnCard::From(current_card_)) {

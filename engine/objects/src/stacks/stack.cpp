@@ -12,6 +12,7 @@
 #include "engine/pending_messages.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "objects/card.h"
 #include "objects/control.h"
 #include "objects/group.h"
 #include "objects/object_id_cache.h"
@@ -230,12 +231,15 @@ void ZnStack::CacheObject(ZnObject* object) {
 }
 
 void ZnStack::UncacheObject(ZnObject* object) {
+  // An object without an id yet is named by no pointer.
+  if (object->GetId() != 0) ZnCard::NotePointedControlsChanged();
   if (id_cache_ != nullptr) id_cache_->Remove(object);
 }
 
 ZnObject* ZnStack::FindCachedObject(uint32_t id) { return id_cache_ == nullptr ? nullptr : id_cache_->Lookup(id); }
 
 void ZnStack::DestroyIdCache() {
+  ZnCard::NotePointedControlsChanged();
   delete id_cache_;
   id_cache_ = nullptr;
 }
@@ -285,7 +289,9 @@ void ZnStack::RemoveCard(ZnObject* card) {
 }
 
 void ZnStack::RemoveControl(ZnObject* control) {
-  if (ZnRingHolds(controls_, control)) control->RemoveFrom(controls_);
+  if (!ZnRingHolds(controls_, control)) return;
+  control->RemoveFrom(controls_);
+  ZnCard::NotePointedControlsChanged();
 }
 
 void ZnStack::RemoveSubstack(ZnStack* substack) {

@@ -203,6 +203,36 @@ TEST_F(CardTest, PointersResolveLazilyAndAClosedCardDropsThoseWhoseControlWent) 
   EXPECT_EQ(all_gone->GetPointers(), nullptr);
 }
 
+// A closed card keeps what its last walk resolved while nothing changed
+// what the ids name; a control that went or took another id, and a pointer
+// added by id, are seen by the next walk.
+TEST_F(CardTest, AClosedCardsWalkSeesEveryChangeOfWhatItsIdsName) {
+  fixture::Control* first = Button(card(), 1004, "first");
+  fixture::Control* second = Button(card(), 1005, "second");
+  fixture::Control* third = Button(card(), 1006, "third");
+  EXPECT_EQ(card()->FindControlAtNumber(3), second);
+  EXPECT_EQ(card()->FindControlAtNumber(3), second);
+  EXPECT_EQ(PointerIds(card()), (std::vector<uint32_t>{1003, 1004, 1005, 1006}));
+  // Another id: the pointer names the old one, which is nothing now.
+  second->SetId(1050);
+  EXPECT_EQ(card()->FindControlAtNumber(3), third);
+  EXPECT_EQ(PointerIds(card()), (std::vector<uint32_t>{1003, 1004, 1006}));
+  // A pointer added by id is resolved by the next walk.
+  card()->AppendPointer(1050);
+  EXPECT_EQ(card()->FindControlAtNumber(4), second);
+  // A control deleted.
+  stack().RemoveControl(third);
+  third->RemoveReferences();
+  third->DeferDelete(false);
+  EXPECT_EQ(card()->FindControlAtNumber(3), second);
+  EXPECT_EQ(PointerIds(card()), (std::vector<uint32_t>{1003, 1004, 1050}));
+  // A control placed on the card is there at once.
+  fixture::Control* fourth = Button(card(), 1007, "fourth");
+  EXPECT_EQ(card()->FindControlAtNumber(4), fourth);
+  EXPECT_EQ(card()->FindControlByName(kZnObjectTypeButton, ZnNAME("fourth"), kZnLayerNone), fourth);
+  EXPECT_EQ(card()->FindControlAtNumber(2), first);
+}
+
 TEST_F(CardTest, OpeningGivesTheControlsTheirCardAndClosingDropsTheCaches) {
   ZnGroup* group = Group(card(), 1004, "g");
   fixture::Control* inside = Button(group, 1005, "inside");

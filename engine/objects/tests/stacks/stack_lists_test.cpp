@@ -245,6 +245,28 @@ TEST_F(CardListsTest, TheRecentCardsKeepTheLast32NewestFirst) {
   EXPECT_EQ(Names(Znrecentcards), "c1");
 }
 
+// Pushes between which nothing went keep every entry; a card that goes
+// after them leaves the list at the next push, wherever it stands.
+TEST_F(CardListsTest, ACardThatGoesBetweenPushesLeavesTheRecentCards) {
+  ZnStack* stack = Cards("gone", 4);
+  ZnObject* c1 = CardAt(stack, 1);
+  ZnObject* c2 = CardAt(stack, 2);
+  ZnObject* c3 = CardAt(stack, 3);
+  ZnObject* c4 = CardAt(stack, 4);
+  for (ZnObject* card : {c1, c2, c3, c1}) ASSERT_TRUE(Znrecentcards->Push(card));
+  EXPECT_EQ(Znrecentcards->GetCount(), 4u);
+  stack->RemoveCard(c2);
+  delete c2;
+  ASSERT_TRUE(Znrecentcards->Push(c4));
+  EXPECT_EQ(Names(Znrecentcards), "c4\nc1\nc3\nc1");
+  ASSERT_TRUE(Znrecentcards->Push(c3));
+  EXPECT_EQ(Znrecentcards->GetCount(), 5u);
+  stack->RemoveCard(c3);
+  delete c3;
+  ASSERT_TRUE(Znrecentcards->Push(c1));
+  EXPECT_EQ(Names(Znrecentcards), "c1\nc4\nc1\nc1");
+}
+
 TEST_F(CardListsTest, GoingBackAndToTheEnds) {
   ZnStack* stack = Cards("abc", 3);
   for (uint32_t i = 1; i <= 3; ++i) ASSERT_TRUE(Znrecentcards->Push(CardAt(stack, i)));

@@ -35,9 +35,18 @@ bool ZnStatementParseTimeClause(ZnScriptCursor& cursor, uint16_t error, ZnExpres
 
 // The runtime operation under the method name, or null after raising the
 // "not available" error that names the statement's word and the method.
+// The row last found for operations of this shape is kept while the same
+// name is asked for again and the binding stands, so that a statement run
+// in a loop does not search the modules each time.
 template <typename Function>
 Function ZnStatementOperation(ZnExecContext& context, const char* word, const char* method) {
-  Function code = ZnRuntimeMethodCode<Function>(method);
+  static const char* s_name = nullptr;
+  static ZnMethodLookup s_lookup;
+  if (s_name != method) {
+    s_name = method;
+    s_lookup = ZnMethodLookup();
+  }
+  Function code = s_lookup.Code<Function>(method);
   if (code == nullptr) ZnExecContextThrowNotAvailable(context, word, method);
   return code;
 }
