@@ -882,6 +882,39 @@ bool ZnArrayStoreValueAtIndex(ZnArrayRef array, int32_t index, ZnValueRef value)
   return stored;
 }
 
+bool ZnArrayAppendValuesAtNewIndexes(ZnArrayRef array, int32_t first, ZnValueRef* values, uint32_t count) {
+  ZnArrayCell* cell = ZnArrayCellOf(array);
+  bool ok = ZnArrayMakeDirect(cell);
+  if (ok && count > 0 && int64_t{first} + (count - 1) > INT32_MAX) ok = ZnErrorThrowOutOfMemory();
+  // The hashes of the next keys, made in order, so that the start slot of
+  // each is fetched that many stores before it is written.
+  constexpr uint32_t kAhead = 16;
+  uint32_t hashes[kAhead];
+  for (uint32_t i = 0; ok && i < count && i < kAhead; ++i) hashes[i] = ZnArrayIndexHash(first + static_cast<int32_t>(i));
+  uint32_t i = 0;
+  for (; ok && i < count; ++i) {
+    const int32_t index = first + static_cast<int32_t>(i);
+    const uint32_t hash = hashes[i % kAhead];
+    // As a store of a new key grows the table, so that the keys end up in
+    // the slots one store at a time gives them.
+    if (cell->slots == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) {
+      if (!ZnArrayResize(cell, 1)) break;
+    }
+    const uint32_t capacity_index = ZnArrayCapacityIndex(cell);
+    if (i + kAhead < count) {
+      uint32_t next = ZnArrayIndexHash(index + static_cast<int32_t>(kAhead));
+      hashes[i % kAhead] = next;
+      ZnArrayPrefetch(&cell->slots[ZnHashTableSlotOf(next, capacity_index)]);
+    }
+    ZnArrayPlace(cell->slots, kZnHashTableCapacities[capacity_index],
+                 ZnArraySlot{ZnArrayWordOfIndex(index, hash), ZnArrayNoteValue(cell, values[i])},
+                 ZnHashTableSlotOf(hash, capacity_index));
+    cell->count += 1;
+  }
+  for (uint32_t rest = i; rest < count; ++rest) ZnValueRelease(values[rest]);
+  return i == count;
+}
+
 bool ZnArrayRemoveValueAtIndex(ZnArrayRef array, int32_t index) {
   return ZnArrayRemoveAt(ZnArrayCellOf(array), true, ZnArrayKeyOfIndex(index), nullptr, 0);
 }

@@ -10,6 +10,7 @@
 #include "foundation/proper_list.h"
 #include "foundation/string_search.h"
 #include "foundation/value.h"
+#include "containers/array_private.h"
 #include "string_private.h"
 
 namespace {
@@ -39,14 +40,40 @@ bool CheckIndex(uint64_t index) {
   return true;
 }
 
-bool StoreIndexed(ZnArrayRef array, uint64_t index, ZnStringRef string, uint32_t start, uint32_t count) {
-  if (!CheckIndex(index)) return false;
-  ZnStringRef piece;
-  if (!ZnStringCopySubstring(string, start, count, &piece)) return false;
-  bool stored = ZnArrayStoreValueAtIndex(array, static_cast<int32_t>(index), piece);
-  ZnValueRelease(piece);
-  return stored;
-}
+// The chunks of a split without keys, stored under 1, 2, ... a batch at a
+// time: the table then fetches the slots of a batch ahead of writing them.
+class IndexedPieces {
+ public:
+  explicit IndexedPieces(ZnArrayRef array) : array_(array) {}
+  IndexedPieces(const IndexedPieces&) = delete;
+  IndexedPieces& operator=(const IndexedPieces&) = delete;
+  ~IndexedPieces() {
+    for (uint32_t i = 0; i < count_; ++i) ZnValueRelease(pieces_[i]);
+  }
+
+  bool Add(ZnStringRef string, uint32_t start, uint32_t count) {
+    if (!CheckIndex(next_index_ + count_)) return false;
+    ZnStringRef piece;
+    if (!ZnStringCopySubstring(string, start, count, &piece)) return false;
+    pieces_[count_++] = piece;
+    return count_ < kBatch || Flush();
+  }
+
+  bool Flush() {
+    uint32_t count = count_;
+    count_ = 0;
+    bool stored = ZnArrayAppendValuesAtNewIndexes(array_, static_cast<int32_t>(next_index_), pieces_, count);
+    next_index_ += count;
+    return stored;
+  }
+
+ private:
+  static constexpr uint32_t kBatch = 64;
+  ZnArrayRef array_;
+  uint64_t next_index_ = 1;
+  ZnValueRef pieces_[kBatch];
+  uint32_t count_ = 0;
+};
 
 bool StoreKeyed(ZnArrayRef array, ZnStringRef string, ZnRange key, ZnRange value) {
   ZnStringRef key_string;
@@ -76,15 +103,14 @@ bool SplitInto(ZnArrayRef array, ZnStringRef string, ZnStringRef element_delimit
   bool key_known = false;
   bool key_hit = false;
   ZnRange key_match{0, 0};
-  uint64_t index = 1;
+  IndexedPieces indexed(array);
   uint32_t p = 0;
   while (p < length) {
     ZnRange match;
     bool hit = FindFrom(string, p, length, element_delimiter, option, &match);
     uint32_t chunk_end = hit ? match.start : length;
     if (!keyed) {
-      if (!StoreIndexed(array, index, string, p, chunk_end - p)) return false;
-      index += 1;
+      if (!indexed.Add(string, p, chunk_end - p)) return false;
     } else {
       if (!key_known || (key_hit && key_match.start < p)) {
         key_hit = FindFrom(string, p, length, key_delimiter, option, &key_match);
@@ -104,7 +130,7 @@ bool SplitInto(ZnArrayRef array, ZnStringRef string, ZnStringRef element_delimit
     }
     p = hit ? PastMatch(match, p) : length;
   }
-  return true;
+  return keyed || indexed.Flush();
 }
 
 }  // namespace
