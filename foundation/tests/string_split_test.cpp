@@ -71,6 +71,14 @@ const SplitCase kSplitCases[] = {
     {"aXbxc", "x", 2, {"a", "b", "c"}},
     {"aXbxc", "x", 0, {"aXb", "c"}},
     {"one\ntwo\n", "\n", 0, {"one", "two"}},
+    {"one\r\n\ntwo\r\n", "\n", 3, {"one\r", "", "two\r"}},
+    {"one\r\ntwo\r\n", "\r\n", 0, {"one", "two"}},
+    {"a,b,,c,", ",", 2, {"a", "b", "", "c"}},
+    {"aXbxc", "X", 0, {"a", "bxc"}},
+    {"aXbxc", "X", 3, {"a", "b", "c"}},
+    {"a\xC9" "b\xE9" "c", "\xE9", 0, {"a\xC9" "b", "c"}},
+    {"a\xC9" "b\xE9" "c", "\xE9", 2, {"a", "b", "c"}},
+    {"\n\n", "\n", 0, {"", ""}},
 };
 
 TEST(StringSplit, SplitsIntoIndexedElements) {

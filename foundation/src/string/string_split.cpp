@@ -4,6 +4,8 @@
 // ZnStringFind.
 #include "foundation/string_split.h"
 
+#include <cstring>
+
 #include "foundation/array.h"
 #include "foundation/error.h"
 #include "foundation/name.h"
@@ -55,6 +57,17 @@ class IndexedPieces {
     if (!CheckIndex(next_index_ + count_)) return false;
     ZnStringRef piece;
     if (!ZnStringCopySubstring(string, start, count, &piece)) return false;
+    return Keep(piece);
+  }
+
+  bool AddNative(const ZnNativeChar* chars, uint32_t count) {
+    if (!CheckIndex(next_index_ + count_)) return false;
+    ZnStringRef piece;
+    if (!ZnStringCreateWithNativeChars(chars, count, &piece)) return false;
+    return Keep(piece);
+  }
+
+  bool Keep(ZnStringRef piece) {
     pieces_[count_++] = piece;
     return count_ < kBatch || Flush();
   }
@@ -94,6 +107,34 @@ bool StoreKeyed(ZnArrayRef array, ZnStringRef string, ZnRange key, ZnRange value
   return stored;
 }
 
+// The one byte that a delimiter matches in native text under the option,
+// when it is one: a native delimiter of one character that has no other
+// case, or whose case counts.
+bool SingleByteDelimiter(ZnStringRef delimiter, uint32_t option, ZnNativeChar* r_byte) {
+  if (delimiter == nullptr) return false;
+  const ZnStringCell* cell = ZnStringResolved(delimiter);
+  if (!ZnStringCellIsNative(cell) || ZnStringCellLength(cell) != 1) return false;
+  ZnNativeChar byte = cell->native_chars[0];
+  if (option > kZnStringOptionNormalized && ZnNativeIsCasedLetter(byte)) return false;
+  *r_byte = byte;
+  return true;
+}
+
+// The chunks of native text between occurrences of one byte, the common
+// split by line or item, found in one pass.
+bool SplitNativeAtByte(IndexedPieces& pieces, const ZnStringCell* text, ZnNativeChar byte) {
+  const ZnNativeChar* chars = text->native_chars;
+  const uint32_t length = ZnStringCellLength(text);
+  uint32_t p = 0;
+  while (p < length) {
+    const void* hit = std::memchr(chars + p, static_cast<unsigned char>(byte), length - p);
+    uint32_t end = hit != nullptr ? static_cast<uint32_t>(static_cast<const ZnNativeChar*>(hit) - chars) : length;
+    if (!pieces.AddNative(chars + p, end - p)) return false;
+    p = hit != nullptr ? end + 1 : length;
+  }
+  return pieces.Flush();
+}
+
 // Fills the mutable array with the chunks of the string.
 bool SplitInto(ZnArrayRef array, ZnStringRef string, ZnStringRef element_delimiter, ZnStringRef key_delimiter,
                uint32_t option) {
@@ -104,6 +145,10 @@ bool SplitInto(ZnArrayRef array, ZnStringRef string, ZnStringRef element_delimit
   bool key_hit = false;
   ZnRange key_match{0, 0};
   IndexedPieces indexed(array);
+  const ZnStringCell* text = ZnStringResolved(string);
+  ZnNativeChar byte;
+  if (!keyed && ZnStringCellIsNative(text) && SingleByteDelimiter(element_delimiter, option, &byte))
+    return SplitNativeAtByte(indexed, text, byte);
   uint32_t p = 0;
   while (p < length) {
     ZnRange match;
