@@ -7,6 +7,7 @@
 // no name: loops over numbered elements make no names. It hashes as its name
 // would, so the table order is the same either way; iteration makes the name
 // when it hands the key out and keeps it in the slot.
+#include <cstdlib>
 #include <cstring>
 
 #include "array_private.h"
@@ -582,6 +583,39 @@ bool ZnArrayMutableCopyWith(ZnArrayRef array, bool release, ZnArrayRef* r_copy) 
   return true;
 }
 
+// Releases the keys and values of a large table whose keys are mostly the
+// indexes 1 to its count (a split text, a numbered list): the values under
+// those indexes go in the order of the indexes, which is the order they were
+// most likely made in. Their cells then go back to the free list in an order
+// of memory, and the values made next from that list are made in it too,
+// instead of one cache miss each. False, with nothing released, for a small
+// table or when no room for the order is to be had (a release raises no
+// error).
+bool ZnArrayReleaseInIndexOrder(ZnArrayCell* cell) {
+  constexpr uint32_t kLargeCount = 1u << 14;
+  const uint32_t count = cell->count;
+  if (count < kLargeCount) return false;
+  ZnValueRef* by_index = static_cast<ZnValueRef*>(std::calloc(count, sizeof(ZnValueRef)));
+  if (by_index == nullptr) return false;
+  const uint32_t capacity = ZnArrayCellCapacity(cell);
+  for (uint32_t i = 0; i < capacity; ++i) {
+    ZnArraySlot& slot = cell->slots[i];
+    if (!ZnArraySlotIsLive(slot)) continue;
+    if (ZnArrayWordIsIndex(slot.key)) {
+      int32_t index = ZnArrayIndexOfWord(slot.key);
+      if (index >= 1 && static_cast<uint32_t>(index) <= count) {
+        by_index[index - 1] = slot.value;
+        continue;
+      }
+    }
+    ZnArrayReleaseKey(slot.key);
+    ZnValueRelease(slot.value);
+  }
+  for (uint32_t i = 0; i < count; ++i) ZnValueRelease(by_index[i]);
+  std::free(by_index);
+  return true;
+}
+
 void ZnArrayDestroy(ZnValueRef value) {
   ZnArrayCell* cell = ZnArrayCellOf(value);
   if (ZnArrayCellIsIndirect(cell)) {
@@ -589,6 +623,10 @@ void ZnArrayDestroy(ZnValueRef value) {
     return;
   }
   if (cell->slots == nullptr) return;
+  if (ZnArrayReleaseInIndexOrder(cell)) {
+    ZnMemoryDelete(cell->slots);
+    return;
+  }
   uint32_t capacity = ZnArrayCellCapacity(cell);
   // The values (and names) of a large table lie in no order of memory: those
   // a few slots on are fetched ahead, and for a string that goes with its
