@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "containers/array_private.h"
 #include "foundation/string_split.h"
 #include "test_values.h"
 
@@ -70,6 +71,14 @@ const SplitCase kSplitCases[] = {
     {"aXbxc", "x", 2, {"a", "b", "c"}},
     {"aXbxc", "x", 0, {"aXb", "c"}},
     {"one\ntwo\n", "\n", 0, {"one", "two"}},
+    {"one\r\n\ntwo\r\n", "\n", 3, {"one\r", "", "two\r"}},
+    {"one\r\ntwo\r\n", "\r\n", 0, {"one", "two"}},
+    {"a,b,,c,", ",", 2, {"a", "b", "", "c"}},
+    {"aXbxc", "X", 0, {"a", "bxc"}},
+    {"aXbxc", "X", 3, {"a", "b", "c"}},
+    {"a\xC9" "b\xE9" "c", "\xE9", 0, {"a\xC9" "b", "c"}},
+    {"a\xC9" "b\xE9" "c", "\xE9", 2, {"a", "b", "c"}},
+    {"\n\n", "\n", 0, {"", ""}},
 };
 
 TEST(StringSplit, SplitsIntoIndexedElements) {
@@ -89,6 +98,59 @@ TEST(StringSplit, SplitsIntoIndexedElements) {
       EXPECT_EQ(ListElements(list.get()), Widened(c.chunks)) << c.text << " wide " << wide;
     }
   }
+}
+
+// A split stores its pieces a batch at a time: the keys come out in the
+// order, and with the values, that storing them one at a time gives, for
+// counts on both sides of a batch and of the table's growth steps.
+TEST(StringSplit, ManyPiecesKeepTheOrderOfStoresOneAtATime) {
+  for (uint32_t count : {1u, 2u, 63u, 64u, 65u, 127u, 128u, 129u, 1000u, 4099u, 70001u}) {
+    std::string text;
+    Held by_one(nullptr);
+    ASSERT_TRUE(ZnArrayCreateMutable(by_one.out()));
+    for (uint32_t i = 1; i <= count; ++i) {
+      // Pieces short enough to live in their cell and longer ones.
+      std::string piece = "piece " + std::to_string(i) + (i % 3 == 0 ? " and a longer tail of text" : "");
+      text += piece + (i % 5 == 0 ? "\r\n" : "\n");
+      Held value(MakeString(i % 5 == 0 ? (piece + "\r").c_str() : piece.c_str()));
+      ASSERT_TRUE(ZnArrayStoreValueAtIndex(by_one.get(), static_cast<int32_t>(i), value.get()));
+    }
+    Held source(MakeString(text.c_str()));
+    Held delimiter(MakeString("\n"));
+    Held split;
+    ASSERT_TRUE(ZnStringSplit(source.get(), delimiter.get(), nullptr, 0, split.out())) << count;
+    ASSERT_EQ(ZnArrayGetCount(split.get()), count);
+    uint32_t a = 0, b = 0;
+    ZnNameRef key_a, key_b;
+    ZnValueRef value_a, value_b;
+    while (ZnArrayIterate(by_one.get(), &a, &key_a, &value_a)) {
+      ASSERT_TRUE(ZnArrayIterate(split.get(), &b, &key_b, &value_b)) << count;
+      ASSERT_EQ(a, b) << count;
+      ASSERT_TRUE(ZnNameIsEqualToWithSensitivity(key_a, key_b, true, true)) << count;
+      ASSERT_EQ(Units(value_a), Units(value_b)) << count;
+    }
+    EXPECT_FALSE(ZnArrayIterate(split.get(), &b, &key_b, &value_b));
+  }
+}
+
+// Indexes past the largest one fail as out of memory, and the values handed
+// over are released.
+TEST(StringSplit, AppendingPastTheLastIndexFails) {
+  Held array;
+  ASSERT_TRUE(ZnArrayCreateMutable(array.out()));
+  Held kept(MakeString("a text longer than a cell keeps"));
+  ZnValueRef values[2] = {ZnValueRetain(kept.get()), ZnValueRetain(kept.get())};
+  EXPECT_FALSE(ZnArrayAppendValuesAtNewIndexes(array.get(), INT32_MAX, values, 2));
+  ZnErrorRef error = nullptr;
+  EXPECT_TRUE(ZnErrorCatch(&error));
+  ZnValueRelease(error);
+  EXPECT_EQ(ZnValueGetRetainCount(kept.get()), 1u);
+  EXPECT_EQ(ZnArrayGetCount(array.get()), 0u);
+  ZnValueRef last[1] = {ZnValueRetain(kept.get())};
+  ASSERT_TRUE(ZnArrayAppendValuesAtNewIndexes(array.get(), INT32_MAX, last, 1));
+  ZnValueRef found = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValueAtIndex(array.get(), INT32_MAX, &found));
+  EXPECT_EQ(found, kept.get());
 }
 
 TEST(StringSplit, EmptyStringGivesTheSharedEmptyValues) {

@@ -141,14 +141,85 @@ TEST(StringStorage, MutableCopyIsIndependent) {
   EXPECT_EQ(Native(source), "hello");
   ZnValueRelease(copy);
 
-  // A copy whose target has no other holder takes the buffer over.
+  // A copy whose target has no other holder takes the buffer over (a text
+  // too long to be kept in its cell).
+  ZnValueRelease(source);
+  source = Make("hello, a text longer than a cell holds");
   ASSERT_TRUE(ZnStringMutableCopy(source, &copy));
   const ZnNativeChar* buffer = ZnStringGetNativeCharPtr(source);
   ZnValueRelease(source);
   ASSERT_TRUE(ZnStringRemove(copy, ZnRange{0, 1}));
   EXPECT_EQ(ZnStringCellOf(copy)->native_chars, buffer);
-  EXPECT_EQ(Native(copy), "ello");
+  EXPECT_EQ(Native(copy), "ello, a text longer than a cell holds");
   ZnValueRelease(copy);
+}
+
+// Short native texts live in their cell; every way a string changes hands
+// or storage keeps their text.
+TEST(StringStorage, ShortTextsInTheirCell) {
+  const std::string longest(kZnStringInlineMaximum, 'x');
+  for (const std::string& text : {std::string("a"), std::string("hello"), longest, longest + "y"}) {
+    SCOPED_TRACE(text);
+    // Taken over by the only holder of a mutable copy, then grown.
+    ZnStringRef source = Make(text.c_str());
+    ZnStringRef copy;
+    ASSERT_TRUE(ZnStringMutableCopy(source, &copy));
+    ZnValueRelease(source);
+    ASSERT_TRUE(ZnStringAppendNativeChars(copy, "0123456789012345678901234567890123456789", 40));
+    EXPECT_EQ(Native(copy), text + "0123456789012345678901234567890123456789");
+    ZnValueRelease(copy);
+
+    // Made mutable in place, grown, then frozen again.
+    ZnStringRef own = Make(text.c_str());
+    ZnStringRef edited;
+    ASSERT_TRUE(ZnStringMutableCopyAndRelease(own, &edited));
+    ASSERT_TRUE(ZnStringAppendNativeChar(edited, '!'));
+    ZnStringRef frozen;
+    ASSERT_TRUE(ZnStringCopy(edited, &frozen));
+    ASSERT_TRUE(ZnStringAppendNativeChar(edited, '?'));
+    EXPECT_EQ(Native(frozen), text + "!");
+    EXPECT_EQ(Native(edited), text + "!?");
+    ZnValueRelease(frozen);
+    ZnValueRelease(edited);
+
+    // Made mutable in place and frozen unchanged: the frozen cell has the
+    // text, the mutable one keeps it too.
+    own = Make(text.c_str());
+    ASSERT_TRUE(ZnStringMutableCopyAndRelease(own, &edited));
+    ASSERT_TRUE(ZnStringCopy(edited, &frozen));
+    EXPECT_EQ(Native(frozen), text);
+    EXPECT_EQ(Native(edited), text);
+    ZnValueRelease(edited);
+    EXPECT_EQ(Native(frozen), text);
+    ZnValueRelease(frozen);
+
+    // Widened and back: the bytes handed out stay readable.
+    ZnStringRef wide = Make(text.c_str());
+    const ZnNativeChar* bytes = ZnStringGetNativeCharPtr(wide);
+    ASSERT_NE(ZnStringGetCharPtr(wide), nullptr);
+    EXPECT_EQ(std::string(bytes), text);
+    EXPECT_EQ(std::string(ZnStringGetCString(wide)), text);
+    ZnValueRelease(wide);
+
+    // Widened, then taken over and edited.
+    wide = Make(text.c_str());
+    ASSERT_NE(ZnStringGetCharPtr(wide), nullptr);
+    ASSERT_TRUE(ZnStringMutableCopy(wide, &copy));
+    ZnValueRelease(wide);
+    ASSERT_TRUE(ZnStringPrependNativeChars(copy, ">", 1));
+    EXPECT_EQ(Native(copy), ">" + text);
+    ZnValueRelease(copy);
+
+    // Pieces of it, and a text inserted into itself.
+    ZnStringRef piece;
+    ASSERT_TRUE(ZnStringCopySubstringAndRelease(Make(text.c_str()), 0, 1, &piece));
+    ZnStringRef self = MakeMutable(text.c_str());
+    ASSERT_TRUE(ZnStringAppend(self, self));
+    EXPECT_EQ(Native(self), text + text);
+    ZnValueRelease(self);
+    EXPECT_EQ(Native(piece), text.substr(0, 1));
+    ZnValueRelease(piece);
+  }
 }
 
 TEST(StringStorage, ConsumingCopiesWorkInPlaceWhenUnshared) {

@@ -7,6 +7,7 @@
 // no name: loops over numbered elements make no names. It hashes as its name
 // would, so the table order is the same either way; iteration makes the name
 // when it hands the key out and keeps it in the slot.
+#include <cstdlib>
 #include <cstring>
 
 #include "array_private.h"
@@ -582,6 +583,39 @@ bool ZnArrayMutableCopyWith(ZnArrayRef array, bool release, ZnArrayRef* r_copy) 
   return true;
 }
 
+// Releases the keys and values of a large table whose keys are mostly the
+// indexes 1 to its count (a split text, a numbered list): the values under
+// those indexes go in the order of the indexes, which is the order they were
+// most likely made in. Their cells then go back to the free list in an order
+// of memory, and the values made next from that list are made in it too,
+// instead of one cache miss each. False, with nothing released, for a small
+// table or when no room for the order is to be had (a release raises no
+// error).
+bool ZnArrayReleaseInIndexOrder(ZnArrayCell* cell) {
+  constexpr uint32_t kLargeCount = 1u << 14;
+  const uint32_t count = cell->count;
+  if (count < kLargeCount) return false;
+  ZnValueRef* by_index = static_cast<ZnValueRef*>(std::calloc(count, sizeof(ZnValueRef)));
+  if (by_index == nullptr) return false;
+  const uint32_t capacity = ZnArrayCellCapacity(cell);
+  for (uint32_t i = 0; i < capacity; ++i) {
+    ZnArraySlot& slot = cell->slots[i];
+    if (!ZnArraySlotIsLive(slot)) continue;
+    if (ZnArrayWordIsIndex(slot.key)) {
+      int32_t index = ZnArrayIndexOfWord(slot.key);
+      if (index >= 1 && static_cast<uint32_t>(index) <= count) {
+        by_index[index - 1] = slot.value;
+        continue;
+      }
+    }
+    ZnArrayReleaseKey(slot.key);
+    ZnValueRelease(slot.value);
+  }
+  for (uint32_t i = 0; i < count; ++i) ZnValueRelease(by_index[i]);
+  std::free(by_index);
+  return true;
+}
+
 void ZnArrayDestroy(ZnValueRef value) {
   ZnArrayCell* cell = ZnArrayCellOf(value);
   if (ZnArrayCellIsIndirect(cell)) {
@@ -589,6 +623,10 @@ void ZnArrayDestroy(ZnValueRef value) {
     return;
   }
   if (cell->slots == nullptr) return;
+  if (ZnArrayReleaseInIndexOrder(cell)) {
+    ZnMemoryDelete(cell->slots);
+    return;
+  }
   uint32_t capacity = ZnArrayCellCapacity(cell);
   // The values (and names) of a large table lie in no order of memory: those
   // a few slots on are fetched ahead, and for a string that goes with its
@@ -880,6 +918,39 @@ bool ZnArrayStoreValueAtIndex(ZnArrayRef array, int32_t index, ZnValueRef value)
   bool stored = ZnArrayStoreAt(ZnArrayCellOf(array), true, ZnArrayKeyOfIndex(index), nullptr, 0, value);
   if (stored) ZnArrayPrefetchNextIndex(ZnArrayResolved(array), index);
   return stored;
+}
+
+bool ZnArrayAppendValuesAtNewIndexes(ZnArrayRef array, int32_t first, ZnValueRef* values, uint32_t count) {
+  ZnArrayCell* cell = ZnArrayCellOf(array);
+  bool ok = ZnArrayMakeDirect(cell);
+  if (ok && count > 0 && int64_t{first} + (count - 1) > INT32_MAX) ok = ZnErrorThrowOutOfMemory();
+  // The hashes of the next keys, made in order, so that the start slot of
+  // each is fetched that many stores before it is written.
+  constexpr uint32_t kAhead = 16;
+  uint32_t hashes[kAhead];
+  for (uint32_t i = 0; ok && i < count && i < kAhead; ++i) hashes[i] = ZnArrayIndexHash(first + static_cast<int32_t>(i));
+  uint32_t i = 0;
+  for (; ok && i < count; ++i) {
+    const int32_t index = first + static_cast<int32_t>(i);
+    const uint32_t hash = hashes[i % kAhead];
+    // As a store of a new key grows the table, so that the keys end up in
+    // the slots one store at a time gives them.
+    if (cell->slots == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) {
+      if (!ZnArrayResize(cell, 1)) break;
+    }
+    const uint32_t capacity_index = ZnArrayCapacityIndex(cell);
+    if (i + kAhead < count) {
+      uint32_t next = ZnArrayIndexHash(index + static_cast<int32_t>(kAhead));
+      hashes[i % kAhead] = next;
+      ZnArrayPrefetch(&cell->slots[ZnHashTableSlotOf(next, capacity_index)]);
+    }
+    ZnArrayPlace(cell->slots, kZnHashTableCapacities[capacity_index],
+                 ZnArraySlot{ZnArrayWordOfIndex(index, hash), ZnArrayNoteValue(cell, values[i])},
+                 ZnHashTableSlotOf(hash, capacity_index));
+    cell->count += 1;
+  }
+  for (uint32_t rest = i; rest < count; ++rest) ZnValueRelease(values[rest]);
+  return i == count;
 }
 
 bool ZnArrayRemoveValueAtIndex(ZnArrayRef array, int32_t index) {

@@ -9,6 +9,13 @@ uint32_t ZnArrayGetCapacity(ZnArrayRef array);
 // True when the array is mutable and shares the table of an immutable array.
 bool ZnArrayIsIndirect(ZnArrayRef array);
 
+// Stores the values under the indexes first, first + 1, ... of a mutable
+// array that was made empty and has had keys added only by this function,
+// none of them these indexes. Takes over the references (on failure too:
+// those not stored are released). The keys end up where storing the
+// values one at a time in order puts them, so their order is the same.
+bool ZnArrayAppendValuesAtNewIndexes(ZnArrayRef array, int32_t first, ZnValueRef* values, uint32_t count);
+
 // The longest index key text: a "-" and ten digits.
 constexpr uint32_t kZnArrayIndexTextMaximum = 11;
 

@@ -48,9 +48,9 @@ void StringDestroy(ZnValueRef value) {
   if ((cell->flags & kZnStringFlagIndirect) != 0) {
     ZnValueRelease(cell->target);
   } else {
-    ZnMemoryDeallocate(cell->buffer);
+    ZnStringFreeBlock(cell, cell->buffer);
   }
-  ZnMemoryDeallocate(cell->side);
+  ZnStringFreeBlock(cell, cell->side);
 }
 
 uint32_t StringHashOp(ZnValueRef value) { return ZnStringHash(value, kZnStringOptionExact); }
@@ -79,8 +79,8 @@ bool Freeze(ZnStringCell* cell, ZnStringRef* r_copy) {
   ZnStringCell* frozen;
   if (cell->length == 0) {
     frozen = ZnStringCellOf(ZnValueRetain(kZnEmptyString));
-    ZnMemoryDeallocate(cell->buffer);
-    ZnMemoryDeallocate(cell->side);
+    ZnStringFreeBlock(cell, cell->buffer);
+    ZnStringFreeBlock(cell, cell->side);
   } else {
     if (!ZnStringAllocateCell(cell->flags & (kZnStringFlagUnicode | kZnStringPropertyBits | kZnStringFlagScanned |
                                              kZnStringFlagSideLossy),
@@ -88,13 +88,13 @@ bool Freeze(ZnStringCell* cell, ZnStringRef* r_copy) {
       return false;
     void* shrunk;
     // A failed shrink keeps the larger buffer, which is just as good.
-    if (cell->capacity != cell->length &&
+    if (cell->capacity != cell->length && cell->buffer != cell->inline_text &&
         ZnMemoryReallocate(cell->buffer, (size_t{cell->length} + 1) * ElementSize(cell), &shrunk))
       cell->buffer = shrunk;
-    frozen->buffer = cell->buffer;
+    frozen->buffer = ZnStringMoveBlock(cell, frozen, cell->buffer);
     frozen->length = cell->length;
     // The side buffer serves the frozen text just as well.
-    frozen->side = cell->side;
+    frozen->side = ZnStringMoveBlock(cell, frozen, cell->side);
     frozen->side_length = cell->side_length;
   }
   cell->flags &= ~(kZnStringFlagUnicode | kZnStringPropertyBits | kZnStringEditedBits | kZnStringFlagSideLossy);
@@ -145,8 +145,17 @@ bool ZnStringAllocateCell(uint32_t string_flags, ZnStringCell** r_cell) {
 
 void ZnStringFreeCell(ZnStringCell* cell) { ZnValueRelease(cell); }
 
+bool ZnStringReallocateBuffer(ZnStringCell* cell, size_t size, void** r_block) {
+  if (cell->buffer != cell->inline_text) return ZnMemoryReallocate(cell->buffer, size, r_block);
+  void* block;
+  if (!ZnMemoryAllocate(size, &block)) return false;
+  std::memcpy(block, cell->inline_text, size < sizeof cell->inline_text ? size : sizeof cell->inline_text);
+  *r_block = block;
+  return true;
+}
+
 void ZnStringDropSide(ZnStringCell* cell) {
-  ZnMemoryDeallocate(cell->side);
+  ZnStringFreeBlock(cell, cell->side);
   cell->side = nullptr;
   cell->side_capacity = cell->side_length = 0;
   cell->flags &= ~kZnStringFlagSideLossy;
@@ -158,10 +167,10 @@ bool ZnStringResolveIndirect(ZnStringCell* cell) {
   constexpr uint32_t kTaken = kZnStringFlagUnicode | kZnStringPropertyBits | kZnStringFlagScanned;
   if (target->references == 1 && (target->flags & kZnValueFlagInterned) == 0) {
     // The only holder: take the storage over instead of copying it.
-    cell->buffer = target->buffer;
+    cell->buffer = ZnStringMoveBlock(target, cell, target->buffer);
     cell->length = target->length;
     cell->capacity = target->capacity;
-    cell->side = target->side;
+    cell->side = ZnStringMoveBlock(target, cell, target->side);
     cell->side_capacity = target->side_capacity;
     cell->side_length = target->side_length;
     cell->flags = (cell->flags & ~(kTaken | kZnStringFlagSideLossy)) |
@@ -213,7 +222,7 @@ bool ZnStringMakeRoom(ZnStringCell* cell, uint32_t index, uint32_t n) {
     // Never beyond what the length may become (plus the terminator).
     if (elements > size_t{kMaximumLength} + 1) elements = size_t{length} + n + 1;
     void* buffer;
-    if (!ZnMemoryReallocate(cell->buffer, elements * element, &buffer)) return false;
+    if (!ZnStringReallocateBuffer(cell, elements * element, &buffer)) return false;
     cell->buffer = buffer;
     cell->capacity = static_cast<uint32_t>(elements - 1);
   }
@@ -327,7 +336,7 @@ bool ZnStringNativizeInPlace(ZnStringCell* cell) {
       ZnMemoryDeallocate(bytes);
       uint32_t length;
       if (!ZnStringMakeNativeBytes(cell->chars, cell->length, &bytes, &length)) return false;
-      ZnMemoryDeallocate(cell->buffer);
+      ZnStringFreeBlock(cell, cell->buffer);
       cell->buffer = bytes;
       cell->length = length;
       cell->capacity = length;
@@ -569,7 +578,7 @@ bool ZnStringCopyAndRelease(ZnStringRef string, ZnStringRef* r_copy) {
     }
     // Held only by the caller: becomes immutable in place.
     void* shrunk;
-    if (cell->capacity != cell->length &&
+    if (cell->capacity != cell->length && cell->buffer != cell->inline_text &&
         ZnMemoryReallocate(cell->buffer, (size_t{cell->length} + 1) * ElementSize(cell), &shrunk))
       cell->buffer = shrunk;
     cell->capacity = 0;

@@ -24,7 +24,7 @@ bool AdoptUnits(ZnStringCell* cell, ZnChar* units, uint32_t length) {
     return ZnErrorThrowOutOfMemory();
   }
   ZnStringDropSide(cell);
-  ZnMemoryDeallocate(cell->buffer);
+  ZnStringFreeBlock(cell, cell->buffer);
   cell->buffer = units;
   cell->length = length;
   cell->capacity = length;

@@ -81,6 +81,16 @@ bool ZnStringCreateWithNativeChars(const ZnNativeChar* chars, uint32_t count, Zn
     return true;
   }
   if (!CheckLength(count)) return false;
+  if (count <= kZnStringInlineMaximum) {
+    ZnStringCell* cell;
+    if (!ZnStringAllocateCell(0, &cell)) return false;
+    std::memcpy(cell->inline_text, chars, count);
+    cell->inline_text[count] = 0;
+    cell->buffer = cell->inline_text;
+    cell->length = count;
+    *r_string = cell;
+    return true;
+  }
   void* block;
   if (!ZnMemoryAllocate(size_t{count} + 1, &block)) return false;
   ZnNativeChar* bytes = static_cast<ZnNativeChar*>(block);

@@ -3,6 +3,8 @@
 // growth, widening and nativizing.
 #pragma once
 
+#include <cstring>
+
 #include "foundation/error.h"
 #include "foundation/native_charset.h"
 #include "foundation/string.h"
@@ -54,7 +56,16 @@ struct ZnStringCell : ZnValue {
   void* side;
   uint32_t side_capacity;
   uint32_t side_length;
+  // Room for the text of a short immutable native string, so that making
+  // and freeing one is a cell and nothing else. The buffer (or, after a
+  // widening, the side) points here then; such a block is never freed,
+  // reallocated or handed to another cell (ZnStringFreeBlock,
+  // ZnStringReallocateBuffer, ZnStringMoveBlock).
+  ZnNativeChar inline_text[24];
 };
+
+// The longest text that a cell holds in itself.
+constexpr uint32_t kZnStringInlineMaximum = sizeof(ZnStringCell::inline_text) - 1;
 
 inline ZnStringCell* ZnStringCellOf(ZnStringRef string) { return static_cast<ZnStringCell*>(string); }
 
@@ -89,6 +100,23 @@ inline void ZnStringClampRange(uint32_t length, uint32_t start, uint32_t count, 
 
 // ZnStringHash of native characters, as a native string of them hashes.
 uint32_t ZnStringHashNativeChars(const ZnNativeChar* chars, uint32_t count, uint32_t option);
+
+// Frees a buffer or side block of the cell; its own inline block stays.
+inline void ZnStringFreeBlock(ZnStringCell* cell, void* block) {
+  if (block != cell->inline_text) ZnMemoryDeallocate(block);
+}
+// Resizes the cell's buffer to size bytes, keeping its text up to that
+// size, as ZnMemoryReallocate does; an inline buffer moves to a block of
+// its own. The caller stores the block as the buffer.
+bool ZnStringReallocateBuffer(ZnStringCell* cell, size_t size, void** r_block);
+// A block of `from` about to belong to `to`: an inline block is copied into
+// the inline room of `to` (both hold at most that much), any other block
+// moves as it is.
+inline void* ZnStringMoveBlock(ZnStringCell* from, ZnStringCell* to, void* block) {
+  if (block != from->inline_text) return block;
+  std::memcpy(to->inline_text, from->inline_text, sizeof to->inline_text);
+  return to->inline_text;
+}
 
 // Allocates a direct string cell with the given flags (type bits added).
 bool ZnStringAllocateCell(uint32_t string_flags, ZnStringCell** r_cell);

@@ -63,7 +63,7 @@ class Builder {
     if (!Reserve(0)) return false;
     buffer_[length_] = 0;
     ZnStringDropSide(cell);
-    ZnMemoryDeallocate(cell->buffer);
+    ZnStringFreeBlock(cell, cell->buffer);
     cell->buffer = buffer_;
     cell->length = static_cast<uint32_t>(length_);
     cell->capacity = static_cast<uint32_t>(size_ - 1);

@@ -4,12 +4,15 @@
 // ZnStringFind.
 #include "foundation/string_split.h"
 
+#include <cstring>
+
 #include "foundation/array.h"
 #include "foundation/error.h"
 #include "foundation/name.h"
 #include "foundation/proper_list.h"
 #include "foundation/string_search.h"
 #include "foundation/value.h"
+#include "containers/array_private.h"
 #include "string_private.h"
 
 namespace {
@@ -39,14 +42,51 @@ bool CheckIndex(uint64_t index) {
   return true;
 }
 
-bool StoreIndexed(ZnArrayRef array, uint64_t index, ZnStringRef string, uint32_t start, uint32_t count) {
-  if (!CheckIndex(index)) return false;
-  ZnStringRef piece;
-  if (!ZnStringCopySubstring(string, start, count, &piece)) return false;
-  bool stored = ZnArrayStoreValueAtIndex(array, static_cast<int32_t>(index), piece);
-  ZnValueRelease(piece);
-  return stored;
-}
+// The chunks of a split without keys, stored under 1, 2, ... a batch at a
+// time: the table then fetches the slots of a batch ahead of writing them.
+class IndexedPieces {
+ public:
+  explicit IndexedPieces(ZnArrayRef array) : array_(array) {}
+  IndexedPieces(const IndexedPieces&) = delete;
+  IndexedPieces& operator=(const IndexedPieces&) = delete;
+  ~IndexedPieces() {
+    for (uint32_t i = 0; i < count_; ++i) ZnValueRelease(pieces_[i]);
+  }
+
+  bool Add(ZnStringRef string, uint32_t start, uint32_t count) {
+    if (!CheckIndex(next_index_ + count_)) return false;
+    ZnStringRef piece;
+    if (!ZnStringCopySubstring(string, start, count, &piece)) return false;
+    return Keep(piece);
+  }
+
+  bool AddNative(const ZnNativeChar* chars, uint32_t count) {
+    if (!CheckIndex(next_index_ + count_)) return false;
+    ZnStringRef piece;
+    if (!ZnStringCreateWithNativeChars(chars, count, &piece)) return false;
+    return Keep(piece);
+  }
+
+  bool Keep(ZnStringRef piece) {
+    pieces_[count_++] = piece;
+    return count_ < kBatch || Flush();
+  }
+
+  bool Flush() {
+    uint32_t count = count_;
+    count_ = 0;
+    bool stored = ZnArrayAppendValuesAtNewIndexes(array_, static_cast<int32_t>(next_index_), pieces_, count);
+    next_index_ += count;
+    return stored;
+  }
+
+ private:
+  static constexpr uint32_t kBatch = 64;
+  ZnArrayRef array_;
+  uint64_t next_index_ = 1;
+  ZnValueRef pieces_[kBatch];
+  uint32_t count_ = 0;
+};
 
 bool StoreKeyed(ZnArrayRef array, ZnStringRef string, ZnRange key, ZnRange value) {
   ZnStringRef key_string;
@@ -67,6 +107,34 @@ bool StoreKeyed(ZnArrayRef array, ZnStringRef string, ZnRange key, ZnRange value
   return stored;
 }
 
+// The one byte that a delimiter matches in native text under the option,
+// when it is one: a native delimiter of one character that has no other
+// case, or whose case counts.
+bool SingleByteDelimiter(ZnStringRef delimiter, uint32_t option, ZnNativeChar* r_byte) {
+  if (delimiter == nullptr) return false;
+  const ZnStringCell* cell = ZnStringResolved(delimiter);
+  if (!ZnStringCellIsNative(cell) || ZnStringCellLength(cell) != 1) return false;
+  ZnNativeChar byte = cell->native_chars[0];
+  if (option > kZnStringOptionNormalized && ZnNativeIsCasedLetter(byte)) return false;
+  *r_byte = byte;
+  return true;
+}
+
+// The chunks of native text between occurrences of one byte, the common
+// split by line or item, found in one pass.
+bool SplitNativeAtByte(IndexedPieces& pieces, const ZnStringCell* text, ZnNativeChar byte) {
+  const ZnNativeChar* chars = text->native_chars;
+  const uint32_t length = ZnStringCellLength(text);
+  uint32_t p = 0;
+  while (p < length) {
+    const void* hit = std::memchr(chars + p, static_cast<unsigned char>(byte), length - p);
+    uint32_t end = hit != nullptr ? static_cast<uint32_t>(static_cast<const ZnNativeChar*>(hit) - chars) : length;
+    if (!pieces.AddNative(chars + p, end - p)) return false;
+    p = hit != nullptr ? end + 1 : length;
+  }
+  return pieces.Flush();
+}
+
 // Fills the mutable array with the chunks of the string.
 bool SplitInto(ZnArrayRef array, ZnStringRef string, ZnStringRef element_delimiter, ZnStringRef key_delimiter,
                uint32_t option) {
@@ -76,15 +144,18 @@ bool SplitInto(ZnArrayRef array, ZnStringRef string, ZnStringRef element_delimit
   bool key_known = false;
   bool key_hit = false;
   ZnRange key_match{0, 0};
-  uint64_t index = 1;
+  IndexedPieces indexed(array);
+  const ZnStringCell* text = ZnStringResolved(string);
+  ZnNativeChar byte;
+  if (!keyed && ZnStringCellIsNative(text) && SingleByteDelimiter(element_delimiter, option, &byte))
+    return SplitNativeAtByte(indexed, text, byte);
   uint32_t p = 0;
   while (p < length) {
     ZnRange match;
     bool hit = FindFrom(string, p, length, element_delimiter, option, &match);
     uint32_t chunk_end = hit ? match.start : length;
     if (!keyed) {
-      if (!StoreIndexed(array, index, string, p, chunk_end - p)) return false;
-      index += 1;
+      if (!indexed.Add(string, p, chunk_end - p)) return false;
     } else {
       if (!key_known || (key_hit && key_match.start < p)) {
         key_hit = FindFrom(string, p, length, key_delimiter, option, &key_match);
@@ -104,7 +175,7 @@ bool SplitInto(ZnArrayRef array, ZnStringRef string, ZnStringRef element_delimit
     }
     p = hit ? PastMatch(match, p) : length;
   }
-  return true;
+  return keyed || indexed.Flush();
 }
 
 }  // namespace

@@ -160,7 +160,11 @@ bool ZnValueAllocateCell(uint32_t type_code, size_t size, ZnValueRef* r_cell) {
     if (list.head != nullptr) __builtin_prefetch(list.head, 1);
     if (ZnFreeCellsHoldAhead(type_code)) {
       ZnFreeCell* ahead = static_cast<ZnFreeCellAhead*>(recycled)->ahead;
-      if (ahead != nullptr) __builtin_prefetch(ahead, 1);
+      if (ahead != nullptr) {
+        // Its last byte too: a cell may end in the next cache line.
+        __builtin_prefetch(ahead, 1);
+        __builtin_prefetch(reinterpret_cast<char*>(ahead) + s_slabs[type_code].cell_size - 1, 1);
+      }
     }
 #endif
     std::memset(static_cast<void*>(recycled), 0, size < kZnMinimumCellSize ? kZnMinimumCellSize : size);
