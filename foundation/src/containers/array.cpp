@@ -7,6 +7,14 @@
 // no name: loops over numbered elements make no names. It hashes as its name
 // would, so the table order is the same either way; iteration makes the name
 // when it hands the key out and keeps it in the slot.
+//
+// An array whose keys are all index keys, stored in rising order from its
+// first key with none removed (a run: 1, 2, 3 ... as a loop fills it), keeps
+// them as a plain list of slots in that order: an index is found by its
+// offset from the first, in memory that a loop walks in order. Whatever
+// needs the table's order (iteration, the description, another kind of key,
+// a removal) first builds the table by storing the run's keys in order,
+// which is the very table that those stores would have made.
 #include <cstring>
 
 #include "array_private.h"
@@ -38,8 +46,13 @@ constexpr uint32_t kZnArrayFlagIndexNames = 1u << 10;
 // (anything but an immutable string): making the array immutable then
 // visits the values. It travels with the table.
 constexpr uint32_t kZnArrayFlagUnfrozenValues = 1u << 11;
+// Set on the cell whose slots are a run (the capacity index is then 0). It
+// travels with the table.
+constexpr uint32_t kZnArrayFlagRun = 1u << 12;
 constexpr uint32_t kZnArrayTableFlags =
-    kZnArrayCapacityIndexMask | kZnArrayFlagIndexNames | kZnArrayFlagUnfrozenValues;
+    kZnArrayCapacityIndexMask | kZnArrayFlagIndexNames | kZnArrayFlagUnfrozenValues | kZnArrayFlagRun;
+// The slots a new run starts with; it doubles as it fills.
+constexpr uint32_t kZnArrayRunFirstCapacity = 8;
 
 // A slot's key: a name, or an index key tagged in the low bit (names are
 // aligned cells, so their low bit is clear). A name's word also carries 15
@@ -194,6 +207,9 @@ struct ZnArrayCell : ZnValue {
   // slot at once the second time. It is only a hint: a slot counts only
   // while it still holds the very same key.
   mutable uint32_t last_found;
+  // A run: the index of its first slot, and the slots allocated.
+  int32_t run_first;
+  uint32_t run_capacity;
 };
 
 inline ZnArrayCell* ZnArrayCellOf(ZnArrayRef array) { return static_cast<ZnArrayCell*>(array); }
@@ -203,12 +219,22 @@ inline ZnArrayCell* ZnArrayResolved(ZnArrayRef array) {
   ZnArrayCell* cell = ZnArrayCellOf(array);
   return ZnArrayCellIsIndirect(cell) ? cell->target : cell;
 }
+inline bool ZnArrayCellIsRun(const ZnArrayCell* cell) { return (cell->flags & kZnArrayFlagRun) != 0; }
 inline uint32_t ZnArrayCapacityIndex(const ZnArrayCell* cell) { return cell->flags & kZnArrayCapacityIndexMask; }
 inline uint32_t ZnArrayCellCapacity(const ZnArrayCell* cell) {
   return kZnHashTableCapacities[ZnArrayCapacityIndex(cell)];
 }
 inline void ZnArraySetCapacityIndex(ZnArrayCell* cell, uint32_t index) {
   cell->flags = (cell->flags & ~kZnArrayCapacityIndexMask) | index;
+}
+// The number of slots a visit in no particular order walks: a run's
+// entries, or the whole table.
+inline uint32_t ZnArraySlotSpan(const ZnArrayCell* cell) {
+  return ZnArrayCellIsRun(cell) ? cell->count : ZnArrayCellCapacity(cell);
+}
+// The offset of an index key in a run (count or more: not in it).
+inline uint32_t ZnArrayRunOffset(const ZnArrayCell* cell, int32_t index) {
+  return static_cast<uint32_t>(index) - static_cast<uint32_t>(cell->run_first);
 }
 // Every value written into a slot of a direct table passes here.
 inline ZnValueRef ZnArrayNoteValue(ZnArrayCell* cell, ZnValueRef value) {
@@ -261,7 +287,15 @@ inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key,
 // key starts at the same slot. The insertion slot is the empty slot that
 // ends the probe even when a deleted slot came before it; a deleted slot is
 // used only when the whole table was probed.
+//
+// A run holds only the index keys from its first on: any other key is not
+// in it, and has no slot until the table is built.
 ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key) {
+  if (ZnArrayCellIsRun(cell)) {
+    uint32_t offset = ZnArrayRunOffset(cell, key.index);
+    if (key.is_index && offset < cell->count) return {true, &cell->slots[offset]};
+    return {false, nullptr};
+  }
   uint32_t capacity = ZnArrayCellCapacity(cell);
   if (capacity == 0 || cell->slots == nullptr) return {false, nullptr};
   bool form_sensitive = (cell->flags & kZnArrayFlagFormSensitive) != 0;
@@ -364,6 +398,92 @@ bool ZnArrayResize(ZnArrayCell* cell, uint32_t more) {
   return true;
 }
 
+// A run from the index key: the cell has no table yet.
+bool ZnArrayStartRun(ZnArrayCell* cell, int32_t index) {
+  void* block;
+  if (!ZnMemoryAllocate(sizeof(ZnArraySlot) * kZnArrayRunFirstCapacity, &block)) return false;
+  cell->slots = static_cast<ZnArraySlot*>(block);
+  cell->run_first = index;
+  cell->run_capacity = kZnArrayRunFirstCapacity;
+  cell->flags |= kZnArrayFlagRun;
+  return true;
+}
+
+// Room in a run for one more entry.
+bool ZnArrayGrowRun(ZnArrayCell* cell) {
+  if (cell->count < cell->run_capacity) return true;
+  uint64_t capacity = static_cast<uint64_t>(cell->run_capacity) * 2;
+  if (capacity > UINT32_MAX) return ZnErrorThrowOutOfMemory();
+  void* block;
+  if (!ZnMemoryReallocate(cell->slots, sizeof(ZnArraySlot) * capacity, &block)) return false;
+  cell->slots = static_cast<ZnArraySlot*>(block);
+  cell->run_capacity = static_cast<uint32_t>(capacity);
+  return true;
+}
+
+// Turns a run into a table: its keys are stored again in their order, into
+// an empty table that grows as the stores make it grow, which gives the
+// table those stores made. On failure the run stays as it was.
+bool ZnArrayBuildTable(ZnArrayCell* cell) {
+  if (!ZnArrayCellIsRun(cell)) return true;
+  ZnArraySlot* run = cell->slots;
+  uint32_t count = cell->count;
+  const uint32_t flags = cell->flags;
+  cell->slots = nullptr;
+  cell->count = 0;
+  cell->flags &= ~(kZnArrayFlagRun | kZnArrayCapacityIndexMask);
+  cell->last_found = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    ZnArrayKey key = ZnArrayKeyOfWord(run[i].key);
+    ZnArrayLookup lookup = ZnArrayFind(cell, true, key);
+    if (lookup.slot == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) {
+      if (!ZnArrayResize(cell, 1)) {
+        // The table holds no reference of its own: the run keeps them.
+        ZnMemoryDelete(cell->slots);
+        cell->slots = run;
+        cell->count = count;
+        cell->flags = flags;
+        return false;
+      }
+      lookup = ZnArrayFind(cell, true, key);
+    }
+    *lookup.slot = run[i];
+    cell->count += 1;
+  }
+  ZnMemoryDelete(run);
+  cell->run_first = 0;
+  cell->run_capacity = 0;
+  return true;
+}
+
+// The slot where a key that is not in the array goes, making room for it:
+// the next slot of a run that the key continues (an empty table starts one
+// with an index key); otherwise, once any run is made a table, the table's
+// insertion slot after growing it when it is full.
+bool ZnArrayInsertionSlot(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key, ZnArraySlot** r_slot) {
+  if (key.is_index) {
+    if (!ZnArrayCellIsRun(cell) && cell->slots == nullptr && cell->count == 0 && ZnArrayCapacityIndex(cell) == 0) {
+      if (!ZnArrayStartRun(cell, key.index)) return false;
+      *r_slot = &cell->slots[0];
+      return true;
+    }
+    if (ZnArrayCellIsRun(cell) &&
+        static_cast<int64_t>(key.index) == static_cast<int64_t>(cell->run_first) + cell->count) {
+      if (!ZnArrayGrowRun(cell)) return false;
+      *r_slot = &cell->slots[cell->count];
+      return true;
+    }
+  }
+  if (!ZnArrayBuildTable(cell)) return false;
+  ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
+  if (lookup.slot == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) {
+    if (!ZnArrayResize(cell, 1)) return false;
+    lookup = ZnArrayFind(cell, case_sensitive, key);
+  }
+  *r_slot = lookup.slot;
+  return true;
+}
+
 // Before any write: an indirect array gets a table of its own. A target held
 // only here hands its table over; otherwise the table is copied. An interned
 // target is never emptied, since the uniquing table finds it by its hash.
@@ -373,17 +493,22 @@ bool ZnArrayMakeDirect(ZnArrayCell* cell) {
   uint32_t table_flags = target->flags & kZnArrayTableFlags;
   uint32_t count = target->count;
   ZnArraySlot* slots = nullptr;
+  int32_t run_first = target->run_first;
+  uint32_t run_capacity = target->run_capacity;
   if (target->references == 1 && (target->flags & kZnValueFlagInterned) == 0) {
     slots = target->slots;
     target->slots = nullptr;
     target->count = 0;
     target->flags &= ~kZnArrayTableFlags;
+    target->run_capacity = 0;
   } else if (target->slots != nullptr) {
-    uint32_t capacity = ZnArrayCellCapacity(target);
+    // A run's copy holds its entries alone.
+    uint32_t span = ZnArraySlotSpan(target);
+    if (ZnArrayCellIsRun(target)) run_capacity = span;
     void* block;
-    if (!ZnMemoryAllocateCopy(target->slots, sizeof(ZnArraySlot) * capacity, &block)) return false;
+    if (!ZnMemoryAllocateCopy(target->slots, sizeof(ZnArraySlot) * span, &block)) return false;
     slots = static_cast<ZnArraySlot*>(block);
-    for (uint32_t i = 0; i < capacity; ++i) {
+    for (uint32_t i = 0; i < span; ++i) {
       if (!ZnArraySlotIsLive(slots[i])) continue;
       ZnArrayRetainKey(slots[i].key);
       ZnValueRetain(slots[i].value);
@@ -392,6 +517,9 @@ bool ZnArrayMakeDirect(ZnArrayCell* cell) {
   if (slots == nullptr) table_flags = 0;
   cell->slots = slots;
   cell->count = count;
+  cell->run_first = run_first;
+  cell->run_capacity = run_capacity;
+  cell->last_found = 0;
   cell->flags = (cell->flags & ~(kZnArrayFlagIndirect | kZnArrayTableFlags)) | table_flags;
   ZnValueRelease(target);
   return true;
@@ -415,10 +543,7 @@ bool ZnArrayStoreAt(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& ke
   if (!ZnArrayMakeDirect(cell)) return false;
   ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
   if (!lookup.found) {
-    if (lookup.slot == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) {
-      if (!ZnArrayResize(cell, 1)) return false;
-      lookup = ZnArrayFind(cell, case_sensitive, key);
-    }
+    if (!ZnArrayInsertionSlot(cell, case_sensitive, key, &lookup.slot)) return false;
     ZnValueRef stored;
     if (rest_length == 0) {
       stored = ZnValueRetain(value);
@@ -478,6 +603,10 @@ bool ZnArrayRemoveAt(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& k
   ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
   if (!lookup.found) return true;
   if (rest_length == 0) {
+    if (ZnArrayCellIsRun(cell)) {
+      if (!ZnArrayBuildTable(cell)) return false;
+      lookup = ZnArrayFind(cell, case_sensitive, key);
+    }
     ZnArrayReleaseKey(lookup.slot->key);
     ZnValueRelease(lookup.slot->value);
     lookup.slot->key = 0;
@@ -519,8 +648,8 @@ bool ZnArrayNameIndexKey(ZnArrayCell* cell, ZnArraySlot& slot) {
 // to visit when every value was an immutable string).
 bool ZnArrayFreezeValues(ZnArrayCell* cell) {
   if (cell->slots == nullptr || (cell->flags & kZnArrayFlagUnfrozenValues) == 0) return true;
-  uint32_t capacity = ZnArrayCellCapacity(cell);
-  for (uint32_t i = 0; i < capacity; ++i) {
+  uint32_t span = ZnArraySlotSpan(cell);
+  for (uint32_t i = 0; i < span; ++i) {
     ZnArraySlot& slot = cell->slots[i];
     if (!ZnArraySlotIsLive(slot)) continue;
     ZnValueRef frozen;
@@ -553,8 +682,12 @@ bool ZnArrayCopyWith(ZnArrayRef array, bool release, ZnArrayRef* r_copy) {
   if (!ZnArrayCreateCell((cell->flags & (kZnArraySensitivityFlags | kZnArrayTableFlags)), &frozen)) return false;
   frozen->slots = cell->slots;
   frozen->count = cell->count;
+  frozen->run_first = cell->run_first;
+  frozen->run_capacity = cell->run_capacity;
   cell->target = frozen;
   cell->count = 0;
+  cell->run_capacity = 0;
+  cell->last_found = 0;
   cell->flags = (cell->flags & ~kZnArrayTableFlags) | kZnArrayFlagIndirect;
   *r_copy = ZnValueRetain(frozen);
   if (release) ZnValueRelease(array);
@@ -589,7 +722,7 @@ void ZnArrayDestroy(ZnValueRef value) {
     return;
   }
   if (cell->slots == nullptr) return;
-  uint32_t capacity = ZnArrayCellCapacity(cell);
+  uint32_t capacity = ZnArraySlotSpan(cell);
   // The values (and names) of a large table lie in no order of memory: those
   // a few slots on are fetched ahead, and for a string that goes with its
   // table, half as far on, the text block that its release hands back.
@@ -628,8 +761,8 @@ bool ZnArrayEqualOp(ZnValueRef left, ZnValueRef right) {
   const ZnArrayCell* b = ZnArrayResolved(right);
   if (a->count != b->count) return false;
   if (a->slots == nullptr) return true;
-  uint32_t capacity = ZnArrayCellCapacity(a);
-  for (uint32_t i = 0; i < capacity; ++i) {
+  uint32_t span = ZnArraySlotSpan(a);
+  for (uint32_t i = 0; i < span; ++i) {
     const ZnArraySlot& slot = a->slots[i];
     if (!ZnArraySlotIsLive(slot)) continue;
     ZnArrayLookup lookup = ZnArrayFind(b, true, ZnArrayKeyOfWord(slot.key));
@@ -639,8 +772,9 @@ bool ZnArrayEqualOp(ZnValueRef left, ZnValueRef right) {
 }
 
 bool ZnArrayDescribeOp(ZnValueRef value, ZnStringRef* r_description) {
-  const ZnArrayCell* cell = ZnArrayResolved(value);
+  ZnArrayCell* cell = ZnArrayResolved(value);
   if (cell->count == 0) return ZnStringCreateWithCString("{}", r_description);
+  if (!ZnArrayBuildTable(cell)) return false;
   ZnStringRef text;
   if (!ZnStringCreateMutable(0, &text)) return false;
   bool ok = ZnStringAppendNativeChar(text, '{');
@@ -787,7 +921,8 @@ bool ZnArrayRemoveValueOnPath(ZnArrayRef array, bool case_sensitive, const ZnNam
 // key: a statement that reads an element and then stores it hashes the text
 // once. Null otherwise.
 ZnArraySlot* ZnArrayHintedSlotForText(const ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& text) {
-  if (cell->last_found == 0 || cell->last_found > ZnArrayCellCapacity(cell) || cell->slots == nullptr)
+  if (ZnArrayCellIsRun(cell) || cell->last_found == 0 || cell->last_found > ZnArrayCellCapacity(cell) ||
+      cell->slots == nullptr)
     return nullptr;
   ZnArraySlot* hinted = &cell->slots[cell->last_found - 1];
   if (!ZnArraySlotIsLive(*hinted) || ZnArrayWordIsIndex(hinted->key)) return nullptr;
@@ -889,6 +1024,11 @@ bool ZnArrayRemoveValueAtIndex(ZnArrayRef array, int32_t index) {
 bool ZnArrayGetIndexRange(ZnArrayRef array, int32_t* r_lowest, int32_t* r_highest) {
   const ZnArrayCell* cell = ZnArrayResolved(array);
   if (cell->count == 0 || cell->slots == nullptr) return false;
+  if (ZnArrayCellIsRun(cell)) {
+    *r_lowest = cell->run_first;
+    *r_highest = static_cast<int32_t>(static_cast<int64_t>(cell->run_first) + cell->count - 1);
+    return true;
+  }
   int64_t lowest = INT64_MAX;
   int64_t highest = INT64_MIN;
   uint32_t capacity = ZnArrayCellCapacity(cell);
@@ -908,6 +1048,7 @@ bool ZnArrayGetIndexRange(ZnArrayRef array, int32_t* r_lowest, int32_t* r_highes
 
 bool ZnArrayIterate(ZnArrayRef array, uint32_t* x_position, ZnNameRef* r_key, ZnValueRef* r_value) {
   ZnArrayCell* cell = ZnArrayResolved(array);
+  if (!ZnArrayBuildTable(cell)) return false;
   uint32_t capacity = ZnArrayCellCapacity(cell);
   uint32_t position = *x_position;
   if (cell->slots != nullptr) {
@@ -948,7 +1089,12 @@ bool ZnArrayMutableCopyAndRelease(ZnArrayRef array, ZnArrayRef* r_copy) {
   return ZnArrayMutableCopyWith(array, true, r_copy);
 }
 
-uint32_t ZnArrayGetCapacity(ZnArrayRef array) { return ZnArrayCellCapacity(ZnArrayResolved(array)); }
+uint32_t ZnArrayGetCapacity(ZnArrayRef array) {
+  ZnArrayCell* cell = ZnArrayResolved(array);
+  // A run has the capacity of the table it stands for.
+  ZnArrayBuildTable(cell);
+  return ZnArrayCellCapacity(cell);
+}
 
 bool ZnArrayIsIndirect(ZnArrayRef array) { return ZnArrayCellIsIndirect(ZnArrayCellOf(array)); }
 
