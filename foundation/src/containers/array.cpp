@@ -8,6 +8,11 @@
 // would, so the table order is the same either way; iteration makes the name
 // when it hands the key out and keeps it in the slot.
 //
+// A new key given as a short text of ASCII characters is kept in its slot
+// as that text, tagged, with no name either (inline key): counting words or
+// codes makes no names. It too hashes as its name would, and iteration names
+// it as it names an index key.
+//
 // An array whose keys are all index keys, stored in rising order from its
 // first key with none removed (a run: 1, 2, 3 ... as a loop fills it), keeps
 // them as a plain list of slots in that order: an index is found by its
@@ -83,6 +88,49 @@ inline bool ZnArrayValueIsFrozenString(ZnValueRef value) {
 }
 
 inline bool ZnArrayWordIsIndex(ZnArrayKeyWord word) { return (word & 1) != 0; }
+// Names are cells, aligned to 16 bytes: the two low bits of their word are
+// clear.
+inline bool ZnArrayWordIsName(ZnArrayKeyWord word) { return (word & 3) == 0; }
+inline bool ZnArrayWordIsInline(ZnArrayKeyWord word) { return (word & 3) == 2; }
+
+// An inline key's word: the tag 2 in bits 0-1, the length (1 to 7) in bits
+// 2-4, the characters (7 bits each) from bit 5, and the top 10 bits of the
+// text's hash from bit 54, so that a probe passes most other keys without
+// looking at their texts.
+constexpr uint32_t kZnArrayInlineTextMaximum = 7;
+constexpr unsigned kZnArrayInlineHashShift = 54;
+constexpr ZnArrayKeyWord kZnArrayInlineTextMask = (ZnArrayKeyWord{1} << kZnArrayInlineHashShift) - 1;
+
+// The word of an inline key without its hash bits: 0 when the text cannot
+// be held inline (empty, longer than 7, or not all ASCII).
+inline ZnArrayKeyWord ZnArrayInlineTextBits(const ZnNativeChar* chars, uint32_t length) {
+  if (length == 0 || length > kZnArrayInlineTextMaximum) return 0;
+  ZnArrayKeyWord bits = 2 | (ZnArrayKeyWord{length} << 2);
+  for (uint32_t i = 0; i < length; ++i) {
+    uint8_t c = static_cast<uint8_t>(chars[i]);
+    if (c >= 0x80) return 0;
+    bits |= ZnArrayKeyWord{c} << (5 + 7 * i);
+  }
+  return bits;
+}
+inline ZnArrayKeyWord ZnArrayInlineWord(ZnArrayKeyWord text_bits, uint32_t hash) {
+  return text_bits | (ZnArrayKeyWord{hash >> (32 - (64 - kZnArrayInlineHashShift))} << kZnArrayInlineHashShift);
+}
+inline bool ZnArrayInlineHashMayMatch(ZnArrayKeyWord word, uint32_t hash) {
+  return (word >> kZnArrayInlineHashShift) == (hash >> (32 - (64 - kZnArrayInlineHashShift)));
+}
+// The text of an inline key, into at least kZnArrayInlineTextMaximum
+// characters; its length.
+inline uint32_t ZnArrayInlineText(ZnArrayKeyWord word, ZnNativeChar* r_chars) {
+  uint32_t length = static_cast<uint32_t>((word >> 2) & 7);
+  for (uint32_t i = 0; i < length; ++i) r_chars[i] = static_cast<ZnNativeChar>((word >> (5 + 7 * i)) & 0x7F);
+  return length;
+}
+inline uint32_t ZnArrayHashOfInlineWord(ZnArrayKeyWord word) {
+  ZnNativeChar chars[kZnArrayInlineTextMaximum];
+  uint32_t length = ZnArrayInlineText(word, chars);
+  return ZnStringHashNativeChars(chars, length, kZnStringOptionCaselessNormalized);
+}
 // An index key's word: the index above the tag bit and, above both, all but
 // the lowest bit of the index's hash (that bit follows from the digits), so
 // that a table regrows without hashing the text of every index again.
@@ -113,20 +161,23 @@ inline bool ZnArrayTagsMayMatch(ZnArrayKeyWord left, ZnArrayKeyWord right) {
 }
 
 inline void ZnArrayReleaseKey(ZnArrayKeyWord word) {
-  if (!ZnArrayWordIsIndex(word)) ZnValueRelease(ZnArrayNameOfWord(word));
+  if (ZnArrayWordIsName(word)) ZnValueRelease(ZnArrayNameOfWord(word));
 }
 inline void ZnArrayRetainKey(ZnArrayKeyWord word) {
-  if (!ZnArrayWordIsIndex(word)) ZnValueRetain(ZnArrayNameOfWord(word));
+  if (ZnArrayWordIsName(word)) ZnValueRetain(ZnArrayNameOfWord(word));
 }
 
 // A key being looked up: an index key (from a number or from a name of an
 // index text) or any other name.
 struct ZnArrayKey {
-  // The form a slot holds it in (for a text key, its hash tag alone).
+  // The form a slot holds it in (for a text key: its inline word, or its
+  // hash tag alone when it cannot be inline).
   ZnArrayKeyWord word;
   uint32_t hash;
   bool is_index;
   int32_t index;
+  // A text key: the hash tag that the word of its name would carry.
+  ZnArrayKeyWord name_tag = 0;
   // A text key: the text whose name is the key, looked up without making
   // the name. A string (text), or native characters (text_chars alone);
   // text_chars are also those of a native string.
@@ -178,11 +229,14 @@ inline ZnArrayKey ZnArrayHashedText(const ZnArrayKey& text) {
   key.hash = text.text_chars != nullptr
                  ? ZnStringHashNativeChars(text.text_chars, text.text_length, kZnStringOptionCaselessNormalized)
                  : ZnStringHash(text.text, kZnStringOptionCaselessNormalized);
-  key.word = ZnArrayKeyWord{0x8000 | (key.hash >> 17)} << kZnArrayTagShift;
+  key.name_tag = ZnArrayKeyWord{0x8000 | (key.hash >> 17)} << kZnArrayTagShift;
+  ZnArrayKeyWord inline_bits =
+      text.text_chars != nullptr ? ZnArrayInlineTextBits(text.text_chars, text.text_length) : 0;
+  key.word = inline_bits != 0 ? ZnArrayInlineWord(inline_bits, key.hash) : key.name_tag;
   return key;
 }
 
-// The key of a live slot as a lookup key.
+// The key of a live slot that holds an index or a name, as a lookup key.
 inline ZnArrayKey ZnArrayKeyOfWord(ZnArrayKeyWord word) {
   return ZnArrayWordIsIndex(word) ? ZnArrayKey{word, ZnArrayHashOfIndexWord(word), true, ZnArrayIndexOfWord(word)}
                                   : ZnArrayKeyOfName(ZnArrayNameOfWord(word));
@@ -190,7 +244,9 @@ inline ZnArrayKey ZnArrayKeyOfWord(ZnArrayKeyWord word) {
 
 // The hash of a slot's key: an index's is kept in its word.
 inline uint32_t ZnArrayHashOfWord(ZnArrayKeyWord word) {
-  return ZnArrayWordIsIndex(word) ? ZnArrayHashOfIndexWord(word) : ZnNameGetHash(ZnArrayNameOfWord(word));
+  if (ZnArrayWordIsIndex(word)) return ZnArrayHashOfIndexWord(word);
+  if (ZnArrayWordIsInline(word)) return ZnArrayHashOfInlineWord(word);
+  return ZnNameGetHash(ZnArrayNameOfWord(word));
 }
 
 struct ZnArrayCell : ZnValue {
@@ -267,17 +323,35 @@ inline bool ZnArrayNameMatchesText(ZnNameRef name, const ZnArrayKey& key, bool c
   return ZnStringIsEqualToNativeChars(cell->string, key.text_chars, key.text_length, option);
 }
 
+// Whether the text of an inline key matches a text or name key under the
+// sensitivities, as the names of the two texts would match.
+bool ZnArrayInlineMatches(ZnArrayKeyWord slot_key, const ZnArrayKey& key, bool case_sensitive, bool form_sensitive) {
+  ZnNativeChar chars[kZnArrayInlineTextMaximum];
+  uint32_t length = ZnArrayInlineText(slot_key, chars);
+  uint32_t option = case_sensitive ? (form_sensitive ? kZnStringOptionExact : kZnStringOptionNormalized)
+                                   : (form_sensitive ? kZnStringOptionCaseless : kZnStringOptionCaselessNormalized);
+  if (!key.is_text) return ZnStringIsEqualToNativeChars(ZnNameGetString(ZnArrayNameOfWord(key.word)), chars, length, option);
+  if (key.text != nullptr) return ZnStringIsEqualToNativeChars(key.text, chars, length, option);
+  return ZnNativeCharsAreEqual(chars, length, key.text_chars, key.text_length, option);
+}
+
 // Whether a live slot holds the key. An index key is the same key as the
-// name of its text, and equals no other key; other names compare under the
-// sensitivities.
+// name of its text, and equals no other key; other names and texts compare
+// under the sensitivities. An inline key is never an index text.
 inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key, const ZnArrayKey& key,
                                bool case_sensitive, bool form_sensitive) {
   if (slot_key == key.word) return true;
   if (ZnArrayWordIsIndex(slot_key)) return false;
+  if (ZnArrayWordIsInline(slot_key)) {
+    if (key.is_index || !ZnArrayInlineHashMayMatch(slot_key, key.hash)) return false;
+    // Two inline words of one text are the same word.
+    if (ZnArrayWordIsInline(key.word) && case_sensitive) return false;
+    return ZnArrayInlineMatches(slot_key, key, case_sensitive, form_sensitive);
+  }
   ZnNameRef name = ZnArrayNameOfWord(slot_key);
   if (key.is_index)
     return (cell->flags & kZnArrayFlagIndexNames) != 0 && ZnNameIsIndex(name) && ZnNameGetIndex(name) == key.index;
-  if (!ZnArrayTagsMayMatch(slot_key, key.word)) return false;
+  if (!ZnArrayTagsMayMatch(slot_key, key.is_text ? key.name_tag : key.word)) return false;
   if (key.is_text) return ZnArrayNameMatchesText(name, key, case_sensitive, form_sensitive);
   return ZnNameIsEqualToWithSensitivity(name, ZnArrayNameOfWord(key.word), case_sensitive, form_sensitive);
 }
@@ -631,16 +705,19 @@ bool ZnArrayRemoveOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef
   return ZnArrayRemoveAt(cell, case_sensitive, ZnArrayKeyOfName(path[0]), path + 1, length - 1);
 }
 
-// Iteration hands keys out as names: an index key gets its name here, kept
-// in the slot from then on (the table's order and content stay as they
-// were). False (out of memory pending) when the name cannot be made.
-bool ZnArrayNameIndexKey(ZnArrayCell* cell, ZnArraySlot& slot) {
+// Iteration hands keys out as names: an index or inline key gets its name
+// here, kept in the slot from then on (the table's order and content stay as
+// they were). False (out of memory pending) when the name cannot be made.
+bool ZnArrayNameKey(ZnArrayCell* cell, ZnArraySlot& slot) {
   ZnNativeChar text[kZnArrayIndexTextMaximum];
-  uint32_t length = ZnArrayIndexFormat(ZnArrayIndexOfWord(slot.key), text);
+  static_assert(kZnArrayIndexTextMaximum >= kZnArrayInlineTextMaximum, "an inline text fits the buffer");
+  bool index = ZnArrayWordIsIndex(slot.key);
+  uint32_t length = index ? ZnArrayIndexFormat(ZnArrayIndexOfWord(slot.key), text)
+                          : ZnArrayInlineText(slot.key, text);
   ZnNameRef name;
   if (!ZnNameCreateWithNativeChars(text, length, &name)) return false;
   slot.key = ZnArrayWordOfName(name);
-  cell->flags |= kZnArrayFlagIndexNames;
+  if (index) cell->flags |= kZnArrayFlagIndexNames;
   return true;
 }
 
@@ -732,7 +809,7 @@ void ZnArrayDestroy(ZnValueRef value) {
       const ZnArraySlot& ahead = cell->slots[i + 2 * kAhead];
       if (ZnArraySlotIsLive(ahead)) {
         ZnArrayPrefetch(ahead.value);
-        if (!ZnArrayWordIsIndex(ahead.key)) ZnArrayPrefetch(ZnArrayNameOfWord(ahead.key));
+        if (ZnArrayWordIsName(ahead.key)) ZnArrayPrefetch(ZnArrayNameOfWord(ahead.key));
       }
     }
     if (i + kAhead < capacity) {
@@ -765,7 +842,14 @@ bool ZnArrayEqualOp(ZnValueRef left, ZnValueRef right) {
   for (uint32_t i = 0; i < span; ++i) {
     const ZnArraySlot& slot = a->slots[i];
     if (!ZnArraySlotIsLive(slot)) continue;
-    ZnArrayLookup lookup = ZnArrayFind(b, true, ZnArrayKeyOfWord(slot.key));
+    ZnArrayLookup lookup;
+    if (ZnArrayWordIsInline(slot.key)) {
+      ZnNativeChar chars[kZnArrayInlineTextMaximum];
+      uint32_t length = ZnArrayInlineText(slot.key, chars);
+      lookup = ZnArrayFind(b, true, ZnArrayHashedText(ZnArrayCharsOnly(chars, length)));
+    } else {
+      lookup = ZnArrayFind(b, true, ZnArrayKeyOfWord(slot.key));
+    }
     if (!lookup.found || lookup.slot->value != slot.value) return false;
   }
   return true;
@@ -788,9 +872,13 @@ bool ZnArrayDescribeOp(ZnValueRef value, ZnStringRef* r_description) {
     // A string value is shown by its description (in quotes), not as is.
     ZnStringRef value_text = nullptr;
     ok = ok && ZnValueCopyDescription(slot.value, &value_text);
-    if (ZnArrayWordIsIndex(slot.key))
+    if (ZnArrayWordIsIndex(slot.key)) {
       ok = ok && ZnStringAppendFormat(text, "%d: %@", ZnArrayIndexOfWord(slot.key), value_text);
-    else
+    } else if (ZnArrayWordIsInline(slot.key)) {
+      ZnNativeChar chars[kZnArrayInlineTextMaximum];
+      uint32_t length = ZnArrayInlineText(slot.key, chars);
+      ok = ok && ZnStringAppendNativeChars(text, chars, length) && ZnStringAppendFormat(text, ": %@", value_text);
+    } else
       ok = ok && ZnStringAppendFormat(text, "%@: %@", ZnArrayNameOfWord(slot.key), value_text);
     ZnValueRelease(value_text);
   }
@@ -926,6 +1014,12 @@ ZnArraySlot* ZnArrayHintedSlotForText(const ZnArrayCell* cell, bool case_sensiti
     return nullptr;
   ZnArraySlot* hinted = &cell->slots[cell->last_found - 1];
   if (!ZnArraySlotIsLive(*hinted) || ZnArrayWordIsIndex(hinted->key)) return nullptr;
+  // An inline key is found by the very same text alone.
+  if (ZnArrayWordIsInline(hinted->key))
+    return text.text_chars != nullptr &&
+                   ZnArrayInlineTextBits(text.text_chars, text.text_length) == (hinted->key & kZnArrayInlineTextMask)
+               ? hinted
+               : nullptr;
   bool form_sensitive = (cell->flags & kZnArrayFlagFormSensitive) != 0;
   ZnNameRef name = ZnArrayNameOfWord(hinted->key);
   // An index text is never the key of a name slot that is not an index name.
@@ -945,10 +1039,11 @@ bool ZnArrayStoreText(ZnArrayRef array, bool case_sensitive, const ZnArrayKey& t
   ZnArrayCell* cell = ZnArrayCellOf(array);
   if (!ZnArrayMakeDirect(cell)) return false;
   ZnArrayLookup lookup = {false, ZnArrayHintedSlotForText(cell, case_sensitive, text)};
+  ZnArrayKey key = text;
   if (lookup.slot != nullptr) {
     lookup.found = true;
   } else {
-    ZnArrayKey key = ZnArrayHashedText(text);
+    key = ZnArrayHashedText(text);
     if (key.is_index) return ZnArrayStoreAt(cell, true, key, nullptr, 0, value);
     lookup = ZnArrayFind(cell, case_sensitive, key);
   }
@@ -958,7 +1053,9 @@ bool ZnArrayStoreText(ZnArrayRef array, bool case_sensitive, const ZnArrayKey& t
     ZnValueRelease(old);
     return true;
   }
-  // A new key: only now is the name made.
+  // A new key: held inline when it can be; otherwise only now is the name
+  // made.
+  if (ZnArrayWordIsInline(key.word)) return ZnArrayStoreAt(cell, case_sensitive, key, nullptr, 0, value);
   ZnNameRef name = nullptr;
   bool made = text.text != nullptr ? ZnNameCreate(text.text, &name)
                                    : ZnNameCreateWithNativeChars(text.text_chars, text.text_length, &name);
@@ -1035,6 +1132,7 @@ bool ZnArrayGetIndexRange(ZnArrayRef array, int32_t* r_lowest, int32_t* r_highes
   for (uint32_t i = 0; i < capacity; ++i) {
     const ZnArraySlot& slot = cell->slots[i];
     if (!ZnArraySlotIsLive(slot)) continue;
+    if (ZnArrayWordIsInline(slot.key)) return false;
     ZnArrayKey key = ZnArrayKeyOfWord(slot.key);
     if (!key.is_index) return false;
     if (key.index < lowest) lowest = key.index;
@@ -1055,7 +1153,7 @@ bool ZnArrayIterate(ZnArrayRef array, uint32_t* x_position, ZnNameRef* r_key, Zn
     while (position < capacity) {
       ZnArraySlot& slot = cell->slots[position++];
       if (!ZnArraySlotIsLive(slot)) continue;
-      if (ZnArrayWordIsIndex(slot.key) && !ZnArrayNameIndexKey(cell, slot)) {
+      if (!ZnArrayWordIsName(slot.key) && !ZnArrayNameKey(cell, slot)) {
         *x_position = position - 1;
         return false;
       }
