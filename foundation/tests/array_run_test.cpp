@@ -76,7 +76,9 @@ TEST(ArrayRun, KeepsTheTableOrderOfItsStores) {
     Held value(MakeString("v"));
     arrays.Both([&](ZnArrayRef a) { ASSERT_TRUE(ZnArrayStoreValueAtIndex(a, c.first, value.get())); });
     arrays.MakeTable();
-    if (c.count > 1) arrays.Both([&](ZnArrayRef a) { StoreRange(a, c.first + 1, c.first + (c.count - 1), value.get()); });
+    if (c.count > 1) {
+      arrays.Both([&](ZnArrayRef a) { StoreRange(a, c.first + 1, c.first + (c.count - 1), value.get()); });
+    }
     // Equal before either is visited in order, and after.
     EXPECT_TRUE(ZnValueIsEqualTo(arrays.run.get(), arrays.table.get()));
     arrays.ExpectSame();

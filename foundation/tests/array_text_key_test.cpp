@@ -185,7 +185,9 @@ TEST(ArrayTextKeys, TextAndNameReachOneElement) {
 // array copied for a write holds the same keys.
 TEST(ArrayTextKeys, Copies) {
   Held array(MakeMutable());
-  for (int i = 0; i < 40; ++i) ASSERT_TRUE(StoreByChars(array.get(), false, std::string("t").append(std::to_string(i)), kZnTrue));
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(StoreByChars(array.get(), false, std::string("t").append(std::to_string(i)), kZnTrue));
+  }
   Held frozen, copy;
   ASSERT_TRUE(ZnArrayCopy(array.get(), frozen.out()));
   ASSERT_TRUE(ZnArrayMutableCopy(frozen.get(), copy.out()));

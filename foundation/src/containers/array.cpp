@@ -244,9 +244,8 @@ inline ZnArrayKey ZnArrayKeyOfWord(ZnArrayKeyWord word) {
 
 // The hash of a slot's key: an index's is kept in its word.
 inline uint32_t ZnArrayHashOfWord(ZnArrayKeyWord word) {
-  if (ZnArrayWordIsIndex(word)) return ZnArrayHashOfIndexWord(word);
-  if (ZnArrayWordIsInline(word)) return ZnArrayHashOfInlineWord(word);
-  return ZnNameGetHash(ZnArrayNameOfWord(word));
+  if (ZnArrayWordIsName(word)) return ZnNameGetHash(ZnArrayNameOfWord(word));
+  return ZnArrayWordIsIndex(word) ? ZnArrayHashOfIndexWord(word) : ZnArrayHashOfInlineWord(word);
 }
 
 struct ZnArrayCell : ZnValue {
@@ -330,7 +329,8 @@ bool ZnArrayInlineMatches(ZnArrayKeyWord slot_key, const ZnArrayKey& key, bool c
   uint32_t length = ZnArrayInlineText(slot_key, chars);
   uint32_t option = case_sensitive ? (form_sensitive ? kZnStringOptionExact : kZnStringOptionNormalized)
                                    : (form_sensitive ? kZnStringOptionCaseless : kZnStringOptionCaselessNormalized);
-  if (!key.is_text) return ZnStringIsEqualToNativeChars(ZnNameGetString(ZnArrayNameOfWord(key.word)), chars, length, option);
+  if (!key.is_text)
+    return ZnStringIsEqualToNativeChars(ZnNameGetString(ZnArrayNameOfWord(key.word)), chars, length, option);
   if (key.text != nullptr) return ZnStringIsEqualToNativeChars(key.text, chars, length, option);
   return ZnNativeCharsAreEqual(chars, length, key.text_chars, key.text_length, option);
 }
@@ -341,9 +341,8 @@ bool ZnArrayInlineMatches(ZnArrayKeyWord slot_key, const ZnArrayKey& key, bool c
 inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key, const ZnArrayKey& key,
                                bool case_sensitive, bool form_sensitive) {
   if (slot_key == key.word) return true;
-  if (ZnArrayWordIsIndex(slot_key)) return false;
-  if (ZnArrayWordIsInline(slot_key)) {
-    if (key.is_index || !ZnArrayInlineHashMayMatch(slot_key, key.hash)) return false;
+  if (!ZnArrayWordIsName(slot_key)) {
+    if (ZnArrayWordIsIndex(slot_key) || key.is_index || !ZnArrayInlineHashMayMatch(slot_key, key.hash)) return false;
     // Two inline words of one text are the same word.
     if (ZnArrayWordIsInline(key.word) && case_sensitive) return false;
     return ZnArrayInlineMatches(slot_key, key, case_sensitive, form_sensitive);
@@ -365,13 +364,15 @@ inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key,
 // A run holds only the index keys from its first on: any other key is not
 // in it, and has no slot until the table is built.
 ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key) {
-  if (ZnArrayCellIsRun(cell)) {
-    uint32_t offset = ZnArrayRunOffset(cell, key.index);
-    if (key.is_index && offset < cell->count) return {true, &cell->slots[offset]};
+  uint32_t capacity = ZnArrayCellCapacity(cell);
+  if (capacity == 0 || cell->slots == nullptr) {
+    // A run's capacity index is 0.
+    if (ZnArrayCellIsRun(cell)) {
+      uint32_t offset = ZnArrayRunOffset(cell, key.index);
+      if (key.is_index && offset < cell->count) return {true, &cell->slots[offset]};
+    }
     return {false, nullptr};
   }
-  uint32_t capacity = ZnArrayCellCapacity(cell);
-  if (capacity == 0 || cell->slots == nullptr) return {false, nullptr};
   bool form_sensitive = (cell->flags & kZnArrayFlagFormSensitive) != 0;
   if (cell->last_found != 0 && cell->last_found <= capacity) {
     ZnArraySlot* hinted = &cell->slots[cell->last_found - 1];
@@ -530,39 +531,40 @@ bool ZnArrayBuildTable(ZnArrayCell* cell) {
   return true;
 }
 
-// The slot where a key that is not in the array goes, making room for it:
+// The slot where a key that a lookup did not find goes, making room for it:
 // the next slot of a run that the key continues (an empty table starts one
 // with an index key); otherwise, once any run is made a table, the table's
-// insertion slot after growing it when it is full.
-bool ZnArrayInsertionSlot(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key, ZnArraySlot** r_slot) {
+// insertion slot that the lookup gave, or after growing the table when it is
+// full.
+bool ZnArrayInsertionSlot(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key, ZnArraySlot** x_slot) {
   if (key.is_index) {
     if (!ZnArrayCellIsRun(cell) && cell->slots == nullptr && cell->count == 0 && ZnArrayCapacityIndex(cell) == 0) {
       if (!ZnArrayStartRun(cell, key.index)) return false;
-      *r_slot = &cell->slots[0];
+      *x_slot = &cell->slots[0];
       return true;
     }
     if (ZnArrayCellIsRun(cell) &&
         static_cast<int64_t>(key.index) == static_cast<int64_t>(cell->run_first) + cell->count) {
       if (!ZnArrayGrowRun(cell)) return false;
-      *r_slot = &cell->slots[cell->count];
+      *x_slot = &cell->slots[cell->count];
       return true;
     }
   }
-  if (!ZnArrayBuildTable(cell)) return false;
-  ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
-  if (lookup.slot == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) {
-    if (!ZnArrayResize(cell, 1)) return false;
-    lookup = ZnArrayFind(cell, case_sensitive, key);
+  if (ZnArrayCellIsRun(cell)) {
+    if (!ZnArrayBuildTable(cell)) return false;
+    *x_slot = ZnArrayFind(cell, case_sensitive, key).slot;
   }
-  *r_slot = lookup.slot;
+  if (*x_slot == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) {
+    if (!ZnArrayResize(cell, 1)) return false;
+    *x_slot = ZnArrayFind(cell, case_sensitive, key).slot;
+  }
   return true;
 }
 
-// Before any write: an indirect array gets a table of its own. A target held
-// only here hands its table over; otherwise the table is copied. An interned
-// target is never emptied, since the uniquing table finds it by its hash.
-bool ZnArrayMakeDirect(ZnArrayCell* cell) {
-  if (!ZnArrayCellIsIndirect(cell)) return true;
+// An indirect array gets a table of its own. A target held only here hands
+// its table over; otherwise the table is copied. An interned target is never
+// emptied, since the uniquing table finds it by its hash.
+bool ZnArrayTakeTable(ZnArrayCell* cell) {
   ZnArrayCell* target = cell->target;
   uint32_t table_flags = target->flags & kZnArrayTableFlags;
   uint32_t count = target->count;
@@ -599,6 +601,9 @@ bool ZnArrayMakeDirect(ZnArrayCell* cell) {
   return true;
 }
 
+// Before any write.
+inline bool ZnArrayMakeDirect(ZnArrayCell* cell) { return !ZnArrayCellIsIndirect(cell) || ZnArrayTakeTable(cell); }
+
 bool ZnArrayCreateCell(uint32_t flags, ZnArrayCell** r_cell) {
   ZnValueRef cell;
   if (!ZnValueAllocateCell(kZnValueTypeCodeArray, sizeof(ZnArrayCell), &cell)) return false;
@@ -617,7 +622,11 @@ bool ZnArrayStoreAt(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& ke
   if (!ZnArrayMakeDirect(cell)) return false;
   ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
   if (!lookup.found) {
-    if (!ZnArrayInsertionSlot(cell, case_sensitive, key, &lookup.slot)) return false;
+    // A table with room takes the key where the lookup ended. A run or an
+    // empty table has no such slot (and a capacity index of 0).
+    if ((lookup.slot == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) &&
+        !ZnArrayInsertionSlot(cell, case_sensitive, key, &lookup.slot))
+      return false;
     ZnValueRef stored;
     if (rest_length == 0) {
       stored = ZnValueRetain(value);
