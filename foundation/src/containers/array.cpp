@@ -1110,6 +1110,13 @@ void ZnArrayPrefetchNextIndex(const ZnArrayCell* cell, int32_t index) {
 
 bool ZnArrayFetchValueAtIndex(ZnArrayRef array, int32_t index, ZnValueRef* r_value) {
   const ZnArrayCell* cell = ZnArrayResolved(array);
+  // A run finds the index by its offset alone, without its hash.
+  if (ZnArrayCellIsRun(cell)) {
+    uint32_t offset = ZnArrayRunOffset(cell, index);
+    if (offset >= cell->count) return false;
+    *r_value = cell->slots[offset].value;
+    return true;
+  }
   ZnArrayLookup lookup = ZnArrayFind(cell, true, ZnArrayKeyOfIndex(index));
   ZnArrayPrefetchNextIndex(cell, index);
   if (!lookup.found) return false;
