@@ -1,7 +1,8 @@
 // Array store, fetch and remove of 10^6 name keys beside
 // std::unordered_map<std::string, ZnValueRef> with the same keys, in the same
-// run. Each iteration handles all keys; "per_op" is the time per key (in
-// seconds).
+// run; then 10^6 indexes stored and fetched in rising order, and 10^6 short
+// texts of 50,000 keys stored, as script loops give them. Each iteration
+// handles all keys; "per_op" is the time per key (in seconds).
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -147,5 +148,54 @@ void BM_MapRemove(benchmark::State& state) {
   SetTimePerOp(state);
 }
 BENCHMARK(BM_MapRemove)->Unit(benchmark::kMillisecond);
+
+// Indexes 1 to 10^6 stored in order, as "put x into a[i]" in a loop.
+void BM_ArrayStoreIndexes(benchmark::State& state) {
+  for (auto _ : state) {
+    ZnArrayRef array = nullptr;
+    ZnArrayCreateMutable(&array);
+    for (int32_t i = 1; i <= static_cast<int32_t>(kKeyCount); ++i) ZnArrayStoreValueAtIndex(array, i, kZnTrue);
+    state.PauseTiming();
+    ZnValueRelease(array);
+    state.ResumeTiming();
+  }
+  SetTimePerOp(state);
+}
+BENCHMARK(BM_ArrayStoreIndexes)->Unit(benchmark::kMillisecond);
+
+void BM_ArrayFetchIndexes(benchmark::State& state) {
+  ZnArrayRef array = nullptr;
+  ZnArrayCreateMutable(&array);
+  for (int32_t i = 1; i <= static_cast<int32_t>(kKeyCount); ++i) ZnArrayStoreValueAtIndex(array, i, kZnTrue);
+  for (auto _ : state) {
+    for (int32_t i = 1; i <= static_cast<int32_t>(kKeyCount); ++i) {
+      ZnValueRef value;
+      benchmark::DoNotOptimize(ZnArrayFetchValueAtIndex(array, i, &value));
+    }
+  }
+  ZnValueRelease(array);
+  SetTimePerOp(state);
+}
+BENCHMARK(BM_ArrayFetchIndexes)->Unit(benchmark::kMillisecond);
+
+// "k0" to "k49999" stored as texts 10^6 times, as a loop counting into
+// c["k" & (i mod 50000)] gives them.
+void BM_ArrayStoreShortTexts(benchmark::State& state) {
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < 50000; ++i) texts.push_back(std::string("k").append(std::to_string(i)));
+  for (auto _ : state) {
+    ZnArrayRef array = nullptr;
+    ZnArrayCreateMutable(&array);
+    for (size_t i = 0; i < kKeyCount; ++i) {
+      const std::string& text = texts[i % texts.size()];
+      ZnArrayStoreValueWithNativeChars(array, false, text.data(), static_cast<uint32_t>(text.size()), kZnTrue);
+    }
+    state.PauseTiming();
+    ZnValueRelease(array);
+    state.ResumeTiming();
+  }
+  SetTimePerOp(state);
+}
+BENCHMARK(BM_ArrayStoreShortTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

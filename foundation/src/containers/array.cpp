@@ -7,6 +7,19 @@
 // no name: loops over numbered elements make no names. It hashes as its name
 // would, so the table order is the same either way; iteration makes the name
 // when it hands the key out and keeps it in the slot.
+//
+// A new key given as a short text of ASCII characters is kept in its slot
+// as that text, tagged, with no name either (inline key): counting words or
+// codes makes no names. It too hashes as its name would, and iteration names
+// it as it names an index key.
+//
+// An array whose keys are all index keys, stored in rising order from its
+// first key with none removed (a run: 1, 2, 3 ... as a loop fills it), keeps
+// them as a plain list of slots in that order: an index is found by its
+// offset from the first, in memory that a loop walks in order. Whatever
+// needs the table's order (iteration, the description, another kind of key,
+// a removal) first builds the table by storing the run's keys in order,
+// which is the very table that those stores would have made.
 #include <cstdlib>
 #include <cstring>
 
@@ -39,8 +52,13 @@ constexpr uint32_t kZnArrayFlagIndexNames = 1u << 10;
 // (anything but an immutable string): making the array immutable then
 // visits the values. It travels with the table.
 constexpr uint32_t kZnArrayFlagUnfrozenValues = 1u << 11;
+// Set on the cell whose slots are a run (the capacity index is then 0). It
+// travels with the table.
+constexpr uint32_t kZnArrayFlagRun = 1u << 12;
 constexpr uint32_t kZnArrayTableFlags =
-    kZnArrayCapacityIndexMask | kZnArrayFlagIndexNames | kZnArrayFlagUnfrozenValues;
+    kZnArrayCapacityIndexMask | kZnArrayFlagIndexNames | kZnArrayFlagUnfrozenValues | kZnArrayFlagRun;
+// The slots a new run starts with; it doubles as it fills.
+constexpr uint32_t kZnArrayRunFirstCapacity = 8;
 
 // A slot's key: a name, or an index key tagged in the low bit (names are
 // aligned cells, so their low bit is clear). A name's word also carries 15
@@ -71,6 +89,49 @@ inline bool ZnArrayValueIsFrozenString(ZnValueRef value) {
 }
 
 inline bool ZnArrayWordIsIndex(ZnArrayKeyWord word) { return (word & 1) != 0; }
+// Names are cells, aligned to 16 bytes: the two low bits of their word are
+// clear.
+inline bool ZnArrayWordIsName(ZnArrayKeyWord word) { return (word & 3) == 0; }
+inline bool ZnArrayWordIsInline(ZnArrayKeyWord word) { return (word & 3) == 2; }
+
+// An inline key's word: the tag 2 in bits 0-1, the length (1 to 7) in bits
+// 2-4, the characters (7 bits each) from bit 5, and the top 10 bits of the
+// text's hash from bit 54, so that a probe passes most other keys without
+// looking at their texts.
+constexpr uint32_t kZnArrayInlineTextMaximum = 7;
+constexpr unsigned kZnArrayInlineHashShift = 54;
+constexpr ZnArrayKeyWord kZnArrayInlineTextMask = (ZnArrayKeyWord{1} << kZnArrayInlineHashShift) - 1;
+
+// The word of an inline key without its hash bits: 0 when the text cannot
+// be held inline (empty, longer than 7, or not all ASCII).
+inline ZnArrayKeyWord ZnArrayInlineTextBits(const ZnNativeChar* chars, uint32_t length) {
+  if (length == 0 || length > kZnArrayInlineTextMaximum) return 0;
+  ZnArrayKeyWord bits = 2 | (ZnArrayKeyWord{length} << 2);
+  for (uint32_t i = 0; i < length; ++i) {
+    uint8_t c = static_cast<uint8_t>(chars[i]);
+    if (c >= 0x80) return 0;
+    bits |= ZnArrayKeyWord{c} << (5 + 7 * i);
+  }
+  return bits;
+}
+inline ZnArrayKeyWord ZnArrayInlineWord(ZnArrayKeyWord text_bits, uint32_t hash) {
+  return text_bits | (ZnArrayKeyWord{hash >> (32 - (64 - kZnArrayInlineHashShift))} << kZnArrayInlineHashShift);
+}
+inline bool ZnArrayInlineHashMayMatch(ZnArrayKeyWord word, uint32_t hash) {
+  return (word >> kZnArrayInlineHashShift) == (hash >> (32 - (64 - kZnArrayInlineHashShift)));
+}
+// The text of an inline key, into at least kZnArrayInlineTextMaximum
+// characters; its length.
+inline uint32_t ZnArrayInlineText(ZnArrayKeyWord word, ZnNativeChar* r_chars) {
+  uint32_t length = static_cast<uint32_t>((word >> 2) & 7);
+  for (uint32_t i = 0; i < length; ++i) r_chars[i] = static_cast<ZnNativeChar>((word >> (5 + 7 * i)) & 0x7F);
+  return length;
+}
+inline uint32_t ZnArrayHashOfInlineWord(ZnArrayKeyWord word) {
+  ZnNativeChar chars[kZnArrayInlineTextMaximum];
+  uint32_t length = ZnArrayInlineText(word, chars);
+  return ZnStringHashNativeChars(chars, length, kZnStringOptionCaselessNormalized);
+}
 // An index key's word: the index above the tag bit and, above both, all but
 // the lowest bit of the index's hash (that bit follows from the digits), so
 // that a table regrows without hashing the text of every index again.
@@ -101,20 +162,23 @@ inline bool ZnArrayTagsMayMatch(ZnArrayKeyWord left, ZnArrayKeyWord right) {
 }
 
 inline void ZnArrayReleaseKey(ZnArrayKeyWord word) {
-  if (!ZnArrayWordIsIndex(word)) ZnValueRelease(ZnArrayNameOfWord(word));
+  if (ZnArrayWordIsName(word)) ZnValueRelease(ZnArrayNameOfWord(word));
 }
 inline void ZnArrayRetainKey(ZnArrayKeyWord word) {
-  if (!ZnArrayWordIsIndex(word)) ZnValueRetain(ZnArrayNameOfWord(word));
+  if (ZnArrayWordIsName(word)) ZnValueRetain(ZnArrayNameOfWord(word));
 }
 
 // A key being looked up: an index key (from a number or from a name of an
 // index text) or any other name.
 struct ZnArrayKey {
-  // The form a slot holds it in (for a text key, its hash tag alone).
+  // The form a slot holds it in (for a text key: its inline word, or its
+  // hash tag alone when it cannot be inline).
   ZnArrayKeyWord word;
   uint32_t hash;
   bool is_index;
   int32_t index;
+  // A text key: the hash tag that the word of its name would carry.
+  ZnArrayKeyWord name_tag = 0;
   // A text key: the text whose name is the key, looked up without making
   // the name. A string (text), or native characters (text_chars alone);
   // text_chars are also those of a native string.
@@ -166,11 +230,14 @@ inline ZnArrayKey ZnArrayHashedText(const ZnArrayKey& text) {
   key.hash = text.text_chars != nullptr
                  ? ZnStringHashNativeChars(text.text_chars, text.text_length, kZnStringOptionCaselessNormalized)
                  : ZnStringHash(text.text, kZnStringOptionCaselessNormalized);
-  key.word = ZnArrayKeyWord{0x8000 | (key.hash >> 17)} << kZnArrayTagShift;
+  key.name_tag = ZnArrayKeyWord{0x8000 | (key.hash >> 17)} << kZnArrayTagShift;
+  ZnArrayKeyWord inline_bits =
+      text.text_chars != nullptr ? ZnArrayInlineTextBits(text.text_chars, text.text_length) : 0;
+  key.word = inline_bits != 0 ? ZnArrayInlineWord(inline_bits, key.hash) : key.name_tag;
   return key;
 }
 
-// The key of a live slot as a lookup key.
+// The key of a live slot that holds an index or a name, as a lookup key.
 inline ZnArrayKey ZnArrayKeyOfWord(ZnArrayKeyWord word) {
   return ZnArrayWordIsIndex(word) ? ZnArrayKey{word, ZnArrayHashOfIndexWord(word), true, ZnArrayIndexOfWord(word)}
                                   : ZnArrayKeyOfName(ZnArrayNameOfWord(word));
@@ -178,7 +245,8 @@ inline ZnArrayKey ZnArrayKeyOfWord(ZnArrayKeyWord word) {
 
 // The hash of a slot's key: an index's is kept in its word.
 inline uint32_t ZnArrayHashOfWord(ZnArrayKeyWord word) {
-  return ZnArrayWordIsIndex(word) ? ZnArrayHashOfIndexWord(word) : ZnNameGetHash(ZnArrayNameOfWord(word));
+  if (ZnArrayWordIsName(word)) return ZnNameGetHash(ZnArrayNameOfWord(word));
+  return ZnArrayWordIsIndex(word) ? ZnArrayHashOfIndexWord(word) : ZnArrayHashOfInlineWord(word);
 }
 
 struct ZnArrayCell : ZnValue {
@@ -195,6 +263,9 @@ struct ZnArrayCell : ZnValue {
   // slot at once the second time. It is only a hint: a slot counts only
   // while it still holds the very same key.
   mutable uint32_t last_found;
+  // A run: the index of its first slot, and the slots allocated.
+  int32_t run_first;
+  uint32_t run_capacity;
 };
 
 inline ZnArrayCell* ZnArrayCellOf(ZnArrayRef array) { return static_cast<ZnArrayCell*>(array); }
@@ -204,12 +275,22 @@ inline ZnArrayCell* ZnArrayResolved(ZnArrayRef array) {
   ZnArrayCell* cell = ZnArrayCellOf(array);
   return ZnArrayCellIsIndirect(cell) ? cell->target : cell;
 }
+inline bool ZnArrayCellIsRun(const ZnArrayCell* cell) { return (cell->flags & kZnArrayFlagRun) != 0; }
 inline uint32_t ZnArrayCapacityIndex(const ZnArrayCell* cell) { return cell->flags & kZnArrayCapacityIndexMask; }
 inline uint32_t ZnArrayCellCapacity(const ZnArrayCell* cell) {
   return kZnHashTableCapacities[ZnArrayCapacityIndex(cell)];
 }
 inline void ZnArraySetCapacityIndex(ZnArrayCell* cell, uint32_t index) {
   cell->flags = (cell->flags & ~kZnArrayCapacityIndexMask) | index;
+}
+// The number of slots a visit in no particular order walks: a run's
+// entries, or the whole table.
+inline uint32_t ZnArraySlotSpan(const ZnArrayCell* cell) {
+  return ZnArrayCellIsRun(cell) ? cell->count : ZnArrayCellCapacity(cell);
+}
+// The offset of an index key in a run (count or more: not in it).
+inline uint32_t ZnArrayRunOffset(const ZnArrayCell* cell, int32_t index) {
+  return static_cast<uint32_t>(index) - static_cast<uint32_t>(cell->run_first);
 }
 // Every value written into a slot of a direct table passes here.
 inline ZnValueRef ZnArrayNoteValue(ZnArrayCell* cell, ZnValueRef value) {
@@ -242,17 +323,35 @@ inline bool ZnArrayNameMatchesText(ZnNameRef name, const ZnArrayKey& key, bool c
   return ZnStringIsEqualToNativeChars(cell->string, key.text_chars, key.text_length, option);
 }
 
+// Whether the text of an inline key matches a text or name key under the
+// sensitivities, as the names of the two texts would match.
+bool ZnArrayInlineMatches(ZnArrayKeyWord slot_key, const ZnArrayKey& key, bool case_sensitive, bool form_sensitive) {
+  ZnNativeChar chars[kZnArrayInlineTextMaximum];
+  uint32_t length = ZnArrayInlineText(slot_key, chars);
+  uint32_t option = case_sensitive ? (form_sensitive ? kZnStringOptionExact : kZnStringOptionNormalized)
+                                   : (form_sensitive ? kZnStringOptionCaseless : kZnStringOptionCaselessNormalized);
+  if (!key.is_text)
+    return ZnStringIsEqualToNativeChars(ZnNameGetString(ZnArrayNameOfWord(key.word)), chars, length, option);
+  if (key.text != nullptr) return ZnStringIsEqualToNativeChars(key.text, chars, length, option);
+  return ZnNativeCharsAreEqual(chars, length, key.text_chars, key.text_length, option);
+}
+
 // Whether a live slot holds the key. An index key is the same key as the
-// name of its text, and equals no other key; other names compare under the
-// sensitivities.
+// name of its text, and equals no other key; other names and texts compare
+// under the sensitivities. An inline key is never an index text.
 inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key, const ZnArrayKey& key,
                                bool case_sensitive, bool form_sensitive) {
   if (slot_key == key.word) return true;
-  if (ZnArrayWordIsIndex(slot_key)) return false;
+  if (!ZnArrayWordIsName(slot_key)) {
+    if (ZnArrayWordIsIndex(slot_key) || key.is_index || !ZnArrayInlineHashMayMatch(slot_key, key.hash)) return false;
+    // Two inline words of one text are the same word.
+    if (ZnArrayWordIsInline(key.word) && case_sensitive) return false;
+    return ZnArrayInlineMatches(slot_key, key, case_sensitive, form_sensitive);
+  }
   ZnNameRef name = ZnArrayNameOfWord(slot_key);
   if (key.is_index)
     return (cell->flags & kZnArrayFlagIndexNames) != 0 && ZnNameIsIndex(name) && ZnNameGetIndex(name) == key.index;
-  if (!ZnArrayTagsMayMatch(slot_key, key.word)) return false;
+  if (!ZnArrayTagsMayMatch(slot_key, key.is_text ? key.name_tag : key.word)) return false;
   if (key.is_text) return ZnArrayNameMatchesText(name, key, case_sensitive, form_sensitive);
   return ZnNameIsEqualToWithSensitivity(name, ZnArrayNameOfWord(key.word), case_sensitive, form_sensitive);
 }
@@ -262,9 +361,19 @@ inline bool ZnArraySlotMatches(const ZnArrayCell* cell, ZnArrayKeyWord slot_key,
 // key starts at the same slot. The insertion slot is the empty slot that
 // ends the probe even when a deleted slot came before it; a deleted slot is
 // used only when the whole table was probed.
+//
+// A run holds only the index keys from its first on: any other key is not
+// in it, and has no slot until the table is built.
 ZnArrayLookup ZnArrayFind(const ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key) {
   uint32_t capacity = ZnArrayCellCapacity(cell);
-  if (capacity == 0 || cell->slots == nullptr) return {false, nullptr};
+  if (capacity == 0 || cell->slots == nullptr) {
+    // A run's capacity index is 0.
+    if (ZnArrayCellIsRun(cell)) {
+      uint32_t offset = ZnArrayRunOffset(cell, key.index);
+      if (key.is_index && offset < cell->count) return {true, &cell->slots[offset]};
+    }
+    return {false, nullptr};
+  }
   bool form_sensitive = (cell->flags & kZnArrayFlagFormSensitive) != 0;
   if (cell->last_found != 0 && cell->last_found <= capacity) {
     ZnArraySlot* hinted = &cell->slots[cell->last_found - 1];
@@ -365,26 +474,118 @@ bool ZnArrayResize(ZnArrayCell* cell, uint32_t more) {
   return true;
 }
 
-// Before any write: an indirect array gets a table of its own. A target held
-// only here hands its table over; otherwise the table is copied. An interned
-// target is never emptied, since the uniquing table finds it by its hash.
-bool ZnArrayMakeDirect(ZnArrayCell* cell) {
-  if (!ZnArrayCellIsIndirect(cell)) return true;
+// A run from the index key: the cell has no table yet.
+bool ZnArrayStartRun(ZnArrayCell* cell, int32_t index) {
+  void* block;
+  if (!ZnMemoryAllocate(sizeof(ZnArraySlot) * kZnArrayRunFirstCapacity, &block)) return false;
+  cell->slots = static_cast<ZnArraySlot*>(block);
+  cell->run_first = index;
+  cell->run_capacity = kZnArrayRunFirstCapacity;
+  cell->flags |= kZnArrayFlagRun;
+  return true;
+}
+
+// Room in a run for one more entry.
+bool ZnArrayGrowRun(ZnArrayCell* cell) {
+  if (cell->count < cell->run_capacity) return true;
+  uint64_t capacity = static_cast<uint64_t>(cell->run_capacity) * 2;
+  if (capacity > UINT32_MAX) return ZnErrorThrowOutOfMemory();
+  void* block;
+  if (!ZnMemoryReallocate(cell->slots, sizeof(ZnArraySlot) * capacity, &block)) return false;
+  cell->slots = static_cast<ZnArraySlot*>(block);
+  cell->run_capacity = static_cast<uint32_t>(capacity);
+  return true;
+}
+
+// Turns a run into a table: its keys are stored again in their order, into
+// an empty table that grows as the stores make it grow, which gives the
+// table those stores made. On failure the run stays as it was.
+bool ZnArrayBuildTable(ZnArrayCell* cell) {
+  if (!ZnArrayCellIsRun(cell)) return true;
+  ZnArraySlot* run = cell->slots;
+  uint32_t count = cell->count;
+  const uint32_t flags = cell->flags;
+  cell->slots = nullptr;
+  cell->count = 0;
+  cell->flags &= ~(kZnArrayFlagRun | kZnArrayCapacityIndexMask);
+  cell->last_found = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    ZnArrayKey key = ZnArrayKeyOfWord(run[i].key);
+    ZnArrayLookup lookup = ZnArrayFind(cell, true, key);
+    if (lookup.slot == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) {
+      if (!ZnArrayResize(cell, 1)) {
+        // The table holds no reference of its own: the run keeps them.
+        ZnMemoryDelete(cell->slots);
+        cell->slots = run;
+        cell->count = count;
+        cell->flags = flags;
+        return false;
+      }
+      lookup = ZnArrayFind(cell, true, key);
+    }
+    *lookup.slot = run[i];
+    cell->count += 1;
+  }
+  ZnMemoryDelete(run);
+  cell->run_first = 0;
+  cell->run_capacity = 0;
+  return true;
+}
+
+// The slot where a key that a lookup did not find goes, making room for it:
+// the next slot of a run that the key continues (an empty table starts one
+// with an index key); otherwise, once any run is made a table, the table's
+// insertion slot that the lookup gave, or after growing the table when it is
+// full.
+bool ZnArrayInsertionSlot(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& key, ZnArraySlot** x_slot) {
+  if (key.is_index) {
+    if (!ZnArrayCellIsRun(cell) && cell->slots == nullptr && cell->count == 0 && ZnArrayCapacityIndex(cell) == 0) {
+      if (!ZnArrayStartRun(cell, key.index)) return false;
+      *x_slot = &cell->slots[0];
+      return true;
+    }
+    if (ZnArrayCellIsRun(cell) &&
+        static_cast<int64_t>(key.index) == static_cast<int64_t>(cell->run_first) + cell->count) {
+      if (!ZnArrayGrowRun(cell)) return false;
+      *x_slot = &cell->slots[cell->count];
+      return true;
+    }
+  }
+  if (ZnArrayCellIsRun(cell)) {
+    if (!ZnArrayBuildTable(cell)) return false;
+    *x_slot = ZnArrayFind(cell, case_sensitive, key).slot;
+  }
+  if (*x_slot == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) {
+    if (!ZnArrayResize(cell, 1)) return false;
+    *x_slot = ZnArrayFind(cell, case_sensitive, key).slot;
+  }
+  return true;
+}
+
+// An indirect array gets a table of its own. A target held only here hands
+// its table over; otherwise the table is copied. An interned target is never
+// emptied, since the uniquing table finds it by its hash.
+bool ZnArrayTakeTable(ZnArrayCell* cell) {
   ZnArrayCell* target = cell->target;
   uint32_t table_flags = target->flags & kZnArrayTableFlags;
   uint32_t count = target->count;
   ZnArraySlot* slots = nullptr;
+  int32_t run_first = target->run_first;
+  uint32_t run_capacity = target->run_capacity;
   if (target->references == 1 && (target->flags & kZnValueFlagInterned) == 0) {
     slots = target->slots;
     target->slots = nullptr;
     target->count = 0;
     target->flags &= ~kZnArrayTableFlags;
+    target->run_capacity = 0;
   } else if (target->slots != nullptr) {
-    uint32_t capacity = ZnArrayCellCapacity(target);
+    // A run's copy holds its entries alone.
+    uint32_t span = ZnArraySlotSpan(target);
+    if (ZnArrayCellIsRun(target)) run_capacity = span;
     void* block;
-    if (!ZnMemoryAllocateCopy(target->slots, sizeof(ZnArraySlot) * capacity, &block)) return false;
+    if (!ZnMemoryAllocateCopy(target->slots, sizeof(ZnArraySlot) * span, &block)) return false;
     slots = static_cast<ZnArraySlot*>(block);
-    for (uint32_t i = 0; i < capacity; ++i) {
+    for (uint32_t i = 0; i < span; ++i) {
       if (!ZnArraySlotIsLive(slots[i])) continue;
       ZnArrayRetainKey(slots[i].key);
       ZnValueRetain(slots[i].value);
@@ -393,10 +594,16 @@ bool ZnArrayMakeDirect(ZnArrayCell* cell) {
   if (slots == nullptr) table_flags = 0;
   cell->slots = slots;
   cell->count = count;
+  cell->run_first = run_first;
+  cell->run_capacity = run_capacity;
+  cell->last_found = 0;
   cell->flags = (cell->flags & ~(kZnArrayFlagIndirect | kZnArrayTableFlags)) | table_flags;
   ZnValueRelease(target);
   return true;
 }
+
+// Before any write.
+inline bool ZnArrayMakeDirect(ZnArrayCell* cell) { return !ZnArrayCellIsIndirect(cell) || ZnArrayTakeTable(cell); }
 
 bool ZnArrayCreateCell(uint32_t flags, ZnArrayCell** r_cell) {
   ZnValueRef cell;
@@ -416,10 +623,11 @@ bool ZnArrayStoreAt(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& ke
   if (!ZnArrayMakeDirect(cell)) return false;
   ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
   if (!lookup.found) {
-    if (lookup.slot == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) {
-      if (!ZnArrayResize(cell, 1)) return false;
-      lookup = ZnArrayFind(cell, case_sensitive, key);
-    }
+    // A table with room takes the key where the lookup ended. A run or an
+    // empty table has no such slot (and a capacity index of 0).
+    if ((lookup.slot == nullptr || cell->count >= kZnHashTableLoadLimits[ZnArrayCapacityIndex(cell)]) &&
+        !ZnArrayInsertionSlot(cell, case_sensitive, key, &lookup.slot))
+      return false;
     ZnValueRef stored;
     if (rest_length == 0) {
       stored = ZnValueRetain(value);
@@ -479,6 +687,10 @@ bool ZnArrayRemoveAt(ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& k
   ZnArrayLookup lookup = ZnArrayFind(cell, case_sensitive, key);
   if (!lookup.found) return true;
   if (rest_length == 0) {
+    if (ZnArrayCellIsRun(cell)) {
+      if (!ZnArrayBuildTable(cell)) return false;
+      lookup = ZnArrayFind(cell, case_sensitive, key);
+    }
     ZnArrayReleaseKey(lookup.slot->key);
     ZnValueRelease(lookup.slot->value);
     lookup.slot->key = 0;
@@ -503,16 +715,19 @@ bool ZnArrayRemoveOnPath(ZnArrayCell* cell, bool case_sensitive, const ZnNameRef
   return ZnArrayRemoveAt(cell, case_sensitive, ZnArrayKeyOfName(path[0]), path + 1, length - 1);
 }
 
-// Iteration hands keys out as names: an index key gets its name here, kept
-// in the slot from then on (the table's order and content stay as they
-// were). False (out of memory pending) when the name cannot be made.
-bool ZnArrayNameIndexKey(ZnArrayCell* cell, ZnArraySlot& slot) {
+// Iteration hands keys out as names: an index or inline key gets its name
+// here, kept in the slot from then on (the table's order and content stay as
+// they were). False (out of memory pending) when the name cannot be made.
+bool ZnArrayNameKey(ZnArrayCell* cell, ZnArraySlot& slot) {
   ZnNativeChar text[kZnArrayIndexTextMaximum];
-  uint32_t length = ZnArrayIndexFormat(ZnArrayIndexOfWord(slot.key), text);
+  static_assert(kZnArrayIndexTextMaximum >= kZnArrayInlineTextMaximum, "an inline text fits the buffer");
+  bool index = ZnArrayWordIsIndex(slot.key);
+  uint32_t length = index ? ZnArrayIndexFormat(ZnArrayIndexOfWord(slot.key), text)
+                          : ZnArrayInlineText(slot.key, text);
   ZnNameRef name;
   if (!ZnNameCreateWithNativeChars(text, length, &name)) return false;
   slot.key = ZnArrayWordOfName(name);
-  cell->flags |= kZnArrayFlagIndexNames;
+  if (index) cell->flags |= kZnArrayFlagIndexNames;
   return true;
 }
 
@@ -520,8 +735,8 @@ bool ZnArrayNameIndexKey(ZnArrayCell* cell, ZnArraySlot& slot) {
 // to visit when every value was an immutable string).
 bool ZnArrayFreezeValues(ZnArrayCell* cell) {
   if (cell->slots == nullptr || (cell->flags & kZnArrayFlagUnfrozenValues) == 0) return true;
-  uint32_t capacity = ZnArrayCellCapacity(cell);
-  for (uint32_t i = 0; i < capacity; ++i) {
+  uint32_t span = ZnArraySlotSpan(cell);
+  for (uint32_t i = 0; i < span; ++i) {
     ZnArraySlot& slot = cell->slots[i];
     if (!ZnArraySlotIsLive(slot)) continue;
     ZnValueRef frozen;
@@ -554,8 +769,12 @@ bool ZnArrayCopyWith(ZnArrayRef array, bool release, ZnArrayRef* r_copy) {
   if (!ZnArrayCreateCell((cell->flags & (kZnArraySensitivityFlags | kZnArrayTableFlags)), &frozen)) return false;
   frozen->slots = cell->slots;
   frozen->count = cell->count;
+  frozen->run_first = cell->run_first;
+  frozen->run_capacity = cell->run_capacity;
   cell->target = frozen;
   cell->count = 0;
+  cell->run_capacity = 0;
+  cell->last_found = 0;
   cell->flags = (cell->flags & ~kZnArrayTableFlags) | kZnArrayFlagIndirect;
   *r_copy = ZnValueRetain(frozen);
   if (release) ZnValueRelease(array);
@@ -594,7 +813,8 @@ bool ZnArrayMutableCopyWith(ZnArrayRef array, bool release, ZnArrayRef* r_copy) 
 bool ZnArrayReleaseInIndexOrder(ZnArrayCell* cell) {
   constexpr uint32_t kLargeCount = 1u << 14;
   const uint32_t count = cell->count;
-  if (count < kLargeCount) return false;
+  // A run already lies in index order.
+  if (count < kLargeCount || ZnArrayCellIsRun(cell)) return false;
   ZnValueRef* by_index = static_cast<ZnValueRef*>(std::calloc(count, sizeof(ZnValueRef)));
   if (by_index == nullptr) return false;
   const uint32_t capacity = ZnArrayCellCapacity(cell);
@@ -627,7 +847,7 @@ void ZnArrayDestroy(ZnValueRef value) {
     ZnMemoryDelete(cell->slots);
     return;
   }
-  uint32_t capacity = ZnArrayCellCapacity(cell);
+  uint32_t capacity = ZnArraySlotSpan(cell);
   // The values (and names) of a large table lie in no order of memory: those
   // a few slots on are fetched ahead, and for a string that goes with its
   // table, half as far on, the text block that its release hands back.
@@ -637,7 +857,7 @@ void ZnArrayDestroy(ZnValueRef value) {
       const ZnArraySlot& ahead = cell->slots[i + 2 * kAhead];
       if (ZnArraySlotIsLive(ahead)) {
         ZnArrayPrefetch(ahead.value);
-        if (!ZnArrayWordIsIndex(ahead.key)) ZnArrayPrefetch(ZnArrayNameOfWord(ahead.key));
+        if (ZnArrayWordIsName(ahead.key)) ZnArrayPrefetch(ZnArrayNameOfWord(ahead.key));
       }
     }
     if (i + kAhead < capacity) {
@@ -666,19 +886,27 @@ bool ZnArrayEqualOp(ZnValueRef left, ZnValueRef right) {
   const ZnArrayCell* b = ZnArrayResolved(right);
   if (a->count != b->count) return false;
   if (a->slots == nullptr) return true;
-  uint32_t capacity = ZnArrayCellCapacity(a);
-  for (uint32_t i = 0; i < capacity; ++i) {
+  uint32_t span = ZnArraySlotSpan(a);
+  for (uint32_t i = 0; i < span; ++i) {
     const ZnArraySlot& slot = a->slots[i];
     if (!ZnArraySlotIsLive(slot)) continue;
-    ZnArrayLookup lookup = ZnArrayFind(b, true, ZnArrayKeyOfWord(slot.key));
+    ZnArrayLookup lookup;
+    if (ZnArrayWordIsInline(slot.key)) {
+      ZnNativeChar chars[kZnArrayInlineTextMaximum];
+      uint32_t length = ZnArrayInlineText(slot.key, chars);
+      lookup = ZnArrayFind(b, true, ZnArrayHashedText(ZnArrayCharsOnly(chars, length)));
+    } else {
+      lookup = ZnArrayFind(b, true, ZnArrayKeyOfWord(slot.key));
+    }
     if (!lookup.found || lookup.slot->value != slot.value) return false;
   }
   return true;
 }
 
 bool ZnArrayDescribeOp(ZnValueRef value, ZnStringRef* r_description) {
-  const ZnArrayCell* cell = ZnArrayResolved(value);
+  ZnArrayCell* cell = ZnArrayResolved(value);
   if (cell->count == 0) return ZnStringCreateWithCString("{}", r_description);
+  if (!ZnArrayBuildTable(cell)) return false;
   ZnStringRef text;
   if (!ZnStringCreateMutable(0, &text)) return false;
   bool ok = ZnStringAppendNativeChar(text, '{');
@@ -692,9 +920,13 @@ bool ZnArrayDescribeOp(ZnValueRef value, ZnStringRef* r_description) {
     // A string value is shown by its description (in quotes), not as is.
     ZnStringRef value_text = nullptr;
     ok = ok && ZnValueCopyDescription(slot.value, &value_text);
-    if (ZnArrayWordIsIndex(slot.key))
+    if (ZnArrayWordIsIndex(slot.key)) {
       ok = ok && ZnStringAppendFormat(text, "%d: %@", ZnArrayIndexOfWord(slot.key), value_text);
-    else
+    } else if (ZnArrayWordIsInline(slot.key)) {
+      ZnNativeChar chars[kZnArrayInlineTextMaximum];
+      uint32_t length = ZnArrayInlineText(slot.key, chars);
+      ok = ok && ZnStringAppendNativeChars(text, chars, length) && ZnStringAppendFormat(text, ": %@", value_text);
+    } else
       ok = ok && ZnStringAppendFormat(text, "%@: %@", ZnArrayNameOfWord(slot.key), value_text);
     ZnValueRelease(value_text);
   }
@@ -825,10 +1057,17 @@ bool ZnArrayRemoveValueOnPath(ZnArrayRef array, bool case_sensitive, const ZnNam
 // key: a statement that reads an element and then stores it hashes the text
 // once. Null otherwise.
 ZnArraySlot* ZnArrayHintedSlotForText(const ZnArrayCell* cell, bool case_sensitive, const ZnArrayKey& text) {
-  if (cell->last_found == 0 || cell->last_found > ZnArrayCellCapacity(cell) || cell->slots == nullptr)
+  if (ZnArrayCellIsRun(cell) || cell->last_found == 0 || cell->last_found > ZnArrayCellCapacity(cell) ||
+      cell->slots == nullptr)
     return nullptr;
   ZnArraySlot* hinted = &cell->slots[cell->last_found - 1];
   if (!ZnArraySlotIsLive(*hinted) || ZnArrayWordIsIndex(hinted->key)) return nullptr;
+  // An inline key is found by the very same text alone.
+  if (ZnArrayWordIsInline(hinted->key))
+    return text.text_chars != nullptr &&
+                   ZnArrayInlineTextBits(text.text_chars, text.text_length) == (hinted->key & kZnArrayInlineTextMask)
+               ? hinted
+               : nullptr;
   bool form_sensitive = (cell->flags & kZnArrayFlagFormSensitive) != 0;
   ZnNameRef name = ZnArrayNameOfWord(hinted->key);
   // An index text is never the key of a name slot that is not an index name.
@@ -848,10 +1087,11 @@ bool ZnArrayStoreText(ZnArrayRef array, bool case_sensitive, const ZnArrayKey& t
   ZnArrayCell* cell = ZnArrayCellOf(array);
   if (!ZnArrayMakeDirect(cell)) return false;
   ZnArrayLookup lookup = {false, ZnArrayHintedSlotForText(cell, case_sensitive, text)};
+  ZnArrayKey key = text;
   if (lookup.slot != nullptr) {
     lookup.found = true;
   } else {
-    ZnArrayKey key = ZnArrayHashedText(text);
+    key = ZnArrayHashedText(text);
     if (key.is_index) return ZnArrayStoreAt(cell, true, key, nullptr, 0, value);
     lookup = ZnArrayFind(cell, case_sensitive, key);
   }
@@ -861,7 +1101,9 @@ bool ZnArrayStoreText(ZnArrayRef array, bool case_sensitive, const ZnArrayKey& t
     ZnValueRelease(old);
     return true;
   }
-  // A new key: only now is the name made.
+  // A new key: held inline when it can be; otherwise only now is the name
+  // made.
+  if (ZnArrayWordIsInline(key.word)) return ZnArrayStoreAt(cell, case_sensitive, key, nullptr, 0, value);
   ZnNameRef name = nullptr;
   bool made = text.text != nullptr ? ZnNameCreate(text.text, &name)
                                    : ZnNameCreateWithNativeChars(text.text_chars, text.text_length, &name);
@@ -907,6 +1149,13 @@ void ZnArrayPrefetchNextIndex(const ZnArrayCell* cell, int32_t index) {
 
 bool ZnArrayFetchValueAtIndex(ZnArrayRef array, int32_t index, ZnValueRef* r_value) {
   const ZnArrayCell* cell = ZnArrayResolved(array);
+  // A run finds the index by its offset alone, without its hash.
+  if (ZnArrayCellIsRun(cell)) {
+    uint32_t offset = ZnArrayRunOffset(cell, index);
+    if (offset >= cell->count) return false;
+    *r_value = cell->slots[offset].value;
+    return true;
+  }
   ZnArrayLookup lookup = ZnArrayFind(cell, true, ZnArrayKeyOfIndex(index));
   ZnArrayPrefetchNextIndex(cell, index);
   if (!lookup.found) return false;
@@ -924,6 +1173,17 @@ bool ZnArrayAppendValuesAtNewIndexes(ZnArrayRef array, int32_t first, ZnValueRef
   ZnArrayCell* cell = ZnArrayCellOf(array);
   bool ok = ZnArrayMakeDirect(cell);
   if (ok && count > 0 && int64_t{first} + (count - 1) > INT32_MAX) ok = ZnErrorThrowOutOfMemory();
+  // An empty array or a run takes the pieces one store at a time: rising
+  // indexes keep it a run, which needs no table at all.
+  if (ok && (cell->count == 0 || ZnArrayCellIsRun(cell))) {
+    uint32_t stored = 0;
+    for (; stored < count; ++stored) {
+      if (!ZnArrayStoreValueAtIndex(array, first + static_cast<int32_t>(stored), values[stored])) break;
+      ZnValueRelease(values[stored]);
+    }
+    for (uint32_t rest = stored; rest < count; ++rest) ZnValueRelease(values[rest]);
+    return stored == count;
+  }
   // The hashes of the next keys, made in order, so that the start slot of
   // each is fetched that many stores before it is written.
   constexpr uint32_t kAhead = 16;
@@ -960,12 +1220,18 @@ bool ZnArrayRemoveValueAtIndex(ZnArrayRef array, int32_t index) {
 bool ZnArrayGetIndexRange(ZnArrayRef array, int32_t* r_lowest, int32_t* r_highest) {
   const ZnArrayCell* cell = ZnArrayResolved(array);
   if (cell->count == 0 || cell->slots == nullptr) return false;
+  if (ZnArrayCellIsRun(cell)) {
+    *r_lowest = cell->run_first;
+    *r_highest = static_cast<int32_t>(static_cast<int64_t>(cell->run_first) + cell->count - 1);
+    return true;
+  }
   int64_t lowest = INT64_MAX;
   int64_t highest = INT64_MIN;
   uint32_t capacity = ZnArrayCellCapacity(cell);
   for (uint32_t i = 0; i < capacity; ++i) {
     const ZnArraySlot& slot = cell->slots[i];
     if (!ZnArraySlotIsLive(slot)) continue;
+    if (ZnArrayWordIsInline(slot.key)) return false;
     ZnArrayKey key = ZnArrayKeyOfWord(slot.key);
     if (!key.is_index) return false;
     if (key.index < lowest) lowest = key.index;
@@ -979,13 +1245,14 @@ bool ZnArrayGetIndexRange(ZnArrayRef array, int32_t* r_lowest, int32_t* r_highes
 
 bool ZnArrayIterate(ZnArrayRef array, uint32_t* x_position, ZnNameRef* r_key, ZnValueRef* r_value) {
   ZnArrayCell* cell = ZnArrayResolved(array);
+  if (!ZnArrayBuildTable(cell)) return false;
   uint32_t capacity = ZnArrayCellCapacity(cell);
   uint32_t position = *x_position;
   if (cell->slots != nullptr) {
     while (position < capacity) {
       ZnArraySlot& slot = cell->slots[position++];
       if (!ZnArraySlotIsLive(slot)) continue;
-      if (ZnArrayWordIsIndex(slot.key) && !ZnArrayNameIndexKey(cell, slot)) {
+      if (!ZnArrayWordIsName(slot.key) && !ZnArrayNameKey(cell, slot)) {
         *x_position = position - 1;
         return false;
       }
@@ -1019,7 +1286,12 @@ bool ZnArrayMutableCopyAndRelease(ZnArrayRef array, ZnArrayRef* r_copy) {
   return ZnArrayMutableCopyWith(array, true, r_copy);
 }
 
-uint32_t ZnArrayGetCapacity(ZnArrayRef array) { return ZnArrayCellCapacity(ZnArrayResolved(array)); }
+uint32_t ZnArrayGetCapacity(ZnArrayRef array) {
+  ZnArrayCell* cell = ZnArrayResolved(array);
+  // A run has the capacity of the table it stands for.
+  ZnArrayBuildTable(cell);
+  return ZnArrayCellCapacity(cell);
+}
 
 bool ZnArrayIsIndirect(ZnArrayRef array) { return ZnArrayCellIsIndirect(ZnArrayCellOf(array)); }
 

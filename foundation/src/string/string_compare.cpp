@@ -175,6 +175,11 @@ bool ZnStringIsEqualToNativeChars(ZnStringRef string, const ZnNativeChar* chars,
   return SidesEqual(WholeSide(cell), string, NativeSide(chars, count), nullptr, option);
 }
 
+bool ZnNativeCharsAreEqual(const ZnNativeChar* left, uint32_t left_count, const ZnNativeChar* right,
+                           uint32_t right_count, uint32_t option) {
+  return left_count == right_count && NativeRunsEqual(left, right, left_count, option);
+}
+
 bool ZnStringIsEqualToCString(ZnStringRef string, const char* cstring, uint32_t option) {
   size_t length = std::strlen(cstring);
   if (length > UINT32_MAX) return false;

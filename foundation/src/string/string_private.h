@@ -161,6 +161,11 @@ bool ZnStringMakeNativeBytes(const ZnChar* chars, uint32_t count, ZnNativeChar**
 // The property scan (no effect on native, scanned or can-be-native text).
 void ZnStringScan(ZnStringCell* cell);
 
+// Whether two native texts are equal under the option, as two native
+// strings of those texts compare.
+bool ZnNativeCharsAreEqual(const ZnNativeChar* left, uint32_t left_count, const ZnNativeChar* right,
+                           uint32_t right_count, uint32_t option);
+
 // Mutable direct cells only: the number of units the buffer holds besides
 // the terminator (0: unknown).
 uint32_t ZnStringGetCapacity(ZnStringRef string);
