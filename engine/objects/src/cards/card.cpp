@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "messages/message_path_generation.h"
 #include "objects/per_card_data.h"
 #include "cards/pointed_controls.h"
 #include "foundation/foundation.h"
@@ -171,6 +172,7 @@ ZnObjectPtr* ZnCard::AppendPointer(uint32_t id) {
   }
   pointer->AppendTo(pointers_);
   group_pointers_ += 1;
+  ZnMessagePathChanged();
   IndexPointer(pointer);
   return pointer;
 }
@@ -183,7 +185,10 @@ ZnObjectPtr* ZnCard::InsertPointer(ZnControl* control, ZnObjectPtr* before) {
   }
   pointer->SetObject(control);
   pointer->may_name_group_ = control->GetType() == kZnObjectTypeGroup;
-  if (pointer->may_name_group_) group_pointers_ += 1;
+  if (pointer->may_name_group_) {
+    group_pointers_ += 1;
+    ZnMessagePathChanged();
+  }
   ZnRingInsertBefore(pointers_, pointer, before);
   IndexPointer(pointer);
   return pointer;
@@ -192,7 +197,10 @@ ZnObjectPtr* ZnCard::InsertPointer(ZnControl* control, ZnObjectPtr* before) {
 void ZnCard::DeletePointer(ZnObjectPtr* pointer) {
   ReplaceFocusEntry(pointer, nullptr);
   pointer->RemoveFrom(pointers_);
-  if (pointer->may_name_group_) group_pointers_ -= 1;
+  if (pointer->may_name_group_) {
+    group_pointers_ -= 1;
+    ZnMessagePathChanged();
+  }
   UnindexPointer(pointer);
   delete pointer;
 }

@@ -3,6 +3,9 @@
 // handler and its behaviors' before, own and after handlers), running one
 // handler, and the message watcher.
 #include "behaviors/behavior_table.h"
+#include "engine/object_generation.h"
+#include "messages/message_path_generation.h"
+#include "objects/dispatch.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
@@ -99,11 +102,54 @@ bool ZnObject::MayActOnMessage(uint8_t kind, ZnNameRef name, ZnObject** r_next) 
   return false;
 }
 
+uint64_t Znmessagepathgeneration = 1;
+
+namespace {
+
+// Messages found to reach no handler, by the object they were sent to,
+// kind and name (held), each standing while nothing that the look-ahead
+// reads has changed since. The dispatcher's part of the path reads engine
+// state that is asked again each time.
+struct QuietPath {
+  ZnObject* object;
+  ZnNameRef name;
+  uint8_t kind;
+  uint64_t epoch;
+};
+constexpr uint32_t kQuietPathCount = 64;
+QuietPath s_quiet_paths[kQuietPathCount];
+
+// The three generations only move on, so their sum is the same exactly
+// when none of them moved.
+uint64_t MessagePathEpoch() { return Znobjectgeneration + Znhandlerlistgeneration + Znmessagepathgeneration; }
+
+QuietPath& QuietPathSlot(const ZnObject* object, uint8_t kind, ZnNameRef name) {
+  const uintptr_t mix =
+      (reinterpret_cast<uintptr_t>(object) >> 4) * 31u + (reinterpret_cast<uintptr_t>(name) >> 4) + kind;
+  return s_quiet_paths[(static_cast<uint32_t>(mix ^ (mix >> 32)) * 2654435761u) >> 26];
+}
+
+}  // namespace
+
+void ZnMessagePathForgetAnswers() {
+  for (QuietPath& entry : s_quiet_paths) {
+    if (entry.name != nullptr) ZnValueRelease(entry.name);
+    entry = QuietPath{};
+  }
+}
+
 bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
   // Whatever watches or intercepts messages takes the whole way.
   if (Znmessagemessages || ZnDebugIsActive() || Znfrontscripts != nullptr ||
       (Zndynamicpath && Zndynamiccard.Get() != nullptr))
     return false;
+  QuietPath& known = QuietPathSlot(this, kind, name);
+  const uint64_t epoch = MessagePathEpoch();
+  if (known.object == this && known.name == name && known.kind == kind && known.epoch == epoch) {
+    ZnDispatch* dispatch = ZnDispatch::Get();
+    ZnObject* next = nullptr;
+    if (dispatch == nullptr || !dispatch->MayActOnMessage(kind, name, &next)) return true;
+  }
   // A path longer than any real one is not looked through.
   constexpr uint32_t kMaximumStations = 64;
   ZnObject* station = this;
@@ -112,6 +158,11 @@ bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
     if (i == kMaximumStations || station->MayActOnMessage(kind, name, &next)) return false;
     station = next;
   }
+  if (known.name != name) {
+    ZnValueRetain(name);
+    if (known.name != nullptr) ZnValueRelease(known.name);
+  }
+  known = {this, name, kind, epoch};
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "messages/message_path_generation.h"
 #include "model/rings.h"
 #include "objects/card.h"
 #include "objects/control.h"
@@ -372,6 +373,7 @@ void ZnObject::SetScript(ZnExecContext& context, ZnStringRef script) {
     DeleteHandlers();
     SetScriptText(kZnEmptyString);
     handler_bits_ = 0;
+    ZnMessagePathChanged();
     return;
   }
   // The stored script ends with a line feed.
@@ -388,6 +390,7 @@ void ZnObject::SetScript(ZnExecContext& context, ZnStringRef script) {
   // The installer mode lets every object with an id run scripts.
   if (id_ == 0) return;
   handler_bits_ = 0;
+  ZnMessagePathChanged();
   ParseScript(false, true);
   if (Znparseerrors->Count() == 0) {
     ZnResultClear();

@@ -1,0 +1,17 @@
+// The generation of what decides where a message may be acted on, beside
+// the objects' arrangement (Znobjectgeneration) and the scripts' handlers
+// (Znhandlerlistgeneration): it moves on whenever an object's script text,
+// its parse state or its behavior changes, a card's backgrounds change, a
+// stack's externals change or the dispatcher's stacks change. An answer of
+// the path's look-ahead stands while all three are what they were.
+#pragma once
+
+#include <cstdint>
+
+extern uint64_t Znmessagepathgeneration;
+
+inline void ZnMessagePathChanged() { ++Znmessagepathgeneration; }
+
+// Lets go of the look-ahead's remembered answers (at the end of the
+// objects' life, before the names they hold go).
+void ZnMessagePathForgetAnswers();
