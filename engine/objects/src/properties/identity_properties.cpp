@@ -216,14 +216,18 @@ void ZnObject::SetId(ZnExecContext& context, uint32_t id) {
 }
 
 void ZnObject::SetNameProp(ZnExecContext& context, ZnStringRef name) {
+  ZnStringRef text = name != nullptr ? name : kZnEmptyString;
   ZnStringRef copy = nullptr;
   ZnNameRef made = nullptr;
-  bool ok = ZnStringMutableCopy(name != nullptr ? name : kZnEmptyString, &copy);
-  // A name is one line: line feeds become underscores.
-  for (uint32_t i = 0; ok && i < ZnStringGetLength(copy); ++i) {
-    if (ZnStringGetCharAtIndex(copy, i) == '\n') ok = ZnStringReplace(copy, ZnRange{i, 1}, ZnSTR("_"));
+  bool ok = true;
+  // A name is one line: line feeds become underscores (in a copy; a text
+  // without them is named as it is).
+  uint32_t line_feed = 0;
+  if (ZnStringFirstIndexOfChar(text, '\n', 0, kZnStringOptionExact, &line_feed)) {
+    ok = ZnStringMutableCopy(text, &copy) && ZnStringFindAndReplaceChar(copy, '\n', '_', kZnStringOptionExact);
+    text = copy;
   }
-  ok = ok && ZnNameCreate(copy, &made);
+  ok = ok && ZnNameCreate(text, &made);
   if (copy != nullptr) ZnValueRelease(copy);
   if (!ok) {
     Failed(context);
