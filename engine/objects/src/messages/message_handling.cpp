@@ -138,18 +138,34 @@ void ZnMessagePathForgetAnswers() {
   }
 }
 
-bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
-  // Whatever watches or intercepts messages takes the whole way.
-  if (Znmessagemessages || ZnDebugIsActive() || Znfrontscripts != nullptr ||
-      (Zndynamicpath && Zndynamiccard.Get() != nullptr))
+namespace {
+
+// Whatever watches or intercepts messages takes the whole way.
+bool PathIsWatched() {
+  return Znmessagemessages || ZnDebugIsActive() || Znfrontscripts != nullptr ||
+         (Zndynamicpath && Zndynamiccard.Get() != nullptr);
+}
+
+// The remembered answer stands, and the dispatcher acts on nothing now.
+bool StillQuiet(const QuietPath& known, const ZnObject* object, uint8_t kind, ZnNameRef name) {
+  if (known.object != object || known.name != name || known.kind != kind || known.epoch != MessagePathEpoch())
     return false;
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  ZnObject* next = nullptr;
+  return dispatch == nullptr || !dispatch->MayActOnMessage(kind, name, &next);
+}
+
+}  // namespace
+
+bool ZnMessagePathKnownQuiet(const ZnObject* object, uint8_t kind, ZnNameRef name) {
+  return StillQuiet(QuietPathSlot(object, kind, name), object, kind, name) && !PathIsWatched();
+}
+
+bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
+  if (PathIsWatched()) return false;
   QuietPath& known = QuietPathSlot(this, kind, name);
+  if (StillQuiet(known, this, kind, name)) return true;
   const uint64_t epoch = MessagePathEpoch();
-  if (known.object == this && known.name == name && known.kind == kind && known.epoch == epoch) {
-    ZnDispatch* dispatch = ZnDispatch::Get();
-    ZnObject* next = nullptr;
-    if (dispatch == nullptr || !dispatch->MayActOnMessage(kind, name, &next)) return true;
-  }
   // A path longer than any real one is not looked through.
   constexpr uint32_t kMaximumStations = 64;
   ZnObject* station = this;
@@ -239,7 +255,10 @@ int32_t ZnObject::HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParam
   }
   if (had_target && Zntarget.Get() == nullptr) status = kZnExecStatusNormal;
   ZnObject* parent = GetParent();
-  if (parent != nullptr && ZnMessageGoesOn(status))
+  // What goes on is offered to the parent, unless nothing on the rest of
+  // the path would see it (the parent would answer 10, which changes no
+  // status here).
+  if (parent != nullptr && ZnMessageGoesOn(status) && !parent->MessageFindsNoHandler(kind, name))
     status = ZnMessageCombine(status, parent->HandleMessage(kind, name, parameters, this));
   if (status == kZnExecStatusError && Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
   return status;

@@ -140,8 +140,8 @@ class BehaviorLocals {
 bool ZnObject::ParseScript(bool report, bool force) {
   if (!force && (handler_bits_ & kZnHandlerBitParseFailed) != 0) return false;
   if (ZnStringGetLength(script_) == 0 || GetParent() == nullptr) {
+    if (handler_bits_ != 0) ZnMessagePathChanged();
     handler_bits_ = 0;
-    ZnMessagePathChanged();
     return true;
   }
   if (!force && handlers_ != nullptr) return true;
