@@ -320,10 +320,12 @@ bool ZnObject::SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, Z
     ZnExecDropPendingError();
     return false;
   }
-  ZnExecValue plain = ZnExecValueMakeNone();
-  ZnExecValueCopyAsType(context, copy, kZnExecTypeValueRef, plain);
-  if (context.IsFailedStatus()) return false;
-  ZnValueRef stored = plain.valueref != nullptr ? plain.valueref : ZnValueRetain(kZnEmptyString);
+  // As any value: what a copy as exec type 1 holds, made at once.
+  ZnValueRef stored = nullptr;
+  if (!ZnExecValueToValueRef(context, copy, &stored) || context.IsFailedStatus()) {
+    if (stored != nullptr) ZnValueRelease(stored);
+    return false;
+  }
   int32_t status = SendSetPropMessage(context, set_name, property_name, stored);
   bool done = status == kZnExecStatusNormal;
   if (status == kZnExecStatusPass || status == kZnExecStatusNotHandled) {
