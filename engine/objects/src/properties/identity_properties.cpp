@@ -1,6 +1,7 @@
 // The properties that identify an object and its script: id, name, altId,
 // layer, number, owner, behavior, script, scriptStatus and the
 // introspection properties quoAvailableHandlers and quoAvailableVariables.
+#include <cstring>
 #include <new>
 
 #include "behaviors/behavior_table.h"
@@ -215,6 +216,20 @@ void ZnObject::SetId(ZnExecContext& context, uint32_t id) {
   SendMessageWithNumbers(ZnNAME("idChanged"), static_cast<int32_t>(old_id), static_cast<int32_t>(id));
 }
 
+namespace {
+
+bool HasLineFeed(ZnStringRef text) {
+  uint32_t length = 0;
+  if (ZnStringIsNative(text)) {
+    const ZnNativeChar* chars = ZnStringGetNativeCharPtrAndLength(text, &length);
+    if (chars != nullptr) return std::memchr(chars, '\n', length) != nullptr;
+  }
+  uint32_t offset = 0;
+  return ZnStringFirstIndexOfChar(text, '\n', 0, kZnStringOptionExact, &offset);
+}
+
+}  // namespace
+
 void ZnObject::SetNameProp(ZnExecContext& context, ZnStringRef name) {
   ZnStringRef text = name != nullptr ? name : kZnEmptyString;
   ZnStringRef copy = nullptr;
@@ -222,8 +237,7 @@ void ZnObject::SetNameProp(ZnExecContext& context, ZnStringRef name) {
   bool ok = true;
   // A name is one line: line feeds become underscores (in a copy; a text
   // without them is named as it is).
-  uint32_t line_feed = 0;
-  if (ZnStringFirstIndexOfChar(text, '\n', 0, kZnStringOptionExact, &line_feed)) {
+  if (HasLineFeed(text)) {
     ok = ZnStringMutableCopy(text, &copy) && ZnStringFindAndReplaceChar(copy, '\n', '_', kZnStringOptionExact);
     text = copy;
   }
