@@ -119,8 +119,14 @@ bool MarkTextProperty(ZnExecContext& context, ZnChunk& chunk, bool is_get, ZnObj
   return found;
 }
 
-// The object of a property of the whole object (a chunk without text
-// parts), found as marking its text would find it, without a mark.
+// A chunk that names a whole object whatever it resolves to: no text parts,
+// and no value source whose text may bring some.
+bool NamesWholeObject(const ZnChunk& chunk) {
+  return chunk.source != kZnChunkSourceVariable && chunk.source != kZnChunkSourceExpression && chunk.HasNoTextParts();
+}
+
+// The object of a property of the whole object, found as marking its text
+// would find it, without a mark.
 bool ResolveWholeObject(ZnExecContext& context, ZnChunk& chunk, ZnObjectBase** r_object, uint32_t* r_part) {
   const uint16_t saved_line = context.line;
   const uint16_t saved_column = context.column;
@@ -150,7 +156,7 @@ ZnTextChunkRef RangeOf(const ZnObjectTextMark& mark) {
 
 bool ZnChunk::GetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
                               ZnExecValue& r_value) {
-  if (HasNoTextParts()) {
+  if (NamesWholeObject(*this)) {
     ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!ResolveWholeObject(context, *this, &object, &part)) return false;
@@ -176,7 +182,7 @@ bool ZnChunk::GetTextProperty(ZnExecContext& context, uint32_t property, ZnNameR
 
 bool ZnChunk::SetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
                               const ZnExecValue& value) {
-  if (HasNoTextParts()) {
+  if (NamesWholeObject(*this)) {
     ZnObjectBase* object = nullptr;
     uint32_t part = 0;
     if (!ResolveWholeObject(context, *this, &object, &part)) return false;
