@@ -140,10 +140,12 @@ void ZnMessagePathForgetAnswers() {
 
 namespace {
 
-// Whatever watches or intercepts messages takes the whole way.
+// Whatever watches or intercepts messages takes the whole way; so does a
+// path that ends at libraries or back scripts (the dispatcher offers every
+// message to them), and it is not looked through.
 bool PathIsWatched() {
   return Znmessagemessages || ZnDebugIsActive() || Znfrontscripts != nullptr ||
-         (Zndynamicpath && Zndynamiccard.Get() != nullptr);
+         (Zndynamicpath && Zndynamiccard.Get() != nullptr) || Znlibrarystacks != nullptr || Znbackscripts != nullptr;
 }
 
 // The remembered answer stands, and the dispatcher acts on nothing now.
