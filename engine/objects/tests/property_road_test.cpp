@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "messages/message_path_generation.h"
 #include "objects_test_support.h"
 #include "properties/property_table.h"
 #include "script/error_list.h"
@@ -224,6 +225,41 @@ TEST_F(PropertyRoadTest, CustomPropertiesFindHandlersThatComeLater) {
   ASSERT_TRUE(ZnExecValueToValueRef(other_context, read, &value));
   EXPECT_EQ(ValueText(value), "library");
   ZnValueRelease(value);
+}
+
+TEST_F(PropertyRoadTest, AReadThatFoundNoHandlerLooksAgainOnceThePathChanges) {
+  fixture::Control* other = path().AddControl(path().card, 1031, "");
+  // The group is on another card: a card with groups offers every message
+  // to them.
+  ZnCard* second = path().AddCard(path().stack, 1030, "");
+  ZnGroup* box = path().AddGroup(second, 1032, "getProp shade\n  return \"from the group\"\nend shade\n");
+  Held name(MakeName("shade"));
+  ZnExecContext context(other, nullptr, nullptr);
+  auto get = [&] {
+    ZnExecValue read = ZnExecValueMakeNone();
+    if (!other->GetPropertyOrCustom(context, kZnEmptyName, static_cast<ZnNameRef>(name.get()), nullptr, read))
+      return std::string("failed");
+    ZnValueRef value = nullptr;
+    if (!ZnExecValueToValueRef(context, read, &value)) return std::string("failed");
+    std::string text = ValueText(value);
+    ZnValueRelease(value);
+    return text;
+  };
+  EXPECT_EQ(get(), "");
+  EXPECT_EQ(get(), "");
+  // The answer is remembered.
+  EXPECT_TRUE(ZnMessagePathKnownQuiet(other, kZnHandlerKindGetProp, static_cast<ZnNameRef>(name.get())));
+  // Another owner: the group's handler is on the path now, and not once the
+  // control is back on the card.
+  other->SetParent(box);
+  EXPECT_EQ(get(), "from the group");
+  other->SetParent(path().card);
+  EXPECT_EQ(get(), "");
+  EXPECT_EQ(get(), "");
+  EXPECT_TRUE(ZnMessagePathKnownQuiet(other, kZnHandlerKindGetProp, static_cast<ZnNameRef>(name.get())));
+  // A background on the card sees what passes through the card.
+  path().AddBackground(path().card, 1033, "getProp shade\n  return \"from the background\"\nend shade\n");
+  EXPECT_EQ(get(), "from the background");
 }
 
 TEST_F(PropertyRoadTest, WatchersHearOfCustomPropertiesButNotOfTheCurrentSet) {

@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "messages/message_path_generation.h"
 #include "objects/per_card_data.h"
 #include "cards/pointed_controls.h"
 #include "foundation/foundation.h"
@@ -179,6 +180,7 @@ ZnObjectPtr* ZnCard::AppendPointer(uint32_t id) {
   pointers_resolved_at_ = 0;
   pointer->AppendTo(pointers_);
   group_pointers_ += 1;
+  ZnMessagePathChanged();
   IndexPointer(pointer);
   return pointer;
 }
@@ -191,7 +193,10 @@ ZnObjectPtr* ZnCard::InsertPointer(ZnControl* control, ZnObjectPtr* before) {
   }
   pointer->SetObject(control);
   pointer->may_name_group_ = control->GetType() == kZnObjectTypeGroup;
-  if (pointer->may_name_group_) group_pointers_ += 1;
+  if (pointer->may_name_group_) {
+    group_pointers_ += 1;
+    ZnMessagePathChanged();
+  }
   ZnRingInsertBefore(pointers_, pointer, before);
   IndexPointer(pointer);
   return pointer;
@@ -200,7 +205,10 @@ ZnObjectPtr* ZnCard::InsertPointer(ZnControl* control, ZnObjectPtr* before) {
 void ZnCard::DeletePointer(ZnObjectPtr* pointer) {
   ReplaceFocusEntry(pointer, nullptr);
   pointer->RemoveFrom(pointers_);
-  if (pointer->may_name_group_) group_pointers_ -= 1;
+  if (pointer->may_name_group_) {
+    group_pointers_ -= 1;
+    ZnMessagePathChanged();
+  }
   UnindexPointer(pointer);
   delete pointer;
 }

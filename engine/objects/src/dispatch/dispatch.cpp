@@ -11,6 +11,7 @@
 #include "engine/externals_hooks.h"
 #include "foundation/foundation.h"
 #include "lists/name_lines.h"
+#include "messages/message_path_generation.h"
 #include "model/rings.h"
 #include "objects/object_visitor.h"
 #include "objects/stack.h"
@@ -73,12 +74,14 @@ bool ZnDispatch::VisitSelf(ZnObjectVisitor& visitor) { return visitor.OnObject(t
 void ZnDispatch::AddStack(ZnStack* stack) {
   stack->AppendTo(stacks_);
   Znstacklistchanged = true;
+  ZnMessagePathChanged();
 }
 
 void ZnDispatch::RemoveStack(ZnStack* stack) {
   if (!IsStack(stack)) return;
   stack->RemoveFrom(stacks_);
   Znstacklistchanged = true;
+  ZnMessagePathChanged();
 }
 
 void ZnDispatch::SetHomeStack(ZnStack* stack) {

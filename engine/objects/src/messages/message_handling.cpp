@@ -3,6 +3,9 @@
 // handler and its behaviors' before, own and after handlers), running one
 // handler, and the message watcher.
 #include "behaviors/behavior_table.h"
+#include "engine/object_generation.h"
+#include "messages/message_path_generation.h"
+#include "objects/dispatch.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
@@ -99,11 +102,72 @@ bool ZnObject::MayActOnMessage(uint8_t kind, ZnNameRef name, ZnObject** r_next) 
   return false;
 }
 
-bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
-  // Whatever watches or intercepts messages takes the whole way.
-  if (Znmessagemessages || ZnDebugIsActive() || Znfrontscripts != nullptr ||
-      (Zndynamicpath && Zndynamiccard.Get() != nullptr))
+uint64_t Znmessagepathgeneration = 1;
+
+namespace {
+
+// Messages found to reach no handler, by the object they were sent to,
+// kind and name (held), each standing while nothing that the look-ahead
+// reads has changed since. The dispatcher's part of the path reads engine
+// state that is asked again each time.
+struct QuietPath {
+  ZnObject* object;
+  ZnNameRef name;
+  uint8_t kind;
+  uint64_t epoch;
+};
+constexpr uint32_t kQuietPathCount = 64;
+QuietPath s_quiet_paths[kQuietPathCount];
+
+// The three generations only move on, so their sum is the same exactly
+// when none of them moved.
+uint64_t MessagePathEpoch() { return Znobjectgeneration + Znhandlerlistgeneration + Znmessagepathgeneration; }
+
+QuietPath& QuietPathSlot(const ZnObject* object, uint8_t kind, ZnNameRef name) {
+  const uintptr_t mix =
+      (reinterpret_cast<uintptr_t>(object) >> 4) * 31u + (reinterpret_cast<uintptr_t>(name) >> 4) + kind;
+  return s_quiet_paths[(static_cast<uint32_t>(mix ^ (mix >> 32)) * 2654435761u) >> 26];
+}
+
+}  // namespace
+
+void ZnMessagePathForgetAnswers() {
+  for (QuietPath& entry : s_quiet_paths) {
+    if (entry.name != nullptr) ZnValueRelease(entry.name);
+    entry = QuietPath{};
+  }
+}
+
+namespace {
+
+// Whatever watches or intercepts messages takes the whole way; so does a
+// path that ends at libraries or back scripts (the dispatcher offers every
+// message to them), and it is not looked through.
+bool PathIsWatched() {
+  return Znmessagemessages || ZnDebugIsActive() || Znfrontscripts != nullptr ||
+         (Zndynamicpath && Zndynamiccard.Get() != nullptr) || Znlibrarystacks != nullptr || Znbackscripts != nullptr;
+}
+
+// The remembered answer stands, and the dispatcher acts on nothing now.
+bool StillQuiet(const QuietPath& known, const ZnObject* object, uint8_t kind, ZnNameRef name) {
+  if (known.object != object || known.name != name || known.kind != kind || known.epoch != MessagePathEpoch())
     return false;
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  ZnObject* next = nullptr;
+  return dispatch == nullptr || !dispatch->MayActOnMessage(kind, name, &next);
+}
+
+}  // namespace
+
+bool ZnMessagePathKnownQuiet(const ZnObject* object, uint8_t kind, ZnNameRef name) {
+  return StillQuiet(QuietPathSlot(object, kind, name), object, kind, name) && !PathIsWatched();
+}
+
+bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
+  if (PathIsWatched()) return false;
+  QuietPath& known = QuietPathSlot(this, kind, name);
+  if (StillQuiet(known, this, kind, name)) return true;
+  const uint64_t epoch = MessagePathEpoch();
   // A path longer than any real one is not looked through.
   constexpr uint32_t kMaximumStations = 64;
   ZnObject* station = this;
@@ -112,6 +176,11 @@ bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
     if (i == kMaximumStations || station->MayActOnMessage(kind, name, &next)) return false;
     station = next;
   }
+  if (known.name != name) {
+    ZnValueRetain(name);
+    if (known.name != nullptr) ZnValueRelease(known.name);
+  }
+  known = {this, name, kind, epoch};
   return true;
 }
 
@@ -188,7 +257,10 @@ int32_t ZnObject::HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParam
   }
   if (had_target && Zntarget.Get() == nullptr) status = kZnExecStatusNormal;
   ZnObject* parent = GetParent();
-  if (parent != nullptr && ZnMessageGoesOn(status))
+  // What goes on is offered to the parent, unless nothing on the rest of
+  // the path would see it (the parent would answer 10, which changes no
+  // status here).
+  if (parent != nullptr && ZnMessageGoesOn(status) && !parent->MessageFindsNoHandler(kind, name))
     status = ZnMessageCombine(status, parent->HandleMessage(kind, name, parameters, this));
   if (status == kZnExecStatusError && Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
   return status;

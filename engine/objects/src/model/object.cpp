@@ -12,6 +12,7 @@
 #include "engine/exec_context.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "messages/message_path_generation.h"
 #include "objects/card.h"
 #include "objects/deletion_pool.h"
 #include "objects/native_layer.h"
@@ -107,6 +108,7 @@ ZnObject::ZnObject(const ZnObject& source)
   }
   if (source.behavior_use_ != nullptr) {
     behavior_use_ = source.behavior_use_->Clone(this);
+    ZnMessagePathChanged();
     if (behavior_use_ == nullptr) ZnExecDropPendingError();
   }
   // Copies of objects never fail: sets that cannot be copied are left out.
@@ -199,6 +201,7 @@ void ZnObject::SetScriptText(ZnStringRef text) {
   ZnValueRetain(text);
   ReleaseOrNull(script_);
   script_ = text;
+  ZnMessagePathChanged();
 }
 
 bool ZnObject::SetTextAttributes(ZnNameRef font_name, uint16_t style, uint16_t size, uint8_t which) {

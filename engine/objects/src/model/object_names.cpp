@@ -5,6 +5,7 @@
 #include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
+#include "messages/message_path_generation.h"
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "script/exec_context_ops.h"
@@ -148,6 +149,7 @@ bool ZnObject::SetBehaviorReference(uint32_t button_id, ZnNameRef stack_name) {
 void ZnObject::ReplaceBehaviorUse(ZnParentScriptUse* use) {
   ZnParentScriptUse* old_use = behavior_use_;
   behavior_use_ = use;
+  ZnMessagePathChanged();
   if (old_use != nullptr) old_use->Release();
   Znbehaviorschanged = true;
 }

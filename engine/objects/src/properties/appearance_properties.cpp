@@ -40,8 +40,9 @@ uint32_t PatternNumber(uint32_t image_id) {
 void ZnObject::RedrawIfOpenControl() {
   // The stack's window draws its whole card again at the next update (a
   // closed stack or one without a window has nothing to repaint).
+  if (!IsOpen()) return;
   ZnStack* stack = ZnStack::From(GetStackObject());
-  if (stack != nullptr && IsOpen()) stack->DirtyAll();
+  if (stack != nullptr) stack->DirtyAll();
 }
 
 // ---- Named colours ----------------------------------------------------------------------

@@ -1,12 +1,14 @@
 // The properties that identify an object and its script: id, name, altId,
 // layer, number, owner, behavior, script, scriptStatus and the
 // introspection properties quoAvailableHandlers and quoAvailableVariables.
+#include <cstring>
 #include <new>
 
 #include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "messages/message_path_generation.h"
 #include "model/rings.h"
 #include "objects/card.h"
 #include "objects/control.h"
@@ -214,15 +216,32 @@ void ZnObject::SetId(ZnExecContext& context, uint32_t id) {
   SendMessageWithNumbers(ZnNAME("idChanged"), static_cast<int32_t>(old_id), static_cast<int32_t>(id));
 }
 
+namespace {
+
+bool HasLineFeed(ZnStringRef text) {
+  uint32_t length = 0;
+  if (ZnStringIsNative(text)) {
+    const ZnNativeChar* chars = ZnStringGetNativeCharPtrAndLength(text, &length);
+    if (chars != nullptr) return std::memchr(chars, '\n', length) != nullptr;
+  }
+  uint32_t offset = 0;
+  return ZnStringFirstIndexOfChar(text, '\n', 0, kZnStringOptionExact, &offset);
+}
+
+}  // namespace
+
 void ZnObject::SetNameProp(ZnExecContext& context, ZnStringRef name) {
+  ZnStringRef text = name != nullptr ? name : kZnEmptyString;
   ZnStringRef copy = nullptr;
   ZnNameRef made = nullptr;
-  bool ok = ZnStringMutableCopy(name != nullptr ? name : kZnEmptyString, &copy);
-  // A name is one line: line feeds become underscores.
-  for (uint32_t i = 0; ok && i < ZnStringGetLength(copy); ++i) {
-    if (ZnStringGetCharAtIndex(copy, i) == '\n') ok = ZnStringReplace(copy, ZnRange{i, 1}, ZnSTR("_"));
+  bool ok = true;
+  // A name is one line: line feeds become underscores (in a copy; a text
+  // without them is named as it is).
+  if (HasLineFeed(text)) {
+    ok = ZnStringMutableCopy(text, &copy) && ZnStringFindAndReplaceChar(copy, '\n', '_', kZnStringOptionExact);
+    text = copy;
   }
-  ok = ok && ZnNameCreate(copy, &made);
+  ok = ok && ZnNameCreate(text, &made);
   if (copy != nullptr) ZnValueRelease(copy);
   if (!ok) {
     Failed(context);
@@ -372,6 +391,7 @@ void ZnObject::SetScript(ZnExecContext& context, ZnStringRef script) {
     DeleteHandlers();
     SetScriptText(kZnEmptyString);
     handler_bits_ = 0;
+    ZnMessagePathChanged();
     return;
   }
   // The stored script ends with a line feed.
@@ -388,6 +408,7 @@ void ZnObject::SetScript(ZnExecContext& context, ZnStringRef script) {
   // The installer mode lets every object with an id run scripts.
   if (id_ == 0) return;
   handler_bits_ = 0;
+  ZnMessagePathChanged();
   ParseScript(false, true);
   if (Znparseerrors->Count() == 0) {
     ZnResultClear();

@@ -7,6 +7,7 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "messages/message_path_generation.h"
 #include "objects/object.h"
 #include "objects/property_sets.h"
 #include "properties/property_table.h"
@@ -14,6 +15,8 @@
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
+#include "script/handler_call_path.h"
+#include "script/handler_list.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 
@@ -219,8 +222,18 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
   if (ZnObject::From(context.object) == this && context.handler != nullptr &&
       ZnNameIsEqualToCaseless(context.handler->Name(), message))
     return kZnExecStatusNotHandled;
-  // A message that no handler anywhere on the path would see is not sent.
-  if (MessageFindsNoHandler(kind, message)) return kZnExecStatusNotHandled;
+  // The object's own handler, when its script is parsed and standing, is
+  // handed the message without being looked for again; without one, a
+  // message that no handler anywhere on the path would see is not sent.
+  if (ZnMessagePathKnownQuiet(this, kind, message)) return kZnExecStatusNotHandled;
+  ZnHandler* own = nullptr;
+  if (handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && ZnStringGetLength(script_) != 0 &&
+      GetParent() != nullptr) {
+    ZnHandler* found = nullptr;
+    if (handlers_->FindHandler(kind, message, &found) == 1 && !found->IsPrivate()) own = found;
+  }
+  if (own == nullptr && MessageFindsNoHandler(kind, message)) return kZnExecStatusNotHandled;
+  const uint64_t generation = Znhandlerlistgeneration;
 
   ZnParameter parameters[2];
   if (!parameters[0].SetValue(key) || (value != nullptr && !parameters[1].SetValue(value))) {
@@ -239,6 +252,9 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
     if (ZnMessageGoesOn(status)) {
       if (Zntarget.Get() == nullptr || self.Get() == nullptr) {
         status = kZnExecStatusNormal;
+      } else if (own != nullptr && generation == Znhandlerlistgeneration) {
+        // The front scripts changed no script: the handler found stands.
+        status = ZnMessageCombine(status, HandleCallWithOwnHandler(kind, message, parameters, own));
       } else {
         status = ZnMessageCombine(status, HandleMessage(kind, message, parameters, this));
       }
@@ -304,10 +320,12 @@ bool ZnObject::SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, Z
     ZnExecDropPendingError();
     return false;
   }
-  ZnExecValue plain = ZnExecValueMakeNone();
-  ZnExecValueCopyAsType(context, copy, kZnExecTypeValueRef, plain);
-  if (context.IsFailedStatus()) return false;
-  ZnValueRef stored = plain.valueref != nullptr ? plain.valueref : ZnValueRetain(kZnEmptyString);
+  // As any value: what a copy as exec type 1 holds, made at once.
+  ZnValueRef stored = nullptr;
+  if (!ZnExecValueToValueRef(context, copy, &stored) || context.IsFailedStatus()) {
+    if (stored != nullptr) ZnValueRelease(stored);
+    return false;
+  }
   int32_t status = SendSetPropMessage(context, set_name, property_name, stored);
   bool done = status == kZnExecStatusNormal;
   if (status == kZnExecStatusPass || status == kZnExecStatusNotHandled) {

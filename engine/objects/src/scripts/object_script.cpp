@@ -7,6 +7,7 @@
 #include "engine/exec_context.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "messages/message_path_generation.h"
 #include "objects/object.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -139,6 +140,7 @@ class BehaviorLocals {
 bool ZnObject::ParseScript(bool report, bool force) {
   if (!force && (handler_bits_ & kZnHandlerBitParseFailed) != 0) return false;
   if (ZnStringGetLength(script_) == 0 || GetParent() == nullptr) {
+    if (handler_bits_ != 0) ZnMessagePathChanged();
     handler_bits_ = 0;
     return true;
   }
@@ -147,6 +149,7 @@ bool ZnObject::ParseScript(bool report, bool force) {
   ZnPendingMessages* pending = Znscreen != nullptr ? &Znscreen->PendingMessages() : nullptr;
   if (pending != nullptr) pending->CancelMessagesForObject(this, ZnNAME("idle"), nullptr);
   handler_bits_ = 0;
+  ZnMessagePathChanged();
   // A first parse after the handlers were let go keeps the instances'
   // locals as they are: the text, and so the locals' order, is the same.
   bool reparse = handlers_ != nullptr;
@@ -155,6 +158,7 @@ bool ZnObject::ParseScript(bool report, bool force) {
   if (handlers_ == nullptr || !handlers_->Parse(this, script_)) {
     locals.Failed();
     handler_bits_ |= kZnHandlerBitParseFailed;
+    ZnMessagePathChanged();
     if (handlers_ == nullptr) ZnExecDropPendingError();
     if (report && GetParent() != nullptr) {
       // Without a user interface nobody may answer the message: the place

@@ -1,6 +1,7 @@
 // The stack object: construction, copy and destruction, its rings of cards,
 // controls, clips and substacks, ids and the id cache, the substack hold,
 // its flags and fields, and its externals.
+#include "messages/message_path_generation.h"
 #include "model/rings.h"
 #include "objects/stack.h"
 
@@ -342,7 +343,10 @@ void ZnStack::SetLabel(ZnStringRef label) {
   MarkTitleChanged();
 }
 
-void ZnStack::SetExternals(ZnStringRef externals) { Retain(externals_, externals); }
+void ZnStack::SetExternals(ZnStringRef externals) {
+  Retain(externals_, externals);
+  ZnMessagePathChanged();
+}
 
 void ZnStack::SetFileName(ZnStringRef file_name) { Retain(file_name_, file_name); }
 
@@ -442,11 +446,13 @@ void ZnStack::AttachExternals() {
     return;
   }
   loaded_externals_ = externals;
+  ZnMessagePathChanged();
 }
 
 void ZnStack::DetachExternals() {
   ZnEngineExternalListDelete(loaded_externals_);
   loaded_externals_ = nullptr;
+  ZnMessagePathChanged();
 }
 
 void ZnStack::SetExternalIdleCallback(ExternalIdleCallback callback) {

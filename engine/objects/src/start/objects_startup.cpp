@@ -17,6 +17,7 @@
 #include "interface/object_interface.h"
 #include "interface/navigation.h"
 #include "media/media_classes.h"
+#include "messages/message_path_generation.h"
 #include "objects/media_operations.h"
 #include "objects/object_visitor.h"
 #include "objects/control.h"
@@ -288,6 +289,7 @@ void ZnObjectsInitialize() {
 }
 
 void ZnObjectsFinalize() {
+  ZnMessagePathForgetAnswers();
   Znmousecontrol.Set(nullptr);
   // No composition outlives the engine (a later start begins without one).
   Zncomposition = ZnFieldComposition{};

@@ -119,6 +119,27 @@ bool MarkTextProperty(ZnExecContext& context, ZnChunk& chunk, bool is_get, ZnObj
   return found;
 }
 
+// A chunk that names a whole object whatever it resolves to: no text parts,
+// and no value source whose text may bring some.
+bool NamesWholeObject(const ZnChunk& chunk) {
+  return chunk.source != kZnChunkSourceVariable && chunk.source != kZnChunkSourceExpression && chunk.HasNoTextParts();
+}
+
+// The object of a property of the whole object, found as marking its text
+// would find it, without a mark.
+bool ResolveWholeObject(ZnExecContext& context, ZnChunk& chunk, ZnObjectBase** r_object, uint32_t* r_part) {
+  const uint16_t saved_line = context.line;
+  const uint16_t saved_column = context.column;
+  context.line = chunk.line;
+  context.column = chunk.column;
+  const bool found = chunk.ResolveObject(context, true, r_object, r_part) && *r_object != nullptr;
+  if (!found) ZnExecContextThrow(context, kZnExecErrorChunkNoObject, nullptr);
+  context.line = saved_line;
+  context.column = saved_column;
+  if (!found) context.status = kZnExecStatusError;
+  return found;
+}
+
 ZnTextChunkRef RangeOf(const ZnObjectTextMark& mark) {
   constexpr uint32_t kEnd = 2147483647;
   ZnTextChunkRef range = {};
@@ -135,6 +156,15 @@ ZnTextChunkRef RangeOf(const ZnObjectTextMark& mark) {
 
 bool ZnChunk::GetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
                               ZnExecValue& r_value) {
+  if (NamesWholeObject(*this)) {
+    ZnObjectBase* object = nullptr;
+    uint32_t part = 0;
+    if (!ResolveWholeObject(context, *this, &object, &part)) return false;
+    if (ZnScriptGetObjectAccess()->GetProperty(context, object, part, property, index, effective, r_value))
+      return true;
+    context.status = kZnExecStatusError;
+    return false;
+  }
   ZnObjectTextMark mark;
   if (!MarkTextProperty(context, *this, true, mark)) return false;
   ZnObjectAccess* access = ZnScriptGetObjectAccess();
@@ -152,6 +182,18 @@ bool ZnChunk::GetTextProperty(ZnExecContext& context, uint32_t property, ZnNameR
 
 bool ZnChunk::SetTextProperty(ZnExecContext& context, uint32_t property, ZnNameRef index, bool effective,
                               const ZnExecValue& value) {
+  if (NamesWholeObject(*this)) {
+    ZnObjectBase* object = nullptr;
+    uint32_t part = 0;
+    if (!ResolveWholeObject(context, *this, &object, &part)) return false;
+    ZnObjectAccess* access = ZnScriptGetObjectAccess();
+    if (!access->SetProperty(context, object, part, property, index, effective, value)) {
+      context.status = kZnExecStatusError;
+      return false;
+    }
+    access->NotePropertyChanged(object, property);
+    return true;
+  }
   ZnObjectTextMark mark;
   if (!MarkTextProperty(context, *this, false, mark)) return false;
   ZnObjectAccess* access = ZnScriptGetObjectAccess();
