@@ -1054,7 +1054,7 @@ class ZnRunningHandlerGuard {
     object->RaiseRunningHandlers();
     if (handle_ != nullptr) handle_->Retain();
   }
-  ~ZnRunningHandlerGuard() {
+  [[gnu::always_inline]] ~ZnRunningHandlerGuard() {
     if (handle_ == nullptr) return;
     ZnObject* object = Get();
     if (object != nullptr) object->LowerRunningHandlers();
