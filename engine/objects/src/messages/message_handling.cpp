@@ -39,7 +39,7 @@ ZnStringRef LongIdHint(ZnObject* object) {
   return text;
 }
 
-// RunInContext while a stack is traced: the handlers of the traced stack
+// A handler run while a stack is traced: the handlers of the traced stack
 // run with tracing on; when the outermost of them ends the debugger hears
 // "traceDone".
 [[gnu::noinline]] int32_t RunTracedInContext(ZnObject* object, ZnObject* trace_stack, ZnHandler* handler,
@@ -260,11 +260,6 @@ int32_t ZnObject::RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* 
 int32_t ZnObject::RunHandlerOnGuarded(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters,
                                      ZnParentScriptUse* use) {
   if (!MayRunHandler(handler)) return kZnExecStatusError;
-  return RunOnObject(this, holder, handler, parameters, use);
-}
-
-int32_t ZnObject::RunInContext(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters,
-                               ZnParentScriptUse* use) {
   return RunOnObject(this, holder, handler, parameters, use);
 }
 
