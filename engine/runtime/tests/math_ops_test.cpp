@@ -110,6 +110,7 @@ TEST_F(MathOpsTest, QuietFormsAgreeWithTheirOperations) {
   const Pair pairs[] = {{ZnMathEvalAddNumberToNumber, ZnMathTryAdd},
                         {ZnMathEvalSubtractNumberFromNumber, ZnMathTrySubtract},
                         {ZnMathEvalMultiplyNumberByNumber, ZnMathTryMultiply},
+                        {ZnMathEvalDivideNumberByNumber, ZnMathTryDivide},
                         {ZnMathEvalMod, ZnMathTryMod}};
   const double values[] = {0, -0.0, 1, -1, 3, -7, 5.5, -2.5, 1e15, 9007199254740992.0, 4294967296.0, 1e308,
                            -1e308, kInfinity, -kInfinity, std::numeric_limits<double>::quiet_NaN()};
@@ -129,7 +130,9 @@ TEST_F(MathOpsTest, QuietFormsAgreeWithTheirOperations) {
         } else {
           EXPECT_EQ(quiet, -12345);
           // Only mod declines an operation that succeeds: a fraction.
-          if (pair.quiet != ZnMathTryMod) EXPECT_EQ(context.status, kZnExecStatusError);
+          if (pair.quiet != ZnMathTryMod) {
+            EXPECT_EQ(context.status, kZnExecStatusError);
+          }
         }
       }
     }

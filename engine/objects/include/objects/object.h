@@ -912,8 +912,6 @@ class ZnObject : public ZnObjectBase {
   // The recursion limit and the message watcher before a handler runs;
   // false (the error added) when the limit is reached.
   bool MayRunHandler(ZnHandler* handler);
-  // Runs the handler in a context of its own, the holder guarded.
-  int32_t RunInContext(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use);
   void DeleteHandlers();
   void ReleaseTextAttributes();
   // The property sets' parts of the common record (below 7000: the default
@@ -1054,7 +1052,7 @@ class ZnRunningHandlerGuard {
     object->RaiseRunningHandlers();
     if (handle_ != nullptr) handle_->Retain();
   }
-  ~ZnRunningHandlerGuard() {
+  [[gnu::always_inline]] ~ZnRunningHandlerGuard() {
     if (handle_ == nullptr) return;
     ZnObject* object = Get();
     if (object != nullptr) object->LowerRunningHandlers();

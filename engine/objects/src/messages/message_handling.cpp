@@ -42,7 +42,7 @@ ZnStringRef LongIdHint(ZnObject* object) {
   return text;
 }
 
-// RunInContext while a stack is traced: the handlers of the traced stack
+// A handler run while a stack is traced: the handlers of the traced stack
 // run with tracing on; when the outermost of them ends the debugger hears
 // "traceDone".
 [[gnu::noinline]] int32_t RunTracedInContext(ZnObject* object, ZnObject* trace_stack, ZnHandler* handler,
@@ -67,7 +67,35 @@ ZnStringRef LongIdHint(ZnObject* object) {
   ZnValueRelease(hint);
 }
 
+// Runs the handler on a context of the object. Every call comes through
+// here, inlined into its callers: the rare cases are out of the way.
+[[gnu::always_inline]] inline int32_t RunOnObject(ZnObject* object, ZnObject* holder, ZnHandler* handler,
+                                                  ZnParameter* parameters, ZnParentScriptUse* use) {
+  ZnObject* trace_stack = ZnObject::From(Zntracestack.Get());
+  int32_t status;
+  if (trace_stack != nullptr && Zntracereturn) {
+    status = RunTracedInContext(object, trace_stack, handler, parameters, use);
+  } else {
+    ZnExecContext context(object, handler->List(), handler);
+    context.behavior = use;
+    status = handler->Execute(context, parameters);
+  }
+  if (status == kZnExecStatusError) AddHandlerFailedIn(use == nullptr ? object : holder);
+  return status;
+}
+
 }  // namespace
+
+// (Inline: every handler run asks it.)
+[[gnu::always_inline]] inline bool ZnObject::MayRunHandler(ZnHandler* handler) {
+  if (ZnExecRecursionLimitReached()) {
+    Znexecerrors->AddAt(kZnExecErrorRecursion, 0, 0);
+    Znerrorobject.Set(this);
+    return false;
+  }
+  if (Znmessagemessages) NotifyMessageWatcher(handler->Kind(), handler->Name(), true);
+  return true;
+}
 
 int32_t ZnObject::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnObject* passing_from) {
   int32_t status = HandleInScript(kind, name, parameters);
@@ -241,7 +269,8 @@ int32_t ZnObject::HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParam
   int32_t status;
   {
     ZnRunningHandlerGuard running(this);
-    status = RunHandlerOnGuarded(this, handler, parameters, nullptr);
+    // RunHandlerOnGuarded, inlined: this is the way of most calls.
+    status = MayRunHandler(handler) ? RunOnObject(this, this, handler, parameters, nullptr) : kZnExecStatusError;
     if (status == kZnExecStatusError) {
       if (Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
       return status;
@@ -294,42 +323,16 @@ int32_t ZnObject::RunBehaviorHandler(ZnHandler* handler, ZnParameter* parameters
   return RunHandler(behavior != nullptr ? behavior : this, handler, parameters, use);
 }
 
-bool ZnObject::MayRunHandler(ZnHandler* handler) {
-  if (ZnExecRecursionLimitReached()) {
-    Znexecerrors->AddAt(kZnExecErrorRecursion, 0, 0);
-    Znerrorobject.Set(this);
-    return false;
-  }
-  if (Znmessagemessages) NotifyMessageWatcher(handler->Kind(), handler->Name(), true);
-  return true;
-}
-
 int32_t ZnObject::RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use) {
   if (!MayRunHandler(handler)) return kZnExecStatusError;
   ZnRunningHandlerGuard running(holder);
-  return RunInContext(holder, handler, parameters, use);
+  return RunOnObject(this, holder, handler, parameters, use);
 }
 
 int32_t ZnObject::RunHandlerOnGuarded(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters,
                                      ZnParentScriptUse* use) {
   if (!MayRunHandler(handler)) return kZnExecStatusError;
-  return RunInContext(holder, handler, parameters, use);
-}
-
-int32_t ZnObject::RunInContext(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters,
-                               ZnParentScriptUse* use) {
-  // Every call comes through here: the rare cases are out of the way.
-  ZnObject* trace_stack = From(Zntracestack.Get());
-  int32_t status;
-  if (trace_stack != nullptr && Zntracereturn) {
-    status = RunTracedInContext(this, trace_stack, handler, parameters, use);
-  } else {
-    ZnExecContext context(this, handler->List(), handler);
-    context.behavior = use;
-    status = handler->Execute(context, parameters);
-  }
-  if (status == kZnExecStatusError) AddHandlerFailedIn(use == nullptr ? this : holder);
-  return status;
+  return RunOnObject(this, holder, handler, parameters, use);
 }
 
 void ZnObject::NotifyMessageWatcher(uint8_t kind, ZnNameRef name, bool handled) {

@@ -34,13 +34,14 @@ enum : uint32_t {
 
 // Every arithmetic operation fails on a result that is not finite.
 
-// The quiet forms of +, -, * and mod: true with the result that the
+// The quiet forms of +, -, *, mod and "/": true with the result that the
 // operation gives; false, with nothing raised, where it would fail (mod
 // answers only a remainder of two whole numbers, which cannot fail).
 bool ZnMathTryAdd(double left, double right, double* r_result);
 bool ZnMathTrySubtract(double left, double right, double* r_result);
 bool ZnMathTryMultiply(double left, double right, double* r_result);
 bool ZnMathTryMod(double left, double right, double* r_result);
+bool ZnMathTryDivide(double left, double right, double* r_result);
 
 // left + right; error 396.
 void ZnMathEvalAddNumberToNumber(ZnExecContext& context, double left, double right, double* r_result);

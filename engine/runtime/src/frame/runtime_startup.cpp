@@ -55,6 +55,7 @@ void ZnRuntimeInitialize() {
       nullptr,
       nullptr,
       nullptr,
+      nullptr,
   };
   // A quiet form stands for the operation only where the operation bound
   // is the one it is the quiet form of.
@@ -63,6 +64,7 @@ void ZnRuntimeInitialize() {
   bound.quiet_mod = bound.mod == ZnMathEvalMod ? ZnMathTryMod : nullptr;
   bound.quiet_add = bound.add == ZnMathEvalAddNumberToNumber ? ZnMathTryAdd : nullptr;
   bound.quiet_subtract = bound.subtract == ZnMathEvalSubtractNumberFromNumber ? ZnMathTrySubtract : nullptr;
+  bound.quiet_divide = bound.divide == ZnMathEvalDivideNumberByNumber ? ZnMathTryDivide : nullptr;
   ZnOperatorRuntimeSet(&s_operator_operations);
 
   s_arithmetic_operations = {

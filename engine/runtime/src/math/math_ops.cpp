@@ -149,6 +149,14 @@ bool ZnMathTryMod(double left, double right, double* r_result) {
   return right != 0 && WholeRemainder(left, right, r_result);
 }
 
+bool ZnMathTryDivide(double left, double right, double* r_result) {
+  if (right == 0) return false;
+  double result = left / right;
+  if (!std::isfinite(result)) return false;
+  *r_result = result;
+  return true;
+}
+
 void ZnMathEvalAddNumberToNumber(ZnExecContext& context, double left, double right, double* r_result) {
   if (!ZnMathTryAdd(left, right, r_result)) ZnRuntimeThrow(context, 396);
 }

@@ -15,11 +15,22 @@ constexpr uint32_t kZnExecContextStackLimit = 100;
 // The selected debug context when none is selected.
 constexpr uint16_t kZnExecContextStackNoSelection = 0xFFFF;
 
+// The list itself (for the inline push and pop: every handler call pushes).
+extern ZnExecContext* Znexeccontexts[kZnExecContextStackLimit];
+extern uint16_t Znexeccontextcount;
+
 // Appends the context when fewer than the limit are listed: true when it was
 // pushed (and must be popped), false when the list was full.
-bool ZnExecContextStackPush(ZnExecContext& context);
+inline bool ZnExecContextStackPush(ZnExecContext& context) {
+  if (Znexeccontextcount >= kZnExecContextStackLimit) return false;
+  Znexeccontexts[Znexeccontextcount++] = &context;
+  return true;
+}
 // Removes the innermost context (nothing when the list is empty).
-void ZnExecContextStackPop();
+inline void ZnExecContextStackPop() {
+  if (Znexeccontextcount == 0) return;
+  Znexeccontexts[--Znexeccontextcount] = nullptr;
+}
 uint32_t ZnExecContextStackCount();
 // The entry at the index (0 the outermost), null beyond the end.
 ZnExecContext* ZnExecContextStackAt(uint32_t index);

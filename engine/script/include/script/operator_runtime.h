@@ -42,12 +42,13 @@ struct ZnOperatorRuntime {
   // and elements and an empty value is never a number; false (status 0)
   // when a value has no text form.
   bool (*values_equal)(ZnExecContext& context, ZnValueRef left, ZnValueRef right, bool* r_equal);
-  // Quiet forms of multiply, mod, add and subtract (null: none), with
+  // Quiet forms of multiply, mod, add, subtract and "/" (null: none), with
   // which an operator over two numbers at hand is a number at hand too.
   ZnOperatorQuietNumberOperation quiet_multiply;
   ZnOperatorQuietNumberOperation quiet_mod;
   ZnOperatorQuietNumberOperation quiet_add;
   ZnOperatorQuietNumberOperation quiet_subtract;
+  ZnOperatorQuietNumberOperation quiet_divide;
 };
 
 // Hands the operations over (null takes them back).

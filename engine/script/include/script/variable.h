@@ -57,11 +57,16 @@ enum : uint8_t {
 
 class ZnVariable {
  public:
-  ZnVariable();
+  // (Inline, as the destructor: every call makes and drops its parameters'
+  // variables.)
+  ZnVariable() : value(ZnExecValueMakeNone()) {}
   ZnVariable(const ZnVariable&) = delete;
   ZnVariable& operator=(const ZnVariable&) = delete;
   // Releases the name and the value.
-  ~ZnVariable();
+  ~ZnVariable() {
+    ZnValueReleaseInline(name);
+    ZnExecValueRelease(value);
+  }
 
   // A new variable holding a retained copy of the name (null for none).
   static bool CreateWithName(ZnNameRef name, ZnVariable** r_variable);

@@ -1,34 +1,26 @@
 // The execution-context list: a fixed array of borrowed pointers.
 #include "script/context_stack.h"
 
+ZnExecContext* Znexeccontexts[kZnExecContextStackLimit] = {};
+uint16_t Znexeccontextcount = 0;
+
 namespace {
 
-ZnExecContext* s_contexts[kZnExecContextStackLimit] = {};
-uint16_t s_count = 0;
 uint16_t s_selected = kZnExecContextStackNoSelection;
 
 }  // namespace
 
-bool ZnExecContextStackPush(ZnExecContext& context) {
-  if (s_count >= kZnExecContextStackLimit) return false;
-  s_contexts[s_count++] = &context;
-  return true;
+uint32_t ZnExecContextStackCount() { return Znexeccontextcount; }
+
+ZnExecContext* ZnExecContextStackAt(uint32_t index) {
+  return index < Znexeccontextcount ? Znexeccontexts[index] : nullptr;
 }
-
-void ZnExecContextStackPop() {
-  if (s_count == 0) return;
-  s_contexts[--s_count] = nullptr;
-}
-
-uint32_t ZnExecContextStackCount() { return s_count; }
-
-ZnExecContext* ZnExecContextStackAt(uint32_t index) { return index < s_count ? s_contexts[index] : nullptr; }
 
 uint16_t ZnExecContextStackGetSelected() { return s_selected; }
 
 void ZnExecContextStackSetSelected(uint16_t index) { s_selected = index; }
 
 void ZnExecContextStackReset() {
-  while (s_count > 0) s_contexts[--s_count] = nullptr;
+  while (Znexeccontextcount > 0) Znexeccontexts[--Znexeccontextcount] = nullptr;
   s_selected = kZnExecContextStackNoSelection;
 }

@@ -86,8 +86,9 @@ bool IsNotHandled(int32_t status) {
 
 // The call offered along the message path: the front scripts, then the
 // context's object and everything after it.
-int32_t SendAlongThePath(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnParameter* parameters,
-                         const ZnHandlerCallCache* cache) {
+// (Always inline: every call that finds no private handler goes this way.)
+[[gnu::always_inline]] inline int32_t SendAlongThePath(ZnExecContext& context, uint8_t kind, ZnNameRef name,
+                                                       ZnParameter* parameters, const ZnHandlerCallCache* cache) {
   if (g_path == nullptr) return kZnExecStatusNotHandled;
   // Without front scripts (the common case) none is asked.
   if (Znfrontscripts != nullptr) {
@@ -111,9 +112,15 @@ void ZnScriptSetHandlerCallPath(ZnHandlerCallPath* path) { g_path = path; }
 
 ZnHandlerCallPath* ZnScriptGetHandlerCallPath() { return g_path; }
 
-void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* handler, ZnParameter* parameters,
-                       ZnNameRef name, uint16_t line, uint16_t column, bool allow_hooks, bool is_function,
-                       ZnHandlerCallCache* cache) {
+namespace {
+
+// The call routine. The call nodes run it inlined with the arguments they
+// always give (no handler found beforehand, their own kind), so that the
+// branches they never take are left out of their copy.
+[[gnu::always_inline]] inline void CallHandler(ZnExecContext& context, bool skip_private, ZnHandler* handler,
+                                               ZnParameter* parameters, ZnNameRef name, uint16_t line,
+                                               uint16_t column, bool allow_hooks, bool is_function,
+                                               ZnHandlerCallCache* cache) {
   if (ZnExecAbortKeyPressed()) {
     ThrowAt(context, line, column, kZnExecErrorInterrupted, nullptr);
     return;
@@ -179,6 +186,14 @@ void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* han
   ReleaseParameters(parameters);
 }
 
+}  // namespace
+
+void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* handler, ZnParameter* parameters,
+                       ZnNameRef name, uint16_t line, uint16_t column, bool allow_hooks, bool is_function,
+                       ZnHandlerCallCache* cache) {
+  CallHandler(context, skip_private, handler, parameters, name, line, column, allow_hooks, is_function, cache);
+}
+
 // ---- Command calls ---------------------------------------------------------
 
 ZnScriptCommandCall::ZnScriptCommandCall(ZnNameRef name) : name_(ZnValueRetainInline(name)) {}
@@ -199,7 +214,7 @@ ZnParseStatus ZnScriptCommandCall::Parse(ZnScriptCursor& cursor) {
 }
 
 void ZnScriptCommandCall::Exec(ZnExecContext& context) {
-  ZnExecCallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, parameters_, name_, line, column,
+  CallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, parameters_, name_, line, column,
                     (flags_ & kZnCallFlagAllowHooks) != 0, false, &cache_);
   ZnExecContextTakeCommandResult(context);
 }
@@ -225,7 +240,7 @@ ZnParseStatus ZnScriptFunctionCall::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnScriptFunctionCall::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  ZnExecCallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, parameters_, name_, line, column,
+  CallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, parameters_, name_, line, column,
                     (flags_ & kZnCallFlagAllowHooks) != 0, true, &cache_);
   if (context.status != kZnExecStatusNormal && context.status != kZnExecStatusExitHandler &&
       context.status != kZnExecStatusPass) {

@@ -577,6 +577,9 @@ bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number)
     case kZnOperatorSubtract:
       quiet = s_runtime->quiet_subtract;
       break;
+    case kZnOperatorOver:
+      quiet = s_runtime->quiet_divide;
+      break;
     default:
       return false;
   }

@@ -213,7 +213,7 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
   if (source != nullptr && source->EvalAsReadyNumber(context, &operand.double_value)) {
     operand.type = kZnExecTypeDouble;
   } else if (!ZnExecContextEvalExprAsExecValue(context, source, row.exec_source, operand) ||
-             !ZnExecConvertToRealOrArray(context, operand)) {
+             (operand.type != kZnExecTypeDouble && !ZnExecConvertToRealOrArray(context, operand))) {
     ZnExecValueRelease(operand);
     Raise(context, row.exec_source);
     return;

@@ -23,12 +23,6 @@ bool NamesMatch(ZnNameRef left, ZnNameRef right) {
 
 }  // namespace
 
-ZnVariable::ZnVariable() : value(ZnExecValueMakeNone()) {}
-
-ZnVariable::~ZnVariable() {
-  ZnValueReleaseInline(name);
-  ZnExecValueRelease(value);
-}
 
 bool ZnVariableCreate(ZnVariable** r_variable) {
   ZnVariable* variable = new (std::nothrow) ZnVariable();
