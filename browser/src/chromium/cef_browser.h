@@ -43,6 +43,9 @@ class ZnCefBrowserClient : public ZnBrowserRefCounted, public ZnDevToolsListener
   // Starts the page's screencast. A page that cannot start it yet (a load
   // is under way) starts it once its main frame has stopped loading.
   void StartScreencast();
+  // One picture of the page as it stands, handed on as a frame: a page that
+  // was drawn before the screencast began sends none until it changes.
+  void CaptureFrame();
 
   static constexpr const char* kBindingName = "__kestrovaHandlerCall";
 

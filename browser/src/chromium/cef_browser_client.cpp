@@ -133,13 +133,32 @@ void ZnCefBrowserClient::StartScreencast() {
   // PNG frames: the page's colours exactly.
   uint64_t id = engine.Connection().Send("Page.startScreencast", "{\"format\":\"png\",\"everyNthFrame\":1}",
                                          session_, [this](bool ok, const ZnJsonValue&) {
-                                           if (!ok) screencast_started_ = false;
+                                           if (ok)
+                                             CaptureFrame();
+                                           else
+                                             screencast_started_ = false;
                                            Release();
                                          });
   if (id == 0) {
     screencast_started_ = false;
     Release();
   }
+}
+
+void ZnCefBrowserClient::CaptureFrame() {
+  ZnCefEngine& engine = ZnCefEngine::Get();
+  if (!engine.IsReady()) return;
+  Retain();
+  uint64_t id = engine.Connection().Send("Page.captureScreenshot", "{\"format\":\"png\"}", session_,
+                                         [this](bool ok, const ZnJsonValue& result) {
+                                           const ZnJsonValue* data = ok ? result.Find("data") : nullptr;
+                                           if (data != nullptr && data->kind == ZnJsonValue::Kind::kString) {
+                                             std::lock_guard<std::mutex> lock(screencast_mutex_);
+                                             if (screencast_ != nullptr) screencast_->OnFrame(data->string, 0, 0);
+                                           }
+                                           Release();
+                                         });
+  if (id == 0) Release();
 }
 
 void ZnCefBrowserClient::ScreencastFrame(const ZnJsonValue& params) {
@@ -252,7 +271,12 @@ void ZnCefBrowserClient::OnDevToolsEvent(std::string_view method, const ZnJsonVa
   } else if (method == "Page.frameStoppedLoading") {
     std::string frame(params.Text("frameId"));
     FrameStopped(frame);
-    if (frame == target_ && screencast_wanted_ && !screencast_started_) StartScreencast();
+    if (frame == target_ && screencast_wanted_) {
+      if (!screencast_started_)
+        StartScreencast();
+      else
+        CaptureFrame();
+    }
   } else if (method == "Page.frameDetached") {
     frames_.erase(std::string(params.Text("frameId")));
   } else if (method == "Runtime.executionContextCreated") {
