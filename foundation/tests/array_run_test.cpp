@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "array_entries.h"
 #include "containers/array_private.h"
 #include "foundation/foundation.h"
 #include "foundation/string_compare.h"
@@ -21,23 +22,6 @@ ZnArrayRef MakeMutable() {
   return array;
 }
 
-// The keys of the array in table order, with their positions and values.
-struct Entry {
-  uint32_t position;
-  std::string key;
-  ZnValueRef value;
-  bool operator==(const Entry&) const = default;
-};
-
-std::vector<Entry> EntriesOf(ZnArrayRef array) {
-  std::vector<Entry> entries;
-  uint32_t position = 0;
-  ZnNameRef key;
-  ZnValueRef value;
-  while (ZnArrayIterate(array, &position, &key, &value))
-    entries.push_back({position - 1, AsciiText(ZnNameGetString(key)), value});
-  return entries;
-}
 
 // One array takes the edits as they come; the other has its table made
 // after the first edit, so that every later key goes into the table.
@@ -55,7 +39,7 @@ struct RunBesideTable {
     EXPECT_TRUE(ZnValueIsEqualTo(run.get(), table.get()));
     EXPECT_EQ(DescriptionText(run.get()), DescriptionText(table.get()));
     EXPECT_EQ(ZnArrayGetCapacity(run.get()), ZnArrayGetCapacity(table.get()));
-    EXPECT_EQ(EntriesOf(run.get()), EntriesOf(table.get()));
+    EXPECT_EQ(ArrayEntriesOf(run.get()), ArrayEntriesOf(table.get()));
   }
 };
 
@@ -247,7 +231,7 @@ TEST(ArrayRun, CopiesOfARun) {
   ASSERT_TRUE(ZnArrayStoreValueAtIndex(reference.get(), 1, x.get()));
   ZnArrayGetCapacity(reference.get());
   StoreRange(reference.get(), 2, 20, x.get());
-  EXPECT_EQ(EntriesOf(frozen.get()), EntriesOf(reference.get()));
+  EXPECT_EQ(ArrayEntriesOf(frozen.get()), ArrayEntriesOf(reference.get()));
   Held third;
   ASSERT_TRUE(ZnArrayMutableCopy(frozen.get(), third.out()));
   ASSERT_TRUE(ZnArrayStoreValueAtIndex(third.get(), 21, y.get()));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "array_entries.h"
 #include "containers/array_private.h"
 #include "foundation/foundation.h"
 #include "foundation/string_compare.h"
@@ -61,22 +62,6 @@ ZnValueRef FetchEveryWay(ZnArrayRef array, bool case_sensitive, const std::strin
   return by_chars;
 }
 
-struct Entry {
-  uint32_t position;
-  std::string key;
-  ZnValueRef value;
-  bool operator==(const Entry&) const = default;
-};
-
-std::vector<Entry> EntriesOf(ZnArrayRef array) {
-  std::vector<Entry> entries;
-  uint32_t position = 0;
-  ZnNameRef key;
-  ZnValueRef value;
-  while (ZnArrayIterate(array, &position, &key, &value))
-    entries.push_back({position - 1, AsciiText(ZnNameGetString(key)), value});
-  return entries;
-}
 
 void ExpectSameArrays(ZnArrayRef by_text, ZnArrayRef by_name) {
   EXPECT_EQ(ZnArrayGetCount(by_text), ZnArrayGetCount(by_name));
@@ -84,7 +69,7 @@ void ExpectSameArrays(ZnArrayRef by_text, ZnArrayRef by_name) {
   EXPECT_TRUE(ZnValueIsEqualTo(by_name, by_text));
   EXPECT_EQ(ZnArrayGetCapacity(by_text), ZnArrayGetCapacity(by_name));
   EXPECT_EQ(DescriptionText(by_text), DescriptionText(by_name));
-  EXPECT_EQ(EntriesOf(by_text), EntriesOf(by_name));
+  EXPECT_EQ(ArrayEntriesOf(by_text), ArrayEntriesOf(by_name));
 }
 
 // Keys of every length about the inline limit, with characters a text key
@@ -176,7 +161,7 @@ TEST(ArrayTextKeys, TextAndNameReachOneElement) {
   EXPECT_EQ(FetchEveryWay(array.get(), true, "xyz"), three.get());
   EXPECT_EQ(FetchEveryWay(array.get(), true, "XYZ"), nullptr);
   std::vector<std::string> keys;
-  for (const Entry& entry : EntriesOf(array.get())) keys.push_back(entry.key);
+  for (const ArrayEntry& entry : ArrayEntriesOf(array.get())) keys.push_back(entry.key);
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(keys, (std::vector<std::string>{"abc", "xyz"}));
 }

@@ -23,6 +23,7 @@
 #include "extension/widget_control.h"
 #include "objects/card.h"
 #include "objects/stack.h"
+#include "desktop_widget_support.h"
 #include "offscreen_desktop_support.h"
 #include "test_card_png.h"
 #include "test_values.h"
@@ -89,11 +90,7 @@ class BrowserViewX11Test : public StackWindowTest {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
     ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
-    Held name(MakeName("Page"));
-    ZnObject* found = g_stack->FindControlByName(kZnObjectTypeWidget, static_cast<ZnNameRef>(name.get()));
-    page_ = dynamic_cast<ZnWidget*>(found);
-    ASSERT_NE(page_, nullptr) << "the script made no widget: " << OffscreenTestGlobalText();
-    ASSERT_NE(page_->GetWidget(), nullptr) << "the browser view module did not bind";
+    ASSERT_NO_FATAL_FAILURE(DesktopTestFindBoundWidget("Page", &page_));
     DesktopTestSettleX11();
     window_ = ZnDesktopX11Window(g_stack->GetWindow()->Window());
     ASSERT_NE(window_, 0u);

@@ -31,6 +31,7 @@
 #include "graphics/context.h"
 #include "objects/card.h"
 #include "objects/stack.h"
+#include "desktop_widget_support.h"
 #include "offscreen_desktop_support.h"
 #include "script/exec_context_ops.h"
 #include "script/variable.h"
@@ -148,11 +149,7 @@ class WidgetClockFaceX11Test : public StackWindowTest {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
     ASSERT_NO_FATAL_FAILURE(StackWindowTest::SetUp());
     ASSERT_EQ(ZnDesktopGetKind(), ZnDesktopKind::kX11);
-    Held name(MakeName("Clock"));
-    ZnObject* found = g_stack->FindControlByName(kZnObjectTypeWidget, static_cast<ZnNameRef>(name.get()));
-    clock_ = dynamic_cast<ZnWidget*>(found);
-    ASSERT_NE(clock_, nullptr) << "the script made no widget";
-    ASSERT_NE(clock_->GetWidget(), nullptr) << "the clock face module did not bind";
+    ASSERT_NO_FATAL_FAILURE(DesktopTestFindBoundWidget("Clock", &clock_));
     Settle();
     window_ = ZnDesktopX11Window(g_stack->GetWindow()->Window());
     ASSERT_NE(window_, 0u);
