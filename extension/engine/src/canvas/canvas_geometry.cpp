@@ -293,7 +293,7 @@ void ZnCanvasTransformGetInverse(ZnValueRef transform, ZnValueRef* r_transform) 
 }
 
 void ZnCanvasTransformGetScaleAsList(ZnValueRef transform, ZnValueRef* r_list) {
-  ZnCanvasTransformParts parts;
+  ZnCanvasTransformParts parts = {};
   if (!ZnCanvasTransformDecompose(ZnCanvasTransformGet(transform), &parts)) return;
   const float values[2] = {parts.scale_x, parts.scale_y};
   MakeList(values, 2, r_list);
@@ -309,7 +309,7 @@ void ZnCanvasTransformSetScaleAsList(ZnValueRef list, ZnValueRef* x_transform) {
 }
 
 void ZnCanvasTransformGetRotation(ZnValueRef transform, float* r_angle) {
-  ZnCanvasTransformParts parts;
+  ZnCanvasTransformParts parts = {};
   if (ZnCanvasTransformDecompose(ZnCanvasTransformGet(transform), &parts)) *r_angle = Degrees(parts.rotation);
 }
 
