@@ -288,7 +288,7 @@ TEST_F(EditModeTest, AResizeOfAZeroWidthControlWithShiftStaysFinite) {
   control->SetStateBits(true, kZnControlStateResizeRight | kZnControlStateResizeBottom);
   control->ResizeToPoint(150, 150);
   EXPECT_EQ(RectText(control->GetRect()), "100,100,50,0");
-  control->SetStateBits(false, kZnControlStateResizing | kZnObjectStateSelected);
+  control->SetStateBits(false, static_cast<uint32_t>(kZnControlStateResizing) | kZnObjectStateSelected);
 }
 
 TEST_F(EditModeTest, UndoingADeletionPutsTheControlBackAtItsLayerAndSelectsIt) {
