@@ -129,7 +129,9 @@ TEST_F(MathOpsTest, QuietFormsAgreeWithTheirOperations) {
         } else {
           EXPECT_EQ(quiet, -12345);
           // Only mod declines an operation that succeeds: a fraction.
-          if (pair.quiet != ZnMathTryMod) EXPECT_EQ(context.status, kZnExecStatusError);
+          if (pair.quiet != ZnMathTryMod) {
+            EXPECT_EQ(context.status, kZnExecStatusError);
+          }
         }
       }
     }
