@@ -224,7 +224,8 @@ bool ZnWin32System::GetLocaleFormats(ZnDateLocale* r_locale) {
   std::unique_ptr<icu::DateFormat> short_time(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
   std::unique_ptr<icu::DateFormat> time(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale));
   if (short_date == nullptr || long_date == nullptr || short_time == nullptr || time == nullptr) return false;
-  strings[kZnDateLocaleShortDateFormat] = std::u16string(u"^").append(ZnLocaleConvertDatePicture(PatternPicture(short_date.get())));
+  strings[kZnDateLocaleShortDateFormat] =
+      std::u16string(u"^").append(ZnLocaleConvertDatePicture(PatternPicture(short_date.get())));
   std::u16string long_picture = ZnLocaleConvertDatePicture(PatternPicture(long_date.get()));
   std::u16string abbreviated = long_picture;
   for (char16_t& c : abbreviated) {
