@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   commands.push_back(tcl + " proc");
   for (size_t i = 0; i < commands.size(); ++i) {
     // The plug-ins print their initialisations and finalisations beside it.
-    const std::string answer = "\n" + Output(commands[i]);
+    const std::string answer = std::string("\n").append(Output(commands[i]));
     if (answer.find("\n1000001\n") == std::string::npos) {
       std::fprintf(stderr, "%s: answered \"%s\", not 1000001\n", kNames[i], answer.c_str());
       return 1;
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   const std::string json = work + "/calls.json";
   std::string timing = "hyperfine --style none --warmup 1 --runs " + std::to_string(runs) + " --export-json " +
                        Quote(json);
-  for (const std::string& command : commands) timing += " " + Quote(command);
+  for (const std::string& command : commands) timing.append(" ").append(Quote(command));
   if (std::system((timing + " > /dev/null").c_str()) != 0) {
     std::fprintf(stderr, "hyperfine failed\n");
     return 1;

@@ -293,7 +293,7 @@ bool SameAnswer(const std::string& left, const std::string& right) {
 // A long answer is shown by its length only.
 std::string Shown(const std::string& answer) {
   if (answer.size() <= 24) return answer;
-  return "(" + std::to_string(answer.size()) + " characters)";
+  return std::string("(").append(std::to_string(answer.size())).append(" characters)");
 }
 
 void KeepBest(const Run& run, int round, Run& x_best) {

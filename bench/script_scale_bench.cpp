@@ -81,7 +81,7 @@ std::string EnginePath() {
 
 void BM_StartWithArguments(benchmark::State& state) {
   std::vector<std::string> arguments = {EnginePath(), "-u"};
-  for (int64_t i = 0; i < state.range(0); ++i) arguments.push_back("a" + std::to_string(i));
+  for (int64_t i = 0; i < state.range(0); ++i) arguments.push_back(std::string("a").append(std::to_string(i)));
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

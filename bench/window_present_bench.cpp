@@ -69,7 +69,7 @@ class Server {
     }
     close(channel[0]);
     if (number.find('\n') == std::string::npos) return std::string();
-    return ":" + number.substr(0, number.find('\n'));
+    return std::string(":").append(number, 0, number.find('\n'));
   }
 
   ~Server() {

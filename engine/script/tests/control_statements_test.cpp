@@ -45,8 +45,8 @@ std::string ErrorCodes(ZnErrorList* list) {
 }
 
 bool HasError(ZnErrorList* list, int code) {
-  std::string text = "\n" + ListText(list);
-  return text.find("\n" + std::to_string(code) + ",") != std::string::npos;
+  std::string text = std::string("\n").append(ListText(list));
+  return text.find(std::string("\n").append(std::to_string(code)).append(",")) != std::string::npos;
 }
 
 class ControlStatementsTest : public script_test::ScriptTest {

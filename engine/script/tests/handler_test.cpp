@@ -136,11 +136,11 @@ TEST_F(HandlerTest, EveryHandlerIsFoundInAnyCaseAndNoOtherName) {
     return list_.FindHandler(kind, static_cast<ZnNameRef>(name.get()), &handler);
   };
   for (int i = 0; i < 200; ++i) {
-    std::string name = "h" + std::to_string(i);
-    EXPECT_EQ(find(kZnHandlerKindMessage, "H" + std::to_string(i)), 1) << name;
+    std::string name = std::string("h").append(std::to_string(i));
+    EXPECT_EQ(find(kZnHandlerKindMessage, std::string("H").append(std::to_string(i))), 1) << name;
     EXPECT_EQ(find(kZnHandlerKindMessage, name), 1) << name;
     EXPECT_EQ(ValueText(handler->Name()), name);
-    EXPECT_EQ(find(kZnHandlerKindMessage, "x" + std::to_string(i)), 11) << name;
+    EXPECT_EQ(find(kZnHandlerKindMessage, std::string("x").append(std::to_string(i))), 11) << name;
   }
   // Each kind keeps its own names.
   EXPECT_EQ(find(kZnHandlerKindFunction, "h1"), 11);

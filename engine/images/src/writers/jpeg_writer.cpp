@@ -17,6 +17,8 @@ struct WriterState {
   ZnJPEGErrorManager errors;
   ZnJPEGStreamDestination destination;
   bool created = false;
+  // Whole dots per inch for the JFIF header; 0 writes none.
+  uint32_t density = 0;
 };
 
 bool Compress(jpeg_compress_struct* info, ZnJPEGErrorManager* errors, const ZnImageBitmap* bitmap, uint32_t density) {
@@ -47,15 +49,14 @@ bool Compress(jpeg_compress_struct* info, ZnJPEGErrorManager* errors, const ZnIm
 
 bool ZnJPEGWriteBitmap(const ZnImageBitmap* bitmap, const ZnImageMetadata* metadata, ZnSystemFileHandle* stream,
                        uint32_t* r_byte_count) {
-  // Whole dots per inch, taken modulo 65536: 0.5 dpi writes none.
-  uint32_t density = 0;
-  if (metadata != nullptr && (metadata->flags & kZnImageMetadataHasDensity) != 0 && metadata->density > 0 &&
-      metadata->density < 4294967296.0) {
-    density = uint32_t(metadata->density) % 65536;
-  }
   auto* state = new (std::nothrow) WriterState;
   bool written = false;
   if (state != nullptr) {
+    // Whole dots per inch, taken modulo 65536: 0.5 dpi writes none.
+    if (metadata != nullptr && (metadata->flags & kZnImageMetadataHasDensity) != 0 && metadata->density > 0 &&
+        metadata->density < 4294967296.0) {
+      state->density = uint32_t(metadata->density) % 65536;
+    }
     ZnJPEGInitErrorManager(&state->errors);
     state->info.err = &state->errors.manager;
     if (!setjmp(state->errors.jump)) {
@@ -63,7 +64,7 @@ bool ZnJPEGWriteBitmap(const ZnImageBitmap* bitmap, const ZnImageMetadata* metad
       state->created = true;
       ZnJPEGInitDestination(&state->destination, stream);
       state->info.dest = &state->destination.manager;
-      written = Compress(&state->info, &state->errors, bitmap, density);
+      written = Compress(&state->info, &state->errors, bitmap, state->density);
     }
     if (state->created) jpeg_destroy_compress(&state->info);
     if (written) *r_byte_count = state->destination.total;

@@ -21,7 +21,7 @@ void EditLine(std::u16string& text, size_t at, ZnButton::MenuMark mark) {
     case ZnButton::MenuMark::kDisable:
       // A disabled line stays as it is: a second "(" would make the first
       // a literal one and enable the line.
-      if (!IsDisabled(text, at)) text.insert(at, u"(");
+      if (!IsDisabled(text, at)) text.insert(at, 1, u'(');
       return;
     case ZnButton::MenuMark::kEnable:
       if (IsDisabled(text, at)) text.erase(at, 1);

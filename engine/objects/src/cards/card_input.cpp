@@ -589,14 +589,18 @@ void ZnCard::UpdateSelectionFromMarquee(ZnControl* control, const ZnRectangle& o
     const ZnRectangle& area = group->GetRect();
     const ZnRectangle old_clipped = ZnRectangleIntersect(old_marquee, area);
     const ZnRectangle new_clipped = ZnRectangleIntersect(new_marquee, area);
-    std::vector<ZnControl*> members;
+    size_t count = 0;
     for (ZnControl* child = first; child != nullptr;) {
-      members.push_back(child);
+      ++count;
       child = static_cast<ZnControl*>(child->Next());
       if (child == first) break;
     }
-    std::vector<ZnObjectRef> children(members.size());
-    for (size_t i = 0; i < members.size(); ++i) children[i].Set(members[i]);
+    std::vector<ZnObjectRef> children(count);
+    ZnControl* member = first;
+    for (ZnObjectRef& each : children) {
+      each.Set(member);
+      member = static_cast<ZnControl*>(member->Next());
+    }
     for (ZnObjectRef& each : children) {
       ZnControl* child = ZnControl::From(each.Get());
       if (child != nullptr && (Meets(child->GetRect(), old_clipped) || Meets(child->GetRect(), new_clipped)))

@@ -176,7 +176,7 @@ void ZnSelectionList::DuplicateForDrag() {
   MoveToFront(dragged_copy);
   dragged_copy->SetFlagBits(false, kZnControlFlagLockLocation);
   // The press and the move go on in the copy, which takes the mouse.
-  const uint32_t drag_bits = kZnControlStateMoving | kZnObjectStateMousePressed;
+  const uint32_t drag_bits = static_cast<uint32_t>(kZnControlStateMoving) | kZnObjectStateMousePressed;
   dragged->SetStateBits(false, drag_bits);
   dragged_copy->SetStateBits(true, drag_bits);
   dragged_copy->SetMousePosition(dragged->GetMouseX(), dragged->GetMouseY());

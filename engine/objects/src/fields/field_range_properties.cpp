@@ -147,7 +147,15 @@ bool ReadRuns(const Range& range, Get get, const std::optional<V>& fallback, Sam
     if (!equal) mixed = true;
     return !mixed;
   });
-  *r_value = first.has_value() ? first : fallback;
+  // Only values are copied: copying an empty optional whole would copy its
+  // unset payload too.
+  if (first.has_value()) {
+    *r_value = *first;
+  } else if (fallback.has_value()) {
+    *r_value = *fallback;
+  } else {
+    r_value->reset();
+  }
   return mixed;
 }
 

@@ -4,16 +4,21 @@
 // (plain, with shift keeping its ratio, with option square), an edge
 // dragged across the other one flips the control, a deletion is undone
 // back to its layer and selected, and a drag on the empty card selects
-// what its rubber band covers.
+// what its rubber band covers (a group's members one by one when grouped
+// controls are selected singly).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/engine_globals.h"
 #include "engine/geometry.h"
 #include "engine/pending_messages.h"
 #include "engine/screen.h"
+#include "engine/tool_selection.h"
+#include "objects/button.h"
 #include "objects/card.h"
 #include "objects/control.h"
+#include "objects/group.h"
 #include "objects/selection_list.h"
 #include "objects/stack.h"
 #include "objects/undo_list.h"
@@ -60,6 +65,7 @@ class EditModeTest : public ObjectsTest {
     Znmodifiers = 0;
     Znbuttonstate = 0;
     Zngrid = false;
+    Znselectgroupedcontrols = false;
     if (ZnSelectionList* selection = ZnSelectionList::Get()) selection->Clear(false);
     if (ZnUndoList* undo = ZnUndoList::Get()) undo->Clear();
     path().stack->Close();
@@ -288,7 +294,7 @@ TEST_F(EditModeTest, AResizeOfAZeroWidthControlWithShiftStaysFinite) {
   control->SetStateBits(true, kZnControlStateResizeRight | kZnControlStateResizeBottom);
   control->ResizeToPoint(150, 150);
   EXPECT_EQ(RectText(control->GetRect()), "100,100,50,0");
-  control->SetStateBits(false, kZnControlStateResizing | kZnObjectStateSelected);
+  control->SetStateBits(false, static_cast<uint32_t>(kZnControlStateResizing) | kZnObjectStateSelected);
 }
 
 TEST_F(EditModeTest, UndoingADeletionPutsTheControlBackAtItsLayerAndSelectsIt) {
@@ -386,6 +392,29 @@ TEST_F(EditModeTest, WithSurroundAControlIsSelectedOnlyWhenTheBandHoldsItWhole) 
   EXPECT_TRUE(Selected(control));
   Release();
   Znselectionmode = mode;
+}
+
+TEST_F(EditModeTest, ARubberBandOverAGroupSelectsTheMembersItCoversOneByOne) {
+  ZnGroup* group = path().AddGroup(path().card, 3000, "");
+  group->SetFlagBits(true, kZnObjectFlagVisible);
+  std::vector<ZnControl*> members;
+  const ZnRectangle rects[] = {{20, 20, 20, 20}, {200, 150, 20, 20}, {45, 15, 10, 10}};
+  for (const ZnRectangle& rect : rects) {
+    ZnButton* member = path().AddButton(group, 3001 + uint32_t(members.size()), "member");
+    member->SetFlagBits(true, kZnObjectFlagVisible);
+    member->SetRectRaw(rect);
+    members.push_back(member);
+  }
+  group->Open();
+  Znselectgroupedcontrols = true;
+  Press(10, 10);
+  ASSERT_TRUE(path().card->IsSelectingByMarquee());
+  Move(60, 50);
+  EXPECT_TRUE(Selected(members[0]));
+  EXPECT_FALSE(Selected(members[1]));
+  EXPECT_TRUE(Selected(members[2]));
+  EXPECT_FALSE(Selected(group));
+  Release();
 }
 
 }  // namespace

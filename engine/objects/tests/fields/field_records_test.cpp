@@ -280,7 +280,7 @@ TEST_F(FieldRecordTest, ALegacyStringBecomesOneParagraphALine) {
   std::string texts;
   ZnParagraph* paragraph = ring;
   do {
-    texts += "[" + Runs(*paragraph) + "]";
+    texts.append("[").append(Runs(*paragraph)).append("]");
     paragraph = paragraph->NextParagraph();
   } while (paragraph != ring);
   EXPECT_EQ(texts, "[a][][b][]");

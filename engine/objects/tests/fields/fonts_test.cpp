@@ -77,7 +77,7 @@ TEST_F(FontHandleTest, RangesGoToThePlatformInPieces) {
     std::u16string text;
     std::vector<uint32_t> pieces;
   };
-  std::u16string marks = u"e" + std::u16string(80, u'\u0301');
+  std::u16string marks = std::u16string(u"e").append(80, u'\u0301');
   std::u16string path = u"/usr/share/" + std::u16string(40, u'a') + u"/" + std::u16string(40, u'b');
   // A surrogate pair whose high unit stands at offset 62 and low at 63.
   std::u16string pair = std::u16string(62, u'a') + u"\U0001F600" + std::u16string(10, u'a');

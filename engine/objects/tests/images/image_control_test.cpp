@@ -41,7 +41,7 @@ class ImageControlTest : public ImageTest {
       double now = g_now;
       while (Znscreen->PendingMessages().DeliverDueMessage(&now, true)) {
       }
-      shown += " " + std::to_string(image.GetCurrentFrame());
+      shown.append(" ").append(std::to_string(image.GetCurrentFrame()));
     }
     return shown;
   }

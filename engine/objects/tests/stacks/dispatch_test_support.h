@@ -46,7 +46,7 @@ class TempFolder {
     while (start <= name.size()) {
       size_t end = name.find('/', start);
       if (end == std::string::npos) end = name.size();
-      folder += "/" + name.substr(start, end - start);
+      folder.append("/").append(name, start, end - start);
       mkdir(folder.c_str(), 0755);
       start = end + 1;
     }

@@ -199,7 +199,7 @@ class CardListsTest : public StackListsTest {
     ZnStack* stack = path().AddStack(name, "");
     for (uint32_t i = 1; i <= count; ++i) {
       ZnCard* card = path().AddCard(stack, stack->NewObjectId(), "");
-      card->SetNameFromCString(("c" + std::to_string(i)).c_str());
+      card->SetNameFromCString(std::string("c").append(std::to_string(i)).c_str());
     }
     return stack;
   }

@@ -213,7 +213,7 @@ bool FormatRanges(ZnExecContext& context, const void* record, ZnValueRef* r_valu
       if (i > 0) text += ',';
       const ZnPrintRange& range = ranges.ranges[i];
       text += std::to_string(range.from);
-      if (range.to != range.from) text += "-" + std::to_string(range.to);
+      if (range.to != range.from) text.append("-").append(std::to_string(range.to));
     }
   }
   return DeliverNative(context, text.c_str(), r_value);

@@ -293,7 +293,7 @@ void ZnCanvasTransformGetInverse(ZnValueRef transform, ZnValueRef* r_transform) 
 }
 
 void ZnCanvasTransformGetScaleAsList(ZnValueRef transform, ZnValueRef* r_list) {
-  ZnCanvasTransformParts parts;
+  ZnCanvasTransformParts parts = {};
   if (!ZnCanvasTransformDecompose(ZnCanvasTransformGet(transform), &parts)) return;
   const float values[2] = {parts.scale_x, parts.scale_y};
   MakeList(values, 2, r_list);
@@ -302,47 +302,47 @@ void ZnCanvasTransformGetScaleAsList(ZnValueRef transform, ZnValueRef* r_list) {
 // Setting a part decomposes first: a transform without parts throws before
 // the argument is looked at.
 void ZnCanvasTransformSetScaleAsList(ZnValueRef list, ZnValueRef* x_transform) {
-  ZnCanvasTransformParts parts;
+  ZnCanvasTransformParts parts = {};
   if (!ZnCanvasTransformDecompose(ZnCanvasTransformGet(*x_transform), &parts)) return;
   if (!ZnCanvasScaleFromList(list, &parts.scale_x, &parts.scale_y)) return;
   StoreTransform(ZnCanvasTransformCompose(parts), x_transform);
 }
 
 void ZnCanvasTransformGetRotation(ZnValueRef transform, float* r_angle) {
-  ZnCanvasTransformParts parts;
+  ZnCanvasTransformParts parts = {};
   if (ZnCanvasTransformDecompose(ZnCanvasTransformGet(transform), &parts)) *r_angle = Degrees(parts.rotation);
 }
 
 void ZnCanvasTransformSetRotation(float angle, ZnValueRef* x_transform) {
-  ZnCanvasTransformParts parts;
+  ZnCanvasTransformParts parts = {};
   if (!ZnCanvasTransformDecompose(ZnCanvasTransformGet(*x_transform), &parts)) return;
   parts.rotation = Radians(angle);
   StoreTransform(ZnCanvasTransformCompose(parts), x_transform);
 }
 
 void ZnCanvasTransformGetSkewAsList(ZnValueRef transform, ZnValueRef* r_list) {
-  ZnCanvasTransformParts parts;
+  ZnCanvasTransformParts parts = {};
   if (!ZnCanvasTransformDecompose(ZnCanvasTransformGet(transform), &parts)) return;
   const float values[2] = {parts.skew_x, parts.skew_y};
   MakeList(values, 2, r_list);
 }
 
 void ZnCanvasTransformSetSkewAsList(ZnValueRef list, ZnValueRef* x_transform) {
-  ZnCanvasTransformParts parts;
+  ZnCanvasTransformParts parts = {};
   if (!ZnCanvasTransformDecompose(ZnCanvasTransformGet(*x_transform), &parts)) return;
   if (!ZnCanvasSkewFromList(list, &parts.skew_x, &parts.skew_y)) return;
   StoreTransform(ZnCanvasTransformCompose(parts), x_transform);
 }
 
 void ZnCanvasTransformGetTranslationAsList(ZnValueRef transform, ZnValueRef* r_list) {
-  ZnCanvasTransformParts parts;
+  ZnCanvasTransformParts parts = {};
   if (!ZnCanvasTransformDecompose(ZnCanvasTransformGet(transform), &parts)) return;
   const float values[2] = {parts.translate_x, parts.translate_y};
   MakeList(values, 2, r_list);
 }
 
 void ZnCanvasTransformSetTranslationAsList(ZnValueRef list, ZnValueRef* x_transform) {
-  ZnCanvasTransformParts parts;
+  ZnCanvasTransformParts parts = {};
   if (!ZnCanvasTransformDecompose(ZnCanvasTransformGet(*x_transform), &parts)) return;
   if (!ZnCanvasTranslationFromList(list, &parts.translate_x, &parts.translate_y)) return;
   StoreTransform(ZnCanvasTransformCompose(parts), x_transform);

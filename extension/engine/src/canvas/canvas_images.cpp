@@ -28,8 +28,8 @@ ZnStringRef TextOf(ZnValueRef value) {
 // dropped either way. A failure throws the maker's error in place of
 // whatever the representation left pending.
 void Wrap(bool made, ZnImageRep* rep, ZnTypeInfoRef failure, ZnValueRef* r_image) {
-  ZnErrorRef pending = nullptr;
   if (!made || rep == nullptr) {
+    ZnErrorRef pending = nullptr;
     if (ZnErrorCatch(&pending)) ZnValueRelease(pending);
     ZnImageRepRelease(rep);
     ZnCanvasThrowError(failure);

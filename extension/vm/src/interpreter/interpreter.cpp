@@ -179,7 +179,7 @@ bool SelectOverload(ZnScriptFrame& frame, ZnScriptModule* group_module, ZnScript
     bool fits = true;
     for (uint32_t p = 0; fits && p < argument_count; ++p) {
       if (ZnHandlerTypeInfoGetParameterMode(signature, p) == kZnHandlerTypeParameterModeOut) continue;
-      ZnValueRef value;
+      ZnValueRef value = nullptr;
       if (!ZnScriptFrameRead(frame, argument_registers[p], &value)) return false;
       ZnTypeInfoRef parameter_type = ZnHandlerTypeInfoGetParameterType(signature, p);
       ZnTypeInfoRef value_type = ZnValueGetTypeInfo(value);
@@ -246,7 +246,7 @@ bool PushCall(ZnScriptFrame*& frame, const Target& target, const uint32_t* opera
     uint32_t mode = ZnHandlerTypeInfoGetParameterMode(signature, p);
     if (mode != kZnHandlerTypeParameterModeIn) keeps_map = true;
     if (mode == kZnHandlerTypeParameterModeOut) continue;
-    ZnValueRef value;
+    ZnValueRef value = nullptr;
     if (!ZnScriptFrameRead(*frame, registers[p], &value)) return false;
     bool conforms = false;
     ZnTypeInfoRef type = ZnHandlerTypeInfoGetParameterType(signature, p);
@@ -272,7 +272,7 @@ bool InvokeForeignHandlerValue(ZnScriptFrame& frame, ZnHandlerRef handler, const
   uint32_t arguments = count - 2;
   std::vector<ZnValueRef> values(arguments, nullptr);
   for (uint32_t a = 0; a < arguments; ++a) {
-    ZnValueRef value;
+    ZnValueRef value = nullptr;
     if (!ZnScriptFrameRead(frame, operands[2 + a], &value)) {
       for (ZnValueRef held : values) ZnValueRelease(held);
       return false;
@@ -307,7 +307,7 @@ bool Reset(ZnScriptFrame& frame, uint32_t reg) {
 }
 
 bool Fetch(ZnScriptFrame& frame, uint32_t destination, ZnScriptDefinition* definition) {
-  Target target;
+  Target target = {};
   if (!ResolveTarget(frame, definition, &target)) return false;
   switch (target.definition->kind) {
     case kZnScriptDefinitionKindConstant: {
@@ -334,9 +334,9 @@ bool Fetch(ZnScriptFrame& frame, uint32_t destination, ZnScriptDefinition* defin
 }
 
 bool Store(ZnScriptFrame& frame, uint32_t source, ZnScriptDefinition* definition) {
-  ZnValueRef value;
+  ZnValueRef value = nullptr;
   if (!ZnScriptFrameRead(frame, source, &value)) return false;
-  Target target;
+  Target target = {};
   if (!ResolveTarget(frame, definition, &target)) return false;
   if (target.definition->kind != kZnScriptDefinitionKindVariable) return true;
   auto* variable = ZnScriptDefinitionAs<ZnScriptVariableDefinition>(target.definition);
@@ -356,7 +356,7 @@ bool AssignList(ZnScriptFrame& frame, const uint32_t* operands, uint32_t count) 
   std::vector<ZnValueRef> elements;
   elements.reserve(count - 1);
   for (uint32_t i = 1; i < count; ++i) {
-    ZnValueRef value;
+    ZnValueRef value = nullptr;
     if (!ZnScriptFrameRead(frame, operands[i], &value)) return false;
     elements.push_back(value);
   }
@@ -372,7 +372,7 @@ bool AssignArray(ZnScriptFrame& frame, const uint32_t* operands, uint32_t count)
   if (!ZnArrayCreateMutable(&array)) return false;
   bool ok = true;
   for (uint32_t i = 1; ok && i + 1 < count; i += 2) {
-    ZnValueRef key, value;
+    ZnValueRef key = nullptr, value = nullptr;
     ok = ZnScriptFrameRead(frame, operands[i], &key) && ZnScriptFrameRead(frame, operands[i + 1], &value);
     if (!ok) break;
     if (ZnValueGetTypeCode(key) != kZnValueTypeCodeString) {
@@ -395,7 +395,7 @@ bool AssignArray(ZnScriptFrame& frame, const uint32_t* operands, uint32_t count)
 }
 
 bool Condition(ZnScriptFrame& frame, uint32_t reg, bool* r_true) {
-  ZnValueRef value;
+  ZnValueRef value = nullptr;
   if (!ZnScriptFrameRead(frame, reg, &value)) return false;
   if (value == kZnTrue || value == kZnFalse) {
     *r_true = value == kZnTrue;
@@ -484,7 +484,7 @@ bool ZnScriptRun(ZnScriptFrame* outermost, ZnValueRef* x_arguments, ZnValueRef* 
           break;
         }
         case kZnScriptOpcodeAssign: {
-          ZnValueRef value;
+          ZnValueRef value = nullptr;
           ok = ZnScriptFrameRead(*frame, operands[1], &value) && ZnScriptFrameWrite(*frame, operands[0], value);
           break;
         }
@@ -519,7 +519,7 @@ bool ZnScriptRun(ZnScriptFrame* outermost, ZnValueRef* x_arguments, ZnValueRef* 
           break;
         }
         case kZnScriptOpcodeInvokeIndirect: {
-          ZnValueRef value;
+          ZnValueRef value = nullptr;
           ok = ZnScriptFrameRead(*frame, operands[0], &value);
           if (!ok) break;
           if (ZnValueGetTypeCode(value) != kZnValueTypeCodeHandler) {

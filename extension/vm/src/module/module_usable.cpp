@@ -96,7 +96,7 @@ bool MakeDefinedType(ZnScriptModule* module, uint32_t current, ZnScriptDefinedTy
     return true;
   }
   if (definition->kind != kZnScriptDefinitionKindType) return ThrowBadType(module);
-  ZnTypeInfoRef target;
+  ZnTypeInfoRef target = nullptr;
   if (!EarlierType(module, ZnScriptDefinitionAs<ZnScriptTypeDefinition>(definition)->type, current, &target))
     return false;
   ZnNameRef export_name = nullptr;
@@ -154,7 +154,7 @@ bool MakeHandlerType(ZnScriptModule* module, uint32_t current, ZnScriptHandlerTy
     parameters[i].mode = type->parameters[i].mode;
     if (!EarlierType(module, type->parameters[i].type, current, &parameters[i].type)) return false;
   }
-  ZnTypeInfoRef return_type;
+  ZnTypeInfoRef return_type = nullptr;
   if (!EarlierType(module, type->return_type, current, &return_type)) return false;
   auto count = static_cast<int32_t>(type->parameter_count);
   return foreign ? ZnForeignHandlerTypeInfoCreate(parameters.data(), count, return_type, r_type)
@@ -167,7 +167,7 @@ bool MakeRecordType(ZnScriptModule* module, uint32_t current, ZnScriptRecordType
     fields[i].name = type->fields[i].name;
     if (!EarlierType(module, type->fields[i].type, current, &fields[i].type)) return false;
   }
-  ZnTypeInfoRef base;
+  ZnTypeInfoRef base = nullptr;
   if (!EarlierType(module, type->base_type, current, &base)) return false;
   return ZnRecordTypeInfoCreate(fields.data(), static_cast<int32_t>(type->field_count), base, r_type);
 }
@@ -187,7 +187,7 @@ bool MakeTypes(ZnScriptModule* module) {
         ok = MakeForeignType(module, ZnScriptTypeAs<ZnScriptForeignType>(type), &made);
         break;
       case kZnScriptTypeKindOptional: {
-        ZnTypeInfoRef base;
+        ZnTypeInfoRef base = nullptr;
         ok = EarlierType(module, ZnScriptTypeAs<ZnScriptOptionalType>(type)->type, i, &base) &&
              ZnOptionalTypeInfoCreate(base, &made);
         break;

@@ -29,12 +29,12 @@ bool RangeOf(ZnDataRef data, int32_t start, int32_t finish, ZnRange* r_range) {
 }
 
 void Fetch(ZnDataRef data, int32_t index, ZnValueRef* r_value) {
-  ZnRange range;
+  ZnRange range = {};
   if (IndexRange(data, index, &range)) ZnDataCopyRange(data, range.start, range.count, r_value);
 }
 
 void Store(ZnDataRef value, int32_t index, ZnValueRef* x_target) {
-  ZnRange range;
+  ZnRange range = {};
   if (IndexRange(*x_target, index, &range)) ReplaceRange(x_target, range, value);
 }
 

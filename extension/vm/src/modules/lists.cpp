@@ -94,7 +94,7 @@ uint32_t FindList(ZnProperListRef needle, ZnProperListRef list, ZnRange range, b
 
 bool AfterRange(ZnProperListRef list, int32_t after, ZnRange* r_range) {
   uint32_t count = ZnProperListGetLength(list);
-  uint32_t at;
+  uint32_t at = 0;
   if (!Insertion(list, after, true, &at)) return false;
   *r_range = {at, count - at};
   return true;
@@ -106,7 +106,7 @@ bool BeforeRange(ZnProperListRef list, int32_t before, ZnRange* r_range) {
     *r_range = {0, count};
     return true;
   }
-  uint32_t at;
+  uint32_t at = 0;
   if (!Insertion(list, before, false, &at)) return false;
   *r_range = {0, at};
   return true;
@@ -174,11 +174,11 @@ ZN_API void ZnListStoreElementRangeOf(ZnValueRef value, int32_t start, int32_t f
   if (RangeOf(*x_list, start, finish, &range)) ReplaceWithValue(x_list, range, value);
 }
 ZN_API void ZnListStoreBeforeElementOf(ZnValueRef value, int32_t index, ZnValueRef* x_list) {
-  uint32_t at;
+  uint32_t at = 0;
   if (Insertion(*x_list, index, false, &at)) ReplaceWithValue(x_list, ZnRange{at, 0}, value);
 }
 ZN_API void ZnListStoreAfterElementOf(ZnValueRef value, int32_t index, ZnValueRef* x_list) {
-  uint32_t at;
+  uint32_t at = 0;
   if (Insertion(*x_list, index, true, &at)) ReplaceWithValue(x_list, ZnRange{at, 0}, value);
 }
 
@@ -197,11 +197,11 @@ ZN_API void ZnListSpliceIntoLastElementOf(ZnProperListRef source, ZnValueRef* x_
   ZnListSpliceIntoElementOf(source, -1, x_list);
 }
 ZN_API void ZnListSpliceBeforeElementOf(ZnProperListRef source, int32_t index, ZnValueRef* x_list) {
-  uint32_t at;
+  uint32_t at = 0;
   if (Insertion(*x_list, index, false, &at)) ReplaceRange(x_list, ZnRange{at, 0}, source);
 }
 ZN_API void ZnListSpliceAfterElementOf(ZnProperListRef source, int32_t index, ZnValueRef* x_list) {
-  uint32_t at;
+  uint32_t at = 0;
   if (Insertion(*x_list, index, true, &at)) ReplaceRange(x_list, ZnRange{at, 0}, source);
 }
 ZN_API void ZnListSpliceBefore(ZnProperListRef source, ZnValueRef* x_list) { ReplaceRange(x_list, ZnRange{0, 0}, source); }

@@ -157,7 +157,7 @@ ZN_API void ZnArithmeticExecMultiplyNumberByNumber(ZnValueRef* x_target, ZnValue
   if (Real(AsReal(*x_target) * AsReal(value), &result)) ZnNativeSwap(x_target, result);
 }
 ZN_API void ZnArithmeticExecDivideIntegerByInteger(int32_t* x_target, int32_t value) {
-  int32_t result;
+  int32_t result = 0;
   if (DivideChecked(*x_target, value, &result)) *x_target = result;
 }
 ZN_API void ZnArithmeticExecDivideRealByReal(double* x_target, double value) { *x_target /= value; }
@@ -395,7 +395,7 @@ ZN_API void ZnMathEvalRealToPowerOfReal(double left, double right, double* r_res
   Checked(std::pow(left, right), left, right, r_result);
 }
 ZN_API void ZnMathEvalNumberToPowerOfNumber(ZnValueRef left, ZnValueRef right, ZnValueRef* r_result) {
-  double result;
+  double result = 0;
   if (Checked(std::pow(AsReal(left), AsReal(right)), AsReal(left), AsReal(right), &result)) Real(result, r_result);
 }
 ZN_API void ZnMathEvalAtan2Real(double left, double right, double* r_result) { *r_result = std::atan2(left, right); }

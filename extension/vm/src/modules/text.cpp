@@ -49,12 +49,12 @@ bool RangeUnits(Unit unit, ZnStringRef string, int32_t start, int32_t finish, Zn
 }
 
 bool Fetch(Unit unit, ZnStringRef string, int32_t index, ZnValueRef* r_value) {
-  ZnRange units;
+  ZnRange units = {};
   return IndexRange(unit, string, index, &units) && MakeSubstring(string, units, r_value);
 }
 
 bool FetchRange(Unit unit, ZnStringRef string, int32_t start, int32_t finish, ZnValueRef* r_value) {
-  ZnRange units;
+  ZnRange units = {};
   return RangeUnits(unit, string, start, finish, &units) && MakeSubstring(string, units, r_value);
 }
 

@@ -147,7 +147,7 @@ ZnTypeInfoRef BuiltinOfCode(uint8_t code) {
 }
 
 bool ReadHandlerType(ZnStreamRef stream, ZnTypeInfoRef* r_type) {
-  uint32_t count;
+  uint32_t count = 0;
   if (!ReadVarint(stream, &count) || !CountFits(stream, count)) return false;
   std::vector<ZnHandlerTypeInfoParameter> parameters(count);
   bool ok = true;
@@ -260,7 +260,7 @@ enum : uint8_t {
 bool ReadValue(ZnStreamRef stream, ZnValueRef* r_value);
 
 bool ReadArray(ZnStreamRef stream, ZnArrayRef* r_array) {
-  uint32_t count;
+  uint32_t count = 0;
   if (!ReadVarint(stream, &count) || !CountFits(stream, count)) return false;
   ZnArrayRef array;
   if (!ZnArrayCreateMutable(&array)) return false;
@@ -280,7 +280,7 @@ bool ReadArray(ZnStreamRef stream, ZnArrayRef* r_array) {
 }
 
 bool ReadProperList(ZnStreamRef stream, ZnProperListRef* r_list) {
-  uint32_t count;
+  uint32_t count = 0;
   if (!ReadVarint(stream, &count) || !CountFits(stream, count)) return false;
   std::vector<ZnValueRef> elements;
   elements.reserve(count);
@@ -326,7 +326,7 @@ bool ReadValue(ZnStreamRef stream, ZnValueRef* r_value) {
     case kTagName: return ReadName(stream, r_value);
     case kTagString: return ReadString(stream, r_value);
     case kTagData: {
-      uint32_t length;
+      uint32_t length = 0;
       std::vector<uint8_t> bytes;
       return ReadVarint(stream, &length) && ReadBytes(stream, length, &bytes) &&
              ZnDataCreateWithBytes(bytes.data(), length, r_value);
@@ -440,7 +440,7 @@ bool ReadField(ZnStreamRef stream, const ZnPickleFieldInfo& field, void* record)
     default:
       break;
   }
-  uint32_t count;
+  uint32_t count = 0;
   if (!ReadVarint(stream, &count) || !CountFits(stream, count)) return false;
   uint32_t& stored_count = Field<uint32_t>(record, field.count_offset);
   switch (field.kind) {

@@ -224,7 +224,8 @@ bool ZnWin32System::GetLocaleFormats(ZnDateLocale* r_locale) {
   std::unique_ptr<icu::DateFormat> short_time(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
   std::unique_ptr<icu::DateFormat> time(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale));
   if (short_date == nullptr || long_date == nullptr || short_time == nullptr || time == nullptr) return false;
-  strings[kZnDateLocaleShortDateFormat] = u"^" + ZnLocaleConvertDatePicture(PatternPicture(short_date.get()));
+  strings[kZnDateLocaleShortDateFormat] =
+      std::u16string(u"^").append(ZnLocaleConvertDatePicture(PatternPicture(short_date.get())));
   std::u16string long_picture = ZnLocaleConvertDatePicture(PatternPicture(long_date.get()));
   std::u16string abbreviated = long_picture;
   for (char16_t& c : abbreviated) {
@@ -234,8 +235,8 @@ bool ZnWin32System::GetLocaleFormats(ZnDateLocale* r_locale) {
   strings[kZnDateLocaleAbbreviatedDateFormat] = abbreviated;
   strings[kZnDateLocaleLongDateFormat] = long_picture;
   // The version word is past 0x600: the short time has a picture of its own.
-  strings[41] = u"!" + ZnLocaleConvertTimePicture(PatternPicture(short_time.get()));
-  std::u16string time_picture = u"!" + ZnLocaleConvertTimePicture(PatternPicture(time.get()));
+  strings[41] = std::u16string(u"!").append(ZnLocaleConvertTimePicture(PatternPicture(short_time.get())));
+  std::u16string time_picture = std::u16string(u"!").append(ZnLocaleConvertTimePicture(PatternPicture(time.get())));
   strings[42] = strings[43] = strings[44] = time_picture;
 
   for (uint32_t i = 0; i < kZnDateLocaleStringCount; ++i) {

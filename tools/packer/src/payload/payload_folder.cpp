@@ -100,7 +100,9 @@ bool FolderWalk::Walk(const std::string& path, const std::string& relative, std:
   return true;
 }
 
-std::string Quoted(const std::string& native) { return "\"" + MemberNameToUtf8(native) + "\""; }
+std::string Quoted(const std::string& native) {
+  return std::string("\"").append(MemberNameToUtf8(native)).append("\"");
+}
 
 // Two names the reader's caseless lookup could not tell apart. Buckets by
 // the caseless hash, then compares as the reader does. The first name is
