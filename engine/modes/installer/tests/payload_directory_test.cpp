@@ -179,7 +179,10 @@ TEST_P(PayloadDirectoryTest, CentralEntryFaultsGiveCodesFourToSeven) {
 }
 
 TEST_P(PayloadDirectoryTest, RunningOutOfMemoryIsCodeOne) {
-  const Bytes bytes = BuildZip(TwoMembers()).bytes;
+  // Names too long for a string to hold in its own cell: each needs a block.
+  const Bytes bytes = BuildZip({{"the-first-member-of-the-payload.txt", BytesOf("one"), 0},
+                                {"the-second-member-of-the-payload.txt", BytesOf(std::string(300, 'x')), 8}})
+                          .bytes;
   // Fails each allocation that opening makes in turn (the entry table, the
   // names, from a file the buffers too), until opening needs no more.
   int nth = 1;
