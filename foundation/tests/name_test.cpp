@@ -132,6 +132,49 @@ TEST(NameValue, CreateAndReleaseConsumesTheString) {
   EXPECT_EQ(ZnValueGetRetainCount(keep.get()), 2u);  // ours and the name's copy
 }
 
+// A name made from a short native text reads its number from those
+// characters; one made from a text held another way reads it unit by unit.
+// Both tell the same texts for index keys, with the same number.
+TEST(NameValue, IndexKeysAreTheSameWhicheverWayTheTextIsHeld) {
+  struct Case {
+    const char* text;
+    bool is_index;
+    int32_t index;
+  };
+  const Case cases[] = {
+      {"7304", true, 7304},           {"0", true, 0},
+      {"-4417", true, -4417},         {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0},
+      {"-2147483649", false, 0},      {"-0", false, 0},
+      {"0731", false, 0},             {"-", false, 0},
+      {"73a", false, 0},              {"+73", false, 0},
+      {" 73", false, 0},              {"12345678901", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    {
+      Held name(MakeName(c.text));
+      ASSERT_NE(name.get(), nullptr);
+      EXPECT_EQ(ZnNameIsIndex(name.get()), c.is_index);
+      if (c.is_index) {
+        EXPECT_EQ(ZnNameGetIndex(name.get()), c.index);
+      }
+    }
+    Held text(MakeString(c.text));
+    Held mutable_text;
+    ASSERT_TRUE(ZnStringMutableCopy(text.get(), mutable_text.out()));
+    Held name;
+    ASSERT_TRUE(ZnNameCreate(mutable_text.get(), name.out()));
+    EXPECT_EQ(ZnNameIsIndex(name.get()), c.is_index);
+    if (c.is_index) {
+      EXPECT_EQ(ZnNameGetIndex(name.get()), c.index);
+    }
+  }
+  // Digits outside the native set are not an index's digits.
+  Held arabic(MakeName(std::u16string_view(u"\u0663\u0664")));
+  EXPECT_FALSE(ZnNameIsIndex(arabic.get()));
+}
+
 TEST(NameLiteral, SameNameForTheWholeRun) {
   ZnNameRef first = ZnNAME("kestrova-literal");
   ASSERT_NE(first, nullptr);

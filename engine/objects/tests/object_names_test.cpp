@@ -86,6 +86,45 @@ TEST_F(ObjectNamesTest, NamesCompareWithoutCase) {
   ZnMemoryDeallocate(text);
 }
 
+// Each rename sends nameChanged with the old and the new name, no matter
+// how often, and again once the objects have been shut down and started;
+// the same name again sends nothing.
+TEST_F(ObjectNamesTest, RenamesSendNameChangedAcrossARestartOfTheObjects) {
+  fixture::SetScript(path().button, Logged("on nameChanged pOld, pNew\n"
+                                           "  put pOld && \"to\" && pNew & \";\" after gLog\n"
+                                           "end nameChanged\n"));
+  path().button->SetNameFromCString("start");
+  auto rename = [&](ZnStringRef text) {
+    ZnExecContext context(path().button, nullptr, nullptr);
+    path().button->SetNameProp(context, text);
+  };
+  auto rename_to = [&](const char* text) {
+    Held string(MakeString(text));
+    rename(static_cast<ZnStringRef>(string.get()));
+  };
+  ClearLog();
+  rename_to("1");
+  rename_to("2");
+  rename_to("2");
+  rename_to("Two\nlines");
+  EXPECT_EQ(Log(), "start to 1;1 to 2;2 to Two_lines;");
+
+  ZnObjectsFinalize();
+  ZnObjectsInitialize();
+  ClearLog();
+  rename_to("two_lines");
+  Held unicode(MakeUnicodeString(u"Zo\u00EB \u4E2D"));
+  rename(static_cast<ZnStringRef>(unicode.get()));
+  EXPECT_TRUE(ZnStringIsEqualTo(ZnNameGetString(path().button->GetName()), static_cast<ZnStringRef>(unicode.get()),
+                                kZnStringOptionExact));
+  rename_to("3");
+  std::string log = Log();
+  EXPECT_EQ(log.substr(0, std::string("Two_lines to two_lines;two_lines to ").size()),
+            "Two_lines to two_lines;two_lines to ");
+  EXPECT_EQ(log.substr(log.size() - 6), " to 3;");
+  EXPECT_EQ(NameText(path().button, kZnPropertyShortName), "3");
+}
+
 // ---- Behaviors -----------------------------------------------------------------
 
 class BehaviorTest : public ObjectsTest {

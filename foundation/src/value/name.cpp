@@ -183,7 +183,11 @@ bool ZnNameCreate(ZnStringRef string, ZnNameRef* r_name) {
     name->short_length = static_cast<uint8_t>(length + 1);
     std::memcpy(name->short_text, chars, length);
   }
-  if (ZnArrayIndexOfText(string, &name->index)) name->flags |= kZnNameFlagIndex;
+  // The short native text is at hand: its digits need not be read again one
+  // unit at a time.
+  bool is_index = chars != nullptr ? ZnArrayIndexOfNativeChars(chars, length, &name->index)
+                                   : ZnArrayIndexOfText(string, &name->index);
+  if (is_index) name->flags |= kZnNameFlagIndex;
   if (key != nullptr) {
     name->key = static_cast<ZnNameCell*>(ZnValueRetain(key));
     name->next = key->next;

@@ -9,6 +9,7 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "messages/message_path_generation.h"
+#include "model/object_message_names.h"
 #include "model/rings.h"
 #include "objects/card.h"
 #include "objects/control.h"
@@ -251,7 +252,7 @@ void ZnObject::SetNameProp(ZnExecContext& context, ZnStringRef name) {
   if (made != name_) {
     ZnNameRef old_name = static_cast<ZnNameRef>(ZnValueRetain(name_));
     SetName(made);
-    SendMessageWithValues(ZnNAME("nameChanged"), ZnNameGetString(old_name), ZnNameGetString(made));
+    SendMessageWithValues(ZnObjectsNameChangedName(), ZnNameGetString(old_name), ZnNameGetString(made));
     ZnValueRelease(old_name);
   }
   ZnValueRelease(made);

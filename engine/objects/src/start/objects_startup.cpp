@@ -23,6 +23,7 @@
 #include "objects/control.h"
 #include "objects/field.h"
 #include "messages/handler_calls.h"
+#include "model/object_message_names.h"
 #include "model/rings.h"
 #include "objects/logical_font_table.h"
 #include "objects/array_forms.h"
@@ -290,6 +291,7 @@ void ZnObjectsInitialize() {
 
 void ZnObjectsFinalize() {
   ZnMessagePathForgetAnswers();
+  ZnObjectsForgetMessageNames();
   Znmousecontrol.Set(nullptr);
   // No composition outlives the engine (a later start begins without one).
   Zncomposition = ZnFieldComposition{};
