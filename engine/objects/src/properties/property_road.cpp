@@ -4,6 +4,8 @@
 // row's value kind; custom properties are first offered to "getProp" and
 // "setProp" handlers along the message path and otherwise kept in the
 // object's custom property sets.
+#include <optional>
+
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
@@ -235,12 +237,16 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
   if (own == nullptr && MessageFindsNoHandler(kind, message)) return kZnExecStatusNotHandled;
   const uint64_t generation = Znhandlerlistgeneration;
 
-  ZnParameter parameters[2];
-  if (!parameters[0].SetValue(key) || (value != nullptr && !parameters[1].SetValue(value))) {
+  // The key, then the value for a setProp; a getProp makes no second
+  // parameter at all.
+  ZnParameter parameters[1];
+  std::optional<ZnParameter> value_parameter;
+  if (value != nullptr) value_parameter.emplace();
+  if (!parameters[0].SetValue(key) || (value != nullptr && !value_parameter->SetValue(value))) {
     ZnExecDropPendingError();
     return kZnExecStatusError;
   }
-  if (value != nullptr) parameters[0].next = &parameters[1];
+  if (value != nullptr) parameters[0].next = &*value_parameter;
 
   int32_t status;
   {

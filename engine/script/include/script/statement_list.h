@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "script/debugger.h"
 
@@ -48,6 +49,13 @@ using ZnExecInterruptCheck = bool (*)();
 void ZnExecSetInterruptCheck(ZnExecInterruptCheck check);
 // The native stack used since the engine's entry (Znstackbottom) is beyond
 // the recursion limit; never while no entry has been recorded.
-bool ZnExecRecursionLimitReached();
+// (Inline: every handler run asks it.)
+inline bool ZnExecRecursionLimitReached() {
+  if (Znstackbottom == 0) return false;
+  char marker = 0;
+  const uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
+  const uintptr_t used = Znstackbottom > here ? Znstackbottom - here : here - Znstackbottom;
+  return used > Znrecursionlimit;
+}
 // Runs the engine's deferred work when any is flagged.
 void ZnExecRunPendingWork();

@@ -21,14 +21,6 @@ bool ZnExecAbortKeyPressed() { return s_interrupt_check != nullptr && s_interrup
 
 void ZnExecSetInterruptCheck(ZnExecInterruptCheck check) { s_interrupt_check = check; }
 
-bool ZnExecRecursionLimitReached() {
-  if (Znstackbottom == 0) return false;
-  char marker = 0;
-  uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
-  uintptr_t used = Znstackbottom > here ? Znstackbottom - here : here - Znstackbottom;
-  return used > Znrecursionlimit;
-}
-
 void ZnExecRunPendingWork() {
   if (Zndeferredwork != 0) ZnEngineRunPending(UINT32_MAX);
 }
