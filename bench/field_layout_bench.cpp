@@ -160,17 +160,8 @@ int main() {
   std::replace(one_paragraph.begin(), one_paragraph.end(), '\n', ' ');
   std::ofstream(g_folder + "/paragraph.txt") << one_paragraph;
 
-  ZnWin32Screen::UseOffscreenDesktop(true);
-  ZnProgramInstallLibraries();
   ZnEngineModeHooks hooks = {.start_project = OpenStack};
-  ZnEngineSetModeHooks(&hooks);
-  bool started = ZnEngineInitializeLibraries();
-  if (started) {
-    ZnStringRef argv[] = {MakeText("/opt/kestrova/kestrova")};
-    ZnStringRef envp[] = {nullptr};
-    started = ZnEngineInitialize(1, argv, envp);
-    ZnValueRelease(argv[0]);
-  }
+  const bool started = ZnBenchStartOffscreenEngine(&hooks);
   ZnField* field = nullptr;
   if (started && g_stack != nullptr) {
     ZnCard* card = ZnCard::From(g_stack->GetCurrentCard());

@@ -154,17 +154,8 @@ int main(int argc, char** argv) {
   g_folder = pattern;
   std::ofstream(g_folder + "/WidgetPaint.kscript") << kStack;
 
-  ZnWin32Screen::UseOffscreenDesktop(true);
-  ZnProgramInstallLibraries();
   ZnEngineModeHooks hooks = {.start_project = OpenStack};
-  ZnEngineSetModeHooks(&hooks);
-  bool started = ZnEngineInitializeLibraries();
-  if (started) {
-    ZnStringRef arguments[] = {MakeText("/opt/kestrova/kestrova")};
-    ZnStringRef environment[] = {nullptr};
-    started = ZnEngineInitialize(1, arguments, environment);
-    ZnValueRelease(arguments[0]);
-  }
+  const bool started = ZnBenchStartOffscreenEngine(&hooks);
   ZnWidget* control = nullptr;
   if (started && g_stack != nullptr)
     control = dynamic_cast<ZnWidget*>(g_stack->FindControlByName(kZnObjectTypeWidget, ZnNAME("Bench")));

@@ -127,11 +127,17 @@ void WriteToFile(ZnExecContext& context, ZnImageTransfer* transfer, const ZnImag
   }
 }
 
-// The image to export and its pixels (null when it shows nothing); false
-// after raising the error.
-bool ImageBitmap(ZnExecContext& context, ZnImageTransfer* transfer, ZnObjectBase* image, ZnImageBitmap** r_bitmap,
+// The image transfer, the image to export and its pixels (null when it shows
+// nothing) with whether to dither them; false after raising the error.
+bool ImageBitmap(ZnExecContext& context, ZnObjectBase* image, ZnImageTransfer** r_transfer, ZnImageBitmap** r_bitmap,
                  bool* r_dither) {
   *r_bitmap = nullptr;
+  *r_dither = true;
+  ZnImageTransfer* transfer = *r_transfer = ZnScriptGetImageTransfer();
+  if (transfer == nullptr) {
+    ZnRuntimeThrow(context, kErrorNoPicture);
+    return false;
+  }
   if (image == nullptr) image = transfer->DefaultExportObject();
   if (image == nullptr || !transfer->IsOpenObject(image)) {
     ZnRuntimeThrow(context, kErrorNoPicture);
@@ -237,14 +243,10 @@ void ZnInterfaceExecExportSnapshotOfObjectToFile(ZnExecContext& context, ZnObjec
 
 void ZnInterfaceExecExportImage(ZnExecContext& context, ZnObjectBase* image, uint32_t format,
                                 const ZnImageTransferPalette* palette, ZnArrayRef metadata, ZnDataRef* r_data) {
-  ZnImageTransfer* transfer = ZnScriptGetImageTransfer();
-  if (transfer == nullptr) {
-    ZnRuntimeThrow(context, kErrorNoPicture);
-    return;
-  }
-  bool dither = true;
+  ZnImageTransfer* transfer = nullptr;
   ZnImageBitmap* bitmap = nullptr;
-  if (!ImageBitmap(context, transfer, image, &bitmap, &dither)) return;
+  bool dither = true;
+  if (!ImageBitmap(context, image, &transfer, &bitmap, &dither)) return;
   BitmapHolder pixels(transfer, bitmap);
   if (pixels.Get() == nullptr) {
     *r_data = static_cast<ZnDataRef>(ZnValueRetain(kZnEmptyData));
@@ -256,14 +258,10 @@ void ZnInterfaceExecExportImage(ZnExecContext& context, ZnObjectBase* image, uin
 void ZnInterfaceExecExportImageToFile(ZnExecContext& context, ZnObjectBase* image, uint32_t format,
                                       const ZnImageTransferPalette* palette, ZnArrayRef metadata, ZnStringRef path,
                                       ZnStringRef mask_path) {
-  ZnImageTransfer* transfer = ZnScriptGetImageTransfer();
-  if (transfer == nullptr) {
-    ZnRuntimeThrow(context, kErrorNoPicture);
-    return;
-  }
-  bool dither = true;
+  ZnImageTransfer* transfer = nullptr;
   ZnImageBitmap* bitmap = nullptr;
-  if (!ImageBitmap(context, transfer, image, &bitmap, &dither)) return;
+  bool dither = true;
+  if (!ImageBitmap(context, image, &transfer, &bitmap, &dither)) return;
   BitmapHolder pixels(transfer, bitmap);
   if (pixels.Get() == nullptr) return;
   WriteToFile(context, transfer, pixels.Get(), format, palette, dither, metadata, path, mask_path);
