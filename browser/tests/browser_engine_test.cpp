@@ -213,7 +213,10 @@ TEST_F(BrowserEngine, RefusedConnectionRaisesTheFailedEventsWithTheEnginesText) 
 TEST_F(BrowserEngine, StoppedLoadRaisesTheOrdinaryCompleteEvents) {
   std::string url = s_server.Url("/held.html");
   ASSERT_TRUE(Load(url, "documentLoad/begin"));
-  EXPECT_EQ(Evaluate("document.getElementById('start') !== null ? 'started' : 'empty'"), "started");
+  // The document begins before its parser has taken in the start of the page.
+  EXPECT_TRUE(WaitFor([&] {
+    return Evaluate("document.getElementById('start') !== null ? 'started' : 'empty'") == "started";
+  }));
   EXPECT_EQ(Evaluate("window.stop(), 0"), "0");
   ASSERT_TRUE(WaitFor([&] { return !events_.seen.empty() && events_.seen.back().rfind("navigate/", 0) == 0 &&
                                    events_.seen.size() > 2; }));
