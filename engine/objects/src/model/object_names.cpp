@@ -1,5 +1,6 @@
 // Object names and their forms, behavior references and the image lookup.
 #include <cctype>
+#include <charconv>
 #include <cstring>
 
 #include "behaviors/behavior_table.h"
@@ -50,91 +51,142 @@ bool ZnObject::GetNameAsCString(char** r_text) const {
   return ZnStringConvertToCString(ZnNameGetString(name_), r_text);
 }
 
-bool ZnObject::FormatTypeWord(ZnStringRef* r_word) {
-  ZnObject* parent = GetParent();
-  if (GetType() >= kZnObjectTypeButton && parent != nullptr) {
-    ZnStack* stack = ZnStack::From(GetStackObject());
-    if (stack != nullptr && stack->IsHcAddressing()) {
-      return ZnStringFormat(r_word, "%s %s", parent->GetType() == kZnObjectTypeGroup ? "bkgnd" : "card", GetTypeName());
+namespace {
+
+// The text of a name or id being made: one-byte pieces go into a local
+// buffer; a piece that needs more, or more than the buffer holds, turns it
+// into a string of the foundation's own that the rest is appended to.
+class NameText {
+ public:
+  NameText() = default;
+  NameText(const NameText&) = delete;
+  NameText& operator=(const NameText&) = delete;
+  ~NameText() { ZnValueRelease(string_); }
+
+  bool Add(const char* chars, size_t count) {
+    if (string_ == nullptr && count <= sizeof buffer_ - length_) {
+      std::memcpy(buffer_ + length_, chars, count);
+      length_ += static_cast<uint32_t>(count);
+      return true;
     }
+    return BecomeString() && ZnStringAppendNativeChars(string_, chars, static_cast<uint32_t>(count));
   }
-  return ZnStringCreateWithCString(GetTypeName(), r_word);
+  bool Add(const char* text) { return Add(text, std::strlen(text)); }
+  bool Add(char one) { return Add(&one, 1); }
+  bool Add(ZnStringRef text) {
+    uint32_t count = 0;
+    const ZnNativeChar* chars = string_ == nullptr && ZnStringIsNative(text)
+                                    ? ZnStringGetNativeCharPtrAndLength(text, &count)
+                                    : nullptr;
+    if (chars != nullptr) return Add(chars, count);
+    return BecomeString() && ZnStringAppend(string_, text);
+  }
+  bool AddQuoted(ZnStringRef text) { return Add('"') && Add(text) && Add('"'); }
+  template <typename Number>
+  bool AddNumber(Number number) {
+    char digits[16];
+    std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+    return Add(digits, static_cast<size_t>(written.ptr - digits));
+  }
+
+  bool Take(ZnStringRef* r_string) {
+    if (string_ == nullptr) return ZnStringCreateWithNativeChars(buffer_, length_, r_string);
+    ZnStringRef string = string_;
+    string_ = nullptr;
+    return ZnStringCopyAndRelease(string, r_string);
+  }
+
+ private:
+  bool BecomeString() {
+    return string_ != nullptr || (ZnStringCreateMutable(2 * sizeof buffer_, &string_) &&
+                                  ZnStringAppendNativeChars(string_, buffer_, length_));
+  }
+
+  char buffer_[240];
+  uint32_t length_ = 0;
+  ZnStringRef string_ = nullptr;
+};
+
+// The word a reference to the object starts with: its type's name, and
+// under card-and-background addressing "card" or "bkgnd" before it.
+const char* TypeWordPrefix(ZnObject* object) {
+  ZnObject* parent = object->GetParent();
+  if (object->GetType() < kZnObjectTypeButton || parent == nullptr) return nullptr;
+  ZnStack* stack = ZnStack::From(object->GetStackObject());
+  if (stack == nullptr || !stack->IsHcAddressing()) return nullptr;
+  return parent->GetType() == kZnObjectTypeGroup ? "bkgnd " : "card ";
 }
 
-bool ZnObject::FormatName(uint32_t form, ZnStringRef* r_string) {
-  bool unnamed = IsEmptyName(name_);
-  switch (form) {
-    case kZnPropertyName:
-    case kZnPropertyAbbreviatedName: {
-      if (unnamed) return FormatName(kZnPropertyAbbreviatedId, r_string);
-      ZnStringRef word = nullptr;
-      if (!FormatTypeWord(&word)) return false;
-      bool made = ZnStringFormat(r_string, "%@ \"%@\"", word, name_);
-      ZnValueRelease(word);
-      return made;
-    }
-    case kZnPropertyShortName:
-      if (unnamed) return FormatName(kZnPropertyAbbreviatedId, r_string);
-      return ZnStringCopy(ZnNameGetString(name_), r_string);
-    case kZnPropertyId:
-    case kZnPropertyShortId:
-      return ZnStringFormat(r_string, "%u", id_);
-    case kZnPropertyAbbreviatedId: {
-      ZnStringRef word = nullptr;
-      if (!FormatTypeWord(&word)) return false;
-      bool made = ZnStringFormat(r_string, "%@ id %d", word, static_cast<int32_t>(id_));
-      ZnValueRelease(word);
-      return made;
-    }
-    case kZnPropertyLongName:
-    case kZnPropertyLongId:
-      break;
-    default:
-      return false;
-  }
+bool AddTypeWord(ZnObject* object, NameText& text) {
+  const char* prefix = TypeWordPrefix(object);
+  return (prefix == nullptr || text.Add(prefix)) && text.Add(object->GetTypeName());
+}
 
-  if (GetType() == kZnObjectTypeStack) {
-    ZnStack* stack = ZnStack::From(this);
+// Adds the long name or long id of the object: its own part, then " of "
+// and its owner's, up to its stack.
+bool AddLongForm(ZnObject* object, uint32_t form, NameText& text) {
+  ZnNameRef name = object->GetName();
+  bool unnamed = IsEmptyName(name);
+  if (object->GetType() == kZnObjectTypeStack) {
+    ZnStack* stack = ZnStack::From(object);
     ZnStringRef file = stack->GetFileName();
-    if (file != nullptr && ZnStringGetLength(file) > 0) return ZnStringFormat(r_string, "stack \"%@\"", file);
-    if (unnamed) return ZnStringCopy(kZnEmptyString, r_string);
-    if (!stack->IsSubstack()) return ZnStringFormat(r_string, "stack \"%@\"", name_);
+    if (file != nullptr && ZnStringGetLength(file) > 0) return text.Add("stack ") && text.AddQuoted(file);
+    if (unnamed) return true;
+    if (!stack->IsSubstack()) return text.Add("stack ") && text.AddQuoted(ZnNameGetString(name));
     // A named substack reads as its long name within its main stack.
     form = kZnPropertyLongName;
   } else if (form == kZnPropertyLongName && unnamed) {
     form = kZnPropertyLongId;
   }
 
-  ZnObject* parent = GetParent();
-  ZnStringRef word = nullptr;
+  ZnObject* parent = object->GetParent();
   if (parent == nullptr) {
-    // Templates have no owner.
-    if (!FormatTypeWord(&word)) return false;
-    uint32_t length = ZnStringGetLength(word);
-    ZnNativeChar first = length > 0 ? ZnStringGetNativeCharAtIndex(word, 0) : ' ';
-    ZnStringRef rest = nullptr;
-    bool made = ZnStringCopySubstring(word, length > 0 ? 1 : 0, length > 0 ? length - 1 : 0, &rest) &&
-                ZnStringFormat(r_string, "the template%c%@", std::toupper(static_cast<unsigned char>(first)), rest);
-    ZnValueRelease(rest);
-    ZnValueRelease(word);
-    return made;
+    // Templates have no owner: "the template" and the type's name with its
+    // first letter in upper case.
+    const char* word = object->GetTypeName();
+    char first = word[0] != 0 ? static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))) : ' ';
+    return text.Add("the template") && text.Add(first) && text.Add(word[0] != 0 ? word + 1 : word);
   }
-  ZnStringRef parent_text = nullptr;
-  if (!parent->FormatName(form, &parent_text)) return false;
-  bool made;
-  if (GetType() == kZnObjectTypeGroup && parent->GetType() == kZnObjectTypeStack) {
-    made = ZnStringCreateWithCString("bkgnd", &word);
-  } else {
-    made = FormatTypeWord(&word);
+  bool made = object->GetType() == kZnObjectTypeGroup && parent->GetType() == kZnObjectTypeStack
+                  ? text.Add("bkgnd")
+                  : AddTypeWord(object, text);
+  if (!made) return false;
+  made = form == kZnPropertyLongId ? text.Add(" id ") && text.AddNumber(static_cast<int32_t>(object->GetId()))
+                                   : text.Add(' ') && text.AddQuoted(ZnNameGetString(name));
+  return made && text.Add(" of ") && AddLongForm(parent, form, text);
+}
+
+}  // namespace
+
+bool ZnObject::FormatTypeWord(ZnStringRef* r_word) {
+  NameText text;
+  return AddTypeWord(this, text) && text.Take(r_word);
+}
+
+bool ZnObject::FormatName(uint32_t form, ZnStringRef* r_string) {
+  bool unnamed = IsEmptyName(name_);
+  NameText text;
+  switch (form) {
+    case kZnPropertyName:
+    case kZnPropertyAbbreviatedName:
+      if (unnamed) return FormatName(kZnPropertyAbbreviatedId, r_string);
+      return AddTypeWord(this, text) && text.Add(' ') && text.AddQuoted(ZnNameGetString(name_)) &&
+             text.Take(r_string);
+    case kZnPropertyShortName:
+      if (unnamed) return FormatName(kZnPropertyAbbreviatedId, r_string);
+      return ZnStringCopy(ZnNameGetString(name_), r_string);
+    case kZnPropertyId:
+    case kZnPropertyShortId:
+      return text.AddNumber(id_) && text.Take(r_string);
+    case kZnPropertyAbbreviatedId:
+      return AddTypeWord(this, text) && text.Add(" id ") && text.AddNumber(static_cast<int32_t>(id_)) &&
+             text.Take(r_string);
+    case kZnPropertyLongName:
+    case kZnPropertyLongId:
+      return AddLongForm(this, form, text) && text.Take(r_string);
+    default:
+      return false;
   }
-  if (made) {
-    made = form == kZnPropertyLongId
-               ? ZnStringFormat(r_string, "%@ id %d of %@", word, static_cast<int32_t>(id_), parent_text)
-               : ZnStringFormat(r_string, "%@ \"%@\" of %@", word, name_, parent_text);
-  }
-  ZnValueRelease(word);
-  ZnValueRelease(parent_text);
-  return made;
 }
 
 // ---- Behaviors -------------------------------------------------------------------
