@@ -119,6 +119,9 @@ class ZnArithmeticStatement : public ZnStatement {
   void Raise(ZnExecContext& context, uint16_t code);
 
   uint8_t operation_;
+  // The source is a literal number (read once, after parsing).
+  bool source_constant_ = false;
+  double source_number_ = 0;
 };
 
 class ZnAddStatement : public ZnArithmeticStatement {

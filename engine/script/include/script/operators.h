@@ -179,10 +179,31 @@ class ZnOpArithmetic : public ZnExpression {
  public:
   ZnOpArithmetic(int16_t id, uint32_t node_rank) : operator_id(id) { rank = node_rank; }
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
-  // Multiply, mod, add and subtract of two operands whose numbers are at
-  // hand (literals, variables), where the operation cannot fail.
+  // Multiply, "/", mod, add and subtract of two operands whose numbers are
+  // at hand (literals, variables), where the operation cannot fail.
   bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
   int16_t operator_id;
+
+ private:
+  // What the node learns of itself once its tree is complete (at the first
+  // evaluation): its row, its quick operation and its constant operands.
+  void Prepare();
+  // The quick operation on two operands whose numbers are at hand, where
+  // it succeeds; false with nothing raised otherwise.
+  inline bool ReadyResult(ZnExecContext& context, double* r_number);
+  // Evaluates the operands and runs the operation (numbers or arrays).
+  void EvalOperands(ZnExecContext& context, ZnExecValue& r_value);
+  bool prepared_ = false;
+  // Both operands are leaves (or a prefix operator's one), which are asked
+  // for their numbers at hand.
+  bool ready_leaves_ = false;
+  bool left_constant_ = false;
+  bool right_constant_ = false;
+  uint8_t quick_ = 0;
+  // The index of the operator's row in the operation table; -1 for none.
+  int8_t row_ = -1;
+  double left_number_ = 0;
+  double right_number_ = 0;
 };
 
 class ZnOpPower : public ZnExpression {
@@ -262,7 +283,20 @@ class ZnOpComparison : public ZnExpression {
  public:
   ZnOpComparison(int16_t id, uint32_t node_rank) : operator_id(id) { rank = node_rank; }
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // Two operands whose numbers are at hand compare at once.
+  bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
   int16_t operator_id;
+
+ private:
+  // Reads the constant operands and the orders that answer true, once.
+  void Prepare();
+  bool prepared_ = false;
+  bool left_constant_ = false;
+  bool right_constant_ = false;
+  // Bit order + 1 is set for each order (-1, 0, 1) that answers true.
+  uint8_t true_orders_ = 0;
+  double left_number_ = 0;
+  double right_number_ = 0;
 };
 
 class ZnOpLessThan : public ZnOpComparison {

@@ -12,6 +12,7 @@
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
 #include "script/keyword_tables.h"
+#include "script/number_operations.h"
 #include "script/statement_factory.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
@@ -51,6 +52,22 @@ const ZnArithmeticOperations* OperationsOf(const ZnArithmeticRuntime& runtime, u
     case kZnArithmeticSubtract: return &runtime.subtract;
     case kZnArithmeticMultiply: return &runtime.multiply;
     default: return &runtime.divide;
+  }
+}
+
+// The statement's plain operation on the destination's number and the
+// source's, inline; false where it fails (the runtime's operation then
+// raises the error).
+bool RunQuickOperation(uint8_t operation, double destination, double source, double* r_result) {
+  switch (operation) {
+    case kZnArithmeticAdd:
+      return ZnNumberTryAdd(source, destination, r_result);
+    case kZnArithmeticSubtract:
+      return ZnNumberTrySubtract(destination, source, r_result);
+    case kZnArithmeticMultiply:
+      return ZnNumberTryMultiply(destination, source, r_result);
+    default:
+      return ZnNumberTryDivide(destination, source, r_result);
   }
 }
 
@@ -133,6 +150,7 @@ ZnParseStatus ZnArithmeticStatement::Parse(ZnScriptCursor& cursor) {
       Znparseerrors->AddAtScriptCursor(row.parse_source, cursor);
       return kZnParseError;
     }
+    source_constant_ = source != nullptr && source->ConstantNumber(&source_number_);
     if (SkipPreposition(cursor) != kZnParseNormal) return kZnParseError;
     return ParseDestination(cursor);
   }
@@ -142,6 +160,7 @@ ZnParseStatus ZnArithmeticStatement::Parse(ZnScriptCursor& cursor) {
     Znparseerrors->AddAtScriptCursor(row.parse_source, cursor);
     return kZnParseError;
   }
+  source_constant_ = source != nullptr && source->ConstantNumber(&source_number_);
   return kZnParseNormal;
 }
 
@@ -210,7 +229,10 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
   // The source: a number or an array. A failed evaluation has added the code
   // already; it is raised once more for the statement.
   ZnExecValue operand = ZnExecValueMakeNone();
-  if (source != nullptr && source->EvalAsReadyNumber(context, &operand.double_value)) {
+  if (source_constant_) {
+    operand.double_value = source_number_;
+    operand.type = kZnExecTypeDouble;
+  } else if (source != nullptr && source->EvalAsReadyNumber(context, &operand.double_value)) {
     operand.type = kZnExecTypeDouble;
   } else if (!ZnExecContextEvalExprAsExecValue(context, source, row.exec_source, operand) ||
              (operand.type != kZnExecTypeDouble && !ZnExecConvertToRealOrArray(context, operand))) {
@@ -226,6 +248,12 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
     if (whole != nullptr && whole->value.type == kZnExecTypeDouble && runtime != nullptr) {
       const ZnArithmeticOperations& operations = *OperationsOf(*runtime, operation_);
       double number = 0;
+      if (operations.plain_number_number &&
+          RunQuickOperation(operation_, whole->value.double_value, operand.double_value, &number)) {
+        whole->SetNumber(number);
+        whole->Synchronize(context, true);
+        return;
+      }
       if (operation_ == kZnArithmeticAdd)
         operations.number_number(context, operand.double_value, whole->value.double_value, &number);
       else
