@@ -172,6 +172,15 @@ class ZnOpThereIsNode : public ZnOpThereIs {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 
+// How an operator node reads an operand's number at hand, found when the
+// node first runs: a constant read once, or the node asked.
+struct ZnReadyOperand {
+  enum Kind : uint8_t { kAsk, kConstant };
+  uint8_t kind = kAsk;
+  // The number of a constant.
+  double number = 0;
+};
+
 // ---- Arithmetic ----
 
 // Both operands as numbers; a prefix "+" or "-" starts from 0.
@@ -197,13 +206,11 @@ class ZnOpArithmetic : public ZnExpression {
   // Both operands are leaves (or a prefix operator's one), which are asked
   // for their numbers at hand.
   bool ready_leaves_ = false;
-  bool left_constant_ = false;
-  bool right_constant_ = false;
   uint8_t quick_ = 0;
   // The index of the operator's row in the operation table; -1 for none.
   int8_t row_ = -1;
-  double left_number_ = 0;
-  double right_number_ = 0;
+  ZnReadyOperand left_ready_;
+  ZnReadyOperand right_ready_;
 };
 
 class ZnOpPower : public ZnExpression {
@@ -288,15 +295,14 @@ class ZnOpComparison : public ZnExpression {
   int16_t operator_id;
 
  private:
-  // Reads the constant operands and the orders that answer true, once.
+  // Reads how to find the operands' numbers and the orders that answer
+  // true, once.
   void Prepare();
   bool prepared_ = false;
-  bool left_constant_ = false;
-  bool right_constant_ = false;
   // Bit order + 1 is set for each order (-1, 0, 1) that answers true.
   uint8_t true_orders_ = 0;
-  double left_number_ = 0;
-  double right_number_ = 0;
+  ZnReadyOperand left_ready_;
+  ZnReadyOperand right_ready_;
 };
 
 class ZnOpLessThan : public ZnOpComparison {

@@ -90,7 +90,7 @@ QuickOperation QuickOperationOf(int16_t id) {
 
 // The quick operation's result; false where it would fail or needs the
 // long way (or the runtime has not allowed it), with nothing raised.
-inline bool RunQuickOperation(uint8_t operation, double left, double right, double* r_result) {
+[[gnu::always_inline]] inline bool RunQuickOperation(uint8_t operation, double left, double right, double* r_result) {
   if ((s_quick_bound & (1u << operation)) == 0) return false;
   switch (operation) {
     case kQuickMultiply:
@@ -108,12 +108,19 @@ inline bool RunQuickOperation(uint8_t operation, double left, double right, doub
   }
 }
 
+// How to read the operand's number at hand.
+ZnReadyOperand ReadyOperandOf(ZnExpression* operand) {
+  ZnReadyOperand ready;
+  if (operand != nullptr && operand->ConstantNumber(&ready.number)) ready.kind = ZnReadyOperand::kConstant;
+  return ready;
+}
+
 // An operand's number at hand: the constant read once, else the operand
 // asked for it.
-inline bool ReadyOperand(ZnExecContext& context, ZnExpression* operand, bool constant, double constant_number,
-                         double* r_number) {
-  if (constant) {
-    *r_number = constant_number;
+[[gnu::always_inline]] inline bool ReadyOperand(ZnExecContext& context, ZnExpression* operand,
+                                                const ZnReadyOperand& ready, double* r_number) {
+  if (ready.kind == ZnReadyOperand::kConstant) {
+    *r_number = ready.number;
     return true;
   }
   return operand->EvalAsReadyNumber(context, r_number);
@@ -567,9 +574,13 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 void ZnOpArithmetic::Prepare() {
   row_ = FindArithmeticRow(operator_id);
   quick_ = QuickOperationOf(operator_id);
+  left_ready_ = ReadyOperandOf(left);
+  right_ready_ = ReadyOperandOf(right);
   // A prefix "+" or "-" starts from 0.
-  left_constant_ = left == nullptr || left->ConstantNumber(&left_number_);
-  right_constant_ = right != nullptr && right->ConstantNumber(&right_number_);
+  if (left == nullptr) {
+    left_ready_.kind = ZnReadyOperand::kConstant;
+    left_ready_.number = 0;
+  }
   // Only operands without operands of their own are asked for a number at
   // hand: a deeper tree is evaluated, so that asking never costs more than
   // two leaves.
@@ -596,8 +607,8 @@ bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number)
 bool ZnOpArithmetic::ReadyResult(ZnExecContext& context, double* r_number) {
   if (!ready_leaves_ || quick_ == kQuickNone) return false;
   double left_number, right_number;
-  return ReadyOperand(context, left, left_constant_, left_number_, &left_number) &&
-         ReadyOperand(context, right, right_constant_, right_number_, &right_number) &&
+  return ReadyOperand(context, left, left_ready_, &left_number) &&
+         ReadyOperand(context, right, right_ready_, &right_number) &&
          RunQuickOperation(quick_, left_number, right_number, r_number);
 }
 
@@ -609,14 +620,14 @@ void ZnOpArithmetic::EvalOperands(ZnExecContext& context, ZnExecValue& r_value) 
   const ArithmeticRow& row = kArithmeticRows[row_];
   // Each operand is a constant, a number at hand or evaluated.
   ZnExecValue left_value = ZnExecValueMakeNone();
-  if (left_constant_) {
-    StoreReal(left_value, left_number_);
+  if (left_ready_.kind == ZnReadyOperand::kConstant) {
+    StoreReal(left_value, left_ready_.number);
   } else if (!EvalArithmeticOperand(context, left, row.left_error, left_value)) {
     return;
   }
   ZnExecValue right_value = ZnExecValueMakeNone();
-  if (right_constant_) {
-    StoreReal(right_value, right_number_);
+  if (right_ready_.kind == ZnReadyOperand::kConstant) {
+    StoreReal(right_value, right_ready_.number);
   } else if (!EvalArithmeticOperand(context, right, row.right_error, right_value)) {
     ZnExecValueRelease(left_value);
     return;
@@ -736,8 +747,8 @@ ZnParseStatus ZnOpEndsWith::Parse(ZnScriptCursor& cursor, bool after_the) {
 // ---- Comparisons and bitwise operators -----------------------------------------------
 
 void ZnOpComparison::Prepare() {
-  left_constant_ = left != nullptr && left->ConstantNumber(&left_number_);
-  right_constant_ = right != nullptr && right->ConstantNumber(&right_number_);
+  left_ready_ = ReadyOperandOf(left);
+  right_ready_ = ReadyOperandOf(right);
   true_orders_ = 0;
   for (int32_t order = -1; order <= 1; ++order)
     if (OrderMatches(operator_id, order)) true_orders_ |= static_cast<uint8_t>(1u << (order + 1));
@@ -749,8 +760,8 @@ bool ZnOpComparison::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
   // Two numbers at hand (n < 2 for a variable n) compare at once.
   double left_number, right_number;
   if ((s_quick_bound & kQuickCompareBound) == 0 || left == nullptr || right == nullptr ||
-      !ReadyOperand(context, left, left_constant_, left_number_, &left_number) ||
-      !ReadyOperand(context, right, right_constant_, right_number_, &right_number))
+      !ReadyOperand(context, left, left_ready_, &left_number) ||
+      !ReadyOperand(context, right, right_ready_, &right_number))
     return false;
   *r_bool = ((true_orders_ >> (ZnNumbersCompare(left_number, right_number) + 1)) & 1) != 0;
   return true;

@@ -265,11 +265,15 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
       return;
     }
   }
+  ExecOnDestination(context, operand);
+}
 
+void ZnArithmeticStatement::ExecOnDestination(ZnExecContext& context, ZnExecValue& x_operand) {
+  const Row& row = kRows[operation_];
   Element element;
   ZnExecValue target = ZnExecValueMakeNone();
   if (!EvalDestination(context, element, target)) {
-    ZnExecValueRelease(operand);
+    ZnExecValueRelease(x_operand);
     return;
   }
 
@@ -281,7 +285,7 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
     Raise(context, kZnExecErrorNoOperation);
   } else {
     const ZnArithmeticOperations& operations = *OperationsOf(*runtime, operation_);
-    const bool source_is_array = operand.type == kZnExecTypeArrayRef;
+    const bool source_is_array = x_operand.type == kZnExecTypeArrayRef;
     const bool target_is_array = target.type == kZnExecTypeArrayRef;
     if (source_is_array && !target_is_array) {
       Raise(context, row.exec_mismatch);
@@ -289,16 +293,16 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
       ZnArrayRef combined = nullptr;
       // Add takes the source array first; the others the destination.
       if (operation_ == kZnArithmeticAdd)
-        operations.array_array(context, operand.arrayref, target.arrayref, &combined);
+        operations.array_array(context, x_operand.arrayref, target.arrayref, &combined);
       else
-        operations.array_array(context, target.arrayref, operand.arrayref, &combined);
+        operations.array_array(context, target.arrayref, x_operand.arrayref, &combined);
       if (!context.IsFailedStatus() && combined != nullptr) {
         result.arrayref = combined;
         result.type = kZnExecTypeArrayRef;
       }
     } else if (target_is_array) {
       ZnArrayRef combined = nullptr;
-      operations.array_number(context, target.arrayref, operand.double_value, &combined);
+      operations.array_number(context, target.arrayref, x_operand.double_value, &combined);
       if (!context.IsFailedStatus() && combined != nullptr) {
         result.arrayref = combined;
         result.type = kZnExecTypeArrayRef;
@@ -306,9 +310,9 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
     } else {
       double number = 0;
       if (operation_ == kZnArithmeticAdd)
-        operations.number_number(context, operand.double_value, target.double_value, &number);
+        operations.number_number(context, x_operand.double_value, target.double_value, &number);
       else
-        operations.number_number(context, target.double_value, operand.double_value, &number);
+        operations.number_number(context, target.double_value, x_operand.double_value, &number);
       if (!context.IsFailedStatus()) {
         result.double_value = number;
         result.type = kZnExecTypeDouble;
@@ -339,7 +343,7 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
   }
   ZnExecValueRelease(result);
   ZnExecValueRelease(target);
-  ZnExecValueRelease(operand);
+  ZnExecValueRelease(x_operand);
 }
 
 void ZnArithmeticStatementsRegister() {
