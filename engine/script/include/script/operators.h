@@ -61,6 +61,8 @@ class ZnOpNot : public ZnExpression {
  public:
   ZnOpNot() { rank = kZnExpressionRankUnary; }
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // The opposite of an operand whose answer is at hand.
+  bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
 };
 
 class ZnOpBitwiseNot : public ZnExpression {
@@ -75,6 +77,9 @@ class ZnOpBitwiseNot : public ZnExpression {
 class ZnOpGroupNode : public ZnOpGroup {
  public:
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // The number or answer at hand of the expression inside.
+  bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
+  bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
 };
 
 class ZnOpConcatNode : public ZnOpConcat {
@@ -102,12 +107,16 @@ class ZnOpConcatNode : public ZnOpConcat {
 class ZnOpAndNode : public ZnOpAnd {
  public:
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // At hand when the left answer is false, or both answers are at hand.
+  bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
 };
 
 // Evaluates the right operand only when the left one is false.
 class ZnOpOrNode : public ZnOpOr {
  public:
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // At hand when the left answer is true, or both answers are at hand.
+  bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
 };
 
 // The forms of "is".

@@ -337,10 +337,28 @@ bool RunTextTest(ZnExecContext& context, ZnMethodLookup& x_lookup, const char* n
 
 // ---- Prefix operators --------------------------------------------------------
 
+namespace {
+
+// An operand of not, and, or as a boolean: its answer at hand, else whether
+// its text is "true".
+bool EvalLogicOperand(ZnExecContext& context, ZnExpression* operand, uint16_t code, bool* r_bool) {
+  if (operand != nullptr && operand->EvalAsReadyBool(context, r_bool)) return true;
+  return ZnExecContextEvalExprAsBooleanText(context, operand, code, r_bool);
+}
+
+}  // namespace
+
 void ZnOpNot::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   bool operand;
-  if (!ZnExecContextEvalExprAsBooleanText(context, right, 339, &operand)) return;
+  if (!EvalLogicOperand(context, right, 339, &operand)) return;
   StoreBool(r_value, !operand);
+}
+
+bool ZnOpNot::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
+  bool operand;
+  if (right == nullptr || !right->EvalAsReadyBool(context, &operand)) return false;
+  *r_bool = !operand;
+  return true;
 }
 
 void ZnOpBitwiseNot::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -350,6 +368,14 @@ void ZnOpBitwiseNot::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 }
 
 // ---- Group, concatenation, and, or ---------------------------------------------
+
+bool ZnOpGroupNode::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
+  return right != nullptr && right->EvalAsReadyNumber(context, r_number);
+}
+
+bool ZnOpGroupNode::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
+  return right != nullptr && right->EvalAsReadyBool(context, r_bool);
+}
 
 void ZnOpGroupNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (right == nullptr) {
@@ -517,24 +543,48 @@ void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 void ZnOpAndNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   bool left_bool, right_bool;
-  if (!ZnExecContextEvalExprAsBooleanText(context, left, 14, &left_bool)) return;
+  if (!EvalLogicOperand(context, left, 14, &left_bool)) return;
   if (!left_bool) {
     StoreBool(r_value, false);
     return;
   }
-  if (!ZnExecContextEvalExprAsBooleanText(context, right, 15, &right_bool)) return;
+  if (!EvalLogicOperand(context, right, 15, &right_bool)) return;
   StoreBool(r_value, right_bool);
+}
+
+bool ZnOpAndNode::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
+  bool left_bool, right_bool;
+  if (left == nullptr || !left->EvalAsReadyBool(context, &left_bool)) return false;
+  if (!left_bool) {
+    *r_bool = false;
+    return true;
+  }
+  if (right == nullptr || !right->EvalAsReadyBool(context, &right_bool)) return false;
+  *r_bool = right_bool;
+  return true;
 }
 
 void ZnOpOrNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   bool left_bool, right_bool;
-  if (!ZnExecContextEvalExprAsBooleanText(context, left, 370, &left_bool)) return;
+  if (!EvalLogicOperand(context, left, 370, &left_bool)) return;
   if (left_bool) {
     StoreBool(r_value, true);
     return;
   }
-  if (!ZnExecContextEvalExprAsBooleanText(context, right, 371, &right_bool)) return;
+  if (!EvalLogicOperand(context, right, 371, &right_bool)) return;
   StoreBool(r_value, right_bool);
+}
+
+bool ZnOpOrNode::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
+  bool left_bool, right_bool;
+  if (left == nullptr || !left->EvalAsReadyBool(context, &left_bool)) return false;
+  if (left_bool) {
+    *r_bool = true;
+    return true;
+  }
+  if (right == nullptr || !right->EvalAsReadyBool(context, &right_bool)) return false;
+  *r_bool = right_bool;
+  return true;
 }
 
 // ---- "is" ------------------------------------------------------------------------
