@@ -312,6 +312,8 @@ class ZnOpComparison : public ZnExpression {
   uint8_t true_orders_ = 0;
   ZnReadyOperand left_ready_;
   ZnReadyOperand right_ready_;
+  // The left operand when it is arithmetic (i mod 3 = 0), asked directly.
+  ZnOpArithmetic* left_arithmetic_ = nullptr;
 };
 
 class ZnOpLessThan : public ZnOpComparison {

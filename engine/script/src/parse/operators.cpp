@@ -799,6 +799,7 @@ ZnParseStatus ZnOpEndsWith::Parse(ZnScriptCursor& cursor, bool after_the) {
 void ZnOpComparison::Prepare() {
   left_ready_ = ReadyOperandOf(left);
   right_ready_ = ReadyOperandOf(right);
+  left_arithmetic_ = dynamic_cast<ZnOpArithmetic*>(left);
   true_orders_ = 0;
   for (int32_t order = -1; order <= 1; ++order)
     if (OrderMatches(operator_id, order)) true_orders_ |= static_cast<uint8_t>(1u << (order + 1));
@@ -809,10 +810,11 @@ bool ZnOpComparison::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
   if (!prepared_) Prepare();
   // Two numbers at hand (n < 2 for a variable n) compare at once.
   double left_number, right_number;
-  if ((s_quick_bound & kQuickCompareBound) == 0 || left == nullptr || right == nullptr ||
-      !ReadyOperand(context, left, left_ready_, &left_number) ||
-      !ReadyOperand(context, right, right_ready_, &right_number))
-    return false;
+  if ((s_quick_bound & kQuickCompareBound) == 0 || left == nullptr || right == nullptr) return false;
+  bool left_at_hand = left_arithmetic_ != nullptr
+                          ? left_arithmetic_->ZnOpArithmetic::EvalAsReadyNumber(context, &left_number)
+                          : ReadyOperand(context, left, left_ready_, &left_number);
+  if (!left_at_hand || !ReadyOperand(context, right, right_ready_, &right_number)) return false;
   *r_bool = ((true_orders_ >> (ZnNumbersCompare(left_number, right_number) + 1)) & 1) != 0;
   return true;
 }
