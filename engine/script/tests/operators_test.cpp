@@ -7,6 +7,7 @@
 #include <string>
 
 #include "expression_test_support.h"
+#include "script/operator_runtime.h"
 
 namespace {
 
@@ -182,6 +183,37 @@ TEST_F(OperatorsTest, OperandAndOperationErrors) {
     EXPECT_EQ(errors.substr(0, errors.find(',')), c.error) << c.text << " gave " << errors;
   }
   Znexecerrors->Clear();
+}
+
+// Where the runtime binds other operations than its plain ones, the nodes
+// call them: for literal operands, operands at hand and conditions too.
+TEST_F(OperatorsTest, OperationsBoundInPlaceOfThePlainOnesAreCalled) {
+  const ZnOperatorRuntime* original = ZnOperatorRuntimeGet();
+  ASSERT_NE(original, nullptr);
+  ZnOperatorRuntime replaced = *original;
+  replaced.mod = [](ZnExecContext&, double, double, double* r_result) { *r_result = 42; };
+  replaced.quiet_mod = nullptr;
+  replaced.add = [](ZnExecContext&, double left, double right, double* r_result) { *r_result = left * 10 + right; };
+  replaced.quiet_add = nullptr;
+  // Every pair of values in the opposite order (equality asks values_equal).
+  replaced.compare_values = [](ZnExecContext&, ZnValueRef, ZnValueRef, int32_t* r_order) {
+    *r_order = 1;
+    return true;
+  };
+  replaced.compare_numbers = nullptr;
+  ZnOperatorRuntimeSet(&replaced);
+  const struct {
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {"7 mod 3", "42"}, {"(7 mod 3)", "42"}, {"1 + 2", "12"}, {"-(1 + 2)", "-12"},
+      {"2 < 3", "false"}, {"3 > 2", "true"}, {"(7 mod 3) = 42", "true"}, {"not (2 < 3)", "true"},
+      {"2 < 3 or 3 < 4", "false"}, {"3 > 2 and 4 > 3", "true"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Evaluate(c.text), c.result) << c.text;
+  ZnOperatorRuntimeSet(original);
+  EXPECT_EQ(Evaluate("7 mod 3"), "1");
+  EXPECT_EQ(Evaluate("2 < 3"), "true");
 }
 
 TEST_F(OperatorsTest, ArithmeticOnArrays) {

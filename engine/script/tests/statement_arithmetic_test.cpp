@@ -152,6 +152,25 @@ TEST_F(ArithmeticStatementTest, ParseErrors) {
   }
 }
 
+// An operation bound in place of the runtime's plain one is the one called.
+TEST_F(ArithmeticStatementTest, AnOperationBoundInPlaceOfThePlainOneIsCalled) {
+  const ZnArithmeticRuntime* original = ZnArithmeticRuntimeGet();
+  ASSERT_NE(original, nullptr);
+  ZnArithmeticRuntime replaced = *original;
+  replaced.add.number_number = [](ZnExecContext&, double left, double right, double* r_result) {
+    *r_result = left * 10 + right;
+  };
+  replaced.add.plain_number_number = false;
+  replaced.divide.number_number = [](ZnExecContext&, double, double, double* r_result) { *r_result = 7; };
+  replaced.divide.plain_number_number = false;
+  ZnArithmeticRuntimeSet(&replaced);
+  EXPECT_EQ(Run("put 1 into x\nadd 2 to x\nprobe x\nput 3 into y\nadd x to y\nprobe y\n"
+                "divide y by 0\nprobe y\nsubtract 1 from y\nprobe y"),
+            kZnExecStatusNormal);
+  ZnArithmeticRuntimeSet(original);
+  EXPECT_EQ(g_probed, (std::vector<std::string>{"21", "213", "7", "6"}));
+}
+
 TEST_F(ArithmeticStatementTest, WithoutTheRuntimeOperationsTheStatementFails) {
   ZnArithmeticRuntimeSet(nullptr);
   EXPECT_EQ(Run("put 1 into x\nadd 1 to x\nprobe x"), kZnExecStatusError);

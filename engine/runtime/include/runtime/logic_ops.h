@@ -10,12 +10,13 @@
 #include <cstdint>
 
 #include "foundation/api.h"
+#include "script/number_operations.h"
 
 class ZnExecContext;
 
-// Ten times the double epsilon: the relative (or, for magnitudes below it,
-// absolute) difference under which two numbers are equal.
-constexpr double kZnLogicTolerance = 2.220446049250313e-15;
+// The relative (or, for magnitudes below it, absolute) difference under
+// which two numbers are equal.
+constexpr double kZnLogicTolerance = kZnNumberTolerance;
 
 // Whether the two values are equal. False (status "error", the foundation's
 // error pending when there is one) when a value cannot be converted to text.

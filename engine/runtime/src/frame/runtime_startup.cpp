@@ -24,10 +24,13 @@ using ArrayArrayOperation = void (*)(ZnExecContext&, ZnArrayRef, ZnArrayRef, ZnA
 ZnOperatorRuntime s_operator_operations;
 ZnArithmeticRuntime s_arithmetic_operations;
 
+// The statement's operations by name; plain_number_number says whether the
+// number operation bound is the plain one given.
 ZnArithmeticOperations StatementOperations(const char* number_number, const char* array_number,
-                                           const char* array_array) {
-  return {ZnRuntimeMethodCode<NumberOperation>(number_number), ZnRuntimeMethodCode<ArrayNumberOperation>(array_number),
-          ZnRuntimeMethodCode<ArrayArrayOperation>(array_array)};
+                                           const char* array_array, NumberOperation plain) {
+  NumberOperation bound = ZnRuntimeMethodCode<NumberOperation>(number_number);
+  return {bound, ZnRuntimeMethodCode<ArrayNumberOperation>(array_number),
+          ZnRuntimeMethodCode<ArrayArrayOperation>(array_array), bound != nullptr && bound == plain};
 }
 
 }  // namespace
@@ -68,11 +71,14 @@ void ZnRuntimeInitialize() {
   ZnOperatorRuntimeSet(&s_operator_operations);
 
   s_arithmetic_operations = {
-      StatementOperations("Math.AddNumberToNumber", "Math.AddNumberToArray", "Math.AddArrayToArray"),
+      StatementOperations("Math.AddNumberToNumber", "Math.AddNumberToArray", "Math.AddArrayToArray",
+                          ZnMathEvalAddNumberToNumber),
       StatementOperations("Math.SubtractNumberFromNumber", "Math.SubtractNumberFromArray",
-                          "Math.SubtractArrayFromArray"),
-      StatementOperations("Math.MultiplyNumberByNumber", "Math.MultiplyArrayByNumber", "Math.MultiplyArrayByArray"),
-      StatementOperations("Math.DivideNumberByNumber", "Math.DivideArrayByNumber", "Math.DivideArrayByArray"),
+                          "Math.SubtractArrayFromArray", ZnMathEvalSubtractNumberFromNumber),
+      StatementOperations("Math.MultiplyNumberByNumber", "Math.MultiplyArrayByNumber", "Math.MultiplyArrayByArray",
+                          ZnMathEvalMultiplyNumberByNumber),
+      StatementOperations("Math.DivideNumberByNumber", "Math.DivideArrayByNumber", "Math.DivideArrayByArray",
+                          ZnMathEvalDivideNumberByNumber),
   };
   ZnArithmeticRuntimeSet(&s_arithmetic_operations);
 

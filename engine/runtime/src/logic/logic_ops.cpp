@@ -7,6 +7,7 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "script/exec_value.h"
+#include "script/number_operations.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ bool IsComparedAsArray(ZnValueRef value) {
 
 bool KeysAreCaseSensitive(const ZnExecContext& context) {
   return (context.string_options & kZnExecStringOptionCaseInsensitive) == 0;
-}
-
-bool NumbersAreClose(double x, double y) {
-  if (x == y) return true;
-  // fmin of the magnitudes, without the library call: a NaN gives the other.
-  double x_size = std::fabs(x), y_size = std::fabs(y);
-  double smaller = x_size < y_size || std::isnan(y_size) ? x_size : y_size;
-  double difference = std::fabs(x - y);
-  if (smaller < kZnLogicTolerance) return difference < kZnLogicTolerance;
-  return difference / smaller < kZnLogicTolerance;
 }
 
 // Tries the value as a number. False with *r_failed set only when the
@@ -108,7 +99,7 @@ bool ZnLogicValuesEqual(ZnExecContext& context, ZnValueRef left, ZnValueRef righ
     return false;
   }
   if (left_numeric && right_numeric) {
-    *r_equal = NumbersAreClose(left_number, right_number);
+    *r_equal = ZnNumbersAreClose(left_number, right_number);
     return true;
   }
   if (left_empty != right_empty) {
@@ -132,10 +123,7 @@ bool ZnLogicValuesEqual(ZnExecContext& context, ZnValueRef left, ZnValueRef righ
   return true;
 }
 
-int32_t ZnLogicCompareNumbers(double left, double right) {
-  if (NumbersAreClose(left, right)) return 0;
-  return left < right ? -1 : 1;
-}
+int32_t ZnLogicCompareNumbers(double left, double right) { return ZnNumbersCompare(left, right); }
 
 bool ZnLogicCompareValues(ZnExecContext& context, ZnValueRef left, ZnValueRef right, int32_t* r_order) {
   left = OrNull(left);

@@ -17,6 +17,7 @@
 #include "frame/runtime_throw.h"
 #include "script/exec_context_ops.h"
 #include "script/exec_value.h"
+#include "script/number_operations.h"
 
 #if defined(__FAST_MATH__) || defined(__NO_MATH_ERRNO__)
 #error "The math module needs errno from the math library and exact IEEE tests: no -ffast-math, no -fno-math-errno"
@@ -54,31 +55,6 @@ void FinishPlainArithmetic(ZnExecContext& context, double result, uint16_t error
     return;
   }
   *r_result = result;
-}
-
-// The remainder of two whole numbers below 2^53 for a divisor that is not
-// zero, divided as integers, much faster than fmod, and to the same result:
-// fmod is exact too, and its sign is the dividend's (a zero remainder
-// included). False for other numbers.
-bool WholeRemainder(double left, double right, double* r_result) {
-  int64_t remainder;
-  // Both within 32 bits (the common case) take the quicker 32-bit division.
-  constexpr double kLimit32 = 2147483648.0;
-  if (left > -kLimit32 && left < kLimit32 && right > -kLimit32 && right < kLimit32) {
-    int32_t dividend = static_cast<int32_t>(left);
-    int32_t divisor = static_cast<int32_t>(right);
-    if (static_cast<double>(dividend) != left || static_cast<double>(divisor) != right) return false;
-    remainder = dividend % divisor;
-  } else {
-    constexpr double kExactLimit = 9007199254740992.0;
-    if (!(std::fabs(left) < kExactLimit && std::fabs(right) < kExactLimit)) return false;
-    int64_t dividend = static_cast<int64_t>(left);
-    int64_t divisor = static_cast<int64_t>(right);
-    if (static_cast<double>(dividend) != left || static_cast<double>(divisor) != right) return false;
-    remainder = dividend % divisor;
-  }
-  *r_result = remainder == 0 ? std::copysign(0.0, left) : static_cast<double>(remainder);
-  return true;
 }
 
 // The functions: checked through errno (cleared by the caller before the
@@ -124,38 +100,19 @@ bool IsBase(uint32_t base) { return base >= 2 && base <= 36; }
 
 }  // namespace
 
-bool ZnMathTryAdd(double left, double right, double* r_result) {
-  double result = left + right;
-  if (!std::isfinite(result)) return false;
-  *r_result = result;
-  return true;
-}
+bool ZnMathTryAdd(double left, double right, double* r_result) { return ZnNumberTryAdd(left, right, r_result); }
 
 bool ZnMathTrySubtract(double left, double right, double* r_result) {
-  double result = left - right;
-  if (!std::isfinite(result)) return false;
-  *r_result = result;
-  return true;
+  return ZnNumberTrySubtract(left, right, r_result);
 }
 
 bool ZnMathTryMultiply(double left, double right, double* r_result) {
-  double result = left * right;
-  if (!std::isfinite(result)) return false;
-  *r_result = result;
-  return true;
+  return ZnNumberTryMultiply(left, right, r_result);
 }
 
-bool ZnMathTryMod(double left, double right, double* r_result) {
-  return right != 0 && WholeRemainder(left, right, r_result);
-}
+bool ZnMathTryMod(double left, double right, double* r_result) { return ZnNumberTryMod(left, right, r_result); }
 
-bool ZnMathTryDivide(double left, double right, double* r_result) {
-  if (right == 0) return false;
-  double result = left / right;
-  if (!std::isfinite(result)) return false;
-  *r_result = result;
-  return true;
-}
+bool ZnMathTryDivide(double left, double right, double* r_result) { return ZnNumberTryDivide(left, right, r_result); }
 
 void ZnMathEvalAddNumberToNumber(ZnExecContext& context, double left, double right, double* r_result) {
   if (!ZnMathTryAdd(left, right, r_result)) ZnRuntimeThrow(context, 396);
@@ -194,7 +151,7 @@ void ZnMathEvalMod(ZnExecContext& context, double left, double right, double* r_
     return;
   }
   // An exact integer remainder cannot fail.
-  if (WholeRemainder(left, right, r_result)) return;
+  if (ZnNumberWholeRemainder(left, right, r_result)) return;
   errno = 0;
   double result = std::fmod(left, right);
   FinishArithmetic(context, result, 321, r_result);

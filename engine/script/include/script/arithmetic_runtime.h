@@ -15,6 +15,9 @@ struct ZnArithmeticOperations {
   // An array with a number: the array is the destination.
   void (*array_number)(ZnExecContext& context, ZnArrayRef array, double number, ZnArrayRef* r_result);
   void (*array_array)(ZnExecContext& context, ZnArrayRef left, ZnArrayRef right, ZnArrayRef* r_result);
+  // number_number is the runtime's plain operation, which the statement may
+  // compute inline (script/number_operations.h) where that succeeds.
+  bool plain_number_number;
 };
 
 struct ZnArithmeticRuntime {

@@ -116,9 +116,15 @@ class ZnArithmeticStatement : public ZnStatement {
   // Reads the destination into r_value (and the element it names when it
   // has a key path); false after raising the error.
   bool EvalDestination(ZnExecContext& context, Element& r_element, ZnExecValue& r_value);
+  // Everything but a number into a variable that holds one: reads the
+  // destination, combines and stores. Consumes the operand.
+  [[gnu::noinline]] void ExecOnDestination(ZnExecContext& context, ZnExecValue& x_operand);
   void Raise(ZnExecContext& context, uint16_t code);
 
   uint8_t operation_;
+  // The source is a literal number (read once, after parsing).
+  bool source_constant_ = false;
+  double source_number_ = 0;
 };
 
 class ZnAddStatement : public ZnArithmeticStatement {

@@ -44,6 +44,13 @@ class ZnExpression {
   // without side effects (true). False for every other node: the caller
   // evaluates as usual.
   virtual bool EvalAsReadyNumber(ZnExecContext& context, double* r_number);
+  // For a node that stands for the same number at every evaluation (a
+  // literal number): that number (true). False for every other node.
+  virtual bool ConstantNumber(double* r_number) const;
+  // For a condition whose answer is at hand (a comparison of two numbers
+  // at hand): that answer, without side effects (true). False for every
+  // other node: the caller evaluates as usual.
+  virtual bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool);
 
   // Line of the cursor; column of the previous token's start, or 1 when that
   // start lies on an earlier line.

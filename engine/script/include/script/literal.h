@@ -17,6 +17,7 @@ class ZnValueLiteral : public ZnExpression {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   // A number, or a string that carries its number (number tokens do).
   bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
+  bool ConstantNumber(double* r_number) const override;
 
   ZnValueRef Value() const { return value_; }
 
@@ -39,6 +40,7 @@ class ZnConstantLiteral : public ZnExpression {
   // as exec type 1.
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
+  bool ConstantNumber(double* r_number) const override;
 
   ZnStringRef Text() const { return text_; }
   double Number() const { return number_; }

@@ -61,6 +61,8 @@ class ZnOpNot : public ZnExpression {
  public:
   ZnOpNot() { rank = kZnExpressionRankUnary; }
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // The opposite of an operand whose answer is at hand.
+  bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
 };
 
 class ZnOpBitwiseNot : public ZnExpression {
@@ -75,6 +77,9 @@ class ZnOpBitwiseNot : public ZnExpression {
 class ZnOpGroupNode : public ZnOpGroup {
  public:
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // The number or answer at hand of the expression inside.
+  bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
+  bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
 };
 
 class ZnOpConcatNode : public ZnOpConcat {
@@ -102,12 +107,16 @@ class ZnOpConcatNode : public ZnOpConcat {
 class ZnOpAndNode : public ZnOpAnd {
  public:
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // At hand when the left answer is false, or both answers are at hand.
+  bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
 };
 
 // Evaluates the right operand only when the left one is false.
 class ZnOpOrNode : public ZnOpOr {
  public:
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // At hand when the left answer is true, or both answers are at hand.
+  bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
 };
 
 // The forms of "is".
@@ -172,6 +181,15 @@ class ZnOpThereIsNode : public ZnOpThereIs {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 
+// How an operator node reads an operand's number at hand, found when the
+// node first runs: a constant read once, or the node asked.
+struct ZnReadyOperand {
+  enum Kind : uint8_t { kAsk, kConstant };
+  uint8_t kind = kAsk;
+  // The number of a constant.
+  double number = 0;
+};
+
 // ---- Arithmetic ----
 
 // Both operands as numbers; a prefix "+" or "-" starts from 0.
@@ -179,10 +197,29 @@ class ZnOpArithmetic : public ZnExpression {
  public:
   ZnOpArithmetic(int16_t id, uint32_t node_rank) : operator_id(id) { rank = node_rank; }
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
-  // Multiply, mod, add and subtract of two operands whose numbers are at
-  // hand (literals, variables), where the operation cannot fail.
+  // Multiply, "/", mod, add and subtract of two operands whose numbers are
+  // at hand (literals, variables), where the operation cannot fail.
   bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
   int16_t operator_id;
+
+ private:
+  // What the node learns of itself once its tree is complete (at the first
+  // evaluation): its row, its quick operation and its constant operands.
+  void Prepare();
+  // The quick operation on two operands whose numbers are at hand, where
+  // it succeeds; false with nothing raised otherwise.
+  inline bool ReadyResult(ZnExecContext& context, double* r_number);
+  // Evaluates the operands and runs the operation (numbers or arrays).
+  void EvalOperands(ZnExecContext& context, ZnExecValue& r_value);
+  bool prepared_ = false;
+  // Both operands are leaves (or a prefix operator's one), which are asked
+  // for their numbers at hand.
+  bool ready_leaves_ = false;
+  uint8_t quick_ = 0;
+  // The index of the operator's row in the operation table; -1 for none.
+  int8_t row_ = -1;
+  ZnReadyOperand left_ready_;
+  ZnReadyOperand right_ready_;
 };
 
 class ZnOpPower : public ZnExpression {
@@ -262,7 +299,21 @@ class ZnOpComparison : public ZnExpression {
  public:
   ZnOpComparison(int16_t id, uint32_t node_rank) : operator_id(id) { rank = node_rank; }
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
+  // Two operands whose numbers are at hand compare at once.
+  bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
   int16_t operator_id;
+
+ private:
+  // Reads how to find the operands' numbers and the orders that answer
+  // true, once.
+  void Prepare();
+  bool prepared_ = false;
+  // Bit order + 1 is set for each order (-1, 0, 1) that answers true.
+  uint8_t true_orders_ = 0;
+  ZnReadyOperand left_ready_;
+  ZnReadyOperand right_ready_;
+  // The left operand when it is arithmetic (i mod 3 = 0), asked directly.
+  ZnOpArithmetic* left_arithmetic_ = nullptr;
 };
 
 class ZnOpLessThan : public ZnOpComparison {

@@ -207,7 +207,7 @@ class ZnVariable {
   // environment (not the argument globals "$0", "$1", ... and "$#"); else
   // the message variable's text is shown in the message box. Then, when
   // asked and a watch is set, the debugger's watches see the change.
-  void Synchronize(ZnExecContext& context, bool notify_watches) {
+  [[gnu::always_inline]] void Synchronize(ZnExecContext& context, bool notify_watches) {
     if ((flags & (kZnVariableFlagEnvironment | kZnVariableFlagMessage)) != 0) SynchronizeOutside(context);
     if (notify_watches && Zndebugwatching) ZnDebugCheckWatches(context, *this);
   }

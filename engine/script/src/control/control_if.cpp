@@ -182,7 +182,9 @@ ZnParseStatus ZnIfStatement::Parse(ZnScriptCursor& cursor) {
 
 void ZnIfStatement::Exec(ZnExecContext& context) {
   bool value = false;
-  if (!ZnExecContextEvalExprAsBool(context, condition, kZnExecErrorIfCondition, &value)) {
+  // A condition whose answer is at hand (n < 2) needs no value.
+  if ((condition == nullptr || !condition->EvalAsReadyBool(context, &value)) &&
+      !ZnExecContextEvalExprAsBool(context, condition, kZnExecErrorIfCondition, &value)) {
     context.status = kZnExecStatusError;
     return;
   }

@@ -462,7 +462,9 @@ int32_t ZnRepeatStatement::ExecCondition(ZnExecContext& context, bool until) {
     context.line = line;
     context.column = column;
     bool value = false;
-    if (!ZnExecContextEvalExprAsBool(context, operand, kZnExecErrorRepeatCondition, &value))
+    // A condition whose answer is at hand (i < 10) needs no value.
+    if ((operand == nullptr || !operand->EvalAsReadyBool(context, &value)) &&
+        !ZnExecContextEvalExprAsBool(context, operand, kZnExecErrorRepeatCondition, &value))
       return kZnExecStatusError;
     if (value == until) return kZnExecStatusNormal;
     if (!RunBody(context, &status)) return status;

@@ -36,6 +36,10 @@ ZnVariable* ZnExpression::EvalVariable(ZnExecContext&) { return nullptr; }
 
 bool ZnExpression::EvalAsReadyNumber(ZnExecContext&, double*) { return false; }
 
+bool ZnExpression::ConstantNumber(double*) const { return false; }
+
+bool ZnExpression::EvalAsReadyBool(ZnExecContext&, bool*) { return false; }
+
 ZnVariableRef* ZnExpression::GetRootVariableRef() { return nullptr; }
 
 void ZnExpression::SetPosition(const ZnScriptCursor& cursor) {

@@ -17,7 +17,9 @@ ZnValueLiteral::ZnValueLiteral(ZnValueRef value) : value_(ZnValueRetainInline(va
   }
 }
 
-bool ZnValueLiteral::EvalAsReadyNumber(ZnExecContext&, double* r_number) {
+bool ZnValueLiteral::EvalAsReadyNumber(ZnExecContext&, double* r_number) { return ConstantNumber(r_number); }
+
+bool ZnValueLiteral::ConstantNumber(double* r_number) const {
   if (!numeric_) return false;
   *r_number = number_;
   return true;
@@ -41,7 +43,9 @@ ZnConstantLiteral::ZnConstantLiteral(ZnStringRef text, double number)
 
 ZnConstantLiteral::~ZnConstantLiteral() { ZnValueReleaseInline(text_); }
 
-bool ZnConstantLiteral::EvalAsReadyNumber(ZnExecContext&, double* r_number) {
+bool ZnConstantLiteral::EvalAsReadyNumber(ZnExecContext&, double* r_number) { return ConstantNumber(r_number); }
+
+bool ZnConstantLiteral::ConstantNumber(double* r_number) const {
   if (!HasNumber()) return false;
   *r_number = number_;
   return true;

@@ -14,6 +14,7 @@
 #include "script/exec_context_ops.h"
 #include "script/expression_classes.h"
 #include "script/keyword_tables.h"
+#include "script/number_operations.h"
 #include "script/operator_runtime.h"
 #include "script/runtime_binding.h"
 
@@ -47,26 +48,85 @@ constexpr ArithmeticRow kArithmeticRows[] = {
     {kZnOperatorWrap, 643, 644, 645, &ZnOperatorRuntime::wrap, 642},
 };
 
-const ArithmeticRow* FindArithmeticRow(int16_t id) {
-  // Asked at every evaluation: the common operators are found at once.
+// The index of the operator's row; -1 for none.
+int8_t FindArithmeticRow(int16_t id) {
+  for (size_t i = 0; i < sizeof kArithmeticRows / sizeof kArithmeticRows[0]; ++i)
+    if (kArithmeticRows[i].id == id) return static_cast<int8_t>(i);
+  return -1;
+}
+
+// The operations computed inline, where the runtime has bound the plain
+// operation that they are the quick form of.
+enum QuickOperation : uint8_t {
+  kQuickNone,
+  kQuickMultiply,
+  kQuickDivide,
+  kQuickMod,
+  kQuickAdd,
+  kQuickSubtract,
+};
+
+// Bit 1 << QuickOperation for each quick operation the runtime allows, and
+// kQuickCompareBound when the runtime compares numbers (set with the runtime).
+uint32_t s_quick_bound = 0;
+constexpr uint32_t kQuickCompareBound = 1u << 8;
+
+QuickOperation QuickOperationOf(int16_t id) {
   switch (id) {
     case kZnOperatorMultiply:
-      return &kArithmeticRows[0];
+      return kQuickMultiply;
     case kZnOperatorOver:
-      return &kArithmeticRows[1];
+      return kQuickDivide;
     case kZnOperatorMod:
-      return &kArithmeticRows[3];
+      return kQuickMod;
     case kZnOperatorAdd:
-      return &kArithmeticRows[4];
+      return kQuickAdd;
     case kZnOperatorSubtract:
-      return &kArithmeticRows[5];
+      return kQuickSubtract;
     default:
-      break;
+      return kQuickNone;
   }
-  for (const ArithmeticRow& row : kArithmeticRows)
-    if (row.id == id) return &row;
-  return nullptr;
 }
+
+// The quick operation's result; false where it would fail or needs the
+// long way (or the runtime has not allowed it), with nothing raised.
+[[gnu::always_inline]] inline bool RunQuickOperation(uint8_t operation, double left, double right, double* r_result) {
+  if ((s_quick_bound & (1u << operation)) == 0) return false;
+  switch (operation) {
+    case kQuickMultiply:
+      return ZnNumberTryMultiply(left, right, r_result);
+    case kQuickDivide:
+      return ZnNumberTryDivide(left, right, r_result);
+    case kQuickMod:
+      return ZnNumberTryMod(left, right, r_result);
+    case kQuickAdd:
+      return ZnNumberTryAdd(left, right, r_result);
+    case kQuickSubtract:
+      return ZnNumberTrySubtract(left, right, r_result);
+    default:
+      return false;
+  }
+}
+
+// How to read the operand's number at hand.
+ZnReadyOperand ReadyOperandOf(ZnExpression* operand) {
+  ZnReadyOperand ready;
+  if (operand != nullptr && operand->ConstantNumber(&ready.number)) ready.kind = ZnReadyOperand::kConstant;
+  return ready;
+}
+
+// An operand's number at hand: the constant read once, else the operand
+// asked for it.
+[[gnu::always_inline]] inline bool ReadyOperand(ZnExecContext& context, ZnExpression* operand,
+                                                const ZnReadyOperand& ready, double* r_number) {
+  if (ready.kind == ZnReadyOperand::kConstant) {
+    *r_number = ready.number;
+    return true;
+  }
+  return operand->EvalAsReadyNumber(context, r_number);
+}
+
+bool IsLeaf(const ZnExpression* operand) { return operand->left == nullptr && operand->right == nullptr; }
 
 const ZnOperatorRuntime* s_runtime = nullptr;
 
@@ -277,10 +337,28 @@ bool RunTextTest(ZnExecContext& context, ZnMethodLookup& x_lookup, const char* n
 
 // ---- Prefix operators --------------------------------------------------------
 
+namespace {
+
+// An operand of not, and, or as a boolean: its answer at hand, else whether
+// its text is "true".
+bool EvalLogicOperand(ZnExecContext& context, ZnExpression* operand, uint16_t code, bool* r_bool) {
+  if (operand != nullptr && operand->EvalAsReadyBool(context, r_bool)) return true;
+  return ZnExecContextEvalExprAsBooleanText(context, operand, code, r_bool);
+}
+
+}  // namespace
+
 void ZnOpNot::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   bool operand;
-  if (!ZnExecContextEvalExprAsBooleanText(context, right, 339, &operand)) return;
+  if (!EvalLogicOperand(context, right, 339, &operand)) return;
   StoreBool(r_value, !operand);
+}
+
+bool ZnOpNot::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
+  bool operand;
+  if (right == nullptr || !right->EvalAsReadyBool(context, &operand)) return false;
+  *r_bool = !operand;
+  return true;
 }
 
 void ZnOpBitwiseNot::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -290,6 +368,14 @@ void ZnOpBitwiseNot::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 }
 
 // ---- Group, concatenation, and, or ---------------------------------------------
+
+bool ZnOpGroupNode::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
+  return right != nullptr && right->EvalAsReadyNumber(context, r_number);
+}
+
+bool ZnOpGroupNode::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
+  return right != nullptr && right->EvalAsReadyBool(context, r_bool);
+}
 
 void ZnOpGroupNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (right == nullptr) {
@@ -457,24 +543,48 @@ void ZnOpConcatNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 void ZnOpAndNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   bool left_bool, right_bool;
-  if (!ZnExecContextEvalExprAsBooleanText(context, left, 14, &left_bool)) return;
+  if (!EvalLogicOperand(context, left, 14, &left_bool)) return;
   if (!left_bool) {
     StoreBool(r_value, false);
     return;
   }
-  if (!ZnExecContextEvalExprAsBooleanText(context, right, 15, &right_bool)) return;
+  if (!EvalLogicOperand(context, right, 15, &right_bool)) return;
   StoreBool(r_value, right_bool);
+}
+
+bool ZnOpAndNode::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
+  bool left_bool, right_bool;
+  if (left == nullptr || !left->EvalAsReadyBool(context, &left_bool)) return false;
+  if (!left_bool) {
+    *r_bool = false;
+    return true;
+  }
+  if (right == nullptr || !right->EvalAsReadyBool(context, &right_bool)) return false;
+  *r_bool = right_bool;
+  return true;
 }
 
 void ZnOpOrNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   bool left_bool, right_bool;
-  if (!ZnExecContextEvalExprAsBooleanText(context, left, 370, &left_bool)) return;
+  if (!EvalLogicOperand(context, left, 370, &left_bool)) return;
   if (left_bool) {
     StoreBool(r_value, true);
     return;
   }
-  if (!ZnExecContextEvalExprAsBooleanText(context, right, 371, &right_bool)) return;
+  if (!EvalLogicOperand(context, right, 371, &right_bool)) return;
   StoreBool(r_value, right_bool);
+}
+
+bool ZnOpOrNode::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
+  bool left_bool, right_bool;
+  if (left == nullptr || !left->EvalAsReadyBool(context, &left_bool)) return false;
+  if (left_bool) {
+    *r_bool = true;
+    return true;
+  }
+  if (right == nullptr || !right->EvalAsReadyBool(context, &right_bool)) return false;
+  *r_bool = right_bool;
+  return true;
 }
 
 // ---- "is" ------------------------------------------------------------------------
@@ -511,87 +621,93 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 // ---- Arithmetic --------------------------------------------------------------------
 
+void ZnOpArithmetic::Prepare() {
+  row_ = FindArithmeticRow(operator_id);
+  quick_ = QuickOperationOf(operator_id);
+  left_ready_ = ReadyOperandOf(left);
+  right_ready_ = ReadyOperandOf(right);
+  // A prefix "+" or "-" starts from 0.
+  if (left == nullptr) {
+    left_ready_.kind = ZnReadyOperand::kConstant;
+    left_ready_.number = 0;
+  }
+  // Only operands without operands of their own are asked for a number at
+  // hand: a deeper tree is evaluated, so that asking never costs more than
+  // two leaves.
+  ready_leaves_ = right != nullptr && IsLeaf(right) && (left == nullptr || IsLeaf(left));
+  prepared_ = true;
+}
+
 void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  const ArithmeticRow* row = FindArithmeticRow(operator_id);
-  if (row == nullptr) {
+  if (!prepared_) Prepare();
+  // Two numbers at hand (n - 1 for a variable n) need no operand values.
+  double result;
+  if (ReadyResult(context, &result)) {
+    StoreReal(r_value, result);
+    return;
+  }
+  EvalOperands(context, r_value);
+}
+
+bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
+  if (!prepared_) Prepare();
+  return ReadyResult(context, r_number);
+}
+
+bool ZnOpArithmetic::ReadyResult(ZnExecContext& context, double* r_number) {
+  if (!ready_leaves_ || quick_ == kQuickNone) return false;
+  double left_number, right_number;
+  return ReadyOperand(context, left, left_ready_, &left_number) &&
+         ReadyOperand(context, right, right_ready_, &right_number) &&
+         RunQuickOperation(quick_, left_number, right_number, r_number);
+}
+
+void ZnOpArithmetic::EvalOperands(ZnExecContext& context, ZnExecValue& r_value) {
+  if (row_ < 0) {
     ZnExpression::Eval(context, r_value);
     return;
   }
-  // Two numbers at hand (i mod 3 for a variable i) need no operand values.
-  double left_ready = 0, right_ready = 0;
-  if ((left == nullptr || left->EvalAsReadyNumber(context, &left_ready)) && right != nullptr &&
-      right->EvalAsReadyNumber(context, &right_ready)) {
-    double result;
-    if (RunNumberOperation(context, row->operation, left_ready, right_ready, &result)) StoreReal(r_value, result);
-    return;
-  }
+  const ArithmeticRow& row = kArithmeticRows[row_];
+  // Each operand is a constant, a number at hand or evaluated.
   ZnExecValue left_value = ZnExecValueMakeNone();
-  if (left == nullptr) {
-    // A prefix "+" or "-" starts from 0.
-    StoreReal(left_value, 0);
-  } else if (!EvalArithmeticOperand(context, left, row->left_error, left_value)) {
+  if (left_ready_.kind == ZnReadyOperand::kConstant) {
+    StoreReal(left_value, left_ready_.number);
+  } else if (!EvalArithmeticOperand(context, left, row.left_error, left_value)) {
     return;
   }
-  ZnExecValue right_value;
-  if (!EvalArithmeticOperand(context, right, row->right_error, right_value)) {
+  ZnExecValue right_value = ZnExecValueMakeNone();
+  if (right_ready_.kind == ZnReadyOperand::kConstant) {
+    StoreReal(right_value, right_ready_.number);
+  } else if (!EvalArithmeticOperand(context, right, row.right_error, right_value)) {
     ZnExecValueRelease(left_value);
     return;
   }
   bool left_is_number = left_value.type == kZnExecTypeDouble;
   bool right_is_number = right_value.type == kZnExecTypeDouble;
-  ZnArrayRef array_result = nullptr;
   if (left_is_number && right_is_number) {
+    // Two numbers: nothing to release.
     double result;
-    if (RunNumberOperation(context, row->operation, left_value.double_value, right_value.double_value, &result))
+    if (RunQuickOperation(quick_, left_value.double_value, right_value.double_value, &result) ||
+        RunNumberOperation(context, row.operation, left_value.double_value, right_value.double_value, &result))
       StoreReal(r_value, result);
-  } else if (!left_is_number && right_is_number) {
-    if (RunArrayOperation(context, *row, left_value.arrayref, nullptr, right_value.double_value, &array_result))
+    return;
+  }
+  ZnArrayRef array_result = nullptr;
+  if (!left_is_number && right_is_number) {
+    if (RunArrayOperation(context, row, left_value.arrayref, nullptr, right_value.double_value, &array_result))
       StoreReference(r_value, array_result, kZnExecTypeArrayRef);
   } else if (!left_is_number) {
-    if (RunArrayOperation(context, *row, left_value.arrayref, right_value.arrayref, 0, &array_result))
+    if (RunArrayOperation(context, row, left_value.arrayref, right_value.arrayref, 0, &array_result))
       StoreReference(r_value, array_result, kZnExecTypeArrayRef);
-  } else if (row->number_with_array_error != 0) {
-    ZnExecContextThrow(context, row->number_with_array_error, nullptr);
+  } else if (row.number_with_array_error != 0) {
+    ZnExecContextThrow(context, row.number_with_array_error, nullptr);
   } else {
     // "+" and "*" take the array first.
-    if (RunArrayOperation(context, *row, right_value.arrayref, nullptr, left_value.double_value, &array_result))
+    if (RunArrayOperation(context, row, right_value.arrayref, nullptr, left_value.double_value, &array_result))
       StoreReference(r_value, array_result, kZnExecTypeArrayRef);
   }
   ZnExecValueRelease(left_value);
   ZnExecValueRelease(right_value);
-}
-
-bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
-  if (s_runtime == nullptr || right == nullptr) return false;
-  ZnOperatorQuietNumberOperation quiet;
-  switch (operator_id) {
-    case kZnOperatorMultiply:
-      quiet = s_runtime->quiet_multiply;
-      break;
-    case kZnOperatorMod:
-      quiet = s_runtime->quiet_mod;
-      break;
-    case kZnOperatorAdd:
-      quiet = s_runtime->quiet_add;
-      break;
-    case kZnOperatorSubtract:
-      quiet = s_runtime->quiet_subtract;
-      break;
-    case kZnOperatorOver:
-      quiet = s_runtime->quiet_divide;
-      break;
-    default:
-      return false;
-  }
-  // Only operands without operands of their own are asked: a deeper tree
-  // is evaluated, so that asking never costs more than two leaves.
-  auto leaf = [](const ZnExpression* operand) { return operand->left == nullptr && operand->right == nullptr; };
-  // A prefix "+" or "-" starts from 0, as Eval does.
-  double left_number = 0, right_number = 0;
-  if (quiet == nullptr || !leaf(right) || (left != nullptr && !leaf(left))) return false;
-  if (left != nullptr && !left->EvalAsReadyNumber(context, &left_number)) return false;
-  if (!right->EvalAsReadyNumber(context, &right_number)) return false;
-  return quiet(left_number, right_number, r_number);
 }
 
 void ZnOpPower::Eval(ZnExecContext& context, ZnExecValue& r_value) {
@@ -680,12 +796,33 @@ ZnParseStatus ZnOpEndsWith::Parse(ZnScriptCursor& cursor, bool after_the) {
 
 // ---- Comparisons and bitwise operators -----------------------------------------------
 
-void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+void ZnOpComparison::Prepare() {
+  left_ready_ = ReadyOperandOf(left);
+  right_ready_ = ReadyOperandOf(right);
+  left_arithmetic_ = dynamic_cast<ZnOpArithmetic*>(left);
+  true_orders_ = 0;
+  for (int32_t order = -1; order <= 1; ++order)
+    if (OrderMatches(operator_id, order)) true_orders_ |= static_cast<uint8_t>(1u << (order + 1));
+  prepared_ = true;
+}
+
+bool ZnOpComparison::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
+  if (!prepared_) Prepare();
   // Two numbers at hand (n < 2 for a variable n) compare at once.
-  double left_ready = 0, right_ready = 0;
-  if (left != nullptr && right != nullptr && s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
-      left->EvalAsReadyNumber(context, &left_ready) && right->EvalAsReadyNumber(context, &right_ready)) {
-    StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(left_ready, right_ready)));
+  double left_number, right_number;
+  if ((s_quick_bound & kQuickCompareBound) == 0 || left == nullptr || right == nullptr) return false;
+  bool left_at_hand = left_arithmetic_ != nullptr
+                          ? left_arithmetic_->ZnOpArithmetic::EvalAsReadyNumber(context, &left_number)
+                          : ReadyOperand(context, left, left_ready_, &left_number);
+  if (!left_at_hand || !ReadyOperand(context, right, right_ready_, &right_number)) return false;
+  *r_bool = ((true_orders_ >> (ZnNumbersCompare(left_number, right_number) + 1)) & 1) != 0;
+  return true;
+}
+
+void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  bool ready;
+  if (EvalAsReadyBool(context, &ready)) {
+    StoreBool(r_value, ready);
     return;
   }
   bool equality = operator_id == kZnOperatorEqual || operator_id == kZnOperatorNotEqual;
@@ -694,11 +831,11 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   if (!ZnExecContextEvalExprAsExecValue(context, left, 198, left_typed)) return;
   // A number against a literal number (x > 100) compares at once.
   double literal = 0;
-  if (ZnExecValueTypeIsNumber(left_typed.type) && s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
+  if (ZnExecValueTypeIsNumber(left_typed.type) && (s_quick_bound & kQuickCompareBound) != 0 &&
       right != nullptr && right->EvalAsReadyNumber(context, &literal)) {
     double number = 0;
     AsComparableNumber(context, left_typed, equality, &number);
-    StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(number, literal)));
+    StoreBool(r_value, OrderMatches(operator_id, ZnNumbersCompare(number, literal)));
     return;
   }
   if (!ZnExecContextEvalExprAsExecValue(context, right, 199, right_typed)) {
@@ -709,12 +846,11 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   // without making values of plain numbers first.
   double left_number = 0;
   double right_number = 0;
-  if (s_runtime != nullptr && s_runtime->compare_numbers != nullptr &&
-      AsComparableNumber(context, left_typed, equality, &left_number) &&
+  if ((s_quick_bound & kQuickCompareBound) != 0 && AsComparableNumber(context, left_typed, equality, &left_number) &&
       AsComparableNumber(context, right_typed, equality, &right_number)) {
     ZnExecValueRelease(left_typed);
     ZnExecValueRelease(right_typed);
-    StoreBool(r_value, OrderMatches(operator_id, s_runtime->compare_numbers(left_number, right_number)));
+    StoreBool(r_value, OrderMatches(operator_id, ZnNumbersCompare(left_number, right_number)));
     return;
   }
   ZnValueRef left_value = nullptr, right_value = nullptr;
@@ -755,6 +891,18 @@ void ZnOpBitwise::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   StoreUnsigned(r_value, result);
 }
 
-void ZnOperatorRuntimeSet(const ZnOperatorRuntime* runtime) { s_runtime = runtime; }
+void ZnOperatorRuntimeSet(const ZnOperatorRuntime* runtime) {
+  s_runtime = runtime;
+  s_quick_bound = 0;
+  if (runtime == nullptr) return;
+  // A quiet form is bound only where the operation is the plain one that
+  // the inline form computes too.
+  if (runtime->quiet_multiply != nullptr) s_quick_bound |= 1u << kQuickMultiply;
+  if (runtime->quiet_divide != nullptr) s_quick_bound |= 1u << kQuickDivide;
+  if (runtime->quiet_mod != nullptr) s_quick_bound |= 1u << kQuickMod;
+  if (runtime->quiet_add != nullptr) s_quick_bound |= 1u << kQuickAdd;
+  if (runtime->quiet_subtract != nullptr) s_quick_bound |= 1u << kQuickSubtract;
+  if (runtime->compare_numbers != nullptr) s_quick_bound |= kQuickCompareBound;
+}
 
 const ZnOperatorRuntime* ZnOperatorRuntimeGet() { return s_runtime; }

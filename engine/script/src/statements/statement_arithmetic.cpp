@@ -12,6 +12,7 @@
 #include "script/exec_context_ops.h"
 #include "script/expression_parser.h"
 #include "script/keyword_tables.h"
+#include "script/number_operations.h"
 #include "script/statement_factory.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
@@ -51,6 +52,22 @@ const ZnArithmeticOperations* OperationsOf(const ZnArithmeticRuntime& runtime, u
     case kZnArithmeticSubtract: return &runtime.subtract;
     case kZnArithmeticMultiply: return &runtime.multiply;
     default: return &runtime.divide;
+  }
+}
+
+// The statement's plain operation on the destination's number and the
+// source's, inline; false where it fails (the runtime's operation then
+// raises the error).
+bool RunQuickOperation(uint8_t operation, double destination, double source, double* r_result) {
+  switch (operation) {
+    case kZnArithmeticAdd:
+      return ZnNumberTryAdd(source, destination, r_result);
+    case kZnArithmeticSubtract:
+      return ZnNumberTrySubtract(destination, source, r_result);
+    case kZnArithmeticMultiply:
+      return ZnNumberTryMultiply(destination, source, r_result);
+    default:
+      return ZnNumberTryDivide(destination, source, r_result);
   }
 }
 
@@ -133,6 +150,7 @@ ZnParseStatus ZnArithmeticStatement::Parse(ZnScriptCursor& cursor) {
       Znparseerrors->AddAtScriptCursor(row.parse_source, cursor);
       return kZnParseError;
     }
+    source_constant_ = source != nullptr && source->ConstantNumber(&source_number_);
     if (SkipPreposition(cursor) != kZnParseNormal) return kZnParseError;
     return ParseDestination(cursor);
   }
@@ -142,6 +160,7 @@ ZnParseStatus ZnArithmeticStatement::Parse(ZnScriptCursor& cursor) {
     Znparseerrors->AddAtScriptCursor(row.parse_source, cursor);
     return kZnParseError;
   }
+  source_constant_ = source != nullptr && source->ConstantNumber(&source_number_);
   return kZnParseNormal;
 }
 
@@ -210,7 +229,10 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
   // The source: a number or an array. A failed evaluation has added the code
   // already; it is raised once more for the statement.
   ZnExecValue operand = ZnExecValueMakeNone();
-  if (source != nullptr && source->EvalAsReadyNumber(context, &operand.double_value)) {
+  if (source_constant_) {
+    operand.double_value = source_number_;
+    operand.type = kZnExecTypeDouble;
+  } else if (source != nullptr && source->EvalAsReadyNumber(context, &operand.double_value)) {
     operand.type = kZnExecTypeDouble;
   } else if (!ZnExecContextEvalExprAsExecValue(context, source, row.exec_source, operand) ||
              (operand.type != kZnExecTypeDouble && !ZnExecConvertToRealOrArray(context, operand))) {
@@ -226,6 +248,12 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
     if (whole != nullptr && whole->value.type == kZnExecTypeDouble && runtime != nullptr) {
       const ZnArithmeticOperations& operations = *OperationsOf(*runtime, operation_);
       double number = 0;
+      if (operations.plain_number_number &&
+          RunQuickOperation(operation_, whole->value.double_value, operand.double_value, &number)) {
+        whole->SetNumber(number);
+        whole->Synchronize(context, true);
+        return;
+      }
       if (operation_ == kZnArithmeticAdd)
         operations.number_number(context, operand.double_value, whole->value.double_value, &number);
       else
@@ -237,11 +265,15 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
       return;
     }
   }
+  ExecOnDestination(context, operand);
+}
 
+void ZnArithmeticStatement::ExecOnDestination(ZnExecContext& context, ZnExecValue& x_operand) {
+  const Row& row = kRows[operation_];
   Element element;
   ZnExecValue target = ZnExecValueMakeNone();
   if (!EvalDestination(context, element, target)) {
-    ZnExecValueRelease(operand);
+    ZnExecValueRelease(x_operand);
     return;
   }
 
@@ -253,7 +285,7 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
     Raise(context, kZnExecErrorNoOperation);
   } else {
     const ZnArithmeticOperations& operations = *OperationsOf(*runtime, operation_);
-    const bool source_is_array = operand.type == kZnExecTypeArrayRef;
+    const bool source_is_array = x_operand.type == kZnExecTypeArrayRef;
     const bool target_is_array = target.type == kZnExecTypeArrayRef;
     if (source_is_array && !target_is_array) {
       Raise(context, row.exec_mismatch);
@@ -261,16 +293,16 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
       ZnArrayRef combined = nullptr;
       // Add takes the source array first; the others the destination.
       if (operation_ == kZnArithmeticAdd)
-        operations.array_array(context, operand.arrayref, target.arrayref, &combined);
+        operations.array_array(context, x_operand.arrayref, target.arrayref, &combined);
       else
-        operations.array_array(context, target.arrayref, operand.arrayref, &combined);
+        operations.array_array(context, target.arrayref, x_operand.arrayref, &combined);
       if (!context.IsFailedStatus() && combined != nullptr) {
         result.arrayref = combined;
         result.type = kZnExecTypeArrayRef;
       }
     } else if (target_is_array) {
       ZnArrayRef combined = nullptr;
-      operations.array_number(context, target.arrayref, operand.double_value, &combined);
+      operations.array_number(context, target.arrayref, x_operand.double_value, &combined);
       if (!context.IsFailedStatus() && combined != nullptr) {
         result.arrayref = combined;
         result.type = kZnExecTypeArrayRef;
@@ -278,9 +310,9 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
     } else {
       double number = 0;
       if (operation_ == kZnArithmeticAdd)
-        operations.number_number(context, operand.double_value, target.double_value, &number);
+        operations.number_number(context, x_operand.double_value, target.double_value, &number);
       else
-        operations.number_number(context, target.double_value, operand.double_value, &number);
+        operations.number_number(context, target.double_value, x_operand.double_value, &number);
       if (!context.IsFailedStatus()) {
         result.double_value = number;
         result.type = kZnExecTypeDouble;
@@ -311,7 +343,7 @@ void ZnArithmeticStatement::Exec(ZnExecContext& context) {
   }
   ZnExecValueRelease(result);
   ZnExecValueRelease(target);
-  ZnExecValueRelease(operand);
+  ZnExecValueRelease(x_operand);
 }
 
 void ZnArithmeticStatementsRegister() {
