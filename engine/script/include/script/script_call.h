@@ -43,6 +43,42 @@ void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* han
                        ZnNameRef name, uint16_t line, uint16_t column, bool allow_hooks, bool is_function,
                        ZnHandlerCallCache* cache = nullptr);
 
+// The parameter chains of a call's nested runs. A call runs again while it
+// runs when a handler calls itself through it (or one of its parameters
+// does): each nested run binds a chain of its own, made once for its depth
+// and kept, so that the outer run still binds and passes on its own
+// parameters.
+class ZnCallChains {
+ public:
+  ZnCallChains() = default;
+  ZnCallChains(const ZnCallChains&) = delete;
+  ZnCallChains& operator=(const ZnCallChains&) = delete;
+  ~ZnCallChains();
+
+  // A run of the call begins (x_running counts the runs under way): the
+  // chain it binds, the call's own when no other run is under way; null
+  // when memory runs out for a nested run's. Every Enter is followed by
+  // one Leave.
+  ZnParameter* Enter(ZnParameter* own, uint32_t& x_running) {
+    uint32_t depth = x_running++;
+    if (depth == 0 || own == nullptr) return own;
+    return made_ != nullptr && depth - 1 < made_->count ? made_->chains[depth - 1] : MakeFor(own, depth - 1);
+  }
+  static void Leave(uint32_t& x_running) { --x_running; }
+
+ private:
+  struct Made {
+    ZnParameter** chains;
+    uint32_t count;
+    uint32_t capacity;
+  };
+  // Makes the chains up to that index (null when memory runs out).
+  ZnParameter* MakeFor(ZnParameter* own, uint32_t index);
+
+  // Made at the first nested run: most calls never have one.
+  Made* made_ = nullptr;
+};
+
 class ZnScriptCommandCall : public ZnStatement {
  public:
   explicit ZnScriptCommandCall(ZnNameRef name);
@@ -56,6 +92,9 @@ class ZnScriptCommandCall : public ZnStatement {
   ZnNameRef name_;
   ZnParameter* parameters_ = nullptr;
   ZnHandlerCallCache cache_;
+  ZnCallChains nested_;
+  // How many runs of the call are under way.
+  uint32_t running_ = 0;
   uint8_t flags_ = 0;
 };
 
@@ -71,5 +110,8 @@ class ZnScriptFunctionCall : public ZnExpression {
   ZnObjectBase* object_ = nullptr;
   ZnParameter* parameters_ = nullptr;
   ZnHandlerCallCache cache_;
+  ZnCallChains nested_;
+  // How many runs of the call are under way.
+  uint32_t running_ = 0;
   uint8_t flags_ = 0;
 };

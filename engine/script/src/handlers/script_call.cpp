@@ -188,6 +188,55 @@ namespace {
 
 }  // namespace
 
+ZnCallChains::~ZnCallChains() {
+  if (made_ == nullptr) return;
+  for (uint32_t i = 0; i < made_->count; ++i) {
+    // The expressions are the call's own chain's.
+    for (ZnParameter* parameter = made_->chains[i]; parameter != nullptr; parameter = parameter->next)
+      parameter->expression = nullptr;
+    ZnParameterChainDelete(made_->chains[i]);
+  }
+  delete[] made_->chains;
+  delete made_;
+}
+
+ZnParameter* ZnCallChains::MakeFor(ZnParameter* own, uint32_t index) {
+  if (made_ == nullptr) {
+    made_ = new (std::nothrow) Made{nullptr, 0, 0};
+    if (made_ == nullptr) return nullptr;
+  }
+  if (index >= made_->capacity) {
+    uint32_t capacity = made_->capacity == 0 ? 4 : made_->capacity * 2;
+    while (capacity <= index) capacity *= 2;
+    ZnParameter** grown = new (std::nothrow) ZnParameter*[capacity];
+    if (grown == nullptr) return nullptr;
+    for (uint32_t i = 0; i < made_->count; ++i) grown[i] = made_->chains[i];
+    delete[] made_->chains;
+    made_->chains = grown;
+    made_->capacity = capacity;
+  }
+  while (made_->count <= index) {
+    // A chain of records that evaluate the call's own expressions.
+    ZnParameter* first = nullptr;
+    ZnParameter** link = &first;
+    for (const ZnParameter* parameter = own; parameter != nullptr; parameter = parameter->next) {
+      ZnParameter* copy = new (std::nothrow) ZnParameter();
+      if (copy == nullptr) {
+        for (ZnParameter* made = first; made != nullptr; made = made->next) made->expression = nullptr;
+        ZnParameterChainDelete(first);
+        return nullptr;
+      }
+      copy->line = parameter->line;
+      copy->column = parameter->column;
+      copy->expression = parameter->expression;
+      *link = copy;
+      link = &copy->next;
+    }
+    made_->chains[made_->count++] = first;
+  }
+  return made_->chains[index];
+}
+
 void ZnExecCallHandler(ZnExecContext& context, bool skip_private, ZnHandler* handler, ZnParameter* parameters,
                        ZnNameRef name, uint16_t line, uint16_t column, bool allow_hooks, bool is_function,
                        ZnHandlerCallCache* cache) {
@@ -214,8 +263,15 @@ ZnParseStatus ZnScriptCommandCall::Parse(ZnScriptCursor& cursor) {
 }
 
 void ZnScriptCommandCall::Exec(ZnExecContext& context) {
-  CallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, parameters_, name_, line, column,
-                    (flags_ & kZnCallFlagAllowHooks) != 0, false, &cache_);
+  ZnParameter* chain = nested_.Enter(parameters_, running_);
+  if (chain == nullptr && parameters_ != nullptr) {
+    ZnCallChains::Leave(running_);
+    ThrowAt(context, line, column, kZnExecErrorCommandParameter, nullptr);
+    return;
+  }
+  CallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, chain, name_, line, column,
+              (flags_ & kZnCallFlagAllowHooks) != 0, false, &cache_);
+  ZnCallChains::Leave(running_);
   ZnExecContextTakeCommandResult(context);
 }
 
@@ -240,8 +296,15 @@ ZnParseStatus ZnScriptFunctionCall::Parse(ZnScriptCursor& cursor, bool) {
 }
 
 void ZnScriptFunctionCall::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  CallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, parameters_, name_, line, column,
-                    (flags_ & kZnCallFlagAllowHooks) != 0, true, &cache_);
+  ZnParameter* chain = nested_.Enter(parameters_, running_);
+  if (chain == nullptr && parameters_ != nullptr) {
+    ZnCallChains::Leave(running_);
+    ThrowAt(context, line, column, kZnExecErrorFunctionParameter, nullptr);
+    return;
+  }
+  CallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, chain, name_, line, column,
+              (flags_ & kZnCallFlagAllowHooks) != 0, true, &cache_);
+  ZnCallChains::Leave(running_);
   if (context.status != kZnExecStatusNormal && context.status != kZnExecStatusExitHandler &&
       context.status != kZnExecStatusPass) {
     ThrowAt(context, line, column, kZnExecErrorFunctionCall, name_);
