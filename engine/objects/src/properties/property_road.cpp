@@ -4,7 +4,7 @@
 // row's value kind; custom properties are first offered to "getProp" and
 // "setProp" handlers along the message path and otherwise kept in the
 // object's custom property sets.
-#include <optional>
+#include <new>
 
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
@@ -67,33 +67,58 @@ bool Succeeded(const ZnExecContext& context) { return !context.IsFailedStatus();
 
 // The status of a getProp or setProp message while the message runs: the
 // default stack is the object's and the object is the target, and both are
-// put back afterwards (the default stack only when it still exists).
+// put back afterwards (the default stack only when it still exists). What
+// was there is moved aside, not copied.
 class PropertyMessageScope {
  public:
   explicit PropertyMessageScope(ZnObject* object) {
-    ZnObjectHandle* saved = Zndefaultstack.GetHandle();
-    if (saved != nullptr) saved->Retain();
-    saved_default_stack_ = saved;
+    // An object outside a stack answers the default stack: asked first.
     ZnObjectHandle* stack = object->GetStack();
+    saved_default_stack_.Swap(Zndefaultstack);
     Zndefaultstack.SetHandle(stack);
     if (stack != nullptr) stack->Release();
-    saved_target_.Assign(Zntarget);
+    saved_target_.Swap(Zntarget);
     Zntarget.Set(object, 0);
   }
   ~PropertyMessageScope() {
-    if (saved_default_stack_ != nullptr) {
-      if (saved_default_stack_->IsValid()) Zndefaultstack.SetHandle(saved_default_stack_);
-      saved_default_stack_->Release();
-    }
+    // What the message leaves goes with the saved references.
+    ZnObjectHandle* saved = saved_default_stack_.GetHandle();
+    if (saved != nullptr && saved->IsValid()) Zndefaultstack.Swap(saved_default_stack_);
     Zntarget.Swap(saved_target_);
   }
   PropertyMessageScope(const PropertyMessageScope&) = delete;
   PropertyMessageScope& operator=(const PropertyMessageScope&) = delete;
 
  private:
-  ZnObjectHandle* saved_default_stack_ = nullptr;
+  ZnObjectRef saved_default_stack_;
   ZnObjectPartRef saved_target_;
 };
+
+// The getProp and setProp handlers found last in objects' own scripts, by
+// handler list, kind and name. An entry stands while no handler list has
+// changed since it was made: its list and handler still exist then, and
+// the handler's own name is the name asked for.
+struct OwnPropertyHandler {
+  const ZnHandlerList* list;
+  ZnHandler* handler;
+  uint64_t generation;
+};
+constexpr uint32_t kOwnPropertyHandlerCount = 16;
+OwnPropertyHandler s_own_property_handlers[kOwnPropertyHandlerCount];
+
+OwnPropertyHandler& OwnPropertyHandlerSlot(const ZnHandlerList* list, uint8_t kind, ZnNameRef name) {
+  const uintptr_t mix =
+      (reinterpret_cast<uintptr_t>(list) >> 4) * 31u + (reinterpret_cast<uintptr_t>(name) >> 4) + kind;
+  return s_own_property_handlers[(static_cast<uint32_t>(mix ^ (mix >> 32)) * 2654435761u) >> 28];
+}
+
+ZnHandler* KnownOwnPropertyHandler(const ZnHandlerList* list, uint8_t kind, ZnNameRef name) {
+  const OwnPropertyHandler& known = OwnPropertyHandlerSlot(list, kind, name);
+  if (known.list != list || known.generation != Znhandlerlistgeneration || known.handler->Name() != name ||
+      known.handler->Kind() != kind)
+    return nullptr;
+  return known.handler;
+}
 
 }  // namespace
 
@@ -227,34 +252,42 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
   // The object's own handler, when its script is parsed and standing, is
   // handed the message without being looked for again; without one, a
   // message that no handler anywhere on the path would see is not sent.
-  if (ZnMessagePathKnownQuiet(this, kind, message)) return kZnExecStatusNotHandled;
-  ZnHandler* own = nullptr;
-  if (handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && ZnStringGetLength(script_) != 0 &&
-      GetParent() != nullptr) {
+  auto standing = [this] {
+    return (handler_bits_ & kZnHandlerBitParseFailed) == 0 && ZnStringGetLength(script_) != 0 &&
+           GetParent() != nullptr;
+  };
+  ZnHandler* own = handlers_ != nullptr ? KnownOwnPropertyHandler(handlers_, kind, message) : nullptr;
+  if (own != nullptr && !standing()) own = nullptr;
+  if (own == nullptr) {
+    // (A path known to be quiet has no handler here either.)
+    if (ZnMessagePathKnownQuiet(this, kind, message)) return kZnExecStatusNotHandled;
     ZnHandler* found = nullptr;
-    if (handlers_->FindHandler(kind, message, &found) == 1 && !found->IsPrivate()) own = found;
+    if (handlers_ != nullptr && standing() && handlers_->FindHandler(kind, message, &found) == 1 &&
+        !found->IsPrivate()) {
+      own = found;
+      OwnPropertyHandlerSlot(handlers_, kind, message) = {handlers_, own, Znhandlerlistgeneration};
+    }
+    if (own == nullptr && MessageFindsNoHandler(kind, message)) return kZnExecStatusNotHandled;
   }
-  if (own == nullptr && MessageFindsNoHandler(kind, message)) return kZnExecStatusNotHandled;
   const uint64_t generation = Znhandlerlistgeneration;
 
   // The key, then the value for a setProp; a getProp makes no second
-  // parameter at all.
+  // parameter at all (its room is left as it is).
   ZnParameter parameters[1];
-  std::optional<ZnParameter> value_parameter;
-  if (value != nullptr) value_parameter.emplace();
-  if (!parameters[0].SetValue(key) || (value != nullptr && !value_parameter->SetValue(value))) {
-    ZnExecDropPendingError();
-    return kZnExecStatusError;
-  }
-  if (value != nullptr) parameters[0].next = &*value_parameter;
-
+  alignas(ZnParameter) unsigned char value_room[sizeof(ZnParameter)];
+  ZnParameter* value_parameter = value != nullptr ? new (value_room) ZnParameter() : nullptr;
   int32_t status;
-  {
+  if (!parameters[0].SetValue(key) || (value_parameter != nullptr && !value_parameter->SetValue(value))) {
+    ZnExecDropPendingError();
+    status = kZnExecStatusError;
+  } else {
+    parameters[0].next = value_parameter;
     PropertyMessageScope scope(this);
     ZnExecContextStackEntry entry(context);
     ZnObjectRef self;
     self.Set(this);
-    status = ZnEngineSendToFrontScripts(kind, message, parameters);
+    status = Znfrontscripts != nullptr ? ZnEngineSendToFrontScripts(kind, message, parameters)
+                                       : kZnExecStatusNotHandled;
     if (ZnMessageGoesOn(status)) {
       if (Zntarget.Get() == nullptr || self.Get() == nullptr) {
         status = kZnExecStatusNormal;
@@ -265,8 +298,9 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
         status = ZnMessageCombine(status, HandleMessage(kind, message, parameters, this));
       }
     }
+    parameters[0].next = nullptr;
   }
-  parameters[0].next = nullptr;
+  if (value_parameter != nullptr) value_parameter->~ZnParameter();
   return status;
 }
 
