@@ -94,6 +94,16 @@ class PropertyMessageScope {
   ZnObjectPartRef saved_target_;
 };
 
+// Stores the key of a property message: a name, as SetValue would type it.
+bool SetKeyParameter(ZnParameter& parameter, ZnNameRef key) {
+  if (ZnValueTypeCodeInline(key) != kZnValueTypeCodeName) return parameter.SetValue(key);
+  ZnExecValueRelease(parameter.value);
+  parameter.value.bits = 0;
+  parameter.value.valueref = ZnValueRetainInline(key);
+  parameter.value.type = kZnExecTypeNameRef;
+  return true;
+}
+
 // The getProp and setProp handlers found last in objects' own scripts, by
 // handler list, kind and name. An entry stands while no handler list has
 // changed since it was made: its list and handler still exist then, and
@@ -277,7 +287,7 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
   alignas(ZnParameter) unsigned char value_room[sizeof(ZnParameter)];
   ZnParameter* value_parameter = value != nullptr ? new (value_room) ZnParameter() : nullptr;
   int32_t status;
-  if (!parameters[0].SetValue(key) || (value_parameter != nullptr && !value_parameter->SetValue(value))) {
+  if (!SetKeyParameter(parameters[0], key) || (value_parameter != nullptr && !value_parameter->SetValue(value))) {
     ZnExecDropPendingError();
     status = kZnExecStatusError;
   } else {
