@@ -69,11 +69,44 @@ bool Succeeded(const ZnExecContext& context) { return !context.IsFailedStatus();
 // default stack is the object's and the object is the target, and both are
 // put back afterwards (the default stack only when it still exists). What
 // was there is moved aside, not copied.
+// The stack that the object's property messages make the default stack,
+// remembered for the object while no object has gone or taken another
+// owner or id since (Znobjectgeneration), when it is the object itself or
+// one of its owners: only an object outside a stack answers anything else
+// (the default stack), and that is asked each time.
+struct KnownStack {
+  const ZnObject* object;
+  uint64_t generation;
+  ZnObjectHandle* stack;
+};
+KnownStack s_known_stack;
+
+// As ZnObject::GetStack: a retained handle, or null.
+ZnObjectHandle* PropertyMessageStack(ZnObject* object) {
+  const KnownStack& known = s_known_stack;
+  if (known.object == object && known.generation == Znobjectgeneration) {
+    known.stack->Retain();
+    return known.stack;
+  }
+  ZnObjectHandle* stack = object->GetStack();
+  if (stack == nullptr || !stack->IsValid()) return stack;
+  // A path longer than any real one is not looked through.
+  constexpr uint32_t kMaximumOwners = 64;
+  uint32_t owners = 0;
+  for (ZnObject* each = object; each != nullptr && owners < kMaximumOwners; each = each->GetParent(), ++owners) {
+    if (each == stack->Get()) {
+      s_known_stack = {object, Znobjectgeneration, stack};
+      break;
+    }
+  }
+  return stack;
+}
+
 class PropertyMessageScope {
  public:
   explicit PropertyMessageScope(ZnObject* object) {
     // An object outside a stack answers the default stack: asked first.
-    ZnObjectHandle* stack = object->GetStack();
+    ZnObjectHandle* stack = PropertyMessageStack(object);
     saved_default_stack_.Swap(Zndefaultstack);
     Zndefaultstack.SetHandle(stack);
     if (stack != nullptr) stack->Release();
