@@ -4,7 +4,7 @@
 // row's value kind; custom properties are first offered to "getProp" and
 // "setProp" handlers along the message path and otherwise kept in the
 // object's custom property sets.
-#include <optional>
+#include <new>
 
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
@@ -67,33 +67,101 @@ bool Succeeded(const ZnExecContext& context) { return !context.IsFailedStatus();
 
 // The status of a getProp or setProp message while the message runs: the
 // default stack is the object's and the object is the target, and both are
-// put back afterwards (the default stack only when it still exists).
+// put back afterwards (the default stack only when it still exists). What
+// was there is moved aside, not copied.
+// The stack that the object's property messages make the default stack,
+// remembered for the object while no object has gone or taken another
+// owner or id since (Znobjectgeneration), when it is the object itself or
+// one of its owners: only an object outside a stack answers anything else
+// (the default stack), and that is asked each time.
+struct KnownStack {
+  const ZnObject* object;
+  uint64_t generation;
+  ZnObjectHandle* stack;
+};
+KnownStack s_known_stack;
+
+// As ZnObject::GetStack: a retained handle, or null.
+ZnObjectHandle* PropertyMessageStack(ZnObject* object) {
+  const KnownStack& known = s_known_stack;
+  if (known.object == object && known.generation == Znobjectgeneration) {
+    known.stack->Retain();
+    return known.stack;
+  }
+  ZnObjectHandle* stack = object->GetStack();
+  if (stack == nullptr || !stack->IsValid()) return stack;
+  // A path longer than any real one is not looked through.
+  constexpr uint32_t kMaximumOwners = 64;
+  uint32_t owners = 0;
+  for (ZnObject* each = object; each != nullptr && owners < kMaximumOwners; each = each->GetParent(), ++owners) {
+    if (each == stack->Get()) {
+      s_known_stack = {object, Znobjectgeneration, stack};
+      break;
+    }
+  }
+  return stack;
+}
+
 class PropertyMessageScope {
  public:
   explicit PropertyMessageScope(ZnObject* object) {
-    ZnObjectHandle* saved = Zndefaultstack.GetHandle();
-    if (saved != nullptr) saved->Retain();
-    saved_default_stack_ = saved;
-    ZnObjectHandle* stack = object->GetStack();
+    // An object outside a stack answers the default stack: asked first.
+    ZnObjectHandle* stack = PropertyMessageStack(object);
+    saved_default_stack_.Swap(Zndefaultstack);
     Zndefaultstack.SetHandle(stack);
     if (stack != nullptr) stack->Release();
-    saved_target_.Assign(Zntarget);
+    saved_target_.Swap(Zntarget);
     Zntarget.Set(object, 0);
   }
   ~PropertyMessageScope() {
-    if (saved_default_stack_ != nullptr) {
-      if (saved_default_stack_->IsValid()) Zndefaultstack.SetHandle(saved_default_stack_);
-      saved_default_stack_->Release();
-    }
+    // What the message leaves goes with the saved references.
+    ZnObjectHandle* saved = saved_default_stack_.GetHandle();
+    if (saved != nullptr && saved->IsValid()) Zndefaultstack.Swap(saved_default_stack_);
     Zntarget.Swap(saved_target_);
   }
   PropertyMessageScope(const PropertyMessageScope&) = delete;
   PropertyMessageScope& operator=(const PropertyMessageScope&) = delete;
 
  private:
-  ZnObjectHandle* saved_default_stack_ = nullptr;
+  ZnObjectRef saved_default_stack_;
   ZnObjectPartRef saved_target_;
 };
+
+// Stores the key of a property message: a name, as SetValue would type it.
+bool SetKeyParameter(ZnParameter& parameter, ZnNameRef key) {
+  if (ZnValueTypeCodeInline(key) != kZnValueTypeCodeName) return parameter.SetValue(key);
+  ZnExecValueRelease(parameter.value);
+  parameter.value.bits = 0;
+  parameter.value.valueref = ZnValueRetainInline(key);
+  parameter.value.type = kZnExecTypeNameRef;
+  return true;
+}
+
+// The getProp and setProp handlers found last in objects' own scripts, by
+// handler list, kind and name. An entry stands while no handler list has
+// changed since it was made: its list and handler still exist then, and
+// the handler's own name is the name asked for.
+struct OwnPropertyHandler {
+  const ZnHandlerList* list;
+  ZnHandler* handler;
+  uint64_t generation;
+};
+constexpr uint32_t kOwnPropertyHandlerCount = 16;
+OwnPropertyHandler s_own_property_handlers[kOwnPropertyHandlerCount];
+
+OwnPropertyHandler& OwnPropertyHandlerSlot(const ZnHandlerList* list, uint8_t kind, ZnNameRef name) {
+  const uintptr_t mix =
+      (reinterpret_cast<uintptr_t>(list) >> 4) * 31u + (reinterpret_cast<uintptr_t>(name) >> 4) + kind;
+  return s_own_property_handlers[(static_cast<uint32_t>(mix ^ (mix >> 32)) * 2654435761u) >> 28];
+}
+
+ZnHandler* KnownOwnPropertyHandler(const ZnHandlerList* list, uint8_t kind, ZnNameRef name) {
+  const OwnPropertyHandler& known = OwnPropertyHandlerSlot(list, kind, name);
+  if (known.list != list || known.generation != Znhandlerlistgeneration || known.handler->Name() != name ||
+      known.handler->Kind() != kind)
+    return nullptr;
+  return known.handler;
+}
 
 }  // namespace
 
@@ -227,34 +295,42 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
   // The object's own handler, when its script is parsed and standing, is
   // handed the message without being looked for again; without one, a
   // message that no handler anywhere on the path would see is not sent.
-  if (ZnMessagePathKnownQuiet(this, kind, message)) return kZnExecStatusNotHandled;
-  ZnHandler* own = nullptr;
-  if (handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && ZnStringGetLength(script_) != 0 &&
-      GetParent() != nullptr) {
+  auto standing = [this] {
+    return (handler_bits_ & kZnHandlerBitParseFailed) == 0 && ZnStringGetLength(script_) != 0 &&
+           GetParent() != nullptr;
+  };
+  ZnHandler* own = handlers_ != nullptr ? KnownOwnPropertyHandler(handlers_, kind, message) : nullptr;
+  if (own != nullptr && !standing()) own = nullptr;
+  if (own == nullptr) {
+    // (A path known to be quiet has no handler here either.)
+    if (ZnMessagePathKnownQuiet(this, kind, message)) return kZnExecStatusNotHandled;
     ZnHandler* found = nullptr;
-    if (handlers_->FindHandler(kind, message, &found) == 1 && !found->IsPrivate()) own = found;
+    if (handlers_ != nullptr && standing() && handlers_->FindHandler(kind, message, &found) == 1 &&
+        !found->IsPrivate()) {
+      own = found;
+      OwnPropertyHandlerSlot(handlers_, kind, message) = {handlers_, own, Znhandlerlistgeneration};
+    }
+    if (own == nullptr && MessageFindsNoHandler(kind, message)) return kZnExecStatusNotHandled;
   }
-  if (own == nullptr && MessageFindsNoHandler(kind, message)) return kZnExecStatusNotHandled;
   const uint64_t generation = Znhandlerlistgeneration;
 
   // The key, then the value for a setProp; a getProp makes no second
-  // parameter at all.
+  // parameter at all (its room is left as it is).
   ZnParameter parameters[1];
-  std::optional<ZnParameter> value_parameter;
-  if (value != nullptr) value_parameter.emplace();
-  if (!parameters[0].SetValue(key) || (value != nullptr && !value_parameter->SetValue(value))) {
-    ZnExecDropPendingError();
-    return kZnExecStatusError;
-  }
-  if (value != nullptr) parameters[0].next = &*value_parameter;
-
+  alignas(ZnParameter) unsigned char value_room[sizeof(ZnParameter)];
+  ZnParameter* value_parameter = value != nullptr ? new (value_room) ZnParameter() : nullptr;
   int32_t status;
-  {
+  if (!SetKeyParameter(parameters[0], key) || (value_parameter != nullptr && !value_parameter->SetValue(value))) {
+    ZnExecDropPendingError();
+    status = kZnExecStatusError;
+  } else {
+    parameters[0].next = value_parameter;
     PropertyMessageScope scope(this);
     ZnExecContextStackEntry entry(context);
     ZnObjectRef self;
     self.Set(this);
-    status = ZnEngineSendToFrontScripts(kind, message, parameters);
+    status = Znfrontscripts != nullptr ? ZnEngineSendToFrontScripts(kind, message, parameters)
+                                       : kZnExecStatusNotHandled;
     if (ZnMessageGoesOn(status)) {
       if (Zntarget.Get() == nullptr || self.Get() == nullptr) {
         status = kZnExecStatusNormal;
@@ -265,8 +341,9 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
         status = ZnMessageCombine(status, HandleMessage(kind, message, parameters, this));
       }
     }
+    parameters[0].next = nullptr;
   }
-  parameters[0].next = nullptr;
+  if (value_parameter != nullptr) value_parameter->~ZnParameter();
   return status;
 }
 
