@@ -27,13 +27,32 @@ uint32_t g_resolve_nesting = 0;
 
 }  // namespace
 
-bool ZnObject::HasName(ZnNameRef name) const { return ZnNameIsEqualToCaseless(name_, name); }
+bool ZnObject::HasName(ZnNameRef name) const { return ZnNameIsEqualToCaseless(GetName(), name); }
 
 void ZnObject::SetName(ZnNameRef name) {
   if (name == nullptr) name = kZnEmptyName;
   ZnValueRetain(name);
   ZnValueRelease(name_);
   name_ = name;
+  ZnValueRelease(pending_name_);
+  pending_name_ = nullptr;
+}
+
+ZnNameRef ZnObject::MakePendingName() const {
+  ZnNameRef made = nullptr;
+  if (!ZnNameCreate(pending_name_, &made)) {
+    ZnExecDropPendingError();
+    return kZnEmptyName;
+  }
+  ZnValueRelease(pending_name_);
+  pending_name_ = nullptr;
+  name_ = made;
+  return made;
+}
+
+ZnStringRef ZnObject::GetNameText() const {
+  if (pending_name_ != nullptr) return pending_name_;
+  return name_ != nullptr ? ZnNameGetString(name_) : kZnEmptyString;
 }
 
 bool ZnObject::SetNameFromCString(const char* text) {
@@ -47,7 +66,7 @@ bool ZnObject::SetNameFromCString(const char* text) {
 }
 
 bool ZnObject::GetNameAsCString(char** r_text) const {
-  return ZnStringConvertToCString(ZnNameGetString(name_), r_text);
+  return ZnStringConvertToCString(GetNameText(), r_text);
 }
 
 bool ZnObject::FormatTypeWord(ZnStringRef* r_word) {
@@ -62,20 +81,22 @@ bool ZnObject::FormatTypeWord(ZnStringRef* r_word) {
 }
 
 bool ZnObject::FormatName(uint32_t form, ZnStringRef* r_string) {
-  bool unnamed = IsEmptyName(name_);
+  // The forms read the text: a pending name is not made for them.
+  ZnStringRef name_text = GetNameText();
+  bool unnamed = pending_name_ == nullptr && IsEmptyName(name_);
   switch (form) {
     case kZnPropertyName:
     case kZnPropertyAbbreviatedName: {
       if (unnamed) return FormatName(kZnPropertyAbbreviatedId, r_string);
       ZnStringRef word = nullptr;
       if (!FormatTypeWord(&word)) return false;
-      bool made = ZnStringFormat(r_string, "%@ \"%@\"", word, name_);
+      bool made = ZnStringFormat(r_string, "%@ \"%@\"", word, name_text);
       ZnValueRelease(word);
       return made;
     }
     case kZnPropertyShortName:
       if (unnamed) return FormatName(kZnPropertyAbbreviatedId, r_string);
-      return ZnStringCopy(ZnNameGetString(name_), r_string);
+      return ZnStringCopy(name_text, r_string);
     case kZnPropertyId:
     case kZnPropertyShortId:
       return ZnStringFormat(r_string, "%u", id_);
@@ -98,7 +119,7 @@ bool ZnObject::FormatName(uint32_t form, ZnStringRef* r_string) {
     ZnStringRef file = stack->GetFileName();
     if (file != nullptr && ZnStringGetLength(file) > 0) return ZnStringFormat(r_string, "stack \"%@\"", file);
     if (unnamed) return ZnStringCopy(kZnEmptyString, r_string);
-    if (!stack->IsSubstack()) return ZnStringFormat(r_string, "stack \"%@\"", name_);
+    if (!stack->IsSubstack()) return ZnStringFormat(r_string, "stack \"%@\"", name_text);
     // A named substack reads as its long name within its main stack.
     form = kZnPropertyLongName;
   } else if (form == kZnPropertyLongName && unnamed) {
@@ -130,7 +151,7 @@ bool ZnObject::FormatName(uint32_t form, ZnStringRef* r_string) {
   if (made) {
     made = form == kZnPropertyLongId
                ? ZnStringFormat(r_string, "%@ id %d of %@", word, static_cast<int32_t>(id_), parent_text)
-               : ZnStringFormat(r_string, "%@ \"%@\" of %@", word, name_, parent_text);
+               : ZnStringFormat(r_string, "%@ \"%@\" of %@", word, name_text, parent_text);
   }
   ZnValueRelease(word);
   ZnValueRelease(parent_text);
