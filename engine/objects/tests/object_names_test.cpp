@@ -125,6 +125,42 @@ TEST_F(ObjectNamesTest, RenamesSendNameChangedAcrossARestartOfTheObjects) {
   EXPECT_EQ(NameText(path().button, kZnPropertyShortName), "3");
 }
 
+// A name set by the property is the same name value however it is reached
+// afterwards: looked up, compared, read in its forms, or replaced by a name
+// set directly.
+TEST_F(ObjectNamesTest, ANameSetByThePropertyIsTheNameOfItsText) {
+  ZnObject* button = path().button;
+  ZnExecContext context(button, nullptr, nullptr);
+  for (const char* text : {"12", "Twelve", "twelve"}) {
+    Held string(MakeString(text));
+    button->SetNameProp(context, static_cast<ZnStringRef>(string.get()));
+  }
+  EXPECT_EQ(NameText(button, kZnPropertyShortName), "twelve");
+  EXPECT_EQ(NameText(button, kZnPropertyAbbreviatedName), "button \"twelve\"");
+  Held same(MakeName("twelve"));
+  Held other_case(MakeName("TWELVE"));
+  EXPECT_EQ(button->GetName(), static_cast<ZnNameRef>(same.get()));
+  EXPECT_EQ(button->GetName(), button->GetName());
+  EXPECT_TRUE(button->HasName(static_cast<ZnNameRef>(other_case.get())));
+
+  Held next(MakeString("next"));
+  button->SetNameProp(context, static_cast<ZnStringRef>(next.get()));
+  char* text = nullptr;
+  ASSERT_TRUE(button->GetNameAsCString(&text));
+  EXPECT_STREQ(text, "next");
+  ZnMemoryDeallocate(text);
+
+  // A name set directly replaces a text set by the property.
+  Held later(MakeString("later"));
+  button->SetNameProp(context, static_cast<ZnStringRef>(later.get()));
+  button->SetNameFromCString("direct");
+  EXPECT_EQ(NameText(button, kZnPropertyShortName), "direct");
+  Held empty(MakeString(""));
+  button->SetNameProp(context, static_cast<ZnStringRef>(empty.get()));
+  EXPECT_EQ(button->GetName(), kZnEmptyName);
+  EXPECT_EQ(NameText(button, kZnPropertyShortName), "button id 1003");
+}
+
 // ---- Behaviors -----------------------------------------------------------------
 
 class BehaviorTest : public ObjectsTest {

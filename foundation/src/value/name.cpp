@@ -13,6 +13,7 @@
 #include "foundation/string.h"
 #include "foundation/string_compare.h"
 #include "name_private.h"
+#include "string/string_private.h"
 
 ZnNameRef kZnEmptyName = nullptr;
 ZnNameRef kZnTrueName = nullptr;
@@ -142,17 +143,21 @@ constexpr ZnValueTypeOps kZnNameTypeOps = {
 }  // namespace
 
 bool ZnNameCreate(ZnStringRef string, ZnNameRef* r_name) {
-  if (kZnEmptyName != nullptr && ZnStringIsEmpty(string)) {
+  if (kZnEmptyName != nullptr && (string == nullptr || ZnStringResolved(string)->length == 0)) {
     *r_name = ZnValueRetain(kZnEmptyName);
     return true;
   }
-  uint32_t hash = ZnStringHash(string, kZnStringOptionCaselessNormalized);
+  // The text is read in its cell: an immutable string is always direct.
+  ZnStringCell* text = ZnStringResolved(string);
+  const uint32_t length = text->length;
+  const bool native = ZnStringCellIsNative(text);
+  uint32_t hash = native ? ZnStringHashNativeChars(text->native_chars, length, kZnStringOptionCaselessNormalized)
+                         : ZnStringHash(string, kZnStringOptionCaselessNormalized);
   // A short native text finds a name of exactly its spelling by the copy in
   // the name: no two names have the same text, so that is its name.
   const ZnNativeChar* chars = nullptr;
-  uint32_t length = ZnStringGetLength(string);
-  if (length <= kZnNameShortTextMaximum && ZnStringIsNative(string) && !ZnStringIsMutable(string))
-    chars = ZnStringGetNativeCharPtr(string);
+  if (length <= kZnNameShortTextMaximum && native && !ZnStringCellIsMutable(ZnStringCellOf(string)))
+    chars = text->native_chars;
   if (chars != nullptr) {
     for (ZnNameCell* name = *ZnNameBucketFor(hash); name != nullptr; name = name->next) {
       if (name->hash == hash && name->short_length == length + 1 && std::memcmp(name->short_text, chars, length) == 0) {

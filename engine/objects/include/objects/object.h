@@ -671,7 +671,12 @@ class ZnObject : public ZnObjectBase {
 
   // ---- Names (object_names.cpp) ------------------------------------------------------
 
-  ZnNameRef GetName() const { return name_; }
+  // A name set by a script is kept as its text until a name is asked for:
+  // a run of renames makes names only for the ones that are looked up.
+  ZnNameRef GetName() const { return pending_name_ == nullptr ? name_ : MakePendingName(); }
+  // The text of the name (empty when unnamed), without making a name of a
+  // text kept for one.
+  ZnStringRef GetNameText() const;
   bool HasName(ZnNameRef name) const;
   void SetName(ZnNameRef name);
   bool SetNameFromCString(const char* text);
@@ -949,9 +954,15 @@ class ZnObject : public ZnObjectBase {
   bool RefuseDeletion(ZnExecContext& context);
 
  private:
+  // Makes the name of the pending text (the empty name, the text kept for
+  // a later try, when it cannot be made).
+  ZnNameRef MakePendingName() const;
+
   uint32_t id_ = 0;
   ZnObjectRef parent_;
-  ZnNameRef name_;
+  // Null while a pending text (never empty) stands for the name.
+  mutable ZnNameRef name_;
+  mutable ZnStringRef pending_name_ = nullptr;
   uint32_t flags_ = kZnObjectDefaultFlags;
   ZnRectangle rect_ = {0, 0, 0, 0};
   ZnColor* colors_ = nullptr;

@@ -82,12 +82,12 @@ int32_t ZnObject::SendMessage(ZnNameRef name, ZnParameter* parameters, bool chan
 
 int32_t ZnObject::SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, bool change_target, bool send,
                                     bool force, bool finds_no_handler) {
-  HeldHandle stack(GetStack());
-  ZnStack* stack_object = ZnStack::From(stack.Object());
   if (Znlockmessages || Znexittotop || (state_ & kZnObjectStateNoMessages) != 0 || GetParent() == nullptr)
     return kZnExecStatusNotHandled;
-  if (IsDisabled() && !send && !force && stack_object != nullptr && stack_object->GetEffectiveTool(this) == 1)
-    return kZnExecStatusNotHandled;
+  if (IsDisabled() && !send && !force) {
+    ZnStack* stack_object = ZnStack::From(GetStackObject());
+    if (stack_object != nullptr && stack_object->GetEffectiveTool(this) == 1) return kZnExecStatusNotHandled;
+  }
 
   const bool interrupted = ZnExecAbortKeyPressed();
   if (!interrupted && (finds_no_handler || MessageFindsNoHandler(kZnHandlerKindMessage, name))) {
@@ -98,6 +98,8 @@ int32_t ZnObject::SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, boo
     return kZnExecStatusNotHandled;
   }
 
+  // The stack is held only by a send that reaches handlers.
+  HeldHandle stack(GetStack());
   ZnDeletionPool* guarded_pool = EnterDeletionGuard();
   HeldHandle saved_default_stack = HeldHandle::Of(Zndefaultstack);
   ZnObjectPartRef saved_target;

@@ -58,7 +58,7 @@ ZnObject::ZnObject()
 
 ZnObject::ZnObject(const ZnObject& source)
     : ZnObjectBase(),
-      name_(RetainOrNull(source.name_)),
+      name_(RetainOrNull(source.GetName())),
       flags_(source.flags_),
       rect_(source.rect_),
       script_(RetainOrNull(source.script_)),
@@ -130,6 +130,7 @@ ZnObject::~ZnObject() {
   // nothing of theirs refers to the object.
   DeleteHandlers();
   ReleaseOrNull(name_);
+  ReleaseOrNull(pending_name_);
   for (uint16_t i = 0; i < color_count_; ++i) ReleaseOrNull(color_names_[i]);
   delete[] colors_;
   delete[] color_names_;

@@ -28,13 +28,32 @@ uint32_t g_resolve_nesting = 0;
 
 }  // namespace
 
-bool ZnObject::HasName(ZnNameRef name) const { return ZnNameIsEqualToCaseless(name_, name); }
+bool ZnObject::HasName(ZnNameRef name) const { return ZnNameIsEqualToCaseless(GetName(), name); }
 
 void ZnObject::SetName(ZnNameRef name) {
   if (name == nullptr) name = kZnEmptyName;
   ZnValueRetain(name);
   ZnValueRelease(name_);
   name_ = name;
+  ZnValueRelease(pending_name_);
+  pending_name_ = nullptr;
+}
+
+ZnNameRef ZnObject::MakePendingName() const {
+  ZnNameRef made = nullptr;
+  if (!ZnNameCreate(pending_name_, &made)) {
+    ZnExecDropPendingError();
+    return kZnEmptyName;
+  }
+  ZnValueRelease(pending_name_);
+  pending_name_ = nullptr;
+  name_ = made;
+  return made;
+}
+
+ZnStringRef ZnObject::GetNameText() const {
+  if (pending_name_ != nullptr) return pending_name_;
+  return name_ != nullptr ? ZnNameGetString(name_) : kZnEmptyString;
 }
 
 bool ZnObject::SetNameFromCString(const char* text) {
@@ -48,7 +67,7 @@ bool ZnObject::SetNameFromCString(const char* text) {
 }
 
 bool ZnObject::GetNameAsCString(char** r_text) const {
-  return ZnStringConvertToCString(ZnNameGetString(name_), r_text);
+  return ZnStringConvertToCString(GetNameText(), r_text);
 }
 
 namespace {
@@ -125,14 +144,15 @@ bool AddTypeWord(ZnObject* object, NameText& text) {
 // Adds the long name or long id of the object: its own part, then " of "
 // and its owner's, up to its stack.
 bool AddLongForm(ZnObject* object, uint32_t form, NameText& text) {
-  ZnNameRef name = object->GetName();
-  bool unnamed = IsEmptyName(name);
+  // The forms read the name's text: a name kept as its text is not made for them.
+  ZnStringRef name_text = object->GetNameText();
+  bool unnamed = ZnStringIsEmpty(name_text);
   if (object->GetType() == kZnObjectTypeStack) {
     ZnStack* stack = ZnStack::From(object);
     ZnStringRef file = stack->GetFileName();
     if (file != nullptr && ZnStringGetLength(file) > 0) return text.Add("stack ") && text.AddQuoted(file);
     if (unnamed) return true;
-    if (!stack->IsSubstack()) return text.Add("stack ") && text.AddQuoted(ZnNameGetString(name));
+    if (!stack->IsSubstack()) return text.Add("stack ") && text.AddQuoted(name_text);
     // A named substack reads as its long name within its main stack.
     form = kZnPropertyLongName;
   } else if (form == kZnPropertyLongName && unnamed) {
@@ -152,7 +172,7 @@ bool AddLongForm(ZnObject* object, uint32_t form, NameText& text) {
                   : AddTypeWord(object, text);
   if (!made) return false;
   made = form == kZnPropertyLongId ? text.Add(" id ") && text.AddNumber(static_cast<int32_t>(object->GetId()))
-                                   : text.Add(' ') && text.AddQuoted(ZnNameGetString(name));
+                                   : text.Add(' ') && text.AddQuoted(name_text);
   return made && text.Add(" of ") && AddLongForm(parent, form, text);
 }
 
@@ -164,17 +184,18 @@ bool ZnObject::FormatTypeWord(ZnStringRef* r_word) {
 }
 
 bool ZnObject::FormatName(uint32_t form, ZnStringRef* r_string) {
-  bool unnamed = IsEmptyName(name_);
+  ZnStringRef name_text = GetNameText();
+  bool unnamed = ZnStringIsEmpty(name_text);
   NameText text;
   switch (form) {
     case kZnPropertyName:
     case kZnPropertyAbbreviatedName:
       if (unnamed) return FormatName(kZnPropertyAbbreviatedId, r_string);
-      return AddTypeWord(this, text) && text.Add(' ') && text.AddQuoted(ZnNameGetString(name_)) &&
+      return AddTypeWord(this, text) && text.Add(' ') && text.AddQuoted(name_text) &&
              text.Take(r_string);
     case kZnPropertyShortName:
       if (unnamed) return FormatName(kZnPropertyAbbreviatedId, r_string);
-      return ZnStringCopy(ZnNameGetString(name_), r_string);
+      return ZnStringCopy(name_text, r_string);
     case kZnPropertyId:
     case kZnPropertyShortId:
       return text.AddNumber(id_) && text.Take(r_string);

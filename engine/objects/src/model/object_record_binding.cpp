@@ -94,7 +94,7 @@ class ObjectExtensions final : public ZnObjectRecordExtensions {
 
 bool ZnObject::FillRecord(ZnObjectRecord& record, bool for_save, uint32_t version) const {
   record.id = id_;
-  record.SetName(name_);
+  record.SetName(GetName());
   record.flags = flags_;
   record.text_height = text_height_;
   record.SetScript(script_);

@@ -220,10 +220,11 @@ void ZnObject::SetId(ZnExecContext& context, uint32_t id) {
 namespace {
 
 bool HasLineFeed(ZnStringRef text) {
-  uint32_t length = 0;
+  // A native text is searched where it lies; any other through the string
+  // library, which makes no copy of it.
   if (ZnStringIsNative(text)) {
-    const ZnNativeChar* chars = ZnStringGetNativeCharPtrAndLength(text, &length);
-    if (chars != nullptr) return std::memchr(chars, '\n', length) != nullptr;
+    const ZnNativeChar* chars = ZnStringGetNativeCharPtr(text);
+    if (chars != nullptr) return std::memchr(chars, '\n', ZnStringGetLength(text)) != nullptr;
   }
   uint32_t offset = 0;
   return ZnStringFirstIndexOfChar(text, '\n', 0, kZnStringOptionExact, &offset);
@@ -234,28 +235,46 @@ bool HasLineFeed(ZnStringRef text) {
 void ZnObject::SetNameProp(ZnExecContext& context, ZnStringRef name) {
   ZnStringRef text = name != nullptr ? name : kZnEmptyString;
   ZnStringRef copy = nullptr;
-  ZnNameRef made = nullptr;
-  bool ok = true;
   // A name is one line: line feeds become underscores (in a copy; a text
   // without them is named as it is).
   if (HasLineFeed(text)) {
-    ok = ZnStringMutableCopy(text, &copy) && ZnStringFindAndReplaceChar(copy, '\n', '_', kZnStringOptionExact);
+    if (!ZnStringMutableCopy(text, &copy) || !ZnStringFindAndReplaceChar(copy, '\n', '_', kZnStringOptionExact)) {
+      ZnValueRelease(copy);
+      Failed(context);
+      return;
+    }
     text = copy;
   }
-  ok = ok && ZnNameCreate(text, &made);
-  if (copy != nullptr) ZnValueRelease(copy);
-  if (!ok) {
-    Failed(context);
-    return;
-  }
-  // A change of letter case is a change.
-  if (made != name_) {
-    ZnNameRef old_name = static_cast<ZnNameRef>(ZnValueRetain(name_));
-    SetName(made);
-    SendMessageWithValues(ZnObjectsNameChangedName(), ZnNameGetString(old_name), ZnNameGetString(made));
+  // Two names are the same name exactly when their texts are equal without
+  // any folding: a change of letter case is a change.
+  if (!ZnStringIsEqualTo(text, GetNameText(), kZnStringOptionExact)) {
+    // The object keeps the text (immutable) and makes its name when one is
+    // asked for.
+    ZnStringRef kept = nullptr;
+    const bool kept_ok = copy != nullptr ? ZnStringCopyAndRelease(copy, &kept) : ZnStringCopy(text, &kept);
+    if (kept_ok) copy = nullptr;
+    if (!kept_ok) {
+      ZnValueRelease(copy);
+      Failed(context);
+      return;
+    }
+    // The old name lives until the message that names it has been sent.
+    ZnValueRef old_name = pending_name_ != nullptr ? pending_name_ : name_;
+    ZnStringRef old_text = GetNameText();
+    if (ZnStringIsEmpty(kept)) {
+      ZnValueRelease(kept);
+      name_ = static_cast<ZnNameRef>(ZnValueRetain(kZnEmptyName));
+      pending_name_ = nullptr;
+      kept = ZnValueRetain(kZnEmptyString);
+    } else {
+      name_ = nullptr;
+      pending_name_ = ZnValueRetain(kept);
+    }
+    SendMessageWithValues(ZnObjectsNameChangedName(), old_text, kept);
+    ZnValueRelease(kept);
     ZnValueRelease(old_name);
   }
-  ZnValueRelease(made);
+  ZnValueRelease(copy);
   RedrawIfOpenControl();
 }
 
