@@ -22,6 +22,8 @@
 // A call's actual parameters (a chain of parameter nodes).
 class ZnParameter;
 
+struct ZnExtensionHandlerCallbacks;
+
 struct ZnEngineExtensionLanguageHooks {
   // The virtual machine and its standard modules; false ends the process.
   bool (*modules_initialize)() = nullptr;
@@ -33,6 +35,11 @@ struct ZnEngineExtensionLanguageHooks {
   // The resource folder of the module whose code is running (not
   // retained); null when none runs or it has no folder.
   ZnStringRef (*running_resource_folder)() = nullptr;
+  // The handler hook the language registers for the end of the message
+  // path, and whether a module is loaded that it could answer for: while
+  // none is, that hook answers no message and the path ends quietly.
+  const ZnExtensionHandlerCallbacks* handler_hook = nullptr;
+  bool (*modules_loaded)() = nullptr;
 };
 
 // Installs the table (the caller's, which must outlive its use); null

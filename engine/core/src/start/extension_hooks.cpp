@@ -89,7 +89,11 @@ bool ZnEngineCallExtensionHandler(ZnNameRef name, ZnParameter* parameters, int32
 bool ZnEngineHasExtensionHandlerAtEndOfPath() {
   for (const ZnExtensionHook* hook = Znextensionhooks; hook != nullptr; hook = hook->next) {
     const ZnExtensionHandlerCallbacks* table = ZnHandlerCallbacksOf(hook);
-    if (table != nullptr && table->HandlesName == nullptr && table->Call != nullptr) return true;
+    if (table == nullptr || table->HandlesName != nullptr || table->Call == nullptr) continue;
+    // The language's hook answers only for the modules loaded now.
+    bool idle = g_language != nullptr && g_language->handler_hook == table && g_language->modules_loaded != nullptr &&
+                !g_language->modules_loaded();
+    if (!idle) return true;
   }
   return false;
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-bool IsEmptyName(ZnNameRef name) { return name == nullptr || ZnNameIsEmpty(name); }
-
 // Behavior chains are short; a longer walk means a chain that leads back
 // into itself.
 constexpr uint32_t kMaximumBehaviorDepth = 1024;

@@ -46,3 +46,5 @@ ZnExecContext* ZnEngineCurrentExecContext();
 
 // Forgets every loaded extension (shutdown of the extension language).
 void ZnEngineUnloadAllExtensions();
+// Whether any extension is loaded.
+bool ZnEngineExtensionsLoaded();

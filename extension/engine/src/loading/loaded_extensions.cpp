@@ -158,6 +158,8 @@ ZnStringRef ZnExtensionGetResourceFolder(ZnScriptModuleRef module) {
   return node != nullptr ? node->resource_path : nullptr;
 }
 
+bool ZnEngineExtensionsLoaded() { return Znloadedextensions != nullptr; }
+
 void ZnEngineUnloadAllExtensions() {
   while (Znloadedextensions != nullptr) {
     ZnLoadedExtension* node = Znloadedextensions;

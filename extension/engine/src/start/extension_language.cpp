@@ -47,7 +47,9 @@ void ScriptFinalize() {
 ZnStringRef RunningResourceFolder() { return ZnExtensionGetResourceFolder(ZnScriptGetCurrentModule()); }
 
 const ZnEngineExtensionLanguageHooks kLanguageHooks = {ZnScriptModulesInitialize, ZnScriptModulesFinalize,
-                                                       ScriptInitialize, ScriptFinalize, RunningResourceFolder};
+                                                       ScriptInitialize,          ScriptFinalize,
+                                                       RunningResourceFolder,     &kHandlerHook,
+                                                       ZnEngineExtensionsLoaded};
 
 // The canvas module starts with the other modules; from then on widgets
 // paint through it.
