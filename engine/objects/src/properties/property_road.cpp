@@ -65,10 +65,6 @@ bool HasIndex(ZnNameRef index) { return index != nullptr && !ZnNameIsEmpty(index
 // The road's answer: the getter or setter ran and left no failed status.
 bool Succeeded(const ZnExecContext& context) { return !context.IsFailedStatus(); }
 
-// The status of a getProp or setProp message while the message runs: the
-// default stack is the object's and the object is the target, and both are
-// put back afterwards (the default stack only when it still exists). What
-// was there is moved aside, not copied.
 // The stack that the object's property messages make the default stack,
 // remembered for the object while no object has gone or taken another
 // owner or id since (Znobjectgeneration), when it is the object itself or
@@ -102,6 +98,10 @@ ZnObjectHandle* PropertyMessageStack(ZnObject* object) {
   return stack;
 }
 
+// The status of a getProp or setProp message while the message runs: the
+// default stack is the object's and the object is the target, and both are
+// put back afterwards (the default stack only when it still exists). What
+// was there is moved aside, not copied.
 class PropertyMessageScope {
  public:
   explicit PropertyMessageScope(ZnObject* object) {

@@ -42,8 +42,10 @@ struct ZnOperatorRuntime {
   // and elements and an empty value is never a number; false (status 0)
   // when a value has no text form.
   bool (*values_equal)(ZnExecContext& context, ZnValueRef left, ZnValueRef right, bool* r_equal);
-  // Quiet forms of multiply, mod, add, subtract and "/" (null: none), with
-  // which an operator over two numbers at hand is a number at hand too.
+  // Quiet forms of multiply, mod, add, subtract and "/" (null: none). Given
+  // only where the operation bound is the plain one: the operator nodes then
+  // compute its inline form (script/number_operations.h), so that an
+  // operator over two numbers at hand is a number at hand too.
   ZnOperatorQuietNumberOperation quiet_multiply;
   ZnOperatorQuietNumberOperation quiet_mod;
   ZnOperatorQuietNumberOperation quiet_add;

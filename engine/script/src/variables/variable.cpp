@@ -23,7 +23,6 @@ bool NamesMatch(ZnNameRef left, ZnNameRef right) {
 
 }  // namespace
 
-
 bool ZnVariableCreate(ZnVariable** r_variable) {
   ZnVariable* variable = new (std::nothrow) ZnVariable();
   if (variable == nullptr) {
