@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/geometry.h"
+#include "engine/number_format.h"
 #include "engine/number_parse.h"
 #include "foundation/foundation.h"
 #include "script/exec_context_ops.h"
@@ -341,6 +342,20 @@ void FetchSet(Access& access, ZnExecValue& r_value) {
 // error added) when it does not convert.
 bool Convert(ZnExecContext& context, ZnExecValue& x_value, uint32_t type, ZnExecValue& r_converted) {
   r_converted = ZnExecValueMakeNone();
+  if (type == kZnExecTypeStringRef && x_value.type == kZnExecTypeDouble) {
+    // A number set as text (a name from a loop counter): formatted under
+    // the context's number format, as the general conversion does.
+    const double real = x_value.double_value;
+    x_value = ZnExecValueMakeNone();
+    if (!ZnUtilFormatReal(real, context.number_format_width, context.number_format_trailing,
+                          context.number_format_forced, &r_converted.stringref)) {
+      r_converted = ZnExecValueMakeNone();
+      context.status = kZnExecStatusError;
+      return false;
+    }
+    r_converted.type = kZnExecTypeStringRef;
+    return true;
+  }
   ZnExecValueCopyAsType(context, x_value, type, r_converted);
   if (context.IsFailedStatus() || r_converted.type != type) {
     ZnExecValueRelease(r_converted);
