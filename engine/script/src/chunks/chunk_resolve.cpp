@@ -2,7 +2,6 @@
 // gives ("me", "the target", the default stack, a value that names an
 // object), then the stack, background, card, group and control parts from
 // the outside in, each step through the object model's lookups.
-#include <cmath>
 #include <new>
 
 #include "engine/engine_globals.h"
@@ -52,6 +51,20 @@ bool Fail(ZnExecContext& context, uint16_t code) {
 
 bool IsOrdinal(uint32_t selector) { return selector >= kZnChunkOrdinalRecent && selector <= kZnChunkOrdinalAny; }
 
+// The id that a part's expression holds as a whole number at hand; false
+// when it holds none (the key is read the long way then). Within the range
+// the whole part is the truncated value, so the cast tells whole numbers.
+bool ReadyId(ZnExecContext& context, const ZnChunkPart& part, uint32_t* r_id) {
+  double ready = 0;
+  if (part.start == nullptr || (context.flags & kZnExecFlagConvertOctals) != 0 ||
+      !part.start->EvalAsReadyNumber(context, &ready) || !(ready >= 0 && ready <= 4294967295.0))
+    return false;
+  const uint32_t id = static_cast<uint32_t>(ready);
+  if (static_cast<double>(id) != ready) return false;
+  *r_id = id;
+  return true;
+}
+
 // The key of a part: an ordinal as it is, an id or a name evaluated (the
 // error given when it does not evaluate). The name is a new reference.
 class PartKey {
@@ -66,11 +79,7 @@ class PartKey {
       // A whole number at hand (a literal id, a variable holding one) is
       // the id it converts to, without a value made and converted; while
       // octals convert, a text is read again.
-      double ready = 0;
-      if (part.start != nullptr && (context.flags & kZnExecFlagConvertOctals) == 0 &&
-          part.start->EvalAsReadyNumber(context, &ready) && ready >= 0 &&
-          ready <= 4294967295.0 && ready == std::floor(ready)) {
-        key_.id = static_cast<uint32_t>(ready);
+      if (ReadyId(context, part, &key_.id)) {
         ready_ = true;
         return true;
       }
@@ -88,19 +97,6 @@ class PartKey {
   ZnObjectKey key_ = {0, 0, nullptr};
   bool ready_ = false;
 };
-
-// The id that a part's expression holds as a whole number at hand, as the
-// part's key reads it; false when it holds none (the key is read the long
-// way then).
-bool ReadyId(ZnExecContext& context, const ZnChunkPart& part, uint32_t* r_id) {
-  double ready = 0;
-  if (part.start == nullptr || (context.flags & kZnExecFlagConvertOctals) != 0 ||
-      !part.start->EvalAsReadyNumber(context, &ready) || !(ready >= 0 && ready <= 4294967295.0) ||
-      ready != std::floor(ready))
-    return false;
-  *r_id = static_cast<uint32_t>(ready);
-  return true;
-}
 
 }  // namespace
 
