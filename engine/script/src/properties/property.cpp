@@ -294,17 +294,29 @@ void ZnProperty::Set(ZnExecContext& context, const ZnExecValue& value) {
     return;
   }
   if (target != nullptr) {
-    uint32_t resolved = 0;
-    ZnNameRef custom = nullptr;
-    ZnNameRef index_name = nullptr;
-    if (!ResolveName(context, &resolved, &custom, &index_name)) return;
     auto* chunk = static_cast<ZnChunk*>(target);
-    bool stored = custom != nullptr
-                      ? chunk->SetCustomProperty(context, custom, index_name, value)
-                      : chunk->SetTextProperty(context, resolved, index_name != nullptr ? index_name : kZnEmptyName,
-                                               effective != 0, value);
-    if (custom != nullptr) ZnValueReleaseInline(custom);
-    if (index_name != nullptr) ZnValueReleaseInline(index_name);
+    bool stored = false;
+    if (property == kZnPropertyCustom && index == nullptr) {
+      // A custom property named in the script, without a key: the name is
+      // held while a setProp handler runs (it may replace this script).
+      ZnNameRef name = static_cast<ZnNameRef>(ZnValueRetainInline(custom_name));
+      stored = chunk->SetCustomProperty(context, name, nullptr, value);
+      ZnValueReleaseInline(name);
+    } else if (property != kZnPropertyCustomByVariable && index == nullptr) {
+      // A built-in property without a key: no name to evaluate.
+      stored = chunk->SetTextProperty(context, property, kZnEmptyName, effective != 0, value);
+    } else {
+      uint32_t resolved = 0;
+      ZnNameRef custom = nullptr;
+      ZnNameRef index_name = nullptr;
+      if (!ResolveName(context, &resolved, &custom, &index_name)) return;
+      stored = custom != nullptr
+                   ? chunk->SetCustomProperty(context, custom, index_name, value)
+                   : chunk->SetTextProperty(context, resolved, index_name != nullptr ? index_name : kZnEmptyName,
+                                            effective != 0, value);
+      if (custom != nullptr) ZnValueReleaseInline(custom);
+      if (index_name != nullptr) ZnValueReleaseInline(index_name);
+    }
     if (stored) return;
     context.line = line;
     context.column = column;
