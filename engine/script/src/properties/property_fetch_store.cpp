@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/geometry.h"
-#include "engine/number_format.h"
 #include "engine/number_parse.h"
 #include "foundation/foundation.h"
 #include "script/exec_context_ops.h"
@@ -347,8 +346,7 @@ bool Convert(ZnExecContext& context, ZnExecValue& x_value, uint32_t type, ZnExec
     // the context's number format, as the general conversion does.
     const double real = x_value.double_value;
     x_value = ZnExecValueMakeNone();
-    if (!ZnUtilFormatReal(real, context.number_format_width, context.number_format_trailing,
-                          context.number_format_forced, &r_converted.stringref)) {
+    if (!ZnExecContextFormatReal(context, real, &r_converted.stringref)) {
       r_converted = ZnExecValueMakeNone();
       context.status = kZnExecStatusError;
       return false;
