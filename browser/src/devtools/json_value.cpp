@@ -5,6 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+ZnJsonValue::ZnJsonValue() = default;
+ZnJsonValue::ZnJsonValue(const ZnJsonValue&) = default;
+ZnJsonValue::ZnJsonValue(ZnJsonValue&&) noexcept = default;
+ZnJsonValue& ZnJsonValue::operator=(const ZnJsonValue&) = default;
+ZnJsonValue& ZnJsonValue::operator=(ZnJsonValue&&) noexcept = default;
+ZnJsonValue::~ZnJsonValue() = default;
+
 const ZnJsonValue* ZnJsonValue::Find(std::string_view key) const {
   if (kind != Kind::kObject) return nullptr;
   for (const auto& member : members)

@@ -14,6 +14,15 @@ class ZnJsonValue {
  public:
   enum class Kind { kNull, kBoolean, kNumber, kString, kArray, kObject };
 
+  // Made and copied where the member pairs' type is complete: a pair of
+  // the class itself cannot be instantiated inside its own definition.
+  ZnJsonValue();
+  ZnJsonValue(const ZnJsonValue&);
+  ZnJsonValue(ZnJsonValue&&) noexcept;
+  ZnJsonValue& operator=(const ZnJsonValue&);
+  ZnJsonValue& operator=(ZnJsonValue&&) noexcept;
+  ~ZnJsonValue();
+
   Kind kind = Kind::kNull;
   bool boolean = false;
   double number = 0;

@@ -113,7 +113,9 @@ class Composer {
       if (!same || backup_ == nullptr) {
         ZnImageBitmapDestroy(backup_);
         backup_ = nullptr;
-        if (!Backup(rectangle)) return false;
+        // Only a rectangle wholly on the canvas is ever restored: one beyond
+        // it (up to 65535 x 65535 pixels, whatever the screen) keeps none.
+        if (Inside(rectangle) && !Backup(rectangle)) return false;
       }
     }
     drawn_ = Inside(rectangle);

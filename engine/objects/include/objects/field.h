@@ -579,7 +579,7 @@ class ZnField : public ZnControl {
 
   // ---- Compositions (field_composition.cpp) -----------------------------------------------
 
-  void StartComposition();
+  void StartComposition() override;
   void SetCompositionCursorOffset(int32_t offset);
   void SetCompositionConvertingRange(int32_t start, int32_t end);
   // The composition ends (its text removed when asked; the input method

@@ -519,6 +519,9 @@ class ZnStack : public ZnObject {
   const ZnRectangle& GetViewVisibleRect() const { return view_visible_rect_; }
   // How often the view transform or visible rect changed.
   uint32_t GetViewChanges() const { return view_changes_; }
+  // The event queue's view update stays the base's: a stack applies its
+  // view when its scale changes.
+  using ZnObjectBase::UpdateView;
   // Recomputes the window rect, the stack rect and the transform from the
   // requested rect; with constrain the window is kept on its display. The
   // stack rect in effect.

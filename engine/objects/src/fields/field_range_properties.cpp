@@ -26,12 +26,9 @@ namespace {
 
 using namespace zn_property_rows;
 
-constexpr uint16_t kErrorStyleWord = 346;
 constexpr uint16_t kErrorColor = 415;
 constexpr uint32_t kForeColorIndex = 0;
 constexpr uint32_t kBackColorIndex = 1;
-constexpr uint32_t kTextAlignBits = 0x600;
-constexpr uint32_t kTextAlignShift = 9;
 constexpr const char* kAlignNames[] = {"left", "center", "right", "justify"};
 
 // ---- The range ------------------------------------------------------------------------------------

@@ -28,8 +28,6 @@ constexpr uint16_t kStyleUnderline = 0x1000;
 constexpr uint16_t kStyleStrikeout = 0x2000;
 constexpr double kArrowSpread = 2.356194490192345;
 
-const ZnGAffineTransform kIdentity = {1, 0, 0, 1, 0, 0};
-
 // The runs of points between gaps, as [begin, end) index pairs.
 std::vector<std::pair<size_t, size_t>> Subpaths(const std::vector<ZnPoint>& points) {
   std::vector<std::pair<size_t, size_t>> runs;

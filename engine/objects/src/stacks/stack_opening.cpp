@@ -34,8 +34,6 @@ constexpr uint32_t kModeCascade = 10;
 constexpr uint32_t kModeComboBox = 11;
 constexpr uint32_t kModeTooltip = 14;
 constexpr uint32_t kModeCentred = 15;
-// Position argument of popups: exactly at the given point.
-constexpr uint32_t kPopupExact = 1;
 
 bool Failed(int32_t status) { return status == kZnExecStatusError; }
 

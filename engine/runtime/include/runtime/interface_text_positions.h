@@ -6,7 +6,7 @@
 
 #include "foundation/foundation.h"
 
-struct ZnExecContext;
+class ZnExecContext;
 
 // The character, word, character chunk, word chunk and line of the click
 // field at the click location; empty without a click field or text there.

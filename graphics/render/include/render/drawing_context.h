@@ -22,7 +22,7 @@
 // What the libraries that draw through the context bring (engine paths,
 // fonts, fill patterns, bitmap effects, theme parts); only passed on here.
 class ZnPath;
-class ZnFont;
+struct ZnFont;
 struct ZnPattern;
 struct ZnBitmapEffects;
 struct ZnThemeDrawRecord;

@@ -72,7 +72,7 @@ char32_t CodepointAt(const char16_t* text, uint32_t count, uint32_t at, uint32_t
 
 class Layout {
  public:
-  Layout(const char16_t* text, uint32_t count, ScriptFont* base) : text_(text), count_(count), base_(base) {}
+  Layout(const char16_t* text, ScriptFont* base) : text_(text), base_(base) {}
 
   const std::vector<Run>& runs() const { return runs_; }
 
@@ -172,7 +172,6 @@ class Layout {
   }
 
   const char16_t* text_;
-  uint32_t count_;
   ScriptFont* base_;
   std::vector<Run> runs_;
 };
@@ -220,7 +219,7 @@ bool ZnWin32LayoutText(const char16_t* characters, uint32_t count, const ZnWin32
   const bool leveled = ZnStringComputeBidiLevels(string, kZnBidiLevelAutomatic, &levels, &level_count);
   ZnValueRelease(string);
   if (!leveled) return false;
-  Layout layout(characters, count, base);
+  Layout layout(characters, base);
   bool ok = true;
   // Items: runs of one level and one script (common characters join the
   // script before them).

@@ -7,7 +7,7 @@
 #include "foundation/api.h"
 
 class ZnField;
-struct ZnExecContext;
+class ZnExecContext;
 
 // The export of a range of a card's text (start 0, end kZnTextNone: all).
 void ZnFieldGetHtmlText(ZnExecContext& context, ZnField* field, uint32_t part, int32_t start, int32_t end,

@@ -9,7 +9,7 @@
 
 class ZnField;
 class ZnParagraph;
-struct ZnExecContext;
+class ZnExecContext;
 
 // Sizes that imports take are held to this range.
 constexpr uint16_t kZnImportedSizeMin = 1;
