@@ -213,8 +213,9 @@ class ZnOpArithmetic : public ZnExpression {
   // The quick operation on two operands whose numbers are at hand, where
   // it succeeds; false with nothing raised otherwise.
   [[gnu::always_inline]] inline bool ReadyResult(ZnExecContext& context, double* r_number);
-  // Evaluates the operands and runs the operation (numbers or arrays).
-  void EvalOperands(ZnExecContext& context, ZnExecValue& r_value);
+  // Evaluates the operands and runs the operation (numbers or arrays). Kept
+  // apart, so that the quick path of Eval needs only a small frame.
+  [[gnu::noinline]] void EvalOperands(ZnExecContext& context, ZnExecValue& r_value);
   // Not yet prepared, prepared, or prepared with a quick operation whose
   // operands are both leaves (or a prefix operator's one) that may have
   // numbers at hand, which are asked for them.

@@ -671,10 +671,20 @@ bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number)
 }
 
 void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  if (ready_state_ == kUnprepared) [[unlikely]] Prepare();
+  // Without numbers at hand to ask for, the operands are evaluated at once
+  // (a call that needs no frame of this one).
+  if (ready_state_ != kPreparedReady) {
+    if (ready_state_ == kUnprepared) [[unlikely]] {
+      Prepare();
+      Eval(context, r_value);
+      return;
+    }
+    EvalOperands(context, r_value);
+    return;
+  }
   // Two numbers at hand (n - 1 for a variable n) need no operand values.
   double result;
-  if (ready_state_ == kPreparedReady && ReadyResult(context, &result)) {
+  if (ReadyResult(context, &result)) {
     StoreReal(r_value, result);
     return;
   }
