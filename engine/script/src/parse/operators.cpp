@@ -289,8 +289,9 @@ void StoreReference(ZnExecValue& r_value, ZnValueRef result, uint32_t type) {
 }
 
 // An operand evaluated by its own Eval and converted to a real or an array.
+// The error code is read only where it is raised.
 [[gnu::always_inline]] inline bool EvalArithmeticOperand(ZnExecContext& context, ZnExpression* operand,
-                                                         const ZnReadyOperand& ready, uint16_t error,
+                                                         const ZnReadyOperand& ready, const uint16_t& error,
                                                          ZnExecValue& r_value) {
   r_value = ZnExecValueMakeNone();
   if (operand == nullptr) {
