@@ -28,7 +28,14 @@ inline bool ZnNumbersAreClose(double x, double y) {
 }
 
 // -1, 0 or 1: equal within the tolerance, else by value (a NaN is greater).
-inline int32_t ZnNumbersCompare(double left, double right) {
+[[gnu::always_inline]] inline int32_t ZnNumbersCompare(double left, double right) {
+  // Two numbers below 2^48 whose difference is at least 1 are never close
+  // (the difference is then more than 2^-48 of the smaller, above the
+  // tolerance): counters and indexes compare without a division.
+  constexpr double kApartLimit = 281474976710656.0;
+  double difference = left - right;
+  if ((difference >= 1 || difference <= -1) && std::fabs(left) < kApartLimit && std::fabs(right) < kApartLimit)
+    return left < right ? -1 : 1;
   if (ZnNumbersAreClose(left, right)) return 0;
   return left < right ? -1 : 1;
 }

@@ -181,10 +181,12 @@ class ZnOpThereIsNode : public ZnOpThereIs {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 };
 
-// How an operator node reads an operand's number at hand, found when the
-// node first runs: a constant read once, or the node asked.
+// How an operator node reads an operand's number at hand, found from the
+// operand's class when the node first runs: a constant read once, a node
+// that may have a number at hand asked, or a node that never has one (a
+// call) evaluated at once.
 struct ZnReadyOperand {
-  enum Kind : uint8_t { kAsk, kConstant };
+  enum Kind : uint8_t { kAsk, kConstant, kEval };
   uint8_t kind = kAsk;
   // The number of a constant.
   double number = 0;
@@ -200,6 +202,8 @@ class ZnOpArithmetic : public ZnExpression {
   // Multiply, "/", mod, add and subtract of two operands whose numbers are
   // at hand (literals, variables), where the operation cannot fail.
   bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
+  // The same, inline, for the nodes that ask an arithmetic operand directly.
+  [[gnu::always_inline]] inline bool ReadyNumber(ZnExecContext& context, double* r_number);
   int16_t operator_id;
 
  private:
@@ -208,13 +212,15 @@ class ZnOpArithmetic : public ZnExpression {
   void Prepare();
   // The quick operation on two operands whose numbers are at hand, where
   // it succeeds; false with nothing raised otherwise.
-  inline bool ReadyResult(ZnExecContext& context, double* r_number);
-  // Evaluates the operands and runs the operation (numbers or arrays).
-  void EvalOperands(ZnExecContext& context, ZnExecValue& r_value);
-  bool prepared_ = false;
-  // Both operands are leaves (or a prefix operator's one), which are asked
-  // for their numbers at hand.
-  bool ready_leaves_ = false;
+  [[gnu::always_inline]] inline bool ReadyResult(ZnExecContext& context, double* r_number);
+  // Evaluates the operands and runs the operation (numbers or arrays). Kept
+  // apart, so that the quick path of Eval needs only a small frame.
+  [[gnu::noinline]] void EvalOperands(ZnExecContext& context, ZnExecValue& r_value);
+  // Not yet prepared, prepared, or prepared with a quick operation whose
+  // operands are both leaves (or a prefix operator's one) that may have
+  // numbers at hand, which are asked for them.
+  enum ReadyState : uint8_t { kUnprepared, kPrepared, kPreparedReady };
+  uint8_t ready_state_ = kUnprepared;
   uint8_t quick_ = 0;
   // The index of the operator's row in the operation table; -1 for none.
   int8_t row_ = -1;
@@ -307,7 +313,10 @@ class ZnOpComparison : public ZnExpression {
   // Reads how to find the operands' numbers and the orders that answer
   // true, once.
   void Prepare();
-  bool prepared_ = false;
+  // Not yet prepared, prepared, or prepared with both operands there and
+  // each of them one that may have a number at hand.
+  enum ReadyState : uint8_t { kUnprepared, kPrepared, kPreparedReady };
+  uint8_t ready_state_ = kUnprepared;
   // Bit order + 1 is set for each order (-1, 0, 1) that answers true.
   uint8_t true_orders_ = 0;
   ZnReadyOperand left_ready_;

@@ -189,9 +189,12 @@ void ZnIfStatement::Exec(ZnExecContext& context) {
     return;
   }
   // Two calls rather than a choice of list, so that the processor follows
-  // its guess of the branch instead of waiting for the condition.
+  // its guess of the branch instead of waiting for the condition. A missing
+  // else runs nothing (what running an empty list gives).
   if (value)
     context.status = ZnStatementListExecute(then_list, context, kZnExecErrorIfList);
-  else
+  else if (else_list != nullptr)
     context.status = ZnStatementListExecute(else_list, context, kZnExecErrorIfList);
+  else
+    context.status = kZnExecStatusNormal;
 }

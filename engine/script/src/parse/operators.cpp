@@ -17,6 +17,7 @@
 #include "script/number_operations.h"
 #include "script/operator_runtime.h"
 #include "script/runtime_binding.h"
+#include "script/variable_ref.h"
 
 namespace {
 
@@ -108,15 +109,23 @@ QuickOperation QuickOperationOf(int16_t id) {
   }
 }
 
-// How to read the operand's number at hand.
+// How to read the operand's number at hand. Only literals, variable
+// references, arithmetic and groups can have one: a node of any other class
+// (a call) is evaluated without asking.
 ZnReadyOperand ReadyOperandOf(ZnExpression* operand) {
   ZnReadyOperand ready;
-  if (operand != nullptr && operand->ConstantNumber(&ready.number)) ready.kind = ZnReadyOperand::kConstant;
+  if (operand == nullptr) return ready;
+  if (operand->ConstantNumber(&ready.number)) {
+    ready.kind = ZnReadyOperand::kConstant;
+  } else if (dynamic_cast<ZnVariableRef*>(operand) == nullptr && dynamic_cast<ZnOpGroupNode*>(operand) == nullptr &&
+             dynamic_cast<ZnOpArithmetic*>(operand) == nullptr) {
+    ready.kind = ZnReadyOperand::kEval;
+  }
   return ready;
 }
 
 // An operand's number at hand: the constant read once, else the operand
-// asked for it.
+// asked for it (the callers never ask an operand that has none).
 [[gnu::always_inline]] inline bool ReadyOperand(ZnExecContext& context, ZnExpression* operand,
                                                 const ZnReadyOperand& ready, double* r_number) {
   if (ready.kind == ZnReadyOperand::kConstant) {
@@ -280,14 +289,17 @@ void StoreReference(ZnExecValue& r_value, ZnValueRef result, uint32_t type) {
 }
 
 // An operand evaluated by its own Eval and converted to a real or an array.
-bool EvalArithmeticOperand(ZnExecContext& context, ZnExpression* operand, uint16_t error, ZnExecValue& r_value) {
+// The error code is read only where it is raised.
+[[gnu::always_inline]] inline bool EvalArithmeticOperand(ZnExecContext& context, ZnExpression* operand,
+                                                         const ZnReadyOperand& ready, const uint16_t& error,
+                                                         ZnExecValue& r_value) {
   r_value = ZnExecValueMakeNone();
   if (operand == nullptr) {
     ZnExecContextThrow(context, error, nullptr);
     return false;
   }
-  // A literal number needs no evaluation: it is converted as it stands.
-  if (operand->EvalAsReadyNumber(context, &r_value.double_value)) {
+  // A number at hand needs no evaluation: it is converted as it stands.
+  if (ready.kind != ZnReadyOperand::kEval && ReadyOperand(context, operand, ready, &r_value.double_value)) {
     r_value.type = kZnExecTypeDouble;
     return true;
   }
@@ -633,13 +645,44 @@ void ZnOpArithmetic::Prepare() {
   }
   // Only operands without operands of their own are asked for a number at
   // hand: a deeper tree is evaluated, so that asking never costs more than
-  // two leaves.
-  ready_leaves_ = right != nullptr && IsLeaf(right) && (left == nullptr || IsLeaf(left));
-  prepared_ = true;
+  // two leaves. Leaves that never have one (calls) are evaluated at once.
+  bool ready_leaves = right != nullptr && IsLeaf(right) && (left == nullptr || IsLeaf(left)) &&
+                      left_ready_.kind != ZnReadyOperand::kEval && right_ready_.kind != ZnReadyOperand::kEval;
+  ready_state_ = ready_leaves && quick_ != kQuickNone ? kPreparedReady : kPrepared;
+}
+
+bool ZnOpArithmetic::ReadyResult(ZnExecContext& context, double* r_number) {
+  double left_number, right_number;
+  return ReadyOperand(context, left, left_ready_, &left_number) &&
+         ReadyOperand(context, right, right_ready_, &right_number) &&
+         RunQuickOperation(quick_, left_number, right_number, r_number);
+}
+
+bool ZnOpArithmetic::ReadyNumber(ZnExecContext& context, double* r_number) {
+  if (ready_state_ != kPreparedReady) [[unlikely]] {
+    if (ready_state_ == kPrepared) return false;
+    Prepare();
+    if (ready_state_ != kPreparedReady) return false;
+  }
+  return ReadyResult(context, r_number);
+}
+
+bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
+  return ReadyNumber(context, r_number);
 }
 
 void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  if (!prepared_) Prepare();
+  // Without numbers at hand to ask for, the operands are evaluated at once
+  // (a call that needs no frame of this one).
+  if (ready_state_ != kPreparedReady) {
+    if (ready_state_ == kUnprepared) [[unlikely]] {
+      Prepare();
+      Eval(context, r_value);
+      return;
+    }
+    EvalOperands(context, r_value);
+    return;
+  }
   // Two numbers at hand (n - 1 for a variable n) need no operand values.
   double result;
   if (ReadyResult(context, &result)) {
@@ -649,18 +692,6 @@ void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   EvalOperands(context, r_value);
 }
 
-bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
-  if (!prepared_) Prepare();
-  return ReadyResult(context, r_number);
-}
-
-bool ZnOpArithmetic::ReadyResult(ZnExecContext& context, double* r_number) {
-  if (!ready_leaves_ || quick_ == kQuickNone) return false;
-  double left_number, right_number;
-  return ReadyOperand(context, left, left_ready_, &left_number) &&
-         ReadyOperand(context, right, right_ready_, &right_number) &&
-         RunQuickOperation(quick_, left_number, right_number, r_number);
-}
 
 void ZnOpArithmetic::EvalOperands(ZnExecContext& context, ZnExecValue& r_value) {
   if (row_ < 0) {
@@ -672,13 +703,13 @@ void ZnOpArithmetic::EvalOperands(ZnExecContext& context, ZnExecValue& r_value) 
   ZnExecValue left_value = ZnExecValueMakeNone();
   if (left_ready_.kind == ZnReadyOperand::kConstant) {
     StoreReal(left_value, left_ready_.number);
-  } else if (!EvalArithmeticOperand(context, left, row.left_error, left_value)) {
+  } else if (!EvalArithmeticOperand(context, left, left_ready_, row.left_error, left_value)) {
     return;
   }
   ZnExecValue right_value = ZnExecValueMakeNone();
   if (right_ready_.kind == ZnReadyOperand::kConstant) {
     StoreReal(right_value, right_ready_.number);
-  } else if (!EvalArithmeticOperand(context, right, row.right_error, right_value)) {
+  } else if (!EvalArithmeticOperand(context, right, right_ready_, row.right_error, right_value)) {
     ZnExecValueRelease(left_value);
     return;
   }
@@ -800,19 +831,26 @@ void ZnOpComparison::Prepare() {
   left_ready_ = ReadyOperandOf(left);
   right_ready_ = ReadyOperandOf(right);
   left_arithmetic_ = dynamic_cast<ZnOpArithmetic*>(left);
+  bool ready = left != nullptr && right != nullptr &&
+               (left_ready_.kind != ZnReadyOperand::kEval || left_arithmetic_ != nullptr) &&
+               right_ready_.kind != ZnReadyOperand::kEval;
   true_orders_ = 0;
   for (int32_t order = -1; order <= 1; ++order)
     if (OrderMatches(operator_id, order)) true_orders_ |= static_cast<uint8_t>(1u << (order + 1));
-  prepared_ = true;
+  ready_state_ = ready ? kPreparedReady : kPrepared;
 }
 
 bool ZnOpComparison::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
-  if (!prepared_) Prepare();
+  if (ready_state_ != kPreparedReady) [[unlikely]] {
+    if (ready_state_ == kPrepared) return false;
+    Prepare();
+    if (ready_state_ != kPreparedReady) return false;
+  }
   // Two numbers at hand (n < 2 for a variable n) compare at once.
   double left_number, right_number;
-  if ((s_quick_bound & kQuickCompareBound) == 0 || left == nullptr || right == nullptr) return false;
+  if ((s_quick_bound & kQuickCompareBound) == 0) return false;
   bool left_at_hand = left_arithmetic_ != nullptr
-                          ? left_arithmetic_->ZnOpArithmetic::EvalAsReadyNumber(context, &left_number)
+                          ? left_arithmetic_->ReadyNumber(context, &left_number)
                           : ReadyOperand(context, left, left_ready_, &left_number);
   if (!left_at_hand || !ReadyOperand(context, right, right_ready_, &right_number)) return false;
   *r_bool = ((true_orders_ >> (ZnNumbersCompare(left_number, right_number) + 1)) & 1) != 0;
@@ -832,7 +870,8 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   // A number against a literal number (x > 100) compares at once.
   double literal = 0;
   if (ZnExecValueTypeIsNumber(left_typed.type) && (s_quick_bound & kQuickCompareBound) != 0 &&
-      right != nullptr && right->EvalAsReadyNumber(context, &literal)) {
+      right != nullptr && right_ready_.kind != ZnReadyOperand::kEval &&
+      ReadyOperand(context, right, right_ready_, &literal)) {
     double number = 0;
     AsComparableNumber(context, left_typed, equality, &number);
     StoreBool(r_value, OrderMatches(operator_id, ZnNumbersCompare(number, literal)));

@@ -3,6 +3,9 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 constexpr LPARAM kExtended = LPARAM{1} << 24;
@@ -190,7 +193,12 @@ void ZnX11EventTranslator::Translate(const XEvent& event, const ZnX11KeyLookup* 
     }
     case Expose: {
       const XExposeEvent& expose = event.xexpose;
-      RECT rect = {expose.x, expose.y, expose.x + expose.width, expose.y + expose.height};
+      // The far edges in 64 bits: the fields are plain ints in an event that
+      // any client may send.
+      auto edge = [](int start, int extent) {
+        return static_cast<LONG>(std::clamp<int64_t>(int64_t{start} + extent, INT32_MIN, INT32_MAX));
+      };
+      RECT rect = {expose.x, expose.y, edge(expose.x, expose.width), edge(expose.y, expose.height)};
       if (expose.width > 0 && expose.height > 0) sink.Exposed(expose.window, rect);
       break;
     }
