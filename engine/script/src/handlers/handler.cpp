@@ -135,6 +135,7 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
     ~Slot() {
       container.variable = nullptr;
       variable.name = nullptr;
+      ZnExecValueReleaseInline(variable.value);
     }
     ZnContainer container;
     ZnVariable variable;
@@ -194,6 +195,14 @@ ZnVariable* InitializeLocal(ZnVariable* variable, ZnNameRef name, ZnValueRef ini
     variable->flags |= kZnVariableFlagUnquotedLiteral;
   }
   return variable;
+}
+
+// Whether a copy of the value is the value itself, one more reference to it.
+bool IsOwnCopy(const ZnExecValue& value) {
+  if (!ZnExecValueTypeIsValueRef(value.type) || value.valueref == nullptr) return false;
+  uint32_t code = ZnValueTypeCodeInline(value.valueref);
+  return code <= kZnValueTypeCodeName ||
+         (code == kZnValueTypeCodeString && !ZnStringIsMutable(static_cast<ZnStringRef>(value.valueref)));
 }
 
 }  // namespace
@@ -537,10 +546,18 @@ bool ZnHandler::BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots
         if (actual->GetVariable() == nullptr && bound == nullptr) {
           // A value the call evaluated: plain numbers stay plain (a real
           // is copied into the fresh variable as it is).
-          if (actual->value.type == kZnExecTypeDouble)
-            variable->value = actual->value;
-          else
+          // Booleans, numbers, names and immutable strings (a literal's
+          // value) are their own copies: the variable holds one more
+          // reference to the value.
+          const ZnExecValue& given = actual->value;
+          if (given.type == kZnExecTypeDouble) {
+            variable->value = given;
+          } else if (IsOwnCopy(given)) {
+            variable->value = given;
+            ZnValueRetainInline(given.valueref);
+          } else {
             copied = variable->SetTyped(actual->value);
+          }
         } else if (actual->GetVariable() == nullptr && bound->key_count == 0) {
           // A whole variable of the caller: its value, plain numbers kept
           // plain on both sides.

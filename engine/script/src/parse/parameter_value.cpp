@@ -84,7 +84,7 @@ void ZnParameter::BindWholeVariable(ZnVariable* whole, bool case_sensitive) {
 void ZnParameter::Clear() {
   DropContainer();
   variable = nullptr;
-  ZnExecValueRelease(value);
+  ZnExecValueReleaseInline(value);
 }
 
 void ZnParameter::Classify() {
