@@ -67,8 +67,17 @@ ZnVariable* ZnResultExchangeVariable(ZnVariable* replacement);
 // The result's value (the empty string when empty; not retained).
 ZnValueRef ZnResultGetValue();
 
+// The result's value record, wherever the result variable stands (for the
+// inline ZnResultClear).
+extern ZnExecValue* Znresultvalue;
+
 // None of these touch a context's status.
-void ZnResultClear();
+// (Inline: every handler run clears the result, which mostly is empty or
+// holds a plain number.)
+[[gnu::always_inline]] inline void ZnResultClear() {
+  ZnExecValueRelease(*Znresultvalue);
+  Znresultmode = kZnResultModePlain;
+}
 // A copy of the value (retained when immutable); mode 0.
 void ZnResultSetToValue(ZnValueRef value);
 // Mode 0. A text that cannot be made leaves the result empty.
@@ -86,8 +95,12 @@ void ZnResultSetReturnError(ZnValueRef value);
 
 // After a command handler call: mode 1 moves the result into "it" and
 // clears the result; mode 2 puts empty into "it" and resets the mode,
-// keeping the result; mode 0 changes nothing.
-void ZnExecContextTakeCommandResult(ZnExecContext& context);
+// keeping the result; mode 0 changes nothing (inline: every command call
+// asks).
+void ZnExecContextTakeReturnedResult(ZnExecContext& context);
+[[gnu::always_inline]] inline void ZnExecContextTakeCommandResult(ZnExecContext& context) {
+  if (Znresultmode != kZnResultModePlain) ZnExecContextTakeReturnedResult(context);
+}
 // After a function handler call: the call's value (a new reference). Mode 1
 // gives the result's value and clears the result; mode 2 gives empty and
 // resets the mode, keeping the result; mode 0 gives the result's value and

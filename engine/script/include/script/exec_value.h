@@ -94,6 +94,12 @@ inline void ZnExecValueRelease(ZnExecValue& x_value) {
   }
   x_value = ZnExecValueMakeNone();
 }
+// The same with the reference count taken down in place: for the records
+// that every call releases (its parameters and their copies).
+inline void ZnExecValueReleaseInline(ZnExecValue& x_value) {
+  if (ZnExecValueTypeIsValueRef(x_value.type)) ZnValueReleaseInline(x_value.valueref);
+  x_value = ZnExecValueMakeNone();
+}
 // Takes over the caller's reference; the type follows the value's type code
 // (null 0, boolean 2, number 7, name 4, string 3, data 5, array 6, else 1).
 // A null pointer stores type 0.

@@ -100,17 +100,18 @@ class ZnHandler {
   // The running variables of the current invocation (null outside one, or
   // when memory runs out as the local is made on first use).
   ZnVariable* GetRunningLocal(uint16_t index) {
-    if (running_locals_ == nullptr || index >= locals_count_) return nullptr;
-    ZnVariable* local = running_locals_[index];
+    ZnVariable** locals = running_->locals;
+    if (locals == nullptr || index >= locals_count_) return nullptr;
+    ZnVariable* local = locals[index];
     return local != nullptr ? local : MakeRunningLocal(index);
   }
   // A parameter's binding: the variable and, for a by-reference parameter,
   // the caller's key path.
   const ZnContainer* GetRunningParameter(uint16_t index) const {
-    return index < running_parameter_count_ ? running_parameters_[index] : nullptr;
+    return index < running_->parameter_count ? running_->parameters[index] : nullptr;
   }
-  uint16_t GetActualParameterCount() const { return actual_parameter_count_; }
-  uint16_t GetRunningParameterCount() const { return running_parameter_count_; }
+  uint16_t GetActualParameterCount() const { return running_->actual_count; }
+  uint16_t GetRunningParameterCount() const { return running_->parameter_count; }
   // n = 0 the handler's name; beyond the bindings the empty string; else
   // the value of binding n. Not retained.
   ZnValueRef GetParameter(uint16_t n) const;
@@ -139,6 +140,19 @@ class ZnHandler {
   struct LocalDeclaration;
   struct ParameterDeclaration;
   class Frame;
+  // What the accessors above read of the running invocation: its part of
+  // the invocation's frame (Frame, in handler.cpp), which lies on the native
+  // stack of Execute. Outside an invocation the handler points to an empty
+  // one, so that the accessors need no test for none.
+  struct Invocation {
+    // One container per slot: a variable of this invocation, or the
+    // caller's container of a by-reference parameter.
+    ZnContainer* const* parameters;
+    ZnVariable** locals;
+    uint16_t parameter_count;
+    uint16_t actual_count;
+  };
+  inline static Invocation idle_invocation_{};
 
   bool AddParameter(ZnNameRef name, uint8_t flags);
   // Makes the running local on its first use (null when memory runs out).
@@ -154,20 +168,12 @@ class ZnHandler {
 
   ZnHandlerList* handler_list_ = nullptr;
   ZnStatement* statements_ = nullptr;
-  ZnVariable** running_locals_ = nullptr;
-  // The running locals' array lies in the invocation's frame.
-  bool running_locals_in_frame_ = false;
-  // The running invocation's frame, where its locals are made.
-  Frame* running_frame_ = nullptr;
-  // One container per slot: a variable of this invocation, or the caller's
-  // container of a by-reference parameter.
-  ZnContainer* const* running_parameters_ = nullptr;
+  // The running invocation: the only state saved and restored around a run.
+  Invocation* running_ = &idle_invocation_;
   LocalDeclaration* locals_ = nullptr;
   ParameterDeclaration* parameters_ = nullptr;
   ZnConstantTable constants_;
   ZnGlobalDeclarations globals_;
-  uint16_t actual_parameter_count_ = 0;
-  uint16_t running_parameter_count_ = 0;
   uint16_t locals_count_ = 0;
   uint16_t parameter_count_ = 0;
   uint16_t depth_ = 0;

@@ -61,7 +61,7 @@ class ZnParameter {
   void TakeTypedAndUnbind(ZnExecValue& x_value) {
     DropContainer();
     variable = nullptr;
-    ZnExecValueRelease(value);
+    ZnExecValueReleaseInline(value);
     value = x_value;
     x_value = ZnExecValueMakeNone();
   }

@@ -53,6 +53,8 @@ bool Refuse(ZnExecContext& context, bool allowed) {
 
 }  // namespace
 
+ZnExecValue* Znresultvalue = &s_result_variable.value;
+
 // ---- Raising errors --------------------------------------------------------
 
 void ZnExecDropPendingError() {
@@ -97,17 +99,11 @@ ZnVariable* ZnResultGetVariable() { return s_result_slot; }
 ZnVariable* ZnResultExchangeVariable(ZnVariable* replacement) {
   ZnVariable* previous = s_result_slot;
   s_result_slot = replacement != nullptr ? replacement : &s_result_variable;
+  Znresultvalue = &s_result_slot->value;
   return previous;
 }
 
 ZnValueRef ZnResultGetValue() { return Result().GetValue(); }
-
-void ZnResultClear() {
-  // Every handler run clears the result, which mostly is empty already.
-  ZnVariable& result = Result();
-  if (result.value.type != kZnExecTypeNone || result.value.bits != 0) StoreTaken(result, nullptr);
-  Znresultmode = kZnResultModePlain;
-}
 
 void ZnResultSetToValue(ZnValueRef value) {
   if (!StoreCopy(Result(), value)) {
@@ -152,7 +148,7 @@ void ZnResultSetReturnError(ZnValueRef value) {
   Znresultmode = kZnResultModeReturnedError;
 }
 
-void ZnExecContextTakeCommandResult(ZnExecContext& context) {
+void ZnExecContextTakeReturnedResult(ZnExecContext& context) {
   switch (Znresultmode) {
     case kZnResultModeReturnedValue:
       ZnExecContextSetItToValue(context, ZnResultGetValue());

@@ -29,13 +29,15 @@ struct ZnHandler::ParameterDeclaration {
 };
 
 // The storage of one invocation: the containers of its parameter slots,
-// the variables of the parameters it takes by value, and its locals. The
-// first few of each live in the frame itself, on the native stack of
-// Execute, so that most calls make no heap allocation; any more go to the
-// heap. Sanitizer builds keep one of each in the frame: their unoptimised
-// native frames are twice as deep already, and the recursion limit must
-// still leave room for as many nested calls.
-class ZnHandler::Frame {
+// the variables of the parameters it takes by value, and its locals, with
+// the counts of locals and constants declared when it began (those that
+// "do" declares while it runs go with it). The first few slots and locals
+// live in the frame itself, on the native stack of Execute, so that most
+// calls make no heap allocation; any more go to the heap. Sanitizer builds
+// keep one of each in the frame: their unoptimised native frames are twice
+// as deep already, and the recursion limit must still leave room for as
+// many nested calls.
+class ZnHandler::Frame : public ZnHandler::Invocation {
  public:
 #if defined(__SANITIZE_ADDRESS__)
   static constexpr uint16_t kInline = 1;
@@ -43,60 +45,62 @@ class ZnHandler::Frame {
   static constexpr uint16_t kInline = 4;
 #endif
 
-  Frame() = default;
+  Frame(uint16_t locals_count, uint16_t constants_count)
+      : Invocation{nullptr, nullptr, 0, 0}, entry_locals_count_(locals_count), entry_constants_count_(constants_count) {}
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
-  // Room for the containers of the slots (false when memory runs out).
+  uint16_t EntryLocalsCount() const { return entry_locals_count_; }
+  uint16_t EntryConstantsCount() const { return entry_constants_count_; }
+
+  // Room for the slots (false when memory runs out).
   bool MakeSlots(uint16_t count) {
     if (count <= kInline) {
       containers_ = inline_containers_;
-      slots_ = inline_slots_;
-      return true;
+      rooms_ = inline_rooms_;
+    } else {
+      containers_ = new (std::nothrow) ZnContainer*[count];
+      rooms_ = new (std::nothrow) Room<Slot>[count];
+      if (containers_ == nullptr || rooms_ == nullptr) {
+        FreeSlotArrays();
+        return false;
+      }
     }
-    containers_ = new (std::nothrow) ZnContainer*[count];
-    slots_ = new (std::nothrow) Slot*[count];
-    if (containers_ != nullptr && slots_ != nullptr) return true;
-    FreeSlotArrays();
-    return false;
+    parameters = containers_;
+    parameter_count = count;
+    return true;
   }
-  ZnContainer* const* Containers() const { return containers_; }
   // Slot i is the caller's container (a by-reference parameter).
-  void BindCallers(uint16_t i, ZnContainer* container) {
-    containers_[i] = container;
-    slots_[i] = nullptr;
-  }
-  // Slot i gets a container and a variable of its own (empty and without a
-  // name); null when memory runs out.
-  ZnVariable* BindOwn(uint16_t i) {
-    Slot* slot = i < kInline ? new (rooms_[i].bytes) Slot() : new (std::nothrow) Slot();
-    if (slot == nullptr) return nullptr;
-    slot->container.variable = &slot->variable;
+  void BindCallers(uint16_t i, ZnContainer* container) { containers_[i] = container; }
+  // Slot i gets a container and an empty variable of its own, which goes
+  // by the declared name without holding it: the declaration outlives the
+  // invocation.
+  ZnVariable* BindOwn(uint16_t i, ZnNameRef name) {
+    Slot* slot = new (rooms_[i].bytes) Slot(name);
     containers_[i] = &slot->container;
-    slots_[i] = slot;
     return &slot->variable;
   }
   // Undoes the first count bindings: the variables of this invocation go,
   // the caller's containers stay the caller's.
   void Unbind(uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) {
-      Slot* slot = slots_[i];
-      if (slot == nullptr) continue;
-      if (i < kInline)
-        slot->~Slot();
-      else
-        delete slot;
+      Slot* slot = reinterpret_cast<Slot*>(rooms_[i].bytes);
+      if (containers_[i] == &slot->container) slot->~Slot();
     }
     FreeSlotArrays();
   }
 
-  // Room for the local pointers, each cleared (null when memory runs out).
-  ZnVariable** NewLocals(uint16_t count) {
-    if (count > kInline) return new (std::nothrow) ZnVariable*[count]();
-    for (uint16_t i = 0; i < count; ++i) locals_[i] = nullptr;
-    return locals_;
+  // Room for the local pointers, each cleared (false when memory runs out).
+  bool MakeLocals(uint16_t count) {
+    if (count > kInline) {
+      locals = new (std::nothrow) ZnVariable*[count]();
+      return locals != nullptr;
+    }
+    for (uint16_t i = 0; i < count; ++i) inline_locals_[i] = nullptr;
+    locals = inline_locals_;
+    return true;
   }
-  bool HoldsLocals(ZnVariable** locals) const { return locals == locals_; }
+  bool HoldsLocals() const { return locals == inline_locals_; }
   // An empty variable (no name) for local i.
   ZnVariable* NewLocalVariable(uint16_t i) {
     ++locals_made_;
@@ -106,7 +110,8 @@ class ZnHandler::Frame {
   void CountLocal() { ++locals_made_; }
   // Deletes the locals and their array. Most invocations make none ("it"
   // is declared in every handler and used in few).
-  void DeleteLocals(ZnVariable** locals, uint16_t count) {
+  void DeleteLocals(uint16_t count) {
+    if (locals == nullptr) return;
     for (uint16_t i = 0; locals_made_ != 0 && i < count; ++i) {
       ZnVariable* local = locals[i];
       if (local == nullptr) continue;
@@ -116,15 +121,24 @@ class ZnHandler::Frame {
       else
         delete local;
     }
-    if (locals != locals_) delete[] locals;
+    if (!HoldsLocals()) delete[] locals;
+    locals = nullptr;
   }
 
  private:
   // The container of a by-value parameter names the variable beside it.
   struct Slot {
+    explicit Slot(ZnNameRef name) {
+      container.variable = &variable;
+      variable.name = name;
+    }
+    ~Slot() {
+      container.variable = nullptr;
+      variable.name = nullptr;
+      ZnExecValueReleaseInline(variable.value);
+    }
     ZnContainer container;
     ZnVariable variable;
-    ~Slot() { container.variable = nullptr; }
   };
   // Room for an object made only when a slot is used: a frame clears
   // nothing that the call does not use.
@@ -135,22 +149,22 @@ class ZnHandler::Frame {
 
   void FreeSlotArrays() {
     if (containers_ != inline_containers_) delete[] containers_;
-    if (slots_ != inline_slots_) delete[] slots_;
+    if (rooms_ != inline_rooms_) delete[] rooms_;
     containers_ = nullptr;
-    slots_ = nullptr;
+    rooms_ = nullptr;
   }
 
   ZnContainer** containers_ = nullptr;
-  // The slot of each binding that owns one, else null.
-  Slot** slots_ = nullptr;
+  Room<Slot>* rooms_ = nullptr;
   ZnContainer* inline_containers_[kInline];
-  Slot* inline_slots_[kInline];
-  Room<Slot> rooms_[kInline];
-  ZnVariable* locals_[kInline];
+  Room<Slot> inline_rooms_[kInline];
+  ZnVariable* inline_locals_[kInline];
   Room<ZnVariable> local_rooms_[kInline];
   // How many locals were made (some may be null again after running out
   // of memory).
   uint32_t locals_made_ = 0;
+  uint16_t entry_locals_count_;
+  uint16_t entry_constants_count_;
 };
 
 namespace {
@@ -181,6 +195,14 @@ ZnVariable* InitializeLocal(ZnVariable* variable, ZnNameRef name, ZnValueRef ini
     variable->flags |= kZnVariableFlagUnquotedLiteral;
   }
   return variable;
+}
+
+// Whether a copy of the value is the value itself, one more reference to it.
+bool IsOwnCopy(const ZnExecValue& value) {
+  if (!ZnExecValueTypeIsValueRef(value.type) || value.valueref == nullptr) return false;
+  uint32_t code = ZnValueTypeCodeInline(value.valueref);
+  return code <= kZnValueTypeCodeName ||
+         (code == kZnValueTypeCodeString && !ZnStringIsMutable(static_cast<ZnStringRef>(value.valueref)));
 }
 
 }  // namespace
@@ -253,12 +275,12 @@ ZnParseStatus ZnHandler::AddVariable(ZnNameRef name, ZnValueRef initial_value, Z
       ZnErrorThrowOutOfMemory();
       return kZnParseError;
     }
-    for (uint16_t i = 0; i < locals_count_; ++i) grown[i] = running_locals_[i];
-    if (!running_locals_in_frame_) delete[] running_locals_;
-    running_locals_ = grown;
-    running_locals_in_frame_ = false;
-    running_locals_[locals_count_] = live;
-    running_frame_->CountLocal();
+    Frame* frame = static_cast<Frame*>(running_);
+    for (uint16_t i = 0; i < locals_count_; ++i) grown[i] = frame->locals[i];
+    if (!frame->HoldsLocals()) delete[] frame->locals;
+    frame->locals = grown;
+    frame->locals[locals_count_] = live;
+    frame->CountLocal();
   }
   locals_[locals_count_].name = ZnValueRetainInline(name);
   locals_[locals_count_].initial_value = initial_value != nullptr ? ZnValueRetainInline(initial_value) : nullptr;
@@ -350,9 +372,10 @@ bool ZnHandler::CopyGlobalNames(ZnProperListRef* r_list) const {
 ZnVariable* ZnHandler::MakeRunningLocal(uint16_t index) {
   // Made when first used: most invocations never touch some of their
   // locals ("it" above all).
+  Frame* frame = static_cast<Frame*>(running_);
   ZnVariable* local =
-      InitializeLocal(running_frame_->NewLocalVariable(index), locals_[index].name, locals_[index].initial_value);
-  running_locals_[index] = local;
+      InitializeLocal(frame->NewLocalVariable(index), locals_[index].name, locals_[index].initial_value);
+  frame->locals[index] = local;
   return local;
 }
 
@@ -364,8 +387,8 @@ ZnNameRef ZnHandler::LocalName(uint16_t index) const { return index < locals_cou
 
 ZnValueRef ZnHandler::GetParameter(uint16_t n) const {
   if (n == 0) return name_;
-  if (n > running_parameter_count_ || running_parameters_ == nullptr) return kZnEmptyString;
-  const ZnContainer* binding = running_parameters_[n - 1];
+  if (n > running_->parameter_count) return kZnEmptyString;
+  const ZnContainer* binding = running_->parameters[n - 1];
   return binding->variable->GetValueOnPath(binding->keys, binding->key_count, binding->case_sensitive != 0);
 }
 
@@ -516,23 +539,25 @@ bool ZnHandler::BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots
       }
       frame.BindCallers(made, caller);
     } else {
-      ZnVariable* variable = frame.BindOwn(made);
-      bool copied = variable != nullptr;
-      if (copied) {
-        ZnNameRef name = declared != nullptr ? declared->name : kZnEmptyName;
-        if (name != nullptr) variable->name = static_cast<ZnNameRef>(ZnValueRetainInline(name));
-      } else {
-        ZnErrorThrowOutOfMemory();
-      }
-      if (copied && actual != nullptr) {
+      ZnVariable* variable = frame.BindOwn(made, declared != nullptr ? declared->name : kZnEmptyName);
+      bool copied = true;
+      if (actual != nullptr) {
         const ZnContainer* bound = actual->GetContainer();
         if (actual->GetVariable() == nullptr && bound == nullptr) {
           // A value the call evaluated: plain numbers stay plain (a real
           // is copied into the fresh variable as it is).
-          if (actual->value.type == kZnExecTypeDouble)
-            variable->value = actual->value;
-          else
+          // Booleans, numbers, names and immutable strings (a literal's
+          // value) are their own copies: the variable holds one more
+          // reference to the value.
+          const ZnExecValue& given = actual->value;
+          if (given.type == kZnExecTypeDouble) {
+            variable->value = given;
+          } else if (IsOwnCopy(given)) {
+            variable->value = given;
+            ZnValueRetainInline(given.valueref);
+          } else {
             copied = variable->SetTyped(actual->value);
+          }
         } else if (actual->GetVariable() == nullptr && bound->key_count == 0) {
           // A whole variable of the caller: its value, plain numbers kept
           // plain on both sides.
@@ -546,7 +571,7 @@ bool ZnHandler::BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots
         }
       }
       if (!copied) {
-        frame.Unbind(variable != nullptr ? made + 1 : made);
+        frame.Unbind(made + 1);
         return false;
       }
     }
@@ -562,7 +587,7 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
   ZnParameter* actual = first_parameter;
   if (property_handler_ && !has_index_parameter_ && actual != nullptr) actual = actual->next;
 
-  Frame frame;
+  Frame frame(locals_count_, constants_.Count());
   uint16_t slots = actual_count > parameter_count_ ? static_cast<uint16_t>(actual_count) : parameter_count_;
   if (!BindParameters(frame, actual, slots)) {
     ZnExecDropPendingError();
@@ -570,26 +595,13 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
                       ZnNameGetString(name_));
     return kZnExecStatusError;
   }
-
-  ZnContainer* const* saved_parameters = running_parameters_;
-  uint16_t saved_parameter_count = running_parameter_count_;
-  uint16_t saved_actual_count = actual_parameter_count_;
-  ZnVariable** saved_locals = running_locals_;
-  bool saved_locals_in_frame = running_locals_in_frame_;
-  Frame* saved_frame = running_frame_;
-  uint16_t saved_locals_count = locals_count_;
-  uint16_t saved_constants_count = constants_.Count();
-  running_parameters_ = frame.Containers();
-  running_parameter_count_ = slots;
-  actual_parameter_count_ = static_cast<uint16_t>(actual_count);
-
+  frame.actual_count = static_cast<uint16_t>(actual_count);
   // The locals themselves are made when first used (GetRunningLocal).
-  running_locals_ = locals_count_ > 0 ? frame.NewLocals(locals_count_) : nullptr;
-  running_locals_in_frame_ = running_locals_ != nullptr && frame.HoldsLocals(running_locals_);
-  running_frame_ = &frame;
-  bool locals_made = locals_count_ == 0 || running_locals_ != nullptr;
+  bool locals_made = locals_count_ == 0 || frame.MakeLocals(locals_count_);
   if (!locals_made) ZnErrorThrowOutOfMemory();
 
+  Invocation* saved = running_;
+  running_ = &frame;
   ++depth_;
   int32_t status = kZnExecStatusError;
   if (locals_made) {
@@ -597,22 +609,17 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
     status = RunStatements(context);
   }
   --depth_;
+  running_ = saved;
 
   frame.Unbind(slots);
-  if (running_locals_ != nullptr) frame.DeleteLocals(running_locals_, locals_count_);
+  frame.DeleteLocals(locals_count_);
   // Locals and constants declared while this invocation ran (by "do") go.
-  for (uint16_t i = saved_locals_count; i < locals_count_; ++i) {
+  for (uint16_t i = frame.EntryLocalsCount(); i < locals_count_; ++i) {
     ZnValueReleaseInline(locals_[i].name);
     ZnValueReleaseInline(locals_[i].initial_value);
   }
-  locals_count_ = saved_locals_count;
-  constants_.Truncate(saved_constants_count);
-  running_locals_ = saved_locals;
-  running_locals_in_frame_ = saved_locals_in_frame;
-  running_frame_ = saved_frame;
-  running_parameters_ = saved_parameters;
-  running_parameter_count_ = saved_parameter_count;
-  actual_parameter_count_ = saved_actual_count;
+  locals_count_ = frame.EntryLocalsCount();
+  constants_.Truncate(frame.EntryConstantsCount());
 
   if (status == kZnExecStatusPass) Znmessagepassed = true;
   return status;

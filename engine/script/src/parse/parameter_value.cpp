@@ -63,7 +63,8 @@ bool ZnParameter::SetTypedAndUnbind(const ZnExecValue& new_value) {
 }
 
 void ZnParameter::DropContainer() {
-  if (container != &whole_variable_) ZnContainer::Delete(container);
+  // Most parameters hold none, or the whole variable's held in the record.
+  if (container != nullptr && container != &whole_variable_) ZnContainer::Delete(container);
   container = nullptr;
 }
 
@@ -83,7 +84,7 @@ void ZnParameter::BindWholeVariable(ZnVariable* whole, bool case_sensitive) {
 void ZnParameter::Clear() {
   DropContainer();
   variable = nullptr;
-  ZnExecValueRelease(value);
+  ZnExecValueReleaseInline(value);
 }
 
 void ZnParameter::Classify() {
