@@ -906,7 +906,7 @@ class ZnObject : public ZnObjectBase {
   bool ParseForMessage() {
     // Parsed already, the common case, needs nothing more.
     if (handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && GetParent() != nullptr &&
-        ZnStringGetLength(script_) != 0)
+        HasScriptText())
       return true;
     return ParseScript(true, false);
   }
@@ -917,6 +917,18 @@ class ZnObject : public ZnObjectBase {
   // The recursion limit and the message watcher before a handler runs;
   // false (the error added) when the limit is reached.
   bool MayRunHandler(ZnHandler* handler);
+  // The script is not empty (kept as the text is set).
+  bool HasScriptText() const { return (message_bits_ & kMessageBitScriptText) != 0; }
+  // A group or a control: an object that passes messages to its parent
+  // the plain way (the type, asked once).
+  bool IsGroupOrControl() {
+    if ((message_bits_ & kMessageBitTypeKnown) == 0) {
+      const uint32_t type = GetType();
+      message_bits_ |= kMessageBitTypeKnown;
+      if (type >= kZnObjectTypeGroup && type <= kZnObjectTypeField) message_bits_ |= kMessageBitGroupOrControl;
+    }
+    return (message_bits_ & kMessageBitGroupOrControl) != 0;
+  }
   void DeleteHandlers();
   void ReleaseTextAttributes();
   // The property sets' parts of the common record (below 7000: the default
@@ -988,6 +1000,13 @@ class ZnObject : public ZnObjectBase {
   uint8_t text_attr_flags_ = 0;
   uint8_t watch_bits_ = 0;
   uint8_t internal_bits_ = 0;
+  // Facts that the handling of every message and call reads.
+  enum : uint8_t {
+    kMessageBitScriptText = 0x01,
+    kMessageBitTypeKnown = 0x02,
+    kMessageBitGroupOrControl = 0x04,
+  };
+  uint8_t message_bits_ = 0;
   uint32_t theme_ = 0;
   uint32_t theme_class_ = 0;
   ZnStringRef tooltip_;
@@ -1067,7 +1086,12 @@ class ZnRunningHandlerGuard {
     if (handle_ == nullptr) return;
     ZnObject* object = Get();
     if (object != nullptr) object->LowerRunningHandlers();
-    handle_->Release();
+    // Only the last count frees the record: the others just drop here.
+    if (handle_->count > 1) {
+      handle_->count -= 1;
+    } else {
+      handle_->Release();
+    }
   }
   ZnRunningHandlerGuard(const ZnRunningHandlerGuard&) = delete;
   ZnRunningHandlerGuard& operator=(const ZnRunningHandlerGuard&) = delete;

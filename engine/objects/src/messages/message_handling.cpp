@@ -114,11 +114,11 @@ bool ZnObject::ScriptIsQuietFor(uint8_t kind, ZnNameRef name) const {
     // Nothing to parse (ParseForMessage would only clear bits that are
     // clear already), or a script that failed and is not parsed again.
     if ((handler_bits_ & kZnHandlerBitParseFailed) != 0) return true;
-    return handler_bits_ == 0 && (ZnStringGetLength(script_) == 0 || GetParent() == nullptr);
+    return handler_bits_ == 0 && (!HasScriptText() || GetParent() == nullptr);
   }
   // Parsed and standing, as ParseForMessage finds it; private handlers
   // count too (this answers only "surely nothing").
-  if ((handler_bits_ & kZnHandlerBitParseFailed) != 0 || GetParent() == nullptr || ZnStringGetLength(script_) == 0)
+  if ((handler_bits_ & kZnHandlerBitParseFailed) != 0 || GetParent() == nullptr || !HasScriptText())
     return false;
   ZnHandler* handler = nullptr;
   return handlers_->FindHandler(kind, name, &handler) != 1;
@@ -255,11 +255,8 @@ int32_t ZnObject::HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParam
   // Cards, stacks and the dispatcher pass messages their own way; behaviors
   // and the message watcher need the whole handling; a script that
   // ParseForMessage would parse again may no longer hold the handler.
-  bool parsed = handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 &&
-                ZnStringGetLength(script_) != 0;
-  uint32_t type = GetType();
-  if (behavior_use_ != nullptr || Znmessagemessages || GetParent() == nullptr || !parsed ||
-      type < kZnObjectTypeGroup || type > kZnObjectTypeField) {
+  bool parsed = handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && HasScriptText();
+  if (behavior_use_ != nullptr || Znmessagemessages || GetParent() == nullptr || !parsed || !IsGroupOrControl()) {
     KnowHandler(this, kind, name, handler, Znhandlerlistgeneration);
     return HandleMessage(kind, name, parameters, this);
   }

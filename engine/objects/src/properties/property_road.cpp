@@ -296,7 +296,7 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
   // handed the message without being looked for again; without one, a
   // message that no handler anywhere on the path would see is not sent.
   auto standing = [this] {
-    return (handler_bits_ & kZnHandlerBitParseFailed) == 0 && ZnStringGetLength(script_) != 0 &&
+    return (handler_bits_ & kZnHandlerBitParseFailed) == 0 && HasScriptText() &&
            GetParent() != nullptr;
   };
   ZnHandler* own = handlers_ != nullptr ? KnownOwnPropertyHandler(handlers_, kind, message) : nullptr;
