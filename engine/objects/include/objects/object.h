@@ -896,10 +896,13 @@ class ZnObject : public ZnObjectBase {
   bool SetPropertyFromType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
                            const ZnExecValue& value);
   int32_t SendWithValues(ZnNameRef name, const ZnValueRef* values, uint32_t count);
-  // SendMessage; finds_no_handler when the sender found already that the
-  // message finds no handler (MessageFindsNoHandler), else it is asked.
+  // What a sender found already of the message's path
+  // (MessageFindsNoHandler): nothing yet, no handler, or some handler.
+  enum class PathAnswer : uint8_t { kAsk, kFindsNoHandler, kFindsHandler };
+  // SendMessage, with what the sender knows of the path (asked when it
+  // knows nothing).
   int32_t SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, bool change_target, bool send, bool force,
-                            bool finds_no_handler);
+                            PathAnswer path);
   int32_t SendWithNumbers(ZnNameRef name, const int32_t* numbers, uint32_t count);
   // Parses on demand for a message: as ParseScript with report, without
   // force.
