@@ -908,10 +908,22 @@ class ZnObject : public ZnObjectBase {
   // force.
   bool ParseForMessage() {
     // Parsed already, the common case, needs nothing more.
-    if (handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && GetParent() != nullptr &&
-        HasScriptText())
-      return true;
+    if (IsParsedAndStanding()) return true;
+    // Nothing to parse, and no handler bits to clear (ParseScript would
+    // only answer true).
+    if (handler_bits_ == 0 && (!HasScriptText() || GetParent() == nullptr)) return true;
     return ParseScript(true, false);
+  }
+  bool IsParsedAndStanding() const {
+    return handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && GetParent() != nullptr &&
+           HasScriptText();
+  }
+  // ParseForMessage would change nothing and send nothing: parsed and
+  // standing, a script that failed and is not parsed again, or nothing to
+  // parse or clear.
+  bool ParseForMessageChangesNothing() const {
+    return IsParsedAndStanding() || (handler_bits_ & kZnHandlerBitParseFailed) != 0 ||
+           (handler_bits_ == 0 && (!HasScriptText() || GetParent() == nullptr));
   }
   int32_t RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use);
   // RunHandler when the holder is guarded already (its running handlers

@@ -213,6 +213,20 @@ bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
 }
 
 int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* parameters) {
+  const KnownHandler& hint = known_handler_;
+  auto known_handler = [&] {
+    return hint.object == this && hint.kind == kind && hint.name == name &&
+           hint.generation == Znhandlerlistgeneration;
+  };
+  // Most stations of a path have no behavior and nothing to parse: their
+  // handler is looked for at once, and where there is none nothing runs,
+  // so nothing is guarded.
+  ZnHandler* handler = nullptr;
+  const bool looked = behavior_use_ == nullptr && ParseForMessageChangesNothing();
+  if (looked) {
+    handler = known_handler() ? hint.handler : MessageHandler(handlers_, kind, name);
+    if (handler == nullptr) return kZnExecStatusNotHandled;
+  }
   bool had_target = Zntarget.Get() != nullptr;
   ZnRunningHandlerGuard running(this);
   ParseForMessage();
@@ -227,10 +241,7 @@ int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* para
     if (around == kZnExecStatusError || around == kZnExecStatusExitToTop) return around;
   }
   int32_t status = kZnExecStatusNotHandled;
-  const KnownHandler& hint = known_handler_;
-  bool known = hint.object == this && hint.kind == kind && hint.name == name &&
-               hint.generation == Znhandlerlistgeneration;
-  ZnHandler* handler = known ? hint.handler : MessageHandler(handlers_, kind, name);
+  if (!looked) handler = known_handler() ? hint.handler : MessageHandler(handlers_, kind, name);
   if (handler != nullptr) {
     // This object is guarded already.
     status = RunHandlerOnGuarded(this, handler, parameters, nullptr);
