@@ -896,19 +896,34 @@ class ZnObject : public ZnObjectBase {
   bool SetPropertyFromType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
                            const ZnExecValue& value);
   int32_t SendWithValues(ZnNameRef name, const ZnValueRef* values, uint32_t count);
-  // SendMessage; finds_no_handler when the sender found already that the
-  // message finds no handler (MessageFindsNoHandler), else it is asked.
+  // What a sender found already of the message's path
+  // (MessageFindsNoHandler): nothing yet, no handler, or some handler.
+  enum class PathAnswer : uint8_t { kAsk, kFindsNoHandler, kFindsHandler };
+  // SendMessage, with what the sender knows of the path (asked when it
+  // knows nothing).
   int32_t SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, bool change_target, bool send, bool force,
-                            bool finds_no_handler);
+                            PathAnswer path);
   int32_t SendWithNumbers(ZnNameRef name, const int32_t* numbers, uint32_t count);
   // Parses on demand for a message: as ParseScript with report, without
   // force.
   bool ParseForMessage() {
     // Parsed already, the common case, needs nothing more.
-    if (handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && GetParent() != nullptr &&
-        ZnStringGetLength(script_) != 0)
-      return true;
+    if (IsParsedAndStanding()) return true;
+    // Nothing to parse, and no handler bits to clear (ParseScript would
+    // only answer true).
+    if (handler_bits_ == 0 && (!HasScriptText() || GetParent() == nullptr)) return true;
     return ParseScript(true, false);
+  }
+  bool IsParsedAndStanding() const {
+    return handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && GetParent() != nullptr &&
+           HasScriptText();
+  }
+  // ParseForMessage would change nothing and send nothing: parsed and
+  // standing, a script that failed and is not parsed again, or nothing to
+  // parse or clear.
+  bool ParseForMessageChangesNothing() const {
+    return IsParsedAndStanding() || (handler_bits_ & kZnHandlerBitParseFailed) != 0 ||
+           (handler_bits_ == 0 && (!HasScriptText() || GetParent() == nullptr));
   }
   int32_t RunHandler(ZnObject* holder, ZnHandler* handler, ZnParameter* parameters, ZnParentScriptUse* use);
   // RunHandler when the holder is guarded already (its running handlers
@@ -917,6 +932,18 @@ class ZnObject : public ZnObjectBase {
   // The recursion limit and the message watcher before a handler runs;
   // false (the error added) when the limit is reached.
   bool MayRunHandler(ZnHandler* handler);
+  // The script is not empty (kept as the text is set).
+  bool HasScriptText() const { return (message_bits_ & kMessageBitScriptText) != 0; }
+  // A group or a control: an object that passes messages to its parent
+  // the plain way (the type, asked once).
+  bool IsGroupOrControl() {
+    if ((message_bits_ & kMessageBitTypeKnown) == 0) {
+      const uint32_t type = GetType();
+      message_bits_ |= kMessageBitTypeKnown;
+      if (type >= kZnObjectTypeGroup && type <= kZnObjectTypeField) message_bits_ |= kMessageBitGroupOrControl;
+    }
+    return (message_bits_ & kMessageBitGroupOrControl) != 0;
+  }
   void DeleteHandlers();
   void ReleaseTextAttributes();
   // The property sets' parts of the common record (below 7000: the default
@@ -988,6 +1015,13 @@ class ZnObject : public ZnObjectBase {
   uint8_t text_attr_flags_ = 0;
   uint8_t watch_bits_ = 0;
   uint8_t internal_bits_ = 0;
+  // Facts that the handling of every message and call reads.
+  enum : uint8_t {
+    kMessageBitScriptText = 0x01,
+    kMessageBitTypeKnown = 0x02,
+    kMessageBitGroupOrControl = 0x04,
+  };
+  uint8_t message_bits_ = 0;
   uint32_t theme_ = 0;
   uint32_t theme_class_ = 0;
   ZnStringRef tooltip_;
@@ -1067,7 +1101,12 @@ class ZnRunningHandlerGuard {
     if (handle_ == nullptr) return;
     ZnObject* object = Get();
     if (object != nullptr) object->LowerRunningHandlers();
-    handle_->Release();
+    // Only the last count frees the record: the others just drop here.
+    if (handle_->count > 1) {
+      handle_->count -= 1;
+    } else {
+      handle_->Release();
+    }
   }
   ZnRunningHandlerGuard(const ZnRunningHandlerGuard&) = delete;
   ZnRunningHandlerGuard& operator=(const ZnRunningHandlerGuard&) = delete;

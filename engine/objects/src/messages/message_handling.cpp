@@ -114,11 +114,11 @@ bool ZnObject::ScriptIsQuietFor(uint8_t kind, ZnNameRef name) const {
     // Nothing to parse (ParseForMessage would only clear bits that are
     // clear already), or a script that failed and is not parsed again.
     if ((handler_bits_ & kZnHandlerBitParseFailed) != 0) return true;
-    return handler_bits_ == 0 && (ZnStringGetLength(script_) == 0 || GetParent() == nullptr);
+    return handler_bits_ == 0 && (!HasScriptText() || GetParent() == nullptr);
   }
   // Parsed and standing, as ParseForMessage finds it; private handlers
   // count too (this answers only "surely nothing").
-  if ((handler_bits_ & kZnHandlerBitParseFailed) != 0 || GetParent() == nullptr || ZnStringGetLength(script_) == 0)
+  if ((handler_bits_ & kZnHandlerBitParseFailed) != 0 || GetParent() == nullptr || !HasScriptText())
     return false;
   ZnHandler* handler = nullptr;
   return handlers_->FindHandler(kind, name, &handler) != 1;
@@ -213,6 +213,20 @@ bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
 }
 
 int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* parameters) {
+  const KnownHandler& hint = known_handler_;
+  auto known_handler = [&] {
+    return hint.object == this && hint.kind == kind && hint.name == name &&
+           hint.generation == Znhandlerlistgeneration;
+  };
+  // Most stations of a path have no behavior and nothing to parse: their
+  // handler is looked for at once, and where there is none nothing runs,
+  // so nothing is guarded.
+  ZnHandler* handler = nullptr;
+  const bool looked = behavior_use_ == nullptr && ParseForMessageChangesNothing();
+  if (looked) {
+    handler = known_handler() ? hint.handler : MessageHandler(handlers_, kind, name);
+    if (handler == nullptr) return kZnExecStatusNotHandled;
+  }
   bool had_target = Zntarget.Get() != nullptr;
   ZnRunningHandlerGuard running(this);
   ParseForMessage();
@@ -227,10 +241,7 @@ int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* para
     if (around == kZnExecStatusError || around == kZnExecStatusExitToTop) return around;
   }
   int32_t status = kZnExecStatusNotHandled;
-  const KnownHandler& hint = known_handler_;
-  bool known = hint.object == this && hint.kind == kind && hint.name == name &&
-               hint.generation == Znhandlerlistgeneration;
-  ZnHandler* handler = known ? hint.handler : MessageHandler(handlers_, kind, name);
+  if (!looked) handler = known_handler() ? hint.handler : MessageHandler(handlers_, kind, name);
   if (handler != nullptr) {
     // This object is guarded already.
     status = RunHandlerOnGuarded(this, handler, parameters, nullptr);
@@ -255,11 +266,8 @@ int32_t ZnObject::HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParam
   // Cards, stacks and the dispatcher pass messages their own way; behaviors
   // and the message watcher need the whole handling; a script that
   // ParseForMessage would parse again may no longer hold the handler.
-  bool parsed = handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 &&
-                ZnStringGetLength(script_) != 0;
-  uint32_t type = GetType();
-  if (behavior_use_ != nullptr || Znmessagemessages || GetParent() == nullptr || !parsed ||
-      type < kZnObjectTypeGroup || type > kZnObjectTypeField) {
+  bool parsed = handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && HasScriptText();
+  if (behavior_use_ != nullptr || Znmessagemessages || GetParent() == nullptr || !parsed || !IsGroupOrControl()) {
     KnowHandler(this, kind, name, handler, Znhandlerlistgeneration);
     return HandleMessage(kind, name, parameters, this);
   }

@@ -77,11 +77,11 @@ int32_t ZnEngineSendToFrontScripts(uint8_t kind, ZnNameRef name, ZnParameter* pa
 }
 
 int32_t ZnObject::SendMessage(ZnNameRef name, ZnParameter* parameters, bool change_target, bool send, bool force) {
-  return SendMessageOnPath(name, parameters, change_target, send, force, false);
+  return SendMessageOnPath(name, parameters, change_target, send, force, PathAnswer::kAsk);
 }
 
 int32_t ZnObject::SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, bool change_target, bool send,
-                                    bool force, bool finds_no_handler) {
+                                    bool force, PathAnswer path) {
   if (Znlockmessages || Znexittotop || (state_ & kZnObjectStateNoMessages) != 0 || GetParent() == nullptr)
     return kZnExecStatusNotHandled;
   if (IsDisabled() && !send && !force) {
@@ -90,7 +90,8 @@ int32_t ZnObject::SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, boo
   }
 
   const bool interrupted = ZnExecAbortKeyPressed();
-  if (!interrupted && (finds_no_handler || MessageFindsNoHandler(kZnHandlerKindMessage, name))) {
+  if (!interrupted && (path == PathAnswer::kAsk ? MessageFindsNoHandler(kZnHandlerKindMessage, name)
+                                                 : path == PathAnswer::kFindsNoHandler)) {
     // Nobody on the path would see it: the send ends as one that nobody
     // handled, without setting anything up for the handlers.
     ZnExecContextStackSetSelected(kZnExecContextStackNoSelection);
@@ -159,26 +160,27 @@ int32_t ZnObject::SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, boo
 }
 
 int32_t ZnObject::SendWithValues(ZnNameRef name, const ZnValueRef* values, uint32_t count) {
-  // Parameters that no handler would see are not made.
+  // Parameters that no handler would see are not made, and the path is
+  // asked once.
   if (MessageFindsNoHandler(kZnHandlerKindMessage, name))
-    return SendMessageOnPath(name, nullptr, true, false, false, true);
+    return SendMessageOnPath(name, nullptr, true, false, false, PathAnswer::kFindsNoHandler);
   ZnParameter parameters[4];
   for (uint32_t i = 0; i < count; ++i) {
     if (!parameters[i].SetValue(values[i] != nullptr ? values[i] : kZnEmptyString)) ZnExecDropPendingError();
     if (i + 1 < count) parameters[i].next = &parameters[i + 1];
   }
-  return SendMessage(name, count > 0 ? parameters : nullptr, true, false, false);
+  return SendMessageOnPath(name, count > 0 ? parameters : nullptr, true, false, false, PathAnswer::kFindsHandler);
 }
 
 int32_t ZnObject::SendWithNumbers(ZnNameRef name, const int32_t* numbers, uint32_t count) {
   if (MessageFindsNoHandler(kZnHandlerKindMessage, name))
-    return SendMessageOnPath(name, nullptr, true, false, false, true);
+    return SendMessageOnPath(name, nullptr, true, false, false, PathAnswer::kFindsNoHandler);
   ZnParameter parameters[4];
   for (uint32_t i = 0; i < count; ++i) {
     parameters[i].SetNumber(numbers[i]);
     if (i + 1 < count) parameters[i].next = &parameters[i + 1];
   }
-  return SendMessage(name, parameters, true, false, false);
+  return SendMessageOnPath(name, parameters, true, false, false, PathAnswer::kFindsHandler);
 }
 
 int32_t ZnObject::SendMessage(ZnNameRef name) { return SendMessage(name, nullptr, true, false, false); }

@@ -73,6 +73,7 @@ ZnObject::ZnObject(const ZnObject& source)
       opacity_(source.opacity_),
       text_attr_flags_(source.text_attr_flags_),
       internal_bits_(static_cast<uint8_t>(source.internal_bits_ & kZnObjectInternalKept)),
+      message_bits_(static_cast<uint8_t>(source.message_bits_ & kMessageBitScriptText)),
       theme_(source.theme_),
       theme_class_(source.theme_class_),
       tooltip_(RetainOrNull(source.tooltip_)) {
@@ -202,6 +203,11 @@ void ZnObject::SetScriptText(ZnStringRef text) {
   ZnValueRetain(text);
   ReleaseOrNull(script_);
   script_ = text;
+  if (ZnStringGetLength(text) != 0) {
+    message_bits_ |= kMessageBitScriptText;
+  } else {
+    message_bits_ &= static_cast<uint8_t>(~kMessageBitScriptText);
+  }
   ZnMessagePathChanged();
 }
 

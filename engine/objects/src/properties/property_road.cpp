@@ -77,14 +77,17 @@ struct KnownStack {
 };
 KnownStack s_known_stack;
 
-// As ZnObject::GetStack: a retained handle, or null.
-ZnObjectHandle* PropertyMessageStack(ZnObject* object) {
+// As ZnObject::GetStack, a handle or null; retained (for the caller to
+// release) only when *r_retained is set. The remembered stack is not: it
+// exists while the generation stands.
+ZnObjectHandle* PropertyMessageStack(ZnObject* object, bool* r_retained) {
   const KnownStack& known = s_known_stack;
   if (known.object == object && known.generation == Znobjectgeneration) {
-    known.stack->Retain();
+    *r_retained = false;
     return known.stack;
   }
   ZnObjectHandle* stack = object->GetStack();
+  *r_retained = stack != nullptr;
   if (stack == nullptr || !stack->IsValid()) return stack;
   // A path longer than any real one is not looked through.
   constexpr uint32_t kMaximumOwners = 64;
@@ -106,10 +109,11 @@ class PropertyMessageScope {
  public:
   explicit PropertyMessageScope(ZnObject* object) {
     // An object outside a stack answers the default stack: asked first.
-    ZnObjectHandle* stack = PropertyMessageStack(object);
+    bool retained = false;
+    ZnObjectHandle* stack = PropertyMessageStack(object, &retained);
     saved_default_stack_.Swap(Zndefaultstack);
     Zndefaultstack.SetHandle(stack);
-    if (stack != nullptr) stack->Release();
+    if (retained) stack->Release();
     saved_target_.Swap(Zntarget);
     Zntarget.Set(object, 0);
   }
@@ -296,7 +300,7 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
   // handed the message without being looked for again; without one, a
   // message that no handler anywhere on the path would see is not sent.
   auto standing = [this] {
-    return (handler_bits_ & kZnHandlerBitParseFailed) == 0 && ZnStringGetLength(script_) != 0 &&
+    return (handler_bits_ & kZnHandlerBitParseFailed) == 0 && HasScriptText() &&
            GetParent() != nullptr;
   };
   ZnHandler* own = handlers_ != nullptr ? KnownOwnPropertyHandler(handlers_, kind, message) : nullptr;
@@ -327,18 +331,24 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
     parameters[0].next = value_parameter;
     PropertyMessageScope scope(this);
     ZnExecContextStackEntry entry(context);
-    ZnObjectRef self;
-    self.Set(this);
-    status = Znfrontscripts != nullptr ? ZnEngineSendToFrontScripts(kind, message, parameters)
-                                       : kZnExecStatusNotHandled;
-    if (ZnMessageGoesOn(status)) {
-      if (Zntarget.Get() == nullptr || self.Get() == nullptr) {
-        status = kZnExecStatusNormal;
-      } else if (own != nullptr && generation == Znhandlerlistgeneration) {
-        // The front scripts changed no script: the handler found stands.
-        status = ZnMessageCombine(status, HandleCallWithOwnHandler(kind, message, parameters, own));
-      } else {
-        status = ZnMessageCombine(status, HandleMessage(kind, message, parameters, this));
+    if (Znfrontscripts == nullptr && GetHandle() != nullptr) {
+      // Nothing ran since this object became the target: it is there, and
+      // the handler found stands.
+      status = own != nullptr ? HandleCallWithOwnHandler(kind, message, parameters, own)
+                              : HandleMessage(kind, message, parameters, this);
+    } else {
+      // The front scripts may delete the object or change scripts.
+      ZnObjectRef self;
+      self.Set(this);
+      status = ZnEngineSendToFrontScripts(kind, message, parameters);
+      if (ZnMessageGoesOn(status)) {
+        if (Zntarget.Get() == nullptr || self.Get() == nullptr) {
+          status = kZnExecStatusNormal;
+        } else if (own != nullptr && generation == Znhandlerlistgeneration) {
+          status = ZnMessageCombine(status, HandleCallWithOwnHandler(kind, message, parameters, own));
+        } else {
+          status = ZnMessageCombine(status, HandleMessage(kind, message, parameters, this));
+        }
       }
     }
     parameters[0].next = nullptr;

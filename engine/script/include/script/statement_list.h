@@ -54,8 +54,11 @@ inline bool ZnExecRecursionLimitReached() {
   if (Znstackbottom == 0) return false;
   char marker = 0;
   const uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
-  const uintptr_t used = Znstackbottom > here ? Znstackbottom - here : here - Znstackbottom;
-  return used > Znrecursionlimit;
+  // The distance either way is beyond the limit exactly when here lies
+  // outside [bottom - limit, bottom + limit]: one unsigned comparison, as
+  // a place below bottom - limit wraps around to a large number.
+  const uintptr_t limit = Znrecursionlimit;
+  return here - (Znstackbottom - limit) > 2 * limit;
 }
 // Runs the engine's deferred work when any is flagged.
 void ZnExecRunPendingWork();
