@@ -15,9 +15,11 @@ namespace {
 
 bool IsNumberedOrdinal(uint32_t kind) { return kind >= kZnChunkOrdinalFirst && kind <= kZnChunkOrdinalTenth; }
 
+// The id a text gives; none for 0, which is no object's id (and the
+// alternate id of every object without one).
 bool TextAsId(ZnNameRef text, uint32_t* r_id) {
   int32_t id = 0;
-  if (text == nullptr || !ZnUtilStringToInt32(ZnNameGetString(text), &id)) return false;
+  if (text == nullptr || !ZnUtilStringToInt32(ZnNameGetString(text), &id) || id == 0) return false;
   *r_id = static_cast<uint32_t>(id);
   return true;
 }
@@ -104,6 +106,7 @@ ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
 ZnObject* ZnStack::FindCardByName(ZnNameRef name) { return FindCardByChunk(kZnOrdinalName, name, kZnObjectTypeCard); }
 
 ZnObject* ZnStack::FindCardByIdCached(uint32_t id) {
+  if (id == 0) return nullptr;
   ZnObject* cached = FindCachedObject(id);
   if (cached != nullptr && cached->GetType() == kZnObjectTypeCard) return cached;
   ZnObject* found = FindCardById(id);
@@ -112,6 +115,7 @@ ZnObject* ZnStack::FindCardByIdCached(uint32_t id) {
 }
 
 ZnObject* ZnStack::FindOriginalCardById(uint32_t id) {
+  if (id == 0) return nullptr;
   return ZnRingFirst(cards_, [id](ZnObject* card) { return card->GetId() == id; });
 }
 
@@ -177,6 +181,7 @@ ZnObject* ZnStack::FindEditedGroup(uint32_t kind, ZnNameRef text) {
 }
 
 ZnObject* ZnStack::FindBackgroundById(uint32_t id) {
+  if (id == 0) return nullptr;
   return FirstControlAnswer(controls_,
                             [&](ZnControl* control) { return control->FindById(kZnObjectTypeGroup, id, false); });
 }
@@ -192,6 +197,7 @@ ZnObject* ZnStack::FindBackgroundByName(ZnNameRef name) {
 // ---- Clips -------------------------------------------------------------------------------------
 
 ZnObject* ZnStack::FindClipById(uint32_t type, uint32_t id) {
+  if (id == 0) return nullptr;
   ZnObject* clips = ClipsOf(this, type);
   return ZnRingFirst(clips, [id](ZnObject* clip) { return clip->GetId() == id; });
 }
