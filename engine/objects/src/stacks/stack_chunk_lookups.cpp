@@ -15,11 +15,9 @@ namespace {
 
 bool IsNumberedOrdinal(uint32_t kind) { return kind >= kZnChunkOrdinalFirst && kind <= kZnChunkOrdinalTenth; }
 
-// The id a text gives; none for 0, which is no object's id (and the
-// alternate id of every object without one).
 bool TextAsId(ZnNameRef text, uint32_t* r_id) {
   int32_t id = 0;
-  if (text == nullptr || !ZnUtilStringToInt32(ZnNameGetString(text), &id) || id == 0) return false;
+  if (text == nullptr || !ZnUtilStringToInt32(ZnNameGetString(text), &id)) return false;
   *r_id = static_cast<uint32_t>(id);
   return true;
 }
@@ -88,8 +86,9 @@ ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
     return nullptr;
   }
   if (kind == kZnOrdinalId) {
+    // 0 is no card's id, and the alternate id of every card without one.
     uint32_t id = 0;
-    if (!TextAsId(text, &id)) return nullptr;
+    if (!TextAsId(text, &id) || id == 0) return nullptr;
     if (edited_group_ == nullptr && current_card_ != nullptr &&
         (current_card_->GetId() == id || current_card_->GetAltId() == id))
       return current_card_;
@@ -175,7 +174,8 @@ ZnObject* ZnStack::FindBackgroundByChunk(uint32_t kind, ZnNameRef text, uint32_t
 ZnObject* ZnStack::FindEditedGroup(uint32_t kind, ZnNameRef text) {
   if (edited_group_ == nullptr || text == nullptr) return nullptr;
   uint32_t id = 0;
-  if (kind == kZnOrdinalId) return TextAsId(text, &id) && edited_group_->GetId() == id ? edited_group_ : nullptr;
+  if (kind == kZnOrdinalId)
+    return TextAsId(text, &id) && id != 0 && edited_group_->GetId() == id ? edited_group_ : nullptr;
   if (kind == kZnOrdinalName) return NameMatches(text, edited_group_) ? edited_group_ : nullptr;
   return nullptr;
 }
