@@ -7,6 +7,7 @@
 
 #include "objects/card.h"
 #include "objects/card_ref_list.h"
+#include "objects/group.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "objects_test_support.h"
@@ -186,6 +187,46 @@ TEST_F(ObjectResolutionTest, AVariablesTextNamesTheObjectAndBringsItsTextParts) 
                 "    end try\n"
                 "  end repeat"),
             "range,notes,beta,");
+}
+
+TEST_F(ObjectResolutionTest, AnIdOfZeroNamesNothingThoughEveryObjectWithoutAnAlternateIdHasZeroThere) {
+  ZnCard* beta = ZnCard::From(Card(1004));
+  ZnGroup* group = ZnGroup::From(Control(1007));
+  ASSERT_NE(beta, nullptr);
+  ASSERT_NE(group, nullptr);
+  ZnNameRef zero = nullptr;
+  ASSERT_TRUE(ZnNameCreate(ZnSTR("0"), &zero));
+  EXPECT_EQ(Stack()->FindControlById(kZnObjectTypeAnyControl, 0, true), nullptr);
+  EXPECT_EQ(Stack()->FindControlById(kZnObjectTypeButton, 0, false), nullptr);
+  EXPECT_EQ(Stack()->FindObjectById(kZnObjectTypeAnyControl, 0), nullptr);
+  EXPECT_EQ(Stack()->FindCardById(0), nullptr);
+  EXPECT_EQ(Stack()->FindCardByIdCached(0), nullptr);
+  EXPECT_EQ(Stack()->FindOriginalCardById(0), nullptr);
+  EXPECT_EQ(Stack()->FindCardByChunk(kZnOrdinalId, zero, kZnObjectTypeCard), nullptr);
+  EXPECT_EQ(Stack()->FindBackgroundById(0), nullptr);
+  EXPECT_EQ(Stack()->FindBackgroundByChunk(kZnOrdinalId, zero, kZnObjectTypeGroup), nullptr);
+  EXPECT_EQ(Stack()->FindClipById(kZnObjectTypeAudioClip, 0), nullptr);
+  EXPECT_EQ(beta->FindControlById(kZnObjectTypeAnyControl, 0, kZnLayerNone), nullptr);
+  EXPECT_EQ(beta->FindControlByChunk(kZnOrdinalId, zero, kZnObjectTypeButton, kZnLayerNone), nullptr);
+  EXPECT_EQ(group->FindControlById(0, kZnObjectTypeAnyControl), nullptr);
+  ZnValueRelease(zero);
+  const struct {
+    const char* reference;
+    const char* error;
+  } kReferences[] = {{"button id 0", "error 89"},          {"control id 0 of card 2", "error 89"},
+                     {"button id 0 of group \"grp\" of card 2", "error 89"},
+                     {"card id 0", "error 88"},            {"background id 0", "error 87"},
+                     {"group id 0 of card 2", "error 87"}};
+  for (const auto& row : kReferences) {
+    SCOPED_TRACE(row.reference);
+    EXPECT_EQ(NameOf(row.reference), row.error);
+  }
+  // An alternate id that is set still names its object where alternate
+  // ids count: a control on a card, the current card.
+  Control(1005)->SetAltIdRaw(5);
+  Card(1002)->SetAltIdRaw(9);
+  EXPECT_EQ(beta->FindControlById(kZnObjectTypeButton, 5, kZnLayerNone), Control(1005));
+  EXPECT_EQ(Stack()->FindCardById(9), Card(1002));
 }
 
 }  // namespace

@@ -104,6 +104,8 @@ ZnControl* ZnCard::FindControlByNumber(uint32_t type, uint16_t number, uint32_t 
 }
 
 ZnControl* ZnCard::FindControlById(uint32_t type, uint32_t id, uint32_t layer) {
+  // 0 is no control's id, and the alternate id of every control without one.
+  if (id == 0) return nullptr;
   ZnStack* stack = GetOwnStack();
   ZnObject* cached = stack == nullptr ? nullptr : stack->FindCachedObject(id);
   if (ZnControl* control = CachedControlHere(ZnControl::From(cached), type, layer)) return control;

@@ -88,6 +88,8 @@ ZnControl* ZnGroup::FindControlByOrdinal(uint32_t ordinal, uint32_t type) {
 }
 
 ZnControl* ZnGroup::FindControlById(uint32_t id, uint32_t type) {
+  // 0 is no control's id, and the alternate id of every control without one.
+  if (id == 0) return nullptr;
   return FirstAnswer(children_, [&](ZnControl* child) { return child->FindById(type, id, true); });
 }
 

@@ -93,13 +93,15 @@ bool ZnStack::VisitChildren(uint32_t flags, uint32_t extra, ZnObjectVisitor& vis
 }
 
 ZnObject* ZnStack::FindCardById(uint32_t id) {
+  // 0 is no object's id, and the alternate id of every object without one.
+  if (id == 0) return nullptr;
   if (current_card_ != nullptr && (current_card_->GetId() == id || current_card_->GetAltId() == id))
     return current_card_;
   return ZnRingFirst(cards_, [id](ZnObject* card) { return card->GetId() == id; });
 }
 
 ZnObject* ZnStack::FindControlById(uint32_t type, uint32_t id, bool search_groups) {
-  if (controls_ == nullptr) return nullptr;
+  if (controls_ == nullptr || id == 0) return nullptr;
   ZnObject* cached = FindCachedObject(id);
   if (cached != nullptr && HasType(cached, type)) return cached;
   ZnObject* found = FindAmongControls(controls_, type, id, nullptr, search_groups);

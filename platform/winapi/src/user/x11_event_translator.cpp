@@ -193,13 +193,14 @@ void ZnX11EventTranslator::Translate(const XEvent& event, const ZnX11KeyLookup* 
     }
     case Expose: {
       const XExposeEvent& expose = event.xexpose;
-      // The far edges in 64 bits: the fields are plain ints in an event that
-      // any client may send.
+      // The far edges in 64 bits and clamped: the fields are plain ints in an
+      // event that any client may send; an area that comes to nothing is not
+      // reported.
       auto edge = [](int start, int extent) {
         return static_cast<LONG>(std::clamp<int64_t>(int64_t{start} + extent, INT32_MIN, INT32_MAX));
       };
       RECT rect = {expose.x, expose.y, edge(expose.x, expose.width), edge(expose.y, expose.height)};
-      if (expose.width > 0 && expose.height > 0) sink.Exposed(expose.window, rect);
+      if (rect.right > rect.left && rect.bottom > rect.top) sink.Exposed(expose.window, rect);
       break;
     }
     case ClientMessage: {
