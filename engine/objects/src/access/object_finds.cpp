@@ -191,7 +191,8 @@ ZnObject* ZnFindControl(ZnObject* container, uint32_t type, uint32_t layer, cons
       found = group->FindControlByOrdinal(key.selector, type);
     }
   }
-  if (found == nullptr && whole_stack && key.selector == kZnChunkSelectorById) {
+  // 0 is no control's id (the alternate id of every control without one).
+  if (found == nullptr && whole_stack && key.selector == kZnChunkSelectorById && key.id != 0) {
     ZnStack* stack = ZnStack::From(container->GetStackObject());
     if (stack != nullptr) found = stack->FindControlById(type, key.id, true);
   }

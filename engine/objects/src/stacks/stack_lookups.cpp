@@ -101,7 +101,7 @@ ZnObject* ZnStack::FindCardById(uint32_t id) {
 }
 
 ZnObject* ZnStack::FindControlById(uint32_t type, uint32_t id, bool search_groups) {
-  if (controls_ == nullptr || id == 0) return nullptr;
+  if (controls_ == nullptr) return nullptr;
   ZnObject* cached = FindCachedObject(id);
   if (cached != nullptr && HasType(cached, type)) return cached;
   ZnObject* found = FindAmongControls(controls_, type, id, nullptr, search_groups);
