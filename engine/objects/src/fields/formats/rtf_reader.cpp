@@ -746,8 +746,14 @@ void Reader::HandleControl(uint32_t token, const char* word, size_t word_length,
       if (token == kTokU) g.list_text_printable = true;
       return;
     case kDestFieldInstruction:
-      if (token == kTokU) instruction_ += static_cast<char16_t>(p & 0xFFFF);
-      else if (token == kTokTab) instruction_ += u'\t';
+      // A "\u" in the instruction has its fallback characters after it, as
+      // in text.
+      if (token == kTokU) {
+        instruction_ += static_cast<char16_t>(p & 0xFFFF);
+        skip_count_ = g.uc;
+      } else if (token == kTokTab) {
+        instruction_ += u'\t';
+      }
       return;
     default:
       break;
