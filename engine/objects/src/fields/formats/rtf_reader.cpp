@@ -402,6 +402,9 @@ void Reader::ParseFieldInstruction(GroupState& target) {
   }
   if (!closed) return;
   if (type == "HYPERLINK") {
+    // A link to nothing reads as text: its style alone could not be written
+    // back, as a link goes out as a field only with its text.
+    if (argument.empty()) return;
     target.has_link = true;
     target.link_style = true;
     target.link_text = argument;
