@@ -1,7 +1,9 @@
 // The styled-text array import: the input is decoded as an encoded array
 // (arrayDecode) and read as styled text. The ring keeps the paragraph
-// invariants and no lone surrogate, and exporting it, importing that and
-// exporting again gives the same HTML.
+// invariants, and exporting it, importing that and exporting again gives
+// the same HTML. Its text is that of script strings, which may hold a lone
+// surrogate (UTF-8 that encodes one decodes to it), so the import keeps
+// such a unit as it is.
 #include <cstdint>
 #include <string>
 
@@ -25,6 +27,11 @@ ZnParagraph* Import(ZnField& field, ZnValueRef array) {
   return ring;
 }
 
+void CheckRing(const ZnParagraph* ring) {
+  FuzzCheck(ring != nullptr, "an import gives a ring");
+  FuzzCheck(FuzzCheckRing(ring) >= 1, "the ring holds a paragraph");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZnParagraph* ring = Import(field, array);
   ZnValueRelease(array);
   Znexecerrors->Clear();
-  FuzzCheckImportedRing(ring);
+  CheckRing(ring);
   const std::string first = FuzzHtmlOf(field, ring);
   ZnExecContext export_context;
   ZnArrayRef exported = nullptr;
@@ -55,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZnParagraph* again = Import(field, exported);
   ZnValueRelease(exported);
   Znexecerrors->Clear();
-  FuzzCheckImportedRing(again);
+  CheckRing(again);
   FuzzCheck(FuzzHtmlOf(field, again) == first, "an exported array imports to the same text");
   ZnParagraphRingDelete(ring);
   ZnParagraphRingDelete(again);

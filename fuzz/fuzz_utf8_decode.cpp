@@ -32,9 +32,12 @@ std::vector<char> Encode(const ZnChar* units, uint32_t count, uint32_t capacity)
   return std::vector<char>(block.get(), block.get() + produced);
 }
 
-// The first unit of a pair: the decoder keeps each unit to 16 bits, so values
-// past U+10FFFF give first units beyond the high-surrogate block.
-bool CanStartPair(ZnChar unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+// A pair the decoder made from one sequence: a high surrogate, then a low one
+// (a sequence past U+10FFFF is malformed and gives no pair).
+bool IsPair(const std::vector<ZnChar>& units, size_t at) {
+  return at + 1 < units.size() && units[at] >= 0xD800 && units[at] <= 0xDBFF && units[at + 1] >= 0xDC00 &&
+         units[at + 1] <= 0xDFFF;
+}
 
 }  // namespace
 
@@ -61,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(part.size() <= needed / 2 && part.size() + 1 >= needed / 2, "a short buffer is filled");
     FuzzCheck(std::equal(part.begin(), part.end(), units.begin()), "a short decode is a prefix");
     if (part.size() < needed / 2) {
-      FuzzCheck(CanStartPair(units[part.size()]), "decoding stops short only before a pair");
+      FuzzCheck(IsPair(units, part.size()), "decoding stops short only before a pair");
     }
   }
 

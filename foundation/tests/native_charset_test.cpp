@@ -162,6 +162,9 @@ TEST(NativeCharset, UTF8Decoding) {
       {"encoded surrogate", "\xED\xA0\x80", 8, {0xD800}},
       {"cut short", "\xE2\x82", 8, {0xFFFD, 0xFFFD}},
       {"lead 11111xxx", "\xF8\x41", 8, {0xFFFD, 0x41}},
+      {"past the last code point", "\xF5\x8B\x9A\x87" "a", 8, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 'a'}},
+      {"last code point", "\xF4\x8F\xBF\xBF", 8, {0xDBFF, 0xDFFF}},
+      {"just past it", "\xF4\x90\x80\x80", 8, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
       {"overlong kept", "\xC0\xAF", 8, {0x2F}},
       {"capacity stops", "abc", 2, {'a', 'b'}},
   };

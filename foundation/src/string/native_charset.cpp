@@ -191,6 +191,12 @@ uint32_t ZnUnicodeUTF8ToUnits(const char* bytes, uint32_t byte_count, ZnChar* r_
                is_continuation(i + 3)) {
       value = (lead & 0x07u) << 18 | (in[i + 1] & 0x3Fu) << 12 | (in[i + 2] & 0x3Fu) << 6 | (in[i + 3] & 0x3Fu);
       size = 4;
+      // Past the last code point there is no surrogate pair: the lead is
+      // malformed like any other.
+      if (value > 0x10FFFF) {
+        value = 0xFFFD;
+        size = 1;
+      }
     } else {
       // Malformed: this one byte stands for U+FFFD, and decoding goes on
       // at the next (text is never lost without a trace).

@@ -372,6 +372,24 @@ TEST_F(TileCacheTest, LayersRenumberedWhenANewOneComesInFront) {
   ExpectTiledEqualsDirect(scene, 128, 64);
 }
 
+TEST_F(TileCacheTest, ANewLayerBetweenTwoCachedOnesStaysInTheNextFrames) {
+  Cache(64, 64);
+  Scene scene;
+  scene.layers.push_back(Scenery({0, 0, 20, 20}, Checks(0, 0, 20, 20)));
+  scene.layers.push_back(Background(0, 0, 0));
+  scene.Frame(cache_);
+  // The run of the first cell keeps its front and back layers and gains
+  // one between them: the tile without it must not come back.
+  scene.layers.insert(scene.layers.begin() + 1, Scenery({4, 24, 40, 30}, FillRect({4, 24, 40, 30}, 1, 1, 0)));
+  scene.Frame(cache_);
+  ExpectTiledEqualsDirect(scene, 64, 64);
+  scene.Frame(cache_);
+  EXPECT_EQ(Stats().scenery_rendered, 0u);
+  ExpectTiledEqualsDirect(scene, 64, 64);
+  scene.Frame(cache_);
+  ExpectTiledEqualsDirect(scene, 64, 64);
+}
+
 TEST_F(TileCacheTest, ARendererThatFailsMakesTheCacheInvalid) {
   Cache(64, 64);
   Scene scene;

@@ -140,6 +140,11 @@ struct ZnTextParagraphAttrs {
   uint16_t list_index;
 };
 
+// The record's list indent from a number read from outside. The slot is
+// signed 16 bits and goes out as its magnitude, so 32768 (the magnitude of
+// -32768) must read back; numbers past either end are clamped.
+uint16_t ZnTextParagraphListIndentOf(int64_t value);
+
 // List labels: the bullet of styles 1-3 (U+2022, U+25E6, U+25AA; the byte
 // 149 in native text) and the label text of a numbered style for a number
 // ("%d." for 4, letters for 5 and 6, roman numerals capped at 4000 for 7

@@ -368,3 +368,7 @@ bool ZnParagraph::ListLabel(const ZnParagraph* first, ZnStringRef* r_label) cons
   }
   return ZnListLabelText(style, ListNumber(first), r_label);
 }
+
+uint16_t ZnTextParagraphListIndentOf(int64_t value) {
+  return static_cast<uint16_t>(value < -32768 ? -32768 : value > 32768 ? 32768 : value);
+}

@@ -32,12 +32,17 @@ void CloseRun(ZnTileCache* cache, uint32_t column, uint32_t row, uint8_t coverag
   ZnTileCacheCellMark& mark = cache->marks[row * cache->columns + column];
   ZnTileCacheCell* cell = ZnTileCell(cache, column, row);
   uint16_t found = 0;
-  if (!mark.fresh) {
-    for (uint32_t i = 0; i < cell->tiles.count && found == 0; ++i) {
-      const ZnTileCacheTile& tile = cache->tiles[cell->tiles[i]];
-      if (tile.list == kZnTileListInUse && tile.first == mark.first_id && tile.last == mark.last_id)
-        found = cell->tiles[i];
-    }
+  for (uint32_t i = 0; i < cell->tiles.count && found == 0; ++i) {
+    const ZnTileCacheTile& tile = cache->tiles[cell->tiles[i]];
+    if (tile.list == kZnTileListInUse && tile.first == mark.first_id && tile.last == mark.last_id)
+      found = cell->tiles[i];
+  }
+  if (found != 0 && mark.fresh) {
+    // The cached tile shows the same front and back layers without the new
+    // one between them: it is stale, and after renumbering it would share
+    // its layers with the tile made now and be found in its place.
+    ZnTileRetire(cache, found);
+    found = 0;
   }
   if (found != 0) {
     ZnTileTouch(cache, found);

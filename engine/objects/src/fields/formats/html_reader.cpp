@@ -509,7 +509,7 @@ void Reader::HandleParagraphTag(const std::vector<Attribute>& attributes) {
       record.first_indent = Clamp16(ParseInteger(a.value));
     } else if (EqualsCaseless(n, "listindent")) {
       record.present_b |= 0x04;
-      record.list_indent = static_cast<uint16_t>(Clamp16(ParseInteger(a.value)));
+      record.list_indent = ZnTextParagraphListIndentOf(ParseInteger(a.value));
     } else if (EqualsCaseless(n, "leftindent")) {
       record.present_a |= 0x08;
       record.left_indent = Clamp16(ParseInteger(a.value));

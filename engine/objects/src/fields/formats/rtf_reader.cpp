@@ -402,6 +402,9 @@ void Reader::ParseFieldInstruction(GroupState& target) {
   }
   if (!closed) return;
   if (type == "HYPERLINK") {
+    // A link to nothing reads as text: its style alone could not be written
+    // back, as a link goes out as a field only with its text.
+    if (argument.empty()) return;
     target.has_link = true;
     target.link_style = true;
     target.link_text = argument;
@@ -746,8 +749,14 @@ void Reader::HandleControl(uint32_t token, const char* word, size_t word_length,
       if (token == kTokU) g.list_text_printable = true;
       return;
     case kDestFieldInstruction:
-      if (token == kTokU) instruction_ += static_cast<char16_t>(p & 0xFFFF);
-      else if (token == kTokTab) instruction_ += u'\t';
+      // A "\u" in the instruction has its fallback characters after it, as
+      // in text.
+      if (token == kTokU) {
+        instruction_ += static_cast<char16_t>(p & 0xFFFF);
+        skip_count_ = g.uc;
+      } else if (token == kTokTab) {
+        instruction_ += u'\t';
+      }
       return;
     default:
       break;

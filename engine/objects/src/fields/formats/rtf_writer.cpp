@@ -34,10 +34,16 @@ void AppendFormat(std::string& out, const char* format, long long a) {
   out += buffer;
 }
 
-void EscapeNativeByte(std::string& out, uint8_t byte) {
-  if (byte == 0x0B) {
+// Where escaped text goes: the body, where a line separator is a soft
+// break, or a font name or field argument, whose readers take "\line" for
+// no character and end a font name at a semicolon.
+enum class EscapeIn { kBody, kFontName, kFieldArgument };
+
+void EscapeNativeByte(std::string& out, uint8_t byte, EscapeIn where = EscapeIn::kBody) {
+  if (byte == 0x0B && where == EscapeIn::kBody) {
     out += "\\line ";
-  } else if (byte >= 0x20 && byte <= 0x7F && byte != '\\' && byte != '{' && byte != '}') {
+  } else if (byte >= 0x20 && byte <= 0x7F && byte != '\\' && byte != '{' && byte != '}' &&
+             !(byte == ';' && where == EscapeIn::kFontName)) {
     out += static_cast<char>(byte);
   } else {
     char buffer[8];
@@ -50,7 +56,7 @@ bool IsCombiningMark(char16_t unit) { return unit >= 0x0300 && unit <= 0x036F; }
 
 // UTF-16 units as RTF: a grapheme that has one native character goes as
 // that character, every unit of any other as "\uN?".
-void EscapeUnits(std::string& out, const char16_t* units, size_t count) {
+void EscapeUnits(std::string& out, const char16_t* units, size_t count, EscapeIn where = EscapeIn::kBody) {
   size_t i = 0;
   while (i < count) {
     size_t end = i + 1;
@@ -63,7 +69,7 @@ void EscapeUnits(std::string& out, const char16_t* units, size_t count) {
     else if (end == i + 2 && units[i] < 0xD800)
       converts = units[i + 1] <= 0x0327 && ZnUnicodeCombinationToNative(units[i], units[i + 1], &native);
     if (converts) {
-      EscapeNativeByte(out, static_cast<uint8_t>(native));
+      EscapeNativeByte(out, static_cast<uint8_t>(native), where);
     } else {
       for (size_t k = i; k < end; ++k) {
         AppendFormat(out, "\\u%d?", static_cast<int16_t>(units[k]));
@@ -73,7 +79,9 @@ void EscapeUnits(std::string& out, const char16_t* units, size_t count) {
   }
 }
 
-void EscapeString(std::string& out, const std::u16string& text) { EscapeUnits(out, text.data(), text.size()); }
+void EscapeString(std::string& out, const std::u16string& text, EscapeIn where = EscapeIn::kBody) {
+  EscapeUnits(out, text.data(), text.size(), where);
+}
 
 // The state of the character formatting inside one open group.
 struct CharState {
@@ -219,7 +227,9 @@ CharState StateOf(const Writer& w, const ZnTextRunAttrs& c) {
   if (c.text_shift < 0) state.bits |= kBitRaised;
   if ((style & 0x4000) != 0) state.bits |= kBitLink;
   state.font = c.font_name != nullptr ? FontIndex(w, c.font_name) : 0;
-  state.size = c.text_size * 3 / 2;
+  // Half-points rounded half up: the reader truncates two thirds of them,
+  // which then gives back every size, odd ones too.
+  state.size = (c.text_size * 3 + 1) / 2;
   state.color = ColorIndex(w, c.text_color);
   state.back = (c.present & kZnRunAttrBackColor) != 0 ? ColorIndex(w, c.back_color) : -1;
   if ((c.present & kZnRunAttrLinkText) != 0) state.link = UnitsOf(c.link_text);
@@ -264,7 +274,7 @@ void WriteFieldArgument(std::string& out, const std::u16string& text) {
     if (c == u'\\' || c == u'"') escaped += u'\\';
     escaped += c;
   }
-  EscapeString(out, escaped);
+  EscapeString(out, escaped, EscapeIn::kFieldArgument);
 }
 
 void WriteHeader(Writer& w) {
@@ -274,7 +284,7 @@ void WriteHeader(Writer& w) {
     out += "{\\fonttbl";
     for (size_t i = 0; i < w.fonts.size(); ++i) {
       AppendFormat(out, "{\\f%d\\fnil \\fcharset0 ", static_cast<long long>(i));
-      EscapeString(out, UnitsOf(ZnNameGetString(w.fonts[i])));
+      EscapeString(out, UnitsOf(ZnNameGetString(w.fonts[i])), EscapeIn::kFontName);
       out += ";}";
     }
     out += "}\n";

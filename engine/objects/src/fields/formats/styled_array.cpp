@@ -320,7 +320,7 @@ void Importer::ReadParagraphStyle(ZnParagraph* paragraph, ZnValueRef style, bool
   int32_t number = 0;
   if (integer("listIndent", &number)) {
     record.present_b |= 0x04;
-    record.list_indent = static_cast<uint16_t>(clamp16(number));
+    record.list_indent = ZnTextParagraphListIndentOf(number);
   } else if (integer("firstIndent", &number)) {
     record.present_a |= 0x04;
     record.first_indent = clamp16(number);
