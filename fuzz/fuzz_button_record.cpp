@@ -26,7 +26,7 @@ ZnButton* Read(const void* bytes, uint32_t length, uint32_t version, bool with_t
 }
 
 bool Write(ZnButton* button, uint32_t version, void** r_bytes, uint32_t* r_length) {
-  return FuzzWriteRecord(button, version, false, r_bytes, r_length);
+  return FuzzWriteRecord(button, version, true, r_bytes, r_length);
 }
 
 }  // namespace
