@@ -8,6 +8,7 @@
 #include "fuzz_support.h"
 #include "objects/byte_layer.h"
 #include "objects/object.h"
+#include "objects/stack_file.h"
 
 // Reads a record of TAG in VERSION into OBJECT, after its tag byte when
 // WITH_TAG: OBJECT, or null (OBJECT deleted) when it does not read. The
@@ -42,4 +43,12 @@ bool FuzzWriteRecord(Object* object, uint32_t version, bool trailer, void** r_by
                        (!trailer || ZnIOWriteUInt8(0, out) == kZnIOStatusOk);
   FuzzCheck(ZnSHandleTakeBufferAndClose(out, r_bytes, r_length) == kZnIOStatusOk, "the bytes written");
   return written;
+}
+
+// Below 2700 an ink of 25 or more is written as the default ink 3 with the
+// ink's bit still set, and a record read back with ink 3 no longer sets it.
+// The object is given the ink that such a file holds before its first
+// write, so that the bytes written first are the ones that come back.
+inline void FuzzKeepInkOfVersion(ZnObject* object, uint32_t version) {
+  if (version < kZnStackFileVersion2700 && object->GetInk() >= 25) object->SetInkRaw(3);
 }
