@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     void* second = nullptr;
     uint32_t second_length = 0;
     FuzzCheck(Write(again, version, &second, &second_length), "a button read again can be written");
-    FuzzCheck(first_length == second_length && std::memcmp(first, second, first_length) == 0,
+    FuzzCheck(FuzzSameRecords(button, first, first_length, again, second, second_length, version),
               "a button comes back the same");
     ZnMemoryDeallocate(first);
     ZnMemoryDeallocate(second);

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(Write(again, version, &second, &second_length), "a record read again can be written");
     if (version >= 2400) {
       FuzzCheck(first_length == second_length, "a record comes back as long");
-      FuzzCheck(std::memcmp(first, second, first_length) == 0, "a record comes back the same");
+      FuzzCheck(FuzzSameRecords(image, first, first_length, again, second, second_length, version),
+                "a record comes back the same");
     }
     ZnMemoryDeallocate(first);
     ZnMemoryDeallocate(second);

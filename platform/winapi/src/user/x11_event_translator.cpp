@@ -3,9 +3,20 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 constexpr LPARAM kExtended = LPARAM{1} << 24;
+
+// The far edge of a span that an event gives by its start and its length.
+// The server sends both in 16 bits, but an event record holds ints (a sent
+// event's, or one made up), so the sum is taken wide and kept to a LONG.
+LONG EdgeOf(int start, int length) {
+  const int64_t edge = int64_t{start} + length;
+  return static_cast<LONG>(std::clamp<int64_t>(edge, INT32_MIN, INT32_MAX));
+}
 constexpr LPARAM kPreviousDown = LPARAM{1} << 30;
 constexpr LPARAM kReleasing = LPARAM{1} << 31;
 
@@ -190,7 +201,7 @@ void ZnX11EventTranslator::Translate(const XEvent& event, const ZnX11KeyLookup* 
     }
     case Expose: {
       const XExposeEvent& expose = event.xexpose;
-      RECT rect = {expose.x, expose.y, expose.x + expose.width, expose.y + expose.height};
+      RECT rect = {expose.x, expose.y, EdgeOf(expose.x, expose.width), EdgeOf(expose.y, expose.height)};
       if (expose.width > 0 && expose.height > 0) sink.Exposed(expose.window, rect);
       break;
     }
