@@ -93,11 +93,15 @@ inline std::u16string FuzzValueText(ZnValueRef value) {
 }
 
 // The object's custom property sets in list order, each with its elements
-// as FuzzValueText gives them.
+// as FuzzValueText gives them. A set after the first with the empty name
+// and no elements (which a reader makes for a position it fills in) holds
+// nothing that a record could keep, and is left out.
 inline std::u16string FuzzPropertySetsText(const ZnObject* object) {
   std::u16string text;
-  for (const ZnPropertySet* set = object->GetPropertySets(); set != nullptr; set = set->next)
+  for (const ZnPropertySet* set = object->GetPropertySets(); set != nullptr; set = set->next) {
+    if (set != object->GetPropertySets() && ZnNameIsEmpty(set->name) && ZnArrayGetCount(set->values) == 0) continue;
     text += FuzzUnitsOf(ZnNameGetString(set->name)) + FuzzValueText(set->values);
+  }
   return text;
 }
 

@@ -2,6 +2,7 @@
 // (own, else the field's, else the default), the value record of the
 // export framework, and list numbering.
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "foundation/foundation.h"
@@ -12,6 +13,11 @@
 namespace {
 
 bool Has(const ZnParagraphAttrs* attrs, uint32_t bit) { return attrs != nullptr && (attrs->flags & bit) != 0; }
+
+// The list indent that the shared indent slot holds: its magnitude, kept
+// to 32767, since a list indent is read back as a signed 16-bit number and
+// the magnitude of -32768 has no such form.
+int32_t ListIndentOf(int16_t indent) { return indent == INT16_MIN ? INT16_MAX : std::abs(indent); }
 
 // A list indent that stands in for an unset one: 8 spaces of the field's
 // font.
@@ -129,7 +135,7 @@ void ZnParagraph::GetAttrsRecord(ZnTextParagraphAttrs* r_record) const {
   }
   if ((f & kZnParagraphAttrListIndent) != 0) {
     record.present_b |= 0x04;
-    record.list_indent = static_cast<uint16_t>(std::abs(a->indent));
+    record.list_indent = static_cast<uint16_t>(ListIndentOf(a->indent));
   }
   if ((f & kZnParagraphAttrHGrid) != 0) record.present_b |= 0x08;
   if ((f & kZnParagraphAttrVGrid) != 0) record.present_b |= 0x10;
@@ -299,7 +305,7 @@ int32_t ZnParagraph::GetFirstIndent() const {
 }
 
 int32_t ZnParagraph::GetListIndent() const {
-  if (Has(attrs_, kZnParagraphAttrListIndent)) return std::abs(attrs_->indent);
+  if (Has(attrs_, kZnParagraphAttrListIndent)) return ListIndentOf(attrs_->indent);
   return DefaultListIndent(owner_);
 }
 

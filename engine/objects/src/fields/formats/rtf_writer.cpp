@@ -34,8 +34,10 @@ void AppendFormat(std::string& out, const char* format, long long a) {
   out += buffer;
 }
 
-void EscapeNativeByte(std::string& out, uint8_t byte) {
-  if (byte == 0x0B) {
+// A vertical tab in text is a line break; in a font name, where a reader
+// passes over "\line", it goes as its byte.
+void EscapeNativeByte(std::string& out, uint8_t byte, bool line_breaks) {
+  if (byte == 0x0B && line_breaks) {
     out += "\\line ";
   } else if (byte >= 0x20 && byte <= 0x7F && byte != '\\' && byte != '{' && byte != '}') {
     out += static_cast<char>(byte);
@@ -50,7 +52,7 @@ bool IsCombiningMark(char16_t unit) { return unit >= 0x0300 && unit <= 0x036F; }
 
 // UTF-16 units as RTF: a grapheme that has one native character goes as
 // that character, every unit of any other as "\uN?".
-void EscapeUnits(std::string& out, const char16_t* units, size_t count) {
+void EscapeUnits(std::string& out, const char16_t* units, size_t count, bool line_breaks = true) {
   size_t i = 0;
   while (i < count) {
     size_t end = i + 1;
@@ -63,7 +65,7 @@ void EscapeUnits(std::string& out, const char16_t* units, size_t count) {
     else if (end == i + 2 && units[i] < 0xD800)
       converts = units[i + 1] <= 0x0327 && ZnUnicodeCombinationToNative(units[i], units[i + 1], &native);
     if (converts) {
-      EscapeNativeByte(out, static_cast<uint8_t>(native));
+      EscapeNativeByte(out, static_cast<uint8_t>(native), line_breaks);
     } else {
       for (size_t k = i; k < end; ++k) {
         AppendFormat(out, "\\u%d?", static_cast<int16_t>(units[k]));
@@ -73,7 +75,9 @@ void EscapeUnits(std::string& out, const char16_t* units, size_t count) {
   }
 }
 
-void EscapeString(std::string& out, const std::u16string& text) { EscapeUnits(out, text.data(), text.size()); }
+void EscapeString(std::string& out, const std::u16string& text, bool line_breaks = true) {
+  EscapeUnits(out, text.data(), text.size(), line_breaks);
+}
 
 // The state of the character formatting inside one open group.
 struct CharState {
@@ -274,7 +278,7 @@ void WriteHeader(Writer& w) {
     out += "{\\fonttbl";
     for (size_t i = 0; i < w.fonts.size(); ++i) {
       AppendFormat(out, "{\\f%d\\fnil \\fcharset0 ", static_cast<long long>(i));
-      EscapeString(out, UnitsOf(ZnNameGetString(w.fonts[i])));
+      EscapeString(out, UnitsOf(ZnNameGetString(w.fonts[i])), false);
       out += ";}";
     }
     out += "}\n";
@@ -425,7 +429,7 @@ void WriteRun(Writer& w, const ZnFieldExportEvent& event) {
   const uint32_t length = static_cast<uint32_t>(event.run_length);
   if (ZnStringIsNative(event.run_text)) {
     const ZnNativeChar* chars = ZnStringGetNativeCharPtr(event.run_text);
-    for (uint32_t i = 0; i < length; ++i) EscapeNativeByte(out, static_cast<uint8_t>(chars[start + i]));
+    for (uint32_t i = 0; i < length; ++i) EscapeNativeByte(out, static_cast<uint8_t>(chars[start + i]), true);
   } else {
     std::u16string units(length, u'\0');
     if (length > 0) ZnStringGetChars(event.run_text, start, length, reinterpret_cast<ZnChar*>(units.data()));
