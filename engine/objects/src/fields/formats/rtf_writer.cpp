@@ -223,7 +223,9 @@ CharState StateOf(const Writer& w, const ZnTextRunAttrs& c) {
   if (c.text_shift < 0) state.bits |= kBitRaised;
   if ((style & 0x4000) != 0) state.bits |= kBitLink;
   state.font = c.font_name != nullptr ? FontIndex(w, c.font_name) : 0;
-  state.size = c.text_size * 3 / 2;
+  // Half-points, an odd size taken up to the half-point that a reader (at
+  // two thirds, truncated) takes back to the same size rather than one less.
+  state.size = (c.text_size * 3 + 1) / 2;
   state.color = ColorIndex(w, c.text_color);
   state.back = (c.present & kZnRunAttrBackColor) != 0 ? ColorIndex(w, c.back_color) : -1;
   if ((c.present & kZnRunAttrLinkText) != 0) state.link = UnitsOf(c.link_text);
