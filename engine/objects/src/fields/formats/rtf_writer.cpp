@@ -34,8 +34,8 @@ void AppendFormat(std::string& out, const char* format, long long a) {
   out += buffer;
 }
 
-// A vertical tab in text is a line break; in a font name, where a reader
-// passes over "\line", it goes as its byte.
+// A vertical tab in text is a line break; in a font name or a field's
+// instruction, where a reader passes over "\line", it goes as its byte.
 void EscapeNativeByte(std::string& out, uint8_t byte, bool line_breaks) {
   if (byte == 0x0B && line_breaks) {
     out += "\\line ";
@@ -263,14 +263,15 @@ void CloseGroups(Writer& w) {
 }
 
 // The field-code form of an argument: backslashes and quotation marks
-// escaped with a backslash, then the RTF escaping of text.
+// escaped with a backslash, then the RTF escaping of text (a vertical tab
+// as its byte: the instruction is read as text, where "\line" is dropped).
 void WriteFieldArgument(std::string& out, const std::u16string& text) {
   std::u16string escaped;
   for (char16_t c : text) {
     if (c == u'\\' || c == u'"') escaped += u'\\';
     escaped += c;
   }
-  EscapeString(out, escaped);
+  EscapeString(out, escaped, false);
 }
 
 void WriteHeader(Writer& w) {
