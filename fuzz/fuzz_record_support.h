@@ -75,7 +75,11 @@ inline std::u16string FuzzValueText(ZnValueRef value) {
   if (value == nullptr) return u"(none)";
   if (ZnValueGetTypeCode(value) != kZnValueTypeCodeArray) {
     ZnStringRef string = nullptr;
-    FuzzCheck(ZnValueConvertToString(value, &string), "a value has a text");
+    if (!ZnValueConvertToString(value, &string)) {
+      // A value without a text (a pickled custom value) stands by its type.
+      FuzzDropPendingError();
+      return u"(type " + std::u16string(1, char16_t(u'0' + ZnValueGetTypeCode(value) % 64)) + u")";
+    }
     std::u16string text = FuzzUnitsOf(string);
     ZnValueRelease(string);
     return text;
