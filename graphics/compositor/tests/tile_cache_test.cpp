@@ -372,6 +372,25 @@ TEST_F(TileCacheTest, LayersRenumberedWhenANewOneComesInFront) {
   ExpectTiledEqualsDirect(scene, 128, 64);
 }
 
+TEST_F(TileCacheTest, ALayerNewInARunWhoseFirstAndLastStayStaysInLaterFrames) {
+  Cache(64, 32);
+  Scene scene;
+  scene.layers.push_back(Scenery({0, 20, 40, 1}, FillRect({0, 20, 40, 1}, 1, 0, 0), true));
+  scene.layers.push_back(Scenery({40, 0, 24, 32}, FillRect({40, 0, 24, 32}, 1, 1, 0)));
+  scene.layers.push_back(Background(0, 0, 1));
+  scene.Frame(cache_);
+  // The second layer goes and a new one takes its place (and its number)
+  // over the first cell, whose run still starts at the red layer and ends
+  // at the background.
+  ZnTileCacheUpdateScenery(cache_, scene.layers[1].id, scene.layers[1].bounds);
+  scene.layers[1] = Scenery({0, 4, 40, 1}, FillRect({0, 4, 40, 1}, 0, 1, 0), true);
+  scene.Frame(cache_);
+  ExpectTiledEqualsDirect(scene, 64, 32);
+  scene.Frame(cache_);
+  EXPECT_EQ(Stats().scenery_rendered, 0u);
+  ExpectTiledEqualsDirect(scene, 64, 32);
+}
+
 TEST_F(TileCacheTest, ARendererThatFailsMakesTheCacheInvalid) {
   Cache(64, 64);
   Scene scene;

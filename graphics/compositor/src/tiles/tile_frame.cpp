@@ -42,6 +42,14 @@ void CloseRun(ZnTileCache* cache, uint32_t column, uint32_t row, uint8_t coverag
   if (found != 0) {
     ZnTileTouch(cache, found);
   } else {
+    // A layer new in the run leaves its first and last layers as they were,
+    // so a cached tile of those two shows the run without it: it goes, or a
+    // later frame would find it in place of the tile made now.
+    for (uint32_t i = 0; mark.fresh && i < cell->tiles.count; ++i) {
+      const ZnTileCacheTile& tile = cache->tiles[cell->tiles[i]];
+      if (tile.list == kZnTileListInUse && tile.first == mark.first_id && tile.last == mark.last_id)
+        ZnTileRetire(cache, cell->tiles[i]);
+    }
     found = ZnTileMake(cache);
     if (found == 0) return;
     ZnTileCacheTile& tile = cache->tiles[found];
