@@ -26,7 +26,7 @@ ZnButton* Read(const void* bytes, uint32_t length, uint32_t version, bool with_t
 }
 
 bool Write(ZnButton* button, uint32_t version, void** r_bytes, uint32_t* r_length) {
-  return FuzzWriteRecord(button, version, false, r_bytes, r_length);
+  return FuzzWriteRecord(button, version, true, r_bytes, r_length);
 }
 
 }  // namespace
@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZnButton* button = Read(data + 1, static_cast<uint32_t>(size - 1), version, false);
   FuzzCheckNoPendingError("a read leaves nothing pending");
   if (button != nullptr && version >= kZnStackFileVersionLeast) {
+    FuzzKeepInkOfVersion(button, version);
     void* first = nullptr;
     uint32_t first_length = 0;
     FuzzCheck(Write(button, version, &first, &first_length), "a button read can be written");
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     void* second = nullptr;
     uint32_t second_length = 0;
     FuzzCheck(Write(again, version, &second, &second_length), "a button read again can be written");
-    FuzzCheck(first_length == second_length && std::memcmp(first, second, first_length) == 0,
+    FuzzCheck(FuzzSameRecords(button, first, first_length, again, second, second_length, version),
               "a button comes back the same");
     ZnMemoryDeallocate(first);
     ZnMemoryDeallocate(second);

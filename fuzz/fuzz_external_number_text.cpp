@@ -3,8 +3,8 @@
 // whether leading zeros are octal (bit 0); the rest is the text, NUL
 // characters included. Checks that whatever reads as an integer reads as
 // the same real, that an integer's decimal text reads back as itself, that
-// a cardinal is never negative text, and that fetching through a variable
-// gives what the parsers give.
+// a cardinal is never negative text (minus zero included), and that
+// fetching through a variable gives what the parsers give.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -59,7 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(ZnExternalParseInteger(decimal, static_cast<uint32_t>(count), octals, true, &again) == 0 &&
                   again == integer,
               "an integer's text reads back");
-    if (signed_value >= 0) FuzzCheck(cardinal_error == 0 && cardinal == integer, "a positive integer is a cardinal");
+    // Zero may carry a minus sign, which a cardinal refuses.
+    if (signed_value > 0) FuzzCheck(cardinal_error == 0 && cardinal == integer, "a positive integer is a cardinal");
+    if (signed_value == 0)
+      FuzzCheck(cardinal_error == kZnExternalErrorNumberOutOfRange || (cardinal_error == 0 && cardinal == 0),
+                "zero is a cardinal unless it has a minus sign");
   }
   if (cardinal_error == kZnExternalErrorNone)
     FuzzCheck(real_error == kZnExternalErrorNone && real == static_cast<double>(cardinal),

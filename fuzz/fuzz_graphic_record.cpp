@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZnGraphic* graphic = Read(data + 1, static_cast<uint32_t>(size - 1), version, false);
   FuzzCheckNoPendingError("a read leaves nothing pending");
   if (graphic != nullptr) {
+    FuzzKeepInkOfVersion(graphic, version);
     void* first = nullptr;
     uint32_t first_length = 0;
     FuzzCheck(Write(graphic, version, &first, &first_length), "a record read can be written");
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t second_length = 0;
     FuzzCheck(Write(again, version, &second, &second_length), "a record read again can be written");
     FuzzCheck(first_length == second_length, "a record comes back as long");
-    FuzzCheck(std::memcmp(first, second, first_length) == 0, "a record comes back the same");
+    FuzzCheck(FuzzSameRecords(graphic, first, first_length, again, second, second_length, version),
+              "a record comes back the same");
     ZnMemoryDeallocate(first);
     ZnMemoryDeallocate(second);
     delete again;

@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZnImage* image = Read(data + 1, static_cast<uint32_t>(size - 1), version, false);
   FuzzCheckNoPendingError("a read leaves nothing pending");
   if (image != nullptr) {
+    FuzzKeepInkOfVersion(image, version);
     void* first = nullptr;
     uint32_t first_length = 0;
     FuzzCheck(Write(image, version, &first, &first_length), "a record read can be written");
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(Write(again, version, &second, &second_length), "a record read again can be written");
     if (version >= 2400) {
       FuzzCheck(first_length == second_length, "a record comes back as long");
-      FuzzCheck(std::memcmp(first, second, first_length) == 0, "a record comes back the same");
+      FuzzCheck(FuzzSameRecords(image, first, first_length, again, second, second_length, version),
+                "a record comes back the same");
     }
     ZnMemoryDeallocate(first);
     ZnMemoryDeallocate(second);

@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A preview picture has no class of its own here: an EPS that names one
   // is refused, so whatever was read can be written.
   if (object != nullptr) {
+    FuzzKeepInkOfVersion(object, version);
     void* first = nullptr;
     uint32_t first_length = 0;
     FuzzCheck(Write(object, version, &first, &first_length), "a record read can be written");
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // exactly.
     FuzzCheck(first_length == second_length, "a record comes back as long");
     if (tag != kZnStackFileTagPlayer)
-      FuzzCheck(std::memcmp(first, second, first_length) == 0, "a record comes back the same");
+      FuzzCheck(FuzzSameRecords(object, first, first_length, again, second, second_length, version),
+                "a record comes back the same");
     ZnMemoryDeallocate(first);
     ZnMemoryDeallocate(second);
     delete again;

@@ -2,12 +2,20 @@
 // from bytes into a fresh object, and written back to bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/stream_handle.h"
+#include "engine/value_utilities.h"
 #include "fuzz_support.h"
 #include "objects/byte_layer.h"
 #include "objects/object.h"
+#include "objects/property_sets.h"
+#include "objects/stack_file.h"
 
 // Reads a record of TAG in VERSION into OBJECT, after its tag byte when
 // WITH_TAG: OBJECT, or null (OBJECT deleted) when it does not read. The
@@ -42,4 +50,84 @@ bool FuzzWriteRecord(Object* object, uint32_t version, bool trailer, void** r_by
                        (!trailer || ZnIOWriteUInt8(0, out) == kZnIOStatusOk);
   FuzzCheck(ZnSHandleTakeBufferAndClose(out, r_bytes, r_length) == kZnIOStatusOk, "the bytes written");
   return written;
+}
+
+// Below 2700 an ink of 25 or more is written as the default ink 3 with the
+// ink's bit still set, and a record read back with ink 3 no longer sets it.
+// The object is given the ink that such a file holds before its first
+// write, so that the bytes written first are the ones that come back.
+inline void FuzzKeepInkOfVersion(ZnObject* object, uint32_t version) {
+  if (version < kZnStackFileVersion2700 && object->GetInk() >= 25) object->SetInkRaw(3);
+}
+
+// The text's code units.
+inline std::u16string FuzzUnitsOf(ZnStringRef text) {
+  std::u16string units;
+  const uint32_t length = text != nullptr ? ZnStringGetLength(text) : 0;
+  for (uint32_t i = 0; i < length; ++i) units.push_back(ZnStringGetCharAtIndex(text, i));
+  return units;
+}
+
+// A value as text, an array's elements sorted by key (nested arrays the
+// same way), so that two arrays of the same elements give the same text
+// whatever order their tables hold them in.
+inline std::u16string FuzzValueText(ZnValueRef value) {
+  if (value == nullptr) return u"(none)";
+  if (ZnValueGetTypeCode(value) != kZnValueTypeCodeArray) {
+    ZnStringRef string = nullptr;
+    if (!ZnValueConvertToString(value, &string)) {
+      // A value without a text (a pickled custom value) stands by its type.
+      FuzzDropPendingError();
+      return u"(type " + std::u16string(1, char16_t(u'0' + ZnValueGetTypeCode(value) % 64)) + u")";
+    }
+    std::u16string text = FuzzUnitsOf(string);
+    ZnValueRelease(string);
+    return text;
+  }
+  std::vector<std::pair<std::u16string, std::u16string>> entries;
+  uint32_t position = 0;
+  ZnNameRef key;
+  ZnValueRef element;
+  while (ZnArrayIterate(static_cast<ZnArrayRef>(value), &position, &key, &element))
+    entries.emplace_back(FuzzUnitsOf(ZnNameGetString(key)), FuzzValueText(element));
+  std::sort(entries.begin(), entries.end());
+  std::u16string text = u"[";
+  for (const auto& [name, element_text] : entries) text += name + u"=" + element_text + u";";
+  return text + u"]";
+}
+
+// The object's custom property sets in list order, each with its elements
+// as FuzzValueText gives them. A set after the first with the empty name
+// and no elements (which a reader makes for a position it fills in) holds
+// nothing that a record could keep, and is left out.
+inline std::u16string FuzzPropertySetsText(const ZnObject* object) {
+  std::u16string text;
+  for (const ZnPropertySet* set = object->GetPropertySets(); set != nullptr; set = set->next) {
+    if (set != object->GetPropertySets() && ZnNameIsEmpty(set->name) && ZnArrayGetCount(set->values) == 0) continue;
+    text += FuzzUnitsOf(ZnNameGetString(set->name)) + FuzzValueText(set->values);
+  }
+  return text;
+}
+
+// Whether a record written from READ (FIRST) and one written from AGAIN,
+// the object read back from FIRST (SECOND), are the same. A property set's
+// elements are written in the order of its table, which need not be the
+// order they were read in; when the bytes differ, the two objects must
+// hold the same sets, and without them write the same bytes. The sets of
+// both objects are dropped then.
+template <typename Object>
+bool FuzzSameRecords(Object* read, const void* first, uint32_t first_length, Object* again, const void* second,
+                     uint32_t second_length, uint32_t version) {
+  if (first_length == second_length && std::memcmp(first, second, first_length) == 0) return true;
+  if (FuzzPropertySetsText(read) != FuzzPropertySetsText(again)) return false;
+  read->ReplacePropertySets(nullptr);
+  again->ReplacePropertySets(nullptr);
+  void* bytes[2] = {nullptr, nullptr};
+  uint32_t lengths[2] = {0, 0};
+  FuzzCheck(FuzzWriteRecord(read, version, true, &bytes[0], &lengths[0]), "a record without its sets is written");
+  FuzzCheck(FuzzWriteRecord(again, version, true, &bytes[1], &lengths[1]), "a record without its sets is written");
+  const bool same = lengths[0] == lengths[1] && std::memcmp(bytes[0], bytes[1], lengths[0]) == 0;
+  ZnMemoryDeallocate(bytes[0]);
+  ZnMemoryDeallocate(bytes[1]);
+  return same;
 }

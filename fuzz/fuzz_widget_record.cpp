@@ -43,7 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     void* second = nullptr;
     uint32_t second_length = 0;
     FuzzCheck(FuzzWriteRecord(again, version, true, &second, &second_length), "a record read again can be written");
-    FuzzCheck(first_length == second_length && std::memcmp(first, second, first_length) == 0,
+    // The rep is written in the order of its arrays' tables, which need
+    // not be the order it was read in.
+    FuzzCheck(first_length == second_length, "a record comes back as long");
+    FuzzCheck(std::memcmp(first, second, first_length) == 0 ||
+                  (FuzzValueText(widget->GetStoredRep()) == FuzzValueText(again->GetStoredRep()) &&
+                   FuzzPropertySetsText(widget) == FuzzPropertySetsText(again)),
               "a record comes back the same");
     ZnMemoryDeallocate(first);
     ZnMemoryDeallocate(second);

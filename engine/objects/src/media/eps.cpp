@@ -10,6 +10,7 @@
 #include "foundation/foundation.h"
 #include "media/eps_parse.h"
 #include "media/media_names.h"
+#include "media/media_scales.h"
 #include "objects/byte_layer.h"
 #include "objects/object_record.h"
 #include "objects/object_visitor.h"
@@ -25,12 +26,6 @@ constexpr double kPointsPerPixelAt96 = 72.0 / 96.0;
 double PointsPerPixel(uint16_t millimetres, uint16_t pixels) {
   if (millimetres <= 1 || pixels <= 1) return kPointsPerPixelAt96;
   return millimetres * 72.0 / (pixels * 25.4);
-}
-
-int32_t Scaled(double scale) {
-  const double value = std::trunc(scale * 65535.0);
-  if (!(value >= INT32_MIN && value <= INT32_MAX)) return INT32_MIN;
-  return static_cast<int32_t>(value);
 }
 
 // A size in pixels as the rectangle holds it.
@@ -153,8 +148,9 @@ int32_t ZnEps::Save(ZnIOHandle* handle, bool without_id, bool force_extension, u
     prolog.push_back('\0');
     status = ZnIOWriteCharString(prolog.data(), handle, 2);
   }
-  if (status == kZnIOStatusOk) status = ZnIOWriteInt32(Scaled(x_scale_), handle);
-  if (status == kZnIOStatusOk && (flags & kZnEpsFlagTwoScales) != 0) status = ZnIOWriteInt32(Scaled(y_scale_), handle);
+  if (status == kZnIOStatusOk) status = ZnIOWriteInt32(ZnMediaScaleToStored(x_scale_), handle);
+  if (status == kZnIOStatusOk && (flags & kZnEpsFlagTwoScales) != 0)
+    status = ZnIOWriteInt32(ZnMediaScaleToStored(y_scale_), handle);
   for (int16_t value : {angle_, box_x_, box_y_})
     if (status == kZnIOStatusOk) status = ZnIOWriteInt16(value, handle);
   for (uint16_t value : {box_width_, box_height_})
@@ -193,8 +189,8 @@ int32_t ZnEps::Load(ZnIOHandle* handle, uint32_t version) {
   status = ZnIOReadInt32(&x_scaled, handle);
   if (status == kZnIOStatusOk && (flags & kZnEpsFlagTwoScales) != 0) status = ZnIOReadInt32(&y_scaled, handle);
   if (status != kZnIOStatusOk) return status;
-  x_scale_ = x_scaled / 65535.0;
-  y_scale_ = (flags & kZnEpsFlagTwoScales) != 0 ? y_scaled / 65535.0 : x_scale_;
+  x_scale_ = ZnMediaScaleFromStored(x_scaled);
+  y_scale_ = (flags & kZnEpsFlagTwoScales) != 0 ? ZnMediaScaleFromStored(y_scaled) : x_scale_;
   for (int16_t* value : {&angle_, &box_x_, &box_y_})
     if (status == kZnIOStatusOk) status = ZnIOReadInt16(value, handle);
   for (uint16_t* value : {&box_width_, &box_height_})

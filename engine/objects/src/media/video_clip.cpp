@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "foundation/foundation.h"
 #include "media/media_names.h"
+#include "media/media_scales.h"
 #include "objects/byte_layer.h"
 #include "objects/object_record.h"
 #include "objects/object_visitor.h"
@@ -95,16 +95,6 @@ bool ZnVideoClip::WriteTemporaryFile(std::string* r_path) const {
 
 // ---- The record ---------------------------------------------------------------------------
 
-namespace {
-
-int32_t Scaled(double scale) {
-  const double value = std::trunc(scale * 65535.0);
-  if (!(value >= INT32_MIN && value <= INT32_MAX)) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
-
-}  // namespace
-
 int32_t ZnVideoClip::Save(ZnIOHandle* handle, bool without_id, bool force_extension, uint32_t version) {
   ZnObjectRecord record;
   if (!FillRecord(record, true, version)) {
@@ -118,7 +108,7 @@ int32_t ZnVideoClip::Save(ZnIOHandle* handle, bool without_id, bool force_extens
   if (status == kZnIOStatusOk && (GetFlags() & kZnVideoClipFlagFrameRate) != 0)
     status = ZnIOWriteUInt16(frame_rate_, handle);
   if (status == kZnIOStatusOk && (GetFlags() & kZnVideoClipFlagScale) != 0)
-    status = ZnIOWriteInt32(Scaled(scale_), handle);
+    status = ZnIOWriteInt32(ZnMediaScaleToStored(scale_), handle);
   if (status == kZnIOStatusOk) status = SavePropertySets(handle, version);
   return status;
 }
@@ -141,7 +131,7 @@ int32_t ZnVideoClip::Load(ZnIOHandle* handle, uint32_t version) {
     int32_t scaled = 0;
     status = ZnIOReadInt32(&scaled, handle);
     if (status != kZnIOStatusOk) return status;
-    scale_ = scaled / 65535.0;
+    scale_ = ZnMediaScaleFromStored(scaled);
   }
   return LoadPropertySets(handle, version);
 }

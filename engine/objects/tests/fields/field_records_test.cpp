@@ -181,6 +181,31 @@ TEST_F(FieldRecordTest, HandBuiltRecordsAtEachVersionBoundary) {
   EXPECT_EQ(WriteParagraph(*reread, 6000), once);
 }
 
+// A paragraph's code units as they stand, one per element.
+std::u16string UnitsOf(const ZnParagraph& paragraph) {
+  std::u16string units;
+  for (int32_t i = 0; i < paragraph.GetLength(); ++i)
+    units.push_back(ZnStringGetCharAtIndex(paragraph.GetTextRef(), static_cast<uint32_t>(i)));
+  return units;
+}
+
+TEST_F(FieldRecordTest, ASurrogateWithoutItsPartnerIsKeptAndWrittenBackAtEveryVersion) {
+  ZnLogicalFontTableClear();
+  // A UTF-16 run of a 6000 record holding a low surrogate with nothing
+  // before it and a high surrogate with a letter after it.
+  const std::unique_ptr<ZnParagraph> stored =
+      ReadParagraph(Hex("0009 0061 dc00 d864 0062 00  0d 20000000 0000 0008"), 6000, false);
+  const std::u16string units = {u'a', char16_t{0xDC00}, char16_t{0xD864}, u'b'};
+  ASSERT_EQ(UnitsOf(*stored), units);
+  for (uint32_t version : {6000u, 7000u, 8100u}) {
+    SCOPED_TRACE(version);
+    const Bytes once = WriteParagraph(*stored, version);
+    std::unique_ptr<ZnParagraph> reread = ReadParagraph(Bytes(once.begin() + 1, once.end()), version, false);
+    EXPECT_EQ(UnitsOf(*reread), units);
+    EXPECT_EQ(WriteParagraph(*reread, version), once);
+  }
+}
+
 TEST_F(FieldRecordTest, TagsAndOffsetsFollowTheVersionWritten) {
   ZnLogicalFontTableClear();
   std::unique_ptr<ZnParagraph> paragraph(MakeParagraph({"abc", "defgh"}));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "objects/audio_clip.h"
 #include "objects/color_palette.h"
@@ -140,6 +141,33 @@ TEST_F(MediaRecordsTest, EveryClassComesBackFromEveryVersion) {
     ZnMagnifier magnifier;
     RoundTrip(magnifier, 16, version);
   }
+}
+
+// A stored scale n reads as n / 65535, whose product with 65535 may come
+// out just below n: saving takes it as n, not n - 1, so that every save of
+// a file keeps its scales (the video clip's and the EPS's alike). A scale
+// that was never stored is still taken toward zero.
+TEST_F(MediaRecordsTest, AStoredScaleIsWrittenBackAsItWasStored) {
+  const std::vector<int32_t> stored = {116, 1, 3, 65535, 196612, 2147483647, -116, -2147483647, 0};
+  for (uint32_t version : kVersions) {
+    for (int32_t number : stored) {
+      SCOPED_TRACE(std::to_string(version) + " " + std::to_string(number));
+      ZnVideoClip video;
+      video.SetScale(number / 65535.0);
+      Bytes bytes;
+      auto back_video = RoundTrip(video, 21, version, &bytes);
+      EXPECT_TRUE(HasWord(bytes, static_cast<uint32_t>(number)));
+      Bytes again;
+      RoundTrip(*back_video, 21, version, &again);
+      EXPECT_EQ(again, bytes);
+    }
+  }
+  // Taken toward zero: 0.5 and -0.5 are 32767.5 and -32767.5 units.
+  ZnVideoClip half;
+  half.SetScale(-0.5);
+  Bytes bytes;
+  EXPECT_DOUBLE_EQ(RoundTrip(half, 21, 8100, &bytes)->GetScale(), -32767 / 65535.0);
+  EXPECT_TRUE(HasWord(bytes, static_cast<uint32_t>(-32767)));
 }
 
 TEST_F(MediaRecordsTest, SizesThatOutrunTheRecordAreRefused) {

@@ -198,4 +198,25 @@ TEST(X11EventTranslatorTest, PointerWindowAndFocusEvents) {
   EXPECT_EQ(recorder.focus, (std::vector<bool>{true, false}));
 }
 
+TEST(X11EventTranslatorTest, AnExposedRectangleEndsAtItsStartPlusItsSizeWithinTheLongRange) {
+  ZnX11EventTranslator translator(kProtocols, kDelete);
+  Recorder recorder;
+  XEvent expose = {};
+  expose.type = Expose;
+  expose.xexpose.x = 10;
+  expose.xexpose.width = 20;
+  expose.xexpose.height = 5;
+  Translate(translator, recorder, expose);
+  // The server sends 16-bit fields; an event record may hold any int.
+  expose.xexpose.x = 1852730990;
+  expose.xexpose.width = 1852730990;
+  Translate(translator, recorder, expose);
+  expose.xexpose.x = -2147483647;
+  expose.xexpose.width = 1;
+  Translate(translator, recorder, expose);
+  expose.xexpose.width = 0;
+  Translate(translator, recorder, expose);
+  EXPECT_EQ(recorder.exposed, (std::vector<LONG>{30, 2147483647, -2147483646}));
+}
+
 }  // namespace
