@@ -260,6 +260,9 @@ ZnParseStatus ZnGoStatement::Parse(ZnScriptCursor& cursor) {
       } else {
         card.kind = id;
         if (!cursor.AtLineEnd()) {
+          // What an earlier word parsed into the card is replaced.
+          delete card.expression;
+          card.expression = nullptr;
           ZnScriptCursor before(cursor);
           ++Znerrorsuppression;
           bool counted = ZnScriptCursorParseExpressionOrNothing(cursor, false, false, &card.expression);
@@ -292,6 +295,7 @@ ZnParseStatus ZnGoStatement::Parse(ZnScriptCursor& cursor) {
       cursor.StepBack();
       reference.kind = kKindExpression;
       if (ParseReferenceExpression(cursor, true, &reference.expression) != kZnParseNormal) return kZnParseError;
+      delete card.expression;
       card = reference;
       expecting = false;
       last_type = kTypeCard;
