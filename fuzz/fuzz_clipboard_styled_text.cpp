@@ -20,11 +20,7 @@ std::vector<std::u16string> TextsOf(const ZnParagraph* ring) {
   std::vector<std::u16string> texts;
   const ZnParagraph* paragraph = ring;
   do {
-    std::u16string units;
-    ZnStringRef text = paragraph->GetTextRef();
-    const uint32_t length = text != nullptr ? ZnStringGetLength(text) : 0;
-    for (uint32_t i = 0; i < length; ++i) units.push_back(ZnStringGetCharAtIndex(text, i));
-    texts.push_back(units);
+    texts.push_back(FuzzUnitsOf(paragraph->GetTextRef()));
     paragraph = paragraph->NextParagraph();
   } while (paragraph != ring);
   return texts;

@@ -60,14 +60,6 @@ inline void FuzzKeepInkOfVersion(ZnObject* object, uint32_t version) {
   if (version < kZnStackFileVersion2700 && object->GetInk() >= 25) object->SetInkRaw(3);
 }
 
-// The text's code units.
-inline std::u16string FuzzUnitsOf(ZnStringRef text) {
-  std::u16string units;
-  const uint32_t length = text != nullptr ? ZnStringGetLength(text) : 0;
-  for (uint32_t i = 0; i < length; ++i) units.push_back(ZnStringGetCharAtIndex(text, i));
-  return units;
-}
-
 // A value as text, an array's elements sorted by key (nested arrays the
 // same way), so that two arrays of the same elements give the same text
 // whatever order their tables hold them in.

@@ -57,14 +57,18 @@ inline void FuzzCheckNoPendingError(const char* what) {
   }
 }
 
+// The text's code units (none for no text).
+inline std::u16string FuzzUnitsOf(ZnStringRef text) {
+  std::u16string units;
+  const uint32_t length = text != nullptr ? ZnStringGetLength(text) : 0;
+  for (uint32_t i = 0; i < length; ++i) units.push_back(ZnStringGetCharAtIndex(text, i));
+  return units;
+}
+
 // The units of the string without its carriage returns (URL encoding drops
 // an encoded carriage return, so a round trip keeps only the rest).
 inline std::u16string FuzzUnitsWithoutReturns(ZnStringRef string) {
-  std::u16string units;
-  const uint32_t length = ZnStringGetLength(string);
-  for (uint32_t i = 0; i < length; ++i) {
-    const ZnChar unit = ZnStringGetCharAtIndex(string, i);
-    if (unit != u'\r') units.push_back(unit);
-  }
+  std::u16string units = FuzzUnitsOf(string);
+  std::erase(units, u'\r');
   return units;
 }

@@ -29,8 +29,13 @@ struct ZnObjectHandle {
 
   // Adds a count.
   void Retain() { count += 1; }
-  // Drops a count; the record is freed at zero.
-  void Release();
+  // Drops a count; the record is freed at zero (inline: every message and
+  // call drops one).
+  void Release() {
+    if (--count == 0) Free();
+  }
+  // Frees the record (its count gone).
+  void Free();
   // The object, or null once it is gone.
   ZnObjectBase* Get() const { return object; }
   // Whether the object still exists.

@@ -16,10 +16,7 @@ bool ZnObjectHandle::Create(ZnObjectBase* object, ZnObjectHandle** r_handle) {
   return true;
 }
 
-void ZnObjectHandle::Release() {
-  count -= 1;
-  if (count == 0) ZnMemoryDelete(this);
-}
+void ZnObjectHandle::Free() { ZnMemoryDelete(this); }
 
 void ZnObjectHandle::Assign(ZnObjectHandle*& holder, ZnObjectHandle* other) {
   if (holder == other) return;

@@ -1101,12 +1101,7 @@ class ZnRunningHandlerGuard {
     if (handle_ == nullptr) return;
     ZnObject* object = Get();
     if (object != nullptr) object->LowerRunningHandlers();
-    // Only the last count frees the record: the others just drop here.
-    if (handle_->count > 1) {
-      handle_->count -= 1;
-    } else {
-      handle_->Release();
-    }
+    handle_->Release();
   }
   ZnRunningHandlerGuard(const ZnRunningHandlerGuard&) = delete;
   ZnRunningHandlerGuard& operator=(const ZnRunningHandlerGuard&) = delete;
