@@ -89,7 +89,11 @@ int32_t ZnImage::Save(ZnIOHandle* handle, bool without_id, bool force_extension,
   const bool file_reference = (GetFlags() & kZnImageFlagFileReference) != 0;
   const uint32_t kind = rep_ != nullptr && !file_reference ? rep_->GetType() : 0;
   const ZnImageCompressed* rle = kind == kZnImageRepCompressed ? ZnImageRepGetCompressedRecord(rep_) : nullptr;
-  const bool stash = own.color_count > 0 || own.pattern_count > 0 || rle != nullptr;
+  // The control record's colours carry the palette, which a reader drops:
+  // the object's own colours, patterns and their bits (even bits that name
+  // no colour) go into the extension block, so that none is lost or left
+  // behind as stale palette bits.
+  const bool stash = own.color_count > 0 || own.pattern_count > 0 || own.color_pattern_bits != 0 || rle != nullptr;
   if (stash && !SetPalette(record, rle)) {
     ZnExecDropPendingError();
     return kZnIOStatusError;

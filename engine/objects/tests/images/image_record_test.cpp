@@ -12,6 +12,7 @@
 #include "image_test_support.h"
 #include "images/image_rep.h"
 #include "objects/byte_layer.h"
+#include "objects/object_record.h"
 #include "objects/stack_file.h"
 
 namespace {
@@ -177,6 +178,37 @@ TEST_F(ImageRecordTest, ARunLengthImageCarriesItsPaletteAndTheObjectKeepsItsOwnC
       EXPECT_EQ(color.green, 0x6300);
       EXPECT_EQ(each->GetColorCount(), image.GetColorCount());
       EXPECT_EQ(objects_test::ValueText(each->GetColorName(1)), "tomato");
+    }
+  }
+}
+
+// An image whose colour bits a file gave it without colours or patterns.
+struct ImageWithColorBits : ZnImage {
+  explicit ImageWithColorBits(uint16_t bits) {
+    ZnObjectRecord record;
+    record.color_pattern_bits = bits;
+    EXPECT_TRUE(ReplaceColors(record));
+  }
+};
+
+TEST_F(ImageRecordTest, ColourBitsWithoutColoursComeBackAndAreWrittenOnce) {
+  for (uint32_t version : {2700u, 5500u, 7000u, 8100u}) {
+    SCOPED_TRACE(version);
+    for (uint16_t bits : {uint16_t{0x0001}, uint16_t{0x0102}}) {
+      ImageWithColorBits image(bits);
+      ASSERT_EQ(image.GetColorPatternBits(), bits);
+      Bytes first;
+      auto back = RoundTrip(image, version, &first);
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(back->GetColorPatternBits(), bits);
+      EXPECT_EQ(back->GetColorCount(), 0u);
+      // The control record's colours are the (empty) palette: its bits
+      // follow the id, the empty name and the flags.
+      EXPECT_EQ(first[11], 0);
+      EXPECT_EQ(first[12], 0);
+      Bytes second;
+      ASSERT_NE(RoundTrip(*back, version, &second), nullptr);
+      EXPECT_EQ(first, second);
     }
   }
 }
