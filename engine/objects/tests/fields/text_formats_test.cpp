@@ -4,10 +4,12 @@
 // Stores into a range of an open, focused and scrolled field keep its
 // scroll and its selection, whether they lay the field out again, only
 // redraw it, or fail; a read over runs skips an empty run between them.
+// A text size read from RTF is written so that it reads back the same.
 #include <string>
 
 #include "engine/exec_context.h"
 #include "fields/formats/format_properties.h"
+#include "fields/formats/text_formats.h"
 #include "fields_test_support.h"
 #include "script/exec_context_ops.h"
 #include "script/exec_value.h"
@@ -69,6 +71,33 @@ TEST_F(TextFormatsTest, AnHtmlSetDuringAnImportIsRefusedWithTheReason) {
   SetFormat(ZnTextFormat::kHtml, "<p>now</p>");
   EXPECT_EQ(Text(), "now");
   EXPECT_EQ(field_->GetState() & kZnFieldStateImporting, 0u);
+}
+
+// The RTF that a field's text writes, read from RTF.
+std::string RtfOfRead(ZnField* field, const std::string& rtf) {
+  bool complete = false;
+  ZnParagraph* ring =
+      ZnFieldImportRtfBytes(field, reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size(), &complete);
+  EXPECT_TRUE(complete);
+  ZnStringRef text = nullptr;
+  std::string written;
+  if (ZnRtfExport(field, ring, 0, kZnTextNone, &text)) {
+    uint32_t length = 0;
+    const ZnNativeChar* chars = ZnStringGetNativeCharPtrAndLength(text, &length);
+    written.assign(chars, length);
+  }
+  ZnValueRelease(text);
+  ZnParagraphRingDelete(ring);
+  return written;
+}
+
+TEST_F(TextFormatsTest, EveryRtfTextSizeSettlesAtTheFirstWrite) {
+  // A size in half-points reads as a size in pixels; what is written of
+  // that reads back to the same size, even or odd.
+  for (int half_points = 2; half_points <= 400; ++half_points) {
+    const std::string first = RtfOfRead(field_, "{\\rtf1\\ansi \\fs" + std::to_string(half_points) + " x}");
+    EXPECT_EQ(RtfOfRead(field_, first), first) << half_points;
+  }
 }
 
 class RangePropertyTest : public OpenFieldTest {
