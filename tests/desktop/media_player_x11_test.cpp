@@ -205,7 +205,7 @@ TEST_F(MediaPlayerX11Test, AMoviePreparesWithItsSizeDurationAndStreams) {
 end runTest
 )");
   Send("runTest");
-  EXPECT_EQ(After("result "), "");
+  EXPECT_EQ(After("result "), "") << ZnMediaPlaybinLastLoadFailure();
   EXPECT_EQ(After("timescale "), "10000000");
   const double duration = std::stod(After("duration "));
   EXPECT_NEAR(duration, 20000000, 1000000);
@@ -344,7 +344,7 @@ TEST_F(MediaPlayerX11Test, ASoundOnlyMovieShrinksThePlayerToTheController) {
 end runTest
 )");
   Send("runTest");
-  EXPECT_EQ(After("result "), "");
+  EXPECT_EQ(After("result "), "") << ZnMediaPlaybinLastLoadFailure();
   EXPECT_EQ(After("height "), "26");
   ASSERT_TRUE(RunUntil("playStopped"));
 }
@@ -461,7 +461,7 @@ TEST_F(MediaPlayerX11Test, AMovieFromAnHttpServerPlays) {
 end runTest
 )", "@PORT@", std::to_string(server.port())));
   Send("runTest");
-  EXPECT_EQ(After("result "), "");
+  EXPECT_EQ(After("result "), "") << ZnMediaPlaybinLastLoadFailure();
   EXPECT_EQ(After("size "), "164x124");
   ASSERT_TRUE(RunUntil("playStopped"));
   EXPECT_EQ(Count("playStarted"), 1);
@@ -476,7 +476,7 @@ TEST_F(MediaPlayerX11Test, ATransientPlayerOfAVideoGoesAfterItStops) {
 end runTest
 )");
   Send("runTest");
-  EXPECT_EQ(After("result "), "");
+  EXPECT_EQ(After("result "), "") << ZnMediaPlaybinLastLoadFailure();
   // The newest player of the list is the transient one, playing.
   ZnPlayer* transient = ZnPlayerListFirst();
   ASSERT_NE(transient, nullptr);

@@ -64,6 +64,8 @@ class ZnMediaPlaybin {
 
  private:
   explicit ZnMediaPlaybin(void* element) : element_(element) {}
+  // Keeps why a load failed (with the bus's first error), unloads, false.
+  bool Fail(const std::string& what);
 
   void* element_;
   void* announcement_ = nullptr;
@@ -73,3 +75,7 @@ class ZnMediaPlaybin {
 
 // Tests: the soname GStreamer is loaded by, before the first playbin.
 void ZnMediaPlaybinSetLibrarySoname(const char* soname);
+// Tests: why the last load of any playbin that failed did, with
+// GStreamer's error and its debug text when the bus gave one (empty while
+// none failed). Main thread only.
+const std::string& ZnMediaPlaybinLastLoadFailure();

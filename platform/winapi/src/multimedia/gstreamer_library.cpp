@@ -31,6 +31,7 @@ const ZnLibrarySymbol kCoreSymbols[] = {
     ZN_SYMBOL(caps_get_structure, "gst_caps_get_structure"),
     ZN_SYMBOL(structure_get_int, "gst_structure_get_int"),
     ZN_SYMBOL(structure_get_fraction, "gst_structure_get_fraction"),
+    ZN_SYMBOL(message_parse_error, "gst_message_parse_error"),
 };
 const ZnLibrarySymbol kVideoSymbols[] = {
     ZN_SYMBOL(video_overlay_set_window_handle, "gst_video_overlay_set_window_handle"),

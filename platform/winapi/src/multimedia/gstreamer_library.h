@@ -27,6 +27,7 @@ struct ZnGStreamerFunctions {
   GstStructure* (*caps_get_structure)(const GstCaps*, guint);
   gboolean (*structure_get_int)(const GstStructure*, const gchar*, gint*);
   gboolean (*structure_get_fraction)(const GstStructure*, const gchar*, gint*, gint*);
+  void (*message_parse_error)(GstMessage*, GError**, gchar**);
   // libgstvideo-1.0.so.0
   void (*video_overlay_set_window_handle)(GstVideoOverlay*, guintptr);
   // libgobject-2.0.so.0

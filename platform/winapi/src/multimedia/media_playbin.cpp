@@ -8,6 +8,8 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "multimedia/gstreamer_library.h"
 
@@ -20,18 +22,43 @@ struct Announcement {
   void (*announce)(void*) = nullptr;
   void* context = nullptr;
   std::deque<ZnMediaPlaybin::Event> events;
+  // The first error's text since the events were last emptied.
+  std::string error;
 };
+
+// Why the last load of any playbin that failed did; main thread only.
+std::string g_last_load_failure;
 
 // How long a seek may take to show its frame.
 constexpr GstClockTime kSeekSettleMs = 2000;
+// The playbin flag of progressive download buffering.
+constexpr guint kPlayFlagDownload = 0x80;
 
 GstElement* Element(void* element) { return static_cast<GstElement*>(element); }
+
+// An error message as "element: message (debug text)".
+std::string ErrorText(GstMessage* message) {
+  const ZnGStreamerFunctions& gst = ZnGStreamer();
+  GError* error = nullptr;
+  gchar* debug = nullptr;
+  gst.message_parse_error(message, &error, &debug);
+  std::string text;
+  GstObject* source = GST_MESSAGE_SRC(message);
+  if (source != nullptr && GST_OBJECT_NAME(source) != nullptr) text = std::string(GST_OBJECT_NAME(source)) + ": ";
+  text += error != nullptr && error->message != nullptr ? error->message : "an error";
+  if (debug != nullptr) text += std::string(" (") + debug + ")";
+  if (error != nullptr) gst.error_free(error);
+  gst.free(debug);
+  return text;
+}
 
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
   const GstMessageType type = GST_MESSAGE_TYPE(message);
   if (type != GST_MESSAGE_EOS && type != GST_MESSAGE_ERROR) return GST_BUS_DROP;
   auto* announcement = static_cast<Announcement*>(data);
+  std::string text = type == GST_MESSAGE_ERROR ? ErrorText(message) : std::string();
   std::lock_guard<std::mutex> lock(announcement->mutex);
+  if (announcement->error.empty()) announcement->error = std::move(text);
   announcement->events.push_back(type == GST_MESSAGE_EOS ? ZnMediaPlaybin::Event::kEnd
                                                          : ZnMediaPlaybin::Event::kError);
   if (announcement->announce != nullptr) announcement->announce(announcement->context);
@@ -58,14 +85,26 @@ GstElement* MakeSink(const char* variable, const char* fallback) {
 }  // namespace
 
 ZnMediaPlaybin* ZnMediaPlaybin::Create(std::string* r_failure) {
-  if (!ZnGStreamerLoad(r_failure)) return nullptr;
+  if (!ZnGStreamerLoad(&g_last_load_failure)) {
+    if (r_failure != nullptr) *r_failure = g_last_load_failure;
+    return nullptr;
+  }
   const ZnGStreamerFunctions& gst = ZnGStreamer();
   GstElement* element = gst.element_factory_make("playbin", nullptr);
   if (element == nullptr) {
-    if (r_failure != nullptr) *r_failure = "the GStreamer element playbin is missing";
+    g_last_load_failure = "the GStreamer element playbin is missing";
+    if (r_failure != nullptr) *r_failure = g_last_load_failure;
     return nullptr;
   }
   gst.object_ref_sink(element);
+  // A movie from the network goes through a download buffer, which the
+  // demuxer reads like a file. Read as a stream, the Ogg demuxer finds the
+  // duration by seeking to the end and back, and the flush of the seek back
+  // can fail a decoder that is still setting up its format, and with it the
+  // preroll.
+  guint flags = 0;
+  gst.object_get(element, "flags", &flags, nullptr);
+  gst.object_set(element, "flags", flags | kPlayFlagDownload, nullptr);
   auto* playbin = new (std::nothrow) ZnMediaPlaybin(element);
   if (playbin == nullptr) {
     gst.object_unref(element);
@@ -119,24 +158,29 @@ bool ZnMediaPlaybin::Load(const std::string& uri, uint32_t timeout_ms) {
   GstElement* audio = MakeSink("KESTROVA_PLAYER_AUDIO_SINK", nullptr);
   if (audio != nullptr) gst.object_set(element, "audio-sink", audio, nullptr);
   if (window_ != 0) gst.video_overlay_set_window_handle(reinterpret_cast<GstVideoOverlay*>(element), window_);
-  if (gst.element_set_state(element, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
-    Unload();
-    return false;
-  }
+  if (gst.element_set_state(element, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+    return Fail("the pipeline did not start");
   GstState state = GST_STATE_VOID_PENDING;
   const GstStateChangeReturn result =
       gst.element_get_state(element, &state, nullptr, static_cast<GstClockTime>(timeout_ms) * GST_MSECOND);
-  if (result == GST_STATE_CHANGE_FAILURE || result == GST_STATE_CHANGE_ASYNC) {
-    Unload();
-    return false;
-  }
+  if (result == GST_STATE_CHANGE_FAILURE) return Fail("the movie did not preroll");
+  if (result == GST_STATE_CHANGE_ASYNC)
+    return Fail("the movie did not preroll within " + std::to_string(timeout_ms) + " ms");
   // An error while prerolling leaves nothing to play.
-  if (NextEvent() != Event::kNone) {
-    Unload();
-    return false;
-  }
+  if (NextEvent() != Event::kNone) return Fail("the movie ended or failed while prerolling");
   loaded_ = true;
   return true;
+}
+
+bool ZnMediaPlaybin::Fail(const std::string& what) {
+  auto* announcement = static_cast<Announcement*>(announcement_);
+  {
+    std::lock_guard<std::mutex> lock(announcement->mutex);
+    g_last_load_failure = what;
+    if (!announcement->error.empty()) g_last_load_failure += ": " + announcement->error;
+  }
+  Unload();
+  return false;
 }
 
 void ZnMediaPlaybin::Unload() {
@@ -232,7 +276,10 @@ void ZnMediaPlaybin::SetWindow(unsigned long x_window) {
 ZnMediaPlaybin::Event ZnMediaPlaybin::NextEvent() {
   auto* announcement = static_cast<Announcement*>(announcement_);
   std::lock_guard<std::mutex> lock(announcement->mutex);
-  if (announcement->events.empty()) return Event::kNone;
+  if (announcement->events.empty()) {
+    announcement->error.clear();
+    return Event::kNone;
+  }
   const Event event = announcement->events.front();
   announcement->events.pop_front();
   return event;
@@ -256,3 +303,5 @@ bool ZnMediaPlaybin::PathToUri(const std::string& path, std::string* r_uri) {
   *r_uri = uri;
   return true;
 }
+
+const std::string& ZnMediaPlaybinLastLoadFailure() { return g_last_load_failure; }
