@@ -3,6 +3,7 @@
 // lookup, objects deleted while a reference is being resolved, and a
 // variable's text reparsed with its text parts. The table of reference
 // forms is the script test objects/resolution.
+#include <iterator>
 #include <string>
 
 #include "objects/card.h"
@@ -227,6 +228,81 @@ TEST_F(ObjectResolutionTest, AnIdOfZeroNamesNothingThoughEveryObjectWithoutAnAlt
   Card(1002)->SetAltIdRaw(9);
   EXPECT_EQ(beta->FindControlById(kZnObjectTypeButton, 5, kZnLayerNone), Control(1005));
   EXPECT_EQ(Stack()->FindCardById(9), Card(1002));
+}
+
+TEST_F(ObjectResolutionTest, AnAlternateIdNamesItsObjectWhereAlternateIdsCountAndZeroNeverDoes) {
+  ZnControl* b1 = ZnControl::From(Control(1005));
+  ZnControl* inner = ZnControl::From(Control(1008));
+  ZnGroup* group = ZnGroup::From(Control(1007));
+  ZnCard* alpha = ZnCard::From(Card(1002));
+  ZnCard* beta = ZnCard::From(Card(1004));
+  ZnStack* sub = Stack()->FindSubstackByName(ZnNAME("sub"));
+  ZnStack* other = ZnStack::From(ZnScriptFindStackByName(ZnSTR("other")));
+  ASSERT_TRUE(b1 != nullptr && inner != nullptr && group != nullptr && alpha != nullptr && beta != nullptr);
+  ASSERT_TRUE(sub != nullptr && other != nullptr);
+  b1->SetAltIdRaw(5);
+  inner->SetAltIdRaw(8);
+  group->SetAltIdRaw(7);
+  alpha->SetAltIdRaw(9);
+  sub->SetAltIdRaw(12);
+  other->SetAltIdRaw(13);
+  ZnDispatch* dispatch = ZnDispatch::Get();
+  ASSERT_NE(dispatch, nullptr);
+  const struct {
+    const char* lookup;
+    const ZnObject* by_alternate;
+    const ZnObject* by_zero;
+  } kLookups[] = {
+      {"control, alternate ids asked", b1->FindById(kZnObjectTypeButton, 5, true),
+       ZnControl::From(Control(1013))->FindById(kZnObjectTypeButton, 0, true)},
+      {"control, own id only", b1->FindById(kZnObjectTypeButton, 5, false), nullptr},
+      {"group itself, deep", group->FindById(kZnObjectTypeGroup, 7, true),
+       ZnControl::From(Control(1011))->FindById(kZnObjectTypeAnyControl, 0, true)},
+      {"group itself, not deep", group->FindById(kZnObjectTypeGroup, 7, false), nullptr},
+      {"member of a group", group->FindControlById(8, kZnObjectTypeButton),
+       group->FindControlById(0, kZnObjectTypeAnyControl)},
+      {"control on a card", beta->FindControlById(kZnObjectTypeButton, 5, kZnLayerNone),
+       beta->FindControlById(kZnObjectTypeAnyControl, 0, kZnLayerNone)},
+      {"group on a card", beta->FindControlById(kZnObjectTypeGroup, 7, kZnLayerNone),
+       beta->FindControlById(kZnObjectTypeGroup, 0, kZnLayerNone)},
+      {"card, alternate id asked", alpha->MatchesId(kZnObjectTypeCard, 9, true),
+       beta->MatchesId(kZnObjectTypeCard, 0, true)},
+      {"card, own id only", alpha->MatchesId(kZnObjectTypeCard, 9, false), nullptr},
+      {"current card", Stack()->FindCardById(9), nullptr},
+      {"substack", Stack()->FindSubstackById(12), nullptr},
+      {"substack from a substack", sub->FindSubstackById(12), nullptr},
+      {"stack of the loaded stacks", Stack()->FindStackById(13), Stack()->FindStackById(0)},
+      {"dispatcher's stack", dispatch->FindStackById(13), dispatch->FindStackById(0)},
+  };
+  const ZnObject* kExpected[] = {b1, nullptr, group, nullptr, inner, b1, group, alpha, nullptr, alpha, sub, sub, other, other};
+  static_assert(std::size(kExpected) == std::size(kLookups));
+  for (size_t i = 0; i < std::size(kLookups); ++i) {
+    SCOPED_TRACE(kLookups[i].lookup);
+    EXPECT_EQ(kLookups[i].by_alternate, kExpected[i]);
+    EXPECT_EQ(kLookups[i].by_zero, nullptr);
+  }
+  // Another card has its own id only; an alternate id set back to 0 names
+  // nothing, and 0 names no object that has none.
+  beta->SetAltIdRaw(10);
+  EXPECT_EQ(Stack()->FindCardById(10), nullptr);
+  b1->SetAltIdRaw(0);
+  EXPECT_EQ(beta->FindControlById(kZnObjectTypeButton, 5, kZnLayerNone), nullptr);
+  EXPECT_EQ(beta->FindControlById(kZnObjectTypeButton, 0, kZnLayerNone), nullptr);
+  sub->SetAltIdRaw(0);
+  EXPECT_EQ(Stack()->FindSubstackById(12), nullptr);
+  const struct {
+    const char* reference;
+    const char* name;
+  } kReferences[] = {{"button id 5 of card 2", "error 89"},
+                     {"button id 8 of group \"grp\" of card 2", "button \"inner\""},
+                     {"group id 7 of card 2", "group \"grp\""},
+                     {"card id 9", "card \"alpha\""},
+                     {"stack id 13", "stack \"other\""},
+                     {"stack id 0 of stack \"x\"", "error 91"}};
+  for (const auto& row : kReferences) {
+    SCOPED_TRACE(row.reference);
+    EXPECT_EQ(NameOf(row.reference), row.name);
+  }
 }
 
 }  // namespace

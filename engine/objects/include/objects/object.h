@@ -612,6 +612,8 @@ class ZnObject : public ZnObjectBase {
   void SetInkRaw(uint8_t ink) { ink_ = ink; }
   uint8_t GetOpacity() const { return opacity_; }
   uint16_t GetAltId() const { return alt_id_; }
+  // Whether the alternate id is the id; 0 is no alternate id and names nothing.
+  bool HasAltId(uint32_t id) const { return alt_id_ != 0 && alt_id_ == id; }
   void SetAltIdRaw(uint16_t id) { alt_id_ = id; }
   uint16_t GetTextHeight() const { return text_height_; }
   uint8_t GetTextAttributeFlags() const { return text_attr_flags_; }

@@ -119,7 +119,7 @@ ZnObject* ZnFindStack(ZnObject* stack, const ZnObjectKey& key, bool substack_onl
   if (substack_only) {
     // A substack of this very stack.
     return ZnRingFirst(from->GetSubstacks(), [&key](ZnStack* substack) {
-      return key.selector == kZnChunkSelectorById ? substack->GetAltId() == key.id
+      return key.selector == kZnChunkSelectorById ? substack->HasAltId(key.id)
                                                    : substack->MatchesStackName(key.name);
     });
   }
@@ -191,8 +191,7 @@ ZnObject* ZnFindControl(ZnObject* container, uint32_t type, uint32_t layer, cons
       found = group->FindControlByOrdinal(key.selector, type);
     }
   }
-  // 0 is no control's id (the alternate id of every control without one).
-  if (found == nullptr && whole_stack && key.selector == kZnChunkSelectorById && key.id != 0) {
+  if (found == nullptr && whole_stack && key.selector == kZnChunkSelectorById) {
     ZnStack* stack = ZnStack::From(container->GetStackObject());
     if (stack != nullptr) found = stack->FindControlById(type, key.id, true);
   }

@@ -104,8 +104,6 @@ ZnControl* ZnCard::FindControlByNumber(uint32_t type, uint16_t number, uint32_t 
 }
 
 ZnControl* ZnCard::FindControlById(uint32_t type, uint32_t id, uint32_t layer) {
-  // 0 is no control's id, and the alternate id of every control without one.
-  if (id == 0) return nullptr;
   ZnStack* stack = GetOwnStack();
   ZnObject* cached = stack == nullptr ? nullptr : stack->FindCachedObject(id);
   if (ZnControl* control = CachedControlHere(ZnControl::From(cached), type, layer)) return control;
@@ -192,7 +190,7 @@ bool ZnCard::MatchesFilter(ZnControl* background, bool marked_only) const {
 
 ZnCard* ZnCard::MatchesId(uint32_t type, uint32_t id, bool alternate_too) {
   if (type != kZnObjectTypeCard) return nullptr;
-  return GetId() == id || (alternate_too && GetAltId() == id) ? this : nullptr;
+  return GetId() == id || (alternate_too && HasAltId(id)) ? this : nullptr;
 }
 
 ZnCard* ZnCard::MatchesName(uint32_t type, ZnNameRef name) {

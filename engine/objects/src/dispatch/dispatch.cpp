@@ -214,7 +214,7 @@ ZnStack* ZnDispatch::FindStackByWindow(ZnWindow window) const {
 
 ZnStack* ZnDispatch::FindStackById(uint32_t id) const {
   if (id == 0) return nullptr;
-  auto has_id = [id](ZnStack* stack) { return stack->GetId() == id || stack->GetAltId() == id; };
+  auto has_id = [id](ZnStack* stack) { return stack->GetId() == id || stack->HasAltId(id); };
   ZnStack* found = nullptr;
   ZnDispatchEachStack(stacks_, [&](ZnStack* stack) {
     if (has_id(stack)) {

@@ -35,7 +35,7 @@ ZnControl* ZnGroup::FindByName(uint32_t type, ZnNameRef name) {
 }
 
 ZnControl* ZnGroup::FindById(uint32_t type, uint32_t id, bool deep) {
-  if (MatchesItself(type) && (GetId() == id || (deep && GetAltId() == id))) return this;
+  if (MatchesItself(type) && (GetId() == id || (deep && HasAltId(id)))) return this;
   if (!deep && type != kZnObjectTypeImage) return nullptr;
   return FirstAnswer(children_, [&](ZnControl* child) { return child->FindById(type, id, deep); });
 }
@@ -88,8 +88,6 @@ ZnControl* ZnGroup::FindControlByOrdinal(uint32_t ordinal, uint32_t type) {
 }
 
 ZnControl* ZnGroup::FindControlById(uint32_t id, uint32_t type) {
-  // 0 is no control's id, and the alternate id of every control without one.
-  if (id == 0) return nullptr;
   return FirstAnswer(children_, [&](ZnControl* child) { return child->FindById(type, id, true); });
 }
 

@@ -351,9 +351,7 @@ class ZnObjectsMedia : public ZnMediaInterface {
     ZnStack* stack = ZnStack::From(stack_object != nullptr ? stack_object : Zndefaultstack.Get());
     ZnObject* found = nullptr;
     if (stack != nullptr && selector == kZnMediaSelectorId) {
-      // 0 is no player's id (the alternate id of every player without one).
-      const uint32_t id = IdOf(name);
-      if (id != 0) found = stack->FindControlById(kZnObjectTypePlayer, id, true);
+      found = stack->FindControlById(kZnObjectTypePlayer, IdOf(name), true);
     } else if (stack != nullptr) {
       ZnNameRef player_name = nullptr;
       if (!ZnNameCreate(name, &player_name)) {

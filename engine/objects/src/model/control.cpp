@@ -230,7 +230,7 @@ ZnControl* ZnControl::FindByName(uint32_t type, ZnNameRef name) {
 
 ZnControl* ZnControl::FindById(uint32_t type, uint32_t id, bool alternate) {
   if (!HasType(type)) return nullptr;
-  return GetId() == id || (alternate && GetAltId() == id) ? this : nullptr;
+  return GetId() == id || (alternate && HasAltId(id)) ? this : nullptr;
 }
 
 bool ZnControl::CountUpTo(uint32_t type, ZnObject* stop, uint16_t& counter) {

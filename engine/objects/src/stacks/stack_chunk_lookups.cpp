@@ -86,11 +86,10 @@ ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
     return nullptr;
   }
   if (kind == kZnOrdinalId) {
-    // 0 is no card's id, and the alternate id of every card without one.
     uint32_t id = 0;
-    if (!TextAsId(text, &id) || id == 0) return nullptr;
+    if (!TextAsId(text, &id)) return nullptr;
     if (edited_group_ == nullptr && current_card_ != nullptr &&
-        (current_card_->GetId() == id || current_card_->GetAltId() == id))
+        (current_card_->GetId() == id || current_card_->HasAltId(id)))
       return current_card_;
     return ZnRingFirst(cards_, [&](ZnObject* card) { return card->GetId() == id && CardPassesFilter(card); });
   }
@@ -105,7 +104,6 @@ ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
 ZnObject* ZnStack::FindCardByName(ZnNameRef name) { return FindCardByChunk(kZnOrdinalName, name, kZnObjectTypeCard); }
 
 ZnObject* ZnStack::FindCardByIdCached(uint32_t id) {
-  if (id == 0) return nullptr;
   ZnObject* cached = FindCachedObject(id);
   if (cached != nullptr && cached->GetType() == kZnObjectTypeCard) return cached;
   ZnObject* found = FindCardById(id);
@@ -114,7 +112,6 @@ ZnObject* ZnStack::FindCardByIdCached(uint32_t id) {
 }
 
 ZnObject* ZnStack::FindOriginalCardById(uint32_t id) {
-  if (id == 0) return nullptr;
   return ZnRingFirst(cards_, [id](ZnObject* card) { return card->GetId() == id; });
 }
 
@@ -175,13 +172,12 @@ ZnObject* ZnStack::FindEditedGroup(uint32_t kind, ZnNameRef text) {
   if (edited_group_ == nullptr || text == nullptr) return nullptr;
   uint32_t id = 0;
   if (kind == kZnOrdinalId)
-    return TextAsId(text, &id) && id != 0 && edited_group_->GetId() == id ? edited_group_ : nullptr;
+    return TextAsId(text, &id) && edited_group_->GetId() == id ? edited_group_ : nullptr;
   if (kind == kZnOrdinalName) return NameMatches(text, edited_group_) ? edited_group_ : nullptr;
   return nullptr;
 }
 
 ZnObject* ZnStack::FindBackgroundById(uint32_t id) {
-  if (id == 0) return nullptr;
   return FirstControlAnswer(controls_,
                             [&](ZnControl* control) { return control->FindById(kZnObjectTypeGroup, id, false); });
 }
@@ -197,7 +193,6 @@ ZnObject* ZnStack::FindBackgroundByName(ZnNameRef name) {
 // ---- Clips -------------------------------------------------------------------------------------
 
 ZnObject* ZnStack::FindClipById(uint32_t type, uint32_t id) {
-  if (id == 0) return nullptr;
   ZnObject* clips = ClipsOf(this, type);
   return ZnRingFirst(clips, [id](ZnObject* clip) { return clip->GetId() == id; });
 }

@@ -93,9 +93,7 @@ bool ZnStack::VisitChildren(uint32_t flags, uint32_t extra, ZnObjectVisitor& vis
 }
 
 ZnObject* ZnStack::FindCardById(uint32_t id) {
-  // 0 is no object's id, and the alternate id of every object without one.
-  if (id == 0) return nullptr;
-  if (current_card_ != nullptr && (current_card_->GetId() == id || current_card_->GetAltId() == id))
+  if (current_card_ != nullptr && (current_card_->GetId() == id || current_card_->HasAltId(id)))
     return current_card_;
   return ZnRingFirst(cards_, [id](ZnObject* card) { return card->GetId() == id; });
 }
@@ -179,8 +177,8 @@ ZnStack* ZnStack::FindStackByString(ZnStringRef text) {
 
 ZnStack* ZnStack::FindSubstackById(uint32_t id) {
   if (id == 0) return nullptr;
-  if (GetAltId() == id) return this;
-  return From(ZnRingFirst(GetMainStack()->substacks_, [id](ZnObject* substack) { return substack->GetAltId() == id; }));
+  if (HasAltId(id)) return this;
+  return From(ZnRingFirst(GetMainStack()->substacks_, [id](ZnObject* substack) { return substack->HasAltId(id); }));
 }
 
 ZnStack* ZnStack::FindStackById(uint32_t id) {

@@ -46,6 +46,7 @@ class MagnifierDrawingTest : public ImageTest {
     Zngrid = false;
     path().AddStack("Magnify", "");
     image_ = new ZnImage;
+    image_->SetId(path().stack->NewObjectId());
     path().card->AddChild(image_, nullptr);
     image_->SetRectRaw({4, 6, 2, 1});
     ZnImageBitmap* bitmap = nullptr;

@@ -51,6 +51,7 @@ class ColorPaletteTest : public ObjectsTest {
     palette_->SetRectRaw({0, 0, 164, 164});
     palette_->SetBorderWidthRaw(2);
     palette_->SetFlagBits(false, kZnObjectFlagShowBorder);
+    palette_->SetId(path().stack->NewObjectId());
     fixture::Place(path().card, palette_);
     fixture::SetScript(palette_, Logged("on mouseDown b\n  put \"down \" & b & \";\" after gLog\nend mouseDown\n"
                                         "on mouseUp b\n  put \"up \" & b & \";\" after gLog\nend mouseUp\n"
@@ -180,6 +181,7 @@ TEST_F(ColorPaletteTest, ThePointerToolSelectsItAndAHiddenPaletteTakesNoMoves) {
   EXPECT_EQ(palette_->GetState() & kZnObjectStateSelected, 0u);
   auto* plain = new ZnColorPalette;
   plain->SetRectRaw({200, 0, 40, 40});
+  plain->SetId(path().stack->NewObjectId());
   fixture::Place(path().card, plain);
   plain->Open();
   EXPECT_TRUE(plain->MouseMove(220, 20));

@@ -50,8 +50,10 @@ class MagnifierTest : public ImageTest {
     ZnCard* card = path().AddCard(magnify_, 5002, "");
     magnifier_ = new ZnMagnifier;
     magnifier_->SetRectRaw({10, 10, 16, 8});
+    magnifier_->SetId(magnify_->NewObjectId());
     fixture::Place(card, magnifier_);
     image_ = new ZnImage;
+    image_->SetId(path().stack->NewObjectId());
     path().card->AddChild(image_, nullptr);
     image_->SetRectRaw({4, 6, 2, 1});
     ZnImageBitmap* bitmap = nullptr;
