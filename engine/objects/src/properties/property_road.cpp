@@ -431,8 +431,15 @@ int32_t ZnObject::SendGetPropMessage(ZnExecContext& context, ZnNameRef set_name,
     ZnExecDropPendingError();
     return kZnExecStatusError;
   }
-  ZnExecValueRelease(r_value);
-  ZnExecValueSetValue(r_value, result);
+  // As any value at once (the caller marks it so); the null value holds
+  // no reference and reads as none.
+  ZnExecValueReleaseInline(r_value);
+  if (ZnValueTypeCodeInline(result) == kZnValueTypeCodeNull) {
+    ZnValueReleaseInline(result);
+    return status;
+  }
+  r_value.valueref = result;
+  r_value.type = kZnExecTypeValueRef;
   return status;
 }
 
