@@ -101,6 +101,8 @@ bool ZnEngineCallExtensionHandler(ZnNameRef name, ZnParameter* parameters, int32
 }
 
 bool ZnEngineHasExtensionHandlerAtEndOfPath() {
+  // Without hooks there is nothing to ask (and nothing kept to read).
+  if (Znextensionhooks == nullptr) return false;
   if (g_end_of_path != kEndOfPathUnknown) return g_end_of_path == kEndOfPathSome;
   bool some = false;
   for (const ZnExtensionHook* hook = Znextensionhooks; hook != nullptr && !some; hook = hook->next) {
