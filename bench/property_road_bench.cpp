@@ -9,11 +9,13 @@
 //
 // The objects are the message-path fixture's until stacks exist: the loops
 // run in a button and reach another button on the same card by its id. This
-// program has its own main; arguments are ignored.
+// program has its own main; --help lists its options (a row filter and the
+// number of rounds, for profiling one row).
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/engine_globals.h"
@@ -32,7 +34,7 @@
 namespace {
 
 constexpr int kAccesses = 100000;
-constexpr int kRounds = 7;
+constexpr int kDefaultRounds = 7;
 
 // The script of the button that runs the loops; each handler leaves what it
 // read last in gCheck.
@@ -154,9 +156,40 @@ BenchOutcome RunTcl(bool writes) {
 
 double NanosecondsPerAccess(const BenchOutcome& outcome) { return outcome.milliseconds * 1e6 / kAccesses; }
 
+bool RowIsWanted(const Row& row, const char* only) { return only == nullptr || std::strcmp(row.handler, only) == 0; }
+
+void PrintUsage() {
+  std::printf(
+      "usage: bench-property-road [--only HANDLER] [--rounds N] [--no-tcl]\n"
+      "  --only HANDLER  run only the row whose loop handler is HANDLER (getName, setName,\n"
+      "                  getCustom, setCustom, getHandled, setHandled)\n"
+      "  --rounds N      rounds of each side, the fastest counts (default %d)\n"
+      "  --no-tcl        skip the Tcl loops (for profiling the engine alone)\n",
+      kDefaultRounds);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const char* only = nullptr;
+  int rounds = kDefaultRounds;
+  bool with_tcl = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      PrintUsage();
+      return 0;
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      only = argv[++i];
+    } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      rounds = std::atoi(argv[++i]);
+      if (rounds < 1) rounds = 1;
+    } else if (std::strcmp(argv[i], "--no-tcl") == 0) {
+      with_tcl = false;
+    } else {
+      PrintUsage();
+      return 2;
+    }
+  }
   PinToOneProcessor();
   Znnoui = true;
   if (!ZnInitialize()) {
@@ -175,12 +208,13 @@ int main() {
     // The two sides take turns and the fastest round of each counts.
     BenchOutcome engine[kRowCount];
     BenchOutcome tcl[2];
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
       for (size_t i = 0; i < kRowCount; ++i) {
+        if (!RowIsWanted(kRows[i], only)) continue;
         BenchOutcome outcome = RunEngine(kRows[i]);
         if (round == 0 || !outcome.ok || outcome.milliseconds < engine[i].milliseconds) engine[i] = outcome;
       }
-      for (int writes = 0; writes < 2; ++writes) {
+      for (int writes = 0; with_tcl && writes < 2; ++writes) {
         BenchOutcome outcome = RunTcl(writes != 0);
         if (round == 0 || !outcome.ok || outcome.milliseconds < tcl[writes].milliseconds) tcl[writes] = outcome;
       }
@@ -188,16 +222,17 @@ int main() {
     std::printf("%-52s %10s %10s %11s  %s\n", "10^5 accesses", "engine ns", "tcl ns", "engine/tcl",
                 "check (engine / tcl)");
     for (size_t i = 0; i < kRowCount; ++i) {
+      if (!RowIsWanted(kRows[i], only)) continue;
       const BenchOutcome& peer = tcl[kRows[i].tcl_writes ? 1 : 0];
       char ratio[32] = "-";
       if (engine[i].ok && peer.ok && peer.milliseconds > 0)
         std::snprintf(ratio, sizeof ratio, "%.2f", engine[i].milliseconds / peer.milliseconds);
       std::printf("%-52s %10.0f %10.0f %11s  %s / %s\n", kRows[i].title, NanosecondsPerAccess(engine[i]),
                   NanosecondsPerAccess(peer), ratio, engine[i].check.c_str(),
-                  peer.ok ? peer.check.c_str() : "tclsh failed");
+                  peer.ok ? peer.check.c_str() : with_tcl ? "tclsh failed" : "not run");
       if (!engine[i].ok) status = 1;
     }
-    if (!tcl[0].ok || !tcl[1].ok) {
+    if (with_tcl && (!tcl[0].ok || !tcl[1].ok)) {
       std::fprintf(stderr, "bench-property-road: tclsh (Debian package tcl8.6) did not run\n");
       status = 1;
     }

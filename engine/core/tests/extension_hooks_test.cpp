@@ -52,6 +52,7 @@ class ZnExtensionHooks : public testing::Test {
     g_asked.clear();
   }
   void TearDown() override {
+    ZnEngineSetExtensionLanguageHooks(nullptr);
     while (Znextensionhooks != nullptr)
       ZnEngineUnregisterExtensionHook(Znextensionhooks->kind, Znextensionhooks->callbacks);
   }
@@ -114,6 +115,49 @@ TEST_F(ZnExtensionHooks, UnregisterNeedsTheSameKindAndTable) {
   EXPECT_EQ(CountHooks(), 1u);
   ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kBeepHook);
   EXPECT_EQ(Znextensionhooks, nullptr);
+}
+
+// A language whose modules come and go with a flag, and two hooks that
+// claim no names at parse time (offered calls at the end of the path).
+bool g_modules_loaded = false;
+bool ModulesLoaded() { return g_modules_loaded; }
+bool CallNothing(ZnNameRef, ZnParameter*, int32_t*) { return false; }
+const ZnExtensionHandlerCallbacks kLanguageHook = {nullptr, CallNothing};
+const ZnExtensionHandlerCallbacks kOtherEndHook = {nullptr, CallNothing};
+
+TEST_F(ZnExtensionHooks, TheEndOfThePathFollowsHooksTheLanguageAndItsModules) {
+  ZnEngineExtensionLanguageHooks language;
+  language.handler_hook = &kLanguageHook;
+  language.modules_loaded = ModulesLoaded;
+  g_modules_loaded = false;
+  EXPECT_FALSE(ZnEngineHasExtensionHandlerAtEndOfPath());
+  // Before the language's table is set its hook answers like any other.
+  ASSERT_TRUE(ZnEngineRegisterExtensionHook(kZnExtensionHookKindHandler, &kLanguageHook));
+  EXPECT_TRUE(ZnEngineHasExtensionHandlerAtEndOfPath());
+  ZnEngineSetExtensionLanguageHooks(&language);
+  EXPECT_FALSE(ZnEngineHasExtensionHandlerAtEndOfPath());
+  // Modules loaded and unloaded, as the language reports them.
+  g_modules_loaded = true;
+  ZnEngineExtensionModulesChanged();
+  EXPECT_TRUE(ZnEngineHasExtensionHandlerAtEndOfPath());
+  EXPECT_TRUE(ZnEngineHasExtensionHandlerAtEndOfPath());
+  g_modules_loaded = false;
+  ZnEngineExtensionModulesChanged();
+  EXPECT_FALSE(ZnEngineHasExtensionHandlerAtEndOfPath());
+  // Another end-of-path hook answers whatever the modules are; a hook that
+  // claims names at parse time does not.
+  ASSERT_TRUE(ZnEngineRegisterExtensionHook(kZnExtensionHookKindHandler, &kBeepHook));
+  EXPECT_FALSE(ZnEngineHasExtensionHandlerAtEndOfPath());
+  ASSERT_TRUE(ZnEngineRegisterExtensionHook(kZnExtensionHookKindHandler, &kOtherEndHook));
+  EXPECT_TRUE(ZnEngineHasExtensionHandlerAtEndOfPath());
+  ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kOtherEndHook);
+  EXPECT_FALSE(ZnEngineHasExtensionHandlerAtEndOfPath());
+  // The language taken out: its hook answers again.
+  ZnEngineSetExtensionLanguageHooks(nullptr);
+  EXPECT_TRUE(ZnEngineHasExtensionHandlerAtEndOfPath());
+  ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kLanguageHook);
+  ZnEngineUnregisterExtensionHook(kZnExtensionHookKindHandler, &kBeepHook);
+  EXPECT_FALSE(ZnEngineHasExtensionHandlerAtEndOfPath());
 }
 
 }  // namespace

@@ -108,4 +108,9 @@ bool ZnEngineCallExtensionHandler(ZnNameRef name, ZnParameter* parameters, int32
 // ZnEngineCallExtensionHandler otherwise.
 bool ZnEngineCallExtensionHandlerAtEndOfPath(ZnNameRef name, ZnParameter* parameters, int32_t* r_status);
 // Whether any hook would be offered a call at the end of the message path.
+// The answer is kept until a hook is registered or unregistered, the
+// language's table is set, or ZnEngineExtensionModulesChanged is called.
 bool ZnEngineHasExtensionHandlerAtEndOfPath();
+// The language calls this whenever it loads or unloads a module: what its
+// modules_loaded answers is asked again.
+void ZnEngineExtensionModulesChanged();

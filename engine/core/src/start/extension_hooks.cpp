@@ -10,6 +10,13 @@ namespace {
 
 const ZnEngineExtensionLanguageHooks* g_language = nullptr;
 
+// What ZnEngineHasExtensionHandlerAtEndOfPath answered, kept while it
+// stands: every message that passes to the end of the path asks, and the
+// answer changes only when a hook comes or goes, the language is put in or
+// taken out, or the language's modules are loaded or unloaded.
+enum : uint8_t { kEndOfPathUnknown, kEndOfPathNone, kEndOfPathSome };
+uint8_t g_end_of_path = kEndOfPathUnknown;
+
 // The table of a kind-0 hook, or null for other kinds and empty tables.
 const ZnExtensionHandlerCallbacks* ZnHandlerCallbacksOf(const ZnExtensionHook* hook) {
   if (hook->kind != kZnExtensionHookKindHandler) return nullptr;
@@ -18,7 +25,12 @@ const ZnExtensionHandlerCallbacks* ZnHandlerCallbacksOf(const ZnExtensionHook* h
 
 }  // namespace
 
-void ZnEngineSetExtensionLanguageHooks(const ZnEngineExtensionLanguageHooks* hooks) { g_language = hooks; }
+void ZnEngineSetExtensionLanguageHooks(const ZnEngineExtensionLanguageHooks* hooks) {
+  g_language = hooks;
+  g_end_of_path = kEndOfPathUnknown;
+}
+
+void ZnEngineExtensionModulesChanged() { g_end_of_path = kEndOfPathUnknown; }
 
 bool ZnEngineExtensionModulesInitialize() {
   return g_language == nullptr || g_language->modules_initialize == nullptr || g_language->modules_initialize();
@@ -49,6 +61,7 @@ bool ZnEngineRegisterExtensionHook(uint32_t kind, const void* callbacks) {
   hook->kind = kind;
   hook->callbacks = callbacks;
   Znextensionhooks = hook;
+  g_end_of_path = kEndOfPathUnknown;
   return true;
 }
 
@@ -58,6 +71,7 @@ void ZnEngineUnregisterExtensionHook(uint32_t kind, const void* callbacks) {
     if (hook->kind == kind && hook->callbacks == callbacks) {
       *link = hook->next;
       ZnMemoryDelete(hook);
+      g_end_of_path = kEndOfPathUnknown;
       return;
     }
   }
@@ -87,15 +101,20 @@ bool ZnEngineCallExtensionHandler(ZnNameRef name, ZnParameter* parameters, int32
 }
 
 bool ZnEngineHasExtensionHandlerAtEndOfPath() {
-  for (const ZnExtensionHook* hook = Znextensionhooks; hook != nullptr; hook = hook->next) {
+  // Without hooks there is nothing to ask (and nothing kept to read).
+  if (Znextensionhooks == nullptr) return false;
+  if (g_end_of_path != kEndOfPathUnknown) return g_end_of_path == kEndOfPathSome;
+  bool some = false;
+  for (const ZnExtensionHook* hook = Znextensionhooks; hook != nullptr && !some; hook = hook->next) {
     const ZnExtensionHandlerCallbacks* table = ZnHandlerCallbacksOf(hook);
     if (table == nullptr || table->HandlesName != nullptr || table->Call == nullptr) continue;
     // The language's hook answers only for the modules loaded now.
     bool idle = g_language != nullptr && g_language->handler_hook == table && g_language->modules_loaded != nullptr &&
                 !g_language->modules_loaded();
-    if (!idle) return true;
+    some = !idle;
   }
-  return false;
+  g_end_of_path = some ? kEndOfPathSome : kEndOfPathNone;
+  return some;
 }
 
 bool ZnEngineCallExtensionHandlerAtEndOfPath(ZnNameRef name, ZnParameter* parameters, int32_t* r_status) {

@@ -134,12 +134,81 @@ class PropertyMessageScope {
 // Stores the key of a property message: a name, as SetValue would type it.
 bool SetKeyParameter(ZnParameter& parameter, ZnNameRef key) {
   if (ZnValueTypeCodeInline(key) != kZnValueTypeCodeName) return parameter.SetValue(key);
-  ZnExecValueRelease(parameter.value);
-  parameter.value.bits = 0;
+  ZnExecValueReleaseInline(parameter.value);
   parameter.value.valueref = ZnValueRetainInline(key);
   parameter.value.type = kZnExecTypeNameRef;
   return true;
 }
+
+// The parameters of the property messages in progress: the key, and for a
+// setProp the value. Pairs stay made between messages, so that a message
+// neither builds nor destroys them; a message takes the next free pair (a
+// handler that touches another object's custom property sends one more),
+// and one nested deeper than the pairs makes its own. Each pair is emptied
+// as its message ends: nothing it held outlives the message.
+class PropertyMessageParameters {
+ public:
+  explicit PropertyMessageParameters(bool with_value) {
+    if (s_depth_ < kHeldPairs) {
+      HeldPair& pair = s_pairs_[s_depth_++];
+      if (!pair.made) {
+        new (pair.key) ZnParameter();
+        new (pair.value) ZnParameter();
+        pair.made = true;
+      }
+      key_ = reinterpret_cast<ZnParameter*>(pair.key);
+      value_ = with_value ? reinterpret_cast<ZnParameter*>(pair.value) : nullptr;
+      held_ = true;
+    } else {
+      key_ = new (own_key_) ZnParameter();
+      value_ = with_value ? new (own_value_) ZnParameter() : nullptr;
+    }
+    key_->next = value_;
+  }
+  ~PropertyMessageParameters() {
+    if (!held_) {
+      key_->~ZnParameter();
+      if (value_ != nullptr) value_->~ZnParameter();
+      return;
+    }
+    key_->next = nullptr;
+    Empty(*key_);
+    if (value_ != nullptr) Empty(*value_);
+    --s_depth_;
+  }
+  PropertyMessageParameters(const PropertyMessageParameters&) = delete;
+  PropertyMessageParameters& operator=(const PropertyMessageParameters&) = delete;
+
+  ZnParameter* Key() const { return key_; }
+  ZnParameter* Value() const { return value_; }
+
+ private:
+  // What a handler may have bound goes with the value.
+  static void Empty(ZnParameter& parameter) {
+    if (parameter.GetContainer() != nullptr || parameter.GetVariable() != nullptr) {
+      parameter.Clear();
+    } else {
+      ZnExecValueReleaseInline(parameter.value);
+    }
+  }
+
+  static constexpr uint32_t kHeldPairs = 8;
+  struct HeldPair {
+    alignas(ZnParameter) unsigned char key[sizeof(ZnParameter)];
+    alignas(ZnParameter) unsigned char value[sizeof(ZnParameter)];
+    bool made;
+  };
+  static HeldPair s_pairs_[kHeldPairs];
+  static uint32_t s_depth_;
+
+  ZnParameter* key_;
+  ZnParameter* value_;
+  bool held_ = false;
+  alignas(ZnParameter) unsigned char own_key_[sizeof(ZnParameter)];
+  alignas(ZnParameter) unsigned char own_value_[sizeof(ZnParameter)];
+};
+PropertyMessageParameters::HeldPair PropertyMessageParameters::s_pairs_[kHeldPairs];
+uint32_t PropertyMessageParameters::s_depth_ = 0;
 
 // The getProp and setProp handlers found last in objects' own scripts, by
 // handler list, kind and name. An entry stands while no handler list has
@@ -318,17 +387,15 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
   }
   const uint64_t generation = Znhandlerlistgeneration;
 
-  // The key, then the value for a setProp; a getProp makes no second
-  // parameter at all (its room is left as it is).
-  ZnParameter parameters[1];
-  alignas(ZnParameter) unsigned char value_room[sizeof(ZnParameter)];
-  ZnParameter* value_parameter = value != nullptr ? new (value_room) ZnParameter() : nullptr;
+  // The key, then the value for a setProp; a getProp has no second
+  // parameter.
+  PropertyMessageParameters chain(value != nullptr);
+  ZnParameter* parameters = chain.Key();
   int32_t status;
-  if (!SetKeyParameter(parameters[0], key) || (value_parameter != nullptr && !value_parameter->SetValue(value))) {
+  if (!SetKeyParameter(*parameters, key) || (value != nullptr && !chain.Value()->SetValue(value))) {
     ZnExecDropPendingError();
     status = kZnExecStatusError;
   } else {
-    parameters[0].next = value_parameter;
     PropertyMessageScope scope(this);
     ZnExecContextStackEntry entry(context);
     if (Znfrontscripts == nullptr && GetHandle() != nullptr) {
@@ -351,9 +418,7 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
         }
       }
     }
-    parameters[0].next = nullptr;
   }
-  if (value_parameter != nullptr) value_parameter->~ZnParameter();
   return status;
 }
 
@@ -366,8 +431,15 @@ int32_t ZnObject::SendGetPropMessage(ZnExecContext& context, ZnNameRef set_name,
     ZnExecDropPendingError();
     return kZnExecStatusError;
   }
-  ZnExecValueRelease(r_value);
-  ZnExecValueSetValue(r_value, result);
+  // As any value at once (the caller marks it so); the null value holds
+  // no reference and reads as none.
+  ZnExecValueReleaseInline(r_value);
+  if (ZnValueTypeCodeInline(result) == kZnValueTypeCodeNull) {
+    ZnValueReleaseInline(result);
+    return status;
+  }
+  r_value.valueref = result;
+  r_value.type = kZnExecTypeValueRef;
   return status;
 }
 

@@ -2,6 +2,7 @@
 // loading and unloading, resource paths and the library resolver.
 #include "extension/loaded_extensions.h"
 
+#include "engine/extension_hooks.h"
 #include "engine/system_services.h"
 #include "foundation/foundation.h"
 #include "loading/loaded_extensions_private.h"
@@ -107,6 +108,7 @@ bool ZnEngineRegisterExtension(ZnScriptModuleRef module) {
   node->next = Znloadedextensions;
   Znloadedextensions = node;
   Znextensionindexstale = true;
+  ZnEngineExtensionModulesChanged();
   return true;
 }
 
@@ -132,6 +134,7 @@ void ZnEngineUnloadExtension(ZnExecContext&, ZnStringRef name) {
   *link = node->next;
   DestroyNode(node);
   Znextensionindexstale = true;
+  ZnEngineExtensionModulesChanged();
 }
 
 bool ZnEngineSetExtensionResourcePath(ZnScriptModuleRef module, ZnStringRef path) {
@@ -167,5 +170,6 @@ void ZnEngineUnloadAllExtensions() {
     DestroyNode(node);
   }
   Znextensionindexstale = true;
+  ZnEngineExtensionModulesChanged();
   ZnExtensionReleaseHandlerIndex();
 }
