@@ -117,8 +117,9 @@ ZnReadyOperand ReadyOperandOf(ZnExpression* operand) {
   if (operand == nullptr) return ready;
   if (operand->ConstantNumber(&ready.number)) {
     ready.kind = ZnReadyOperand::kConstant;
-  } else if (dynamic_cast<ZnVariableRef*>(operand) == nullptr && dynamic_cast<ZnOpGroupNode*>(operand) == nullptr &&
-             dynamic_cast<ZnOpArithmetic*>(operand) == nullptr) {
+  } else if (dynamic_cast<ZnVariableRef*>(operand) != nullptr) {
+    ready.kind = ZnReadyOperand::kVariable;
+  } else if (dynamic_cast<ZnOpGroupNode*>(operand) == nullptr && dynamic_cast<ZnOpArithmetic*>(operand) == nullptr) {
     ready.kind = ZnReadyOperand::kEval;
   }
   return ready;
@@ -132,6 +133,9 @@ ZnReadyOperand ReadyOperandOf(ZnExpression* operand) {
     *r_number = ready.number;
     return true;
   }
+  // The reference's class is final: its read is called directly.
+  if (ready.kind == ZnReadyOperand::kVariable)
+    return static_cast<ZnVariableRef*>(operand)->ZnVariableRef::EvalAsReadyNumber(context, r_number);
   return operand->EvalAsReadyNumber(context, r_number);
 }
 
@@ -633,6 +637,93 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 // ---- Arithmetic --------------------------------------------------------------------
 
+// The quick forms of the arithmetic nodes: one function for each quick
+// operation and each pair of operand kinds, so that evaluating `n - 1`
+// reads the variable and subtracts without asking which operation or which
+// kind of operand it has.
+struct ZnOpArithmeticReadyForms {
+  // How a form reads one operand.
+  enum Shape : uint8_t { kConstant, kVariable, kAsk };
+
+  template <uint8_t kShape>
+  [[gnu::always_inline]] static bool Read(ZnExecContext& context, ZnExpression* operand,
+                                          const ZnReadyOperand& ready, double* r_number) {
+    if constexpr (kShape == kConstant) {
+      *r_number = ready.number;
+      return true;
+    } else if constexpr (kShape == kVariable) {
+      return static_cast<ZnVariableRef*>(operand)->ZnVariableRef::EvalAsReadyNumber(context, r_number);
+    } else {
+      return operand->EvalAsReadyNumber(context, r_number);
+    }
+  }
+
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static bool Run(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+    // The runtime may take its plain operation back at any time.
+    if ((s_quick_bound & (1u << kOperation)) == 0) return false;
+    double left_number, right_number;
+    if (!Read<kLeft>(context, node.left, node.left_ready_, &left_number) ||
+        !Read<kRight>(context, node.right, node.right_ready_, &right_number))
+      return false;
+    if constexpr (kOperation == kQuickMultiply) return ZnNumberTryMultiply(left_number, right_number, r_number);
+    if constexpr (kOperation == kQuickDivide) return ZnNumberTryDivide(left_number, right_number, r_number);
+    if constexpr (kOperation == kQuickMod) return ZnNumberTryMod(left_number, right_number, r_number);
+    if constexpr (kOperation == kQuickAdd) return ZnNumberTryAdd(left_number, right_number, r_number);
+    if constexpr (kOperation == kQuickSubtract) return ZnNumberTrySubtract(left_number, right_number, r_number);
+    return false;
+  }
+
+  template <uint8_t kOperation, uint8_t kLeft>
+  static ZnOpArithmetic::ReadyForm ForRight(uint8_t right) {
+    switch (right) {
+      case kConstant:
+        return &Run<kOperation, kLeft, kConstant>;
+      case kVariable:
+        return &Run<kOperation, kLeft, kVariable>;
+      default:
+        return &Run<kOperation, kLeft, kAsk>;
+    }
+  }
+
+  template <uint8_t kOperation>
+  static ZnOpArithmetic::ReadyForm ForOperands(uint8_t left, uint8_t right) {
+    switch (left) {
+      case kConstant:
+        return ForRight<kOperation, kConstant>(right);
+      case kVariable:
+        return ForRight<kOperation, kVariable>(right);
+      default:
+        return ForRight<kOperation, kAsk>(right);
+    }
+  }
+
+  static Shape ShapeOf(const ZnReadyOperand& ready) {
+    if (ready.kind == ZnReadyOperand::kConstant) return kConstant;
+    if (ready.kind == ZnReadyOperand::kVariable) return kVariable;
+    return kAsk;
+  }
+
+  // The form of a node whose operands are both leaves with numbers to ask.
+  static ZnOpArithmetic::ReadyForm For(const ZnOpArithmetic& node) {
+    uint8_t left = ShapeOf(node.left_ready_), right = ShapeOf(node.right_ready_);
+    switch (node.quick_) {
+      case kQuickMultiply:
+        return ForOperands<kQuickMultiply>(left, right);
+      case kQuickDivide:
+        return ForOperands<kQuickDivide>(left, right);
+      case kQuickMod:
+        return ForOperands<kQuickMod>(left, right);
+      case kQuickAdd:
+        return ForOperands<kQuickAdd>(left, right);
+      case kQuickSubtract:
+        return ForOperands<kQuickSubtract>(left, right);
+      default:
+        return nullptr;
+    }
+  }
+};
+
 void ZnOpArithmetic::Prepare() {
   row_ = FindArithmeticRow(operator_id);
   quick_ = QuickOperationOf(operator_id);
@@ -648,23 +739,14 @@ void ZnOpArithmetic::Prepare() {
   // two leaves. Leaves that never have one (calls) are evaluated at once.
   bool ready_leaves = right != nullptr && IsLeaf(right) && (left == nullptr || IsLeaf(left)) &&
                       left_ready_.kind != ZnReadyOperand::kEval && right_ready_.kind != ZnReadyOperand::kEval;
-  ready_state_ = ready_leaves && quick_ != kQuickNone ? kPreparedReady : kPrepared;
+  ready_ = ready_leaves ? ZnOpArithmeticReadyForms::For(*this) : nullptr;
+  ready_state_ = ready_ != nullptr ? kPreparedReady : kPrepared;
 }
 
-bool ZnOpArithmetic::ReadyResult(ZnExecContext& context, double* r_number) {
-  double left_number, right_number;
-  return ReadyOperand(context, left, left_ready_, &left_number) &&
-         ReadyOperand(context, right, right_ready_, &right_number) &&
-         RunQuickOperation(quick_, left_number, right_number, r_number);
-}
-
-bool ZnOpArithmetic::ReadyNumber(ZnExecContext& context, double* r_number) {
-  if (ready_state_ != kPreparedReady) [[unlikely]] {
-    if (ready_state_ == kPrepared) return false;
-    Prepare();
-    if (ready_state_ != kPreparedReady) return false;
-  }
-  return ReadyResult(context, r_number);
+bool ZnOpArithmetic::ReadyNumberUnprepared(ZnExecContext& context, double* r_number) {
+  if (ready_state_ != kUnprepared) return false;
+  Prepare();
+  return ready_ != nullptr && ready_(*this, context, r_number);
 }
 
 bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
@@ -672,26 +754,22 @@ bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number)
 }
 
 void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  // Without numbers at hand to ask for, the operands are evaluated at once
-  // (a call that needs no frame of this one).
-  if (ready_state_ != kPreparedReady) {
-    if (ready_state_ == kUnprepared) [[unlikely]] {
-      Prepare();
-      Eval(context, r_value);
+  // Two numbers at hand (n - 1 for a variable n) need no operand values.
+  if (ready_ != nullptr) [[likely]] {
+    double result;
+    if (ready_(*this, context, &result)) {
+      StoreReal(r_value, result);
       return;
     }
-    EvalOperands(context, r_value);
+  } else if (ready_state_ == kUnprepared) [[unlikely]] {
+    Prepare();
+    Eval(context, r_value);
     return;
   }
-  // Two numbers at hand (n - 1 for a variable n) need no operand values.
-  double result;
-  if (ReadyResult(context, &result)) {
-    StoreReal(r_value, result);
-    return;
-  }
+  // Without numbers at hand to ask for, the operands are evaluated at once
+  // (a call that needs no frame of this one).
   EvalOperands(context, r_value);
 }
-
 
 void ZnOpArithmetic::EvalOperands(ZnExecContext& context, ZnExecValue& r_value) {
   if (row_ < 0) {
@@ -827,6 +905,90 @@ ZnParseStatus ZnOpEndsWith::Parse(ZnScriptCursor& cursor, bool after_the) {
 
 // ---- Comparisons and bitwise operators -----------------------------------------------
 
+// The quick forms of the comparisons: one function for each operator and
+// each pair of operand kinds (`n < 2`: a variable against a constant).
+struct ZnOpComparisonReadyForms {
+  using Shape = ZnOpArithmeticReadyForms::Shape;
+  // An arithmetic left operand (i mod 3 = 0), asked for its quick form.
+  static constexpr uint8_t kArithmetic = 3;
+
+  template <int16_t kOperator>
+  [[gnu::always_inline]] static bool Matches(int32_t order) {
+    if constexpr (kOperator == kZnOperatorLessThan) return order < 0;
+    if constexpr (kOperator == kZnOperatorLessThanOrEqual) return order <= 0;
+    if constexpr (kOperator == kZnOperatorGreaterThanOrEqual) return order >= 0;
+    if constexpr (kOperator == kZnOperatorGreaterThan) return order > 0;
+    if constexpr (kOperator == kZnOperatorNotEqual) return order != 0;
+    return order == 0;
+  }
+
+  template <int16_t kOperator, uint8_t kLeft, uint8_t kRight>
+  static bool Run(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+    // The runtime may take its comparison back at any time.
+    if ((s_quick_bound & kQuickCompareBound) == 0) return false;
+    double left_number, right_number;
+    bool left_at_hand;
+    if constexpr (kLeft == kArithmetic)
+      left_at_hand = node.left_arithmetic_->ReadyNumber(context, &left_number);
+    else
+      left_at_hand = ZnOpArithmeticReadyForms::Read<kLeft>(context, node.left, node.left_ready_, &left_number);
+    if (!left_at_hand ||
+        !ZnOpArithmeticReadyForms::Read<kRight>(context, node.right, node.right_ready_, &right_number))
+      return false;
+    *r_bool = Matches<kOperator>(ZnNumbersCompare(left_number, right_number));
+    return true;
+  }
+
+  template <int16_t kOperator, uint8_t kLeft>
+  static ZnOpComparison::ReadyForm ForRight(uint8_t right) {
+    switch (right) {
+      case Shape::kConstant:
+        return &Run<kOperator, kLeft, Shape::kConstant>;
+      case Shape::kVariable:
+        return &Run<kOperator, kLeft, Shape::kVariable>;
+      default:
+        return &Run<kOperator, kLeft, Shape::kAsk>;
+    }
+  }
+
+  template <int16_t kOperator>
+  static ZnOpComparison::ReadyForm ForOperands(uint8_t left, uint8_t right) {
+    switch (left) {
+      case Shape::kConstant:
+        return ForRight<kOperator, Shape::kConstant>(right);
+      case Shape::kVariable:
+        return ForRight<kOperator, Shape::kVariable>(right);
+      case kArithmetic:
+        return ForRight<kOperator, kArithmetic>(right);
+      default:
+        return ForRight<kOperator, Shape::kAsk>(right);
+    }
+  }
+
+  static ZnOpComparison::ReadyForm For(const ZnOpComparison& node) {
+    uint8_t left = node.left_arithmetic_ != nullptr
+                       ? kArithmetic
+                       : static_cast<uint8_t>(ZnOpArithmeticReadyForms::ShapeOf(node.left_ready_));
+    uint8_t right = ZnOpArithmeticReadyForms::ShapeOf(node.right_ready_);
+    switch (node.operator_id) {
+      case kZnOperatorLessThan:
+        return ForOperands<kZnOperatorLessThan>(left, right);
+      case kZnOperatorLessThanOrEqual:
+        return ForOperands<kZnOperatorLessThanOrEqual>(left, right);
+      case kZnOperatorGreaterThanOrEqual:
+        return ForOperands<kZnOperatorGreaterThanOrEqual>(left, right);
+      case kZnOperatorGreaterThan:
+        return ForOperands<kZnOperatorGreaterThan>(left, right);
+      case kZnOperatorNotEqual:
+        return ForOperands<kZnOperatorNotEqual>(left, right);
+      case kZnOperatorEqual:
+        return ForOperands<kZnOperatorEqual>(left, right);
+      default:
+        return nullptr;
+    }
+  }
+};
+
 void ZnOpComparison::Prepare() {
   left_ready_ = ReadyOperandOf(left);
   right_ready_ = ReadyOperandOf(right);
@@ -834,27 +996,18 @@ void ZnOpComparison::Prepare() {
   bool ready = left != nullptr && right != nullptr &&
                (left_ready_.kind != ZnReadyOperand::kEval || left_arithmetic_ != nullptr) &&
                right_ready_.kind != ZnReadyOperand::kEval;
-  true_orders_ = 0;
-  for (int32_t order = -1; order <= 1; ++order)
-    if (OrderMatches(operator_id, order)) true_orders_ |= static_cast<uint8_t>(1u << (order + 1));
-  ready_state_ = ready ? kPreparedReady : kPrepared;
+  ready_ = ready ? ZnOpComparisonReadyForms::For(*this) : nullptr;
+  ready_state_ = ready_ != nullptr ? kPreparedReady : kPrepared;
 }
 
 bool ZnOpComparison::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
-  if (ready_state_ != kPreparedReady) [[unlikely]] {
-    if (ready_state_ == kPrepared) return false;
+  if (ready_ == nullptr) [[unlikely]] {
+    if (ready_state_ != kUnprepared) return false;
     Prepare();
-    if (ready_state_ != kPreparedReady) return false;
+    if (ready_ == nullptr) return false;
   }
   // Two numbers at hand (n < 2 for a variable n) compare at once.
-  double left_number, right_number;
-  if ((s_quick_bound & kQuickCompareBound) == 0) return false;
-  bool left_at_hand = left_arithmetic_ != nullptr
-                          ? left_arithmetic_->ReadyNumber(context, &left_number)
-                          : ReadyOperand(context, left, left_ready_, &left_number);
-  if (!left_at_hand || !ReadyOperand(context, right, right_ready_, &right_number)) return false;
-  *r_bool = ((true_orders_ >> (ZnNumbersCompare(left_number, right_number) + 1)) & 1) != 0;
-  return true;
+  return ready_(*this, context, r_bool);
 }
 
 void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
