@@ -638,12 +638,14 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 // ---- Arithmetic --------------------------------------------------------------------
 
 // The quick forms of the arithmetic nodes: one function for each quick
-// operation and each pair of operand kinds, so that evaluating `n - 1`
-// reads the variable and subtracts without asking which operation or which
-// kind of operand it has.
+// operation and each pairing of a variable with a constant or a variable,
+// so that evaluating `n - 1` reads the variable and subtracts without
+// asking which operation or which kind of operand it has. Any other
+// pairing takes the operation's general form. (Few forms: each one is
+// code that the whole program carries.)
 struct ZnOpArithmeticReadyForms {
-  // How a form reads one operand.
-  enum Shape : uint8_t { kConstant, kVariable, kAsk };
+  // How a form reads one operand: kAny asks it as its kind says.
+  enum Shape : uint8_t { kConstant, kVariable, kAny };
 
   template <uint8_t kShape>
   [[gnu::always_inline]] static bool Read(ZnExecContext& context, ZnExpression* operand,
@@ -654,7 +656,7 @@ struct ZnOpArithmeticReadyForms {
     } else if constexpr (kShape == kVariable) {
       return static_cast<ZnVariableRef*>(operand)->ZnVariableRef::EvalAsReadyNumber(context, r_number);
     } else {
-      return operand->EvalAsReadyNumber(context, r_number);
+      return ReadyOperand(context, operand, ready, r_number);
     }
   }
 
@@ -674,34 +676,18 @@ struct ZnOpArithmeticReadyForms {
     return false;
   }
 
-  template <uint8_t kOperation, uint8_t kLeft>
-  static ZnOpArithmetic::ReadyForm ForRight(uint8_t right) {
-    switch (right) {
-      case kConstant:
-        return &Run<kOperation, kLeft, kConstant>;
-      case kVariable:
-        return &Run<kOperation, kLeft, kVariable>;
-      default:
-        return &Run<kOperation, kLeft, kAsk>;
-    }
-  }
-
   template <uint8_t kOperation>
   static ZnOpArithmetic::ReadyForm ForOperands(uint8_t left, uint8_t right) {
-    switch (left) {
-      case kConstant:
-        return ForRight<kOperation, kConstant>(right);
-      case kVariable:
-        return ForRight<kOperation, kVariable>(right);
-      default:
-        return ForRight<kOperation, kAsk>(right);
-    }
+    if (left == kVariable && right == kConstant) return &Run<kOperation, kVariable, kConstant>;
+    if (left == kConstant && right == kVariable) return &Run<kOperation, kConstant, kVariable>;
+    if (left == kVariable && right == kVariable) return &Run<kOperation, kVariable, kVariable>;
+    return &Run<kOperation, kAny, kAny>;
   }
 
   static Shape ShapeOf(const ZnReadyOperand& ready) {
     if (ready.kind == ZnReadyOperand::kConstant) return kConstant;
     if (ready.kind == ZnReadyOperand::kVariable) return kVariable;
-    return kAsk;
+    return kAny;
   }
 
   // The form of a node whose operands are both leaves with numbers to ask.
@@ -906,10 +892,12 @@ ZnParseStatus ZnOpEndsWith::Parse(ZnScriptCursor& cursor, bool after_the) {
 // ---- Comparisons and bitwise operators -----------------------------------------------
 
 // The quick forms of the comparisons: one function for each operator and
-// each pair of operand kinds (`n < 2`: a variable against a constant).
+// each pairing of a variable or arithmetic (`n < 2`, `i mod 3 = 0`) with a
+// constant or a variable; any other pairing takes the operator's general
+// form.
 struct ZnOpComparisonReadyForms {
   using Shape = ZnOpArithmeticReadyForms::Shape;
-  // An arithmetic left operand (i mod 3 = 0), asked for its quick form.
+  // An arithmetic left operand, asked for its quick form.
   static constexpr uint8_t kArithmetic = 3;
 
   template <int16_t kOperator>
@@ -930,6 +918,10 @@ struct ZnOpComparisonReadyForms {
     bool left_at_hand;
     if constexpr (kLeft == kArithmetic)
       left_at_hand = node.left_arithmetic_->ReadyNumber(context, &left_number);
+    else if constexpr (kLeft == Shape::kAny)
+      left_at_hand = node.left_arithmetic_ != nullptr
+                         ? node.left_arithmetic_->ReadyNumber(context, &left_number)
+                         : ZnOpArithmeticReadyForms::Read<kLeft>(context, node.left, node.left_ready_, &left_number);
     else
       left_at_hand = ZnOpArithmeticReadyForms::Read<kLeft>(context, node.left, node.left_ready_, &left_number);
     if (!left_at_hand ||
@@ -939,30 +931,13 @@ struct ZnOpComparisonReadyForms {
     return true;
   }
 
-  template <int16_t kOperator, uint8_t kLeft>
-  static ZnOpComparison::ReadyForm ForRight(uint8_t right) {
-    switch (right) {
-      case Shape::kConstant:
-        return &Run<kOperator, kLeft, Shape::kConstant>;
-      case Shape::kVariable:
-        return &Run<kOperator, kLeft, Shape::kVariable>;
-      default:
-        return &Run<kOperator, kLeft, Shape::kAsk>;
-    }
-  }
-
   template <int16_t kOperator>
   static ZnOpComparison::ReadyForm ForOperands(uint8_t left, uint8_t right) {
-    switch (left) {
-      case Shape::kConstant:
-        return ForRight<kOperator, Shape::kConstant>(right);
-      case Shape::kVariable:
-        return ForRight<kOperator, Shape::kVariable>(right);
-      case kArithmetic:
-        return ForRight<kOperator, kArithmetic>(right);
-      default:
-        return ForRight<kOperator, Shape::kAsk>(right);
-    }
+    if (left == Shape::kVariable && right == Shape::kConstant) return &Run<kOperator, Shape::kVariable, Shape::kConstant>;
+    if (left == Shape::kVariable && right == Shape::kVariable) return &Run<kOperator, Shape::kVariable, Shape::kVariable>;
+    if (left == kArithmetic && right == Shape::kConstant) return &Run<kOperator, kArithmetic, Shape::kConstant>;
+    if (left == kArithmetic && right == Shape::kVariable) return &Run<kOperator, kArithmetic, Shape::kVariable>;
+    return &Run<kOperator, Shape::kAny, Shape::kAny>;
   }
 
   static ZnOpComparison::ReadyForm For(const ZnOpComparison& node) {
