@@ -120,10 +120,13 @@ class ZnArithmeticStatement : public ZnStatement {
   // Everything but a number into a variable that holds one: reads the
   // destination, combines and stores. Consumes the operand.
   [[gnu::noinline]] void ExecOnDestination(ZnExecContext& context, ZnExecValue& x_operand);
+  // Exec for a source whose number is not at hand: evaluates it, then
+  // combines as Exec does.
+  [[gnu::noinline]] void ExecEvaluated(ZnExecContext& context);
   // A number into a whole variable that holds a number: combined and
   // stored in place (true, also after raising the operation's error);
   // false, with nothing done, for any other destination.
-  bool ExecInPlace(ZnExecContext& context, double operand);
+  [[gnu::always_inline]] inline bool ExecInPlace(ZnExecContext& context, double operand);
   void Raise(ZnExecContext& context, uint16_t code);
 
   // Reads what the source is once it is parsed.

@@ -230,25 +230,41 @@ bool ZnArithmeticStatement::EvalDestination(ZnExecContext& context, Element& r_e
 }
 
 void ZnArithmeticStatement::Exec(ZnExecContext& context) {
-  const Row& row = kRows[operation_];
+  // A source whose number is at hand needs no value.
+  double number;
+  bool at_hand;
+  if (source_constant_) {
+    number = source_number_;
+    at_hand = true;
+  } else if (source_arithmetic_ != nullptr) {
+    at_hand = source_arithmetic_->ReadyNumber(context, &number);
+  } else {
+    at_hand = source != nullptr && source->EvalAsReadyNumber(context, &number);
+  }
+  if (!at_hand) {
+    ExecEvaluated(context);
+    return;
+  }
+  // The common case at once: a number and a variable that holds a number.
+  if (destination_variable != nullptr && destination_variable->KeyCount() == 0 && ExecInPlace(context, number))
+    return;
+  ZnExecValue operand = ZnExecValueMakeNone();
+  operand.double_value = number;
+  operand.type = kZnExecTypeDouble;
+  ExecOnDestination(context, operand);
+}
 
+void ZnArithmeticStatement::ExecEvaluated(ZnExecContext& context) {
   // The source: a number or an array. A failed evaluation has added the code
   // already; it is raised once more for the statement.
+  const Row& row = kRows[operation_];
   ZnExecValue operand = ZnExecValueMakeNone();
-  if (source_constant_) {
-    operand.double_value = source_number_;
-    operand.type = kZnExecTypeDouble;
-  } else if (source_arithmetic_ != nullptr ? source_arithmetic_->ReadyNumber(context, &operand.double_value)
-                                           : source != nullptr && source->EvalAsReadyNumber(context, &operand.double_value)) {
-    operand.type = kZnExecTypeDouble;
-  } else if (!ZnExecContextEvalExprAsExecValue(context, source, row.exec_source, operand) ||
-             (operand.type != kZnExecTypeDouble && !ZnExecConvertToRealOrArray(context, operand))) {
+  if (!ZnExecContextEvalExprAsExecValue(context, source, row.exec_source, operand) ||
+      (operand.type != kZnExecTypeDouble && !ZnExecConvertToRealOrArray(context, operand))) {
     ZnExecValueRelease(operand);
     Raise(context, row.exec_source);
     return;
   }
-
-  // The common case at once: a number and a variable that holds a number.
   if (operand.type == kZnExecTypeDouble && destination_variable != nullptr &&
       destination_variable->KeyCount() == 0 && ExecInPlace(context, operand.double_value))
     return;
