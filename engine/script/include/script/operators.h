@@ -215,6 +215,9 @@ class ZnOpArithmetic : public ZnExpression {
   // The quick operation over the operands' numbers at hand, made for the
   // node's operation and the kinds of its two operands.
   using ReadyForm = bool (*)(ZnOpArithmetic& node, ZnExecContext& context, double* r_number);
+  // Eval of a node whose two operands are evaluated in full (calls), made
+  // for the node's operation.
+  using EvaluatedForm = void (*)(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value);
   // ReadyNumber before the node is prepared (or with no quick form).
   bool ReadyNumberUnprepared(ZnExecContext& context, double* r_number);
   // What the node learns of itself once its tree is complete (at the first
@@ -223,6 +226,11 @@ class ZnOpArithmetic : public ZnExpression {
   // Evaluates the operands and runs the operation (numbers or arrays). Kept
   // apart, so that the quick path of Eval needs only a small frame.
   [[gnu::noinline]] void EvalOperands(ZnExecContext& context, ZnExecValue& r_value);
+  // EvalOperands from the left operand's value on (consumed): evaluates the
+  // right one and combines them.
+  void EvalRightAndCombine(ZnExecContext& context, ZnExecValue& x_left_value, ZnExecValue& r_value);
+  // Combines two operand values (consumed), numbers or arrays.
+  void Combine(ZnExecContext& context, ZnExecValue& x_left_value, ZnExecValue& x_right_value, ZnExecValue& r_value);
   // Not yet prepared, prepared, or prepared with a quick operation whose
   // operands are both leaves (or a prefix operator's one) that may have
   // numbers at hand, which are asked for them.
@@ -235,6 +243,8 @@ class ZnOpArithmetic : public ZnExpression {
   ZnReadyOperand right_ready_;
   // Set when the state is kPreparedReady.
   ReadyForm ready_ = nullptr;
+  // Set, once prepared, for two operands evaluated in full.
+  EvaluatedForm evaluated_ = nullptr;
 };
 
 class ZnOpPower : public ZnExpression {

@@ -292,6 +292,18 @@ void StoreReference(ZnExecValue& r_value, ZnValueRef result, uint32_t type) {
   r_value.type = type;
 }
 
+// An operand's value, just evaluated, that is not a plain number (or whose
+// evaluation failed): converted to a real or an array, or released with
+// the error raised.
+bool FinishArithmeticOperand(ZnExecContext& context, uint16_t error, ZnExecValue& x_value) {
+  if (context.IsFailedStatus() || !ZnExecConvertToRealOrArray(context, x_value)) {
+    ZnExecValueRelease(x_value);
+    ZnExecContextThrow(context, error, nullptr);
+    return false;
+  }
+  return true;
+}
+
 // An operand evaluated by its own Eval and converted to a real or an array.
 // The error code is read only where it is raised.
 [[gnu::always_inline]] inline bool EvalArithmeticOperand(ZnExecContext& context, ZnExpression* operand,
@@ -309,12 +321,7 @@ void StoreReference(ZnExecValue& r_value, ZnValueRef result, uint32_t type) {
   }
   operand->Eval(context, r_value);
   if (r_value.type == kZnExecTypeDouble && !context.IsFailedStatus()) return true;
-  if (context.IsFailedStatus() || !ZnExecConvertToRealOrArray(context, r_value)) {
-    ZnExecValueRelease(r_value);
-    ZnExecContextThrow(context, error, nullptr);
-    return false;
-  }
-  return true;
+  return FinishArithmeticOperand(context, error, r_value);
 }
 
 bool EvalBinaryStrings(ZnExecContext& context, ZnExpression* left, uint16_t left_error, ZnExpression* right,
@@ -660,6 +667,16 @@ struct ZnOpArithmeticReadyForms {
     }
   }
 
+  template <uint8_t kOperation>
+  [[gnu::always_inline]] static bool Operate(double left, double right, double* r_result) {
+    if constexpr (kOperation == kQuickMultiply) return ZnNumberTryMultiply(left, right, r_result);
+    if constexpr (kOperation == kQuickDivide) return ZnNumberTryDivide(left, right, r_result);
+    if constexpr (kOperation == kQuickMod) return ZnNumberTryMod(left, right, r_result);
+    if constexpr (kOperation == kQuickAdd) return ZnNumberTryAdd(left, right, r_result);
+    if constexpr (kOperation == kQuickSubtract) return ZnNumberTrySubtract(left, right, r_result);
+    return false;
+  }
+
   template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
   static bool Run(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
     // The runtime may take its plain operation back at any time.
@@ -668,12 +685,50 @@ struct ZnOpArithmeticReadyForms {
     if (!Read<kLeft>(context, node.left, node.left_ready_, &left_number) ||
         !Read<kRight>(context, node.right, node.right_ready_, &right_number))
       return false;
-    if constexpr (kOperation == kQuickMultiply) return ZnNumberTryMultiply(left_number, right_number, r_number);
-    if constexpr (kOperation == kQuickDivide) return ZnNumberTryDivide(left_number, right_number, r_number);
-    if constexpr (kOperation == kQuickMod) return ZnNumberTryMod(left_number, right_number, r_number);
-    if constexpr (kOperation == kQuickAdd) return ZnNumberTryAdd(left_number, right_number, r_number);
-    if constexpr (kOperation == kQuickSubtract) return ZnNumberTrySubtract(left_number, right_number, r_number);
-    return false;
+    return Operate<kOperation>(left_number, right_number, r_number);
+  }
+
+  // Both operands evaluated in full (fib(n - 1) + fib(n - 2)): two plain
+  // numbers combine at once; anything else goes on as EvalOperands does.
+  template <uint8_t kOperation>
+  static void RunEvaluated(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+    const ArithmeticRow& row = kArithmeticRows[node.row_];
+    ZnExecValue left_value = ZnExecValueMakeNone();
+    node.left->Eval(context, left_value);
+    if (left_value.type != kZnExecTypeDouble || context.IsFailedStatus()) [[unlikely]] {
+      if (FinishArithmeticOperand(context, row.left_error, left_value))
+        node.EvalRightAndCombine(context, left_value, r_value);
+      return;
+    }
+    ZnExecValue right_value = ZnExecValueMakeNone();
+    node.right->Eval(context, right_value);
+    if (right_value.type != kZnExecTypeDouble || context.IsFailedStatus()) [[unlikely]] {
+      if (FinishArithmeticOperand(context, row.right_error, right_value))
+        node.Combine(context, left_value, right_value, r_value);
+      return;
+    }
+    double result;
+    if (((s_quick_bound & (1u << kOperation)) != 0 &&
+         Operate<kOperation>(left_value.double_value, right_value.double_value, &result)) ||
+        RunNumberOperation(context, row.operation, left_value.double_value, right_value.double_value, &result))
+      StoreReal(r_value, result);
+  }
+
+  static ZnOpArithmetic::EvaluatedForm EvaluatedFor(const ZnOpArithmetic& node) {
+    switch (node.quick_) {
+      case kQuickMultiply:
+        return &RunEvaluated<kQuickMultiply>;
+      case kQuickDivide:
+        return &RunEvaluated<kQuickDivide>;
+      case kQuickMod:
+        return &RunEvaluated<kQuickMod>;
+      case kQuickAdd:
+        return &RunEvaluated<kQuickAdd>;
+      case kQuickSubtract:
+        return &RunEvaluated<kQuickSubtract>;
+      default:
+        return nullptr;
+    }
   }
 
   template <uint8_t kOperation>
@@ -727,6 +782,12 @@ void ZnOpArithmetic::Prepare() {
                       left_ready_.kind != ZnReadyOperand::kEval && right_ready_.kind != ZnReadyOperand::kEval;
   ready_ = ready_leaves ? ZnOpArithmeticReadyForms::For(*this) : nullptr;
   ready_state_ = ready_ != nullptr ? kPreparedReady : kPrepared;
+  // Two operands that never have a number at hand (calls) are evaluated
+  // by a form made for the operation.
+  evaluated_ = left != nullptr && right != nullptr && row_ >= 0 && left_ready_.kind == ZnReadyOperand::kEval &&
+                       right_ready_.kind == ZnReadyOperand::kEval
+                   ? ZnOpArithmeticReadyForms::EvaluatedFor(*this)
+                   : nullptr;
 }
 
 bool ZnOpArithmetic::ReadyNumberUnprepared(ZnExecContext& context, double* r_number) {
@@ -747,6 +808,9 @@ void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
       StoreReal(r_value, result);
       return;
     }
+  } else if (evaluated_ != nullptr) {
+    evaluated_(*this, context, r_value);
+    return;
   } else if (ready_state_ == kUnprepared) [[unlikely]] {
     Prepare();
     Eval(context, r_value);
@@ -770,13 +834,26 @@ void ZnOpArithmetic::EvalOperands(ZnExecContext& context, ZnExecValue& r_value) 
   } else if (!EvalArithmeticOperand(context, left, left_ready_, row.left_error, left_value)) {
     return;
   }
+  EvalRightAndCombine(context, left_value, r_value);
+}
+
+void ZnOpArithmetic::EvalRightAndCombine(ZnExecContext& context, ZnExecValue& x_left_value, ZnExecValue& r_value) {
+  const ArithmeticRow& row = kArithmeticRows[row_];
   ZnExecValue right_value = ZnExecValueMakeNone();
   if (right_ready_.kind == ZnReadyOperand::kConstant) {
     StoreReal(right_value, right_ready_.number);
   } else if (!EvalArithmeticOperand(context, right, right_ready_, row.right_error, right_value)) {
-    ZnExecValueRelease(left_value);
+    ZnExecValueRelease(x_left_value);
     return;
   }
+  Combine(context, x_left_value, right_value, r_value);
+}
+
+void ZnOpArithmetic::Combine(ZnExecContext& context, ZnExecValue& x_left_value, ZnExecValue& x_right_value,
+                             ZnExecValue& r_value) {
+  const ArithmeticRow& row = kArithmeticRows[row_];
+  ZnExecValue& left_value = x_left_value;
+  ZnExecValue& right_value = x_right_value;
   bool left_is_number = left_value.type == kZnExecTypeDouble;
   bool right_is_number = right_value.type == kZnExecTypeDouble;
   if (left_is_number && right_is_number) {
