@@ -215,8 +215,9 @@ class ZnOpArithmetic : public ZnExpression {
   // The quick operation over the operands' numbers at hand, made for the
   // node's operation and the kinds of its two operands.
   using ReadyForm = bool (*)(ZnOpArithmetic& node, ZnExecContext& context, double* r_number);
-  // Eval of a node whose two operands are evaluated in full (calls), made
-  // for the node's operation.
+  // Eval made for the node's operation and operands: a quick form with the
+  // operands evaluated in full where it gives no number, or two operands
+  // evaluated in full (calls).
   using EvaluatedForm = void (*)(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value);
   // ReadyNumber before the node is prepared (or with no quick form).
   bool ReadyNumberUnprepared(ZnExecContext& context, double* r_number);
@@ -243,7 +244,7 @@ class ZnOpArithmetic : public ZnExpression {
   ZnReadyOperand right_ready_;
   // Set when the state is kPreparedReady.
   ReadyForm ready_ = nullptr;
-  // Set, once prepared, for two operands evaluated in full.
+  // Set, once prepared, with ready_ or for two operands evaluated in full.
   EvaluatedForm evaluated_ = nullptr;
 };
 

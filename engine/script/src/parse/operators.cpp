@@ -731,12 +731,31 @@ struct ZnOpArithmeticReadyForms {
     }
   }
 
+  // Eval of the same node: the quick form's number, else the operands
+  // evaluated in full.
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static void EvalReady(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+    double result;
+    if (Run<kOperation, kLeft, kRight>(node, context, &result)) {
+      StoreReal(r_value, result);
+      return;
+    }
+    node.EvalOperands(context, r_value);
+  }
+
+  // The quick form and the Eval form of a pairing.
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static void Pick(ZnOpArithmetic& node) {
+    node.ready_ = &Run<kOperation, kLeft, kRight>;
+    node.evaluated_ = &EvalReady<kOperation, kLeft, kRight>;
+  }
+
   template <uint8_t kOperation>
-  static ZnOpArithmetic::ReadyForm ForOperands(uint8_t left, uint8_t right) {
-    if (left == kVariable && right == kConstant) return &Run<kOperation, kVariable, kConstant>;
-    if (left == kConstant && right == kVariable) return &Run<kOperation, kConstant, kVariable>;
-    if (left == kVariable && right == kVariable) return &Run<kOperation, kVariable, kVariable>;
-    return &Run<kOperation, kAny, kAny>;
+  static void PickForOperands(ZnOpArithmetic& node, uint8_t left, uint8_t right) {
+    if (left == kVariable && right == kConstant) return Pick<kOperation, kVariable, kConstant>(node);
+    if (left == kConstant && right == kVariable) return Pick<kOperation, kConstant, kVariable>(node);
+    if (left == kVariable && right == kVariable) return Pick<kOperation, kVariable, kVariable>(node);
+    return Pick<kOperation, kAny, kAny>(node);
   }
 
   static Shape ShapeOf(const ZnReadyOperand& ready) {
@@ -745,22 +764,22 @@ struct ZnOpArithmeticReadyForms {
     return kAny;
   }
 
-  // The form of a node whose operands are both leaves with numbers to ask.
-  static ZnOpArithmetic::ReadyForm For(const ZnOpArithmetic& node) {
+  // The forms of a node whose operands are both leaves with numbers to ask.
+  static void PickFor(ZnOpArithmetic& node) {
     uint8_t left = ShapeOf(node.left_ready_), right = ShapeOf(node.right_ready_);
     switch (node.quick_) {
       case kQuickMultiply:
-        return ForOperands<kQuickMultiply>(left, right);
+        return PickForOperands<kQuickMultiply>(node, left, right);
       case kQuickDivide:
-        return ForOperands<kQuickDivide>(left, right);
+        return PickForOperands<kQuickDivide>(node, left, right);
       case kQuickMod:
-        return ForOperands<kQuickMod>(left, right);
+        return PickForOperands<kQuickMod>(node, left, right);
       case kQuickAdd:
-        return ForOperands<kQuickAdd>(left, right);
+        return PickForOperands<kQuickAdd>(node, left, right);
       case kQuickSubtract:
-        return ForOperands<kQuickSubtract>(left, right);
+        return PickForOperands<kQuickSubtract>(node, left, right);
       default:
-        return nullptr;
+        return;
     }
   }
 };
@@ -780,14 +799,15 @@ void ZnOpArithmetic::Prepare() {
   // two leaves. Leaves that never have one (calls) are evaluated at once.
   bool ready_leaves = right != nullptr && IsLeaf(right) && (left == nullptr || IsLeaf(left)) &&
                       left_ready_.kind != ZnReadyOperand::kEval && right_ready_.kind != ZnReadyOperand::kEval;
-  ready_ = ready_leaves ? ZnOpArithmeticReadyForms::For(*this) : nullptr;
+  ready_ = nullptr;
+  evaluated_ = nullptr;
+  if (ready_leaves) ZnOpArithmeticReadyForms::PickFor(*this);
   ready_state_ = ready_ != nullptr ? kPreparedReady : kPrepared;
   // Two operands that never have a number at hand (calls) are evaluated
   // by a form made for the operation.
-  evaluated_ = left != nullptr && right != nullptr && row_ >= 0 && left_ready_.kind == ZnReadyOperand::kEval &&
-                       right_ready_.kind == ZnReadyOperand::kEval
-                   ? ZnOpArithmeticReadyForms::EvaluatedFor(*this)
-                   : nullptr;
+  if (left != nullptr && right != nullptr && row_ >= 0 && left_ready_.kind == ZnReadyOperand::kEval &&
+      right_ready_.kind == ZnReadyOperand::kEval)
+    evaluated_ = ZnOpArithmeticReadyForms::EvaluatedFor(*this);
 }
 
 bool ZnOpArithmetic::ReadyNumberUnprepared(ZnExecContext& context, double* r_number) {
@@ -801,17 +821,14 @@ bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number)
 }
 
 void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  // Two numbers at hand (n - 1 for a variable n) need no operand values.
-  if (ready_ != nullptr) [[likely]] {
-    double result;
-    if (ready_(*this, context, &result)) {
-      StoreReal(r_value, result);
-      return;
-    }
-  } else if (evaluated_ != nullptr) {
+  // The form made for the node's operation and operands: two numbers at
+  // hand (n - 1 for a variable n) need no operand values, two calls are
+  // evaluated at once.
+  if (evaluated_ != nullptr) [[likely]] {
     evaluated_(*this, context, r_value);
     return;
-  } else if (ready_state_ == kUnprepared) [[unlikely]] {
+  }
+  if (ready_state_ == kUnprepared) [[unlikely]] {
     Prepare();
     Eval(context, r_value);
     return;
