@@ -667,6 +667,40 @@ struct ZnOpArithmeticReadyForms {
     }
   }
 
+  // mod of a variable by a constant whole divisor within 32 bits, not zero
+  // (i mod 3): a whole dividend within 32 bits divides at once, any other
+  // takes the general remainder.
+  static bool RunModByWholeConstant(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+    if ((s_quick_bound & (1u << kQuickMod)) == 0) return false;
+    double left_number;
+    if (!Read<kVariable>(context, node.left, node.left_ready_, &left_number)) return false;
+    constexpr double kLimit32 = 2147483648.0;
+    if (left_number > -kLimit32 && left_number < kLimit32) {
+      int32_t dividend = static_cast<int32_t>(left_number);
+      if (static_cast<double>(dividend) == left_number) {
+        int32_t remainder = dividend % static_cast<int32_t>(node.right_ready_.number);
+        *r_number = remainder == 0 ? std::copysign(0.0, left_number) : static_cast<double>(remainder);
+        return true;
+      }
+    }
+    return ZnNumberTryMod(left_number, node.right_ready_.number, r_number);
+  }
+
+  static void EvalModByWholeConstant(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+    double result;
+    if (RunModByWholeConstant(node, context, &result)) {
+      StoreReal(r_value, result);
+      return;
+    }
+    node.EvalOperands(context, r_value);
+  }
+
+  // A divisor that RunModByWholeConstant takes.
+  static bool IsWholeDivisor(double divisor) {
+    return divisor != 0 && divisor > -2147483648.0 && divisor < 2147483648.0 &&
+           static_cast<double>(static_cast<int32_t>(divisor)) == divisor;
+  }
+
   template <uint8_t kOperation>
   [[gnu::always_inline]] static bool Operate(double left, double right, double* r_result) {
     if constexpr (kOperation == kQuickMultiply) return ZnNumberTryMultiply(left, right, r_result);
@@ -752,6 +786,12 @@ struct ZnOpArithmeticReadyForms {
 
   template <uint8_t kOperation>
   static void PickForOperands(ZnOpArithmetic& node, uint8_t left, uint8_t right) {
+    if (kOperation == kQuickMod && left == kVariable && right == kConstant &&
+        IsWholeDivisor(node.right_ready_.number)) {
+      node.ready_ = &RunModByWholeConstant;
+      node.evaluated_ = &EvalModByWholeConstant;
+      return;
+    }
     if (left == kVariable && right == kConstant) return Pick<kOperation, kVariable, kConstant>(node);
     if (left == kConstant && right == kVariable) return Pick<kOperation, kConstant, kVariable>(node);
     if (left == kVariable && right == kVariable) return Pick<kOperation, kVariable, kVariable>(node);
