@@ -10,6 +10,7 @@
 #include "script/statement.h"
 
 class ZnExpression;
+class ZnOpComparison;
 class ZnVariableRef;
 
 // Parse errors.
@@ -91,6 +92,11 @@ class ZnIfStatement : public ZnStatement {
   ZnExpression* condition = nullptr;
   ZnStatement* then_list = nullptr;
   ZnStatement* else_list = nullptr;
+
+ private:
+  // The condition when it is a comparison (n < 2), found once it is
+  // parsed, whose answer at hand is asked without a virtual call.
+  ZnOpComparison* comparison_ = nullptr;
 };
 
 // The forms of repeat (the ids of the repeat-form table).

@@ -7,6 +7,7 @@
 #include "script/statement.h"
 
 class ZnChunk;
+class ZnOpArithmetic;
 class ZnOpConcatNode;
 class ZnExpression;
 class ZnVariableRef;
@@ -119,12 +120,25 @@ class ZnArithmeticStatement : public ZnStatement {
   // Everything but a number into a variable that holds one: reads the
   // destination, combines and stores. Consumes the operand.
   [[gnu::noinline]] void ExecOnDestination(ZnExecContext& context, ZnExecValue& x_operand);
+  // Exec for a source whose number is not at hand: evaluates it, then
+  // combines as Exec does.
+  [[gnu::noinline]] void ExecEvaluated(ZnExecContext& context);
+  // A number into a whole variable that holds a number: combined and
+  // stored in place (true, also after raising the operation's error);
+  // false, with nothing done, for any other destination.
+  [[gnu::always_inline]] inline bool ExecInPlace(ZnExecContext& context, double operand);
   void Raise(ZnExecContext& context, uint16_t code);
+
+  // Reads what the source is once it is parsed.
+  void NoteSource();
 
   uint8_t operation_;
   // The source is a literal number (read once, after parsing).
   bool source_constant_ = false;
   double source_number_ = 0;
+  // The source when it is arithmetic (add x + y to s), whose number at
+  // hand is asked without a virtual call.
+  ZnOpArithmetic* source_arithmetic_ = nullptr;
 };
 
 class ZnAddStatement : public ZnArithmeticStatement {

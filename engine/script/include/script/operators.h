@@ -183,10 +183,10 @@ class ZnOpThereIsNode : public ZnOpThereIs {
 
 // How an operator node reads an operand's number at hand, found from the
 // operand's class when the node first runs: a constant read once, a node
-// that may have a number at hand asked, or a node that never has one (a
-// call) evaluated at once.
+// that may have a number at hand asked, a variable reference asked without
+// a virtual call, or a node that never has one (a call) evaluated at once.
 struct ZnReadyOperand {
-  enum Kind : uint8_t { kAsk, kConstant, kEval };
+  enum Kind : uint8_t { kAsk, kConstant, kEval, kVariable };
   uint8_t kind = kAsk;
   // The number of a constant.
   double number = 0;
@@ -203,19 +203,35 @@ class ZnOpArithmetic : public ZnExpression {
   // at hand (literals, variables), where the operation cannot fail.
   bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
   // The same, inline, for the nodes that ask an arithmetic operand directly.
-  [[gnu::always_inline]] inline bool ReadyNumber(ZnExecContext& context, double* r_number);
+  [[gnu::always_inline]] bool ReadyNumber(ZnExecContext& context, double* r_number) {
+    if (ready_ != nullptr) [[likely]]
+      return ready_(*this, context, r_number);
+    return ReadyNumberUnprepared(context, r_number);
+  }
   int16_t operator_id;
 
  private:
+  friend struct ZnOpArithmeticReadyForms;
+  // The quick operation over the operands' numbers at hand, made for the
+  // node's operation and the kinds of its two operands.
+  using ReadyForm = bool (*)(ZnOpArithmetic& node, ZnExecContext& context, double* r_number);
+  // Eval made for the node's operation and operands: a quick form with the
+  // operands evaluated in full where it gives no number, or two operands
+  // evaluated in full (calls).
+  using EvaluatedForm = void (*)(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value);
+  // ReadyNumber before the node is prepared (or with no quick form).
+  bool ReadyNumberUnprepared(ZnExecContext& context, double* r_number);
   // What the node learns of itself once its tree is complete (at the first
   // evaluation): its row, its quick operation and its constant operands.
   void Prepare();
-  // The quick operation on two operands whose numbers are at hand, where
-  // it succeeds; false with nothing raised otherwise.
-  [[gnu::always_inline]] inline bool ReadyResult(ZnExecContext& context, double* r_number);
   // Evaluates the operands and runs the operation (numbers or arrays). Kept
   // apart, so that the quick path of Eval needs only a small frame.
   [[gnu::noinline]] void EvalOperands(ZnExecContext& context, ZnExecValue& r_value);
+  // EvalOperands from the left operand's value on (consumed): evaluates the
+  // right one and combines them.
+  void EvalRightAndCombine(ZnExecContext& context, ZnExecValue& x_left_value, ZnExecValue& r_value);
+  // Combines two operand values (consumed), numbers or arrays.
+  void Combine(ZnExecContext& context, ZnExecValue& x_left_value, ZnExecValue& x_right_value, ZnExecValue& r_value);
   // Not yet prepared, prepared, or prepared with a quick operation whose
   // operands are both leaves (or a prefix operator's one) that may have
   // numbers at hand, which are asked for them.
@@ -226,6 +242,10 @@ class ZnOpArithmetic : public ZnExpression {
   int8_t row_ = -1;
   ZnReadyOperand left_ready_;
   ZnReadyOperand right_ready_;
+  // Set when the state is kPreparedReady.
+  ReadyForm ready_ = nullptr;
+  // Set, once prepared, with ready_ or for two operands evaluated in full.
+  EvaluatedForm evaluated_ = nullptr;
 };
 
 class ZnOpPower : public ZnExpression {
@@ -307,9 +327,19 @@ class ZnOpComparison : public ZnExpression {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   // Two operands whose numbers are at hand compare at once.
   bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
+  // The same, inline, for the statements that test a comparison directly.
+  [[gnu::always_inline]] bool ReadyBool(ZnExecContext& context, bool* r_bool) {
+    if (ready_ != nullptr) [[likely]]
+      return ready_(*this, context, r_bool);
+    return EvalAsReadyBool(context, r_bool);
+  }
   int16_t operator_id;
 
  private:
+  friend struct ZnOpComparisonReadyForms;
+  // The comparison of the operands' numbers at hand, made for the node's
+  // operator and the kinds of its two operands.
+  using ReadyForm = bool (*)(ZnOpComparison& node, ZnExecContext& context, bool* r_bool);
   // Reads how to find the operands' numbers and the orders that answer
   // true, once.
   void Prepare();
@@ -317,12 +347,12 @@ class ZnOpComparison : public ZnExpression {
   // each of them one that may have a number at hand.
   enum ReadyState : uint8_t { kUnprepared, kPrepared, kPreparedReady };
   uint8_t ready_state_ = kUnprepared;
-  // Bit order + 1 is set for each order (-1, 0, 1) that answers true.
-  uint8_t true_orders_ = 0;
   ZnReadyOperand left_ready_;
   ZnReadyOperand right_ready_;
   // The left operand when it is arithmetic (i mod 3 = 0), asked directly.
   ZnOpArithmetic* left_arithmetic_ = nullptr;
+  // Set when the state is kPreparedReady.
+  ReadyForm ready_ = nullptr;
 };
 
 class ZnOpLessThan : public ZnOpComparison {

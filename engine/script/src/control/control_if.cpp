@@ -9,6 +9,7 @@
 #include "script/exec_context_ops.h"
 #include "script/expression.h"
 #include "script/expression_parser.h"
+#include "script/operators.h"
 #include "script/statement_list.h"
 #include "statements/statement_block.h"
 
@@ -104,6 +105,7 @@ ZnParseStatus ZnIfStatement::Parse(ZnScriptCursor& cursor) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorIfCondition, cursor);
     return kZnParseError;
   }
+  comparison_ = dynamic_cast<ZnOpComparison*>(condition);
 
   // "then", on this line or at the start of the next.
   uint32_t type = 0;
@@ -183,7 +185,9 @@ ZnParseStatus ZnIfStatement::Parse(ZnScriptCursor& cursor) {
 void ZnIfStatement::Exec(ZnExecContext& context) {
   bool value = false;
   // A condition whose answer is at hand (n < 2) needs no value.
-  if ((condition == nullptr || !condition->EvalAsReadyBool(context, &value)) &&
+  bool at_hand = comparison_ != nullptr ? comparison_->ReadyBool(context, &value)
+                                        : condition != nullptr && condition->EvalAsReadyBool(context, &value);
+  if (!at_hand &&
       !ZnExecContextEvalExprAsBool(context, condition, kZnExecErrorIfCondition, &value)) {
     context.status = kZnExecStatusError;
     return;

@@ -117,8 +117,9 @@ ZnReadyOperand ReadyOperandOf(ZnExpression* operand) {
   if (operand == nullptr) return ready;
   if (operand->ConstantNumber(&ready.number)) {
     ready.kind = ZnReadyOperand::kConstant;
-  } else if (dynamic_cast<ZnVariableRef*>(operand) == nullptr && dynamic_cast<ZnOpGroupNode*>(operand) == nullptr &&
-             dynamic_cast<ZnOpArithmetic*>(operand) == nullptr) {
+  } else if (dynamic_cast<ZnVariableRef*>(operand) != nullptr) {
+    ready.kind = ZnReadyOperand::kVariable;
+  } else if (dynamic_cast<ZnOpGroupNode*>(operand) == nullptr && dynamic_cast<ZnOpArithmetic*>(operand) == nullptr) {
     ready.kind = ZnReadyOperand::kEval;
   }
   return ready;
@@ -132,6 +133,9 @@ ZnReadyOperand ReadyOperandOf(ZnExpression* operand) {
     *r_number = ready.number;
     return true;
   }
+  // The reference's class is final: its read is called directly.
+  if (ready.kind == ZnReadyOperand::kVariable)
+    return static_cast<ZnVariableRef*>(operand)->ZnVariableRef::EvalAsReadyNumber(context, r_number);
   return operand->EvalAsReadyNumber(context, r_number);
 }
 
@@ -288,6 +292,18 @@ void StoreReference(ZnExecValue& r_value, ZnValueRef result, uint32_t type) {
   r_value.type = type;
 }
 
+// An operand's value, just evaluated, that is not a plain number (or whose
+// evaluation failed): converted to a real or an array, or released with
+// the error raised.
+bool FinishArithmeticOperand(ZnExecContext& context, uint16_t error, ZnExecValue& x_value) {
+  if (context.IsFailedStatus() || !ZnExecConvertToRealOrArray(context, x_value)) {
+    ZnExecValueRelease(x_value);
+    ZnExecContextThrow(context, error, nullptr);
+    return false;
+  }
+  return true;
+}
+
 // An operand evaluated by its own Eval and converted to a real or an array.
 // The error code is read only where it is raised.
 [[gnu::always_inline]] inline bool EvalArithmeticOperand(ZnExecContext& context, ZnExpression* operand,
@@ -305,12 +321,7 @@ void StoreReference(ZnExecValue& r_value, ZnValueRef result, uint32_t type) {
   }
   operand->Eval(context, r_value);
   if (r_value.type == kZnExecTypeDouble && !context.IsFailedStatus()) return true;
-  if (context.IsFailedStatus() || !ZnExecConvertToRealOrArray(context, r_value)) {
-    ZnExecValueRelease(r_value);
-    ZnExecContextThrow(context, error, nullptr);
-    return false;
-  }
-  return true;
+  return FinishArithmeticOperand(context, error, r_value);
 }
 
 bool EvalBinaryStrings(ZnExecContext& context, ZnExpression* left, uint16_t left_error, ZnExpression* right,
@@ -633,6 +644,186 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 
 // ---- Arithmetic --------------------------------------------------------------------
 
+// The quick forms of the arithmetic nodes: one function for each quick
+// operation and each pairing of a variable with a constant or a variable,
+// so that evaluating `n - 1` reads the variable and subtracts without
+// asking which operation or which kind of operand it has. Any other
+// pairing takes the operation's general form. (Few forms: each one is
+// code that the whole program carries.)
+struct ZnOpArithmeticReadyForms {
+  // How a form reads one operand: kAny asks it as its kind says.
+  enum Shape : uint8_t { kConstant, kVariable, kAny };
+
+  template <uint8_t kShape>
+  [[gnu::always_inline]] static bool Read(ZnExecContext& context, ZnExpression* operand,
+                                          const ZnReadyOperand& ready, double* r_number) {
+    if constexpr (kShape == kConstant) {
+      *r_number = ready.number;
+      return true;
+    } else if constexpr (kShape == kVariable) {
+      return static_cast<ZnVariableRef*>(operand)->ZnVariableRef::EvalAsReadyNumber(context, r_number);
+    } else {
+      return ReadyOperand(context, operand, ready, r_number);
+    }
+  }
+
+  // mod of a variable by a constant whole divisor within 32 bits, not zero
+  // (i mod 3): a whole dividend within 32 bits divides at once, any other
+  // takes the general remainder.
+  static bool RunModByWholeConstant(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+    if ((s_quick_bound & (1u << kQuickMod)) == 0) return false;
+    double left_number;
+    if (!Read<kVariable>(context, node.left, node.left_ready_, &left_number)) return false;
+    constexpr double kLimit32 = 2147483648.0;
+    if (left_number > -kLimit32 && left_number < kLimit32) {
+      int32_t dividend = static_cast<int32_t>(left_number);
+      if (static_cast<double>(dividend) == left_number) {
+        int32_t remainder = dividend % static_cast<int32_t>(node.right_ready_.number);
+        *r_number = remainder == 0 ? std::copysign(0.0, left_number) : static_cast<double>(remainder);
+        return true;
+      }
+    }
+    return ZnNumberTryMod(left_number, node.right_ready_.number, r_number);
+  }
+
+  static void EvalModByWholeConstant(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+    double result;
+    if (RunModByWholeConstant(node, context, &result)) {
+      StoreReal(r_value, result);
+      return;
+    }
+    node.EvalOperands(context, r_value);
+  }
+
+  // A divisor that RunModByWholeConstant takes.
+  static bool IsWholeDivisor(double divisor) {
+    return divisor != 0 && divisor > -2147483648.0 && divisor < 2147483648.0 &&
+           static_cast<double>(static_cast<int32_t>(divisor)) == divisor;
+  }
+
+  template <uint8_t kOperation>
+  [[gnu::always_inline]] static bool Operate(double left, double right, double* r_result) {
+    if constexpr (kOperation == kQuickMultiply) return ZnNumberTryMultiply(left, right, r_result);
+    if constexpr (kOperation == kQuickDivide) return ZnNumberTryDivide(left, right, r_result);
+    if constexpr (kOperation == kQuickMod) return ZnNumberTryMod(left, right, r_result);
+    if constexpr (kOperation == kQuickAdd) return ZnNumberTryAdd(left, right, r_result);
+    if constexpr (kOperation == kQuickSubtract) return ZnNumberTrySubtract(left, right, r_result);
+    return false;
+  }
+
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static bool Run(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+    // The runtime may take its plain operation back at any time.
+    if ((s_quick_bound & (1u << kOperation)) == 0) return false;
+    double left_number, right_number;
+    if (!Read<kLeft>(context, node.left, node.left_ready_, &left_number) ||
+        !Read<kRight>(context, node.right, node.right_ready_, &right_number))
+      return false;
+    return Operate<kOperation>(left_number, right_number, r_number);
+  }
+
+  // Both operands evaluated in full (fib(n - 1) + fib(n - 2)): two plain
+  // numbers combine at once; anything else goes on as EvalOperands does.
+  template <uint8_t kOperation>
+  static void RunEvaluated(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+    const ArithmeticRow& row = kArithmeticRows[node.row_];
+    ZnExecValue left_value = ZnExecValueMakeNone();
+    node.left->Eval(context, left_value);
+    if (left_value.type != kZnExecTypeDouble || context.IsFailedStatus()) [[unlikely]] {
+      if (FinishArithmeticOperand(context, row.left_error, left_value))
+        node.EvalRightAndCombine(context, left_value, r_value);
+      return;
+    }
+    ZnExecValue right_value = ZnExecValueMakeNone();
+    node.right->Eval(context, right_value);
+    if (right_value.type != kZnExecTypeDouble || context.IsFailedStatus()) [[unlikely]] {
+      if (FinishArithmeticOperand(context, row.right_error, right_value))
+        node.Combine(context, left_value, right_value, r_value);
+      return;
+    }
+    double result;
+    if (((s_quick_bound & (1u << kOperation)) != 0 &&
+         Operate<kOperation>(left_value.double_value, right_value.double_value, &result)) ||
+        RunNumberOperation(context, row.operation, left_value.double_value, right_value.double_value, &result))
+      StoreReal(r_value, result);
+  }
+
+  static ZnOpArithmetic::EvaluatedForm EvaluatedFor(const ZnOpArithmetic& node) {
+    switch (node.quick_) {
+      case kQuickMultiply:
+        return &RunEvaluated<kQuickMultiply>;
+      case kQuickDivide:
+        return &RunEvaluated<kQuickDivide>;
+      case kQuickMod:
+        return &RunEvaluated<kQuickMod>;
+      case kQuickAdd:
+        return &RunEvaluated<kQuickAdd>;
+      case kQuickSubtract:
+        return &RunEvaluated<kQuickSubtract>;
+      default:
+        return nullptr;
+    }
+  }
+
+  // Eval of the same node: the quick form's number, else the operands
+  // evaluated in full.
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static void EvalReady(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+    double result;
+    if (Run<kOperation, kLeft, kRight>(node, context, &result)) {
+      StoreReal(r_value, result);
+      return;
+    }
+    node.EvalOperands(context, r_value);
+  }
+
+  // The quick form and the Eval form of a pairing.
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static void Pick(ZnOpArithmetic& node) {
+    node.ready_ = &Run<kOperation, kLeft, kRight>;
+    node.evaluated_ = &EvalReady<kOperation, kLeft, kRight>;
+  }
+
+  template <uint8_t kOperation>
+  static void PickForOperands(ZnOpArithmetic& node, uint8_t left, uint8_t right) {
+    if (kOperation == kQuickMod && left == kVariable && right == kConstant &&
+        IsWholeDivisor(node.right_ready_.number)) {
+      node.ready_ = &RunModByWholeConstant;
+      node.evaluated_ = &EvalModByWholeConstant;
+      return;
+    }
+    if (left == kVariable && right == kConstant) return Pick<kOperation, kVariable, kConstant>(node);
+    if (left == kConstant && right == kVariable) return Pick<kOperation, kConstant, kVariable>(node);
+    if (left == kVariable && right == kVariable) return Pick<kOperation, kVariable, kVariable>(node);
+    return Pick<kOperation, kAny, kAny>(node);
+  }
+
+  static Shape ShapeOf(const ZnReadyOperand& ready) {
+    if (ready.kind == ZnReadyOperand::kConstant) return kConstant;
+    if (ready.kind == ZnReadyOperand::kVariable) return kVariable;
+    return kAny;
+  }
+
+  // The forms of a node whose operands are both leaves with numbers to ask.
+  static void PickFor(ZnOpArithmetic& node) {
+    uint8_t left = ShapeOf(node.left_ready_), right = ShapeOf(node.right_ready_);
+    switch (node.quick_) {
+      case kQuickMultiply:
+        return PickForOperands<kQuickMultiply>(node, left, right);
+      case kQuickDivide:
+        return PickForOperands<kQuickDivide>(node, left, right);
+      case kQuickMod:
+        return PickForOperands<kQuickMod>(node, left, right);
+      case kQuickAdd:
+        return PickForOperands<kQuickAdd>(node, left, right);
+      case kQuickSubtract:
+        return PickForOperands<kQuickSubtract>(node, left, right);
+      default:
+        return;
+    }
+  }
+};
+
 void ZnOpArithmetic::Prepare() {
   row_ = FindArithmeticRow(operator_id);
   quick_ = QuickOperationOf(operator_id);
@@ -648,23 +839,21 @@ void ZnOpArithmetic::Prepare() {
   // two leaves. Leaves that never have one (calls) are evaluated at once.
   bool ready_leaves = right != nullptr && IsLeaf(right) && (left == nullptr || IsLeaf(left)) &&
                       left_ready_.kind != ZnReadyOperand::kEval && right_ready_.kind != ZnReadyOperand::kEval;
-  ready_state_ = ready_leaves && quick_ != kQuickNone ? kPreparedReady : kPrepared;
+  ready_ = nullptr;
+  evaluated_ = nullptr;
+  if (ready_leaves) ZnOpArithmeticReadyForms::PickFor(*this);
+  ready_state_ = ready_ != nullptr ? kPreparedReady : kPrepared;
+  // Two operands that never have a number at hand (calls) are evaluated
+  // by a form made for the operation.
+  if (left != nullptr && right != nullptr && row_ >= 0 && left_ready_.kind == ZnReadyOperand::kEval &&
+      right_ready_.kind == ZnReadyOperand::kEval)
+    evaluated_ = ZnOpArithmeticReadyForms::EvaluatedFor(*this);
 }
 
-bool ZnOpArithmetic::ReadyResult(ZnExecContext& context, double* r_number) {
-  double left_number, right_number;
-  return ReadyOperand(context, left, left_ready_, &left_number) &&
-         ReadyOperand(context, right, right_ready_, &right_number) &&
-         RunQuickOperation(quick_, left_number, right_number, r_number);
-}
-
-bool ZnOpArithmetic::ReadyNumber(ZnExecContext& context, double* r_number) {
-  if (ready_state_ != kPreparedReady) [[unlikely]] {
-    if (ready_state_ == kPrepared) return false;
-    Prepare();
-    if (ready_state_ != kPreparedReady) return false;
-  }
-  return ReadyResult(context, r_number);
+bool ZnOpArithmetic::ReadyNumberUnprepared(ZnExecContext& context, double* r_number) {
+  if (ready_state_ != kUnprepared) return false;
+  Prepare();
+  return ready_ != nullptr && ready_(*this, context, r_number);
 }
 
 bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
@@ -672,26 +861,22 @@ bool ZnOpArithmetic::EvalAsReadyNumber(ZnExecContext& context, double* r_number)
 }
 
 void ZnOpArithmetic::Eval(ZnExecContext& context, ZnExecValue& r_value) {
+  // The form made for the node's operation and operands: two numbers at
+  // hand (n - 1 for a variable n) need no operand values, two calls are
+  // evaluated at once.
+  if (evaluated_ != nullptr) [[likely]] {
+    evaluated_(*this, context, r_value);
+    return;
+  }
+  if (ready_state_ == kUnprepared) [[unlikely]] {
+    Prepare();
+    Eval(context, r_value);
+    return;
+  }
   // Without numbers at hand to ask for, the operands are evaluated at once
   // (a call that needs no frame of this one).
-  if (ready_state_ != kPreparedReady) {
-    if (ready_state_ == kUnprepared) [[unlikely]] {
-      Prepare();
-      Eval(context, r_value);
-      return;
-    }
-    EvalOperands(context, r_value);
-    return;
-  }
-  // Two numbers at hand (n - 1 for a variable n) need no operand values.
-  double result;
-  if (ReadyResult(context, &result)) {
-    StoreReal(r_value, result);
-    return;
-  }
   EvalOperands(context, r_value);
 }
-
 
 void ZnOpArithmetic::EvalOperands(ZnExecContext& context, ZnExecValue& r_value) {
   if (row_ < 0) {
@@ -706,13 +891,26 @@ void ZnOpArithmetic::EvalOperands(ZnExecContext& context, ZnExecValue& r_value) 
   } else if (!EvalArithmeticOperand(context, left, left_ready_, row.left_error, left_value)) {
     return;
   }
+  EvalRightAndCombine(context, left_value, r_value);
+}
+
+void ZnOpArithmetic::EvalRightAndCombine(ZnExecContext& context, ZnExecValue& x_left_value, ZnExecValue& r_value) {
+  const ArithmeticRow& row = kArithmeticRows[row_];
   ZnExecValue right_value = ZnExecValueMakeNone();
   if (right_ready_.kind == ZnReadyOperand::kConstant) {
     StoreReal(right_value, right_ready_.number);
   } else if (!EvalArithmeticOperand(context, right, right_ready_, row.right_error, right_value)) {
-    ZnExecValueRelease(left_value);
+    ZnExecValueRelease(x_left_value);
     return;
   }
+  Combine(context, x_left_value, right_value, r_value);
+}
+
+void ZnOpArithmetic::Combine(ZnExecContext& context, ZnExecValue& x_left_value, ZnExecValue& x_right_value,
+                             ZnExecValue& r_value) {
+  const ArithmeticRow& row = kArithmeticRows[row_];
+  ZnExecValue& left_value = x_left_value;
+  ZnExecValue& right_value = x_right_value;
   bool left_is_number = left_value.type == kZnExecTypeDouble;
   bool right_is_number = right_value.type == kZnExecTypeDouble;
   if (left_is_number && right_is_number) {
@@ -827,6 +1025,79 @@ ZnParseStatus ZnOpEndsWith::Parse(ZnScriptCursor& cursor, bool after_the) {
 
 // ---- Comparisons and bitwise operators -----------------------------------------------
 
+// The quick forms of the comparisons: one function for each operator and
+// each pairing of a variable or arithmetic (`n < 2`, `i mod 3 = 0`) with a
+// constant or a variable; any other pairing takes the operator's general
+// form.
+struct ZnOpComparisonReadyForms {
+  using Shape = ZnOpArithmeticReadyForms::Shape;
+  // An arithmetic left operand, asked for its quick form.
+  static constexpr uint8_t kArithmetic = 3;
+
+  template <int16_t kOperator>
+  [[gnu::always_inline]] static bool Matches(int32_t order) {
+    if constexpr (kOperator == kZnOperatorLessThan) return order < 0;
+    if constexpr (kOperator == kZnOperatorLessThanOrEqual) return order <= 0;
+    if constexpr (kOperator == kZnOperatorGreaterThanOrEqual) return order >= 0;
+    if constexpr (kOperator == kZnOperatorGreaterThan) return order > 0;
+    if constexpr (kOperator == kZnOperatorNotEqual) return order != 0;
+    return order == 0;
+  }
+
+  template <int16_t kOperator, uint8_t kLeft, uint8_t kRight>
+  static bool Run(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+    // The runtime may take its comparison back at any time.
+    if ((s_quick_bound & kQuickCompareBound) == 0) return false;
+    double left_number, right_number;
+    bool left_at_hand;
+    if constexpr (kLeft == kArithmetic)
+      left_at_hand = node.left_arithmetic_->ReadyNumber(context, &left_number);
+    else if constexpr (kLeft == Shape::kAny)
+      left_at_hand = node.left_arithmetic_ != nullptr
+                         ? node.left_arithmetic_->ReadyNumber(context, &left_number)
+                         : ZnOpArithmeticReadyForms::Read<kLeft>(context, node.left, node.left_ready_, &left_number);
+    else
+      left_at_hand = ZnOpArithmeticReadyForms::Read<kLeft>(context, node.left, node.left_ready_, &left_number);
+    if (!left_at_hand ||
+        !ZnOpArithmeticReadyForms::Read<kRight>(context, node.right, node.right_ready_, &right_number))
+      return false;
+    *r_bool = Matches<kOperator>(ZnNumbersCompare(left_number, right_number));
+    return true;
+  }
+
+  template <int16_t kOperator>
+  static ZnOpComparison::ReadyForm ForOperands(uint8_t left, uint8_t right) {
+    if (left == Shape::kVariable && right == Shape::kConstant) return &Run<kOperator, Shape::kVariable, Shape::kConstant>;
+    if (left == Shape::kVariable && right == Shape::kVariable) return &Run<kOperator, Shape::kVariable, Shape::kVariable>;
+    if (left == kArithmetic && right == Shape::kConstant) return &Run<kOperator, kArithmetic, Shape::kConstant>;
+    if (left == kArithmetic && right == Shape::kVariable) return &Run<kOperator, kArithmetic, Shape::kVariable>;
+    return &Run<kOperator, Shape::kAny, Shape::kAny>;
+  }
+
+  static ZnOpComparison::ReadyForm For(const ZnOpComparison& node) {
+    uint8_t left = node.left_arithmetic_ != nullptr
+                       ? kArithmetic
+                       : static_cast<uint8_t>(ZnOpArithmeticReadyForms::ShapeOf(node.left_ready_));
+    uint8_t right = ZnOpArithmeticReadyForms::ShapeOf(node.right_ready_);
+    switch (node.operator_id) {
+      case kZnOperatorLessThan:
+        return ForOperands<kZnOperatorLessThan>(left, right);
+      case kZnOperatorLessThanOrEqual:
+        return ForOperands<kZnOperatorLessThanOrEqual>(left, right);
+      case kZnOperatorGreaterThanOrEqual:
+        return ForOperands<kZnOperatorGreaterThanOrEqual>(left, right);
+      case kZnOperatorGreaterThan:
+        return ForOperands<kZnOperatorGreaterThan>(left, right);
+      case kZnOperatorNotEqual:
+        return ForOperands<kZnOperatorNotEqual>(left, right);
+      case kZnOperatorEqual:
+        return ForOperands<kZnOperatorEqual>(left, right);
+      default:
+        return nullptr;
+    }
+  }
+};
+
 void ZnOpComparison::Prepare() {
   left_ready_ = ReadyOperandOf(left);
   right_ready_ = ReadyOperandOf(right);
@@ -834,27 +1105,18 @@ void ZnOpComparison::Prepare() {
   bool ready = left != nullptr && right != nullptr &&
                (left_ready_.kind != ZnReadyOperand::kEval || left_arithmetic_ != nullptr) &&
                right_ready_.kind != ZnReadyOperand::kEval;
-  true_orders_ = 0;
-  for (int32_t order = -1; order <= 1; ++order)
-    if (OrderMatches(operator_id, order)) true_orders_ |= static_cast<uint8_t>(1u << (order + 1));
-  ready_state_ = ready ? kPreparedReady : kPrepared;
+  ready_ = ready ? ZnOpComparisonReadyForms::For(*this) : nullptr;
+  ready_state_ = ready_ != nullptr ? kPreparedReady : kPrepared;
 }
 
 bool ZnOpComparison::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
-  if (ready_state_ != kPreparedReady) [[unlikely]] {
-    if (ready_state_ == kPrepared) return false;
+  if (ready_ == nullptr) [[unlikely]] {
+    if (ready_state_ != kUnprepared) return false;
     Prepare();
-    if (ready_state_ != kPreparedReady) return false;
+    if (ready_ == nullptr) return false;
   }
   // Two numbers at hand (n < 2 for a variable n) compare at once.
-  double left_number, right_number;
-  if ((s_quick_bound & kQuickCompareBound) == 0) return false;
-  bool left_at_hand = left_arithmetic_ != nullptr
-                          ? left_arithmetic_->ReadyNumber(context, &left_number)
-                          : ReadyOperand(context, left, left_ready_, &left_number);
-  if (!left_at_hand || !ReadyOperand(context, right, right_ready_, &right_number)) return false;
-  *r_bool = ((true_orders_ >> (ZnNumbersCompare(left_number, right_number) + 1)) & 1) != 0;
-  return true;
+  return ready_(*this, context, r_bool);
 }
 
 void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {

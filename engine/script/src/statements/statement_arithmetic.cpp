@@ -13,6 +13,7 @@
 #include "script/expression_parser.h"
 #include "script/keyword_tables.h"
 #include "script/number_operations.h"
+#include "script/operators.h"
 #include "script/statement_factory.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
@@ -150,7 +151,7 @@ ZnParseStatus ZnArithmeticStatement::Parse(ZnScriptCursor& cursor) {
       Znparseerrors->AddAtScriptCursor(row.parse_source, cursor);
       return kZnParseError;
     }
-    source_constant_ = source != nullptr && source->ConstantNumber(&source_number_);
+    NoteSource();
     if (SkipPreposition(cursor) != kZnParseNormal) return kZnParseError;
     return ParseDestination(cursor);
   }
@@ -160,8 +161,13 @@ ZnParseStatus ZnArithmeticStatement::Parse(ZnScriptCursor& cursor) {
     Znparseerrors->AddAtScriptCursor(row.parse_source, cursor);
     return kZnParseError;
   }
-  source_constant_ = source != nullptr && source->ConstantNumber(&source_number_);
+  NoteSource();
   return kZnParseNormal;
+}
+
+void ZnArithmeticStatement::NoteSource() {
+  source_constant_ = source != nullptr && source->ConstantNumber(&source_number_);
+  source_arithmetic_ = source_constant_ ? nullptr : dynamic_cast<ZnOpArithmetic*>(source);
 }
 
 void ZnArithmeticStatement::Raise(ZnExecContext& context, uint16_t code) {
@@ -224,48 +230,68 @@ bool ZnArithmeticStatement::EvalDestination(ZnExecContext& context, Element& r_e
 }
 
 void ZnArithmeticStatement::Exec(ZnExecContext& context) {
-  const Row& row = kRows[operation_];
+  // A source whose number is at hand needs no value.
+  double number;
+  bool at_hand;
+  if (source_constant_) {
+    number = source_number_;
+    at_hand = true;
+  } else if (source_arithmetic_ != nullptr) {
+    at_hand = source_arithmetic_->ReadyNumber(context, &number);
+  } else {
+    at_hand = source != nullptr && source->EvalAsReadyNumber(context, &number);
+  }
+  if (!at_hand) {
+    ExecEvaluated(context);
+    return;
+  }
+  // The common case at once: a number and a variable that holds a number.
+  if (destination_variable != nullptr && destination_variable->KeyCount() == 0 && ExecInPlace(context, number))
+    return;
+  ZnExecValue operand = ZnExecValueMakeNone();
+  operand.double_value = number;
+  operand.type = kZnExecTypeDouble;
+  ExecOnDestination(context, operand);
+}
 
+void ZnArithmeticStatement::ExecEvaluated(ZnExecContext& context) {
   // The source: a number or an array. A failed evaluation has added the code
   // already; it is raised once more for the statement.
+  const Row& row = kRows[operation_];
   ZnExecValue operand = ZnExecValueMakeNone();
-  if (source_constant_) {
-    operand.double_value = source_number_;
-    operand.type = kZnExecTypeDouble;
-  } else if (source != nullptr && source->EvalAsReadyNumber(context, &operand.double_value)) {
-    operand.type = kZnExecTypeDouble;
-  } else if (!ZnExecContextEvalExprAsExecValue(context, source, row.exec_source, operand) ||
-             (operand.type != kZnExecTypeDouble && !ZnExecConvertToRealOrArray(context, operand))) {
+  if (!ZnExecContextEvalExprAsExecValue(context, source, row.exec_source, operand) ||
+      (operand.type != kZnExecTypeDouble && !ZnExecConvertToRealOrArray(context, operand))) {
     ZnExecValueRelease(operand);
     Raise(context, row.exec_source);
     return;
   }
-
-  // The common case at once: a number and a variable that holds a number.
-  if (operand.type == kZnExecTypeDouble && destination_variable != nullptr && destination_variable->KeyCount() == 0) {
-    ZnVariable* whole = destination_variable->EvalVariable(context);
-    const ZnArithmeticRuntime* runtime = ZnArithmeticRuntimeGet();
-    if (whole != nullptr && whole->value.type == kZnExecTypeDouble && runtime != nullptr) {
-      const ZnArithmeticOperations& operations = *OperationsOf(*runtime, operation_);
-      double number = 0;
-      if (operations.plain_number_number &&
-          RunQuickOperation(operation_, whole->value.double_value, operand.double_value, &number)) {
-        whole->SetNumber(number);
-        whole->Synchronize(context, true);
-        return;
-      }
-      if (operation_ == kZnArithmeticAdd)
-        operations.number_number(context, operand.double_value, whole->value.double_value, &number);
-      else
-        operations.number_number(context, whole->value.double_value, operand.double_value, &number);
-      if (!context.IsFailedStatus()) {
-        whole->SetNumber(number);
-        whole->Synchronize(context, true);
-      }
-      return;
-    }
-  }
+  if (operand.type == kZnExecTypeDouble && destination_variable != nullptr &&
+      destination_variable->KeyCount() == 0 && ExecInPlace(context, operand.double_value))
+    return;
   ExecOnDestination(context, operand);
+}
+
+bool ZnArithmeticStatement::ExecInPlace(ZnExecContext& context, double operand) {
+  ZnVariable* whole = destination_variable->EvalVariable(context);
+  const ZnArithmeticRuntime* runtime = ZnArithmeticRuntimeGet();
+  if (whole == nullptr || whole->value.type != kZnExecTypeDouble || runtime == nullptr) return false;
+  const ZnArithmeticOperations& operations = *OperationsOf(*runtime, operation_);
+  double number = 0;
+  if (operations.plain_number_number && RunQuickOperation(operation_, whole->value.double_value, operand, &number)) {
+    // The variable holds a plain number: it is changed in place.
+    whole->value.double_value = number;
+    whole->Synchronize(context, true);
+    return true;
+  }
+  if (operation_ == kZnArithmeticAdd)
+    operations.number_number(context, operand, whole->value.double_value, &number);
+  else
+    operations.number_number(context, whole->value.double_value, operand, &number);
+  if (!context.IsFailedStatus()) {
+    whole->SetNumber(number);
+    whole->Synchronize(context, true);
+  }
+  return true;
 }
 
 void ZnArithmeticStatement::ExecOnDestination(ZnExecContext& context, ZnExecValue& x_operand) {
