@@ -240,6 +240,12 @@ bool ZnObject::SetProperty(ZnExecContext& context, uint32_t part, uint32_t prope
     Znexecerrors->AddAt(kExecErrorNoSetter, 0, 0);
     return false;
   }
+  if (property == kZnPropertyName && value.type == kZnExecTypeDouble) {
+    // A number set as the name (a loop counter): its text is made where the
+    // name keeps it, not first as a string of its own.
+    SetNameFromNumber(context, value.double_value);
+    return Succeeded(context);
+  }
   ZnExecValue copy = ZnExecValueMakeNone();
   if (!ZnExecValueCopy(value, copy)) {
     ZnExecDropPendingError();
