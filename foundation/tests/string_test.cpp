@@ -254,6 +254,72 @@ TEST(StringStorage, ConsumingCopiesWorkInPlaceWhenUnshared) {
   ZnValueRelease(result);
 }
 
+TEST(StringStorage, ReplaceWithNativeCharsKeepsEveryOtherHoldersText) {
+  // The only holder of a short native string: the text changes in the cell,
+  // and nothing known of the old text stays.
+  ZnStringRef own = Make("1234");
+  ASSERT_TRUE(ZnStringSetNumericValue(own, 1234));
+  ZnStringSetUnchangedMark(own);
+  ASSERT_NE(Flags(own), 0u);
+  ZnStringRef cell = own;
+  ASSERT_TRUE(ZnStringReplaceWithNativeChars(&own, "abc\xE9", 4));
+  EXPECT_EQ(own, cell);
+  EXPECT_EQ(Flags(own), 0u);
+  EXPECT_FALSE(ZnStringHasUnchangedMark(own));
+  EXPECT_EQ(Native(own), "abc\xE9");
+  EXPECT_EQ(ZnStringGetLength(own), 4u);
+  double number = 0;
+  EXPECT_FALSE(ZnStringGetNumericValue(own, &number));
+  EXPECT_TRUE(ZnStringIsEqualTo(own, ZnSTR("ABC\xC9"), kZnStringOptionCaseless));
+  EXPECT_EQ(ZnStringHash(own, kZnStringOptionExact), ZnStringHash(ZnSTR("abc\xE9"), kZnStringOptionExact));
+  ZnValueRelease(own);
+
+  // Strings that others hold or that keep their text elsewhere: a new
+  // string, the old one unchanged for whoever holds it.
+  const std::string longer(kZnStringInlineMaximum + 1, 'x');
+  struct Case {
+    const char* title;
+    std::function<ZnStringRef()> make;
+  };
+  const Case cases[] = {
+      {"shared", [] { return Make("shared"); }},
+      {"mutable", [] { return MakeMutable("mutable"); }},
+      {"long", [&] { return Make(longer.c_str()); }},
+      {"wide", [] { return MakeUnits(u"wide\u263A"); }},
+      {"literal", [] { return ZnValueRetain(ZnSTR("a literal kept")); }},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.title);
+    ZnStringRef held = each.make();
+    ZnStringRef other = ZnValueRetain(held);
+    const std::u16string before = Units(held);
+    ASSERT_TRUE(ZnStringReplaceWithNativeChars(&held, "new", 3));
+    EXPECT_NE(held, other);
+    EXPECT_EQ(Native(held), "new");
+    EXPECT_FALSE(ZnStringIsMutable(held));
+    EXPECT_EQ(Units(other), before);
+    ZnValueRelease(held);
+    ZnValueRelease(other);
+
+    // Held by nobody else: a plain new native string all the same.
+    ZnStringRef alone = each.make();
+    ASSERT_TRUE(ZnStringReplaceWithNativeChars(&alone, "new", 3));
+    EXPECT_EQ(Native(alone), "new");
+    EXPECT_EQ(Units(alone), u"new");
+    EXPECT_TRUE(ZnStringIsNative(alone));
+    EXPECT_FALSE(ZnStringIsMutable(alone));
+    ZnValueRelease(alone);
+  }
+  // The literal is still the registry's.
+  EXPECT_EQ(Native(ZnSTR("a literal kept")), "a literal kept");
+
+  // No characters: the empty string.
+  ZnStringRef emptied = Make("gone");
+  ASSERT_TRUE(ZnStringReplaceWithNativeChars(&emptied, "", 0));
+  EXPECT_EQ(emptied, kZnEmptyString);
+  ZnValueRelease(emptied);
+}
+
 TEST(StringStorage, WideningKeepsNativePointersValid) {
   ZnStringRef string = Make("abc");
   const ZnNativeChar* bytes = ZnStringGetNativeCharPtr(string);

@@ -88,6 +88,48 @@ TEST_F(PropertySetsTest, ACopyIsDeep) {
   ZnPropertySetsDelete(copy);
 }
 
+TEST_F(PropertySetsTest, ANumberChangesInItsCellOnlyWhenTheSetAloneHoldsIt) {
+  ZnPropertySet* set = Ensure("");
+  ZnExecContext context;
+  Held count(MakeName("count"));
+  const auto key = static_cast<ZnNameRef>(count.get());
+  // No value yet, then a text: nothing changes.
+  EXPECT_FALSE(set->ChangeNumber(context, key, 1));
+  Store(set, "count", ZnSTR("text"));
+  EXPECT_FALSE(set->ChangeNumber(context, key, 1));
+  EXPECT_EQ(Fetch(set, "count"), "text");
+
+  // A number that only the set holds takes the new one, under any case of
+  // the key.
+  ZnNumberRef number = nullptr;
+  ASSERT_TRUE(ZnNumberCreateWithReal(5, &number));
+  Store(set, "count", number);
+  ZnValueRelease(number);
+  Held upper(MakeName("COUNT"));
+  EXPECT_TRUE(set->ChangeNumber(context, static_cast<ZnNameRef>(upper.get()), 6.5));
+  EXPECT_EQ(Fetch(set, "count"), "6.5");
+
+  // Held by someone else as well: unchanged for both.
+  ZnValueRef current = nullptr;
+  ASSERT_TRUE(set->Fetch(context, key, &current));
+  Held other(ZnValueRetain(current));
+  EXPECT_FALSE(set->ChangeNumber(context, key, 7));
+  EXPECT_EQ(ValueText(other.get()), "6.5");
+  EXPECT_EQ(Fetch(set, "count"), "6.5");
+
+  // An array that a copy shares: unchanged in the copy.
+  ASSERT_TRUE(ZnNumberCreateWithReal(8, &number));
+  Store(set, "count", number);
+  ZnValueRelease(number);
+  ZnArrayRef copy = nullptr;
+  ASSERT_TRUE(set->CopyValues(&copy));
+  Held copied(copy);
+  set->ChangeNumber(context, key, 9);
+  ZnValueRef in_copy = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValue(copy, false, key, &in_copy));
+  EXPECT_EQ(ValueText(in_copy), "8");
+}
+
 class PropertySetRecordsTest : public PropertySetsTest, public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(PropertySetRecordsTest, RecordsComeBackAndTheNextTagIsLeft) {

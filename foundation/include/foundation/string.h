@@ -61,6 +61,12 @@ ZN_API bool ZnStringCreateWithNativeCharsAndRelease(ZnNativeChar* chars, uint32_
 ZN_API bool ZnStringCreateWithNativeCharBufferAndRelease(ZnNativeChar* buffer, uint32_t count, uint32_t buffer_size,
                                                          ZnStringRef* r_string);
 ZN_API bool ZnStringCreateWithCString(const char* cstring, ZnStringRef* r_string);
+// *x_string (a string the caller holds) becomes an immutable native string
+// of the characters. A short immutable native string whose only reference
+// the caller holds takes the text in its own cell, since no one else can
+// see it change; any other is released for a new string. False when memory
+// runs out (*x_string unchanged).
+ZN_API bool ZnStringReplaceWithNativeChars(ZnStringRef* x_string, const ZnNativeChar* chars, uint32_t count);
 ZN_API bool ZnStringCreateWithCStringAndRelease(char* cstring, ZnStringRef* r_string);
 ZN_API bool ZnStringCreateWithPascalString(const uint8_t* pstring, ZnStringRef* r_string);
 ZN_API bool ZnStringCreateMutable(uint32_t initial_capacity, ZnStringRef* r_string);

@@ -101,6 +101,29 @@ bool ZnStringCreateWithNativeChars(const ZnNativeChar* chars, uint32_t count, Zn
   return false;
 }
 
+bool ZnStringReplaceWithNativeChars(ZnStringRef* x_string, const ZnNativeChar* chars, uint32_t count) {
+  ZnStringCell* cell = *x_string != nullptr ? ZnStringCellOf(*x_string) : nullptr;
+  // Shared, interned, held by the literal registry, mutable, indirect,
+  // UTF-16 or with storage besides its cell: a new string.
+  constexpr uint32_t kKeepsItsText = kZnValueFlagInterned | kZnStringFlagLiteral | kZnStringFlagMutable |
+                                     kZnStringFlagIndirect | kZnStringFlagUnicode | kZnStringFlagSideLossy;
+  if (cell == nullptr || cell->references != 1 || (cell->flags & kKeepsItsText) != 0 ||
+      cell->buffer != cell->inline_text || cell->side != nullptr || count == 0 || count > kZnStringInlineMaximum) {
+    ZnStringRef made;
+    if (!ZnStringCreateWithNativeChars(chars, count, &made)) return false;
+    ZnValueRelease(*x_string);
+    *x_string = made;
+    return true;
+  }
+  std::memcpy(cell->inline_text, chars, count);
+  cell->inline_text[count] = 0;
+  cell->length = count;
+  // What is known of the old text goes with it: the bits of a new cell.
+  cell->flags &= ~(kZnStringEditedBits | kZnStringPropertyBits);
+  cell->numeric_value = 0;
+  return true;
+}
+
 bool ZnStringCreateWithNativeCharsAndRelease(ZnNativeChar* chars, uint32_t count, ZnStringRef* r_string) {
   return ZnStringCreateWithNativeCharBufferAndRelease(chars, count, count, r_string);
 }

@@ -150,6 +150,7 @@ class ZnButton : public ZnControl {
   void ClearCardData() override;
   void KeepCurrentCardData(uint32_t card_id) override;
   void SetNameProp(ZnExecContext& context, ZnStringRef name) override;
+  void SetNameFromNumber(ZnExecContext& context, double number) override;
   // The look of the look and feel in force (button_drawing.cpp).
   void Draw(ZnDrawingContext& context, const ZnRectangle& dirty, bool isolated, bool sprite) override;
 

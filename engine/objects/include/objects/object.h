@@ -682,6 +682,13 @@ class ZnObject : public ZnObjectBase {
   bool HasName(ZnNameRef name) const;
   void SetName(ZnNameRef name);
   bool SetNameFromCString(const char* text);
+  // The name property set to a number: its text under the context's number
+  // format, as SetNameProp takes that text (classes that refine SetNameProp
+  // refine this too).
+  virtual void SetNameFromNumber(ZnExecContext& context, double number);
+  // The number's text handed to SetNameProp: the way of classes whose
+  // SetNameProp changes the text.
+  void SetNameFromNumberText(ZnExecContext& context, double number);
   // A new native C string of the name; the caller frees it.
   bool GetNameAsCString(char** r_text) const;
   // The text of a name form (216 to 223); false for another form or when
@@ -897,10 +904,15 @@ class ZnObject : public ZnObjectBase {
                          ZnExecValue& r_value);
   bool SetPropertyFromType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,
                            const ZnExecValue& value);
-  int32_t SendWithValues(ZnNameRef name, const ZnValueRef* values, uint32_t count);
   // What a sender found already of the message's path
   // (MessageFindsNoHandler): nothing yet, no handler, or some handler.
   enum class PathAnswer : uint8_t { kAsk, kFindsNoHandler, kFindsHandler };
+  int32_t SendWithValues(ZnNameRef name, const ZnValueRef* values, uint32_t count,
+                         PathAnswer path = PathAnswer::kAsk);
+  // The name's text becomes the text (taken, immutable, without line
+  // feeds, not the current one) and "nameChanged" goes with the old and the
+  // new text; the path's answer for "nameChanged" as the caller knows it.
+  void TakeNameText(ZnStringRef text, PathAnswer path);
   // SendMessage, with what the sender knows of the path (asked when it
   // knows nothing).
   int32_t SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, bool change_target, bool send, bool force,

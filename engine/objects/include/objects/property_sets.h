@@ -29,6 +29,10 @@ struct ZnPropertySet {
   // is true. Fetch gives a borrowed value; false when absent.
   bool Fetch(const ZnExecContext& context, ZnNameRef key, ZnValueRef* r_value) const;
   bool Store(const ZnExecContext& context, ZnNameRef key, ZnValueRef value);
+  // The value under the key becomes the number in its own cell, when it is
+  // a number that the set alone holds (its array held by nothing else);
+  // false, nothing changed, otherwise.
+  bool ChangeNumber(const ZnExecContext& context, ZnNameRef key, double number);
   // A new empty array in place of the values.
   bool Clear();
   // An immutable copy of the values.

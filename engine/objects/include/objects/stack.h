@@ -152,6 +152,9 @@ class ZnStack : public ZnObject {
   void SetId(ZnExecContext& context, uint32_t id) override;
   using ZnObject::SetId;
   void SetNameProp(ZnExecContext& context, ZnStringRef name) override;
+  void SetNameFromNumber(ZnExecContext& context, double number) override {
+    SetNameFromNumberText(context, number);
+  }
   uint32_t GetType() const override { return kZnObjectTypeStack; }
   const char* GetTypeName() const override { return "stack"; }
   bool VisitSelf(ZnObjectVisitor& visitor) override;

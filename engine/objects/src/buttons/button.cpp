@@ -322,6 +322,12 @@ void ZnButton::SetNameProp(ZnExecContext& context, ZnStringRef name) {
   RegisterMnemonic();
 }
 
+void ZnButton::SetNameFromNumber(ZnExecContext& context, double number) {
+  UnregisterMnemonic();
+  ZnControl::SetNameFromNumber(context, number);
+  RegisterMnemonic();
+}
+
 // ---- Hilites -----------------------------------------------------------------------------------
 
 uint32_t ZnButton::CurrentCardId() const {

@@ -159,10 +159,14 @@ int32_t ZnObject::SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, boo
   return kZnExecStatusError;
 }
 
-int32_t ZnObject::SendWithValues(ZnNameRef name, const ZnValueRef* values, uint32_t count) {
+int32_t ZnObject::SendWithValues(ZnNameRef name, const ZnValueRef* values, uint32_t count, PathAnswer path) {
   // Parameters that no handler would see are not made, and the path is
   // asked once.
-  if (MessageFindsNoHandler(kZnHandlerKindMessage, name))
+  if (path == PathAnswer::kAsk) {
+    path = MessageFindsNoHandler(kZnHandlerKindMessage, name) ? PathAnswer::kFindsNoHandler
+                                                               : PathAnswer::kFindsHandler;
+  }
+  if (path == PathAnswer::kFindsNoHandler)
     return SendMessageOnPath(name, nullptr, true, false, false, PathAnswer::kFindsNoHandler);
   ZnParameter parameters[4];
   for (uint32_t i = 0; i < count; ++i) {

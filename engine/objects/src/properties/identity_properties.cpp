@@ -7,6 +7,7 @@
 #include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
+#include "engine/number_format.h"
 #include "foundation/foundation.h"
 #include "messages/message_path_generation.h"
 #include "model/object_message_names.h"
@@ -258,24 +259,83 @@ void ZnObject::SetNameProp(ZnExecContext& context, ZnStringRef name) {
       Failed(context);
       return;
     }
-    // The old name lives until the message that names it has been sent.
-    ZnValueRef old_name = pending_name_ != nullptr ? pending_name_ : name_;
-    ZnStringRef old_text = GetNameText();
-    if (ZnStringIsEmpty(kept)) {
-      ZnValueRelease(kept);
-      name_ = static_cast<ZnNameRef>(ZnValueRetain(kZnEmptyName));
-      pending_name_ = nullptr;
-      kept = ZnValueRetain(kZnEmptyString);
-    } else {
-      name_ = nullptr;
-      pending_name_ = ZnValueRetain(kept);
-    }
-    SendMessageWithValues(ZnObjectsNameChangedName(), old_text, kept);
-    ZnValueRelease(kept);
-    ZnValueRelease(old_name);
+    TakeNameText(kept, PathAnswer::kAsk);
   }
   ZnValueRelease(copy);
   RedrawIfOpenControl();
+}
+
+void ZnObject::TakeNameText(ZnStringRef text, PathAnswer path) {
+  // The old name lives until the message that names it has been sent.
+  ZnValueRef old_name = pending_name_ != nullptr ? pending_name_ : name_;
+  ZnStringRef old_text = GetNameText();
+  if (ZnStringIsEmpty(text)) {
+    ZnValueRelease(text);
+    name_ = static_cast<ZnNameRef>(ZnValueRetain(kZnEmptyName));
+    pending_name_ = nullptr;
+    text = ZnValueRetain(kZnEmptyString);
+  } else {
+    name_ = nullptr;
+    pending_name_ = ZnValueRetain(text);
+  }
+  const ZnValueRef values[] = {old_text, text};
+  SendWithValues(ZnObjectsNameChangedName(), values, 2, path);
+  ZnValueRelease(text);
+  ZnValueRelease(old_name);
+}
+
+void ZnObject::SetNameFromNumber(ZnExecContext& context, double number) {
+  // The number's text, formatted as a number set as text is; one too long
+  // for the buffer goes the way of any text.
+  ZnNativeChar text[kZnNumberFormatMinimumBuffer];
+  const uint32_t length =
+      ZnUtilFormatRealIntoBuffer(text, sizeof text, number, context.number_format_width,
+                                 context.number_format_trailing, context.number_format_forced);
+  if (length == 0 || length >= sizeof text) {
+    ZnStringRef formatted = nullptr;
+    if (!ZnExecContextFormatReal(context, number, &formatted)) {
+      context.status = kZnExecStatusError;
+      return;
+    }
+    ZnObject::SetNameProp(context, formatted);
+    ZnValueRelease(formatted);
+    return;
+  }
+  // A number's text has no line feeds; the same text again changes nothing.
+  if (!ZnStringIsEqualToNativeChars(GetNameText(), text, length, kZnStringOptionExact)) {
+    // When nothing hears "nameChanged" (messages locked, or no handler on
+    // the path) no one sees the old text: the new text takes its place.
+    const PathAnswer path = Znlockmessages || MessageFindsNoHandler(kZnHandlerKindMessage, ZnObjectsNameChangedName())
+                                ? PathAnswer::kFindsNoHandler
+                                : PathAnswer::kFindsHandler;
+    if (path == PathAnswer::kFindsNoHandler && pending_name_ != nullptr) {
+      if (!ZnStringReplaceWithNativeChars(&pending_name_, text, length)) {
+        Failed(context);
+        return;
+      }
+      ZnStringSetNumericValue(pending_name_, number);
+      SendWithValues(ZnObjectsNameChangedName(), nullptr, 0, path);
+    } else {
+      ZnStringRef made = nullptr;
+      if (!ZnStringCreateWithNativeChars(text, length, &made)) {
+        Failed(context);
+        return;
+      }
+      ZnStringSetNumericValue(made, number);
+      TakeNameText(made, path);
+    }
+  }
+  RedrawIfOpenControl();
+}
+
+void ZnObject::SetNameFromNumberText(ZnExecContext& context, double number) {
+  ZnStringRef formatted = nullptr;
+  if (!ZnExecContextFormatReal(context, number, &formatted)) {
+    context.status = kZnExecStatusError;
+    return;
+  }
+  SetNameProp(context, formatted);
+  ZnValueRelease(formatted);
 }
 
 void ZnObject::SetAltId(ZnExecContext&, uint32_t alt_id) { alt_id_ = static_cast<uint16_t>(alt_id); }

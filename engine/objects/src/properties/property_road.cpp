@@ -309,6 +309,12 @@ bool ZnObject::SetProperty(ZnExecContext& context, uint32_t part, uint32_t prope
     Znexecerrors->AddAt(kExecErrorNoSetter, 0, 0);
     return false;
   }
+  if (property == kZnPropertyName && value.type == kZnExecTypeDouble) {
+    // A number set as the name (a loop counter): its text is made where the
+    // name keeps it, not first as a string of its own.
+    SetNameFromNumber(context, value.double_value);
+    return Succeeded(context);
+  }
   ZnExecValue copy = ZnExecValueMakeNone();
   if (!ZnExecValueCopy(value, copy)) {
     ZnExecDropPendingError();
@@ -480,6 +486,14 @@ bool ZnObject::SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, Z
                                    ZnValueRef index, const ZnExecValue& value) {
   if (index != nullptr) return false;
   if (set_name == nullptr) set_name = kZnEmptyName;
+  if (value.type == kZnExecTypeDouble &&
+      (Znlockmessages ||
+       ZnMessagePathKnownQuiet(this, kZnHandlerKindSetProp, ZnNameIsEmpty(set_name) ? property_name : set_name))) {
+    // No setProp handler sees the value (the message would not be sent): a
+    // number that the set alone holds takes the new one in its own cell.
+    ZnPropertySet* set = ZnPropertySetsFind(property_sets_, set_name, false);
+    if (set != nullptr && set->ChangeNumber(context, property_name, value.double_value)) return true;
+  }
   ZnExecValue copy = ZnExecValueMakeNone();
   if (!ZnExecValueCopy(value, copy)) {
     ZnExecDropPendingError();

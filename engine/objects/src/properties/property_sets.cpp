@@ -76,6 +76,12 @@ bool ZnPropertySet::Store(const ZnExecContext& context, ZnNameRef key, ZnValueRe
   return ZnArrayStoreValue(values, CaseSensitive(context), key, value);
 }
 
+bool ZnPropertySet::ChangeNumber(const ZnExecContext& context, ZnNameRef key, double number) {
+  ZnValueRef current = nullptr;
+  return ZnArrayFetchValue(values, CaseSensitive(context), key, &current) &&
+         ZnArrayChangeNumberInPlace(values, current, number);
+}
+
 bool ZnPropertySet::Clear() {
   ZnArrayRef empty = nullptr;
   if (!ZnArrayCreateMutable(&empty)) return false;
