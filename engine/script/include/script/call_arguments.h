@@ -32,10 +32,12 @@ class ZnCallArguments {
       : own_(own), nested_(nested), running_(x_running), case_sensitive_(case_sensitive) {}
   ZnCallArguments(const ZnCallArguments&) = delete;
   ZnCallArguments& operator=(const ZnCallArguments&) = delete;
-  ~ZnCallArguments() {
+  // (Always inline: every such call drops its arguments here.)
+  [[gnu::always_inline]] ~ZnCallArguments() {
+    // A whole variable's item holds no value.
     for (uint16_t i = 0; i < count_; ++i)
-      if (items_[i].whole == nullptr) ZnExecValueReleaseInline(items_[i].value);
-    if (entered_) LeaveChain();
+      if (ZnExecValueTypeIsValueRef(items_[i].value.type)) ZnValueReleaseInline(items_[i].value.valueref);
+    if (entered_) [[unlikely]] LeaveChain();
   }
 
   uint16_t Count() const { return count_; }
