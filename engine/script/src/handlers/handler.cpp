@@ -595,7 +595,12 @@ bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, ui
     if (made >= given) continue;
     const ZnCallArguments::Item& item = arguments.At(made);
     bool copied = true;
-    if (item.whole != nullptr) {
+    const ZnVariable* whole = item.whole;
+    if (whole != nullptr && whole->value.type == kZnExecTypeDouble &&
+        ((whole->flags & kZnVariableFlagUnquotedLiteral) == 0 || whole->name == nullptr)) {
+      // A plain number, copied as CopyValueKeepingPlain copies it.
+      variable->value = whole->value;
+    } else if (whole != nullptr) {
       ZnExecValue value = ZnExecValueMakeNone();
       copied = item.whole->CopyValueKeepingPlain(value);
       if (copied) variable->TakeTyped(value);
