@@ -206,6 +206,21 @@ bool IsOwnCopy(const ZnExecValue& value) {
          (code == kZnValueTypeCodeString && !ZnStringIsMutable(static_cast<ZnStringRef>(value.valueref)));
 }
 
+// A whole variable of the caller into a parameter's fresh variable: its
+// value, plain numbers kept plain on both sides (a plain number inline, as
+// CopyValueKeepingPlain copies it).
+[[gnu::always_inline]] inline bool CopyWholeVariable(ZnVariable& variable, ZnVariable& whole) {
+  if (whole.value.type == kZnExecTypeDouble &&
+      ((whole.flags & kZnVariableFlagUnquotedLiteral) == 0 || whole.name == nullptr)) {
+    variable.value = whole.value;
+    return true;
+  }
+  ZnExecValue value = ZnExecValueMakeNone();
+  if (!whole.CopyValueKeepingPlain(value)) return false;
+  variable.TakeTyped(value);
+  return true;
+}
+
 }  // namespace
 
 ZnHandler::ZnHandler(uint8_t kind, bool is_private) : is_private_(is_private), kind_(kind) {}
@@ -561,11 +576,7 @@ bool ZnHandler::BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots
             copied = variable->SetTyped(actual->value);
           }
         } else if (actual->GetVariable() == nullptr && bound->key_count == 0) {
-          // A whole variable of the caller: its value, plain numbers kept
-          // plain on both sides.
-          ZnExecValue value = ZnExecValueMakeNone();
-          copied = bound->variable->CopyValueKeepingPlain(value);
-          if (copied) variable->TakeTyped(value);
+          copied = CopyWholeVariable(*variable, *bound->variable);
         } else {
           ZnValueRef value = nullptr;
           copied = actual->CopyValue(&value) && variable->SetValue(value);
@@ -595,15 +606,8 @@ bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, ui
     if (made >= given) continue;
     const ZnCallArguments::Item& item = arguments.At(made);
     bool copied = true;
-    const ZnVariable* whole = item.whole;
-    if (whole != nullptr && whole->value.type == kZnExecTypeDouble &&
-        ((whole->flags & kZnVariableFlagUnquotedLiteral) == 0 || whole->name == nullptr)) {
-      // A plain number, copied as CopyValueKeepingPlain copies it.
-      variable->value = whole->value;
-    } else if (whole != nullptr) {
-      ZnExecValue value = ZnExecValueMakeNone();
-      copied = item.whole->CopyValueKeepingPlain(value);
-      if (copied) variable->TakeTyped(value);
+    if (item.whole != nullptr) {
+      copied = CopyWholeVariable(*variable, *item.whole);
     } else if (item.value.type == kZnExecTypeDouble) {
       variable->value = item.value;
     } else if (IsOwnCopy(item.value)) {
