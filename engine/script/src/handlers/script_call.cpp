@@ -262,9 +262,17 @@ bool TakesDirectArguments(ZnParameter* parameters) {
 // CallHandler for a call that DirectHandler lets go straight to `own`: the
 // same outcome, with the parameters evaluated onto the native stack in
 // the order and with the errors of BindParameters. Such a call is never
-// offered to the extension hooks (those take CallHandler).
+// offered to the extension hooks (those take CallHandler). Inlined into
+// the call nodes, except in sanitizer builds: there the arguments' records
+// would widen the unoptimised native frame of every call, which the
+// recursion limit counts.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZN_CALL_DIRECT_INLINE [[gnu::noinline]]
+#else
+#define ZN_CALL_DIRECT_INLINE [[gnu::always_inline]] inline
+#endif
 template <bool is_function>
-[[gnu::always_inline]] inline void CallDirect(ZnExecContext& context, ZnHandler* own, ZnParameter* parameters,
+ZN_CALL_DIRECT_INLINE void CallDirect(ZnExecContext& context, ZnHandler* own, ZnParameter* parameters,
                                              ZnCallChains& nested, uint32_t& x_running, ZnNameRef name,
                                              uint16_t line, uint16_t column, ZnHandlerCallCache& cache) {
   if (ZnExecAbortKeyPressed()) {
@@ -334,6 +342,7 @@ template <bool is_function>
   context.column = column;
   context.status = result;
 }
+#undef ZN_CALL_DIRECT_INLINE
 
 }  // namespace
 
