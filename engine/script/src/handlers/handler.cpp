@@ -97,7 +97,8 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
       locals = new (std::nothrow) ZnVariable*[count]();
       return locals != nullptr;
     }
-    for (uint16_t i = 0; i < count; ++i) inline_locals_[i] = nullptr;
+    // All of the few are cleared at once.
+    for (ZnVariable*& local : inline_locals_) local = nullptr;
     locals = inline_locals_;
     return true;
   }
@@ -112,7 +113,7 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
   // Deletes the locals and their array. Most invocations make none ("it"
   // is declared in every handler and used in few).
   void DeleteLocals(uint16_t count) {
-    if (locals == nullptr) return;
+    if (locals == nullptr || (locals_made_ == 0 && HoldsLocals())) return;
     for (uint16_t i = 0; locals_made_ != 0 && i < count; ++i) {
       ZnVariable* local = locals[i];
       if (local == nullptr) continue;
