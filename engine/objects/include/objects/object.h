@@ -24,6 +24,7 @@
 #include "foundation/api.h"
 #include "objects/object_flags.h"
 
+class ZnCallArguments;
 class ZnDeletionPool;
 struct ZnTextChunkRef;
 struct ZnFont;
@@ -883,6 +884,12 @@ class ZnObject : public ZnObjectBase {
   // without a message watcher runs it at once and passes only what goes on
   // to its parent; any other object takes the whole way.
   int32_t HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnHandler* handler);
+  // HandleCallWithOwnHandler for either form of the actual parameters: the
+  // chain, or those evaluated by the caller (ZnCallArguments, the call's
+  // chain bound from them only where the message takes the chain); the
+  // message path's side of calls (message_handling.cpp) instantiates it.
+  template <typename Call>
+  int32_t HandleOwnCall(uint8_t kind, ZnNameRef name, ZnHandler* handler, const Call& call);
   // The handlers of the behavior chain.
   int32_t HandleInBehaviors(uint8_t kind, ZnNameRef name, ZnParameter* parameters);
   // Runs one handler of the object's own script, or of a behavior's script

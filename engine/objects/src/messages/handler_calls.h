@@ -12,4 +12,6 @@ class ZnObjectHandlerCallPath : public ZnHandlerCallPath {
   int32_t SendToFrontScripts(uint8_t kind, ZnNameRef name, ZnParameter* parameters) override;
   int32_t HandleMessage(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnParameter* parameters,
                         const ZnHandlerCallCache* cache) override;
+  int32_t CallOwnHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnHandler* handler,
+                         ZnCallArguments& arguments) override;
 };

@@ -4,12 +4,14 @@
 // handler, and the message watcher.
 #include "behaviors/behavior_table.h"
 #include "engine/object_generation.h"
+#include "messages/handler_calls.h"
 #include "messages/message_path_generation.h"
 #include "objects/dispatch.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "objects/object.h"
+#include "script/call_arguments.h"
 #include "script/debugger.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -67,21 +69,47 @@ ZnStringRef LongIdHint(ZnObject* object) {
   ZnValueRelease(hint);
 }
 
+// The actual parameters of a call as its chain holds them.
+struct ChainCall {
+  ZnParameter* parameters;
+  int32_t Execute(ZnExecContext& context, ZnHandler* handler) const { return handler->Execute(context, parameters); }
+  bool Chain(ZnParameter** r_first) const {
+    *r_first = parameters;
+    return true;
+  }
+};
+
+// The actual parameters of a call evaluated by its caller; the chain is
+// bound from them wherever the message takes it.
+struct ArgumentsCall {
+  ZnCallArguments& arguments;
+  int32_t Execute(ZnExecContext& context, ZnHandler* handler) const { return handler->Execute(context, arguments); }
+  bool Chain(ZnParameter** r_first) const { return arguments.Chain(r_first); }
+};
+
 // Runs the handler on a context of the object. Every call comes through
 // here, inlined into its callers: the rare cases are out of the way.
-[[gnu::always_inline]] inline int32_t RunOnObject(ZnObject* object, ZnObject* holder, ZnHandler* handler,
-                                                  ZnParameter* parameters, ZnParentScriptUse* use) {
+template <typename Call>
+[[gnu::always_inline]] inline int32_t RunCallOnObject(ZnObject* object, ZnObject* holder, ZnHandler* handler,
+                                                      const Call& call, ZnParentScriptUse* use) {
   ZnObject* trace_stack = ZnObject::From(Zntracestack.Get());
   int32_t status;
+  ZnParameter* parameters = nullptr;
   if (trace_stack != nullptr && Zntracereturn) {
-    status = RunTracedInContext(object, trace_stack, handler, parameters, use);
+    status = call.Chain(&parameters) ? RunTracedInContext(object, trace_stack, handler, parameters, use)
+                                     : kZnExecStatusError;
   } else {
     ZnExecContext context(object, handler->List(), handler);
     context.behavior = use;
-    status = handler->Execute(context, parameters);
+    status = call.Execute(context, handler);
   }
   if (status == kZnExecStatusError) AddHandlerFailedIn(use == nullptr ? object : holder);
   return status;
+}
+
+[[gnu::always_inline]] inline int32_t RunOnObject(ZnObject* object, ZnObject* holder, ZnHandler* handler,
+                                                  ZnParameter* parameters, ZnParentScriptUse* use) {
+  return RunCallOnObject(object, holder, handler, ChainCall{parameters}, use);
 }
 
 }  // namespace
@@ -261,13 +289,16 @@ int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* para
   return status;
 }
 
-int32_t ZnObject::HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParameter* parameters,
-                                          ZnHandler* handler) {
+template <typename Call>
+[[gnu::always_inline]] inline int32_t ZnObject::HandleOwnCall(uint8_t kind, ZnNameRef name, ZnHandler* handler,
+                                                              const Call& call) {
   // Cards, stacks and the dispatcher pass messages their own way; behaviors
   // and the message watcher need the whole handling; a script that
   // ParseForMessage would parse again may no longer hold the handler.
   bool parsed = handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && HasScriptText();
+  ZnParameter* parameters = nullptr;
   if (behavior_use_ != nullptr || Znmessagemessages || GetParent() == nullptr || !parsed || !IsGroupOrControl()) {
+    if (!call.Chain(&parameters)) return kZnExecStatusError;
     KnowHandler(this, kind, name, handler, Znhandlerlistgeneration);
     return HandleMessage(kind, name, parameters, this);
   }
@@ -278,14 +309,14 @@ int32_t ZnObject::HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParam
   {
     ZnRunningHandlerGuard running(this);
     // RunHandlerOnGuarded, inlined: this is the way of most calls.
-    status = MayRunHandler(handler) ? RunOnObject(this, this, handler, parameters, nullptr) : kZnExecStatusError;
+    status = MayRunHandler(handler) ? RunCallOnObject(this, this, handler, call, nullptr) : kZnExecStatusError;
     if (status == kZnExecStatusError) {
       if (Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
       return status;
     }
     // The handler may have given the object a behavior (or deleted it).
     if (running.Get() != nullptr && behavior_use_ != nullptr && ZnMessageGoesOn(status)) {
-      status = HandleInBehaviors(kind, name, parameters);
+      status = call.Chain(&parameters) ? HandleInBehaviors(kind, name, parameters) : kZnExecStatusError;
       if (status == kZnExecStatusError) {
         if (Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
         return status;
@@ -297,9 +328,30 @@ int32_t ZnObject::HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParam
   // What goes on is offered to the parent, unless nothing on the rest of
   // the path would see it (the parent would answer 10, which changes no
   // status here).
-  if (parent != nullptr && ZnMessageGoesOn(status) && !parent->MessageFindsNoHandler(kind, name))
-    status = ZnMessageCombine(status, parent->HandleMessage(kind, name, parameters, this));
+  if (parent != nullptr && ZnMessageGoesOn(status) && !parent->MessageFindsNoHandler(kind, name)) {
+    status = call.Chain(&parameters)
+                 ? ZnMessageCombine(status, parent->HandleMessage(kind, name, parameters, this))
+                 : kZnExecStatusError;
+  }
   if (status == kZnExecStatusError && Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
+  return status;
+}
+
+int32_t ZnObject::HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParameter* parameters,
+                                          ZnHandler* handler) {
+  return HandleOwnCall(kind, name, handler, ChainCall{parameters});
+}
+
+// (Here, with the handling inlined: the way of most calls of a script's own
+// handlers.)
+int32_t ZnObjectHandlerCallPath::CallOwnHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name,
+                                                ZnHandler* handler, ZnCallArguments& arguments) {
+  // The site's cache holds the handler for the context's object.
+  ZnObject* object = ZnObject::From(context.object);
+  bool saved = Zndynamicpath;
+  Zndynamicpath = Zndynamiccard.Get() != nullptr;
+  int32_t status = object->HandleOwnCall(kind, name, handler, ArgumentsCall{arguments});
+  Zndynamicpath = saved;
   return status;
 }
 

@@ -13,6 +13,7 @@
 #include "script/script_cursor.h"
 #include "script/script_declarations.h"
 
+class ZnCallArguments;
 class ZnExecContext;
 class ZnExpression;
 class ZnHandlerList;
@@ -70,6 +71,12 @@ class ZnHandler {
   // Binds the actual parameters (a chain made by the caller), runs the
   // statements and returns the final execution status.
   int32_t Execute(ZnExecContext& context, ZnParameter* first_parameter);
+  // The same with the actual parameters evaluated by the caller onto its
+  // native stack (TakesCallArguments).
+  int32_t Execute(ZnExecContext& context, const ZnCallArguments& arguments);
+  // A message or function handler that takes no parameter by reference:
+  // a call may bind it from ZnCallArguments.
+  bool TakesCallArguments() const { return !property_handler_ && !has_reference_parameter_; }
 
   // Variable lookup for the parsers: locals, parameters, declared globals,
   // "$" names, then the handler list. 1 with a new reference node, 4 when
@@ -165,6 +172,11 @@ class ZnHandler {
   // Binds the actual parameters into the frame; false (nothing left bound)
   // when one cannot be.
   bool BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots);
+  bool BindArguments(Frame& frame, const ZnCallArguments& arguments, uint16_t slots);
+  // One invocation: the frame bound by `bind`, the statements run, the
+  // running state restored.
+  template <typename Bind>
+  int32_t Run(ZnExecContext& context, uint32_t actual_count, const Bind& bind);
 
   ZnHandlerList* handler_list_ = nullptr;
   ZnStatement* statements_ = nullptr;
@@ -182,6 +194,7 @@ class ZnHandler {
   ZnNameRef name_ = nullptr;
   bool property_handler_ = false;
   bool has_index_parameter_ = false;
+  bool has_reference_parameter_ = false;
   bool is_private_ = false;
   uint8_t kind_ = kZnHandlerKindMessage;
   ZnVariableRef* it_ = nullptr;

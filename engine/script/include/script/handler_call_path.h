@@ -8,6 +8,7 @@
 
 #include "foundation/api.h"
 
+class ZnCallArguments;
 class ZnExecContext;
 class ZnHandler;
 class ZnParameter;
@@ -54,6 +55,13 @@ class ZnHandlerCallPath {
   // the handler again.
   virtual int32_t HandleMessage(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnParameter* parameters,
                                 const ZnHandlerCallCache* cache) = 0;
+  // HandleMessage for a call whose site's cache holds `handler` (public,
+  // TakesCallArguments) for the context's object, with no front script to
+  // ask first and its parameters evaluated into `arguments` (the call's
+  // chain bound from them wherever the message takes the chain). This one
+  // binds the chain and takes HandleMessage.
+  virtual int32_t CallOwnHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnHandler* handler,
+                                 ZnCallArguments& arguments);
 };
 
 // Installs the path (the caller keeps it alive); null removes it.

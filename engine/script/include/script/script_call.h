@@ -27,10 +27,14 @@ enum : uint16_t {
 };
 
 // Call flags: bit 0 skips the private-handler lookup, bit 1 lets the
-// extension hooks answer a call nobody handled.
+// extension hooks answer a call nobody handled, bit 2 lets the call
+// evaluate its parameters onto the native stack when it goes straight to a
+// handler of its object's own script (few enough of them, each a value or
+// a whole variable).
 enum : uint8_t {
   kZnCallFlagSkipPrivate = 0x01,
   kZnCallFlagAllowHooks = 0x02,
+  kZnCallFlagDirect = 0x04,
 };
 
 // Evaluates the parameters, finds the handler and runs it; the outcome is

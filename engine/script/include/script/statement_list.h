@@ -44,9 +44,12 @@ inline int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context
 // every repeat iteration and every "do". Headless there is no keyboard: the
 // answer is that of the interrupt check a harness installed (null for none),
 // such as the fuzz target's budget of steps and memory.
-bool ZnExecAbortKeyPressed();
 using ZnExecInterruptCheck = bool (*)();
 void ZnExecSetInterruptCheck(ZnExecInterruptCheck check);
+// The check installed (null for none).
+extern ZnExecInterruptCheck Znexecinterruptcheck;
+// (Inline: every handler call and repeat iteration asks.)
+inline bool ZnExecAbortKeyPressed() { return Znexecinterruptcheck != nullptr && Znexecinterruptcheck(); }
 // The native stack used since the engine's entry (Znstackbottom) is beyond
 // the recursion limit; never while no entry has been recorded.
 // (Inline: every handler run asks it.)

@@ -56,6 +56,9 @@ class ZnVariableRef final : public ZnExpression {
   // bound to one).
   bool EvalAsReadyNumber(ZnExecContext& context, double* r_number) override;
   ZnVariableRef* GetRootVariableRef() override { return this; }
+  // Whether EvalVariable answers the variable itself (no keys, no
+  // parameter).
+  bool NamesWholeVariable() const { return HasPlainTarget(); }
 
   // Reads "[" expression "]" groups after the name until another token
   // (stepped back over). 442 for a bad key or a 256th one, 443 for a

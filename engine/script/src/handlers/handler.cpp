@@ -8,6 +8,7 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "script/call_arguments.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler_list.h"
@@ -96,7 +97,8 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
       locals = new (std::nothrow) ZnVariable*[count]();
       return locals != nullptr;
     }
-    for (uint16_t i = 0; i < count; ++i) inline_locals_[i] = nullptr;
+    // All of the few are cleared at once.
+    for (ZnVariable*& local : inline_locals_) local = nullptr;
     locals = inline_locals_;
     return true;
   }
@@ -111,7 +113,7 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
   // Deletes the locals and their array. Most invocations make none ("it"
   // is declared in every handler and used in few).
   void DeleteLocals(uint16_t count) {
-    if (locals == nullptr) return;
+    if (locals == nullptr || (locals_made_ == 0 && HoldsLocals())) return;
     for (uint16_t i = 0; locals_made_ != 0 && i < count; ++i) {
       ZnVariable* local = locals[i];
       if (local == nullptr) continue;
@@ -205,6 +207,21 @@ bool IsOwnCopy(const ZnExecValue& value) {
          (code == kZnValueTypeCodeString && !ZnStringIsMutable(static_cast<ZnStringRef>(value.valueref)));
 }
 
+// A whole variable of the caller into a parameter's fresh variable: its
+// value, plain numbers kept plain on both sides (a plain number inline, as
+// CopyValueKeepingPlain copies it).
+[[gnu::always_inline]] inline bool CopyWholeVariable(ZnVariable& variable, ZnVariable& whole) {
+  if (whole.value.type == kZnExecTypeDouble &&
+      ((whole.flags & kZnVariableFlagUnquotedLiteral) == 0 || whole.name == nullptr)) {
+    variable.value = whole.value;
+    return true;
+  }
+  ZnExecValue value = ZnExecValueMakeNone();
+  if (!whole.CopyValueKeepingPlain(value)) return false;
+  variable.TakeTyped(value);
+  return true;
+}
+
 }  // namespace
 
 ZnHandler::ZnHandler(uint8_t kind, bool is_private) : is_private_(is_private), kind_(kind) {}
@@ -228,6 +245,7 @@ bool ZnHandler::AddParameter(ZnNameRef name, uint8_t flags) {
   if (parameter_count_ == UINT16_MAX || !ZnGrowArrayByOne(parameters_, parameter_count_)) return false;
   parameters_[parameter_count_].name = ZnValueRetainInline(name);
   parameters_[parameter_count_].flags = flags;
+  if ((flags & kZnHandlerParameterByReference) != 0) has_reference_parameter_ = true;
   ++parameter_count_;
   return true;
 }
@@ -559,11 +577,7 @@ bool ZnHandler::BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots
             copied = variable->SetTyped(actual->value);
           }
         } else if (actual->GetVariable() == nullptr && bound->key_count == 0) {
-          // A whole variable of the caller: its value, plain numbers kept
-          // plain on both sides.
-          ZnExecValue value = ZnExecValueMakeNone();
-          copied = bound->variable->CopyValueKeepingPlain(value);
-          if (copied) variable->TakeTyped(value);
+          copied = CopyWholeVariable(*variable, *bound->variable);
         } else {
           ZnValueRef value = nullptr;
           copied = actual->CopyValue(&value) && variable->SetValue(value);
@@ -580,52 +594,39 @@ bool ZnHandler::BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots
   return true;
 }
 
-int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter) {
-  uint32_t actual_count = 0;
-  for (ZnParameter* p = first_parameter; p != nullptr; p = p->next) ++actual_count;
-  if (actual_count > UINT16_MAX) actual_count = UINT16_MAX;
-  ZnParameter* actual = first_parameter;
-  if (property_handler_ && !has_index_parameter_ && actual != nullptr) actual = actual->next;
-
-  Frame frame(locals_count_, constants_.Count());
-  uint16_t slots = actual_count > parameter_count_ ? static_cast<uint16_t>(actual_count) : parameter_count_;
-  if (!BindParameters(frame, actual, slots)) {
-    ZnExecDropPendingError();
-    Znexecerrors->Add(kZnExecErrorHandlerParameter, static_cast<uint16_t>(first_line_ - 1), 1,
-                      ZnNameGetString(name_));
-    return kZnExecStatusError;
+bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, uint16_t slots) {
+  if (slots == 0) return true;
+  if (!frame.MakeSlots(slots)) {
+    ZnErrorThrowOutOfMemory();
+    return false;
   }
-  frame.actual_count = static_cast<uint16_t>(actual_count);
-  // The locals themselves are made when first used (GetRunningLocal).
-  bool locals_made = locals_count_ == 0 || frame.MakeLocals(locals_count_);
-  if (!locals_made) ZnErrorThrowOutOfMemory();
-
-  Invocation* saved = running_;
-  running_ = &frame;
-  ++depth_;
-  int32_t status = kZnExecStatusError;
-  if (locals_made) {
-    ZnResultClear();
-    status = RunStatements(context);
+  // No parameter is taken by reference here (TakesCallArguments).
+  const uint16_t given = arguments.Count();
+  for (uint16_t made = 0; made < slots; ++made) {
+    ZnVariable* variable = frame.BindOwn(made, made < parameter_count_ ? parameters_[made].name : kZnEmptyName);
+    if (made >= given) continue;
+    const ZnCallArguments::Item& item = arguments.At(made);
+    bool copied = true;
+    if (item.whole != nullptr) {
+      copied = CopyWholeVariable(*variable, *item.whole);
+    } else if (item.value.type == kZnExecTypeDouble) {
+      variable->value = item.value;
+    } else if (IsOwnCopy(item.value)) {
+      variable->value = item.value;
+      ZnValueRetainInline(item.value.valueref);
+    } else {
+      copied = variable->SetTyped(item.value);
+    }
+    if (!copied) {
+      frame.Unbind(made + 1);
+      return false;
+    }
   }
-  --depth_;
-  running_ = saved;
-
-  frame.Unbind(slots);
-  frame.DeleteLocals(locals_count_);
-  // Locals and constants declared while this invocation ran (by "do") go.
-  for (uint16_t i = frame.EntryLocalsCount(); i < locals_count_; ++i) {
-    ZnValueReleaseInline(locals_[i].name);
-    ZnValueReleaseInline(locals_[i].initial_value);
-  }
-  locals_count_ = frame.EntryLocalsCount();
-  constants_.Truncate(frame.EntryConstantsCount());
-
-  if (status == kZnExecStatusPass) Znmessagepassed = true;
-  return status;
+  return true;
 }
 
-int32_t ZnHandler::RunStatements(ZnExecContext& context) {
+// (Always inline: each run of a handler runs its statements here.)
+[[gnu::always_inline]] inline int32_t ZnHandler::RunStatements(ZnExecContext& context) {
   context.status = kZnExecStatusNormal;
   if (ZnDebugIsActive() && statements_ != nullptr) {
     ZnDebugOnStatement(context, first_line_, 0);
@@ -673,4 +674,61 @@ int32_t ZnHandler::RunStatements(ZnExecContext& context) {
   }
   if (!Znexittotop && ZnDebugIsActive()) ZnDebugOnStatement(context, last_line_, 0);
   return status == kZnExecStatusReturn ? kZnExecStatusNormal : status;
+}
+
+template <typename Bind>
+[[gnu::always_inline]] inline int32_t ZnHandler::Run(ZnExecContext& context, uint32_t actual_count,
+                                                     const Bind& bind) {
+  Frame frame(locals_count_, constants_.Count());
+  uint16_t slots = actual_count > parameter_count_ ? static_cast<uint16_t>(actual_count) : parameter_count_;
+  if (!bind(frame, slots)) {
+    ZnExecDropPendingError();
+    Znexecerrors->Add(kZnExecErrorHandlerParameter, static_cast<uint16_t>(first_line_ - 1), 1,
+                      ZnNameGetString(name_));
+    return kZnExecStatusError;
+  }
+  frame.actual_count = static_cast<uint16_t>(actual_count);
+  // The locals themselves are made when first used (GetRunningLocal).
+  bool locals_made = locals_count_ == 0 || frame.MakeLocals(locals_count_);
+  if (!locals_made) ZnErrorThrowOutOfMemory();
+
+  Invocation* saved = running_;
+  running_ = &frame;
+  ++depth_;
+  int32_t status = kZnExecStatusError;
+  if (locals_made) {
+    ZnResultClear();
+    status = RunStatements(context);
+  }
+  --depth_;
+  running_ = saved;
+
+  frame.Unbind(slots);
+  frame.DeleteLocals(locals_count_);
+  // Locals and constants declared while this invocation ran (by "do") go.
+  for (uint16_t i = frame.EntryLocalsCount(); i < locals_count_; ++i) {
+    ZnValueReleaseInline(locals_[i].name);
+    ZnValueReleaseInline(locals_[i].initial_value);
+  }
+  locals_count_ = frame.EntryLocalsCount();
+  constants_.Truncate(frame.EntryConstantsCount());
+
+  if (status == kZnExecStatusPass) Znmessagepassed = true;
+  return status;
+}
+
+int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter) {
+  uint32_t actual_count = 0;
+  for (ZnParameter* p = first_parameter; p != nullptr; p = p->next) ++actual_count;
+  if (actual_count > UINT16_MAX) actual_count = UINT16_MAX;
+  ZnParameter* actual = first_parameter;
+  if (property_handler_ && !has_index_parameter_ && actual != nullptr) actual = actual->next;
+  return Run(context, actual_count,
+             [this, actual](Frame& frame, uint16_t slots) { return BindParameters(frame, actual, slots); });
+}
+
+int32_t ZnHandler::Execute(ZnExecContext& context, const ZnCallArguments& arguments) {
+  return Run(context, arguments.Count(), [this, &arguments](Frame& frame, uint16_t slots) {
+    return BindArguments(frame, arguments, slots);
+  });
 }

@@ -7,6 +7,7 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/extension_hooks.h"
+#include "script/call_arguments.h"
 #include "script/context_stack.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
@@ -16,6 +17,7 @@
 #include "script/parameter.h"
 #include "script/statement_list.h"
 #include "script/variable.h"
+#include "script/variable_ref.h"
 
 namespace {
 
@@ -112,6 +114,52 @@ void ZnScriptSetHandlerCallPath(ZnHandlerCallPath* path) { g_path = path; }
 
 ZnHandlerCallPath* ZnScriptGetHandlerCallPath() { return g_path; }
 
+bool ZnCallArguments::Chain(ZnParameter** r_first) {
+  if (entered_) {
+    *r_first = chain_;
+    return true;
+  }
+  ZnParameter* chain = nested_.Enter(own_, running_);
+  entered_ = true;
+  if (chain == nullptr && own_ != nullptr) return false;
+  chain_ = chain;
+  // Bound as BindParameter binds them: a whole variable in the record, a
+  // value stored.
+  uint16_t i = 0;
+  for (ZnParameter* parameter = chain; parameter != nullptr && i < count_; parameter = parameter->next, ++i) {
+    const Item& item = items_[i];
+    if (item.whole != nullptr) {
+      parameter->BindWholeVariable(item.whole, case_sensitive_);
+      parameter->variable = nullptr;
+      ZnExecValueRelease(parameter->value);
+    } else {
+      parameter->BindContainer(nullptr);
+      if (!parameter->SetTypedAndUnbind(item.value)) {
+        ZnExecDropPendingError();
+        parameter->SetValueAndUnbind(kZnEmptyString);
+      }
+    }
+  }
+  *r_first = chain;
+  return true;
+}
+
+void ZnCallArguments::LeaveChain() {
+  ReleaseParameters(chain_);
+  ZnCallChains::Leave(running_);
+}
+
+int32_t ZnHandlerCallPath::CallOwnHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnHandler* handler,
+                                          ZnCallArguments& arguments) {
+  ZnParameter* chain = nullptr;
+  if (!arguments.Chain(&chain)) return kZnExecStatusError;
+  ZnHandlerCallCache found;
+  found.generation = Znhandlerlistgeneration;
+  found.holder = context.object;
+  found.own = handler;
+  return HandleMessage(context, kind, name, chain, &found);
+}
+
 namespace {
 
 // The call routine. The call nodes run it inlined with the arguments they
@@ -186,6 +234,116 @@ namespace {
   ReleaseParameters(parameters);
 }
 
+// Whether the parameters let the call evaluate them onto the native stack:
+// few enough, each empty, a value or a whole variable.
+bool TakesDirectArguments(ZnParameter* parameters) {
+  uint16_t count = 0;
+  for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) {
+    if (++count > ZnCallArguments::kMaximum) return false;
+    if (parameter->expression != nullptr && parameter->MayNameContainer() &&
+        !static_cast<const ZnVariableRef*>(parameter->expression)->NamesWholeVariable())
+      return false;
+  }
+  return true;
+}
+
+// The handler a call may go straight to: the one its site's cache holds
+// for the context's object, public and binding ZnCallArguments, with the
+// running script the object's own and no front script in the way.
+[[gnu::always_inline]] inline ZnHandler* DirectHandler(const ZnExecContext& context,
+                                                      const ZnHandlerCallCache& cache) {
+  if (context.behavior != nullptr || context.object == nullptr || !cache.Holds(context.object) ||
+      Znfrontscripts != nullptr || g_path == nullptr)
+    return nullptr;
+  ZnHandler* own = cache.own;
+  return own->IsPrivate() || !own->TakesCallArguments() ? nullptr : own;
+}
+
+// CallHandler for a call that DirectHandler lets go straight to `own`: the
+// same outcome, with the parameters evaluated onto the native stack in
+// the order and with the errors of BindParameters. Such a call is never
+// offered to the extension hooks (those take CallHandler). Inlined into
+// the call nodes, except in sanitizer builds: there the arguments' records
+// would widen the unoptimised native frame of every call, which the
+// recursion limit counts.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZN_CALL_DIRECT_INLINE [[gnu::noinline]]
+#else
+#define ZN_CALL_DIRECT_INLINE [[gnu::always_inline]] inline
+#endif
+template <bool is_function>
+ZN_CALL_DIRECT_INLINE void CallDirect(ZnExecContext& context, ZnHandler* own, ZnParameter* parameters,
+                                             ZnCallChains& nested, uint32_t& x_running, ZnNameRef name,
+                                             uint16_t line, uint16_t column, ZnHandlerCallCache& cache) {
+  if (ZnExecAbortKeyPressed()) {
+    ThrowAt(context, line, column, kZnExecErrorInterrupted, nullptr);
+    return;
+  }
+  constexpr uint8_t kind = is_function ? kZnHandlerKindFunction : kZnHandlerKindMessage;
+  constexpr uint16_t code = is_function ? kZnExecErrorFunctionParameter : kZnExecErrorCommandParameter;
+  if (is_function) Znexittotop = false;
+  ZnCallArguments arguments(parameters, nested, x_running, ZnExecContextIsCaseSensitive(context));
+  for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) {
+    context.line = parameter->line;
+    context.column = parameter->column;
+    ZnCallArguments::Item& item = arguments.Add();
+    if (parameter->expression == nullptr) {
+      item.value.valueref = ZnValueRetainInline(kZnEmptyString);
+      item.value.type = kZnExecTypeValueRef;
+      continue;
+    }
+    if (parameter->MayNameContainer()) {
+      if (ZnVariable* whole = parameter->expression->EvalVariable(context)) {
+        item.whole = whole;
+        continue;
+      }
+    }
+    bool evaluated = !context.IsFailedStatus();
+    if (evaluated) {
+      parameter->expression->Eval(context, item.value);
+      evaluated = !context.IsFailedStatus();
+      if (!evaluated) ZnExecContextThrow(context, code, nullptr);
+    }
+    if (!evaluated) {
+      context.line = line;
+      context.column = column;
+      context.status = kZnExecStatusError;
+      return;
+    }
+  }
+  // The calling context is listed while the handler runs ("do in caller").
+  context.line = line;
+  context.column = column;
+  ZnExecContextStackEntry listed(context);
+  int32_t result;
+  // Evaluating the parameters may have changed scripts or put a front
+  // script in the way: the way is asked again.
+  if (cache.Holds(context.object) && cache.own == own && Znfrontscripts == nullptr && g_path != nullptr) {
+    result = g_path->CallOwnHandler(context, kind, name, own, arguments);
+  } else {
+    ZnParameter* chain = nullptr;
+    if (!arguments.Chain(&chain)) {
+      ThrowAt(context, line, column, code, nullptr);
+      return;
+    }
+    result = SendAlongThePath(context, kind, name, chain, &cache);
+  }
+  if (!is_function) {
+    if (result == kZnExecStatusError || result == kZnExecStatusPass || IsNotHandled(result)) {
+      ThrowAt(context, line, column, kZnExecErrorCommandCall, name);
+      result = kZnExecStatusError;
+    } else if (result == kZnExecStatusExitHandler) {
+      result = kZnExecStatusNormal;
+    }
+  }
+  if (result == kZnExecStatusNormal || result == kZnExecStatusExitHandler || result == kZnExecStatusPass)
+    result = kZnExecStatusNormal;
+  context.line = line;
+  context.column = column;
+  context.status = result;
+}
+#undef ZN_CALL_DIRECT_INLINE
+
 }  // namespace
 
 ZnCallChains::~ZnCallChains() {
@@ -258,11 +416,21 @@ ZnParseStatus ZnScriptCommandCall::Parse(ZnScriptCursor& cursor) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorCommandCall, cursor);
     return kZnParseError;
   }
-  if (ZnEngineCallExtensionHooks(name_)) flags_ |= kZnCallFlagSkipPrivate | kZnCallFlagAllowHooks;
+  if (ZnEngineCallExtensionHooks(name_))
+    flags_ |= kZnCallFlagSkipPrivate | kZnCallFlagAllowHooks;
+  else if (TakesDirectArguments(parameters_))
+    flags_ |= kZnCallFlagDirect;
   return kZnParseNormal;
 }
 
 void ZnScriptCommandCall::Exec(ZnExecContext& context) {
+  if ((flags_ & kZnCallFlagDirect) != 0) {
+    if (ZnHandler* own = DirectHandler(context, cache_)) {
+      CallDirect<false>(context, own, parameters_, nested_, running_, name_, line, column, cache_);
+      ZnExecContextTakeCommandResult(context);
+      return;
+    }
+  }
   ZnParameter* chain = nested_.Enter(parameters_, running_);
   if (chain == nullptr && parameters_ != nullptr) {
     ZnCallChains::Leave(running_);
@@ -291,20 +459,28 @@ ZnParseStatus ZnScriptFunctionCall::Parse(ZnScriptCursor& cursor, bool) {
     Znparseerrors->AddAtScriptCursor(kZnParseErrorFunctionCall, cursor);
     return kZnParseError;
   }
-  if (ZnEngineCallExtensionHooks(name_)) flags_ |= kZnCallFlagSkipPrivate | kZnCallFlagAllowHooks;
+  if (ZnEngineCallExtensionHooks(name_))
+    flags_ |= kZnCallFlagSkipPrivate | kZnCallFlagAllowHooks;
+  else if (TakesDirectArguments(parameters_))
+    flags_ |= kZnCallFlagDirect;
   return kZnParseNormal;
 }
 
 void ZnScriptFunctionCall::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  ZnParameter* chain = nested_.Enter(parameters_, running_);
-  if (chain == nullptr && parameters_ != nullptr) {
+  ZnHandler* own = (flags_ & kZnCallFlagDirect) != 0 ? DirectHandler(context, cache_) : nullptr;
+  if (own != nullptr) {
+    CallDirect<true>(context, own, parameters_, nested_, running_, name_, line, column, cache_);
+  } else {
+    ZnParameter* chain = nested_.Enter(parameters_, running_);
+    if (chain == nullptr && parameters_ != nullptr) {
+      ZnCallChains::Leave(running_);
+      ThrowAt(context, line, column, kZnExecErrorFunctionParameter, nullptr);
+      return;
+    }
+    CallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, chain, name_, line, column,
+                (flags_ & kZnCallFlagAllowHooks) != 0, true, &cache_);
     ZnCallChains::Leave(running_);
-    ThrowAt(context, line, column, kZnExecErrorFunctionParameter, nullptr);
-    return;
   }
-  CallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, chain, name_, line, column,
-              (flags_ & kZnCallFlagAllowHooks) != 0, true, &cache_);
-  ZnCallChains::Leave(running_);
   if (context.status != kZnExecStatusNormal && context.status != kZnExecStatusExitHandler &&
       context.status != kZnExecStatusPass) {
     ThrowAt(context, line, column, kZnExecErrorFunctionCall, name_);

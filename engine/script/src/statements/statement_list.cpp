@@ -11,15 +11,9 @@
 uint32_t Zntrydepth = 0;
 bool Znmessagepassed = false;
 
-namespace {
+ZnExecInterruptCheck Znexecinterruptcheck = nullptr;
 
-ZnExecInterruptCheck s_interrupt_check = nullptr;
-
-}  // namespace
-
-bool ZnExecAbortKeyPressed() { return s_interrupt_check != nullptr && s_interrupt_check(); }
-
-void ZnExecSetInterruptCheck(ZnExecInterruptCheck check) { s_interrupt_check = check; }
+void ZnExecSetInterruptCheck(ZnExecInterruptCheck check) { Znexecinterruptcheck = check; }
 
 void ZnExecRunPendingWork() {
   if (Zndeferredwork != 0) ZnEngineRunPending(UINT32_MAX);

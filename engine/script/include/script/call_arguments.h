@@ -1,0 +1,68 @@
+// The actual parameters of a call that goes straight to a handler of the
+// calling object's own script, evaluated onto the caller's native stack:
+// each is a value (plain numbers plain) or a whole variable of the caller,
+// whose value the handler takes as it binds its slots. The call's own
+// parameter chain is bound from them only when the message goes on after
+// the handler (pass, behaviors, the parent), bound as the call would have
+// bound it.
+#pragma once
+
+#include <cstdint>
+
+#include "script/exec_value.h"
+
+class ZnCallChains;
+class ZnParameter;
+class ZnVariable;
+
+class ZnCallArguments {
+ public:
+  // More actual parameters than this take the chain.
+  static constexpr uint16_t kMaximum = 4;
+
+  struct Item {
+    // The value, when `whole` is null.
+    ZnExecValue value;
+    ZnVariable* whole;
+  };
+
+  // `own` is the call's chain (its nested runs' chains kept by `nested`,
+  // `x_running` counting the runs under way).
+  ZnCallArguments(ZnParameter* own, ZnCallChains& nested, uint32_t& x_running, bool case_sensitive)
+      : own_(own), nested_(nested), running_(x_running), case_sensitive_(case_sensitive) {}
+  ZnCallArguments(const ZnCallArguments&) = delete;
+  ZnCallArguments& operator=(const ZnCallArguments&) = delete;
+  // (Always inline: every such call drops its arguments here.)
+  [[gnu::always_inline]] ~ZnCallArguments() {
+    // A whole variable's item holds no value.
+    for (uint16_t i = 0; i < count_; ++i)
+      if (ZnExecValueTypeIsValueRef(items_[i].value.type)) ZnValueReleaseInline(items_[i].value.valueref);
+    if (entered_) [[unlikely]] LeaveChain();
+  }
+
+  uint16_t Count() const { return count_; }
+  const Item& At(uint16_t index) const { return items_[index]; }
+  // The next item, empty (the caller keeps the count within kMaximum).
+  Item& Add() {
+    Item& item = items_[count_++];
+    item.value = ZnExecValueMakeNone();
+    item.whole = nullptr;
+    return item;
+  }
+
+  // The call's chain bound from the items (made on the first ask): false
+  // when memory runs out for a nested run's chain.
+  bool Chain(ZnParameter** r_first);
+
+ private:
+  void LeaveChain();
+
+  Item items_[kMaximum];
+  ZnParameter* own_;
+  ZnCallChains& nested_;
+  uint32_t& running_;
+  ZnParameter* chain_ = nullptr;
+  uint16_t count_ = 0;
+  bool case_sensitive_;
+  bool entered_ = false;
+};
