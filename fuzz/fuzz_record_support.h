@@ -102,16 +102,17 @@ inline std::u16string FuzzPropertySetsText(const ZnObject* object) {
 }
 
 // Whether a record written from READ (FIRST) and one written from AGAIN,
-// the object read back from FIRST (SECOND), are the same. A property set's
-// elements are written in the order of its table, which need not be the
-// order they were read in; when the bytes differ, the two objects must
-// hold the same sets, and without them write the same bytes. The sets of
-// both objects are dropped then.
+// the object read back from FIRST (SECOND), are the same. The two objects
+// must hold the same sets (a set the first write left out is lost even
+// when both writes agree). A property set's elements are written in the
+// order of its table, which need not be the order they were read in; when
+// the bytes differ, the two objects must without their sets write the same
+// bytes. The sets of both objects are dropped then.
 template <typename Object>
 bool FuzzSameRecords(Object* read, const void* first, uint32_t first_length, Object* again, const void* second,
                      uint32_t second_length, uint32_t version) {
-  if (first_length == second_length && std::memcmp(first, second, first_length) == 0) return true;
   if (FuzzPropertySetsText(read) != FuzzPropertySetsText(again)) return false;
+  if (first_length == second_length && std::memcmp(first, second, first_length) == 0) return true;
   read->ReplacePropertySets(nullptr);
   again->ReplacePropertySets(nullptr);
   void* bytes[2] = {nullptr, nullptr};
