@@ -4,10 +4,7 @@
 // save offset, the script bit, themes, behaviors and copied property sets.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "objects/property_sets.h"
 #include "stacks_test_support.h"
@@ -237,61 +234,6 @@ TEST_F(ObjectRecordBindingTest, CopiesHaveTheirOwnPropertySets) {
   EXPECT_EQ(AsciiText(value), "1");
 }
 
-// An object's sets in list order: each set's name, then its keys in
-// order with their values (a nested array as its keys).
-std::string SetsText(const ZnObject& object) {
-  std::string text;
-  for (const ZnPropertySet* set = object.GetPropertySets(); set != nullptr; set = set->next) {
-    text += '(';
-    text += AsciiText(ZnNameGetString(set->name));
-    text += ':';
-    std::vector<std::string> entries;
-    uint32_t position = 0;
-    ZnNameRef key = nullptr;
-    ZnValueRef value = nullptr;
-    while (ZnArrayIterate(set->values, &position, &key, &value)) {
-      std::string entry = AsciiText(ZnNameGetString(key)) + "=";
-      if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray) {
-        uint32_t inner = 0;
-        ZnNameRef inner_key = nullptr;
-        ZnValueRef inner_value = nullptr;
-        entry += "[";
-        while (ZnArrayIterate(static_cast<ZnArrayRef>(value), &inner, &inner_key, &inner_value))
-          entry += AsciiText(ZnNameGetString(inner_key)) + ";";
-        entry += "]";
-      } else {
-        entry += objects_test::ValueText(value);
-      }
-      entries.push_back(entry);
-    }
-    std::sort(entries.begin(), entries.end());
-    for (const std::string& entry : entries) text += " " + entry;
-    text += ")";
-  }
-  return text;
-}
-
-// A set with the given name holding the pairs of keys and texts, and a
-// nested array under "deep" when asked.
-ZnPropertySet* NewSet(const char* name, std::initializer_list<std::pair<const char*, const char*>> pairs,
-                      bool nested = false) {
-  Held set_name(MakeName(name));
-  ZnPropertySet* set = nullptr;
-  EXPECT_TRUE(ZnPropertySet::Create(static_cast<ZnNameRef>(set_name.get()), &set));
-  for (const auto& [key, text] : pairs) {
-    Held key_name(MakeName(key));
-    Held value(MakeString(text));
-    EXPECT_TRUE(ZnArrayStoreValue(set->values, false, static_cast<ZnNameRef>(key_name.get()), value.get()));
-  }
-  if (nested) {
-    Held inner;
-    EXPECT_TRUE(ZnArrayCreateMutable(inner.out()));
-    EXPECT_TRUE(ZnArrayStoreValue(static_cast<ZnArrayRef>(inner.get()), false, ZnNAME("in"), ZnSTR("1")));
-    EXPECT_TRUE(ZnArrayStoreValue(set->values, false, ZnNAME("deep"), inner.get()));
-  }
-  return set;
-}
-
 // Below 7000 the common record holds the default set (the first with the
 // empty name) and every other set has a record of its own after the
 // object's record, in list order. An older file may hold a set record with
@@ -301,12 +243,12 @@ ZnPropertySet* NewSet(const char* name, std::initializer_list<std::pair<const ch
 TEST_F(ObjectRecordBindingTest, ASecondSetWithTheEmptyNameComesBackWholeInOlderFiles) {
   for (uint32_t version : {2400u, 2700u, 5500u}) {
     stacks_test::Child object(kZnStackFileTagButton, kZnObjectTypeButton);
-    ZnPropertySet* list = NewSet("", {{"", "a"}, {"plain", "p"}});
-    list->next = NewSet("", {{"", "second"}}, true);
-    list->next->next = NewSet("named", {{"k", "v"}}, true);
-    list->next->next->next = NewSet("", {});
+    ZnPropertySet* list = stacks_test::NewPropertySet("", {{"", "a"}, {"plain", "p"}});
+    list->next = stacks_test::NewPropertySet("", {{"", "second"}}, true);
+    list->next->next = stacks_test::NewPropertySet("named", {{"k", "v"}}, true);
+    list->next->next->next = stacks_test::NewPropertySet("", {});
     object.ReplacePropertySets(list);
-    const std::string before = SetsText(object);
+    const std::string before = stacks_test::PropertySetsText(object);
 
     Bytes first = Saved(object, version);
     ASSERT_FALSE(first.empty());
@@ -317,7 +259,7 @@ TEST_F(ObjectRecordBindingTest, ASecondSetWithTheEmptyNameComesBackWholeInOlderF
     ReadHandle in(record);
     ASSERT_EQ(again.Load(in.get(), version), kZnIOStatusOk) << version;
     EXPECT_EQ(ZnIOGetRemaining(in.get()), 1u) << version;
-    EXPECT_EQ(SetsText(again), before) << version;
+    EXPECT_EQ(stacks_test::PropertySetsText(again), before) << version;
     EXPECT_EQ(Saved(again, version), first) << version;
   }
 }
