@@ -60,11 +60,38 @@ inline void FuzzKeepInkOfVersion(ZnObject* object, uint32_t version) {
   if (version < kZnStackFileVersion2700 && object->GetInk() >= 25) object->SetInkRaw(3);
 }
 
+// Below 7000 a file holds an empty array among a set's values as the empty
+// text (the nested form has no empty array; the flat form no arrays). The
+// object's sets are given the value such a file holds before the first
+// write, so that the bytes written first are the ones that come back.
+inline void FuzzKeepEmptyArraysOfVersion(ZnObject* object, uint32_t version) {
+  if (version >= kZnStackFileVersionUnicode) return;
+  for (ZnPropertySet* set = object->GetPropertySets(); set != nullptr; set = set->next) {
+    std::vector<ZnNameRef> keys;
+    uint32_t position = 0;
+    ZnNameRef key;
+    ZnValueRef element;
+    while (ZnArrayIterate(set->values, &position, &key, &element)) {
+      if (ZnValueGetTypeCode(element) != kZnValueTypeCodeArray) continue;
+      if (ZnArrayGetCount(static_cast<ZnArrayRef>(element)) == 0)
+        keys.push_back(static_cast<ZnNameRef>(ZnValueRetain(key)));
+    }
+    for (ZnNameRef empty_key : keys) {
+      FuzzCheck(ZnArrayStoreValue(set->values, true, empty_key, kZnEmptyString), "an element is replaced");
+      ZnValueRelease(empty_key);
+    }
+  }
+}
+
 // A value as text, an array's elements sorted by key (nested arrays the
 // same way), so that two arrays of the same elements give the same text
 // whatever order their tables hold them in.
 inline std::u16string FuzzValueText(ZnValueRef value) {
   if (value == nullptr) return u"(none)";
+  // A nested array's empty array comes back from a file before 7000 as the
+  // empty text: the two are the same value there.
+  if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray && ZnArrayGetCount(static_cast<ZnArrayRef>(value)) == 0)
+    return u"";
   if (ZnValueGetTypeCode(value) != kZnValueTypeCodeArray) {
     ZnStringRef string = nullptr;
     if (!ZnValueConvertToString(value, &string)) {
