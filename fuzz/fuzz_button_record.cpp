@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzCheckNoPendingError("a read leaves nothing pending");
   if (button != nullptr && version >= kZnStackFileVersionLeast) {
     FuzzKeepInkOfVersion(button, version);
+    FuzzKeepEmptyArraysOfVersion(button, version);
     void* first = nullptr;
     uint32_t first_length = 0;
     FuzzCheck(Write(button, version, &first, &first_length), "a button read can be written");

@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzCheckNoPendingError("a read leaves nothing pending");
   if (graphic != nullptr) {
     FuzzKeepInkOfVersion(graphic, version);
+    FuzzKeepEmptyArraysOfVersion(graphic, version);
     void* first = nullptr;
     uint32_t first_length = 0;
     FuzzCheck(Write(graphic, version, &first, &first_length), "a record read can be written");

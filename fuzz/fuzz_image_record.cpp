@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzCheckNoPendingError("a read leaves nothing pending");
   if (image != nullptr) {
     FuzzKeepInkOfVersion(image, version);
+    FuzzKeepEmptyArraysOfVersion(image, version);
     void* first = nullptr;
     uint32_t first_length = 0;
     FuzzCheck(Write(image, version, &first, &first_length), "a record read can be written");

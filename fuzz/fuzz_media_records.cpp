@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // is refused, so whatever was read can be written.
   if (object != nullptr) {
     FuzzKeepInkOfVersion(object, version);
+    FuzzKeepEmptyArraysOfVersion(object, version);
     void* first = nullptr;
     uint32_t first_length = 0;
     FuzzCheck(Write(object, version, &first, &first_length), "a record read can be written");

@@ -60,11 +60,38 @@ inline void FuzzKeepInkOfVersion(ZnObject* object, uint32_t version) {
   if (version < kZnStackFileVersion2700 && object->GetInk() >= 25) object->SetInkRaw(3);
 }
 
+// Below 7000 a file holds an empty array among a set's values as the empty
+// text (the nested form has no empty array; the flat form no arrays). The
+// object's sets are given the value such a file holds before the first
+// write, so that the bytes written first are the ones that come back.
+inline void FuzzKeepEmptyArraysOfVersion(ZnObject* object, uint32_t version) {
+  if (version >= kZnStackFileVersionUnicode) return;
+  for (ZnPropertySet* set = object->GetPropertySets(); set != nullptr; set = set->next) {
+    std::vector<ZnNameRef> keys;
+    uint32_t position = 0;
+    ZnNameRef key;
+    ZnValueRef element;
+    while (ZnArrayIterate(set->values, &position, &key, &element)) {
+      if (ZnValueGetTypeCode(element) != kZnValueTypeCodeArray) continue;
+      if (ZnArrayGetCount(static_cast<ZnArrayRef>(element)) == 0)
+        keys.push_back(static_cast<ZnNameRef>(ZnValueRetain(key)));
+    }
+    for (ZnNameRef empty_key : keys) {
+      FuzzCheck(ZnArrayStoreValue(set->values, true, empty_key, kZnEmptyString), "an element is replaced");
+      ZnValueRelease(empty_key);
+    }
+  }
+}
+
 // A value as text, an array's elements sorted by key (nested arrays the
 // same way), so that two arrays of the same elements give the same text
 // whatever order their tables hold them in.
 inline std::u16string FuzzValueText(ZnValueRef value) {
   if (value == nullptr) return u"(none)";
+  // A nested array's empty array comes back from a file before 7000 as the
+  // empty text: the two are the same value there.
+  if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray && ZnArrayGetCount(static_cast<ZnArrayRef>(value)) == 0)
+    return u"";
   if (ZnValueGetTypeCode(value) != kZnValueTypeCodeArray) {
     ZnStringRef string = nullptr;
     if (!ZnValueConvertToString(value, &string)) {
@@ -102,16 +129,17 @@ inline std::u16string FuzzPropertySetsText(const ZnObject* object) {
 }
 
 // Whether a record written from READ (FIRST) and one written from AGAIN,
-// the object read back from FIRST (SECOND), are the same. A property set's
-// elements are written in the order of its table, which need not be the
-// order they were read in; when the bytes differ, the two objects must
-// hold the same sets, and without them write the same bytes. The sets of
-// both objects are dropped then.
+// the object read back from FIRST (SECOND), are the same. The two objects
+// must hold the same sets (a set the first write left out is lost even
+// when both writes agree). A property set's elements are written in the
+// order of its table, which need not be the order they were read in; when
+// the bytes differ, the two objects must without their sets write the same
+// bytes. The sets of both objects are dropped then.
 template <typename Object>
 bool FuzzSameRecords(Object* read, const void* first, uint32_t first_length, Object* again, const void* second,
                      uint32_t second_length, uint32_t version) {
-  if (first_length == second_length && std::memcmp(first, second, first_length) == 0) return true;
   if (FuzzPropertySetsText(read) != FuzzPropertySetsText(again)) return false;
+  if (first_length == second_length && std::memcmp(first, second, first_length) == 0) return true;
   read->ReplacePropertySets(nullptr);
   again->ReplacePropertySets(nullptr);
   void* bytes[2] = {nullptr, nullptr};

@@ -187,7 +187,20 @@ int32_t ZnIOReadUTF8CString(ZnStringRef* r_string, ZnIOHandle* handle, uint32_t 
   int32_t status = ZnIOReadCStringBlock(&bytes, &count, handle, length_size, true, false);
   if (status != kZnIOStatusOk) return status;
   uint32_t text = bytes == nullptr ? 0 : static_cast<uint32_t>(std::strlen(bytes));
-  return CreateStringAndFree(bytes, text, kZnStringEncodingUTF8, r_string);
+  ZnStringRef string = nullptr;
+  status = CreateStringAndFree(bytes, text, kZnStringEncodingUTF8, &string);
+  if (status != kZnIOStatusOk) return status;
+  // A NUL in a longer form (C0 80) ends the text as the NUL byte does, so
+  // that the text written back reads back the same.
+  const uint32_t length = ZnStringGetLength(string);
+  for (uint32_t i = 0; i < length; ++i) {
+    if (ZnStringGetCharAtIndex(string, i) != 0) continue;
+    if (ZnStringCopySubstringAndRelease(string, 0, i, r_string)) return kZnIOStatusOk;
+    ZnValueRelease(string);
+    return kZnIOStatusError;
+  }
+  *r_string = string;
+  return kZnIOStatusOk;
 }
 
 int32_t ZnIOWriteString(ZnStringRef string, ZnIOHandle* handle, bool unicode, uint32_t length_size) {

@@ -67,14 +67,15 @@ bool ZnObject::FillPropertySetRecord(ZnObjectRecord& record, uint32_t version) c
   if (version >= kZnStackFileVersionUnicode || property_sets_ == nullptr) return true;
   ZnPropertySet* default_set = FindPropertySet(kZnEmptyName, false);
   record.SetDefaultPropertySet(default_set != nullptr ? default_set->values : kZnEmptyArray);
-  // The default set is at position 1, the named sets follow it in list
-  // order, whichever of them is current.
+  // The default set is at position 1, every other set follows it in list
+  // order, whichever of them is current (as their records after the
+  // object's record do).
   if (default_set != nullptr && default_set->HasNestedArray() &&
       !record.AddNestedPropertySet(1, default_set->values))
     return false;
   uint32_t position = 1;
   for (ZnPropertySet* set = property_sets_; set != nullptr; set = set->next) {
-    if (ZnNameIsEmpty(set->name)) continue;
+    if (set == default_set) continue;
     position += 1;
     if (set->HasNestedArray() && !record.AddNestedPropertySet(position, set->values)) return false;
   }

@@ -20,6 +20,12 @@ bool CaseSensitive(const ZnExecContext& context) {
 
 bool IsEmptyName(ZnNameRef name) { return name == nullptr || ZnNameIsEmpty(name); }
 
+// The default set: the first set with the empty name.
+const ZnPropertySet* DefaultSet(const ZnPropertySet* list) {
+  while (list != nullptr && !IsEmptyName(list->name)) list = list->next;
+  return list;
+}
+
 ZnPropertySet* Last(ZnPropertySet* list) {
   while (list != nullptr && list->next != nullptr) list = list->next;
   return list;
@@ -203,9 +209,13 @@ void ZnPropertySetsDelete(ZnPropertySet*& x_list) {
 
 int32_t ZnPropertySetsSave(const ZnPropertySet* list, ZnIOHandle* handle, uint32_t version) {
   const bool unicode = version >= kZnStackFileVersionUnicode;
+  // Below 7000 the default set (the first with the empty name) is part of
+  // the common record. Any other set is written here, one with the empty
+  // name too, so that its values and the positions of the sets after it
+  // survive.
+  const ZnPropertySet* default_set = unicode ? nullptr : DefaultSet(list);
   for (const ZnPropertySet* set = list; set != nullptr; set = set->next) {
-    // Below 7000 the default set is part of the common record.
-    if (!unicode && IsEmptyName(set->name)) continue;
+    if (!unicode && set == default_set) continue;
     int32_t status = ZnIOWriteUInt8(kZnStackFileTagPropertySet, handle);
     if (status == kZnIOStatusOk) status = ZnIOWriteName(set->name, handle, unicode, 2);
     if (status == kZnIOStatusOk)

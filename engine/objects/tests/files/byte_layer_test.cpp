@@ -341,6 +341,34 @@ TEST(ByteLayerTest, LengthsBeyondTheDataFail) {
   }
 }
 
+// A UTF-8 C string ends at its first NUL, the NUL byte or a NUL in the
+// longer form C0 80, and what is read writes back to the same text.
+TEST(ByteLayerTest, AUTF8CStringEndsAtItsFirstNulInEitherForm) {
+  struct {
+    const char* label;
+    Bytes bytes;
+    std::u16string text;
+  } cases[] = {
+      {"NUL byte", Hex("00 04 'a' 00 'b' 00"), u"a"},
+      {"longer NUL", Hex("00 05 'a' c0 80 'b' 00"), u"a"},
+      {"longer NUL first", Hex("00 04 c0 80 'b' 00"), u""},
+      {"no NUL inside", Hex("00 03 'ab' 00"), u"ab"},
+  };
+  for (const auto& c : cases) {
+    ReadHandle in(c.bytes);
+    Held read;
+    ASSERT_EQ(ZnIOReadUTF8CString(read.out(), in.get(), 2), kZnIOStatusOk) << c.label;
+    Held want(MakeUnicodeString(c.text));
+    EXPECT_TRUE(ZnStringIsEqualTo(read.get(), want.get(), 0)) << c.label;
+    WriteHandle out;
+    ASSERT_EQ(ZnIOWriteUTF8CString(read.get(), out.get(), 2), kZnIOStatusOk) << c.label;
+    ReadHandle again(out.Take());
+    Held back;
+    ASSERT_EQ(ZnIOReadUTF8CString(back.out(), again.get(), 2), kZnIOStatusOk) << c.label;
+    EXPECT_TRUE(ZnStringIsEqualTo(back.get(), want.get(), 0)) << c.label;
+  }
+}
+
 TEST(ByteLayerTest, NestedValuesAreCappedAndUnsupportedTypesRefused) {
   // 64 nested lists read; 65 do not.
   auto nested = [](int depth) {

@@ -234,4 +234,34 @@ TEST_F(ObjectRecordBindingTest, CopiesHaveTheirOwnPropertySets) {
   EXPECT_EQ(AsciiText(value), "1");
 }
 
+// Below 7000 the common record holds the default set (the first with the
+// empty name) and every other set has a record of its own after the
+// object's record, in list order. An older file may hold a set record with
+// the empty name behind the default set: such a set keeps its values and
+// its place, and the sets behind it keep theirs (their nested arrays name
+// them by place).
+TEST_F(ObjectRecordBindingTest, ASecondSetWithTheEmptyNameComesBackWholeInOlderFiles) {
+  for (uint32_t version : {2400u, 2700u, 5500u}) {
+    stacks_test::Child object(kZnStackFileTagButton, kZnObjectTypeButton);
+    ZnPropertySet* list = stacks_test::NewPropertySet("", {{"", "a"}, {"plain", "p"}});
+    list->next = stacks_test::NewPropertySet("", {{"", "second"}}, true);
+    list->next->next = stacks_test::NewPropertySet("named", {{"k", "v"}}, true);
+    list->next->next->next = stacks_test::NewPropertySet("", {});
+    object.ReplacePropertySets(list);
+    const std::string before = stacks_test::PropertySetsText(object);
+
+    Bytes first = Saved(object, version);
+    ASSERT_FALSE(first.empty());
+    stacks_test::Child again(kZnStackFileTagButton, kZnObjectTypeButton);
+    // The record after its tag, and the tag of the next record (the end).
+    Bytes record(first.begin() + 1, first.end());
+    record.push_back(kZnStackFileTagEnd);
+    ReadHandle in(record);
+    ASSERT_EQ(again.Load(in.get(), version), kZnIOStatusOk) << version;
+    EXPECT_EQ(ZnIOGetRemaining(in.get()), 1u) << version;
+    EXPECT_EQ(stacks_test::PropertySetsText(again), before) << version;
+    EXPECT_EQ(Saved(again, version), first) << version;
+  }
+}
+
 }  // namespace

@@ -20,6 +20,8 @@ using stacks_test::Names;
 using stacks_test::NewCard;
 using stacks_test::NewChild;
 using stacks_test::NewGroup;
+using stacks_test::NewPropertySet;
+using stacks_test::PropertySetsText;
 using stacks_test::SaveStack;
 
 const uint32_t kVersions[] = {2400, 2700, 5500, 6000, 7000, 8000, 8100};
@@ -251,6 +253,32 @@ TEST_F(StackRecordTest, PropertySetsBefore7000TravelInThreePlaces) {
   std::unique_ptr<ZnStack> plain_back = LoadStack(plain, 5500);
   ASSERT_NE(plain_back, nullptr);
   EXPECT_EQ(plain_back->GetPropertySets(), nullptr);
+}
+
+// A stack and its card that hold, behind the default set, a further set
+// with the empty name and a named set keep all three through a file
+// before 7000, and the file saves back as it was read.
+TEST_F(StackRecordTest, EverySetOfTheStackAndItsCardsComesBackBefore7000) {
+  for (uint32_t version : {2400u, 2700u, 5500u}) {
+    std::unique_ptr<ZnStack> stack(NewStack("S"));
+    ZnCard* card = NewCard("one", 1002);
+    stack->AppendCard(card);
+    for (ZnObject* object : {static_cast<ZnObject*>(stack.get()), static_cast<ZnObject*>(card)}) {
+      ZnPropertySet* list = NewPropertySet("", {{"a", "1"}});
+      list->next = NewPropertySet("", {{"", "second"}}, true);
+      list->next->next = NewPropertySet("Tools", {{"t", "3"}});
+      object->ReplacePropertySets(list);
+    }
+    const std::string sets = PropertySetsText(*stack);
+    ASSERT_EQ(PropertySetsText(*card), sets);
+    Bytes bytes = SaveStack(*stack, version);
+    std::unique_ptr<ZnStack> back = LoadStack(bytes, version);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(PropertySetsText(*back), sets) << version;
+    ASSERT_NE(back->GetCards(), nullptr);
+    EXPECT_EQ(PropertySetsText(*back->GetCards()), sets) << version;
+    EXPECT_EQ(SaveStack(*back, version), bytes) << version;
+  }
 }
 
 // ---- Edge cases ---------------------------------------------------------------------

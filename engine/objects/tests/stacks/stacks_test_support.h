@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/stream_handle.h"
@@ -19,6 +21,7 @@
 #include "objects/group.h"
 #include "objects/object_record.h"
 #include "objects/object_visitor.h"
+#include "objects/property_sets.h"
 #include "objects/stack.h"
 #include "objects/stack_children.h"
 #include "objects/stack_file.h"
@@ -26,6 +29,61 @@
 #include "stack_file_test_support.h"
 
 namespace stacks_test {
+
+// An object's sets in list order: each set's name, then its keys in
+// order with their values (a nested array as its keys).
+inline std::string PropertySetsText(const ZnObject& object) {
+  std::string text;
+  for (const ZnPropertySet* set = object.GetPropertySets(); set != nullptr; set = set->next) {
+    text += '(';
+    text += AsciiText(ZnNameGetString(set->name));
+    text += ':';
+    std::vector<std::string> entries;
+    uint32_t position = 0;
+    ZnNameRef key = nullptr;
+    ZnValueRef value = nullptr;
+    while (ZnArrayIterate(set->values, &position, &key, &value)) {
+      std::string entry = AsciiText(ZnNameGetString(key)) + "=";
+      if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray) {
+        uint32_t inner = 0;
+        ZnNameRef inner_key = nullptr;
+        ZnValueRef inner_value = nullptr;
+        entry += "[";
+        while (ZnArrayIterate(static_cast<ZnArrayRef>(value), &inner, &inner_key, &inner_value))
+          entry += AsciiText(ZnNameGetString(inner_key)) + ";";
+        entry += "]";
+      } else {
+        entry += objects_test::ValueText(value);
+      }
+      entries.push_back(entry);
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const std::string& entry : entries) text += " " + entry;
+    text += ")";
+  }
+  return text;
+}
+
+// A set with the given name holding the pairs of keys and texts, and a
+// nested array under "deep" when asked.
+inline ZnPropertySet* NewPropertySet(const char* name, std::initializer_list<std::pair<const char*, const char*>> pairs,
+                                     bool nested = false) {
+  Held set_name(MakeName(name));
+  ZnPropertySet* set = nullptr;
+  EXPECT_TRUE(ZnPropertySet::Create(static_cast<ZnNameRef>(set_name.get()), &set));
+  for (const auto& [key, text] : pairs) {
+    Held key_name(MakeName(key));
+    Held value(MakeString(text));
+    EXPECT_TRUE(ZnArrayStoreValue(set->values, false, static_cast<ZnNameRef>(key_name.get()), value.get()));
+  }
+  if (nested) {
+    Held inner;
+    EXPECT_TRUE(ZnArrayCreateMutable(inner.out()));
+    EXPECT_TRUE(ZnArrayStoreValue(static_cast<ZnArrayRef>(inner.get()), false, ZnNAME("in"), ZnSTR("1")));
+    EXPECT_TRUE(ZnArrayStoreValue(set->values, false, ZnNAME("deep"), inner.get()));
+  }
+  return set;
+}
 
 // The names of the objects destroyed since the last clear, in order.
 inline std::vector<std::string> g_destroyed;
