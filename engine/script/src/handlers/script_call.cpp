@@ -162,6 +162,28 @@ int32_t ZnHandlerCallPath::CallOwnHandler(ZnExecContext& context, uint8_t kind, 
 
 namespace {
 
+// What a command's message path answered, as the command's outcome: an
+// error, a pass or (unless the extension hooks had their say) no handler
+// fails the call; an exit ends it as normal.
+[[gnu::always_inline]] inline int32_t CommandOutcome(ZnExecContext& context, int32_t result, bool hooks_asked,
+                                                     ZnNameRef name, uint16_t line, uint16_t column) {
+  if (result == kZnExecStatusError || result == kZnExecStatusPass || (!hooks_asked && IsNotHandled(result))) {
+    ThrowAt(context, line, column, kZnExecErrorCommandCall, name);
+    return kZnExecStatusError;
+  }
+  return result == kZnExecStatusExitHandler ? kZnExecStatusNormal : result;
+}
+
+// The call's status left in the context at the call's position: a handler
+// that exited or passed ends the call as normal.
+[[gnu::always_inline]] inline void SettleCall(ZnExecContext& context, int32_t result, uint16_t line, uint16_t column) {
+  if (result == kZnExecStatusNormal || result == kZnExecStatusExitHandler || result == kZnExecStatusPass)
+    result = kZnExecStatusNormal;
+  context.line = line;
+  context.column = column;
+  context.status = result;
+}
+
 // The call routine. The call nodes run it inlined with the arguments they
 // always give (no handler found beforehand, their own kind), so that the
 // branches they never take are left out of their copy.
@@ -217,20 +239,9 @@ namespace {
       int32_t hook_status = kZnExecStatusNotHandled;
       result = ZnEngineCallExtensionHandler(name, parameters, &hook_status) ? hook_status : kZnExecStatusNotHandled;
     }
-    if (!is_function) {
-      if (result == kZnExecStatusError || result == kZnExecStatusPass || (!allow_hooks && IsNotHandled(result))) {
-        ThrowAt(context, line, column, kZnExecErrorCommandCall, name);
-        result = kZnExecStatusError;
-      } else if (result == kZnExecStatusExitHandler) {
-        result = kZnExecStatusNormal;
-      }
-    }
+    if (!is_function) result = CommandOutcome(context, result, allow_hooks, name, line, column);
   }
-  if (result == kZnExecStatusNormal || result == kZnExecStatusExitHandler || result == kZnExecStatusPass)
-    result = kZnExecStatusNormal;
-  context.line = line;
-  context.column = column;
-  context.status = result;
+  SettleCall(context, result, line, column);
   ReleaseParameters(parameters);
 }
 
@@ -328,19 +339,8 @@ ZN_CALL_DIRECT_INLINE void CallDirect(ZnExecContext& context, ZnHandler* own, Zn
     }
     result = SendAlongThePath(context, kind, name, chain, &cache);
   }
-  if (!is_function) {
-    if (result == kZnExecStatusError || result == kZnExecStatusPass || IsNotHandled(result)) {
-      ThrowAt(context, line, column, kZnExecErrorCommandCall, name);
-      result = kZnExecStatusError;
-    } else if (result == kZnExecStatusExitHandler) {
-      result = kZnExecStatusNormal;
-    }
-  }
-  if (result == kZnExecStatusNormal || result == kZnExecStatusExitHandler || result == kZnExecStatusPass)
-    result = kZnExecStatusNormal;
-  context.line = line;
-  context.column = column;
-  context.status = result;
+  if (!is_function) result = CommandOutcome(context, result, false, name, line, column);
+  SettleCall(context, result, line, column);
 }
 #undef ZN_CALL_DIRECT_INLINE
 
