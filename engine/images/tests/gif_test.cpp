@@ -4,6 +4,7 @@
 // the gdk-pixbuf GIF suite and its damaged files.
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -125,6 +126,53 @@ TEST(GIFReading, AnimationsComposeWithDisposalTransparencyAndDelays) {
     EXPECT_EQ(ours.frames[0], (std::vector<uint32_t>{kRed, kGreen, kBlue, kBlue, kGreen, kRed}));
     EXPECT_TRUE(SamePixels(ours.frames[1], c.second_frame));
   }
+}
+
+TEST(GIFReading, EachFrameKnowsWhetherItHasTransparency) {
+  ScratchFolder folder;
+  const std::string full = Image(0, 0, -1, 0, 0, 3, 2, "abc\ncba\n");
+  struct Case {
+    const char* name;
+    std::string images;
+    std::vector<bool> transparency;
+  } cases[] = {
+      {"one image over the whole screen", full, {false}},
+      {"an image smaller than the screen", Image(0, 0, -1, 0, 0, 2, 2, "ab\nba\n"), {true}},
+      {"disposal 2 clears what the first image drew",
+       Image(2, 0, -1, 0, 0, 3, 2, "abc\ncba\n") + Image(0, 0, -1, 0, 0, 1, 1, "a\n"), {false, true}},
+      {"an image over the only clear pixels",
+       Image(1, 0, -1, 0, 0, 2, 2, "ab\nba\n") + Image(0, 0, -1, 2, 0, 1, 2, "c\nc\n"), {true, false}},
+      {"a transparent index clears the canvas", full + Image(0, 0, 3, 0, 0, 1, 1, "d\n"), {false, true}},
+      {"restoring brings opaque pixels back",
+       full + Image(3, 0, 3, 0, 0, 1, 1, "d\n") + Image(0, 0, -1, 2, 1, 1, 1, "a\n"), {false, true, false}},
+      {"restoring brings clear pixels back",
+       Image(0, 0, -1, 0, 0, 2, 2, "ab\nba\n") + Image(3, 0, -1, 2, 0, 1, 2, "c\nc\n") +
+           Image(0, 0, -1, 0, 0, 1, 1, "a\n"),
+       {true, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OurPicture ours = DecodeWithLoaders(GifFromText(folder, std::string(kScreen) + c.images));
+    ASSERT_TRUE(ours.ok);
+    ASSERT_EQ(ours.frames.size(), c.transparency.size());
+    for (size_t i = 0; i < ours.frames.size(); ++i) {
+      const bool clear = std::any_of(ours.frames[i].begin(), ours.frames[i].end(), [](uint32_t p) { return p >> 24 == 0; });
+      EXPECT_EQ(clear, c.transparency[i]) << "frame " << i;
+      EXPECT_EQ(ours.has_transparency[i], c.transparency[i]) << "frame " << i;
+      EXPECT_FALSE(ours.has_alpha[i]) << "frame " << i;
+    }
+  }
+}
+
+TEST(GIFReading, TheFramesOfAllImagesTogetherStayUnderTheComposedLimit) {
+  // Each of the two images gives a frame of 16385 x 8193 pixels (537 MB):
+  // both together pass the limit although each alone is under it.
+  ScratchFolder folder;
+  const std::string text =
+      "screen width 16385\nscreen height 8193\nscreen colors 2\nscreen map\n rgb 255 000 000 is a\n"
+      " rgb 000 000 255 is b\nend\n" +
+      Image(0, 0, -1, 0, 0, 1, 1, "a\n") + Image(0, 0, -1, 0, 0, 1, 1, "b\n");
+  EXPECT_FALSE(DecodeWithLoaders(GifFromText(folder, text)).ok);
 }
 
 TEST(GIFReading, FullScreenAnimationFramesMatchGiftopnm) {

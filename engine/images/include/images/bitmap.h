@@ -68,6 +68,10 @@ inline uint32_t* ZnImageBitmapRow(const ZnImageBitmap* bitmap, uint32_t y) {
 // A bitmap of width × height with stride width × 4, both flags clear; the
 // pixels are allocated but not cleared.
 bool ZnImageBitmapCreate(uint32_t width, uint32_t height, ZnImageBitmap** r_bitmap);
+// The same with every pixel 0 and has transparency set, from memory that
+// the system hands out zeroed where it can: its pages are touched only when
+// written, so a large bitmap of which little is drawn costs little.
+bool ZnImageBitmapCreateCleared(uint32_t width, uint32_t height, ZnImageBitmap** r_bitmap);
 // Frees the pixels and the header; null is ignored.
 void ZnImageBitmapDestroy(ZnImageBitmap* bitmap);
 // Same size, flags and pixel rows; false for a null source.

@@ -25,14 +25,15 @@ bool AllocatePixels(size_t size, void** r_pixels) {
   return true;
 }
 
-}  // namespace
-
-bool ZnImageBitmapCreate(uint32_t width, uint32_t height, ZnImageBitmap** r_bitmap) {
+bool CreateBitmap(uint32_t width, uint32_t height, bool cleared, ZnImageBitmap** r_bitmap) {
   void* header = nullptr;
   if (!ZnMemoryNew(sizeof(ZnImageBitmap), &header)) return false;
   auto* bitmap = static_cast<ZnImageBitmap*>(header);
   void* pixels = nullptr;
-  if (!AllocatePixels(size_t(width) * 4 * height, &pixels)) {
+  const size_t size = size_t(width) * 4 * height;
+  // Zeroed pixels come from calloc, which takes a large block straight
+  // from fresh pages without writing them.
+  if (!(cleared ? ZnMemoryNew(size, &pixels) : AllocatePixels(size, &pixels))) {
     ZnMemoryDelete(header);
     return false;
   }
@@ -40,10 +41,20 @@ bool ZnImageBitmapCreate(uint32_t width, uint32_t height, ZnImageBitmap** r_bitm
   bitmap->height = height;
   bitmap->stride = width * 4;
   bitmap->pixels = static_cast<uint32_t*>(pixels);
-  bitmap->has_transparency = false;
+  bitmap->has_transparency = cleared;
   bitmap->has_alpha = false;
   *r_bitmap = bitmap;
   return true;
+}
+
+}  // namespace
+
+bool ZnImageBitmapCreate(uint32_t width, uint32_t height, ZnImageBitmap** r_bitmap) {
+  return CreateBitmap(width, height, false, r_bitmap);
+}
+
+bool ZnImageBitmapCreateCleared(uint32_t width, uint32_t height, ZnImageBitmap** r_bitmap) {
+  return CreateBitmap(width, height, true, r_bitmap);
 }
 
 void ZnImageBitmapDestroy(ZnImageBitmap* bitmap) {

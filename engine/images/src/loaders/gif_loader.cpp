@@ -62,31 +62,34 @@ struct SavedImage {
   GraphicsControlBlock control;
 };
 
+// The number of clear pixels among `count`. A composed canvas holds only
+// clear (0) and opaque pixels, so the top bit tells them apart; the sum
+// has no comparison in it and runs as vector code.
+uint64_t ClearPixels(const uint32_t* pixels, size_t count) {
+  uint64_t clear = 0;
+  for (size_t x = 0; x < count; ++x) clear += ~pixels[x] >> 31;
+  return clear;
+}
+
 // The composition state: the canvas, the backup of "restore to previous",
 // the previous image's disposal and rectangle, and the keep-transparent
-// flag.
+// flag. The canvas's clear pixels are counted as they change, so that a
+// frame's transparency is known without a scan of the whole canvas.
 class Composer {
  public:
-  Composer(ZnImageBitmap* canvas) : canvas_(canvas) {}
+  // The canvas starts cleared: every pixel clear.
+  Composer(ZnImageBitmap* canvas) : canvas_(canvas), clear_(uint64_t{canvas->width} * canvas->height) {}
   ~Composer() { ZnImageBitmapDestroy(backup_); }
+
+  // Whether the canvas as it is now has a clear pixel (it never has a
+  // partly clear one).
+  bool HasTransparency() const { return clear_ > 0; }
 
   // Disposes of the previous image and readies the canvas for this one,
   // whose rows then come to DrawRow; false when memory runs out.
   bool Begin(const SavedImage& image) {
     const Area rectangle = {image.left, image.top, image.width, image.height};
     const int disposal = image.control.DisposalMode;
-    if (!cleared_) {
-      // A first image over the whole canvas writes every pixel of it (no
-      // pixel is kept transparent yet), so only a smaller one, or one
-      // whose canvas is backed up first, needs the canvas cleared.
-      cleared_ = true;
-      if (disposal != DISPOSE_PREVIOUS && rectangle.x == 0 && rectangle.y == 0 && rectangle.width == canvas_->width &&
-          rectangle.height == canvas_->height) {
-        canvas_->has_transparency = true;
-      } else {
-        ZnImageBitmapClear(canvas_);
-      }
-    }
     switch (previous_disposal_) {
       case DISPOSE_DO_NOT:
         keep_transparent_ = true;
@@ -94,15 +97,13 @@ class Composer {
       case DISPOSE_BACKGROUND:
         // To transparent, not to the file's background colour.
         if (Inside(previous_)) {
+          clear_ += uint64_t(previous_.width) * uint64_t(previous_.height) - ClearPixelsUnder(previous_);
           ZnImageBitmapClearRect(canvas_, uint32_t(previous_.x), uint32_t(previous_.y), uint32_t(previous_.width),
                                  uint32_t(previous_.height));
         }
         break;
       case DISPOSE_PREVIOUS:
-        if (backup_ != nullptr && Inside(previous_)) {
-          ZnImageBitmapCopyRect(backup_, canvas_, 0, 0, int32_t(previous_.x), int32_t(previous_.y), backup_->width,
-                                backup_->height);
-        }
+        if (backup_ != nullptr && Inside(previous_)) Restore(previous_);
         break;
       default:
         keep_transparent_ = false;
@@ -130,15 +131,18 @@ class Composer {
   void DrawRow(int32_t y, const GifByteType* indices) {
     if (!drawn_) return;
     uint32_t* row = ZnImageBitmapRow(canvas_, uint32_t(top_ + y)) + left_;
+    clear_ -= ClearPixels(row, size_t(width_));
     if (!keep_) {
       for (int32_t x = 0; x < width_; ++x) row[x] = pixels_[indices[x]];
-      return;
+    } else {
+      // With keep-transparent the transparent pixels leave the canvas alone.
+      for (int32_t x = 0; x < width_; ++x) {
+        if (indices[x] != transparent_) row[x] = pixels_[indices[x]];
+      }
     }
-    // With keep-transparent the transparent pixels leave the canvas alone.
-    for (int32_t x = 0; x < width_; ++x) {
-      if (indices[x] != transparent_) row[x] = pixels_[indices[x]];
-    }
+    clear_ += ClearPixels(row, size_t(width_));
   }
+
 
  private:
   // A rectangle of the screen (GIF positions and sizes take 16 bits each,
@@ -153,14 +157,29 @@ class Composer {
   static bool SameRectangle(const Area& a, const Area& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
   }
-  // The canvas under the rectangle, parts beyond the canvas 0.
+  uint32_t* CanvasRow(const Area& r, int64_t y) const { return ZnImageBitmapRow(canvas_, uint32_t(r.y + y)) + r.x; }
+  uint64_t ClearPixelsUnder(const Area& r) const {
+    uint64_t clear = 0;
+    for (int64_t y = 0; y < r.height; ++y) clear += ClearPixels(CanvasRow(r, y), size_t(r.width));
+    return clear;
+  }
+  // The canvas under the rectangle, which lies on it. Its rows are copied
+  // here rather than through the bitmap's rectangle copy, which would scan
+  // the whole destination for transparency.
   bool Backup(const Area& r) {
     if (!ZnImageBitmapCreate(uint32_t(r.width), uint32_t(r.height), &backup_)) return false;
-    ZnImageBitmapClear(backup_);
-    backup_->has_transparency = false;
-    ZnImageBitmapCopyRect(canvas_, backup_, int32_t(r.x), int32_t(r.y), 0, 0, uint32_t(r.width), uint32_t(r.height));
-    if (canvas_->has_transparency) ZnImageBitmapCheckTransparency(backup_);
+    for (int64_t y = 0; y < r.height; ++y) {
+      std::memcpy(ZnImageBitmapRow(backup_, uint32_t(y)), CanvasRow(r, y), size_t(r.width) * 4);
+    }
     return true;
+  }
+  // The backup put back under the rectangle it was taken from.
+  void Restore(const Area& r) {
+    clear_ -= ClearPixelsUnder(r);
+    for (int64_t y = 0; y < r.height; ++y) {
+      std::memcpy(CanvasRow(r, y), ZnImageBitmapRow(backup_, uint32_t(y)), size_t(r.width) * 4);
+    }
+    clear_ += ClearPixelsUnder(r);
   }
 
   // The pixel of every index: 0 for the transparent one and for those
@@ -184,7 +203,8 @@ class Composer {
   int previous_disposal_ = DISPOSAL_UNSPECIFIED;
   Area previous_ = {0, 0, 0, 0};
   bool keep_transparent_ = false;
-  bool cleared_ = false;
+  // The canvas's clear pixels.
+  uint64_t clear_;
   // The image being drawn.
   bool drawn_ = false;
   bool keep_ = false;
@@ -250,19 +270,22 @@ class ZnGIFImageLoader : public ZnImageLoader {
   // An image's frame is a copy of the canvas, taken when the next image
   // comes; the last one takes the canvas itself.
   bool Decode(std::vector<ZnImageFrame>* frames) {
-    // The canvas is cleared by the composer when its first image needs it.
+    // Cleared as it is made: the pages of the parts no image draws on are
+    // never touched until a frame copies them.
     ZnImageBitmap* canvas = nullptr;
-    if (!ZnImageBitmapCreate(width_, height_, &canvas)) return false;
+    if (!ZnImageBitmapCreateCleared(width_, height_, &canvas)) return false;
     Composer composer(canvas);
     const uint64_t frame_bytes = uint64_t{width_} * height_ * 4;
     GraphicsControlBlock control = Unspecified();
     bool have_control = false, pending = false;
     uint32_t pending_duration = 0;
+    uint64_t images = 0;
     bool ok = true, done = false;
     auto take_frame = [&](bool copy) {
       ZnImageBitmap* frame = canvas;
       if (copy && !ZnImageBitmapCopy(canvas, &frame)) return false;
-      ZnImageBitmapCheckTransparency(frame);
+      frame->has_transparency = composer.HasTransparency();
+      frame->has_alpha = false;
       try {
         frames->push_back({frame, pending_duration, 1.0f, 1.0f});
       } catch (const std::bad_alloc&) {
@@ -283,8 +306,9 @@ class ZnGIFImageLoader : public ZnImageLoader {
           ok = ReadDescriptor(&image);
           if (!ok) break;
           image.control = control;
-          // Each frame is a copy of the whole canvas.
-          ok = frame_bytes * (frames->size() + 1) <= kZnImageMaxComposedBytes;
+          // Each image gives a frame, a copy of the whole canvas: this one's
+          // counts too, with the one still pending on the canvas.
+          ok = frame_bytes * ++images <= kZnImageMaxComposedBytes;
           if (ok && pending) ok = take_frame(true);
           ok = ok && composer.Begin(image) && ReadRows(image, &composer);
           pending = ok;
