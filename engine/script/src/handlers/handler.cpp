@@ -541,6 +541,26 @@ ZnParseStatus ZnHandler::ParseBody(ZnScriptCursor& cursor) {
 
 // ---- Running -------------------------------------------------------------------
 
+namespace {
+
+// A value the call evaluated, into a parameter's fresh variable: plain
+// numbers stay plain (a real is copied as it is); booleans, numbers, names
+// and immutable strings (a literal's value) are their own copies, of which
+// the variable holds one more reference. False when memory runs out.
+[[gnu::always_inline]] inline bool BindGivenValue(ZnVariable& variable, const ZnExecValue& given) {
+  if (given.type == kZnExecTypeDouble) {
+    variable.value = given;
+  } else if (IsOwnCopy(given)) {
+    variable.value = given;
+    ZnValueRetainInline(given.valueref);
+  } else {
+    return variable.SetTyped(given);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ZnHandler::BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots) {
   if (slots == 0) return true;
   if (!frame.MakeSlots(slots)) {
@@ -562,20 +582,7 @@ bool ZnHandler::BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots
       if (actual != nullptr) {
         const ZnContainer* bound = actual->GetContainer();
         if (actual->GetVariable() == nullptr && bound == nullptr) {
-          // A value the call evaluated: plain numbers stay plain (a real
-          // is copied into the fresh variable as it is).
-          // Booleans, numbers, names and immutable strings (a literal's
-          // value) are their own copies: the variable holds one more
-          // reference to the value.
-          const ZnExecValue& given = actual->value;
-          if (given.type == kZnExecTypeDouble) {
-            variable->value = given;
-          } else if (IsOwnCopy(given)) {
-            variable->value = given;
-            ZnValueRetainInline(given.valueref);
-          } else {
-            copied = variable->SetTyped(actual->value);
-          }
+          copied = BindGivenValue(*variable, actual->value);
         } else if (actual->GetVariable() == nullptr && bound->key_count == 0) {
           copied = CopyWholeVariable(*variable, *bound->variable);
         } else {
@@ -609,13 +616,8 @@ bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, ui
     bool copied = true;
     if (item.whole != nullptr) {
       copied = CopyWholeVariable(*variable, *item.whole);
-    } else if (item.value.type == kZnExecTypeDouble) {
-      variable->value = item.value;
-    } else if (IsOwnCopy(item.value)) {
-      variable->value = item.value;
-      ZnValueRetainInline(item.value.valueref);
     } else {
-      copied = variable->SetTyped(item.value);
+      copied = BindGivenValue(*variable, item.value);
     }
     if (!copied) {
       frame.Unbind(made + 1);
