@@ -162,7 +162,10 @@ int32_t ZnBlock::Load(ZnIOHandle* handle, uint32_t version, bool extended) {
   uint32_t word = 0;
   status = ZnIOReadUInt32(&word, handle);
   if (status != kZnIOStatusOk) return status;
-  if (!extended) word &= ~kZnBlockFlagMetadata;
+  // Metadata exists from 5500 on: an older file's extended record keeps
+  // none (its writer would drop it), and the seek to the record's end
+  // skips its text.
+  if (!extended || version < kVersionAttrs) word &= ~kZnBlockFlagMetadata;
   // The flagged and visited bits belong to a session, and a writer never
   // stores them.
   word &= ~(kZnBlockFlagFlagged | kZnBlockFlagVisited);

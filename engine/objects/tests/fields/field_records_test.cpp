@@ -170,6 +170,13 @@ TEST_F(FieldRecordTest, HandBuiltRecordsAtEachVersionBoundary) {
       ReadParagraph(Hex("0004 'abc' 00  0d 00000000 0000 0002  0d 10000000 0002 0001"), 5500, false);
   EXPECT_FALSE(visited->GetBlocks()->NextBlock()->HasFlag(kZnBlockFlagVisited));
   EXPECT_EQ(WriteParagraph(*visited, 5500), Hex("0c 0004 'abc' 00  0d 00000000 0000 0003"));
+  // An extended run record in a file older than metadata: the metadata is
+  // not kept (a save below 5500 cannot write it), so the run is like its
+  // neighbour from the first save on.
+  std::unique_ptr<ZnParagraph> noted =
+      ReadParagraph(Hex("0004 'abc' 00  0d 00000000 0000 0002  1b 0008 00008000 0002 'm' 00 0002 0001"), 5000, false);
+  EXPECT_EQ(ValueText(noted->GetBlocks()->NextBlock()->GetMetadata()), "");
+  EXPECT_EQ(WriteParagraph(*noted, 5000), Hex("0c 0004 'abc' 00  0d 00000000 0000 0003"));
   // A UTF-16 run beside a native one, alike in all else: one run from the
   // first save on, so what is read back is written the same.
   std::unique_ptr<ZnParagraph> mixed =
