@@ -530,7 +530,7 @@ bool ZnObject::SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, Z
   const bool number = value.type == kZnExecTypeDouble;
   const ZnExecValue given = number ? value : ZnExecValueMakeNone();
   ZnValueRef stored = nullptr;
-  if (!number && !StoredValue(context, value, &stored)) return false;
+  if (number ? context.IsFailedStatus() : !StoredValue(context, value, &stored)) return false;
   int32_t status = number ? SendPropertyMessage(context, kZnHandlerKindSetProp, set_name, property_name, &given)
                           : SendSetPropMessage(context, set_name, property_name, stored);
   bool done = status == kZnExecStatusNormal;
