@@ -517,32 +517,42 @@ bool ZnObject::SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, Z
                                    ZnValueRef index, const ZnExecValue& value) {
   if (index != nullptr) return false;
   if (set_name == nullptr) set_name = kZnEmptyName;
-  if (value.type == kZnExecTypeDouble &&
-      (Znlockmessages ||
-       ZnMessagePathKnownQuiet(this, kZnHandlerKindSetProp, ZnNameIsEmpty(set_name) ? property_name : set_name))) {
-    // No setProp handler sees the value (the message would not be sent): a
-    // number that the set alone holds takes the new one in its own cell.
-    ZnPropertySet* set = ZnPropertySetsFind(property_sets_, set_name, false);
-    if (set != nullptr && set->ChangeNumber(context, property_name, value.double_value)) return true;
-  }
   // A number goes to the setProp handler as it is, and becomes a value of
-  // its own only when the set stores it other than in its own cell.
+  // its own only when the set stores it other than in its own cell. No
+  // handler hears it while messages are locked or the path is known quiet:
+  // the message would not be sent, and is not.
   const bool number = value.type == kZnExecTypeDouble;
-  const ZnExecValue given = number ? value : ZnExecValueMakeNone();
+  const double new_number = value.double_value;
   ZnValueRef stored = nullptr;
-  if (number ? context.IsFailedStatus() : !StoredValue(context, value, &stored)) return false;
-  int32_t status = number ? SendPropertyMessage(context, kZnHandlerKindSetProp, set_name, property_name, &given)
-                          : SendSetPropMessage(context, set_name, property_name, stored);
-  bool done = status == kZnExecStatusNormal;
-  if (status == kZnExecStatusPass || status == kZnExecStatusNotHandled) {
-    ZnPropertySet* set = nullptr;
-    done = ZnPropertySetsEnsure(property_sets_, set_name, false, &set);
-    if (done && number && !set->ChangeNumber(context, property_name, given.double_value))
-      done = StoredValue(context, given, &stored);
-    if (done && stored != nullptr) done = set->Store(context, property_name, stored);
-    if (!done) ZnExecDropPendingError();
+  if (!number || !(Znlockmessages || ZnMessagePathKnownQuiet(this, kZnHandlerKindSetProp,
+                                                             ZnNameIsEmpty(set_name) ? property_name : set_name))) {
+    int32_t status;
+    if (number) {
+      if (context.IsFailedStatus()) return false;
+      status = SendPropertyMessage(context, kZnHandlerKindSetProp, set_name, property_name, &value);
+    } else {
+      if (!StoredValue(context, value, &stored)) return false;
+      status = SendSetPropMessage(context, set_name, property_name, stored);
+    }
+    if (status != kZnExecStatusPass && status != kZnExecStatusNotHandled) {
+      if (stored != nullptr) ZnValueRelease(stored);
+      return status == kZnExecStatusNormal;
+    }
   }
-  if (stored != nullptr) ZnValueRelease(stored);
+  // A number that the set alone holds takes the new one in its own cell;
+  // anything else is stored, in a set made when missing.
+  ZnPropertySet* set = ZnPropertySetsFind(property_sets_, set_name, false);
+  if (number) {
+    if (set != nullptr && set->ChangeNumber(context, property_name, new_number)) return true;
+    ZnExecValue given = ZnExecValueMakeNone();
+    given.double_value = new_number;
+    given.type = kZnExecTypeDouble;
+    if (!StoredValue(context, given, &stored)) return false;
+  }
+  bool done = (set != nullptr || ZnPropertySetsEnsure(property_sets_, set_name, false, &set)) &&
+              set->Store(context, property_name, stored);
+  if (!done) ZnExecDropPendingError();
+  ZnValueRelease(stored);
   return done;
 }
 
