@@ -529,7 +529,10 @@ bool ZnObject::SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, Z
     int32_t status;
     if (number) {
       if (context.IsFailedStatus()) return false;
-      status = SendPropertyMessage(context, kZnHandlerKindSetProp, set_name, property_name, &value);
+      ZnExecValue given = ZnExecValueMakeNone();
+      given.double_value = new_number;
+      given.type = kZnExecTypeDouble;
+      status = SendPropertyMessage(context, kZnHandlerKindSetProp, set_name, property_name, &given);
     } else {
       if (!StoredValue(context, value, &stored)) return false;
       status = SendSetPropMessage(context, set_name, property_name, stored);
