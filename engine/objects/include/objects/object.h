@@ -905,8 +905,10 @@ class ZnObject : public ZnObjectBase {
  private:
   // The layer takes the rect mapped for it.
   void ApplyLayerRect();
+  // The value of a setProp is a value or a number (exec type 1 or 11);
+  // null for a getProp.
   int32_t SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNameRef set_name, ZnNameRef property_name,
-                              ZnValueRef value);
+                              const ZnExecValue* value);
   bool GetPropertyAsType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective, uint32_t type,
                          ZnExecValue& r_value);
   bool SetPropertyFromType(ZnExecContext& context, uint32_t part, uint32_t property, bool effective,

@@ -219,25 +219,36 @@ bool ZnMessagePathKnownQuiet(const ZnObject* object, uint8_t kind, ZnNameRef nam
   return StillQuiet(QuietPathSlot(object, kind, name), object, kind, name) && !PathIsWatched();
 }
 
-bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
-  if (PathIsWatched()) return false;
-  QuietPath& known = QuietPathSlot(this, kind, name);
-  if (StillQuiet(known, this, kind, name)) return true;
+namespace {
+
+// Walks the path from the object: true when no station would act on the
+// message, which the slot then remembers.
+[[gnu::noinline]] bool LookAlongPath(QuietPath& x_known, ZnObject* object, uint8_t kind, ZnNameRef name) {
   const uint64_t epoch = MessagePathEpoch();
   // A path longer than any real one is not looked through.
   constexpr uint32_t kMaximumStations = 64;
-  ZnObject* station = this;
+  ZnObject* station = object;
   for (uint32_t i = 0; station != nullptr; ++i) {
     ZnObject* next = nullptr;
     if (i == kMaximumStations || station->MayActOnMessage(kind, name, &next)) return false;
     station = next;
   }
-  if (known.name != name) {
+  if (x_known.name != name) {
     ZnValueRetain(name);
-    if (known.name != nullptr) ZnValueRelease(known.name);
+    if (x_known.name != nullptr) ZnValueRelease(x_known.name);
   }
-  known = {this, name, kind, epoch};
+  x_known = {object, name, kind, epoch};
   return true;
+}
+
+}  // namespace
+
+bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
+  // The remembered answer is asked on its own; the walk is out of line.
+  if (PathIsWatched()) return false;
+  QuietPath& known = QuietPathSlot(this, kind, name);
+  if (StillQuiet(known, this, kind, name)) return true;
+  return LookAlongPath(known, this, kind, name);
 }
 
 int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* parameters) {

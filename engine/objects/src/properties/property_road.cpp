@@ -140,6 +140,14 @@ bool SetKeyParameter(ZnParameter& parameter, ZnNameRef key) {
   return true;
 }
 
+// Stores the new value of a setProp: a number as it is (the handler's
+// parameter makes its value only when asked), anything else retained.
+bool SetValueParameter(ZnParameter& parameter, const ZnExecValue& value) {
+  if (value.type != kZnExecTypeDouble) return parameter.SetValue(value.valueref);
+  parameter.SetNumber(value.double_value);
+  return true;
+}
+
 // The parameters of the property messages in progress: the key, and for a
 // setProp the value. Pairs stay made between messages, so that a message
 // neither builds nor destroys them; a message takes the next free pair (a
@@ -361,7 +369,7 @@ bool ZnObject::SetTextRangeProperty(ZnExecContext& context, uint32_t part, const
 // ---- Custom properties -------------------------------------------------------------------
 
 int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNameRef set_name, ZnNameRef property_name,
-                                      ZnValueRef value) {
+                                      const ZnExecValue* value) {
   const bool in_set = !ZnNameIsEmpty(set_name);
   ZnNameRef message = in_set ? set_name : property_name;
   ZnNameRef key = in_set ? property_name : kZnEmptyName;
@@ -398,7 +406,7 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
   PropertyMessageParameters chain(value != nullptr);
   ZnParameter* parameters = chain.Key();
   int32_t status;
-  if (!SetKeyParameter(*parameters, key) || (value != nullptr && !chain.Value()->SetValue(value))) {
+  if (!SetKeyParameter(*parameters, key) || (value != nullptr && !SetValueParameter(*chain.Value(), *value))) {
     ZnExecDropPendingError();
     status = kZnExecStatusError;
   } else {
@@ -451,8 +459,10 @@ int32_t ZnObject::SendGetPropMessage(ZnExecContext& context, ZnNameRef set_name,
 
 int32_t ZnObject::SendSetPropMessage(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
                                      ZnValueRef value) {
-  return SendPropertyMessage(context, kZnHandlerKindSetProp, set_name, property_name,
-                             value != nullptr ? value : kZnEmptyString);
+  ZnExecValue given = ZnExecValueMakeNone();
+  given.valueref = value != nullptr ? value : kZnEmptyString;
+  given.type = kZnExecTypeValueRef;
+  return SendPropertyMessage(context, kZnHandlerKindSetProp, set_name, property_name, &given);
 }
 
 bool ZnObject::GetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
@@ -482,36 +492,69 @@ bool ZnObject::GetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, Z
   return true;
 }
 
-bool ZnObject::SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
-                                   ZnValueRef index, const ZnExecValue& value) {
-  if (index != nullptr) return false;
-  if (set_name == nullptr) set_name = kZnEmptyName;
-  if (value.type == kZnExecTypeDouble &&
-      (Znlockmessages ||
-       ZnMessagePathKnownQuiet(this, kZnHandlerKindSetProp, ZnNameIsEmpty(set_name) ? property_name : set_name))) {
-    // No setProp handler sees the value (the message would not be sent): a
-    // number that the set alone holds takes the new one in its own cell.
-    ZnPropertySet* set = ZnPropertySetsFind(property_sets_, set_name, false);
-    if (set != nullptr && set->ChangeNumber(context, property_name, value.double_value)) return true;
-  }
+namespace {
+
+// The value a custom property stores: the incoming one as any value (what a
+// copy as exec type 1 holds), made at once; false when it cannot be made.
+bool StoredValue(ZnExecContext& context, const ZnExecValue& value, ZnValueRef* r_stored) {
   ZnExecValue copy = ZnExecValueMakeNone();
   if (!ZnExecValueCopy(value, copy)) {
     ZnExecDropPendingError();
     return false;
   }
-  // As any value: what a copy as exec type 1 holds, made at once.
   ZnValueRef stored = nullptr;
   if (!ZnExecValueToValueRef(context, copy, &stored) || context.IsFailedStatus()) {
     if (stored != nullptr) ZnValueRelease(stored);
     return false;
   }
-  int32_t status = SendSetPropMessage(context, set_name, property_name, stored);
-  bool done = status == kZnExecStatusNormal;
-  if (status == kZnExecStatusPass || status == kZnExecStatusNotHandled) {
-    ZnPropertySet* set = nullptr;
-    done = ZnPropertySetsEnsure(property_sets_, set_name, false, &set) && set->Store(context, property_name, stored);
-    if (!done) ZnExecDropPendingError();
+  *r_stored = stored;
+  return true;
+}
+
+}  // namespace
+
+bool ZnObject::SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, ZnNameRef property_name,
+                                   ZnValueRef index, const ZnExecValue& value) {
+  if (index != nullptr) return false;
+  if (set_name == nullptr) set_name = kZnEmptyName;
+  // A number goes to the setProp handler as it is, and becomes a value of
+  // its own only when the set stores it other than in its own cell. No
+  // handler hears it while messages are locked or the path is known quiet:
+  // the message would not be sent, and is not.
+  const bool number = value.type == kZnExecTypeDouble;
+  const double new_number = value.double_value;
+  ZnValueRef stored = nullptr;
+  if (!number || !(Znlockmessages || ZnMessagePathKnownQuiet(this, kZnHandlerKindSetProp,
+                                                             ZnNameIsEmpty(set_name) ? property_name : set_name))) {
+    int32_t status;
+    if (number) {
+      if (context.IsFailedStatus()) return false;
+      ZnExecValue given = ZnExecValueMakeNone();
+      given.double_value = new_number;
+      given.type = kZnExecTypeDouble;
+      status = SendPropertyMessage(context, kZnHandlerKindSetProp, set_name, property_name, &given);
+    } else {
+      if (!StoredValue(context, value, &stored)) return false;
+      status = SendSetPropMessage(context, set_name, property_name, stored);
+    }
+    if (status != kZnExecStatusPass && status != kZnExecStatusNotHandled) {
+      if (stored != nullptr) ZnValueRelease(stored);
+      return status == kZnExecStatusNormal;
+    }
   }
+  // A number that the set alone holds takes the new one in its own cell;
+  // anything else is stored, in a set made when missing.
+  ZnPropertySet* set = ZnPropertySetsFind(property_sets_, set_name, false);
+  if (number) {
+    if (set != nullptr && set->ChangeNumber(context, property_name, new_number)) return true;
+    ZnExecValue given = ZnExecValueMakeNone();
+    given.double_value = new_number;
+    given.type = kZnExecTypeDouble;
+    if (!StoredValue(context, given, &stored)) return false;
+  }
+  bool done = (set != nullptr || ZnPropertySetsEnsure(property_sets_, set_name, false, &set)) &&
+              set->Store(context, property_name, stored);
+  if (!done) ZnExecDropPendingError();
   ZnValueRelease(stored);
   return done;
 }
