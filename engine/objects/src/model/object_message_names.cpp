@@ -1,8 +1,6 @@
 // Names of messages the objects send often, each made at its first use.
 #include "model/object_message_names.h"
 
-#include <cstring>
-
 #include "foundation/foundation.h"
 
 namespace {
@@ -23,20 +21,12 @@ ZnNameRef Znobjectsmessagenames[kCount] = {};
 ZnNameRef ZnObjectsMakeMessageName(ZnObjectsMessage message) {
   const uint32_t index = static_cast<uint32_t>(message);
   if (index >= kCount) return nullptr;
-  if (Znobjectsmessagenames[index] == nullptr) {
-    const char* text = kTexts[index];
-    ZnNameRef made = nullptr;
-    if (!ZnNameCreateWithNativeChars(reinterpret_cast<const ZnNativeChar*>(text),
-                                     static_cast<uint32_t>(std::strlen(text)), &made))
-      return nullptr;
-    Znobjectsmessagenames[index] = made;
-  }
+  // The foundation's table of literal names holds the name until the
+  // foundation ends; this table only keeps the pointer at hand.
+  if (Znobjectsmessagenames[index] == nullptr) Znobjectsmessagenames[index] = ZnNAME(kTexts[index]);
   return Znobjectsmessagenames[index];
 }
 
 void ZnObjectsForgetMessageNames() {
-  for (ZnNameRef& name : Znobjectsmessagenames) {
-    ZnValueRelease(name);
-    name = nullptr;
-  }
+  for (ZnNameRef& name : Znobjectsmessagenames) name = nullptr;
 }

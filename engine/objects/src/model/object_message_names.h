@@ -1,7 +1,7 @@
 // Names of messages the objects send often (on every change of a property,
-// of the card, on every object made), made once rather than looked up at
-// each send. They belong to the objects' library: its shutdown lets them
-// go, so a later start makes them anew.
+// of the card, on every object made), looked up once rather than at each
+// send. The objects' shutdown forgets them, so a later start looks them up
+// anew.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,7 @@ enum class ZnObjectsMessage : uint8_t {
 
 extern ZnNameRef Znobjectsmessagenames[static_cast<uint32_t>(ZnObjectsMessage::kCount)];
 
-// Makes the name of the message at its first use; null only when it could
+// Looks up the name of the message at its first use; null only when it could
 // not be made.
 ZnNameRef ZnObjectsMakeMessageName(ZnObjectsMessage message);
 
@@ -43,5 +43,5 @@ inline ZnNameRef ZnObjectsMessageName(ZnObjectsMessage message) {
 // "nameChanged"; null only when the name could not be made.
 inline ZnNameRef ZnObjectsNameChangedName() { return ZnObjectsMessageName(ZnObjectsMessage::kNameChanged); }
 
-// Lets go of the names made above (at the end of the objects' life).
+// Forgets the names looked up above (at the end of the objects' life).
 void ZnObjectsForgetMessageNames();
