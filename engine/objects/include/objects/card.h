@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/list_node.h"
@@ -428,6 +429,8 @@ class ZnCard : public ZnObject {
   void InvalidateMarquee(const ZnRectangle& marquee);
   void DeleteSavedCardData();
 
+  // The fields are in an order that leaves no padding: a stack may hold
+  // tens of thousands of cards.
   ZnObjectPtr* pointers_ = nullptr;
   // The ids of the card's background and foreground (selection) layers in
   // its stack's tile cache.
@@ -435,9 +438,11 @@ class ZnCard : public ZnObject {
   uint32_t foreground_layer_id_ = 0;
   // The pointers that may name a group.
   uint32_t group_pointers_ = 0;
+  // Where the mouse last moved over the card.
+  ZnPoint last_mouse_ = {0, 0};
   // The pointers by their id, so that a control's pointer is found without
-  // walking the layers.
-  std::unordered_multimap<uint32_t, ZnObjectPtr*> pointer_ids_;
+  // walking the layers; made with the first pointer.
+  std::unique_ptr<std::unordered_multimap<uint32_t, ZnObjectPtr*>> pointer_ids_;
   // The generation of the last full resolution on a closed card (0: none
   // stands), and the stack it asked.
   uint64_t pointers_resolved_at_ = 0;
@@ -448,13 +453,11 @@ class ZnCard : public ZnObject {
   ZnObjectPtr* mouse_focus_ = nullptr;
   ZnObjectRef default_button_;
   ZnObjectRef previous_default_button_;
+  ZnPerCardData* saved_card_data_ = nullptr;
   bool mouse_grabbed_ = false;
-  // Where the mouse last moved over the card, and whether the rubber band
-  // running has sent "objectSelectionStarted".
-  ZnPoint last_mouse_ = {0, 0};
+  // Whether the rubber band running has sent "objectSelectionStarted".
   bool selection_started_ = false;
   uint8_t handed_focus_ = 0;
-  ZnPerCardData* saved_card_data_ = nullptr;
 };
 
 // A walk of a card's pointers: on a closed card the pointers are resolved

@@ -23,7 +23,10 @@ constexpr uint32_t kZnRecentCardsKept = 32;
 class ZnCardRefList {
  public:
   ZnCardRefList() = default;
-  ~ZnCardRefList() { Clear(); }
+  ~ZnCardRefList() {
+    Clear();
+    delete spare_;
+  }
   ZnCardRefList(const ZnCardRefList&) = delete;
   ZnCardRefList& operator=(const ZnCardRefList&) = delete;
 
@@ -80,6 +83,9 @@ class ZnCardRefList {
 
   Entry* entries_ = nullptr;
   Entry* origin_ = nullptr;
+  // The last entry taken out, kept for the next one put in: the recent
+  // cards trim one entry and add one at every card change.
+  Entry* spare_ = nullptr;
   uint16_t count_ = 0;
   // The objects' generation when no entry held a card that had gone: while
   // it stands, none has gone since.

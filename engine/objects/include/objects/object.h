@@ -1008,12 +1008,14 @@ class ZnObject : public ZnObjectBase {
   // a later try, when it cannot be made).
   ZnNameRef MakePendingName() const;
 
+  // The fields are in an order that leaves no padding: every object has
+  // them.
   uint32_t id_ = 0;
+  uint32_t flags_ = kZnObjectDefaultFlags;
   ZnObjectRef parent_;
   // Null while a pending text (never empty) stands for the name.
   mutable ZnNameRef name_;
   mutable ZnStringRef pending_name_ = nullptr;
-  uint32_t flags_ = kZnObjectDefaultFlags;
   ZnRectangle rect_ = {0, 0, 0, 0};
   ZnColor* colors_ = nullptr;
   ZnStringRef* color_names_ = nullptr;
@@ -1047,9 +1049,9 @@ class ZnObject : public ZnObjectBase {
   uint8_t message_bits_ = 0;
   uint32_t theme_ = 0;
   uint32_t theme_class_ = 0;
+  int32_t open_count_ = 0;
   ZnStringRef tooltip_;
   ZnParentScriptUse* behavior_use_ = nullptr;
-  int32_t open_count_ = 0;
   // The font handle while the object is open (object_fonts.cpp).
   ZnFont* font_ = nullptr;
   ZnObjectTextAttributes* text_attrs_ = nullptr;

@@ -214,16 +214,17 @@ void ZnCard::DeletePointer(ZnObjectPtr* pointer) {
 }
 
 void ZnCard::IndexPointer(ZnObjectPtr* pointer) {
-  pointer_ids_.emplace(pointer->id_, pointer);
+  if (pointer_ids_ == nullptr) pointer_ids_ = std::make_unique<std::unordered_multimap<uint32_t, ZnObjectPtr*>>();
+  pointer_ids_->emplace(pointer->id_, pointer);
   pointer->indexed_ = true;
 }
 
 void ZnCard::UnindexPointer(ZnObjectPtr* pointer) {
   if (!pointer->indexed_) return;
-  auto [first, last] = pointer_ids_.equal_range(pointer->id_);
+  auto [first, last] = pointer_ids_->equal_range(pointer->id_);
   for (auto entry = first; entry != last; ++entry) {
     if (entry->second != pointer) continue;
-    pointer_ids_.erase(entry);
+    pointer_ids_->erase(entry);
     break;
   }
   pointer->indexed_ = false;
@@ -287,7 +288,7 @@ void ZnCard::HandFocusTo(ZnObjectPtr* pointer) {
   handed_focus_ = 0;
 }
 
-bool ZnCard::HasControlId(uint32_t id) const { return pointer_ids_.count(id) != 0; }
+bool ZnCard::HasControlId(uint32_t id) const { return pointer_ids_ != nullptr && pointer_ids_->count(id) != 0; }
 
 ZnObjectPtr* ZnCard::FindPointer(ZnControl* control) const {
   if (control == nullptr) return nullptr;
@@ -295,14 +296,16 @@ ZnObjectPtr* ZnCard::FindPointer(ZnControl* control) const {
   // kept an older id, or several naming the control, take the walk, which
   // answers the first in layer order.
   ZnObjectPtr* hit = nullptr;
-  auto [first, last] = pointer_ids_.equal_range(control->GetId());
-  for (auto entry = first; entry != last; ++entry) {
-    if (entry->second->GetObject() != control) continue;
-    if (hit != nullptr) {
-      hit = nullptr;
-      break;
+  if (pointer_ids_ != nullptr) {
+    auto [first, last] = pointer_ids_->equal_range(control->GetId());
+    for (auto entry = first; entry != last; ++entry) {
+      if (entry->second->GetObject() != control) continue;
+      if (hit != nullptr) {
+        hit = nullptr;
+        break;
+      }
+      hit = entry->second;
     }
-    hit = entry->second;
   }
   if (hit != nullptr) return hit;
   return ZnRingFirst(pointers_, [control](ZnObjectPtr* pointer) { return pointer->GetObject() == control; });

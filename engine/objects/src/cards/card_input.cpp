@@ -13,6 +13,7 @@
 #include "engine/pending_messages.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
+#include "model/object_message_names.h"
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/field.h"
@@ -442,7 +443,7 @@ void ZnCard::FocusIn() {
 void ZnCard::FocusOut() {
   if (key_focus_ == nullptr) {
     previous_key_focus_ = nullptr;
-    SendMessage(ZnNAME("focusOut"));
+    SendMessage(ZnObjectsMessageName(ZnObjectsMessage::kFocusOut));
     return;
   }
   previous_key_focus_ = key_focus_;

@@ -21,7 +21,9 @@ ZnCardRefList* Znrecentcards = nullptr;
 ZnCardRefList* Znpushedcards = nullptr;
 
 bool ZnCardRefList::Insert(ZnObject* card) {
-  auto* entry = new (std::nothrow) Entry;
+  Entry* entry = spare_;
+  spare_ = nullptr;
+  if (entry == nullptr) entry = new (std::nothrow) Entry;
   if (entry == nullptr) return ZnErrorThrowOutOfMemory();
   entry->card.Set(card);
   entry->PushFront(entries_);
@@ -35,7 +37,12 @@ void ZnCardRefList::Erase(Entry* entry, bool move_origin_to_head) {
   entry->RemoveFrom(entries_);
   count_ -= 1;
   if (origin_ == entry) origin_ = entries_ == nullptr ? nullptr : move_origin_to_head ? entries_ : after;
-  delete entry;
+  if (spare_ == nullptr) {
+    entry->card.Set(nullptr);
+    spare_ = entry;
+  } else {
+    delete entry;
+  }
 }
 
 template <typename Match>

@@ -10,6 +10,7 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
+#include "model/object_message_names.h"
 #include "objects/card.h"
 #include "objects/field.h"
 #include "objects/group.h"
@@ -333,24 +334,33 @@ void ZnControl::PlaceNewControl(uint32_t placement, bool invisible) {
 namespace {
 
 // The new-object messages of the control types ("new" and the type name),
-// so that a control made in a loop does not build its message's name.
-const char* NewMessageLiteral(const char* type_name) {
-  static constexpr const char* kMessages[][2] = {
-      {"button", "newbutton"},   {"field", "newfield"},     {"scrollbar", "newscrollbar"},
-      {"image", "newimage"},     {"graphic", "newgraphic"}, {"player", "newplayer"},
-      {"group", "newgroup"},     {"EPS", "newEPS"},         {"widget", "newwidget"},
-      {"colorPalette", "newcolorPalette"},
+// so that a control made in a loop does not build its message's name;
+// false for a type without one.
+bool NewMessageOf(const char* type_name, ZnObjectsMessage* r_message) {
+  static constexpr struct {
+    const char* type_name;
+    ZnObjectsMessage message;
+  } kMessages[] = {
+      {"button", ZnObjectsMessage::kNewButton},   {"field", ZnObjectsMessage::kNewField},
+      {"scrollbar", ZnObjectsMessage::kNewScrollbar}, {"image", ZnObjectsMessage::kNewImage},
+      {"graphic", ZnObjectsMessage::kNewGraphic}, {"player", ZnObjectsMessage::kNewPlayer},
+      {"group", ZnObjectsMessage::kNewGroup},     {"EPS", ZnObjectsMessage::kNewEPS},
+      {"widget", ZnObjectsMessage::kNewWidget},   {"colorPalette", ZnObjectsMessage::kNewColorPalette},
   };
-  for (const auto& entry : kMessages)
-    if (std::strcmp(type_name, entry[0]) == 0) return entry[1];
-  return nullptr;
+  for (const auto& entry : kMessages) {
+    if (std::strcmp(type_name, entry.type_name) == 0) {
+      *r_message = entry.message;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
 
 void ZnControl::SendNewMessage() {
-  const char* literal = NewMessageLiteral(GetTypeName());
-  if (ZnNameRef known = literal != nullptr ? ZnNAME(literal) : nullptr) {
+  ZnObjectsMessage message;
+  if (ZnNameRef known = NewMessageOf(GetTypeName(), &message) ? ZnObjectsMessageName(message) : nullptr) {
     SendMessage(known);
     if (GetType() == kZnObjectTypeGroup) SendNamed(this, "newBackground");
     return;

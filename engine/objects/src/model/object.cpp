@@ -58,8 +58,8 @@ ZnObject::ZnObject()
 
 ZnObject::ZnObject(const ZnObject& source)
     : ZnObjectBase(),
-      name_(RetainOrNull(source.GetName())),
       flags_(source.flags_),
+      name_(RetainOrNull(source.GetName())),
       rect_(source.rect_),
       script_(RetainOrNull(source.script_)),
       state_(source.state_ & ~kZnObjectStateSelected),

@@ -5,22 +5,28 @@
 
 namespace {
 
-ZnNameRef g_name_changed = nullptr;
+constexpr uint32_t kCount = static_cast<uint32_t>(ZnObjectsMessage::kCount);
+
+// In the order of ZnObjectsMessage.
+constexpr const char* kTexts[kCount] = {
+    "nameChanged", "closeCard", "preOpenCard",  "openCard", "newCard",    "focusOut",
+    "newbutton",   "newfield",  "newscrollbar", "newimage", "newgraphic", "newplayer",
+    "newgroup",    "newEPS",    "newwidget",    "newcolorPalette",
+};
 
 }  // namespace
 
-ZnNameRef ZnObjectsNameChangedName() {
-  if (g_name_changed == nullptr) {
-    static const char kText[] = "nameChanged";
-    ZnNameRef made = nullptr;
-    if (!ZnNameCreateWithNativeChars(reinterpret_cast<const ZnNativeChar*>(kText), sizeof kText - 1, &made))
-      return nullptr;
-    g_name_changed = made;
-  }
-  return g_name_changed;
+ZnNameRef Znobjectsmessagenames[kCount] = {};
+
+ZnNameRef ZnObjectsMakeMessageName(ZnObjectsMessage message) {
+  const uint32_t index = static_cast<uint32_t>(message);
+  if (index >= kCount) return nullptr;
+  // The foundation's table of literal names holds the name until the
+  // foundation ends; this table only keeps the pointer at hand.
+  if (Znobjectsmessagenames[index] == nullptr) Znobjectsmessagenames[index] = ZnNAME(kTexts[index]);
+  return Znobjectsmessagenames[index];
 }
 
 void ZnObjectsForgetMessageNames() {
-  ZnValueRelease(g_name_changed);
-  g_name_changed = nullptr;
+  for (ZnNameRef& name : Znobjectsmessagenames) name = nullptr;
 }

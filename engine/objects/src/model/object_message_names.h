@@ -1,12 +1,47 @@
-// Names of messages the objects send on every change of a property, made
-// once rather than looked up at each send. They belong to the objects'
-// library: its shutdown lets them go, so a later start makes them anew.
+// Names of messages the objects send often (on every change of a property,
+// of the card, on every object made), looked up once rather than at each
+// send. The objects' shutdown forgets them, so a later start looks them up
+// anew.
 #pragma once
+
+#include <cstdint>
 
 #include "foundation/api.h"
 
-// "nameChanged"; null only when the name could not be made.
-ZnNameRef ZnObjectsNameChangedName();
+enum class ZnObjectsMessage : uint8_t {
+  kNameChanged,
+  kCloseCard,
+  kPreOpenCard,
+  kOpenCard,
+  kNewCard,
+  kFocusOut,
+  kNewButton,
+  kNewField,
+  kNewScrollbar,
+  kNewImage,
+  kNewGraphic,
+  kNewPlayer,
+  kNewGroup,
+  kNewEPS,
+  kNewWidget,
+  kNewColorPalette,
+  kCount,
+};
 
-// Lets go of the names made above (at the end of the objects' life).
+extern ZnNameRef Znobjectsmessagenames[static_cast<uint32_t>(ZnObjectsMessage::kCount)];
+
+// Looks up the name of the message at its first use; null only when it could
+// not be made.
+ZnNameRef ZnObjectsMakeMessageName(ZnObjectsMessage message);
+
+// The name of the message; null only when it could not be made.
+inline ZnNameRef ZnObjectsMessageName(ZnObjectsMessage message) {
+  ZnNameRef made = Znobjectsmessagenames[static_cast<uint32_t>(message)];
+  return made != nullptr ? made : ZnObjectsMakeMessageName(message);
+}
+
+// "nameChanged"; null only when the name could not be made.
+inline ZnNameRef ZnObjectsNameChangedName() { return ZnObjectsMessageName(ZnObjectsMessage::kNameChanged); }
+
+// Forgets the names looked up above (at the end of the objects' life).
 void ZnObjectsForgetMessageNames();

@@ -12,6 +12,7 @@
 #include "objects/card.h"
 #include "objects/card_ref_list.h"
 #include "objects/stack.h"
+#include "model/object_message_names.h"
 #include "model/rings.h"
 #include "script/exec_context_ops.h"
 #include "stacks/visual_effect_queue.h"
@@ -52,7 +53,7 @@ int32_t ZnStack::SetCard(ZnObject* card, bool record, bool dynamic_path) {
     bool ok = true;
     if (old_card != nullptr) {
       if (leaving != nullptr) ok = leaving->CloseGroups();
-      if (ok && still_on_old()) ok = !Failed(old_card->SendMessage(ZnNAME("closeCard")));
+      if (ok && still_on_old()) ok = !Failed(old_card->SendMessage(ZnObjectsMessageName(ZnObjectsMessage::kCloseCard)));
       if (ok && still_on_old() && leaving != nullptr) ok = leaving->CloseBackgrounds(entering);
     }
     if (!ok || !still_on_old()) {
@@ -72,7 +73,7 @@ int32_t ZnStack::SetCard(ZnObject* card, bool record, bool dynamic_path) {
     auto still_on_new = [&]() { return IsOpen() && current_card_ == card; };
     ok = true;
     if (entering != nullptr) ok = entering->OpenBackgrounds(true, leaving);
-    if (ok && still_on_new() && card != nullptr) ok = !Failed(card->SendMessage(ZnNAME("preOpenCard")));
+    if (ok && still_on_new() && card != nullptr) ok = !Failed(card->SendMessage(ZnObjectsMessageName(ZnObjectsMessage::kPreOpenCard)));
     if (ok && still_on_new() && entering != nullptr) ok = entering->OpenGroups(true);
     if (!ok || !still_on_new()) {
       unlock();
@@ -108,7 +109,7 @@ int32_t ZnStack::SetCard(ZnObject* card, bool record, bool dynamic_path) {
   auto still_on_new = [&]() { return IsOpen() && current_card_ == card; };
   bool ok = true;
   if (entering != nullptr) ok = entering->OpenBackgrounds(false, leaving);
-  if (ok && still_on_new() && card != nullptr) ok = !Failed(card->SendMessage(ZnNAME("openCard")));
+  if (ok && still_on_new() && card != nullptr) ok = !Failed(card->SendMessage(ZnObjectsMessageName(ZnObjectsMessage::kOpenCard)));
   if (ok && still_on_new() && entering != nullptr) ok = entering->OpenGroups(false);
   if (!ok) return still_on_new() ? 0 : 1;
   return 1;

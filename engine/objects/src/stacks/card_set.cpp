@@ -12,6 +12,7 @@
 #include "objects/group.h"
 #include "objects/stack.h"
 #include "objects/stack_children.h"
+#include "model/object_message_names.h"
 #include "model/rings.h"
 #include "script/exec_context_ops.h"
 
@@ -43,7 +44,7 @@ void ZnStack::AddCard(ZnObject* card) {
     }
     SetCard(card, true, false);
   }
-  card->SendMessage(ZnNAME("newCard"));
+  card->SendMessage(ZnObjectsMessageName(ZnObjectsMessage::kNewCard));
 }
 
 ZnCard* ZnStack::NewCardFromTemplate(bool share_backgrounds) {

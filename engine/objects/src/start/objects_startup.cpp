@@ -264,6 +264,9 @@ const ZnStackChildClass kScrollbarClass = {kZnStackFileTagScrollbar, kZnObjectTy
 }  // namespace
 
 void ZnObjectsInitialize() {
+  // Names looked up by a message sent after the last shutdown belong to
+  // a foundation that may have ended since.
+  ZnObjectsForgetMessageNames();
   ZnFontInitialize();
   ZnScriptSetHandlerCallPath(&g_handler_calls);
   ZnStackRegisterChildClass(&kCardClass);

@@ -300,4 +300,32 @@ TEST_F(CardListsTest, PushedCardsPopNewestFirstThenTheHomeStacksCard) {
   EXPECT_EQ(Znpushedcards->GetCount(), 0u);
 }
 
+// An entry taken out serves the next card put in, and holds no card
+// between the two.
+TEST_F(CardListsTest, AnEntryTakenOutServesTheNextCardOnly) {
+  ZnStack* stack = Cards("again", 3);
+  ZnObject* c1 = CardAt(stack, 1);
+  ZnObject* c2 = CardAt(stack, 2);
+  ZnObject* c3 = CardAt(stack, 3);
+  ASSERT_TRUE(Znpushedcards->PushFront(c1));
+  EXPECT_EQ(Znpushedcards->Pop(), c1);
+  ASSERT_TRUE(Znpushedcards->PushFront(c2));
+  EXPECT_EQ(Znpushedcards->GetCount(), 1u);
+  EXPECT_EQ(Znpushedcards->GetFront(), c2);
+  EXPECT_EQ(Znpushedcards->GetOrigin(), c2);
+  ASSERT_TRUE(Znpushedcards->PushFront(c3));
+  EXPECT_EQ(Znpushedcards->Pop(), c3);
+  EXPECT_EQ(Znpushedcards->Pop(), c2);
+  EXPECT_EQ(Znpushedcards->Pop(), path().card);
+  // The recent cards trim an entry at each push past 32 and record the new
+  // card in it: the list reads the same as one made of fresh entries.
+  for (uint32_t round = 0; round < 20; ++round)
+    for (ZnObject* card : {c1, c2, c3}) ASSERT_TRUE(Znrecentcards->Push(card));
+  EXPECT_EQ(Znrecentcards->GetCount(), 33u);
+  std::string expected;
+  for (uint32_t i = 0; i < 32; ++i) expected += std::string(i == 0 ? "" : "\n") + "c" + std::to_string(3 - i % 3);
+  EXPECT_EQ(Names(Znrecentcards), expected);
+  EXPECT_EQ(Znrecentcards->GetRelative(-31), c2);
+}
+
 }  // namespace

@@ -86,9 +86,11 @@ bool ZnSortKeyedItems(ZnSortKeyedItem* records, uint32_t count, uint32_t directi
   if (count < 2) return true;
   void* blocks[4] = {};
   const size_t index_size = sizeof(uint32_t) * count;
+  // The last block holds the collation keys, or the numbers of numeric keys.
+  static_assert(sizeof(double) >= sizeof(ZnValueRef));
   bool ok = ZnMemoryAllocate(index_size, &blocks[0]) && ZnMemoryAllocate(index_size, &blocks[1]) &&
             ZnMemoryAllocate(sizeof(ZnSortKeyedItem) * count, &blocks[2]) &&
-            ZnMemoryAllocate(sizeof(ZnValueRef) * count, &blocks[3]);
+            ZnMemoryAllocate(sizeof(double) * count, &blocks[3]);
   if (!ok) {
     for (void* block : blocks) ZnMemoryDeallocate(block);
     return false;
@@ -122,13 +124,17 @@ bool ZnSortKeyedItems(ZnSortKeyedItem* records, uint32_t count, uint32_t directi
       for (uint32_t i = 0; i < count; ++i) ZnValueRelease(collation[i]);
       break;
     }
-    default:
+    default: {
+      // Each key's number is read once, not at every comparison.
+      auto* numbers = static_cast<double*>(blocks[3]);
+      for (uint32_t i = 0; i < count; ++i) numbers[i] = ZnNumberFetchAsReal(records[i].key);
       ZnSortMergeInDirection(indices, count, scratch, direction == kZnSortDescending, [&](uint32_t left, uint32_t right) {
-        const double a = ZnNumberFetchAsReal(records[left].key);
-        const double b = ZnNumberFetchAsReal(records[right].key);
+        const double a = numbers[left];
+        const double b = numbers[right];
         return a < b ? -1 : (a > b ? 1 : 0);
       });
       break;
+    }
   }
   for (uint32_t i = 0; i < count; ++i) ordered[i] = records[indices[i]];
   std::memcpy(records, ordered, sizeof(ZnSortKeyedItem) * count);
