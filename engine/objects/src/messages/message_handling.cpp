@@ -323,7 +323,8 @@ template <typename Call>
       }
     }
   }
-  if (had_target && Zntarget.Get() == nullptr) status = kZnExecStatusNormal;
+  // (A normal end stays normal: the target is asked only otherwise.)
+  if (status != kZnExecStatusNormal && had_target && Zntarget.Get() == nullptr) status = kZnExecStatusNormal;
   ZnObject* parent = GetParent();
   // What goes on is offered to the parent, unless nothing on the rest of
   // the path would see it (the parent would answer 10, which changes no

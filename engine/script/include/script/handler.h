@@ -173,6 +173,9 @@ class ZnHandler {
   // when one cannot be.
   bool BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots);
   bool BindArguments(Frame& frame, const ZnCallArguments& arguments, uint16_t slots);
+  // Drops the locals and constants declared beyond those counts (by "do"
+  // while an invocation ran).
+  [[gnu::noinline]] void DropDeclarationsFrom(uint16_t locals_count, uint16_t constants_count);
   // One invocation: the frame bound by `bind`, the statements run, the
   // running state restored.
   template <typename Bind>

@@ -63,5 +63,10 @@ inline bool ZnExecRecursionLimitReached() {
   const uintptr_t limit = Znrecursionlimit;
   return here - (Znstackbottom - limit) > 2 * limit;
 }
+// Runs the engine's deferred work (flagged in Zndeferredwork).
+void ZnExecRunFlaggedWork();
 // Runs the engine's deferred work when any is flagged.
-void ZnExecRunPendingWork();
+// (Inline: every statement asks, and mostly nothing is flagged.)
+inline void ZnExecRunPendingWork() {
+  if (Zndeferredwork != 0) [[unlikely]] ZnExecRunFlaggedWork();
+}

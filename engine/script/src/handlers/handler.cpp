@@ -707,16 +707,22 @@ template <typename Bind>
 
   frame.Unbind(slots);
   frame.DeleteLocals(locals_count_);
-  // Locals and constants declared while this invocation ran (by "do") go.
-  for (uint16_t i = frame.EntryLocalsCount(); i < locals_count_; ++i) {
-    ZnValueReleaseInline(locals_[i].name);
-    ZnValueReleaseInline(locals_[i].initial_value);
-  }
-  locals_count_ = frame.EntryLocalsCount();
-  constants_.Truncate(frame.EntryConstantsCount());
+  // Locals and constants declared while this invocation ran (by "do") go;
+  // most runs declare none.
+  if (locals_count_ != frame.EntryLocalsCount() || constants_.Count() != frame.EntryConstantsCount()) [[unlikely]]
+    DropDeclarationsFrom(frame.EntryLocalsCount(), frame.EntryConstantsCount());
 
   if (status == kZnExecStatusPass) Znmessagepassed = true;
   return status;
+}
+
+void ZnHandler::DropDeclarationsFrom(uint16_t locals_count, uint16_t constants_count) {
+  for (uint16_t i = locals_count; i < locals_count_; ++i) {
+    ZnValueReleaseInline(locals_[i].name);
+    ZnValueReleaseInline(locals_[i].initial_value);
+  }
+  locals_count_ = locals_count;
+  constants_.Truncate(constants_count);
 }
 
 int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter) {

@@ -15,9 +15,7 @@ ZnExecInterruptCheck Znexecinterruptcheck = nullptr;
 
 void ZnExecSetInterruptCheck(ZnExecInterruptCheck check) { Znexecinterruptcheck = check; }
 
-void ZnExecRunPendingWork() {
-  if (Zndeferredwork != 0) ZnEngineRunPending(UINT32_MAX);
-}
+void ZnExecRunFlaggedWork() { ZnEngineRunPending(UINT32_MAX); }
 
 namespace {
 
