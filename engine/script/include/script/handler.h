@@ -178,7 +178,8 @@ class ZnHandler {
   [[gnu::noinline]] void DropDeclarationsFrom(uint16_t locals_count, uint16_t constants_count);
   // One invocation: the frame bound by `bind`, the statements run, the
   // running state restored.
-  template <typename Bind>
+  // kOwnSlots: every slot is the frame's own (no parameter by reference).
+  template <bool kOwnSlots, typename Bind>
   int32_t Run(ZnExecContext& context, uint32_t actual_count, const Bind& bind);
 
   ZnHandlerList* handler_list_ = nullptr;
