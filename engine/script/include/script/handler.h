@@ -106,7 +106,8 @@ class ZnHandler {
 
   // The running variables of the current invocation (null outside one, or
   // when memory runs out as the local is made on first use).
-  ZnVariable* GetRunningLocal(uint16_t index) {
+  // (Always inline: every read of a local asks it.)
+  [[gnu::always_inline]] ZnVariable* GetRunningLocal(uint16_t index) {
     ZnVariable** locals = running_->locals;
     if (locals == nullptr || index >= locals_count_) return nullptr;
     ZnVariable* local = locals[index];
