@@ -326,7 +326,7 @@ template <typename Call>
       return status;
     }
     // The handler may have given the object a behavior (or deleted it).
-    if (running.Get() != nullptr && behavior_use_ != nullptr && ZnMessageGoesOn(status)) {
+    if (ZnMessageGoesOn(status) && running.Get() != nullptr && behavior_use_ != nullptr) {
       status = call.Chain(&parameters) ? HandleInBehaviors(kind, name, parameters) : kZnExecStatusError;
       if (status == kZnExecStatusError) {
         if (Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
@@ -334,12 +334,13 @@ template <typename Call>
       }
     }
   }
-  if (had_target && Zntarget.Get() == nullptr) status = kZnExecStatusNormal;
-  ZnObject* parent = GetParent();
+  // (A normal end stays normal: the target is asked only otherwise.)
+  if (status != kZnExecStatusNormal && had_target && Zntarget.Get() == nullptr) status = kZnExecStatusNormal;
   // What goes on is offered to the parent, unless nothing on the rest of
   // the path would see it (the parent would answer 10, which changes no
   // status here).
-  if (parent != nullptr && ZnMessageGoesOn(status) && !parent->MessageFindsNoHandler(kind, name)) {
+  ZnObject* parent = ZnMessageGoesOn(status) ? GetParent() : nullptr;
+  if (parent != nullptr && !parent->MessageFindsNoHandler(kind, name)) {
     status = call.Chain(&parameters)
                  ? ZnMessageCombine(status, parent->HandleMessage(kind, name, parameters, this))
                  : kZnExecStatusError;

@@ -15,6 +15,7 @@
 #include "engine/geometry.h"
 #include "foundation/api.h"
 #include "script/exec_value.h"
+#include "script/variable.h"
 
 class ZnExpression;
 class ZnVariable;
@@ -67,15 +68,14 @@ ZnVariable* ZnResultExchangeVariable(ZnVariable* replacement);
 // The result's value (the empty string when empty; not retained).
 ZnValueRef ZnResultGetValue();
 
-// The result's value record, wherever the result variable stands (for the
-// inline ZnResultClear).
-extern ZnExecValue* Znresultvalue;
+// The result variable where it stands now (for the inline operations
+// below: every handler run clears the result, and most functions return a
+// plain number through it).
+extern ZnVariable* Znresultvariable;
 
 // None of these touch a context's status.
-// (Inline: every handler run clears the result, which mostly is empty or
-// holds a plain number.)
 [[gnu::always_inline]] inline void ZnResultClear() {
-  ZnExecValueRelease(*Znresultvalue);
+  ZnExecValueRelease(Znresultvariable->value);
   Znresultmode = kZnResultModePlain;
 }
 // A copy of the value (retained when immutable); mode 0.
@@ -86,11 +86,17 @@ void ZnResultSetToCString(const char* text);
 bool ZnResultSetToCStringChecked(const char* text);
 // Mode 0; the number is held as it is (a value is made for it when it is
 // read as one).
-void ZnResultSetToNumber(double number);
+[[gnu::always_inline]] inline void ZnResultSetToNumber(double number) {
+  Znresultmode = kZnResultModePlain;
+  Znresultvariable->SetNumber(number);
+}
 // Mode 1 and mode 2.
 void ZnResultSetReturnValue(ZnValueRef value);
 // Mode 1 with a number held as it is.
-void ZnResultSetReturnNumber(double number);
+inline void ZnResultSetReturnNumber(double number) {
+  ZnResultSetToNumber(number);
+  Znresultmode = kZnResultModeReturnedValue;
+}
 void ZnResultSetReturnError(ZnValueRef value);
 
 // After a command handler call: mode 1 moves the result into "it" and
@@ -108,7 +114,15 @@ void ZnExecContextTakeReturnedResult(ZnExecContext& context);
 void ZnExecTakeFunctionResult(ZnValueRef* r_value);
 // The same for a result of mode 0 or 1 that holds a number as it is: true
 // with the number, and no value made. False, changing nothing, otherwise.
-bool ZnExecTakeFunctionNumber(double* r_number);
+[[gnu::always_inline]] inline bool ZnExecTakeFunctionNumber(double* r_number) {
+  const ZnVariable& result = *Znresultvariable;
+  if (Znresultmode == kZnResultModeReturnedError || result.value.type != kZnExecTypeDouble ||
+      (result.flags & kZnVariableFlagUnquotedLiteral) != 0)
+    return false;
+  *r_number = result.value.double_value;
+  if (Znresultmode == kZnResultModeReturnedValue) ZnResultClear();
+  return true;
+}
 
 // ---- "it" and variable lookup --------------------------------------------
 

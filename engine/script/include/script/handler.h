@@ -106,7 +106,8 @@ class ZnHandler {
 
   // The running variables of the current invocation (null outside one, or
   // when memory runs out as the local is made on first use).
-  ZnVariable* GetRunningLocal(uint16_t index) {
+  // (Always inline: every read of a local asks it.)
+  [[gnu::always_inline]] ZnVariable* GetRunningLocal(uint16_t index) {
     ZnVariable** locals = running_->locals;
     if (locals == nullptr || index >= locals_count_) return nullptr;
     ZnVariable* local = locals[index];
@@ -173,9 +174,13 @@ class ZnHandler {
   // when one cannot be.
   bool BindParameters(Frame& frame, ZnParameter* actual, uint16_t slots);
   bool BindArguments(Frame& frame, const ZnCallArguments& arguments, uint16_t slots);
+  // Drops the locals and constants declared beyond those counts (by "do"
+  // while an invocation ran).
+  [[gnu::noinline]] void DropDeclarationsFrom(uint16_t locals_count, uint16_t constants_count);
   // One invocation: the frame bound by `bind`, the statements run, the
   // running state restored.
-  template <typename Bind>
+  // kOwnSlots: every slot is the frame's own (no parameter by reference).
+  template <bool kOwnSlots, typename Bind>
   int32_t Run(ZnExecContext& context, uint32_t actual_count, const Bind& bind);
 
   ZnHandlerList* handler_list_ = nullptr;

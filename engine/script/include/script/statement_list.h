@@ -8,9 +8,9 @@
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "script/debugger.h"
+#include "script/statement.h"
 
 class ZnExecContext;
-class ZnStatement;
 
 // Try statements being executed: errors inside are never offered to the
 // debugger.
@@ -32,6 +32,14 @@ int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t 
 // The failure of a list run by ZnStatementListExecute: the list's error
 // code at the context's position; 0.
 int32_t ZnStatementListFailed(ZnExecContext& context, uint16_t error_code);
+
+// ZnStatementListRun inline, for the lists that run most (the branches of
+// if): the same loop.
+[[gnu::always_inline]] inline int32_t ZnStatementListRunInline(ZnStatement* first, ZnExecContext& context,
+                                                               uint32_t debugger_code);
+// ZnStatementListExecute with the loop inline.
+[[gnu::always_inline]] inline int32_t ZnStatementListExecuteInline(ZnStatement* first, ZnExecContext& context,
+                                                                   uint16_t error_code);
 
 inline int32_t ZnStatementListExecute(ZnStatement* first, ZnExecContext& context, uint16_t error_code) {
   // Inside a try statement errors are never offered to the debugger.
@@ -63,5 +71,59 @@ inline bool ZnExecRecursionLimitReached() {
   const uintptr_t limit = Znrecursionlimit;
   return here - (Znstackbottom - limit) > 2 * limit;
 }
+// Runs the engine's deferred work (flagged in Zndeferredwork).
+void ZnExecRunFlaggedWork();
 // Runs the engine's deferred work when any is flagged.
-void ZnExecRunPendingWork();
+// (Inline: every statement asks, and mostly nothing is flagged.)
+inline void ZnExecRunPendingWork() {
+  if (Zndeferredwork != 0) [[unlikely]] ZnExecRunFlaggedWork();
+}
+
+// One statement of a list run: its status, the context's left normal.
+[[gnu::always_inline]] inline int32_t ZnStatementListRunOne(ZnStatement* statement, ZnExecContext& context) {
+  context.line = statement->line;
+  context.column = statement->column;
+  statement->Exec(context);
+  int32_t status = context.status;
+  context.status = kZnExecStatusNormal;
+  ZnExecRunPendingWork();
+  return status;
+}
+
+// A statement that failed while the debugger is active: the debugger has
+// shown the error and the statement runs again. While tracing, its new
+// status decides (another failure is shown again); with only breakpoints it
+// runs once more and the error stands.
+[[gnu::noinline]] int32_t ZnStatementListOfferFailure(ZnStatement* statement, ZnExecContext& context,
+                                                   uint32_t debugger_code);
+
+inline int32_t ZnStatementListRunInline(ZnStatement* first, ZnExecContext& context, uint32_t debugger_code) {
+  int32_t status = kZnExecStatusNormal;
+  for (ZnStatement* statement = first; statement != nullptr; statement = statement->next) {
+    if (ZnDebugIsActive()) [[unlikely]] {
+      ZnDebugOnStatement(context, statement->line, statement->column);
+      if (Znexittotop) return status;
+    }
+    status = ZnStatementListRunOne(statement, context);
+    if (status == kZnExecStatusNormal) [[likely]] {
+      if (Znexittotop) return kZnExecStatusNormal;
+      continue;
+    }
+    if (status == kZnExecStatusError && debugger_code != 0 && ZnDebugIsActive() && !Znlockerrordialogs) {
+      status = ZnStatementListOfferFailure(statement, context, debugger_code);
+      if (status == kZnExecStatusNormal) {
+        if (Znexittotop) return kZnExecStatusNormal;
+        continue;
+      }
+    }
+    if (status == kZnExecStatusError && Znexittotop) return kZnExecStatusNormal;
+    return status;
+  }
+  return status;
+}
+
+inline int32_t ZnStatementListExecuteInline(ZnStatement* first, ZnExecContext& context, uint16_t error_code) {
+  int32_t status = ZnStatementListRunInline(first, context, Zntrydepth == 0 ? error_code : 0);
+  if (status != kZnExecStatusError) [[likely]] return status;
+  return ZnStatementListFailed(context, error_code);
+}

@@ -75,6 +75,12 @@ class ZnVariableRef final : public ZnExpression {
       return static_cast<ZnHandler*>(handler)->GetRunningLocal(index);
     return ResolveOther(context);
   }
+  // EvalAsReadyNumber inline (the operators' ready forms read their
+  // variable operands here).
+  [[gnu::always_inline]] bool ReadyNumberNow(ZnExecContext& context, double* r_number) {
+    ZnVariable* whole = WholeVariable(context);
+    return whole != nullptr && whole->ReadyNumber(r_number);
+  }
   // The container for a reference with keys or a parameter: the target
   // variable and the evaluated keys as names. False (status 0) on failure.
   bool EvalPath(ZnExecContext& context, ZnContainer*& r_container);
@@ -128,7 +134,14 @@ class ZnVariableRef final : public ZnExpression {
   // The variable when the reference names it whole: no keys, and for a
   // parameter no key path of the caller's; else null (also when it cannot
   // be resolved, which the general path then reports).
-  ZnVariable* WholeVariable(ZnExecContext& context);
+  [[gnu::always_inline]] ZnVariable* WholeVariable(ZnExecContext& context) {
+    if (key_count_ != 0) return nullptr;
+    if ((flags & kZnVariableRefFlagParameter) == 0) return ResolveVariable(context);
+    // A parameter bound to a value or to a whole variable of the caller.
+    const ZnContainer* binding =
+        handler != nullptr ? static_cast<ZnHandler*>(handler)->GetRunningParameter(index) : nullptr;
+    return binding != nullptr && binding->key_count == 0 ? binding->variable : nullptr;
+  }
   // EvalPath on the resolved target, the first key already evaluated (type
   // 1, consumed) when given.
   bool EvalPathFrom(ZnExecContext& context, ZnVariable* target, ZnExecValue* first_key, ZnContainer& r_container);

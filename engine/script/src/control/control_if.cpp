@@ -196,9 +196,9 @@ void ZnIfStatement::Exec(ZnExecContext& context) {
   // its guess of the branch instead of waiting for the condition. A missing
   // else runs nothing (what running an empty list gives).
   if (value)
-    context.status = ZnStatementListExecute(then_list, context, kZnExecErrorIfList);
+    context.status = ZnStatementListExecuteInline(then_list, context, kZnExecErrorIfList);
   else if (else_list != nullptr)
-    context.status = ZnStatementListExecute(else_list, context, kZnExecErrorIfList);
+    context.status = ZnStatementListExecuteInline(else_list, context, kZnExecErrorIfList);
   else
     context.status = kZnExecStatusNormal;
 }

@@ -18,8 +18,7 @@ namespace {
 // The result variable; "it" belongs to each running handler. While the
 // debugger delivers its messages another variable stands in its place.
 ZnVariable s_result_variable;
-ZnVariable* s_result_slot = &s_result_variable;
-ZnVariable& Result() { return *s_result_slot; }
+ZnVariable& Result() { return *Znresultvariable; }
 
 // Takes over the reference (null is empty).
 void StoreTaken(ZnVariable& variable, ZnValueRef value) {
@@ -53,7 +52,7 @@ bool Refuse(ZnExecContext& context, bool allowed) {
 
 }  // namespace
 
-ZnExecValue* Znresultvalue = &s_result_variable.value;
+ZnVariable* Znresultvariable = &s_result_variable;
 
 // ---- Raising errors --------------------------------------------------------
 
@@ -94,12 +93,11 @@ void ZnResultReset() {
 
 // ---- The result ------------------------------------------------------------
 
-ZnVariable* ZnResultGetVariable() { return s_result_slot; }
+ZnVariable* ZnResultGetVariable() { return Znresultvariable; }
 
 ZnVariable* ZnResultExchangeVariable(ZnVariable* replacement) {
-  ZnVariable* previous = s_result_slot;
-  s_result_slot = replacement != nullptr ? replacement : &s_result_variable;
-  Znresultvalue = &s_result_slot->value;
+  ZnVariable* previous = Znresultvariable;
+  Znresultvariable = replacement != nullptr ? replacement : &s_result_variable;
   return previous;
 }
 
@@ -128,18 +126,8 @@ bool ZnResultSetToCStringChecked(const char* text) {
   return true;
 }
 
-void ZnResultSetToNumber(double number) {
-  Znresultmode = kZnResultModePlain;
-  Result().SetNumber(number);
-}
-
 void ZnResultSetReturnValue(ZnValueRef value) {
   ZnResultSetToValue(value);
-  Znresultmode = kZnResultModeReturnedValue;
-}
-
-void ZnResultSetReturnNumber(double number) {
-  ZnResultSetToNumber(number);
   Znresultmode = kZnResultModeReturnedValue;
 }
 
@@ -161,16 +149,6 @@ void ZnExecContextTakeReturnedResult(ZnExecContext& context) {
     default:
       break;
   }
-}
-
-bool ZnExecTakeFunctionNumber(double* r_number) {
-  const ZnVariable& result = Result();
-  if (Znresultmode == kZnResultModeReturnedError || result.value.type != kZnExecTypeDouble ||
-      (result.flags & kZnVariableFlagUnquotedLiteral) != 0)
-    return false;
-  *r_number = result.value.double_value;
-  if (Znresultmode == kZnResultModeReturnedValue) ZnResultClear();
-  return true;
 }
 
 void ZnExecTakeFunctionResult(ZnValueRef* r_value) {

@@ -91,6 +91,17 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
     FreeSlotArrays();
   }
 
+  // Unbind for a frame whose slots are all its own (BindArguments): of
+  // each slot only the variable's value is held (its name is the
+  // declaration's, its container has no keys), and the frame goes with it.
+  void UnbindOwn(uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+      const ZnExecValue& value = reinterpret_cast<Slot*>(rooms_[i].bytes)->variable.value;
+      if (ZnExecValueTypeIsValueRef(value.type)) ZnValueReleaseInline(value.valueref);
+    }
+    FreeSlotArrays();
+  }
+
   // Room for the local pointers, each cleared (false when memory runs out).
   bool MakeLocals(uint16_t count) {
     if (count > kInline) {
@@ -149,9 +160,12 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
     unsigned char bytes[sizeof(T)];
   };
 
+  // The two arrays are both the frame's own or both made (or not made).
   void FreeSlotArrays() {
-    if (containers_ != inline_containers_) delete[] containers_;
-    if (rooms_ != inline_rooms_) delete[] rooms_;
+    if (containers_ != inline_containers_) [[unlikely]] {
+      delete[] containers_;
+      delete[] rooms_;
+    }
     containers_ = nullptr;
     rooms_ = nullptr;
   }
@@ -678,7 +692,7 @@ bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, ui
   return status == kZnExecStatusReturn ? kZnExecStatusNormal : status;
 }
 
-template <typename Bind>
+template <bool kOwnSlots, typename Bind>
 [[gnu::always_inline]] inline int32_t ZnHandler::Run(ZnExecContext& context, uint32_t actual_count,
                                                      const Bind& bind) {
   Frame frame(locals_count_, constants_.Count());
@@ -705,18 +719,27 @@ template <typename Bind>
   --depth_;
   running_ = saved;
 
-  frame.Unbind(slots);
+  if constexpr (kOwnSlots)
+    frame.UnbindOwn(slots);
+  else
+    frame.Unbind(slots);
   frame.DeleteLocals(locals_count_);
-  // Locals and constants declared while this invocation ran (by "do") go.
-  for (uint16_t i = frame.EntryLocalsCount(); i < locals_count_; ++i) {
-    ZnValueReleaseInline(locals_[i].name);
-    ZnValueReleaseInline(locals_[i].initial_value);
-  }
-  locals_count_ = frame.EntryLocalsCount();
-  constants_.Truncate(frame.EntryConstantsCount());
+  // Locals and constants declared while this invocation ran (by "do") go;
+  // most runs declare none.
+  if (locals_count_ != frame.EntryLocalsCount() || constants_.Count() != frame.EntryConstantsCount()) [[unlikely]]
+    DropDeclarationsFrom(frame.EntryLocalsCount(), frame.EntryConstantsCount());
 
   if (status == kZnExecStatusPass) Znmessagepassed = true;
   return status;
+}
+
+void ZnHandler::DropDeclarationsFrom(uint16_t locals_count, uint16_t constants_count) {
+  for (uint16_t i = locals_count; i < locals_count_; ++i) {
+    ZnValueReleaseInline(locals_[i].name);
+    ZnValueReleaseInline(locals_[i].initial_value);
+  }
+  locals_count_ = locals_count;
+  constants_.Truncate(constants_count);
 }
 
 int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter) {
@@ -725,12 +748,12 @@ int32_t ZnHandler::Execute(ZnExecContext& context, ZnParameter* first_parameter)
   if (actual_count > UINT16_MAX) actual_count = UINT16_MAX;
   ZnParameter* actual = first_parameter;
   if (property_handler_ && !has_index_parameter_ && actual != nullptr) actual = actual->next;
-  return Run(context, actual_count,
-             [this, actual](Frame& frame, uint16_t slots) { return BindParameters(frame, actual, slots); });
+  return Run<false>(context, actual_count,
+                    [this, actual](Frame& frame, uint16_t slots) { return BindParameters(frame, actual, slots); });
 }
 
 int32_t ZnHandler::Execute(ZnExecContext& context, const ZnCallArguments& arguments) {
-  return Run(context, arguments.Count(), [this, &arguments](Frame& frame, uint16_t slots) {
+  return Run<true>(context, arguments.Count(), [this, &arguments](Frame& frame, uint16_t slots) {
     return BindArguments(frame, arguments, slots);
   });
 }

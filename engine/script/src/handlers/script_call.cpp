@@ -470,6 +470,11 @@ void ZnScriptFunctionCall::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnHandler* own = (flags_ & kZnCallFlagDirect) != 0 ? DirectHandler(context, cache_) : nullptr;
   if (own != nullptr) {
     CallDirect<true>(context, own, parameters_, nested_, running_, name_, line, column, cache_);
+    // (SettleCall left an exit or a pass as normal.)
+    if (context.status != kZnExecStatusNormal) [[unlikely]] {
+      ThrowAt(context, line, column, kZnExecErrorFunctionCall, name_);
+      return;
+    }
   } else {
     ZnParameter* chain = nested_.Enter(parameters_, running_);
     if (chain == nullptr && parameters_ != nullptr) {
@@ -480,11 +485,11 @@ void ZnScriptFunctionCall::Eval(ZnExecContext& context, ZnExecValue& r_value) {
     CallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, chain, name_, line, column,
                 (flags_ & kZnCallFlagAllowHooks) != 0, true, &cache_);
     ZnCallChains::Leave(running_);
-  }
-  if (context.status != kZnExecStatusNormal && context.status != kZnExecStatusExitHandler &&
-      context.status != kZnExecStatusPass) {
-    ThrowAt(context, line, column, kZnExecErrorFunctionCall, name_);
-    return;
+    if (context.status != kZnExecStatusNormal && context.status != kZnExecStatusExitHandler &&
+        context.status != kZnExecStatusPass) {
+      ThrowAt(context, line, column, kZnExecErrorFunctionCall, name_);
+      return;
+    }
   }
   // A number returned as it is stays one.
   double number = 0;

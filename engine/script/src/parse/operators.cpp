@@ -135,7 +135,7 @@ ZnReadyOperand ReadyOperandOf(ZnExpression* operand) {
   }
   // The reference's class is final: its read is called directly.
   if (ready.kind == ZnReadyOperand::kVariable)
-    return static_cast<ZnVariableRef*>(operand)->ZnVariableRef::EvalAsReadyNumber(context, r_number);
+    return static_cast<ZnVariableRef*>(operand)->ReadyNumberNow(context, r_number);
   return operand->EvalAsReadyNumber(context, r_number);
 }
 
@@ -661,7 +661,7 @@ struct ZnOpArithmeticReadyForms {
       *r_number = ready.number;
       return true;
     } else if constexpr (kShape == kVariable) {
-      return static_cast<ZnVariableRef*>(operand)->ZnVariableRef::EvalAsReadyNumber(context, r_number);
+      return static_cast<ZnVariableRef*>(operand)->ReadyNumberNow(context, r_number);
     } else {
       return ReadyOperand(context, operand, ready, r_number);
     }

@@ -189,17 +189,7 @@ ZnVariable* ZnVariableRef::ResolveOther(ZnExecContext& context) {
 }
 
 bool ZnVariableRef::EvalAsReadyNumber(ZnExecContext& context, double* r_number) {
-  ZnVariable* whole = WholeVariable(context);
-  return whole != nullptr && whole->ReadyNumber(r_number);
-}
-
-ZnVariable* ZnVariableRef::WholeVariable(ZnExecContext& context) {
-  if (key_count_ != 0) return nullptr;
-  if ((flags & kZnVariableRefFlagParameter) == 0) return ResolveVariable(context);
-  // A parameter bound to a value or to a whole variable of the caller.
-  const ZnContainer* binding =
-      handler != nullptr ? static_cast<ZnHandler*>(handler)->GetRunningParameter(index) : nullptr;
-  return binding != nullptr && binding->key_count == 0 ? binding->variable : nullptr;
+  return ReadyNumberNow(context, r_number);
 }
 
 bool ZnVariableRef::EvalPath(ZnExecContext& context, ZnContainer*& r_container) {
