@@ -33,8 +33,8 @@ bool ZnArrayHasNoNestedArrays(ZnArrayRef array);
 // (only the entries holding arrays when nested_only is set, 0 when there is
 // none); held at 0xFFFFFFFF.
 uint32_t ZnArrayMeasureLegacy(ZnArrayRef array, bool nested_only);
-// Counts the elements that are not arrays, and flags an element whose text
-// (string, name or data) is longer than 65535.
+// Counts the elements that are neither arrays nor proper lists, and flags an
+// element whose text (string, name or data) is longer than 65535.
 void ZnArrayLegacyCensus(ZnArrayRef array, uint32_t* r_count, bool* r_too_long);
 
 // Appends a C string as the next item (null appends an empty item).

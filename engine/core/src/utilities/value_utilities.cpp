@@ -147,6 +147,7 @@ void ZnArrayLegacyCensus(ZnArrayRef array, uint32_t* r_count, bool* r_too_long) 
   while (ZnArrayIterate(array, &position, &key, &value)) {
     switch (ZnValueGetTypeCode(value)) {
       case kZnValueTypeCodeArray:
+      case kZnValueTypeCodeProperList:
         continue;
       case kZnValueTypeCodeString:
         too_long = too_long || ZnStringGetLength(value) > kZnLegacyTextLimit;

@@ -34,7 +34,7 @@ enum : uint8_t {
   kZnArrayKindArray = 5,
 };
 
-// The elements that are not arrays, in the flat form.
+// The elements that are neither arrays nor proper lists, in the flat form.
 int32_t ZnArraySaveLegacy(ZnArrayRef array, ZnIOHandle* handle);
 // Stores each entry read into the mutable array, as a string under a name
 // made from its key.
@@ -42,7 +42,8 @@ int32_t ZnArrayLoadLegacy(ZnArrayRef array, ZnIOHandle* handle);
 
 // The nested form. With nested_only only the elements that are arrays are
 // written (the count still counts every element); nested levels are always
-// written whole. A value that the form cannot hold fails with 2.
+// written whole. A proper list goes as the array it stands for (element i
+// under the key i); a value that the form cannot hold fails with 2.
 int32_t ZnArraySave(ZnArrayRef array, bool nested_only, ZnObjectOutputStream& stream);
 // Stores each entry read into the mutable array; an unknown kind, a short
 // read or nesting deeper than the byte layer's depth limit gives 2.

@@ -44,8 +44,8 @@ struct ZnPropertySet {
   // One entry per line of the text (a key listed twice once), each with its
   // old value or empty; keys not listed go.
   bool SetKeys(const ZnExecContext& context, ZnStringRef text);
-  // Some value is itself an array (which the flat array form of older files
-  // cannot hold).
+  // Some value is itself an array or a proper list (which the flat array
+  // form of older files cannot hold).
   bool HasNestedArray() const;
 
   ZnPropertySet* next = nullptr;

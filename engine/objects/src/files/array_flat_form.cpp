@@ -72,7 +72,9 @@ int32_t ZnArraySaveLegacy(ZnArrayRef array, ZnIOHandle* handle) {
   ZnNameRef key;
   ZnValueRef value;
   while (status == kZnIOStatusOk && ZnArrayIterate(array, &position, &key, &value)) {
-    if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray) continue;
+    // Arrays and proper lists go in the nested form.
+    uint32_t code = ZnValueGetTypeCode(value);
+    if (code == kZnValueTypeCodeArray || code == kZnValueTypeCodeProperList) continue;
     status = WriteEntry(key, value, handle, length_size);
   }
   return status;

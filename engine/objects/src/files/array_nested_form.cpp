@@ -6,6 +6,7 @@
 #include "foundation/data.h"
 #include "foundation/name.h"
 #include "foundation/number.h"
+#include "foundation/proper_list.h"
 #include "foundation/string.h"
 #include "foundation/string_convert.h"
 #include "objects/array_forms.h"
@@ -27,7 +28,58 @@ uint32_t TextLength(ZnValueRef value) {
   }
 }
 
-uint64_t ArrayBytes(ZnArrayRef array, bool nested_only, bool exact);
+// Proper lists, which the form has no kind for, are written as the arrays
+// they stand for: element i under the key i (from 1), as a script sees them.
+bool IsNested(ZnValueRef value) {
+  uint32_t code = ZnValueGetTypeCode(value);
+  return code == kZnValueTypeCodeArray || code == kZnValueTypeCodeProperList;
+}
+
+bool IsEmptyNested(ZnValueRef value) {
+  return ZnValueGetTypeCode(value) == kZnValueTypeCodeArray ? ZnArrayIsEmpty(value) : ZnProperListIsEmpty(value);
+}
+
+// The elements of an array or a proper list in writing order, with their
+// keys.
+class Elements {
+ public:
+  explicit Elements(ZnValueRef container)
+      : container_(container), is_list_(ZnValueGetTypeCode(container) == kZnValueTypeCodeProperList) {}
+
+  uint32_t Count() const {
+    return is_list_ ? ZnProperListGetLength(container_) : ZnArrayGetCount(container_);
+  }
+
+  bool Next(ZnValueRef* r_value) {
+    if (!is_list_) return ZnArrayIterate(container_, &position_, &key_, r_value);
+    if (position_ >= ZnProperListGetLength(container_)) return false;
+    *r_value = ZnProperListFetchElementAtIndex(container_, position_++);
+    return true;
+  }
+
+  // The native length of the current element's key.
+  uint64_t KeyLength() const {
+    if (!is_list_) return ZnStringGetLength(ZnNameGetString(key_));
+    uint64_t digits = 1;
+    for (uint32_t index = position_; index >= 10; index /= 10) digits += 1;
+    return digits;
+  }
+
+  // The current element's key as a string, retained.
+  bool CopyKey(ZnStringRef* r_key) const {
+    if (is_list_) return ZnStringFormat(r_key, "%u", position_);
+    *r_key = ZnValueRetain(ZnNameGetString(key_));
+    return true;
+  }
+
+ private:
+  ZnValueRef container_;
+  bool is_list_;
+  uint32_t position_ = 0;
+  ZnNameRef key_ = nullptr;
+};
+
+uint64_t ArrayBytes(ZnValueRef container, bool nested_only, bool exact);
 
 // What an element takes after its kind byte, for a key of k native bytes:
 // the value of its size field, or (exact) the bytes really written. The two
@@ -45,25 +97,23 @@ uint64_t EntrySize(uint64_t k, ZnValueRef value, bool exact) {
     case kZnValueTypeCodeData:
       return k + TextLength(value) + 9;
     case kZnValueTypeCodeArray:
-      if (ZnArrayIsEmpty(value)) return exact ? k + 9 : k + 10;
+    case kZnValueTypeCodeProperList:
+      if (IsEmptyNested(value)) return exact ? k + 9 : k + 10;
       return k + 5 + ArrayBytes(value, false, exact);
     default:
       return k + 5;
   }
 }
 
-bool IsWritten(ZnValueRef value, bool nested_only) {
-  return !nested_only || ZnValueGetTypeCode(value) == kZnValueTypeCodeArray;
-}
+bool IsWritten(ZnValueRef value, bool nested_only) { return !nested_only || IsNested(value); }
 
 // The count, each element written with its kind byte, and the end byte.
-uint64_t ArrayBytes(ZnArrayRef array, bool nested_only, bool exact) {
+uint64_t ArrayBytes(ZnValueRef container, bool nested_only, bool exact) {
   uint64_t total = 5;
-  uint32_t position = 0;
-  ZnNameRef key;
+  Elements elements(container);
   ZnValueRef value;
-  while (ZnArrayIterate(array, &position, &key, &value)) {
-    if (IsWritten(value, nested_only)) total += 1 + EntrySize(ZnStringGetLength(ZnNameGetString(key)), value, exact);
+  while (elements.Next(&value)) {
+    if (IsWritten(value, nested_only)) total += 1 + EntrySize(elements.KeyLength(), value, exact);
   }
   return total;
 }
@@ -99,20 +149,24 @@ uint8_t KindOf(ZnValueRef value) {
     case kZnValueTypeCodeNumber:
       return kZnArrayKindNumber;
     case kZnValueTypeCodeArray:
-      return ZnArrayIsEmpty(value) ? kZnArrayKindString : kZnArrayKindArray;
+    case kZnValueTypeCodeProperList:
+      return IsEmptyNested(value) ? kZnArrayKindString : kZnArrayKindArray;
     default:
       return kZnArrayKindEnd;
   }
 }
 
-int32_t WriteEntry(ZnObjectOutputStream& stream, ZnNameRef key, ZnValueRef value) {
+int32_t WriteElements(ZnValueRef container, bool nested_only, ZnObjectOutputStream& stream);
+
+int32_t WriteEntry(ZnObjectOutputStream& stream, const Elements& elements, ZnValueRef value) {
   uint8_t kind = KindOf(value);
   if (kind == kZnArrayKindEnd) return kZnIOStatusError;
-  ZnStringRef key_text = ZnNameGetString(key);
-  uint64_t size = EntrySize(ZnStringGetLength(key_text), value, false);
+  uint64_t size = EntrySize(elements.KeyLength(), value, false);
+  ZnOwnedValue key_text;
+  if (!elements.CopyKey(key_text.out())) return kZnIOStatusError;
   int32_t status = stream.WriteUInt8(kind);
   if (status == kZnIOStatusOk) status = stream.WriteUInt32(size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size));
-  if (status == kZnIOStatusOk) status = stream.WriteString(key_text, false);
+  if (status == kZnIOStatusOk) status = stream.WriteString(key_text.get(), false);
   if (status != kZnIOStatusOk) return status;
   switch (ZnValueGetTypeCode(value)) {
     case kZnValueTypeCodeNull:
@@ -122,11 +176,23 @@ int32_t WriteEntry(ZnObjectOutputStream& stream, ZnNameRef key, ZnValueRef value
     case kZnValueTypeCodeNumber:
       return stream.WriteFloat64(ZnNumberFetchAsReal(value));
     case kZnValueTypeCodeArray:
-      if (ZnArrayIsEmpty(value)) return WriteText(stream, nullptr, 0);
-      return ZnArraySave(value, false, stream);
+    case kZnValueTypeCodeProperList:
+      if (IsEmptyNested(value)) return WriteText(stream, nullptr, 0);
+      return WriteElements(value, false, stream);
     default:
       return WriteTextValue(stream, value);
   }
+}
+
+int32_t WriteElements(ZnValueRef container, bool nested_only, ZnObjectOutputStream& stream) {
+  Elements elements(container);
+  int32_t status = stream.WriteUInt32(elements.Count());
+  ZnValueRef value;
+  while (status == kZnIOStatusOk && elements.Next(&value)) {
+    if (IsWritten(value, nested_only)) status = WriteEntry(stream, elements, value);
+  }
+  if (status == kZnIOStatusOk) status = stream.WriteUInt8(kZnArrayKindEnd);
+  return status;
 }
 
 int32_t LoadNested(ZnArrayRef array, ZnObjectInputStream& stream, uint32_t depth);
@@ -195,15 +261,7 @@ int32_t LoadNested(ZnArrayRef array, ZnObjectInputStream& stream, uint32_t depth
 }  // namespace
 
 int32_t ZnArraySave(ZnArrayRef array, bool nested_only, ZnObjectOutputStream& stream) {
-  int32_t status = stream.WriteUInt32(ZnArrayGetCount(array));
-  uint32_t position = 0;
-  ZnNameRef key;
-  ZnValueRef value;
-  while (status == kZnIOStatusOk && ZnArrayIterate(array, &position, &key, &value)) {
-    if (IsWritten(value, nested_only)) status = WriteEntry(stream, key, value);
-  }
-  if (status == kZnIOStatusOk) status = stream.WriteUInt8(kZnArrayKindEnd);
-  return status;
+  return WriteElements(array, nested_only, stream);
 }
 
 int32_t ZnArrayLoad(ZnArrayRef array, ZnObjectInputStream& stream) { return LoadNested(array, stream, 0); }

@@ -151,8 +151,10 @@ bool ZnPropertySet::HasNestedArray() const {
   uint32_t position = 0;
   ZnNameRef key = nullptr;
   ZnValueRef value = nullptr;
-  while (ZnArrayIterate(values, &position, &key, &value))
-    if (ZnValueGetTypeCode(value) == kZnValueTypeCodeArray) return true;
+  while (ZnArrayIterate(values, &position, &key, &value)) {
+    uint32_t code = ZnValueGetTypeCode(value);
+    if (code == kZnValueTypeCodeArray || code == kZnValueTypeCodeProperList) return true;
+  }
   return false;
 }
 

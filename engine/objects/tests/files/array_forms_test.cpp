@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/value_utilities.h"
 #include "objects/array_forms.h"
@@ -129,6 +130,7 @@ TEST(ArrayFormsTest, NestedFormKinds) {
       // An empty array is an empty text; its size field counts one byte
       // more than follows, as stored files have it.
       {"empty array", kZnEmptyArray, Hex("02 00 00 00 0b 'k' 00 00 00 00 00")},
+      {"empty proper list", kZnEmptyProperList, Hex("02 00 00 00 0b 'k' 00 00 00 00 00")},
   };
   for (const auto& c : cases) {
     Held array(ArrayOf({{"k", ZnValueRetain(c.value)}}));
@@ -153,6 +155,61 @@ TEST(ArrayFormsTest, NestedFormKinds) {
   WriteHandle out;
   ZnObjectOutputStream stream(out.get());
   EXPECT_EQ(ZnArraySave(bad.get(), false, stream), kZnIOStatusError);
+}
+
+// A proper list has no kind of its own: it is written as the array it
+// stands for (element i under the key i), in the nested part with the
+// arrays, and comes back as that array.
+TEST(ArrayFormsTest, ProperListsGoAsTheArraysTheyStandFor) {
+  Held a(MakeString("a"));
+  Held b(MakeString("b"));
+  const ZnValueRef pair[] = {a.get(), b.get()};
+  Held list;
+  ASSERT_TRUE(ZnProperListCreate(pair, 2, list.out()));
+  Held array(ArrayOf({{"s", MakeString("x")}, {"l", ZnValueRetain(list.get())}}));
+  EXPECT_EQ(SavedFlat(array.get()), Hex("00 00 00 01  02 's' 00  00 01 'x'"));
+  Bytes nested = SavedNested(array.get(), true);
+  EXPECT_EQ(nested, Hex("00 00 00 02"
+                        "05 00 00 00 23 'l' 00  00 00 00 02"
+                        "  02 00 00 00 0b '1' 00 00 00 00 01 'a'"
+                        "  02 00 00 00 0b '2' 00 00 00 00 01 'b'  00"
+                        "00"));
+  EXPECT_EQ(ZnArrayMeasure(array.get(), true), nested.size());
+  Held back;
+  ASSERT_EQ(LoadNested(nested, &back), kZnIOStatusOk);
+  Held l(MakeName("l"));
+  ZnValueRef l_value = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValue(back.get(), true, l.get(), &l_value));
+  ASSERT_EQ(ZnValueGetTypeCode(l_value), kZnValueTypeCodeArray);
+  EXPECT_EQ(ZnArrayGetCount(l_value), 2u);
+  EXPECT_EQ(TextAt(l_value, "1"), "a");
+  EXPECT_EQ(TextAt(l_value, "2"), "b");
+
+  // Keys of two digits, a list in a list, and an empty list inside: the
+  // size fields and the measure follow the keys' lengths.
+  Held inner;
+  ASSERT_TRUE(ZnProperListCreate(&kZnEmptyProperList, 1, inner.out()));
+  std::vector<ZnValueRef> elements(10, kZnTrue);
+  elements[9] = inner.get();
+  Held ten;
+  ASSERT_TRUE(ZnProperListCreate(elements.data(), 10, ten.out()));
+  Held outer(ArrayOf({{"t", ZnValueRetain(ten.get())}}));
+  Bytes saved = SavedNested(outer.get(), false);
+  EXPECT_EQ(ZnArrayMeasure(outer.get(), false), saved.size());
+  // t: key 1 + 5 + (5 + nine times 1 + 14 (true under a key of 1) + 1 + 24
+  // (the key "10" 2 + 5 + (5 + 1 + 11 for the empty list under "1"))).
+  EXPECT_EQ(Bytes(saved.begin() + 4, saved.begin() + 9), Hex("05 00 00 00 ab"));
+  Held ten_back;
+  ASSERT_EQ(LoadNested(saved, &ten_back), kZnIOStatusOk);
+  Held t(MakeName("t"));
+  ZnValueRef t_value = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValue(ten_back.get(), true, t.get(), &t_value));
+  EXPECT_EQ(ZnArrayGetCount(t_value), 10u);
+  EXPECT_EQ(TextAt(t_value, "9"), "true");
+  Held key_10(MakeName("10"));
+  ZnValueRef last = nullptr;
+  ASSERT_TRUE(ZnArrayFetchValue(t_value, true, key_10.get(), &last));
+  EXPECT_EQ(TextAt(last, "1"), "");
 }
 
 TEST(ArrayFormsTest, NestedFormReading) {

@@ -234,6 +234,58 @@ TEST_F(ObjectRecordBindingTest, CopiesHaveTheirOwnPropertySets) {
   EXPECT_EQ(AsciiText(value), "1");
 }
 
+// The tagged values of newer files hold proper lists, which the array
+// forms of older files have no kind for: there a list is written as the
+// array it stands for (element i under the key i) and comes back as that
+// array, in the default set and in a named one, at the top or nested.
+TEST_F(ObjectRecordBindingTest, ProperListsInPropertySetsGoAsArraysBefore7000) {
+  Held a(MakeString("a"));
+  Held b(MakeString("b"));
+  const ZnValueRef pair[] = {a.get(), b.get()};
+  Held list;
+  ASSERT_TRUE(ZnProperListCreate(pair, 2, list.out()));
+  Held holder;
+  ASSERT_TRUE(ZnArrayCreateMutable(holder.out()));
+  ASSERT_TRUE(ZnArrayStoreValue(holder.get(), false, ZnNAME("x"), list.get()));
+  for (uint32_t version : kVersions) {
+    stacks_test::Child object(kZnStackFileTagButton, kZnObjectTypeButton);
+    ZnPropertySet* sets = stacks_test::NewPropertySet("", {{"plain", "p"}});
+    ASSERT_TRUE(ZnArrayStoreValue(sets->values, false, ZnNAME("l"), list.get()));
+    sets->next = stacks_test::NewPropertySet("named", {{"k", "v"}});
+    ASSERT_TRUE(ZnArrayStoreValue(sets->next->values, false, ZnNAME("holder"), holder.get()));
+    object.ReplacePropertySets(sets);
+
+    Bytes first = Saved(object, version);
+    ASSERT_FALSE(first.empty()) << version;
+    stacks_test::Child again(kZnStackFileTagButton, kZnObjectTypeButton);
+    Bytes record(first.begin() + 1, first.end());
+    record.push_back(kZnStackFileTagEnd);
+    ReadHandle in(record);
+    ASSERT_EQ(again.Load(in.get(), version), kZnIOStatusOk) << version;
+    ASSERT_NE(again.GetPropertySets(), nullptr) << version;
+    ASSERT_NE(again.GetPropertySets()->next, nullptr) << version;
+    const uint32_t kind = version >= 7000 ? kZnValueTypeCodeProperList : kZnValueTypeCodeArray;
+    ZnValueRef l = nullptr;
+    ASSERT_TRUE(ZnArrayFetchValue(again.GetPropertySets()->values, false, ZnNAME("l"), &l)) << version;
+    EXPECT_EQ(ZnValueGetTypeCode(l), kind) << version;
+    if (kind == kZnValueTypeCodeArray) {
+      EXPECT_EQ(stacks_test::PropertySetsText(again), "(: l=[1;2;] plain=p)(named: holder=[x;] k=v)") << version;
+      ZnValueRef first_element = nullptr;
+      ASSERT_TRUE(ZnArrayFetchValue(l, false, ZnNAME("1"), &first_element)) << version;
+      EXPECT_EQ(AsciiText(first_element), "a") << version;
+    } else {
+      EXPECT_TRUE(ZnValueIsEqualTo(l, list.get())) << version;
+    }
+    ZnValueRef held = nullptr;
+    ASSERT_TRUE(ZnArrayFetchValue(again.GetPropertySets()->next->values, false, ZnNAME("holder"), &held)) << version;
+    ZnValueRef x = nullptr;
+    ASSERT_TRUE(ZnArrayFetchValue(held, false, ZnNAME("x"), &x)) << version;
+    EXPECT_EQ(ZnValueGetTypeCode(x), kind) << version;
+    // What came back is written as it was.
+    EXPECT_EQ(Saved(again, version), first) << version;
+  }
+}
+
 // Below 7000 the common record holds the default set (the first with the
 // empty name) and every other set has a record of its own after the
 // object's record, in list order. An older file may hold a set record with
