@@ -122,7 +122,9 @@ template <bool kPlain = false, typename Call>
   return RunCallOnObject(object, holder, handler, ChainCall{parameters}, use);
 }
 
-// MayRunHandler for a plain call: the message watcher is closed.
+// Whether a handler may run on the object: not beyond the recursion limit.
+// (MayRunHandler tells the message watcher too; a plain call knows that it
+// is closed.)
 [[gnu::always_inline]] inline bool MayRunPlainly(ZnObject* object) {
   if (ZnExecRecursionLimitReached()) {
     Znexecerrors->AddAt(kZnExecErrorRecursion, 0, 0);
@@ -136,11 +138,7 @@ template <bool kPlain = false, typename Call>
 
 // (Inline: every handler run asks it.)
 [[gnu::always_inline]] inline bool ZnObject::MayRunHandler(ZnHandler* handler) {
-  if (ZnExecRecursionLimitReached()) {
-    Znexecerrors->AddAt(kZnExecErrorRecursion, 0, 0);
-    Znerrorobject.Set(this);
-    return false;
-  }
+  if (!MayRunPlainly(this)) return false;
   if (Znmessagemessages) NotifyMessageWatcher(handler->Kind(), handler->Name(), true);
   return true;
 }
