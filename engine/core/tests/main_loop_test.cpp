@@ -9,6 +9,7 @@
 
 #include "doubles/objects_double.h"
 #include "doubles/screen_object_double.h"
+#include "engine/call_extras.h"
 #include "engine/constant_names.h"
 #include "engine/engine_globals.h"
 #include "engine/engine_startup.h"
@@ -271,7 +272,7 @@ TEST_F(MainLoopTest, MarkedScriptListEntriesAreDeleted) {
 TEST_F(MainLoopTest, SavedLocksHoldHandlesThatOutliveTheirObjects) {
   auto* card = new StackDouble;
   StackDouble target;
-  Zndynamiccard.Set(card);
+  ZnSetDynamicCard(card);
   Znerrordialogtarget.Set(&target);
   Znlockmessages = true;
   Znbusycursor = true;
@@ -293,7 +294,7 @@ TEST_F(MainLoopTest, SavedLocksHoldHandlesThatOutliveTheirObjects) {
   EXPECT_EQ(Znlockscreen, 4u);
   EXPECT_EQ(Zndragspeed, 7u);
   Znerrordialogtarget.Set(nullptr);
-  Zndynamiccard.Set(nullptr);
+  ZnSetDynamicCard(nullptr);
   // A state that is never restored lets go of its handles.
   Znerrorobject.Set(&target);
   {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/call_extras.h"
 #include "objects_test_support.h"
 
 namespace {
@@ -260,7 +261,7 @@ TEST_F(MessagePathTest, TheMessageWatcherHearsOfHandlersAndOfMessagesNobodyHandl
                             "on messageHandled how, what\n  put how && what & \"|\" after gLog\nend messageHandled\n"
                             "on messageNotHandled how, what\n  put \"not\" && how && what & \"|\" after gLog\n"
                             "end messageNotHandled\n"));
-  Znmessagemessages = true;
+  ZnSetMessageMessages(true);
   Held name(MakeName("mouseUp"));
   EXPECT_EQ(path().button->SendMessage(static_cast<ZnNameRef>(name.get()), nullptr, true, true, false),
             kZnExecStatusNormal);
@@ -271,6 +272,24 @@ TEST_F(MessagePathTest, TheMessageWatcherHearsOfHandlersAndOfMessagesNobodyHandl
   EXPECT_EQ(Send(path().button, "mouseDown"), kZnExecStatusNotHandled);
   EXPECT_EQ(Log(), "not message mouseDown|");
   EXPECT_TRUE(Znmessagemessages);
+}
+
+TEST_F(MessagePathTest, TheMessageWatcherHearsCallsOfTheScriptsOwnHandlersWhileItIsOpen) {
+  // Calls of the button's own handlers: the watcher, opened and closed by
+  // the running handler, hears exactly those made while it is open.
+  fixture::SetScript(path().button,
+                     Logged("on mouseUp\n  step 1\n  set the messageMessages to true\n  step 2\n"
+                            "  put twice(3) & \"|\" after gLog\n  set the messageMessages to false\n  step 3\n"
+                            "  put twice(4) & \"|\" after gLog\nend mouseUp\n"
+                            "on step n\n  put n & \"|\" after gLog\nend step\n"
+                            "function twice n\n  return n * 2\nend twice\n"
+                            "on messageHandled how, what\n  put how && what & \"|\" after gLog\nend messageHandled\n"));
+  for (int round = 0; round < 2; ++round) {
+    ClearLog();
+    EXPECT_EQ(Send(path().button, "mouseUp"), kZnExecStatusNormal);
+    EXPECT_EQ(Log(), "1|message step|2|function twice|6|3|8|");
+    EXPECT_FALSE(Znmessagemessages);
+  }
 }
 
 TEST_F(MessagePathTest, FrequentMessagesAreSentOnlyWhenAScriptHandlesThem) {

@@ -1,4 +1,5 @@
 // The engine's globals and their defaults.
+#include "engine/call_extras.h"
 #include "engine/clipboard.h"
 #include "engine/default_cursor.h"
 #include "engine/drag_state.h"
@@ -118,6 +119,7 @@ ZnObjectRef Zndynamiccard;
 bool Zndynamicpath = false;
 ZnObjectPartRef Zntarget;
 bool Znmessagemessages = false;
+uint8_t Zncallextras = 0;
 bool Znpropertieschanged = false;
 bool Znbehaviorschanged = false;
 ZnObjectRef Zneditingobject;
@@ -340,10 +342,10 @@ void ZnEngineClearGlobals() {
   Znfocusedstack.Set(nullptr);
   Znerrorobject.Set(nullptr);
   Znerrordialogtarget.Set(nullptr);
-  Zndynamiccard.Set(nullptr);
-  Zndynamicpath = false;
+  ZnSetDynamicCard(nullptr);
+  ZnSetDynamicPath(false);
   Zntarget.Clear();
-  Znmessagemessages = false;
+  ZnSetMessageMessages(false);
   Znpropertieschanged = Znbehaviorschanged = false;
   Zneditingobject.Set(nullptr);
   Znabort = Zninterrupt = Znbusycursor = false;
@@ -403,7 +405,7 @@ void ZnEngineReleaseGlobalsForShutdown() {
   Znfocusedstack.Set(nullptr);
   Znerrorobject.Set(nullptr);
   Znerrordialogtarget.Set(nullptr);
-  Zndynamiccard.Set(nullptr);
+  ZnSetDynamicCard(nullptr);
   Zntarget.Clear();
   Zneditingobject.Set(nullptr);
   Znclickstack.Set(nullptr);

@@ -1,4 +1,5 @@
 // The main-loop step, deferred work and the lock state.
+#include "engine/call_extras.h"
 #include "engine/clipboard.h"
 #include "engine/main_loop.h"
 
@@ -155,7 +156,7 @@ void ZnEngineResetLocks(bool full) {
   Znerrordialogtarget.Set(nullptr);
   Zninterrupt = false;
   Zndragspeed = 0;
-  Zndynamiccard.Set(nullptr);
+  ZnSetDynamicCard(nullptr);
   Znfrontscriptsbusy = false;
   Znexittotop = false;
   // Clipboard locks the scripts left behind: the system clipboard is

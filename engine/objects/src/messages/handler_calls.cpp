@@ -4,6 +4,7 @@
 #include "messages/handler_calls.h"
 
 #include "behaviors/behavior_table.h"
+#include "engine/call_extras.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "objects/object.h"
@@ -70,13 +71,13 @@ int32_t ZnObjectHandlerCallPath::HandleMessage(ZnExecContext& context, uint8_t k
   ZnObject* object = ZnObject::From(context.object);
   if (object == nullptr) return kZnExecStatusNotHandled;
   bool saved = Zndynamicpath;
-  Zndynamicpath = Zndynamiccard.Get() != nullptr;
+  ZnSetDynamicPath(Zndynamiccard.Get() != nullptr);
   // The handler the call site found in the object's own script is the one
   // the object's script answers with, unless it is private: it is not
   // looked for again.
   int32_t status = cache != nullptr && cache->Holds(object) && !cache->own->IsPrivate()
                        ? object->HandleCallWithOwnHandler(kind, name, parameters, cache->own)
                        : object->HandleMessage(kind, name, parameters, object);
-  Zndynamicpath = saved;
+  ZnSetDynamicPath(saved);
   return status;
 }

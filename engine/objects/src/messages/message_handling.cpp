@@ -3,6 +3,7 @@
 // handler and its behaviors' before, own and after handlers), running one
 // handler, and the message watcher.
 #include "behaviors/behavior_table.h"
+#include "engine/call_extras.h"
 #include "engine/object_generation.h"
 #include "messages/handler_calls.h"
 #include "messages/message_path_generation.h"
@@ -71,6 +72,7 @@ ZnStringRef LongIdHint(ZnObject* object) {
 
 // The actual parameters of a call as its chain holds them.
 struct ChainCall {
+  static constexpr bool kPlain = false;
   ZnParameter* parameters;
   int32_t Execute(ZnExecContext& context, ZnHandler* handler) const { return handler->Execute(context, parameters); }
   bool Chain(ZnParameter** r_first) const {
@@ -82,20 +84,28 @@ struct ChainCall {
 // The actual parameters of a call evaluated by its caller; the chain is
 // bound from them wherever the message takes it.
 struct ArgumentsCall {
+  static constexpr bool kPlain = false;
   ZnCallArguments& arguments;
   int32_t Execute(ZnExecContext& context, ZnHandler* handler) const { return handler->Execute(context, arguments); }
   bool Chain(ZnParameter** r_first) const { return arguments.Chain(r_first); }
 };
 
+// The same, for a call made while no message watcher, dynamic path or
+// traced stack is on (ZnCallRunsPlain).
+struct PlainArgumentsCall : ArgumentsCall {
+  static constexpr bool kPlain = true;
+};
+
 // Runs the handler on a context of the object. Every call comes through
-// here, inlined into its callers: the rare cases are out of the way.
-template <typename Call>
+// here, inlined into its callers: the rare cases are out of the way. A
+// plain call knows that no stack is traced.
+template <bool kPlain = false, typename Call>
 [[gnu::always_inline]] inline int32_t RunCallOnObject(ZnObject* object, ZnObject* holder, ZnHandler* handler,
                                                       const Call& call, ZnParentScriptUse* use) {
-  ZnObject* trace_stack = ZnObject::From(Zntracestack.Get());
+  ZnObject* trace_stack = kPlain ? nullptr : ZnObject::From(Zntracestack.Get());
   int32_t status;
   ZnParameter* parameters = nullptr;
-  if (trace_stack != nullptr && Zntracereturn) {
+  if (!kPlain && trace_stack != nullptr && Zntracereturn) {
     status = call.Chain(&parameters) ? RunTracedInContext(object, trace_stack, handler, parameters, use)
                                      : kZnExecStatusError;
   } else {
@@ -112,15 +122,23 @@ template <typename Call>
   return RunCallOnObject(object, holder, handler, ChainCall{parameters}, use);
 }
 
+// Whether a handler may run on the object: not beyond the recursion limit.
+// (MayRunHandler tells the message watcher too; a plain call knows that it
+// is closed.)
+[[gnu::always_inline]] inline bool MayRunPlainly(ZnObject* object) {
+  if (ZnExecRecursionLimitReached()) {
+    Znexecerrors->AddAt(kZnExecErrorRecursion, 0, 0);
+    Znerrorobject.Set(object);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // (Inline: every handler run asks it.)
 [[gnu::always_inline]] inline bool ZnObject::MayRunHandler(ZnHandler* handler) {
-  if (ZnExecRecursionLimitReached()) {
-    Znexecerrors->AddAt(kZnExecErrorRecursion, 0, 0);
-    Znerrorobject.Set(this);
-    return false;
-  }
+  if (!MayRunPlainly(this)) return false;
   if (Znmessagemessages) NotifyMessageWatcher(handler->Kind(), handler->Name(), true);
   return true;
 }
@@ -308,7 +326,8 @@ template <typename Call>
   // ParseForMessage would parse again may no longer hold the handler.
   bool parsed = handlers_ != nullptr && (handler_bits_ & kZnHandlerBitParseFailed) == 0 && HasScriptText();
   ZnParameter* parameters = nullptr;
-  if (behavior_use_ != nullptr || Znmessagemessages || GetParent() == nullptr || !parsed || !IsGroupOrControl()) {
+  if (behavior_use_ != nullptr || (!Call::kPlain && Znmessagemessages) || GetParent() == nullptr || !parsed ||
+      !IsGroupOrControl()) {
     if (!call.Chain(&parameters)) return kZnExecStatusError;
     KnowHandler(this, kind, name, handler, Znhandlerlistgeneration);
     return HandleMessage(kind, name, parameters, this);
@@ -320,7 +339,8 @@ template <typename Call>
   {
     ZnRunningHandlerGuard running(this);
     // RunHandlerOnGuarded, inlined: this is the way of most calls.
-    status = MayRunHandler(handler) ? RunCallOnObject(this, this, handler, call, nullptr) : kZnExecStatusError;
+    bool may_run = Call::kPlain ? MayRunPlainly(this) : MayRunHandler(handler);
+    status = may_run ? RunCallOnObject<Call::kPlain>(this, this, handler, call, nullptr) : kZnExecStatusError;
     if (status == kZnExecStatusError) {
       if (Znerrorobject.Get() == nullptr) Znerrorobject.Set(this);
       return status;
@@ -360,10 +380,14 @@ int32_t ZnObjectHandlerCallPath::CallOwnHandler(ZnExecContext& context, uint8_t 
                                                 ZnHandler* handler, ZnCallArguments& arguments) {
   // The site's cache holds the handler for the context's object.
   ZnObject* object = ZnObject::From(context.object);
+  // Without a dynamic path, a message watcher or a traced stack the call
+  // leaves the dynamic path off as it is.
+  if (ZnCallRunsPlain()) [[likely]]
+    return object->HandleOwnCall(kind, name, handler, PlainArgumentsCall{{arguments}});
   bool saved = Zndynamicpath;
-  Zndynamicpath = Zndynamiccard.Get() != nullptr;
+  ZnSetDynamicPath(Zndynamiccard.Get() != nullptr);
   int32_t status = object->HandleOwnCall(kind, name, handler, ArgumentsCall{arguments});
-  Zndynamicpath = saved;
+  ZnSetDynamicPath(saved);
   return status;
 }
 
@@ -410,11 +434,11 @@ int32_t ZnObject::RunHandlerOnGuarded(ZnObject* holder, ZnHandler* handler, ZnPa
 void ZnObject::NotifyMessageWatcher(uint8_t kind, ZnNameRef name, bool handled) {
   static const char* const kKindNames[] = {"undefined", "message", "function", "getprop",
                                            "setprop",   "before",  "after",    "private"};
-  Znmessagemessages = false;
+  ZnSetMessageMessages(false);
   ZnValueRef saved_result = ZnValueRetain(ZnResultGetValue());
   ZnStringRef kind_name = ZnSTR(kKindNames[kind < 8 ? kind : 0]);
   SendMessageWithValues(ZnNAME(handled ? "messageHandled" : "messageNotHandled"), kind_name, name);
   ZnResultSetToValue(saved_result);
   ZnValueRelease(saved_result);
-  Znmessagemessages = true;
+  ZnSetMessageMessages(true);
 }

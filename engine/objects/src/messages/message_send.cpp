@@ -2,6 +2,7 @@
 // saves and restores, the front scripts, the parameter-building family,
 // the send of the externals and the sends of frequent messages.
 #include "behaviors/behavior_table.h"
+#include "engine/call_extras.h"
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "objects/object.h"
@@ -42,8 +43,8 @@ class HeldHandle {
 // otherwise) and restores the old flag on destruction.
 class DynamicPathScope {
  public:
-  DynamicPathScope() : saved_(Zndynamicpath) { Zndynamicpath = Zndynamiccard.Get() != nullptr; }
-  ~DynamicPathScope() { Zndynamicpath = saved_; }
+  DynamicPathScope() : saved_(Zndynamicpath) { ZnSetDynamicPath(Zndynamiccard.Get() != nullptr); }
+  ~DynamicPathScope() { ZnSetDynamicPath(saved_); }
   DynamicPathScope(const DynamicPathScope&) = delete;
   DynamicPathScope& operator=(const DynamicPathScope&) = delete;
 
@@ -110,7 +111,7 @@ int32_t ZnObject::SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, boo
     Zntarget.Set(this, 0);
   }
   bool saved_dynamic_path = Zndynamicpath;
-  Zndynamicpath = false;
+  ZnSetDynamicPath(false);
   // The object may be deleted by its own handlers: a reference notices.
   ZnObjectRef self;
   self.Set(this);
@@ -140,7 +141,7 @@ int32_t ZnObject::SendMessageOnPath(ZnNameRef name, ZnParameter* parameters, boo
   bool handler_chose = send && change_target && Zndefaultstack.Get() != stack.Object();
   if (saved_stack != nullptr && !handler_chose) Zndefaultstack.SetHandle(saved_default_stack.Get());
   Zntarget.Swap(saved_target);
-  Zndynamicpath = saved_dynamic_path;
+  ZnSetDynamicPath(saved_dynamic_path);
   ZnObject* alive = From(self.Get());
   if (guarded_pool != nullptr && alive != nullptr) LeaveDeletionGuard(guarded_pool);
   // An object whose handler deleted it has given up its handle, but it is

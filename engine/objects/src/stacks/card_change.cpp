@@ -6,6 +6,7 @@
 // message until the preOpen messages are done, and "lock messages" is set
 // between the preOpen and the open messages, so that redrawing in between
 // sends no script messages.
+#include "engine/call_extras.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
@@ -63,7 +64,7 @@ int32_t ZnStack::SetCard(ZnObject* card, bool record, bool dynamic_path) {
 
     // 5. The switch; effects waiting start from the window as it shows now.
     if (ZnVisualEffectQueueCount() > 0) CaptureEffectImage();
-    if (dynamic_path && (GetFlags() & kZnStackFlagDynamicPaths) != 0) Zndynamiccard.Set(card);
+    if (dynamic_path && (GetFlags() & kZnStackFlagDynamicPaths) != 0) ZnSetDynamicCard(card);
     current_card_ = card;
     if (card != nullptr) card->Open();
     if (old_card != nullptr) old_card->Close();

@@ -1,6 +1,7 @@
 // The stack on the message path: its own script, the externals it loaded,
 // then its main stack or the dispatcher; and the tool in effect for its
 // objects.
+#include "engine/call_extras.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/externals_hooks.h"
@@ -41,7 +42,7 @@ int32_t ZnStack::HandleMessage(uint8_t kind, ZnNameRef name, ZnParameter* parame
   ZnObject* dynamic_card = ZnObject::From(Zndynamiccard.Get());
   if (Zndynamicpath && dynamic_card != nullptr && dynamic_card->GetStackObject() != this) {
     if (passing) {
-      Zndynamicpath = false;
+      ZnSetDynamicPath(false);
       return dynamic_card->HandleMessage(kind, name, parameters, dynamic_card);
     }
     status = kZnExecStatusNotHandled;

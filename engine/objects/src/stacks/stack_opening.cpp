@@ -6,6 +6,7 @@
 // for one, shows it once the open messages ran and hides it as it closes;
 // headless there is none, and the stack is open at object level with its
 // messages sent.
+#include "engine/call_extras.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/main_loop.h"
@@ -139,7 +140,7 @@ int32_t ZnStack::OpenInRect(const ZnRectangle& reference, uint32_t mode, ZnStack
             Znscreen->SetInputFocus(GetWindow());
         }
       }
-      if ((GetFlags() & kZnStackFlagDynamicPaths) != 0) Zndynamiccard.Set(current_card_);
+      if ((GetFlags() & kZnStackFlagDynamicPaths) != 0) ZnSetDynamicCard(current_card_);
       return 1;
     }
     relocked = true;
@@ -200,7 +201,7 @@ int32_t ZnStack::OpenInRect(const ZnRectangle& reference, uint32_t mode, ZnStack
   // 12.-13. The preOpen messages, each while the last did not fail and the
   // card is still current.
   SetStateBits(true, kZnStackStateOpening);
-  if ((GetFlags() & kZnStackFlagDynamicPaths) != 0) Zndynamiccard.Set(current_card_);
+  if ((GetFlags() & kZnStackFlagDynamicPaths) != 0) ZnSetDynamicCard(current_card_);
   auto still_on = [&]() { return IsOpen() && current_card_ == card; };
   auto send_sequence = [&](bool pre_open) {
     ZnObject* target = current_card_;

@@ -3,6 +3,7 @@
 // execution contexts, and the dormant state.
 #include <algorithm>
 
+#include "engine/call_extras.h"
 #include "engine/constant_names.h"
 #include "objects_test_support.h"
 #include "runtime/debugging_ops.h"
@@ -118,7 +119,7 @@ TEST_F(DebuggerTest, ATracedStackSendsTraceForEachStatementThenTraceDone) {
                      "on helper\n"
                      "  put 2 into tB\n"
                      "end helper\n");
-  Zntracestack.Set(path().stack);
+  ZnCallExtrasSetObject(Zntracestack, path().stack, kZnCallExtraTraceStack);
   EXPECT_EQ(Send(path().button, "run"), kZnExecStatusNormal);
   EXPECT_EQ(Log(),
             "trace run 1\ntrace run 2\ntrace run 3\ntrace helper 5\ntrace helper 6\ntrace helper 7\n"
@@ -131,7 +132,7 @@ TEST_F(DebuggerTest, ATraceThatNobodyHandlesTurnsTracingOff) {
   path().InsertFrontScript(debugger_);
   fixture::SetScript(debugger_, "");
   fixture::SetScript(path().button, "on run\n  put 1 into tA\n  put 2 into tB\nend run\n");
-  Zntracestack.Set(path().stack);
+  ZnCallExtrasSetObject(Zntracestack, path().stack, kZnCallExtraTraceStack);
   EXPECT_EQ(Send(path().button, "run"), kZnExecStatusNormal);
   EXPECT_FALSE(ZnDebugIsTracing());
 }

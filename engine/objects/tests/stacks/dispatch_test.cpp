@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dispatch_test_support.h"
+#include "engine/call_extras.h"
 #include "engine/extension_hooks.h"
 #include "objects/stack_list.h"
 #include "script/error_list.h"
@@ -62,7 +63,7 @@ TEST_F(DispatchTest, TheWatcherHearsOfWhatNobodyHandledButNotOfAPass) {
                      Logged("on messageNotHandled how, what\n  put \"not\" && what & \"|\" after gLog\n"
                             "end messageNotHandled\n"));
   path().AddLibrary("lib", StationScript("lib", true));
-  Znmessagemessages = true;
+  ZnSetMessageMessages(true);
   Zntarget.Set(path().button, 0);
   Held name(MakeName("n"));
   EXPECT_EQ(dispatcher()->HandleMessage(kZnHandlerKindMessage, static_cast<ZnNameRef>(name.get()), nullptr, nullptr),
@@ -73,7 +74,7 @@ TEST_F(DispatchTest, TheWatcherHearsOfWhatNobodyHandledButNotOfAPass) {
   EXPECT_EQ(dispatcher()->HandleMessage(kZnHandlerKindMessage, static_cast<ZnNameRef>(m.get()), nullptr, nullptr),
             kZnExecStatusPass);
   EXPECT_EQ(Log(), "lib ");
-  Znmessagemessages = false;
+  ZnSetMessageMessages(false);
   Zntarget.Clear();
 }
 

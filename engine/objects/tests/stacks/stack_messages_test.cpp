@@ -7,6 +7,7 @@
 #include <string>
 
 #include "script/secure_mode.h"
+#include "engine/call_extras.h"
 #include "engine/externals_hooks.h"
 #include "stacks_test_support.h"
 
@@ -101,22 +102,22 @@ TEST_F(StackMessagesTest, AStackThatHandlesAMessageEndsIt) {
 
 TEST_F(StackMessagesTest, TheDynamicPathHandsAPassedMessageToItsCard) {
   fixture::SetScript(path().card, Passing("card of x"));
-  Zndynamiccard.Set(path().card);
-  Zndynamicpath = true;
+  ZnSetDynamicCard(path().card);
+  ZnSetDynamicPath(true);
   EXPECT_EQ(other_->HandleMessage(kZnHandlerKindMessage, ZnNAME("mouseUp"), nullptr, other_card_), kZnExecStatusPass);
   // The card goes on along its own path; the stack's own script is not run.
   EXPECT_EQ(Log(), "card of x home back ");
   EXPECT_FALSE(Zndynamicpath);
   // Without passing the stack skips its own script.
   ClearLog();
-  Zndynamicpath = true;
+  ZnSetDynamicPath(true);
   EXPECT_EQ(other_->HandleMessage(kZnHandlerKindMessage, ZnNAME("mouseUp"), nullptr, nullptr), kZnExecStatusNotHandled);
   EXPECT_EQ(Log(), "");
   // A dynamic card of the stack itself changes nothing.
-  Zndynamiccard.Set(other_card_);
+  ZnSetDynamicCard(other_card_);
   EXPECT_EQ(other_->HandleMessage(kZnHandlerKindMessage, ZnNAME("mouseUp"), nullptr, nullptr), kZnExecStatusPass);
   EXPECT_EQ(Log(), "other ");
-  Zndynamicpath = false;
+  ZnSetDynamicPath(false);
 }
 
 TEST_F(StackMessagesTest, AClosedStackAttachesItsExternalsBeforeItsScriptRuns) {

@@ -1,5 +1,6 @@
 // The Debugging module: the breakpoint command and the debugger's
 // properties.
+#include "engine/call_extras.h"
 #include "engine/engine_globals.h"
 #include "foundation/foundation.h"
 #include "frame/runtime_throw.h"
@@ -73,7 +74,7 @@ void ZnDebuggingSetTraceReturn(ZnExecContext&, bool value) { Zntracereturn = val
 void ZnDebuggingGetTraceUntil(ZnExecContext&, uint32_t* r_value) { *r_value = Zntraceuntil; }
 void ZnDebuggingSetTraceUntil(ZnExecContext&, uint32_t value) { Zntraceuntil = static_cast<uint16_t>(value); }
 void ZnDebuggingGetMessageMessages(ZnExecContext&, bool* r_value) { *r_value = Znmessagemessages; }
-void ZnDebuggingSetMessageMessages(ZnExecContext&, bool value) { Znmessagemessages = value; }
+void ZnDebuggingSetMessageMessages(ZnExecContext&, bool value) { ZnSetMessageMessages(value); }
 
 void ZnDebuggingGetTraceStack(ZnExecContext& context, ZnStringRef* r_value) {
   ZnObjectBase* stack = Zntracestack.Get();
@@ -85,7 +86,7 @@ void ZnDebuggingGetTraceStack(ZnExecContext& context, ZnStringRef* r_value) {
 
 void ZnDebuggingSetTraceStack(ZnExecContext& context, ZnStringRef value) {
   if (value == nullptr || ZnStringGetLength(value) == 0) {
-    Zntracestack.Set(nullptr);
+    ZnCallExtrasSetObject(Zntracestack, nullptr, kZnCallExtraTraceStack);
     return;
   }
   ZnObjectBase* stack = ZnScriptFindStackByName(value);
@@ -94,7 +95,7 @@ void ZnDebuggingSetTraceStack(ZnExecContext& context, ZnStringRef value) {
     ZnRuntimeThrow(context, kZnExecErrorNoTraceStack);
     return;
   }
-  Zntracestack.Set(stack);
+  ZnCallExtrasSetObject(Zntracestack, stack, kZnCallExtraTraceStack);
 }
 
 void ZnDebuggingGetBreakpoints(ZnExecContext& context, ZnStringRef* r_value) {

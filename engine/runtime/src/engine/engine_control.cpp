@@ -1,5 +1,6 @@
 // The Engine module's control of the run: the waits of the "wait" command,
 // quitting, and assertions.
+#include "engine/call_extras.h"
 #include "engine/engine_globals.h"
 #include "engine/screen.h"
 #include "foundation/foundation.h"
@@ -81,7 +82,7 @@ void ZnEngineExecQuit(ZnExecContext&, int32_t exit_code) {
   // A debugger that holds a script lets go of it.
   Zntraceabort = true;
   Zntracereturn = true;
-  Zntracestack.Set(nullptr);
+  ZnCallExtrasSetObject(Zntracestack, nullptr, kZnCallExtraTraceStack);
 }
 
 void ZnEngineExecAssert(ZnExecContext& context, uint32_t kind, bool evaluated, bool value) {

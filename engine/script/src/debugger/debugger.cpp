@@ -6,6 +6,7 @@
 #include "script/debugger.h"
 
 #include "debugger/debugger_tables.h"
+#include "engine/call_extras.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "engine/main_loop.h"
@@ -175,7 +176,7 @@ void ZnDebugReset() {
   Zntracereturn = true;
   Zntraceuntil = kZnTraceUntilAnyDepth;
   Zntracedelay = 500;
-  Zntracestack.Set(nullptr);
+  ZnCallExtrasSetObject(Zntracestack, nullptr, kZnCallExtraTraceStack);
   Zntraceheldstack.Set(nullptr);
   ZnDebugClearBreakpoints(nullptr);
   ZnDebugClearWatches();

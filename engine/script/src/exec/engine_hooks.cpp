@@ -1,6 +1,7 @@
 // What the script library answers the engine core through its hooks.
 #include "engine/script_hooks.h"
 
+#include "engine/call_extras.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "script/debugger.h"
@@ -50,7 +51,7 @@ bool IsSingleToken(ZnStringRef text) {
 void StopDebugger() {
   Zntraceabort = true;
   Zntracereturn = true;
-  Zntracestack.Set(nullptr);
+  ZnCallExtrasSetObject(Zntracestack, nullptr, kZnCallExtraTraceStack);
 }
 
 const ZnEngineScriptHooks kHooks = {
