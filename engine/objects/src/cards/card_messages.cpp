@@ -73,9 +73,15 @@ bool ZnCard::MayActOnMessage(uint8_t kind, ZnNameRef name, ZnObject** r_next) {
 
 // ---- Entering and leaving the card ----------------------------------------------------
 
+namespace {
+
+// An open card without controls has no group to tell of a card change.
+bool HasNoGroupToTell(const ZnCard& card) { return card.GetPointers() == nullptr && card.IsOpen(); }
+
+}  // namespace
+
 bool ZnCard::OpenBackgrounds(bool pre_open, ZnCard* previous_card) {
-  // An open card without controls has no group to tell.
-  if (pointers_ == nullptr && IsOpen()) return true;
+  if (HasNoGroupToTell(*this)) return true;
   ZnCardPointerWalk walk(this);
   HeldGroups backgrounds(pointers_, true);
   // Most cards have no background: the messages' names are not looked up.
@@ -95,8 +101,7 @@ bool ZnCard::OpenBackgrounds(bool pre_open, ZnCard* previous_card) {
 }
 
 bool ZnCard::CloseBackgrounds(ZnCard* next_card) {
-  // An open card without controls has no group to tell.
-  if (pointers_ == nullptr && IsOpen()) return true;
+  if (HasNoGroupToTell(*this)) return true;
   ZnCardPointerWalk walk(this);
   HeldGroups backgrounds(pointers_, true);
   for (uint32_t i = 0; i < backgrounds.Count(); ++i) {
@@ -112,8 +117,7 @@ bool ZnCard::CloseBackgrounds(ZnCard* next_card) {
 }
 
 bool ZnCard::OpenGroups(bool pre_open) {
-  // An open card without controls has no group to tell.
-  if (pointers_ == nullptr && IsOpen()) return true;
+  if (HasNoGroupToTell(*this)) return true;
   ZnCardPointerWalk walk(this);
   HeldGroups groups(pointers_, false);
   if (groups.Count() == 0) return true;
@@ -128,8 +132,7 @@ bool ZnCard::OpenGroups(bool pre_open) {
 }
 
 bool ZnCard::CloseGroups() {
-  // An open card without controls has no group to tell.
-  if (pointers_ == nullptr && IsOpen()) return true;
+  if (HasNoGroupToTell(*this)) return true;
   ZnCardPointerWalk walk(this);
   HeldGroups groups(pointers_, false);
   for (uint32_t i = groups.Count(); i > 0; --i) {

@@ -494,6 +494,14 @@ bool ZnObject::GetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, Z
 
 namespace {
 
+// A plain number as an exec record (type 11).
+ZnExecValue NumberRecord(double number) {
+  ZnExecValue value = ZnExecValueMakeNone();
+  value.double_value = number;
+  value.type = kZnExecTypeDouble;
+  return value;
+}
+
 // The value a custom property stores: the incoming one as any value (what a
 // copy as exec type 1 holds), made at once; false when it cannot be made.
 bool StoredValue(ZnExecContext& context, const ZnExecValue& value, ZnValueRef* r_stored) {
@@ -529,9 +537,7 @@ bool ZnObject::SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, Z
     int32_t status;
     if (number) {
       if (context.IsFailedStatus()) return false;
-      ZnExecValue given = ZnExecValueMakeNone();
-      given.double_value = new_number;
-      given.type = kZnExecTypeDouble;
+      const ZnExecValue given = NumberRecord(new_number);
       status = SendPropertyMessage(context, kZnHandlerKindSetProp, set_name, property_name, &given);
     } else {
       if (!StoredValue(context, value, &stored)) return false;
@@ -547,10 +553,7 @@ bool ZnObject::SetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, Z
   ZnPropertySet* set = ZnPropertySetsFind(property_sets_, set_name, false);
   if (number) {
     if (set != nullptr && set->ChangeNumber(context, property_name, new_number)) return true;
-    ZnExecValue given = ZnExecValueMakeNone();
-    given.double_value = new_number;
-    given.type = kZnExecTypeDouble;
-    if (!StoredValue(context, given, &stored)) return false;
+    if (!StoredValue(context, NumberRecord(new_number), &stored)) return false;
   }
   bool done = (set != nullptr || ZnPropertySetsEnsure(property_sets_, set_name, false, &set)) &&
               set->Store(context, property_name, stored);
