@@ -26,10 +26,10 @@ inline bool ZnExecContextStackPush(ZnExecContext& context) {
   Znexeccontexts[Znexeccontextcount++] = &context;
   return true;
 }
-// Removes the innermost context (nothing when the list is empty).
+// Removes the innermost context (nothing when the list is empty). The
+// entries beyond the count are never read, so the slot is left as it is.
 inline void ZnExecContextStackPop() {
-  if (Znexeccontextcount == 0) return;
-  Znexeccontexts[--Znexeccontextcount] = nullptr;
+  if (Znexeccontextcount != 0) --Znexeccontextcount;
 }
 uint32_t ZnExecContextStackCount();
 // The entry at the index (0 the outermost), null beyond the end.

@@ -155,7 +155,7 @@ class ZnHandler {
   struct Invocation {
     // One container per slot: a variable of this invocation, or the
     // caller's container of a by-reference parameter.
-    ZnContainer* const* parameters;
+    ZnContainer** parameters;
     ZnVariable** locals;
     uint16_t parameter_count;
     uint16_t actual_count;

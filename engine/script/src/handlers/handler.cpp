@@ -54,39 +54,42 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
   uint16_t EntryLocalsCount() const { return entry_locals_count_; }
   uint16_t EntryConstantsCount() const { return entry_constants_count_; }
 
-  // Room for the slots (false when memory runs out).
+  // Room for the slots (false when memory runs out). The few slots of
+  // most calls are the frame's own arrays, told apart by their count, so
+  // that the frame keeps no pointers of its own to them.
   bool MakeSlots(uint16_t count) {
-    if (count <= kInline) {
-      containers_ = inline_containers_;
-      rooms_ = inline_rooms_;
-    } else {
-      containers_ = new (std::nothrow) ZnContainer*[count];
-      rooms_ = new (std::nothrow) Room<Slot>[count];
-      if (containers_ == nullptr || rooms_ == nullptr) {
-        FreeSlotArrays();
-        return false;
-      }
-    }
-    parameters = containers_;
     parameter_count = count;
+    if (count <= kInline) [[likely]] {
+      parameters = inline_containers_;
+      return true;
+    }
+    parameters = new (std::nothrow) ZnContainer*[count];
+    heap_rooms_ = new (std::nothrow) Room<Slot>[count];
+    if (parameters == nullptr || heap_rooms_ == nullptr) {
+      FreeSlotArrays();
+      parameter_count = 0;
+      return false;
+    }
     return true;
   }
   // Slot i is the caller's container (a by-reference parameter).
-  void BindCallers(uint16_t i, ZnContainer* container) { containers_[i] = container; }
+  void BindCallers(uint16_t i, ZnContainer* container) { parameters[i] = container; }
   // Slot i gets a container and an empty variable of its own, which goes
   // by the declared name without holding it: the declaration outlives the
   // invocation.
   ZnVariable* BindOwn(uint16_t i, ZnNameRef name) {
-    Slot* slot = new (rooms_[i].bytes) Slot(name);
-    containers_[i] = &slot->container;
+    Slot* slot = new (Rooms()[i].bytes) Slot(name);
+    parameters[i] = &slot->container;
     return &slot->variable;
   }
   // Undoes the first count bindings: the variables of this invocation go,
   // the caller's containers stay the caller's.
   void Unbind(uint16_t count) {
+    Room<Slot>* rooms = Rooms();
+    ZnContainer** containers = parameters;
     for (uint16_t i = 0; i < count; ++i) {
-      Slot* slot = reinterpret_cast<Slot*>(rooms_[i].bytes);
-      if (containers_[i] == &slot->container) slot->~Slot();
+      Slot* slot = reinterpret_cast<Slot*>(rooms[i].bytes);
+      if (containers[i] == &slot->container) slot->~Slot();
     }
     FreeSlotArrays();
   }
@@ -95,8 +98,9 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
   // each slot only the variable's value is held (its name is the
   // declaration's, its container has no keys), and the frame goes with it.
   void UnbindOwn(uint16_t count) {
+    Room<Slot>* rooms = Rooms();
     for (uint16_t i = 0; i < count; ++i) {
-      const ZnExecValue& value = reinterpret_cast<Slot*>(rooms_[i].bytes)->variable.value;
+      const ZnExecValue& value = reinterpret_cast<Slot*>(rooms[i].bytes)->variable.value;
       if (ZnExecValueTypeIsValueRef(value.type)) ZnValueReleaseInline(value.valueref);
     }
     FreeSlotArrays();
@@ -160,18 +164,16 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
     unsigned char bytes[sizeof(T)];
   };
 
-  // The two arrays are both the frame's own or both made (or not made).
+  Room<Slot>* Rooms() { return parameter_count <= kInline ? inline_rooms_ : heap_rooms_; }
+  // The arrays of more slots than the frame holds (made or not made).
   void FreeSlotArrays() {
-    if (containers_ != inline_containers_) [[unlikely]] {
-      delete[] containers_;
-      delete[] rooms_;
+    if (parameter_count > kInline) [[unlikely]] {
+      delete[] parameters;
+      delete[] heap_rooms_;
     }
-    containers_ = nullptr;
-    rooms_ = nullptr;
   }
 
-  ZnContainer** containers_ = nullptr;
-  Room<Slot>* rooms_ = nullptr;
+  Room<Slot>* heap_rooms_ = nullptr;
   ZnContainer* inline_containers_[kInline];
   Room<Slot> inline_rooms_[kInline];
   ZnVariable* inline_locals_[kInline];
