@@ -105,11 +105,13 @@ class ZnHandler {
   bool CopyGlobalNames(ZnProperListRef* r_list) const;
 
   // The running variables of the current invocation (null outside one, or
-  // when memory runs out as the local is made on first use).
+  // when memory runs out as the local, or the invocation's array of them,
+  // is made on first use).
   // (Always inline: every read of a local asks it.)
   [[gnu::always_inline]] ZnVariable* GetRunningLocal(uint16_t index) {
     ZnVariable** locals = running_->locals;
-    if (locals == nullptr || index >= locals_count_) return nullptr;
+    if (locals == nullptr || index >= locals_count_) [[unlikely]]
+      return MakeRunningLocal(index);
     ZnVariable* local = locals[index];
     return local != nullptr ? local : MakeRunningLocal(index);
   }
@@ -163,7 +165,9 @@ class ZnHandler {
   inline static Invocation idle_invocation_{};
 
   bool AddParameter(ZnNameRef name, uint8_t flags);
-  // Makes the running local on its first use (null when memory runs out).
+  // Makes the running local on its first use, with the invocation's array
+  // of locals when it has none yet (null outside an invocation, beyond the
+  // locals, or when memory runs out).
   [[gnu::noinline]] ZnVariable* MakeRunningLocal(uint16_t index);
   // Whether a parameter of that name is declared already (*r_found);
   // false when memory runs out. The set is the header's, filled on demand.

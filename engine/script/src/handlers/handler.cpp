@@ -126,9 +126,11 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
   // A local that "do" declared while the invocation runs, made on the heap.
   void CountLocal() { ++locals_made_; }
   // Deletes the locals and their array. Most invocations make none ("it"
-  // is declared in every handler and used in few).
+  // is declared in every handler and used in few), nor the array.
   void DeleteLocals(uint16_t count) {
-    if (locals == nullptr || (locals_made_ == 0 && HoldsLocals())) return;
+    if (locals == nullptr) [[likely]]
+      return;
+    if (locals_made_ == 0 && HoldsLocals()) return;
     for (uint16_t i = 0; locals_made_ != 0 && i < count; ++i) {
       ZnVariable* local = locals[i];
       if (local == nullptr) continue;
@@ -310,7 +312,8 @@ ZnParseStatus ZnHandler::AddVariable(ZnNameRef name, ZnValueRef initial_value, Z
       return kZnParseError;
     }
     Frame* frame = static_cast<Frame*>(running_);
-    for (uint16_t i = 0; i < locals_count_; ++i) grown[i] = frame->locals[i];
+    // (The invocation may not have made its array of locals yet.)
+    for (uint16_t i = 0; i < locals_count_; ++i) grown[i] = frame->locals != nullptr ? frame->locals[i] : nullptr;
     if (!frame->HoldsLocals()) delete[] frame->locals;
     frame->locals = grown;
     frame->locals[locals_count_] = live;
@@ -405,8 +408,13 @@ bool ZnHandler::CopyGlobalNames(ZnProperListRef* r_list) const {
 
 ZnVariable* ZnHandler::MakeRunningLocal(uint16_t index) {
   // Made when first used: most invocations never touch some of their
-  // locals ("it" above all).
+  // locals ("it" above all), and many none.
+  if (running_ == &idle_invocation_ || index >= locals_count_) return nullptr;
   Frame* frame = static_cast<Frame*>(running_);
+  if (frame->locals == nullptr && !frame->MakeLocals(locals_count_)) {
+    ZnErrorThrowOutOfMemory();
+    return nullptr;
+  }
   ZnVariable* local =
       InitializeLocal(frame->NewLocalVariable(index), locals_[index].name, locals_[index].initial_value);
   frame->locals[index] = local;
@@ -706,18 +714,13 @@ template <bool kOwnSlots, typename Bind>
     return kZnExecStatusError;
   }
   frame.actual_count = static_cast<uint16_t>(actual_count);
-  // The locals themselves are made when first used (GetRunningLocal).
-  bool locals_made = locals_count_ == 0 || frame.MakeLocals(locals_count_);
-  if (!locals_made) ZnErrorThrowOutOfMemory();
+  // The locals, and their array, are made when first used (GetRunningLocal).
 
   Invocation* saved = running_;
   running_ = &frame;
   ++depth_;
-  int32_t status = kZnExecStatusError;
-  if (locals_made) {
-    ZnResultClear();
-    status = RunStatements(context);
-  }
+  ZnResultClear();
+  int32_t status = RunStatements(context);
   --depth_;
   running_ = saved;
 
