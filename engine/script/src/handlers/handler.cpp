@@ -46,11 +46,19 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
   static constexpr uint16_t kInline = 4;
 #endif
 
-  Frame(uint16_t locals_count, uint16_t constants_count)
-      : Invocation{nullptr, nullptr, 0, 0}, entry_locals_count_(locals_count), entry_constants_count_(constants_count) {}
+  Frame() : Invocation{nullptr, nullptr, 0, 0} {}
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
+  // Before "do" declares a local or a constant while the invocation runs:
+  // the counts it began with are those before the first such declaration.
+  void NoteDeclaration(uint16_t locals_count, uint16_t constants_count) {
+    if (declared_) return;
+    declared_ = true;
+    entry_locals_count_ = locals_count;
+    entry_constants_count_ = constants_count;
+  }
+  bool Declared() const { return declared_; }
   uint16_t EntryLocalsCount() const { return entry_locals_count_; }
   uint16_t EntryConstantsCount() const { return entry_constants_count_; }
 
@@ -183,6 +191,9 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
   // How many locals were made (some may be null again after running out
   // of memory).
   uint32_t locals_made_ = 0;
+  // Whether "do" declared anything while the invocation ran, and the
+  // counts it began with (set only then).
+  bool declared_ = false;
   uint16_t entry_locals_count_;
   uint16_t entry_constants_count_;
 };
@@ -301,6 +312,7 @@ ZnParseStatus ZnHandler::FindVariable(ZnNameRef name, ZnExpression** r_expressio
 ZnParseStatus ZnHandler::AddVariable(ZnNameRef name, ZnValueRef initial_value, ZnVariableRef** r_reference) {
   if (locals_count_ == UINT16_MAX || !ZnGrowArrayByOne(locals_, locals_count_)) return kZnParseError;
   if (depth_ > 0) {
+    static_cast<Frame*>(running_)->NoteDeclaration(locals_count_, constants_.Count());
     ZnVariable* live = InitializeLocal(new (std::nothrow) ZnVariable(), name, initial_value);
     if (live == nullptr) return kZnParseError;
     // The running invocation's locals may lie in its frame: they move to
@@ -339,7 +351,10 @@ ZnParseStatus ZnHandler::FindConstant(ZnNameRef name, ZnExpression** r_expressio
   return handler_list_->FindConstant(name, r_expression);
 }
 
-bool ZnHandler::AddConstant(ZnNameRef name, ZnValueRef value) { return constants_.Add(name, value); }
+bool ZnHandler::AddConstant(ZnNameRef name, ZnValueRef value) {
+  if (depth_ > 0) static_cast<Frame*>(running_)->NoteDeclaration(locals_count_, constants_.Count());
+  return constants_.Add(name, value);
+}
 
 bool ZnHandler::AddGlobal(ZnNameRef name) { return globals_.Add(name); }
 
@@ -705,7 +720,7 @@ bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, ui
 template <bool kOwnSlots, typename Bind>
 [[gnu::always_inline]] inline int32_t ZnHandler::Run(ZnExecContext& context, uint32_t actual_count,
                                                      const Bind& bind) {
-  Frame frame(locals_count_, constants_.Count());
+  Frame frame;
   uint16_t slots = actual_count > parameter_count_ ? static_cast<uint16_t>(actual_count) : parameter_count_;
   if (!bind(frame, slots)) {
     ZnExecDropPendingError();
@@ -731,7 +746,7 @@ template <bool kOwnSlots, typename Bind>
   frame.DeleteLocals(locals_count_);
   // Locals and constants declared while this invocation ran (by "do") go;
   // most runs declare none.
-  if (locals_count_ != frame.EntryLocalsCount() || constants_.Count() != frame.EntryConstantsCount()) [[unlikely]]
+  if (frame.Declared()) [[unlikely]]
     DropDeclarationsFrom(frame.EntryLocalsCount(), frame.EntryConstantsCount());
 
   if (status == kZnExecStatusPass) Znmessagepassed = true;
