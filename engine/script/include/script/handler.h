@@ -77,6 +77,9 @@ class ZnHandler {
   // A message or function handler that takes no parameter by reference:
   // a call may bind it from ZnCallArguments.
   bool TakesCallArguments() const { return !property_handler_ && !has_reference_parameter_; }
+  // The same for a handler that is not private either (one flag, set when
+  // the header is parsed: every call of its own script asks it).
+  bool TakesDirectCalls() const { return takes_direct_calls_; }
 
   // Variable lookup for the parsers: locals, parameters, declared globals,
   // "$" names, then the handler list. 1 with a new reference node, 4 when
@@ -205,6 +208,7 @@ class ZnHandler {
   bool has_index_parameter_ = false;
   bool has_reference_parameter_ = false;
   bool is_private_ = false;
+  bool takes_direct_calls_ = false;
   uint8_t kind_ = kZnHandlerKindMessage;
   ZnVariableRef* it_ = nullptr;
 };

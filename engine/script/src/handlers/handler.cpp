@@ -532,6 +532,8 @@ ZnParseStatus ZnHandler::Parse(ZnScriptCursor& cursor, bool property_handler) {
     if (!added) return kZnParseError;
   }
 
+  takes_direct_calls_ = !is_private_ && TakesCallArguments();
+
   for (uint16_t i = 0; i < parameter_count_ && it_ == nullptr; ++i)
     if (SameName(parameters_[i].name, ItName()))
       it_ = new (std::nothrow) ZnVariableRef(this, kZnVariableRefKindHandlerParameter, i);

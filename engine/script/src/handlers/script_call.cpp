@@ -267,7 +267,7 @@ bool TakesDirectArguments(ZnParameter* parameters) {
       Znfrontscripts != nullptr || g_path == nullptr)
     return nullptr;
   ZnHandler* own = cache.own;
-  return own->IsPrivate() || !own->TakesCallArguments() ? nullptr : own;
+  return own->TakesDirectCalls() ? own : nullptr;
 }
 
 // CallHandler for a call that DirectHandler lets go straight to `own`: the
