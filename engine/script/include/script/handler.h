@@ -113,6 +113,12 @@ class ZnHandler {
     ZnVariable* local = locals[index];
     return local != nullptr ? local : MakeRunningLocal(index);
   }
+  // The running local when it exists already (null otherwise): loads only,
+  // for the quick reads of the operators.
+  [[gnu::always_inline]] ZnVariable* PeekRunningLocal(uint16_t index) const {
+    ZnVariable** locals = running_->locals;
+    return locals != nullptr && index < locals_count_ ? locals[index] : nullptr;
+  }
   // A parameter's binding: the variable and, for a by-reference parameter,
   // the caller's key path.
   const ZnContainer* GetRunningParameter(uint16_t index) const {
