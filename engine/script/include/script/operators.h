@@ -238,6 +238,9 @@ class ZnOpArithmetic : public ZnExpression {
   enum ReadyState : uint8_t { kUnprepared, kPrepared, kPreparedReady };
   uint8_t ready_state_ = kUnprepared;
   uint8_t quick_ = 0;
+  // How often the forms that read plain operands found none, up to the
+  // count at which the node takes the general forms.
+  uint8_t plain_misses_ = 0;
   // The index of the operator's row in the operation table; -1 for none.
   int8_t row_ = -1;
   ZnReadyOperand left_ready_;
@@ -347,12 +350,19 @@ class ZnOpComparison : public ZnExpression {
   // each of them one that may have a number at hand.
   enum ReadyState : uint8_t { kUnprepared, kPrepared, kPreparedReady };
   uint8_t ready_state_ = kUnprepared;
+  // As for the arithmetic nodes: misses of the plain form.
+  uint8_t plain_misses_ = 0;
   ZnReadyOperand left_ready_;
   ZnReadyOperand right_ready_;
   // The left operand when it is arithmetic (i mod 3 = 0), asked directly.
   ZnOpArithmetic* left_arithmetic_ = nullptr;
   // Set when the state is kPreparedReady.
   ReadyForm ready_ = nullptr;
+  // For a whole constant on the right below 2^48: one less and one more
+  // than it. A number at or beyond them is never equal to the constant
+  // within the tolerance, and orders as it stands.
+  double below_ = 0;
+  double above_ = 0;
 };
 
 class ZnOpLessThan : public ZnOpComparison {

@@ -67,6 +67,10 @@ enum QuickOperation : uint8_t {
   kQuickSubtract,
 };
 
+// The misses after which a node's forms that read plain operands give way
+// to the general ones.
+constexpr uint8_t kZnPlainMissLimit = 64;
+
 // Bit 1 << QuickOperation for each quick operation the runtime allows, and
 // kQuickCompareBound when the runtime compares numbers (set with the runtime).
 uint32_t s_quick_bound = 0;
@@ -651,8 +655,29 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 // pairing takes the operation's general form. (Few forms: each one is
 // code that the whole program carries.)
 struct ZnOpArithmeticReadyForms {
-  // How a form reads one operand: kAny asks it as its kind says.
-  enum Shape : uint8_t { kConstant, kVariable, kAny };
+  // How a form reads one operand: kAny asks it as its kind says; a
+  // parameter or a handler local (whole, settled when the name was read) is
+  // first read as the plain real it mostly holds, with loads only.
+  enum Shape : uint8_t { kConstant, kVariable, kAny, kParameter, kLocal };
+  // The shape of the general form behind a plain read.
+  static constexpr uint8_t General(uint8_t shape) { return shape == kParameter || shape == kLocal ? static_cast<uint8_t>(kVariable) : shape; }
+
+  // The operand's plain number, with loads only: a constant's, or the real a
+  // parameter or local holds; false for anything else.
+  template <uint8_t kShape>
+  [[gnu::always_inline]] static bool ReadPlain(const ZnExpression* operand, const ZnReadyOperand& ready,
+                                               double* r_number) {
+    if constexpr (kShape == kConstant) {
+      *r_number = ready.number;
+      return true;
+    } else if constexpr (kShape == kParameter) {
+      return static_cast<const ZnVariableRef*>(operand)->PlainNumberOn<ZnVariableRef::Road::kParameter>(r_number);
+    } else if constexpr (kShape == kLocal) {
+      return static_cast<const ZnVariableRef*>(operand)->PlainNumberOn<ZnVariableRef::Road::kLocal>(r_number);
+    } else {
+      return false;
+    }
+  }
 
   template <uint8_t kShape>
   [[gnu::always_inline]] static bool Read(ZnExecContext& context, ZnExpression* operand,
@@ -695,6 +720,58 @@ struct ZnOpArithmeticReadyForms {
     node.EvalOperands(context, r_value);
   }
 
+  // The remainder of a plain whole dividend within 32 bits; false for any
+  // other dividend.
+  [[gnu::always_inline]] static bool PlainWholeRemainder(double dividend, double divisor, double* r_number) {
+    constexpr double kLimit32 = 2147483648.0;
+    if (!(dividend > -kLimit32 && dividend < kLimit32)) return false;
+    int32_t whole = static_cast<int32_t>(dividend);
+    if (static_cast<double>(whole) != dividend) return false;
+    int32_t remainder = whole % static_cast<int32_t>(divisor);
+    *r_number = remainder == 0 ? std::copysign(0.0, dividend) : static_cast<double>(remainder);
+    return true;
+  }
+
+  // RunModByWholeConstant and EvalModByWholeConstant for a parameter or
+  // local dividend read plain; anything else takes them.
+  template <uint8_t kLeft>
+  static bool RunPlainModByWholeConstant(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+    double dividend;
+    if ((s_quick_bound & (1u << kQuickMod)) != 0 && ReadPlain<kLeft>(node.left, node.left_ready_, &dividend) &&
+        PlainWholeRemainder(dividend, node.right_ready_.number, r_number)) [[likely]]
+      return true;
+    return RunPlainModMissed(node, context, r_number);
+  }
+
+  template <uint8_t kLeft>
+  static void EvalPlainModByWholeConstant(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+    double dividend, result;
+    if ((s_quick_bound & (1u << kQuickMod)) != 0 && ReadPlain<kLeft>(node.left, node.left_ready_, &dividend) &&
+        PlainWholeRemainder(dividend, node.right_ready_.number, &result)) [[likely]] {
+      StoreReal(r_value, result);
+      return;
+    }
+    EvalPlainModMissed(node, context, r_value);
+  }
+
+  // As NotePlainMiss, for the remainder forms.
+  static void NotePlainModMiss(ZnOpArithmetic& node) {
+    if (++node.plain_misses_ < kZnPlainMissLimit) return;
+    node.ready_ = &RunModByWholeConstant;
+    node.evaluated_ = &EvalModByWholeConstant;
+  }
+
+  [[gnu::noinline]] static bool RunPlainModMissed(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+    NotePlainModMiss(node);
+    return RunModByWholeConstant(node, context, r_number);
+  }
+
+  [[gnu::noinline]] static void EvalPlainModMissed(ZnOpArithmetic& node, ZnExecContext& context,
+                                                   ZnExecValue& r_value) {
+    NotePlainModMiss(node);
+    EvalModByWholeConstant(node, context, r_value);
+  }
+
   // A divisor that RunModByWholeConstant takes.
   static bool IsWholeDivisor(double divisor) {
     return divisor != 0 && divisor > -2147483648.0 && divisor < 2147483648.0 &&
@@ -712,7 +789,7 @@ struct ZnOpArithmeticReadyForms {
   }
 
   template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
-  static bool Run(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+  [[gnu::noinline]] static bool Run(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
     // The runtime may take its plain operation back at any time.
     if ((s_quick_bound & (1u << kOperation)) == 0) return false;
     double left_number, right_number;
@@ -768,13 +845,59 @@ struct ZnOpArithmeticReadyForms {
   // Eval of the same node: the quick form's number, else the operands
   // evaluated in full.
   template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
-  static void EvalReady(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+  [[gnu::noinline]] static void EvalReady(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
     double result;
     if (Run<kOperation, kLeft, kRight>(node, context, &result)) {
       StoreReal(r_value, result);
       return;
     }
     node.EvalOperands(context, r_value);
+  }
+
+  // Run and EvalReady for operands read plain (n - 1 for a parameter n):
+  // loads and the operation, with no frame; anything else (a number in a
+  // string, a variable not made yet, a result that needs the long way)
+  // takes the general forms, which read the operands again.
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static bool RunPlain(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+    double left_number, right_number;
+    if ((s_quick_bound & (1u << kOperation)) != 0 && ReadPlain<kLeft>(node.left, node.left_ready_, &left_number) &&
+        ReadPlain<kRight>(node.right, node.right_ready_, &right_number) &&
+        Operate<kOperation>(left_number, right_number, r_number)) [[likely]]
+      return true;
+    return RunPlainMissed<kOperation, kLeft, kRight>(node, context, r_number);
+  }
+
+  // Operands that mostly hold no plain number (texts passed as parameters)
+  // would pay for the plain reads and then the general ones: after
+  // kZnPlainMissLimit misses the node takes the general forms for good.
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static void NotePlainMiss(ZnOpArithmetic& node) {
+    if (++node.plain_misses_ >= kZnPlainMissLimit) Pick<kOperation, General(kLeft), General(kRight)>(node);
+  }
+
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  [[gnu::noinline]] static bool RunPlainMissed(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+    NotePlainMiss<kOperation, kLeft, kRight>(node);
+    return Run<kOperation, General(kLeft), General(kRight)>(node, context, r_number);
+  }
+
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  [[gnu::noinline]] static void EvalPlainMissed(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+    NotePlainMiss<kOperation, kLeft, kRight>(node);
+    EvalReady<kOperation, General(kLeft), General(kRight)>(node, context, r_value);
+  }
+
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static void EvalPlain(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+    double left_number, right_number, result;
+    if ((s_quick_bound & (1u << kOperation)) != 0 && ReadPlain<kLeft>(node.left, node.left_ready_, &left_number) &&
+        ReadPlain<kRight>(node.right, node.right_ready_, &right_number) &&
+        Operate<kOperation>(left_number, right_number, &result)) [[likely]] {
+      StoreReal(r_value, result);
+      return;
+    }
+    EvalPlainMissed<kOperation, kLeft, kRight>(node, context, r_value);
   }
 
   // The quick form and the Eval form of a pairing.
@@ -784,8 +907,43 @@ struct ZnOpArithmeticReadyForms {
     node.evaluated_ = &EvalReady<kOperation, kLeft, kRight>;
   }
 
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static void PickPlain(ZnOpArithmetic& node) {
+    node.ready_ = &RunPlain<kOperation, kLeft, kRight>;
+    node.evaluated_ = &EvalPlain<kOperation, kLeft, kRight>;
+  }
+
+  // The plain forms for a parameter or a local with a constant, or two
+  // parameters or two locals; false for other pairings.
+  template <uint8_t kOperation>
+  static bool PickPlainForOperands(ZnOpArithmetic& node, uint8_t left, uint8_t right) {
+    if (kOperation == kQuickMod && right == kConstant && IsWholeDivisor(node.right_ready_.number)) {
+      if (left == kParameter) {
+        node.ready_ = &RunPlainModByWholeConstant<kParameter>;
+        node.evaluated_ = &EvalPlainModByWholeConstant<kParameter>;
+        return true;
+      }
+      if (left == kLocal) {
+        node.ready_ = &RunPlainModByWholeConstant<kLocal>;
+        node.evaluated_ = &EvalPlainModByWholeConstant<kLocal>;
+        return true;
+      }
+      return false;
+    }
+    if (left == kParameter && right == kConstant) return PickPlain<kOperation, kParameter, kConstant>(node), true;
+    if (left == kLocal && right == kConstant) return PickPlain<kOperation, kLocal, kConstant>(node), true;
+    if (left == kConstant && right == kParameter) return PickPlain<kOperation, kConstant, kParameter>(node), true;
+    if (left == kConstant && right == kLocal) return PickPlain<kOperation, kConstant, kLocal>(node), true;
+    if (left == kParameter && right == kParameter) return PickPlain<kOperation, kParameter, kParameter>(node), true;
+    if (left == kLocal && right == kLocal) return PickPlain<kOperation, kLocal, kLocal>(node), true;
+    return false;
+  }
+
   template <uint8_t kOperation>
   static void PickForOperands(ZnOpArithmetic& node, uint8_t left, uint8_t right) {
+    if (PickPlainForOperands<kOperation>(node, left, right)) return;
+    left = General(left);
+    right = General(right);
     if (kOperation == kQuickMod && left == kVariable && right == kConstant &&
         IsWholeDivisor(node.right_ready_.number)) {
       node.ready_ = &RunModByWholeConstant;
@@ -804,9 +962,23 @@ struct ZnOpArithmeticReadyForms {
     return kAny;
   }
 
+  // ShapeOf, with a parameter or a handler local told apart.
+  static Shape RoadShapeOf(const ZnExpression* operand, const ZnReadyOperand& ready) {
+    Shape shape = ShapeOf(ready);
+    if (shape != kVariable) return shape;
+    switch (static_cast<const ZnVariableRef*>(operand)->GetRoad()) {
+      case ZnVariableRef::Road::kParameter:
+        return kParameter;
+      case ZnVariableRef::Road::kLocal:
+        return kLocal;
+      default:
+        return kVariable;
+    }
+  }
+
   // The forms of a node whose operands are both leaves with numbers to ask.
   static void PickFor(ZnOpArithmetic& node) {
-    uint8_t left = ShapeOf(node.left_ready_), right = ShapeOf(node.right_ready_);
+    uint8_t left = RoadShapeOf(node.left, node.left_ready_), right = RoadShapeOf(node.right, node.right_ready_);
     switch (node.quick_) {
       case kQuickMultiply:
         return PickForOperands<kQuickMultiply>(node, left, right);
@@ -1032,7 +1204,7 @@ ZnParseStatus ZnOpEndsWith::Parse(ZnScriptCursor& cursor, bool after_the) {
 struct ZnOpComparisonReadyForms {
   using Shape = ZnOpArithmeticReadyForms::Shape;
   // An arithmetic left operand, asked for its quick form.
-  static constexpr uint8_t kArithmetic = 3;
+  static constexpr uint8_t kArithmetic = 8;
 
   template <int16_t kOperator>
   [[gnu::always_inline]] static bool Matches(int32_t order) {
@@ -1045,7 +1217,7 @@ struct ZnOpComparisonReadyForms {
   }
 
   template <int16_t kOperator, uint8_t kLeft, uint8_t kRight>
-  static bool Run(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+  [[gnu::noinline]] static bool Run(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
     // The runtime may take its comparison back at any time.
     if ((s_quick_bound & kQuickCompareBound) == 0) return false;
     double left_number, right_number;
@@ -1065,8 +1237,70 @@ struct ZnOpComparisonReadyForms {
     return true;
   }
 
+  // ZnNumbersCompare of a number with the node's whole constant, kept apart
+  // from the quick forms below for the numbers near it.
+  [[gnu::noinline]] static bool AnswerNearWhole(const ZnOpComparison& node, double number, bool* r_bool,
+                                                int16_t id) {
+    *r_bool = OrderMatches(id, ZnNumbersCompare(number, node.right_ready_.number));
+    return true;
+  }
+
+  // A number against the node's whole constant: equal to it, at or beyond
+  // one away from it, or near it.
   template <int16_t kOperator>
-  static ZnOpComparison::ReadyForm ForOperands(uint8_t left, uint8_t right) {
+  [[gnu::always_inline]] static bool AnswerWithWhole(const ZnOpComparison& node, double number, bool* r_bool) {
+    if (number == node.right_ready_.number) {
+      *r_bool = Matches<kOperator>(0);
+      return true;
+    }
+    if (number <= node.below_) {
+      *r_bool = Matches<kOperator>(-1);
+      return true;
+    }
+    if (number >= node.above_) {
+      *r_bool = Matches<kOperator>(1);
+      return true;
+    }
+    return AnswerNearWhole(node, number, r_bool, kOperator);
+  }
+
+  // A parameter or a local read plain against a whole constant (n < 2):
+  // loads and comparisons, with no frame; anything else takes the general
+  // form.
+  template <int16_t kOperator, uint8_t kLeft>
+  static bool RunPlainWithWhole(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+    double number;
+    if ((s_quick_bound & kQuickCompareBound) != 0 &&
+        ZnOpArithmeticReadyForms::ReadPlain<kLeft>(node.left, node.left_ready_, &number)) [[likely]]
+      return AnswerWithWhole<kOperator>(node, number, r_bool);
+    return RunPlainMissed<kOperator>(node, context, r_bool);
+  }
+
+  // As for the arithmetic forms: after kZnPlainMissLimit misses the node
+  // takes the general form.
+  template <int16_t kOperator>
+  [[gnu::noinline]] static bool RunPlainMissed(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+    if (++node.plain_misses_ >= kZnPlainMissLimit) node.ready_ = &Run<kOperator, Shape::kVariable, Shape::kConstant>;
+    return Run<kOperator, Shape::kVariable, Shape::kConstant>(node, context, r_bool);
+  }
+
+  // An arithmetic left operand against a whole constant (i mod 3 = 0).
+  template <int16_t kOperator>
+  static bool RunArithmeticWithWhole(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+    if ((s_quick_bound & kQuickCompareBound) == 0) return false;
+    double number;
+    if (!node.left_arithmetic_->ReadyNumber(context, &number)) return false;
+    return AnswerWithWhole<kOperator>(node, number, r_bool);
+  }
+
+  template <int16_t kOperator>
+  static ZnOpComparison::ReadyForm ForOperands(uint8_t left, uint8_t right, bool whole) {
+    if (right == Shape::kConstant && whole) {
+      if (left == Shape::kParameter) return &RunPlainWithWhole<kOperator, Shape::kParameter>;
+      if (left == Shape::kLocal) return &RunPlainWithWhole<kOperator, Shape::kLocal>;
+      if (left == kArithmetic) return &RunArithmeticWithWhole<kOperator>;
+    }
+    left = ZnOpArithmeticReadyForms::General(left);
     if (left == Shape::kVariable && right == Shape::kConstant) return &Run<kOperator, Shape::kVariable, Shape::kConstant>;
     if (left == Shape::kVariable && right == Shape::kVariable) return &Run<kOperator, Shape::kVariable, Shape::kVariable>;
     if (left == kArithmetic && right == Shape::kConstant) return &Run<kOperator, kArithmetic, Shape::kConstant>;
@@ -1074,24 +1308,33 @@ struct ZnOpComparisonReadyForms {
     return &Run<kOperator, Shape::kAny, Shape::kAny>;
   }
 
-  static ZnOpComparison::ReadyForm For(const ZnOpComparison& node) {
+  static ZnOpComparison::ReadyForm For(ZnOpComparison& node) {
     uint8_t left = node.left_arithmetic_ != nullptr
                        ? kArithmetic
-                       : static_cast<uint8_t>(ZnOpArithmeticReadyForms::ShapeOf(node.left_ready_));
+                       : static_cast<uint8_t>(ZnOpArithmeticReadyForms::RoadShapeOf(node.left, node.left_ready_));
     uint8_t right = ZnOpArithmeticReadyForms::ShapeOf(node.right_ready_);
+    // A whole constant within 2^48 (beyond which the tolerance reaches
+    // past one) has exact neighbours one away.
+    double constant = node.right_ready_.number;
+    bool whole = right == Shape::kConstant && std::fabs(constant) < 281474976710656.0 &&
+                 std::trunc(constant) == constant;
+    if (whole) {
+      node.below_ = constant - 1;
+      node.above_ = constant + 1;
+    }
     switch (node.operator_id) {
       case kZnOperatorLessThan:
-        return ForOperands<kZnOperatorLessThan>(left, right);
+        return ForOperands<kZnOperatorLessThan>(left, right, whole);
       case kZnOperatorLessThanOrEqual:
-        return ForOperands<kZnOperatorLessThanOrEqual>(left, right);
+        return ForOperands<kZnOperatorLessThanOrEqual>(left, right, whole);
       case kZnOperatorGreaterThanOrEqual:
-        return ForOperands<kZnOperatorGreaterThanOrEqual>(left, right);
+        return ForOperands<kZnOperatorGreaterThanOrEqual>(left, right, whole);
       case kZnOperatorGreaterThan:
-        return ForOperands<kZnOperatorGreaterThan>(left, right);
+        return ForOperands<kZnOperatorGreaterThan>(left, right, whole);
       case kZnOperatorNotEqual:
-        return ForOperands<kZnOperatorNotEqual>(left, right);
+        return ForOperands<kZnOperatorNotEqual>(left, right, whole);
       case kZnOperatorEqual:
-        return ForOperands<kZnOperatorEqual>(left, right);
+        return ForOperands<kZnOperatorEqual>(left, right, whole);
       default:
         return nullptr;
     }
