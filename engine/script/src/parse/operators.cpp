@@ -800,28 +800,54 @@ struct ZnOpArithmeticReadyForms {
   }
 
   // Both operands evaluated in full (fib(n - 1) + fib(n - 2)): two plain
-  // numbers combine at once; anything else goes on as EvalOperands does.
+  // numbers combine at once; anything else goes on as EvalOperands does,
+  // out of line, so that the quick path keeps only the node, the context
+  // and the result across the calls.
   template <uint8_t kOperation>
   static void RunEvaluated(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
-    const ArithmeticRow& row = kArithmeticRows[node.row_];
     ZnExecValue left_value = ZnExecValueMakeNone();
     node.left->Eval(context, left_value);
     if (left_value.type != kZnExecTypeDouble || context.IsFailedStatus()) [[unlikely]] {
-      if (FinishArithmeticOperand(context, row.left_error, left_value))
-        node.EvalRightAndCombine(context, left_value, r_value);
+      EvaluatedLeftNotPlain(node, context, left_value, r_value);
       return;
     }
     ZnExecValue right_value = ZnExecValueMakeNone();
     node.right->Eval(context, right_value);
     if (right_value.type != kZnExecTypeDouble || context.IsFailedStatus()) [[unlikely]] {
-      if (FinishArithmeticOperand(context, row.right_error, right_value))
-        node.Combine(context, left_value, right_value, r_value);
+      EvaluatedRightNotPlain(node, context, left_value, right_value, r_value);
       return;
     }
     double result;
-    if (((s_quick_bound & (1u << kOperation)) != 0 &&
-         Operate<kOperation>(left_value.double_value, right_value.double_value, &result)) ||
-        RunNumberOperation(context, row.operation, left_value.double_value, right_value.double_value, &result))
+    if ((s_quick_bound & (1u << kOperation)) != 0 &&
+        Operate<kOperation>(left_value.double_value, right_value.double_value, &result)) [[likely]] {
+      StoreReal(r_value, result);
+      return;
+    }
+    EvaluatedNumbers(node, context, left_value.double_value, right_value.double_value, r_value);
+  }
+
+  // The left value of RunEvaluated (consumed), not a plain number or with
+  // the evaluation failed.
+  [[gnu::noinline]] static void EvaluatedLeftNotPlain(ZnOpArithmetic& node, ZnExecContext& context,
+                                                      ZnExecValue& x_left_value, ZnExecValue& r_value) {
+    if (FinishArithmeticOperand(context, kArithmeticRows[node.row_].left_error, x_left_value))
+      node.EvalRightAndCombine(context, x_left_value, r_value);
+  }
+
+  // The right value of RunEvaluated (both consumed), as for the left one.
+  [[gnu::noinline]] static void EvaluatedRightNotPlain(ZnOpArithmetic& node, ZnExecContext& context,
+                                                       ZnExecValue& x_left_value, ZnExecValue& x_right_value,
+                                                       ZnExecValue& r_value) {
+    if (FinishArithmeticOperand(context, kArithmeticRows[node.row_].right_error, x_right_value))
+      node.Combine(context, x_left_value, x_right_value, r_value);
+  }
+
+  // Two plain numbers that the quick operation does not take: the
+  // runtime's operation, which raises its own errors.
+  [[gnu::noinline]] static void EvaluatedNumbers(ZnOpArithmetic& node, ZnExecContext& context, double left,
+                                                 double right, ZnExecValue& r_value) {
+    double result;
+    if (RunNumberOperation(context, kArithmeticRows[node.row_].operation, left, right, &result))
       StoreReal(r_value, result);
   }
 
