@@ -754,6 +754,25 @@ struct ZnOpArithmeticReadyForms {
     EvalPlainModMissed(node, context, r_value);
   }
 
+  // The shape of the dividend of a remainder node (v mod 3) that reads it
+  // plain (kParameter, kLocal), else kAny: for the comparisons that take
+  // the remainder in (i mod 3 = 0). Prepares the node first.
+  static uint8_t PlainRemainderShape(ZnOpArithmetic& node) {
+    if (node.ready_state_ == ZnOpArithmetic::kUnprepared) node.Prepare();
+    if (node.ready_ == &RunPlainModByWholeConstant<kParameter>) return kParameter;
+    if (node.ready_ == &RunPlainModByWholeConstant<kLocal>) return kLocal;
+    return kAny;
+  }
+
+  // The remainder of such a node's plain dividend; false where the node's
+  // own form would take another way.
+  template <uint8_t kLeft>
+  [[gnu::always_inline]] static bool PlainRemainder(const ZnOpArithmetic& node, double* r_number) {
+    double dividend;
+    return (s_quick_bound & (1u << kQuickMod)) != 0 && ReadPlain<kLeft>(node.left, node.left_ready_, &dividend) &&
+           PlainWholeRemainder(dividend, node.right_ready_.number, r_number);
+  }
+
   // As NotePlainMiss, for the remainder forms.
   static void NotePlainModMiss(ZnOpArithmetic& node) {
     if (++node.plain_misses_ < kZnPlainMissLimit) return;
@@ -1319,12 +1338,35 @@ struct ZnOpComparisonReadyForms {
     return AnswerWithWhole<kOperator>(node, number, r_bool);
   }
 
+  // A remainder of a parameter or a local by a whole constant against a
+  // whole constant (i mod 3 = 0), the remainder taken here; anything else
+  // asks the remainder node.
+  template <int16_t kOperator, uint8_t kLeft>
+  static bool RunPlainRemainderWithWhole(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+    double number;
+    if ((s_quick_bound & kQuickCompareBound) != 0 &&
+        ZnOpArithmeticReadyForms::PlainRemainder<kLeft>(*node.left_arithmetic_, &number)) [[likely]]
+      return AnswerWithWhole<kOperator>(node, number, r_bool);
+    return RunRemainderMissed<kOperator>(node, context, r_bool);
+  }
+
   template <int16_t kOperator>
-  static ZnOpComparison::ReadyForm ForOperands(uint8_t left, uint8_t right, bool whole) {
+  [[gnu::noinline]] static bool RunRemainderMissed(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+    if (++node.plain_misses_ >= kZnPlainMissLimit) node.ready_ = &RunArithmeticWithWhole<kOperator>;
+    return RunArithmeticWithWhole<kOperator>(node, context, r_bool);
+  }
+
+  template <int16_t kOperator>
+  static ZnOpComparison::ReadyForm ForOperands(ZnOpComparison& node, uint8_t left, uint8_t right, bool whole) {
     if (right == Shape::kConstant && whole) {
       if (left == Shape::kParameter) return &RunPlainWithWhole<kOperator, Shape::kParameter>;
       if (left == Shape::kLocal) return &RunPlainWithWhole<kOperator, Shape::kLocal>;
-      if (left == kArithmetic) return &RunArithmeticWithWhole<kOperator>;
+      if (left == kArithmetic) {
+        uint8_t remainder = ZnOpArithmeticReadyForms::PlainRemainderShape(*node.left_arithmetic_);
+        if (remainder == Shape::kParameter) return &RunPlainRemainderWithWhole<kOperator, Shape::kParameter>;
+        if (remainder == Shape::kLocal) return &RunPlainRemainderWithWhole<kOperator, Shape::kLocal>;
+        return &RunArithmeticWithWhole<kOperator>;
+      }
     }
     left = ZnOpArithmeticReadyForms::General(left);
     if (left == Shape::kVariable && right == Shape::kConstant) return &Run<kOperator, Shape::kVariable, Shape::kConstant>;
@@ -1350,17 +1392,17 @@ struct ZnOpComparisonReadyForms {
     }
     switch (node.operator_id) {
       case kZnOperatorLessThan:
-        return ForOperands<kZnOperatorLessThan>(left, right, whole);
+        return ForOperands<kZnOperatorLessThan>(node, left, right, whole);
       case kZnOperatorLessThanOrEqual:
-        return ForOperands<kZnOperatorLessThanOrEqual>(left, right, whole);
+        return ForOperands<kZnOperatorLessThanOrEqual>(node, left, right, whole);
       case kZnOperatorGreaterThanOrEqual:
-        return ForOperands<kZnOperatorGreaterThanOrEqual>(left, right, whole);
+        return ForOperands<kZnOperatorGreaterThanOrEqual>(node, left, right, whole);
       case kZnOperatorGreaterThan:
-        return ForOperands<kZnOperatorGreaterThan>(left, right, whole);
+        return ForOperands<kZnOperatorGreaterThan>(node, left, right, whole);
       case kZnOperatorNotEqual:
-        return ForOperands<kZnOperatorNotEqual>(left, right, whole);
+        return ForOperands<kZnOperatorNotEqual>(node, left, right, whole);
       case kZnOperatorEqual:
-        return ForOperands<kZnOperatorEqual>(left, right, whole);
+        return ForOperands<kZnOperatorEqual>(node, left, right, whole);
       default:
         return nullptr;
     }
