@@ -322,6 +322,12 @@ class ZnOpEndsWith : public ZnOpTextTest {
 
 // ---- Comparisons ----
 
+// The answer of a comparison's quick form: false, true, or none at hand.
+enum ZnReadyAnswer : uint8_t { kZnReadyFalse = 0, kZnReadyTrue = 1, kZnReadyNone = 2 };
+[[gnu::always_inline]] inline ZnReadyAnswer ZnReadyAnswerOf(bool answer) {
+  return answer ? kZnReadyTrue : kZnReadyFalse;
+}
+
 // Numbers compare as numbers, anything else as text under the context's
 // string options.
 class ZnOpComparison : public ZnExpression {
@@ -330,11 +336,12 @@ class ZnOpComparison : public ZnExpression {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   // Two operands whose numbers are at hand compare at once.
   bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
-  // The same, inline, for the statements that test a comparison directly.
-  [[gnu::always_inline]] bool ReadyBool(ZnExecContext& context, bool* r_bool) {
+  // The same, inline, for the statements that test a comparison directly,
+  // with the answer in a register.
+  [[gnu::always_inline]] ZnReadyAnswer ReadyAnswer(ZnExecContext& context) {
     if (ready_ != nullptr) [[likely]]
-      return ready_(*this, context, r_bool);
-    return EvalAsReadyBool(context, r_bool);
+      return ready_(*this, context);
+    return ReadyAnswerUnprepared(context);
   }
   int16_t operator_id;
 
@@ -342,7 +349,9 @@ class ZnOpComparison : public ZnExpression {
   friend struct ZnOpComparisonReadyForms;
   // The comparison of the operands' numbers at hand, made for the node's
   // operator and the kinds of its two operands.
-  using ReadyForm = bool (*)(ZnOpComparison& node, ZnExecContext& context, bool* r_bool);
+  using ReadyForm = ZnReadyAnswer (*)(ZnOpComparison& node, ZnExecContext& context);
+  // ReadyAnswer before the node is prepared (or with no quick form).
+  [[gnu::noinline]] ZnReadyAnswer ReadyAnswerUnprepared(ZnExecContext& context);
   // Reads how to find the operands' numbers and the orders that answer
   // true, once.
   void Prepare();

@@ -1262,9 +1262,9 @@ struct ZnOpComparisonReadyForms {
   }
 
   template <int16_t kOperator, uint8_t kLeft, uint8_t kRight>
-  [[gnu::noinline]] static bool Run(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+  [[gnu::noinline]] static ZnReadyAnswer Run(ZnOpComparison& node, ZnExecContext& context) {
     // The runtime may take its comparison back at any time.
-    if ((s_quick_bound & kQuickCompareBound) == 0) return false;
+    if ((s_quick_bound & kQuickCompareBound) == 0) return kZnReadyNone;
     double left_number, right_number;
     bool left_at_hand;
     if constexpr (kLeft == kArithmetic)
@@ -1277,83 +1277,77 @@ struct ZnOpComparisonReadyForms {
       left_at_hand = ZnOpArithmeticReadyForms::Read<kLeft>(context, node.left, node.left_ready_, &left_number);
     if (!left_at_hand ||
         !ZnOpArithmeticReadyForms::Read<kRight>(context, node.right, node.right_ready_, &right_number))
-      return false;
-    *r_bool = Matches<kOperator>(ZnNumbersCompare(left_number, right_number));
-    return true;
+      return kZnReadyNone;
+    return ZnReadyAnswerOf(Matches<kOperator>(ZnNumbersCompare(left_number, right_number)));
   }
 
   // ZnNumbersCompare of a number with the node's whole constant, kept apart
   // from the quick forms below for the numbers near it.
-  [[gnu::noinline]] static bool AnswerNearWhole(const ZnOpComparison& node, double number, bool* r_bool,
-                                                int16_t id) {
-    *r_bool = OrderMatches(id, ZnNumbersCompare(number, node.right_ready_.number));
-    return true;
+  [[gnu::noinline]] static ZnReadyAnswer AnswerNearWhole(const ZnOpComparison& node, double number, int16_t id) {
+    return ZnReadyAnswerOf(OrderMatches(id, ZnNumbersCompare(number, node.right_ready_.number)));
   }
 
   // A number against the node's whole constant: equal to it, at or beyond
   // one away from it, or near it.
   template <int16_t kOperator>
-  [[gnu::always_inline]] static bool AnswerWithWhole(const ZnOpComparison& node, double number, bool* r_bool) {
+  [[gnu::always_inline]] static ZnReadyAnswer AnswerWithWhole(const ZnOpComparison& node, double number) {
     if (number == node.right_ready_.number) {
-      *r_bool = Matches<kOperator>(0);
-      return true;
+      return ZnReadyAnswerOf(Matches<kOperator>(0));
     }
     if (number <= node.below_) {
-      *r_bool = Matches<kOperator>(-1);
-      return true;
+      return ZnReadyAnswerOf(Matches<kOperator>(-1));
     }
     if (number >= node.above_) {
-      *r_bool = Matches<kOperator>(1);
-      return true;
+      return ZnReadyAnswerOf(Matches<kOperator>(1));
     }
-    return AnswerNearWhole(node, number, r_bool, kOperator);
+    return AnswerNearWhole(node, number, kOperator);
   }
 
   // A parameter or a local read plain against a whole constant (n < 2):
   // loads and comparisons, with no frame; anything else takes the general
   // form.
   template <int16_t kOperator, uint8_t kLeft>
-  static bool RunPlainWithWhole(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+  static ZnReadyAnswer RunPlainWithWhole(ZnOpComparison& node, ZnExecContext& context) {
     double number;
     if ((s_quick_bound & kQuickCompareBound) != 0 &&
         ZnOpArithmeticReadyForms::ReadPlain<kLeft>(node.left, node.left_ready_, &number)) [[likely]]
-      return AnswerWithWhole<kOperator>(node, number, r_bool);
-    return RunPlainMissed<kOperator>(node, context, r_bool);
+      return AnswerWithWhole<kOperator>(node, number);
+    return RunPlainMissed<kOperator>(node, context);
   }
 
   // As for the arithmetic forms: after kZnPlainMissLimit misses the node
   // takes the general form.
   template <int16_t kOperator>
-  [[gnu::noinline]] static bool RunPlainMissed(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+  [[gnu::noinline]] static ZnReadyAnswer RunPlainMissed(ZnOpComparison& node, ZnExecContext& context) {
     if (++node.plain_misses_ >= kZnPlainMissLimit) node.ready_ = &Run<kOperator, Shape::kVariable, Shape::kConstant>;
-    return Run<kOperator, Shape::kVariable, Shape::kConstant>(node, context, r_bool);
+    return Run<kOperator, Shape::kVariable, Shape::kConstant>(node, context);
   }
 
   // An arithmetic left operand against a whole constant (i mod 3 = 0).
   template <int16_t kOperator>
-  static bool RunArithmeticWithWhole(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
-    if ((s_quick_bound & kQuickCompareBound) == 0) return false;
+  static ZnReadyAnswer RunArithmeticWithWhole(ZnOpComparison& node, ZnExecContext& context) {
+    if ((s_quick_bound & kQuickCompareBound) == 0) return kZnReadyNone;
     double number;
-    if (!node.left_arithmetic_->ReadyNumber(context, &number)) return false;
-    return AnswerWithWhole<kOperator>(node, number, r_bool);
+    if (!node.left_arithmetic_->ReadyNumber(context, &number)) return kZnReadyNone;
+    return AnswerWithWhole<kOperator>(node, number);
   }
 
   // A remainder of a parameter or a local by a whole constant against a
   // whole constant (i mod 3 = 0), the remainder taken here; anything else
   // asks the remainder node.
   template <int16_t kOperator, uint8_t kLeft>
-  static bool RunPlainRemainderWithWhole(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+  static ZnReadyAnswer RunPlainRemainderWithWhole(ZnOpComparison& node, ZnExecContext& context) {
     double number;
     if ((s_quick_bound & kQuickCompareBound) != 0 &&
         ZnOpArithmeticReadyForms::PlainRemainder<kLeft>(*node.left_arithmetic_, &number)) [[likely]]
-      return AnswerWithWhole<kOperator>(node, number, r_bool);
-    return RunRemainderMissed<kOperator>(node, context, r_bool);
+      return AnswerWithWhole<kOperator>(node, number);
+    return RunRemainderMissed<kOperator>(node, context);
   }
 
   template <int16_t kOperator>
-  [[gnu::noinline]] static bool RunRemainderMissed(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+  [[gnu::noinline]] static ZnReadyAnswer RunRemainderMissed(ZnOpComparison& node, ZnExecContext& context) {
     if (++node.plain_misses_ >= kZnPlainMissLimit) node.ready_ = &RunArithmeticWithWhole<kOperator>;
-    return RunArithmeticWithWhole<kOperator>(node, context, r_bool);
+    return RunArithmeticWithWhole<kOperator>(node, context);
   }
 
   template <int16_t kOperator>
@@ -1427,7 +1421,15 @@ bool ZnOpComparison::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
     if (ready_ == nullptr) return false;
   }
   // Two numbers at hand (n < 2 for a variable n) compare at once.
-  return ready_(*this, context, r_bool);
+  ZnReadyAnswer answer = ready_(*this, context);
+  if (answer == kZnReadyNone) return false;
+  *r_bool = answer == kZnReadyTrue;
+  return true;
+}
+
+ZnReadyAnswer ZnOpComparison::ReadyAnswerUnprepared(ZnExecContext& context) {
+  bool answer;
+  return EvalAsReadyBool(context, &answer) ? ZnReadyAnswerOf(answer) : kZnReadyNone;
 }
 
 void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
