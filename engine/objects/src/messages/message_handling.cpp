@@ -12,6 +12,7 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "objects/object.h"
+#include "properties/property_message_call.h"
 #include "script/call_arguments.h"
 #include "script/debugger.h"
 #include "script/error_list.h"
@@ -94,6 +95,18 @@ struct ArgumentsCall {
 // traced stack is on (ZnCallRunsPlain).
 struct PlainArgumentsCall : ArgumentsCall {
   static constexpr bool kPlain = true;
+};
+
+// The parameters of a property message to the object's own handler, made
+// while ZnCallRunsPlain: the handler binds them from the call's record, and
+// the message's chain is made where the message takes it.
+struct PropertyCall {
+  static constexpr bool kPlain = true;
+  ZnPropertyMessageCall& call;
+  int32_t Execute(ZnExecContext& context, ZnHandler* handler) const {
+    return handler->Execute(context, call.Arguments());
+  }
+  bool Chain(ZnParameter** r_first) const { return call.Chain(r_first); }
 };
 
 // Runs the handler on a context of the object. Every call comes through
@@ -217,7 +230,7 @@ namespace {
 // Whatever watches or intercepts messages takes the whole way; so does a
 // path that ends at libraries or back scripts (the dispatcher offers every
 // message to them), and it is not looked through.
-bool PathIsWatched() {
+[[gnu::always_inline]] inline bool PathIsWatched() {
   return Znmessagemessages || ZnDebugIsActive() || Znfrontscripts != nullptr ||
          (Zndynamicpath && Zndynamiccard.Get() != nullptr) || Znlibrarystacks != nullptr || Znbackscripts != nullptr;
 }
@@ -372,6 +385,11 @@ template <typename Call>
 int32_t ZnObject::HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParameter* parameters,
                                           ZnHandler* handler) {
   return HandleOwnCall(kind, name, handler, ChainCall{parameters});
+}
+
+int32_t ZnObject::HandlePropertyCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnHandler* handler,
+                                                  ZnPropertyMessageCall& call) {
+  return HandleOwnCall(kind, name, handler, PropertyCall{call});
 }
 
 // (Here, with the handling inlined: the way of most calls of a script's own
