@@ -265,12 +265,41 @@ OwnPropertyHandler& OwnPropertyHandlerSlot(const ZnHandlerList* list, uint8_t ki
   return s_own_property_handlers[(static_cast<uint32_t>(mix ^ (mix >> 32)) * 2654435761u) >> 28];
 }
 
-ZnHandler* KnownOwnPropertyHandler(const ZnHandlerList* list, uint8_t kind, ZnNameRef name) {
+// The answer of the last look, by list, kind and name, asked before the
+// table (a loop reads or sets one property again and again): the handler,
+// or null when the list has none that a message reaches. It stands while no
+// handler list has changed since.
+struct LastOwnPropertyHandler {
+  const ZnHandlerList* list;
+  ZnNameRef name;
+  ZnHandler* handler;
+  uint64_t generation;
+  uint8_t kind;
+};
+LastOwnPropertyHandler s_last_own_property_handler;
+
+// True with the list's handler of that kind and name that a message
+// reaches (null for none) when it is known; false when it must be looked
+// for.
+bool KnownOwnPropertyHandler(const ZnHandlerList* list, uint8_t kind, ZnNameRef name, ZnHandler** r_handler) {
+  LastOwnPropertyHandler& last = s_last_own_property_handler;
+  if (last.name == name && last.list == list && last.kind == kind && last.generation == Znhandlerlistgeneration) {
+    *r_handler = last.handler;
+    return true;
+  }
   const OwnPropertyHandler& known = OwnPropertyHandlerSlot(list, kind, name);
   if (known.list != list || known.generation != Znhandlerlistgeneration || known.handler->Name() != name ||
       known.handler->Kind() != kind)
-    return nullptr;
-  return known.handler;
+    return false;
+  last = {list, name, known.handler, known.generation, kind};
+  *r_handler = known.handler;
+  return true;
+}
+
+// What a look in the list found (null for none that a message reaches).
+void RememberOwnPropertyHandler(const ZnHandlerList* list, uint8_t kind, ZnNameRef name, ZnHandler* handler) {
+  if (handler != nullptr) OwnPropertyHandlerSlot(list, kind, name) = {list, handler, Znhandlerlistgeneration};
+  s_last_own_property_handler = {list, name, handler, Znhandlerlistgeneration, kind};
 }
 
 }  // namespace
@@ -415,16 +444,18 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
     return (handler_bits_ & kZnHandlerBitParseFailed) == 0 && HasScriptText() &&
            GetParent() != nullptr;
   };
-  ZnHandler* own = handlers_ != nullptr ? KnownOwnPropertyHandler(handlers_, kind, message) : nullptr;
+  ZnHandler* own = nullptr;
+  const bool known = handlers_ != nullptr && KnownOwnPropertyHandler(handlers_, kind, message, &own);
   if (own != nullptr && !standing()) own = nullptr;
   if (own == nullptr) {
     // (A path known to be quiet has no handler here either.)
     if (ZnMessagePathKnownQuiet(this, kind, message)) return kZnExecStatusNotHandled;
-    ZnHandler* found = nullptr;
-    if (handlers_ != nullptr && standing() && handlers_->FindHandler(kind, message, &found) == 1 &&
-        !found->IsPrivate()) {
-      own = found;
-      OwnPropertyHandlerSlot(handlers_, kind, message) = {handlers_, own, Znhandlerlistgeneration};
+    // A list known to hold none, or to hold one of a script that does not
+    // stand, is not looked through.
+    if (!known && handlers_ != nullptr && standing()) {
+      ZnHandler* found = nullptr;
+      if (handlers_->FindHandler(kind, message, &found) == 1 && !found->IsPrivate()) own = found;
+      RememberOwnPropertyHandler(handlers_, kind, message, own);
     }
     if (own == nullptr && MessageFindsNoHandler(kind, message)) return kZnExecStatusNotHandled;
   }
