@@ -216,6 +216,16 @@ QuietPath& QuietPathSlot(const ZnObject* object, uint8_t kind, ZnNameRef name) {
   return s_quiet_paths[(static_cast<uint32_t>(mix ^ (mix >> 32)) * 2654435761u) >> 26];
 }
 
+// The slot that answered "quiet" last (a loop sends one message again and
+// again): asked before the slot is computed.
+QuietPath* s_last_quiet_path = &s_quiet_paths[0];
+
+QuietPath& QuietPathFor(const ZnObject* object, uint8_t kind, ZnNameRef name) {
+  QuietPath* last = s_last_quiet_path;
+  if (last->object == object && last->name == name && last->kind == kind) return *last;
+  return QuietPathSlot(object, kind, name);
+}
+
 }  // namespace
 
 void ZnMessagePathForgetAnswers() {
@@ -247,7 +257,10 @@ bool StillQuiet(const QuietPath& known, const ZnObject* object, uint8_t kind, Zn
 }  // namespace
 
 bool ZnMessagePathKnownQuiet(const ZnObject* object, uint8_t kind, ZnNameRef name) {
-  return StillQuiet(QuietPathSlot(object, kind, name), object, kind, name) && !PathIsWatched();
+  QuietPath& known = QuietPathFor(object, kind, name);
+  if (!StillQuiet(known, object, kind, name) || PathIsWatched()) return false;
+  s_last_quiet_path = &known;
+  return true;
 }
 
 namespace {
@@ -269,6 +282,7 @@ namespace {
     if (x_known.name != nullptr) ZnValueRelease(x_known.name);
   }
   x_known = {object, name, kind, epoch};
+  s_last_quiet_path = &x_known;
   return true;
 }
 
@@ -277,9 +291,12 @@ namespace {
 bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
   // The remembered answer is asked on its own; the walk is out of line.
   if (PathIsWatched()) return false;
-  QuietPath& known = QuietPathSlot(this, kind, name);
-  if (StillQuiet(known, this, kind, name)) return true;
-  return LookAlongPath(known, this, kind, name);
+  QuietPath& known = QuietPathFor(this, kind, name);
+  if (StillQuiet(known, this, kind, name)) {
+    s_last_quiet_path = &known;
+    return true;
+  }
+  return LookAlongPath(QuietPathSlot(this, kind, name), this, kind, name);
 }
 
 int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* parameters) {
