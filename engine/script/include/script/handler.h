@@ -77,6 +77,11 @@ class ZnHandler {
   // A message or function handler that takes no parameter by reference:
   // a call may bind it from ZnCallArguments.
   bool TakesCallArguments() const { return !property_handler_ && !has_reference_parameter_; }
+  // A getProp or setProp handler that takes no parameter by reference: a
+  // property message may bind it from ZnCallArguments, given its key first
+  // only when it declares one (HasIndexParameter), as the chain binds it.
+  bool TakesPropertyArguments() const { return property_handler_ && !has_reference_parameter_; }
+  bool HasIndexParameter() const { return has_index_parameter_; }
 
   // Variable lookup for the parsers: locals, parameters, declared globals,
   // "$" names, then the handler list. 1 with a new reference node, 4 when
