@@ -437,6 +437,26 @@ TEST_F(ObjectResolutionTest, TheFormsTheEngineWritesFindWhatTheParsedChunkFinds)
   };
   for (const Row& row : rows) EXPECT_EQ(ResolveBothWays(context, row.text).taken, row.taken) << row.text;
 
+  // A stack with a file is written by its path, found in any case; its
+  // name still finds it.
+  Stack()->SetFileName(ZnSTR("/tmp/Stacks/x.kst"));
+  const Row file_rows[] = {
+      {"button id 1005 of card id 1004 of stack \"/tmp/Stacks/x.kst\"", true},
+      {"button id 1005 of card id 1004 of stack \"/tmp/stacks/X.KST\"", true},
+      {"card \"beta\" of stack \"x\"", true},
+      {"stack \"/tmp/Stacks/x.kst\"", true},
+      {"stack \"sub\" of stack \"/tmp/Stacks/x.kst\"", true},
+      {"stack \"/tmp/Stacks/other.kst\"", false},
+  };
+  for (const Row& row : file_rows) EXPECT_EQ(ResolveBothWays(context, row.text).taken, row.taken) << row.text;
+  EXPECT_EQ(ResolveBothWays(context, "stack \"/tmp/Stacks/x.kst\"").read, Stack());
+  // From a substack as the default stack its own stack is asked first.
+  Zndefaultstack.Set(sub);
+  EXPECT_TRUE(ResolveBothWays(context, "card id 2002 of stack \"sub\"").taken);
+  EXPECT_TRUE(ResolveBothWays(context, "card id 1004 of stack \"/tmp/Stacks/x.kst\"").taken);
+  ResolveBothWays(context, "button id 2003");
+  Zndefaultstack.Set(Stack());
+
   // While octals convert, or after an error, the parser answers alone.
   context.flags |= kZnExecFlagConvertOctals;
   EXPECT_FALSE(ResolveBothWays(context, "button id 1005").taken);

@@ -192,6 +192,11 @@ bool FindParts(ZnObjectAccess& access, const WrittenParts& parts, ZnObjectBase**
   if (parts.stack_count != 0) {
     current = access.StackOfObject(current);
     for (uint32_t level = 0; level < parts.stack_count && current != nullptr; ++level) {
+      // A lookup by name from the stack asks the stack itself first.
+      const WrittenPart& stack = parts.stacks[level];
+      if (level == 0 && stack.selector == kZnChunkSelectorExpression &&
+          access.IsStackNamedExactly(current, stack.name, stack.name_length))
+        continue;
       WrittenKey key;
       if (!key.Make(parts.stacks[level])) return false;
       current = access.FindStack(current, key.Get(), level == 1);
