@@ -14,6 +14,7 @@
 #include "objects_test_support.h"
 #include "script/chunk.h"
 #include "script/object_access.h"
+#include "script/written_object_text.h"
 
 namespace {
 
@@ -303,6 +304,164 @@ TEST_F(ObjectResolutionTest, AnAlternateIdNamesItsObjectWhereAlternateIdsCountAn
     SCOPED_TRACE(row.reference);
     EXPECT_EQ(NameOf(row.reference), row.name);
   }
+}
+
+// Resolves the text both by the parser's chunk and by the reader of the
+// forms the engine writes: the reader either leaves the text to the parser
+// or finds what the parser's chunk finds. True when the reader took it.
+struct BothWays {
+  ZnObjectBase* parsed = nullptr;
+  uint32_t parsed_part = 0;
+  ZnObjectBase* read = nullptr;
+  uint32_t read_part = 0;
+  bool taken = false;
+};
+
+BothWays ResolveBothWays(ZnExecContext& context, const std::string& text) {
+  BothWays both;
+  ZnStringRef string = nullptr;
+  EXPECT_TRUE(ZnStringCreateWithNativeChars(reinterpret_cast<const ZnNativeChar*>(text.data()),
+                                            static_cast<uint32_t>(text.size()), &string));
+  delete ZnChunk::ParseObjectText(context, string, &both.parsed, &both.parsed_part);
+  const int32_t status = context.status;
+  both.taken = ZnFindObjectByWrittenText(context, string, &both.read, &both.read_part);
+  EXPECT_EQ(context.status, status) << text;
+  ZnValueRelease(string);
+  if (both.taken) {
+    EXPECT_EQ(both.read, both.parsed) << text;
+    EXPECT_EQ(both.read_part, both.parsed_part) << text;
+  } else {
+    EXPECT_EQ(both.read, nullptr) << text;
+    EXPECT_EQ(both.read_part, 0u) << text;
+  }
+  return both;
+}
+
+TEST_F(ObjectResolutionTest, TheFormsTheEngineWritesFindWhatTheParsedChunkFinds) {
+  ZnNameRef sub_name = nullptr;
+  ASSERT_TRUE(ZnNameCreate(ZnSTR("sub"), &sub_name));
+  ZnStack* sub = Stack()->FindSubstackByName(sub_name);
+  ZnValueRelease(sub_name);
+  ASSERT_NE(sub, nullptr);
+  ZnCard* sub_card = ZnCard::From(sub->GetCards());
+  ASSERT_NE(sub_card, nullptr);
+  ZnObject* objects[] = {Stack(),       sub,           Card(1002),    Card(1004),    Card(1009),    Control(1003),
+                         Control(1005), Control(1006), Control(1007), Control(1008), Control(1010), Control(1011),
+                         Control(1012), Control(1013), Control(1014), Control(1015), sub_card,
+                         sub_card->FindControlById(kZnObjectTypeAnyControl, 2003, 0)};
+  const uint32_t forms[] = {kZnPropertyLongId, kZnPropertyLongName, kZnPropertyAbbreviatedId, kZnPropertyName};
+  ZnExecContext context(path().button, nullptr, nullptr);
+  // From each card in turn: the short forms name what is on the current card.
+  for (uint32_t card_id : {1002u, 1004u, 1009u}) {
+    Stack()->SetCurrentCard(Card(card_id));
+    uint32_t taken_long_ids = 0;
+    for (ZnObject* object : objects) {
+      ASSERT_NE(object, nullptr);
+      for (uint32_t form : forms) {
+        ZnStringRef text = nullptr;
+        ASSERT_TRUE(object->FormatName(form, &text));
+        char* chars = nullptr;
+        ASSERT_TRUE(ZnStringConvertToCString(text, &chars));
+        const std::string written(chars);
+        ZnMemoryDeallocate(chars);
+        ZnValueRelease(text);
+        BothWays both = ResolveBothWays(context, written);
+        if (form == kZnPropertyLongId) {
+          // Every long id names its object, and is read without the parser.
+          EXPECT_EQ(both.parsed, object) << written;
+          if (both.taken) taken_long_ids += 1;
+        }
+      }
+    }
+    EXPECT_EQ(taken_long_ids, std::size(objects));
+  }
+  Stack()->SetCurrentCard(Card(1004));
+
+  struct Row {
+    const char* text;
+    bool taken;
+  };
+  const Row rows[] = {
+      {"button id 1005", true},
+      {"button id 1005 of card id 1004", true},
+      {"button id 1005 of card id 1002", false},
+      {"button id 1005 of stack \"x\"", true},
+      {"button id 1008 of card id 1004 of stack \"x\"", true},
+      {"button \"b1\"", true},
+      {"button \"B1\" of card \"BETA\" of stack \"X\"", true},
+      {"button \"2\" of card \"beta\"", true},
+      {"field \"f1\" of card \"gamma\"", true},
+      {"field \"f1\" of card id 1009 of stack \"x\"", true},
+      {"field \"deep\" of group \"nest\" of group \"grp\" of card \"beta\"", true},
+      {"field id 1012 of group id 1011 of group id 1007 of card id 1004 of stack \"x\"", true},
+      {"group id 1011 of stack \"x\"", true},
+      {"group id 1011 of card id 1004", true},
+      {"group \"nest\" of group \"grp\"", true},
+      {"card \"beta\"", true},
+      {"card id 1009", true},
+      {"card \"3\" of stack \"x\"", true},
+      {"card \"window\" of stack \"x\"", true},
+      {"card \"subcard\" of stack \"sub\" of stack \"x\"", true},
+      {"button \"sb\" of card id 2002 of stack \"sub\" of stack \"x\"", true},
+      {"button \"sb\" of card id 2002 of stack \"sub\"", true},
+      {"stack \"sub\"", true},
+      {"stack \"other\"", true},
+      {"button id 3003 of card id 3002 of stack \"other\"", true},
+      {"stack \"x\" of stack \"sub\"", false},
+      {"stack \"sub\" of stack \"other\"", false},
+      {"stack \"nowhere\"", false},
+      {"card id 99999", false},
+      {"button id 4294967295", false},
+      {"button id 4294967296", false},
+      {"button id 0", false},
+      // Forms left to the parser, whatever they find.
+      {"button id 01005", false},
+      {"button id 1005 ", false},
+      {"button  id 1005", false},
+      {"Button id 1005", false},
+      {"btn id 1005", false},
+      {"button 1 of card 2", false},
+      {"button id 1005 of this card", false},
+      {"button id 1005 of card id 1004 of stack \"x\" of stack \"x\" of stack \"x\"", false},
+      {"line 2 of field \"f1\" of card 2", false},
+      {"field \"f1\" of button id 1005", false},
+      {"card id 1004 of card id 1004", false},
+      {"stack \"x\" of card id 1004", false},
+      {"button \"b1", false},
+      {"button \"\"", false},
+      {"button \"a\\b\"", false},
+      {"button id 1005 and more", false},
+      {"bkgnd id 1010 of stack \"x\"", false},
+      {"me", false},
+      {"", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(ResolveBothWays(context, row.text).taken, row.taken) << row.text;
+
+  // A stack with a file is written by its path, found in any case; its
+  // name still finds it.
+  Stack()->SetFileName(ZnSTR("/tmp/Stacks/x.kst"));
+  const Row file_rows[] = {
+      {"button id 1005 of card id 1004 of stack \"/tmp/Stacks/x.kst\"", true},
+      {"button id 1005 of card id 1004 of stack \"/tmp/stacks/X.KST\"", true},
+      {"card \"beta\" of stack \"x\"", true},
+      {"stack \"/tmp/Stacks/x.kst\"", true},
+      {"stack \"sub\" of stack \"/tmp/Stacks/x.kst\"", true},
+      {"stack \"/tmp/Stacks/other.kst\"", false},
+  };
+  for (const Row& row : file_rows) EXPECT_EQ(ResolveBothWays(context, row.text).taken, row.taken) << row.text;
+  EXPECT_EQ(ResolveBothWays(context, "stack \"/tmp/Stacks/x.kst\"").read, Stack());
+  // From a substack as the default stack its own stack is asked first.
+  Zndefaultstack.Set(sub);
+  EXPECT_TRUE(ResolveBothWays(context, "card id 2002 of stack \"sub\"").taken);
+  EXPECT_TRUE(ResolveBothWays(context, "card id 1004 of stack \"/tmp/Stacks/x.kst\"").taken);
+  ResolveBothWays(context, "button id 2003");
+  Zndefaultstack.Set(Stack());
+
+  // While octals convert, or after an error, the parser answers alone.
+  context.flags |= kZnExecFlagConvertOctals;
+  EXPECT_FALSE(ResolveBothWays(context, "button id 1005").taken);
+  context.flags &= ~kZnExecFlagConvertOctals;
+  EXPECT_TRUE(ResolveBothWays(context, "button id 1005").taken);
 }
 
 }  // namespace

@@ -194,6 +194,19 @@ TEST_F(ModuleFile, ImportsCheckTheKindTheyExpect) {
   ZnScriptModuleRef foreign = LoadText("module test.foreigntype\nforeign type Nowhere binds \"exit\"\n");
   EXPECT_FALSE(ZnScriptModuleMakeUsable(foreign));
   EXPECT_EQ(TakeErrorMessage(), "test.foreigntype not usable - unable to resolve foreign type 'exit'");
+  // A foreign type is made by calling what it binds to: only an exported
+  // type description getter is called, never another export (one that
+  // takes arguments, or a type info exported as data).
+  for (const char* binding : {"ZnStringUnmapIndices", "ZnValueGetTypeInfo", "ZnNamedTypeInfoGetBoundTypeInfo",
+                              "kZnAnyTypeInfo", "ZnAliasTypeInfoCreate"}) {
+    const std::string name = std::string("test.wrongtype") + std::to_string(std::strlen(binding));
+    std::string text = "module " + name + "\nforeign type Wrong binds \"" + binding + "\"\n";
+    ZnScriptModuleRef wrong = LoadText(text.c_str());
+    EXPECT_FALSE(ZnScriptModuleMakeUsable(wrong)) << binding;
+    EXPECT_EQ(TakeErrorMessage(), name + " not usable - unable to resolve foreign type '" + binding + "'");
+  }
+  ZnScriptModuleRef right_type = LoadText("module test.foreigntype3\nforeign type Whole binds \"ZnForeignIntTypeInfo\"\n");
+  EXPECT_TRUE(ZnScriptModuleMakeUsable(right_type)) << TakeErrorMessage();
 }
 
 TEST_F(ModuleFile, TypesOfDefinitionsAreNamedAfterTheirExports) {

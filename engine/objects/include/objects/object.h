@@ -39,6 +39,7 @@ class ZnObjectVisitor;
 class ZnParameter;
 class ZnParentScript;
 class ZnParentScriptUse;
+class ZnPropertyMessageCall;
 struct ZnExecValue;
 struct ZnObjectPropertyInfo;
 struct ZnPropertySet;
@@ -884,6 +885,11 @@ class ZnObject : public ZnObjectBase {
   // without a message watcher runs it at once and passes only what goes on
   // to its parent; any other object takes the whole way.
   int32_t HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParameter* parameters, ZnHandler* handler);
+  // The same for a getProp or setProp message made while no message
+  // watcher, dynamic path or traced stack is on (ZnCallRunsPlain), whose
+  // handler binds its parameters from the call's record.
+  int32_t HandlePropertyCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnHandler* handler,
+                                           ZnPropertyMessageCall& call);
   // HandleCallWithOwnHandler for either form of the actual parameters: the
   // chain, or those evaluated by the caller (ZnCallArguments, the call's
   // chain bound from them only where the message takes the chain); the

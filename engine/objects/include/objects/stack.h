@@ -280,6 +280,9 @@ class ZnStack : public ZnObject {
   // only the cards that pass the card filter count, and a type other than
   // 46 finds nothing. A stack without cards first gets one.
   ZnObject* FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type);
+  // The card of that id as FindCardByChunk finds it by id (under the same
+  // filters), the id given as a number.
+  ZnObject* FindCardByChunkId(uint32_t id);
   ZnObject* FindCardByName(ZnNameRef name);
   // The id cache first, then the cards; a hit of the walk is cached.
   ZnObject* FindCardByIdCached(uint32_t id);

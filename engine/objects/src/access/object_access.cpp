@@ -3,6 +3,8 @@
 // sends, scripts and names that statements and the runtime use.
 #include "access/object_access.h"
 
+#include <cstring>
+
 #include "access/object_finds.h"
 #include "behaviors/behavior_table.h"
 #include "engine/engine_globals.h"
@@ -58,6 +60,23 @@ ZnObjectBase* ZnObjectsAccess::FindControl(ZnObjectBase* container, uint32_t typ
 
 ZnObjectBase* ZnObjectsAccess::StackFromText(ZnStringRef text, bool* r_stack_file) {
   return ZnFindStackFromText(text, r_stack_file);
+}
+
+namespace {
+
+bool IsTextExactly(ZnStringRef text, const ZnNativeChar* chars, uint32_t length) {
+  uint32_t count = 0;
+  const ZnNativeChar* own = text != nullptr && ZnStringIsNative(text) ? ZnStringGetNativeCharPtrAndLength(text, &count)
+                                                                       : nullptr;
+  return own != nullptr && count == length && length != 0 && std::memcmp(own, chars, length) == 0;
+}
+
+}  // namespace
+
+bool ZnObjectsAccess::IsStackNamedExactly(ZnObjectBase* stack, const ZnNativeChar* chars, uint32_t length) {
+  ZnStack* from = ZnStack::From(stack);
+  return from != nullptr && (IsTextExactly(from->GetNameText(), chars, length) ||
+                             IsTextExactly(from->GetFileName(), chars, length));
 }
 
 ZnObjectBase* ZnObjectsAccess::TopStack() { return Zntopstack.Get(); }

@@ -17,6 +17,7 @@ class ZnObjectsAccess : public ZnObjectAccess {
   ZnObjectBase* FindControl(ZnObjectBase* container, uint32_t type, uint32_t layer, const ZnObjectKey& key,
                             bool whole_stack) override;
   ZnObjectBase* StackFromText(ZnStringRef text, bool* r_stack_file) override;
+  bool IsStackNamedExactly(ZnObjectBase* stack, const ZnNativeChar* chars, uint32_t length) override;
   ZnObjectBase* TopStack() override;
   ZnObjectBase* FocusedObject() override;
 

@@ -141,6 +141,12 @@ ZnObject* ZnFindCard(ZnObject* stack, const ZnObjectKey& key, bool marked, ZnObj
   ZnStack* from = ZnStack::From(stack);
   if (from == nullptr) return nullptr;
   if (IsNamed(key, "window")) return ZnFindThisCard(from);
+  // An id the card's lookup would read back from its text is given as the
+  // number it is.
+  if (key.selector == kZnChunkSelectorById && key.id <= kLargestIdReadFromText) {
+    CardFilters filters(from, marked, background);
+    return from->FindCardByChunkId(key.id);
+  }
   ChunkKey chunk(key);
   if (!chunk.IsUsable()) return nullptr;
   CardFilters filters(from, marked, background);

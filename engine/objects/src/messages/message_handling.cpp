@@ -12,6 +12,7 @@
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "objects/object.h"
+#include "properties/property_message_call.h"
 #include "script/call_arguments.h"
 #include "script/debugger.h"
 #include "script/error_list.h"
@@ -94,6 +95,18 @@ struct ArgumentsCall {
 // traced stack is on (ZnCallRunsPlain).
 struct PlainArgumentsCall : ArgumentsCall {
   static constexpr bool kPlain = true;
+};
+
+// The parameters of a property message to the object's own handler, made
+// while ZnCallRunsPlain: the handler binds them from the call's record, and
+// the message's chain is made where the message takes it.
+struct PropertyCall {
+  static constexpr bool kPlain = true;
+  ZnPropertyMessageCall& call;
+  int32_t Execute(ZnExecContext& context, ZnHandler* handler) const {
+    return handler->Execute(context, call.Arguments());
+  }
+  bool Chain(ZnParameter** r_first) const { return call.Chain(r_first); }
 };
 
 // Runs the handler on a context of the object. Every call comes through
@@ -203,6 +216,16 @@ QuietPath& QuietPathSlot(const ZnObject* object, uint8_t kind, ZnNameRef name) {
   return s_quiet_paths[(static_cast<uint32_t>(mix ^ (mix >> 32)) * 2654435761u) >> 26];
 }
 
+// The slot that answered "quiet" last (a loop sends one message again and
+// again): asked before the slot is computed.
+QuietPath* s_last_quiet_path = &s_quiet_paths[0];
+
+QuietPath& QuietPathFor(const ZnObject* object, uint8_t kind, ZnNameRef name) {
+  QuietPath* last = s_last_quiet_path;
+  if (last->object == object && last->name == name && last->kind == kind) return *last;
+  return QuietPathSlot(object, kind, name);
+}
+
 }  // namespace
 
 void ZnMessagePathForgetAnswers() {
@@ -217,7 +240,7 @@ namespace {
 // Whatever watches or intercepts messages takes the whole way; so does a
 // path that ends at libraries or back scripts (the dispatcher offers every
 // message to them), and it is not looked through.
-bool PathIsWatched() {
+[[gnu::always_inline]] inline bool PathIsWatched() {
   return Znmessagemessages || ZnDebugIsActive() || Znfrontscripts != nullptr ||
          (Zndynamicpath && Zndynamiccard.Get() != nullptr) || Znlibrarystacks != nullptr || Znbackscripts != nullptr;
 }
@@ -234,7 +257,10 @@ bool StillQuiet(const QuietPath& known, const ZnObject* object, uint8_t kind, Zn
 }  // namespace
 
 bool ZnMessagePathKnownQuiet(const ZnObject* object, uint8_t kind, ZnNameRef name) {
-  return StillQuiet(QuietPathSlot(object, kind, name), object, kind, name) && !PathIsWatched();
+  QuietPath& known = QuietPathFor(object, kind, name);
+  if (!StillQuiet(known, object, kind, name) || PathIsWatched()) return false;
+  s_last_quiet_path = &known;
+  return true;
 }
 
 namespace {
@@ -256,6 +282,7 @@ namespace {
     if (x_known.name != nullptr) ZnValueRelease(x_known.name);
   }
   x_known = {object, name, kind, epoch};
+  s_last_quiet_path = &x_known;
   return true;
 }
 
@@ -264,9 +291,12 @@ namespace {
 bool ZnObject::MessageFindsNoHandler(uint8_t kind, ZnNameRef name) {
   // The remembered answer is asked on its own; the walk is out of line.
   if (PathIsWatched()) return false;
-  QuietPath& known = QuietPathSlot(this, kind, name);
-  if (StillQuiet(known, this, kind, name)) return true;
-  return LookAlongPath(known, this, kind, name);
+  QuietPath& known = QuietPathFor(this, kind, name);
+  if (StillQuiet(known, this, kind, name)) {
+    s_last_quiet_path = &known;
+    return true;
+  }
+  return LookAlongPath(QuietPathSlot(this, kind, name), this, kind, name);
 }
 
 int32_t ZnObject::HandleInScript(uint8_t kind, ZnNameRef name, ZnParameter* parameters) {
@@ -372,6 +402,11 @@ template <typename Call>
 int32_t ZnObject::HandleCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnParameter* parameters,
                                           ZnHandler* handler) {
   return HandleOwnCall(kind, name, handler, ChainCall{parameters});
+}
+
+int32_t ZnObject::HandlePropertyCallWithOwnHandler(uint8_t kind, ZnNameRef name, ZnHandler* handler,
+                                                  ZnPropertyMessageCall& call) {
+  return HandleOwnCall(kind, name, handler, PropertyCall{call});
 }
 
 // (Here, with the handling inlined: the way of most calls of a script's own

@@ -31,29 +31,24 @@ ZnCard* HoldingCard(ZnObject* control) {
 
 // The message that tells a control's script it is going, by type: none for
 // magnifiers and colour palettes (a group also hears "deleteBackground").
-const char* DeletionMessage(uint32_t type) {
+bool DeletionMessage(uint32_t type, ZnObjectsMessage* r_message) {
   switch (type) {
-    case kZnObjectTypeGroup:
-      return "deleteGroup";
-    case kZnObjectTypeButton:
-      return "deleteButton";
-    case kZnObjectTypeScrollbar:
-      return "deleteScrollbar";
-    case kZnObjectTypePlayer:
-      return "deletePlayer";
-    case kZnObjectTypeImage:
-      return "deleteImage";
-    case kZnObjectTypeGraphic:
-      return "deleteGraphic";
-    case kZnObjectTypeEps:
-      return "deleteEPS";
-    case kZnObjectTypeWidget:
-      return "deleteWidget";
-    case kZnObjectTypeField:
-      return "deleteField";
-    default:
-      return nullptr;
+    case kZnObjectTypeGroup: *r_message = ZnObjectsMessage::kDeleteGroup; return true;
+    case kZnObjectTypeButton: *r_message = ZnObjectsMessage::kDeleteButton; return true;
+    case kZnObjectTypeScrollbar: *r_message = ZnObjectsMessage::kDeleteScrollbar; return true;
+    case kZnObjectTypePlayer: *r_message = ZnObjectsMessage::kDeletePlayer; return true;
+    case kZnObjectTypeImage: *r_message = ZnObjectsMessage::kDeleteImage; return true;
+    case kZnObjectTypeGraphic: *r_message = ZnObjectsMessage::kDeleteGraphic; return true;
+    case kZnObjectTypeEps: *r_message = ZnObjectsMessage::kDeleteEPS; return true;
+    case kZnObjectTypeWidget: *r_message = ZnObjectsMessage::kDeleteWidget; return true;
+    case kZnObjectTypeField: *r_message = ZnObjectsMessage::kDeleteField; return true;
+    default: return false;
   }
+}
+
+// Sends one of the messages whose names are kept at hand.
+void SendKnown(ZnObject* object, ZnObjectsMessage message) {
+  if (ZnNameRef name = ZnObjectsMessageName(message)) object->SendMessage(name);
 }
 
 void SendNamed(ZnObject* object, const char* message) {
@@ -184,9 +179,9 @@ bool ZnControl::Delete() {
   if (!CheckDeletable(context, true)) return false;
   // The messages go out before the owner is asked, so that a script hears
   // of the deletion even when the card then refuses.
-  const char* message = DeletionMessage(GetType());
-  if (message != nullptr) SendNamed(this, message);
-  if (GetType() == kZnObjectTypeGroup) SendNamed(this, "deleteBackground");
+  ZnObjectsMessage message;
+  if (DeletionMessage(GetType(), &message)) SendKnown(this, message);
+  if (GetType() == kZnObjectTypeGroup) SendKnown(this, ZnObjectsMessage::kDeleteBackground);
   // The redraw of a selected control waits for the drawing code. A drag in
   // progress lets go of the control: as its destination (a field leaves its
   // drop state, and its autoscroll ends) and as its source.
@@ -362,7 +357,7 @@ void ZnControl::SendNewMessage() {
   ZnObjectsMessage message;
   if (ZnNameRef known = NewMessageOf(GetTypeName(), &message) ? ZnObjectsMessageName(message) : nullptr) {
     SendMessage(known);
-    if (GetType() == kZnObjectTypeGroup) SendNamed(this, "newBackground");
+    if (GetType() == kZnObjectTypeGroup) SendKnown(this, ZnObjectsMessage::kNewBackground);
     return;
   }
   ZnStringRef text = nullptr;
@@ -373,5 +368,5 @@ void ZnControl::SendNewMessage() {
   }
   SendMessage(name);
   ZnValueRelease(name);
-  if (GetType() == kZnObjectTypeGroup) SendNamed(this, "newBackground");
+  if (GetType() == kZnObjectTypeGroup) SendKnown(this, ZnObjectsMessage::kNewBackground);
 }

@@ -12,6 +12,8 @@ constexpr const char* kTexts[kCount] = {
     "nameChanged", "closeCard", "preOpenCard",  "openCard", "newCard",    "focusOut",
     "newbutton",   "newfield",  "newscrollbar", "newimage", "newgraphic", "newplayer",
     "newgroup",    "newEPS",    "newwidget",    "newcolorPalette",
+    "deleteGroup", "deleteButton", "deleteScrollbar", "deletePlayer", "deleteImage",
+    "deleteGraphic", "deleteEPS", "deleteWidget", "deleteField", "deleteBackground", "newBackground",
 };
 
 }  // namespace

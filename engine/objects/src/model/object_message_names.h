@@ -1,5 +1,5 @@
 // Names of messages the objects send often (on every change of a property,
-// of the card, on every object made), looked up once rather than at each
+// of the card, on every object made or deleted), looked up once rather than at each
 // send. The objects' shutdown forgets them, so a later start looks them up
 // anew.
 #pragma once
@@ -25,6 +25,17 @@ enum class ZnObjectsMessage : uint8_t {
   kNewEPS,
   kNewWidget,
   kNewColorPalette,
+  kDeleteGroup,
+  kDeleteButton,
+  kDeleteScrollbar,
+  kDeletePlayer,
+  kDeleteImage,
+  kDeleteGraphic,
+  kDeleteEPS,
+  kDeleteWidget,
+  kDeleteField,
+  kDeleteBackground,
+  kNewBackground,
   kCount,
 };
 

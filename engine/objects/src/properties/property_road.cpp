@@ -6,12 +6,14 @@
 // object's custom property sets.
 #include <new>
 
+#include "engine/call_extras.h"
 #include "engine/engine_globals.h"
 #include "engine/exec_context.h"
 #include "foundation/foundation.h"
 #include "messages/message_path_generation.h"
 #include "objects/object.h"
 #include "objects/property_sets.h"
+#include "properties/property_message_call.h"
 #include "properties/property_table.h"
 #include "script/context_stack.h"
 #include "script/error_list.h"
@@ -20,6 +22,7 @@
 #include "script/handler_call_path.h"
 #include "script/handler_list.h"
 #include "script/parameter.h"
+#include "script/script_call.h"
 #include "script/variable.h"
 
 namespace {
@@ -148,75 +151,101 @@ bool SetValueParameter(ZnParameter& parameter, const ZnExecValue& value) {
   return true;
 }
 
-// The parameters of the property messages in progress: the key, and for a
-// setProp the value. Pairs stay made between messages, so that a message
-// neither builds nor destroys them; a message takes the next free pair (a
-// handler that touches another object's custom property sends one more),
-// and one nested deeper than the pairs makes its own. Each pair is emptied
-// as its message ends: nothing it held outlives the message.
-class PropertyMessageParameters {
- public:
-  explicit PropertyMessageParameters(bool with_value) {
-    if (s_depth_ < kHeldPairs) {
-      HeldPair& pair = s_pairs_[s_depth_++];
-      if (!pair.made) {
-        new (pair.key) ZnParameter();
-        new (pair.value) ZnParameter();
-        pair.made = true;
-      }
-      key_ = reinterpret_cast<ZnParameter*>(pair.key);
-      value_ = with_value ? reinterpret_cast<ZnParameter*>(pair.value) : nullptr;
-      held_ = true;
-    } else {
-      key_ = new (own_key_) ZnParameter();
-      value_ = with_value ? new (own_value_) ZnParameter() : nullptr;
-    }
-    key_->next = value_;
+// The records of property messages never bind a chain of their own (the
+// message's chain is made by ZnPropertyMessageCall::Chain): these stand for
+// the nested chains and runs a record would keep.
+ZnCallChains s_record_chains;
+uint32_t s_record_runs = 0;
+
+// An item of a record: the key or the value as the chain's parameter holds
+// it (a number as it is, anything else retained and typed as SetValue
+// types it).
+[[gnu::always_inline]] inline void AddRecordItem(ZnCallArguments& arguments, const ZnExecValue& value) {
+  ZnCallArguments::Item& item = arguments.Add();
+  if (value.type == kZnExecTypeDouble) {
+    item.value = value;
+  } else {
+    ZnExecValueSetValue(item.value, ZnValueRetainInline(value.valueref));
   }
-  ~PropertyMessageParameters() {
-    if (!held_) {
-      key_->~ZnParameter();
-      if (value_ != nullptr) value_->~ZnParameter();
-      return;
+}
+
+}  // namespace
+
+ZnPropertyMessageParameters::HeldPair ZnPropertyMessageParameters::s_pairs_[kHeldPairs];
+uint32_t ZnPropertyMessageParameters::s_depth_ = 0;
+
+ZnPropertyMessageParameters::ZnPropertyMessageParameters(bool with_value) {
+  if (s_depth_ < kHeldPairs) {
+    HeldPair& pair = s_pairs_[s_depth_++];
+    if (!pair.made) {
+      new (pair.key) ZnParameter();
+      new (pair.value) ZnParameter();
+      pair.made = true;
     }
-    key_->next = nullptr;
-    Empty(*key_);
-    if (value_ != nullptr) Empty(*value_);
-    --s_depth_;
+    key_ = reinterpret_cast<ZnParameter*>(pair.key);
+    value_ = with_value ? reinterpret_cast<ZnParameter*>(pair.value) : nullptr;
+    held_ = true;
+  } else {
+    key_ = new (own_key_) ZnParameter();
+    value_ = with_value ? new (own_value_) ZnParameter() : nullptr;
   }
-  PropertyMessageParameters(const PropertyMessageParameters&) = delete;
-  PropertyMessageParameters& operator=(const PropertyMessageParameters&) = delete;
+  key_->next = value_;
+}
 
-  ZnParameter* Key() const { return key_; }
-  ZnParameter* Value() const { return value_; }
+ZnPropertyMessageParameters::~ZnPropertyMessageParameters() {
+  if (!held_) {
+    key_->~ZnParameter();
+    if (value_ != nullptr) value_->~ZnParameter();
+    return;
+  }
+  key_->next = nullptr;
+  Empty(*key_);
+  if (value_ != nullptr) Empty(*value_);
+  --s_depth_;
+}
 
- private:
-  // What a handler may have bound goes with the value.
-  static void Empty(ZnParameter& parameter) {
-    if (parameter.GetContainer() != nullptr || parameter.GetVariable() != nullptr) {
-      parameter.Clear();
-    } else {
-      ZnExecValueReleaseInline(parameter.value);
+bool ZnPropertyMessageParameters::Fill(ZnNameRef key, const ZnExecValue* value) {
+  return SetKeyParameter(*key_, key) && (value == nullptr || SetValueParameter(*value_, *value));
+}
+
+// What a handler may have bound goes with the value.
+void ZnPropertyMessageParameters::Empty(ZnParameter& parameter) {
+  if (parameter.GetContainer() != nullptr || parameter.GetVariable() != nullptr) {
+    parameter.Clear();
+  } else {
+    ZnExecValueReleaseInline(parameter.value);
+  }
+}
+
+ZnPropertyMessageCall::ZnPropertyMessageCall(const ZnHandler& handler, ZnNameRef key, const ZnExecValue* value)
+    : arguments_(nullptr, s_record_chains, s_record_runs, false), key_(key), value_(value) {
+  // As the chain binds: a handler that declares no key binds the
+  // parameters after the key from its first slot on, and the slot after
+  // them stays empty (the count still counts the key).
+  if (handler.HasIndexParameter()) {
+    ZnExecValue given = ZnExecValueMakeNone();
+    given.valueref = key;
+    AddRecordItem(arguments_, given);
+    if (value != nullptr) AddRecordItem(arguments_, *value);
+  } else {
+    if (value != nullptr) AddRecordItem(arguments_, *value);
+    arguments_.Add();
+  }
+}
+
+bool ZnPropertyMessageCall::Chain(ZnParameter** r_first) {
+  if (!chain_.has_value() && !chain_failed_) {
+    chain_.emplace(value_ != nullptr);
+    if (!chain_->Fill(key_, value_)) {
+      ZnExecDropPendingError();
+      chain_failed_ = true;
     }
   }
+  *r_first = chain_->Key();
+  return !chain_failed_;
+}
 
-  static constexpr uint32_t kHeldPairs = 8;
-  struct HeldPair {
-    alignas(ZnParameter) unsigned char key[sizeof(ZnParameter)];
-    alignas(ZnParameter) unsigned char value[sizeof(ZnParameter)];
-    bool made;
-  };
-  static HeldPair s_pairs_[kHeldPairs];
-  static uint32_t s_depth_;
-
-  ZnParameter* key_;
-  ZnParameter* value_;
-  bool held_ = false;
-  alignas(ZnParameter) unsigned char own_key_[sizeof(ZnParameter)];
-  alignas(ZnParameter) unsigned char own_value_[sizeof(ZnParameter)];
-};
-PropertyMessageParameters::HeldPair PropertyMessageParameters::s_pairs_[kHeldPairs];
-uint32_t PropertyMessageParameters::s_depth_ = 0;
+namespace {
 
 // The getProp and setProp handlers found last in objects' own scripts, by
 // handler list, kind and name. An entry stands while no handler list has
@@ -236,12 +265,41 @@ OwnPropertyHandler& OwnPropertyHandlerSlot(const ZnHandlerList* list, uint8_t ki
   return s_own_property_handlers[(static_cast<uint32_t>(mix ^ (mix >> 32)) * 2654435761u) >> 28];
 }
 
-ZnHandler* KnownOwnPropertyHandler(const ZnHandlerList* list, uint8_t kind, ZnNameRef name) {
+// The answer of the last look, by list, kind and name, asked before the
+// table (a loop reads or sets one property again and again): the handler,
+// or null when the list has none that a message reaches. It stands while no
+// handler list has changed since.
+struct LastOwnPropertyHandler {
+  const ZnHandlerList* list;
+  ZnNameRef name;
+  ZnHandler* handler;
+  uint64_t generation;
+  uint8_t kind;
+};
+LastOwnPropertyHandler s_last_own_property_handler;
+
+// True with the list's handler of that kind and name that a message
+// reaches (null for none) when it is known; false when it must be looked
+// for.
+bool KnownOwnPropertyHandler(const ZnHandlerList* list, uint8_t kind, ZnNameRef name, ZnHandler** r_handler) {
+  LastOwnPropertyHandler& last = s_last_own_property_handler;
+  if (last.name == name && last.list == list && last.kind == kind && last.generation == Znhandlerlistgeneration) {
+    *r_handler = last.handler;
+    return true;
+  }
   const OwnPropertyHandler& known = OwnPropertyHandlerSlot(list, kind, name);
   if (known.list != list || known.generation != Znhandlerlistgeneration || known.handler->Name() != name ||
       known.handler->Kind() != kind)
-    return nullptr;
-  return known.handler;
+    return false;
+  last = {list, name, known.handler, known.generation, kind};
+  *r_handler = known.handler;
+  return true;
+}
+
+// What a look in the list found (null for none that a message reaches).
+void RememberOwnPropertyHandler(const ZnHandlerList* list, uint8_t kind, ZnNameRef name, ZnHandler* handler) {
+  if (handler != nullptr) OwnPropertyHandlerSlot(list, kind, name) = {list, handler, Znhandlerlistgeneration};
+  s_last_own_property_handler = {list, name, handler, Znhandlerlistgeneration, kind};
 }
 
 }  // namespace
@@ -386,16 +444,18 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
     return (handler_bits_ & kZnHandlerBitParseFailed) == 0 && HasScriptText() &&
            GetParent() != nullptr;
   };
-  ZnHandler* own = handlers_ != nullptr ? KnownOwnPropertyHandler(handlers_, kind, message) : nullptr;
+  ZnHandler* own = nullptr;
+  const bool known = handlers_ != nullptr && KnownOwnPropertyHandler(handlers_, kind, message, &own);
   if (own != nullptr && !standing()) own = nullptr;
   if (own == nullptr) {
     // (A path known to be quiet has no handler here either.)
     if (ZnMessagePathKnownQuiet(this, kind, message)) return kZnExecStatusNotHandled;
-    ZnHandler* found = nullptr;
-    if (handlers_ != nullptr && standing() && handlers_->FindHandler(kind, message, &found) == 1 &&
-        !found->IsPrivate()) {
-      own = found;
-      OwnPropertyHandlerSlot(handlers_, kind, message) = {handlers_, own, Znhandlerlistgeneration};
+    // A list known to hold none, or to hold one of a script that does not
+    // stand, is not looked through.
+    if (!known && handlers_ != nullptr && standing()) {
+      ZnHandler* found = nullptr;
+      if (handlers_->FindHandler(kind, message, &found) == 1 && !found->IsPrivate()) own = found;
+      RememberOwnPropertyHandler(handlers_, kind, message, own);
     }
     if (own == nullptr && MessageFindsNoHandler(kind, message)) return kZnExecStatusNotHandled;
   }
@@ -403,10 +463,18 @@ int32_t ZnObject::SendPropertyMessage(ZnExecContext& context, uint8_t kind, ZnNa
 
   // The key, then the value for a setProp; a getProp has no second
   // parameter.
-  PropertyMessageParameters chain(value != nullptr);
+  // The own handler of a plain call binds its parameters from a record.
+  if (own != nullptr && Znfrontscripts == nullptr && ZnCallRunsPlain() && own->TakesPropertyArguments() &&
+      GetHandle() != nullptr) {
+    ZnPropertyMessageCall call(*own, key, value);
+    PropertyMessageScope scope(this);
+    ZnExecContextStackEntry entry(context);
+    return HandlePropertyCallWithOwnHandler(kind, message, own, call);
+  }
+  ZnPropertyMessageParameters chain(value != nullptr);
   ZnParameter* parameters = chain.Key();
   int32_t status;
-  if (!SetKeyParameter(*parameters, key) || (value != nullptr && !SetValueParameter(*chain.Value(), *value))) {
+  if (!chain.Fill(key, value)) {
     ZnExecDropPendingError();
     status = kZnExecStatusError;
   } else {
@@ -440,8 +508,14 @@ int32_t ZnObject::SendGetPropMessage(ZnExecContext& context, ZnNameRef set_name,
                                      ZnExecValue& r_value) {
   int32_t status = SendPropertyMessage(context, kZnHandlerKindGetProp, set_name, property_name, nullptr);
   if (status != kZnExecStatusNormal) return status;
+  // A copy of the result's value; one that holds a value already is copied
+  // without being asked for it (a plain value becomes one in place).
   ZnValueRef result = nullptr;
-  if (!ZnResultGetVariable()->EvalValue(context, &result)) {
+  const ZnVariable& held = *Znresultvariable;
+  const bool holds_value = ZnExecValueTypeIsValueRef(held.value.type) &&
+                           ((held.flags & kZnVariableFlagUnquotedLiteral) == 0 || held.name == nullptr);
+  if (!(holds_value ? ZnValueCopy(held.value.valueref, &result) : ZnResultGetVariable()->EvalValue(context, &result))) {
+    if (holds_value) context.status = kZnExecStatusError;
     ZnExecDropPendingError();
     return kZnExecStatusError;
   }

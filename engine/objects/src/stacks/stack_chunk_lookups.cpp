@@ -87,11 +87,7 @@ ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
   }
   if (kind == kZnOrdinalId) {
     uint32_t id = 0;
-    if (!TextAsId(text, &id)) return nullptr;
-    if (edited_group_ == nullptr && current_card_ != nullptr &&
-        (current_card_->GetId() == id || current_card_->HasAltId(id)))
-      return current_card_;
-    return ZnRingFirst(cards_, [&](ZnObject* card) { return card->GetId() == id && CardPassesFilter(card); });
+    return TextAsId(text, &id) ? FindCardByChunkId(id) : nullptr;
   }
   if (kind == kZnOrdinalName && text != nullptr) {
     uint16_t number = 0;
@@ -99,6 +95,14 @@ ZnObject* ZnStack::FindCardByChunk(uint32_t kind, ZnNameRef text, uint32_t type)
     return ZnRingFirst(cards_, [&](ZnObject* card) { return CardPassesFilter(card) && NameMatches(text, card); });
   }
   return nullptr;
+}
+
+ZnObject* ZnStack::FindCardByChunkId(uint32_t id) {
+  if (cards_ == nullptr && !MakeFirstCard()) return nullptr;
+  if (edited_group_ == nullptr && current_card_ != nullptr &&
+      (current_card_->GetId() == id || current_card_->HasAltId(id)))
+    return current_card_;
+  return ZnRingFirst(cards_, [&](ZnObject* card) { return card->GetId() == id && CardPassesFilter(card); });
 }
 
 ZnObject* ZnStack::FindCardByName(ZnNameRef name) { return FindCardByChunk(kZnOrdinalName, name, kZnObjectTypeCard); }

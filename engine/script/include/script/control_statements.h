@@ -11,6 +11,7 @@
 
 class ZnExpression;
 class ZnOpComparison;
+enum ZnReadyAnswer : uint8_t;
 class ZnVariableRef;
 
 // Parse errors.
@@ -97,6 +98,9 @@ class ZnIfStatement : public ZnStatement {
   // The condition when it is a comparison (n < 2), found once it is
   // parsed, whose answer at hand is asked without a virtual call.
   ZnOpComparison* comparison_ = nullptr;
+  // The condition's answer when no quick form gave it (the comparison's was
+  // asked already when asked_ready): kZnReadyNone on failure.
+  [[gnu::noinline]] ZnReadyAnswer EvalCondition(ZnExecContext& context, bool asked_ready);
 };
 
 // The forms of repeat (the ids of the repeat-form table).

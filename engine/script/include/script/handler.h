@@ -80,6 +80,11 @@ class ZnHandler {
   // The same for a handler that is not private either (one flag, set when
   // the header is parsed: every call of its own script asks it).
   bool TakesDirectCalls() const { return takes_direct_calls_; }
+  // A getProp or setProp handler that takes no parameter by reference: a
+  // property message may bind it from ZnCallArguments, given its key first
+  // only when it declares one (HasIndexParameter), as the chain binds it.
+  bool TakesPropertyArguments() const { return property_handler_ && !has_reference_parameter_; }
+  bool HasIndexParameter() const { return has_index_parameter_; }
 
   // Variable lookup for the parsers: locals, parameters, declared globals,
   // "$" names, then the handler list. 1 with a new reference node, 4 when
@@ -117,6 +122,12 @@ class ZnHandler {
       return MakeRunningLocal(index);
     ZnVariable* local = locals[index];
     return local != nullptr ? local : MakeRunningLocal(index);
+  }
+  // The running local when it exists already (null otherwise): loads only,
+  // for the quick reads of the operators.
+  [[gnu::always_inline]] ZnVariable* PeekRunningLocal(uint16_t index) const {
+    ZnVariable** locals = running_->locals;
+    return locals != nullptr && index < locals_count_ ? locals[index] : nullptr;
   }
   // A parameter's binding: the variable and, for a by-reference parameter,
   // the caller's key path.

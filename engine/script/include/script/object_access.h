@@ -70,6 +70,9 @@ class ZnObjectAccess {
   // (r_stack_file tells that it was one); else, seen from the default stack,
   // a stack id, then a stack name. Null when there is none.
   virtual ZnObjectBase* StackFromText(ZnStringRef text, bool* r_stack_file) = 0;
+  // The characters are exactly the stack's name or its file name, so that a
+  // lookup by name from the stack finds the stack itself first.
+  virtual bool IsStackNamedExactly(ZnObjectBase*, const ZnNativeChar*, uint32_t) { return false; }
   // The open stack at the top of the window order, or null.
   virtual ZnObjectBase* TopStack() = 0;
   // The control with the keyboard focus on the default stack's current

@@ -238,6 +238,9 @@ class ZnOpArithmetic : public ZnExpression {
   enum ReadyState : uint8_t { kUnprepared, kPrepared, kPreparedReady };
   uint8_t ready_state_ = kUnprepared;
   uint8_t quick_ = 0;
+  // How often the forms that read plain operands found none, up to the
+  // count at which the node takes the general forms.
+  uint8_t plain_misses_ = 0;
   // The index of the operator's row in the operation table; -1 for none.
   int8_t row_ = -1;
   ZnReadyOperand left_ready_;
@@ -319,6 +322,12 @@ class ZnOpEndsWith : public ZnOpTextTest {
 
 // ---- Comparisons ----
 
+// The answer of a comparison's quick form: false, true, or none at hand.
+enum ZnReadyAnswer : uint8_t { kZnReadyFalse = 0, kZnReadyTrue = 1, kZnReadyNone = 2 };
+[[gnu::always_inline]] inline ZnReadyAnswer ZnReadyAnswerOf(bool answer) {
+  return answer ? kZnReadyTrue : kZnReadyFalse;
+}
+
 // Numbers compare as numbers, anything else as text under the context's
 // string options.
 class ZnOpComparison : public ZnExpression {
@@ -327,11 +336,12 @@ class ZnOpComparison : public ZnExpression {
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
   // Two operands whose numbers are at hand compare at once.
   bool EvalAsReadyBool(ZnExecContext& context, bool* r_bool) override;
-  // The same, inline, for the statements that test a comparison directly.
-  [[gnu::always_inline]] bool ReadyBool(ZnExecContext& context, bool* r_bool) {
+  // The same, inline, for the statements that test a comparison directly,
+  // with the answer in a register.
+  [[gnu::always_inline]] ZnReadyAnswer ReadyAnswer(ZnExecContext& context) {
     if (ready_ != nullptr) [[likely]]
-      return ready_(*this, context, r_bool);
-    return EvalAsReadyBool(context, r_bool);
+      return ready_(*this, context);
+    return ReadyAnswerUnprepared(context);
   }
   int16_t operator_id;
 
@@ -339,7 +349,9 @@ class ZnOpComparison : public ZnExpression {
   friend struct ZnOpComparisonReadyForms;
   // The comparison of the operands' numbers at hand, made for the node's
   // operator and the kinds of its two operands.
-  using ReadyForm = bool (*)(ZnOpComparison& node, ZnExecContext& context, bool* r_bool);
+  using ReadyForm = ZnReadyAnswer (*)(ZnOpComparison& node, ZnExecContext& context);
+  // ReadyAnswer before the node is prepared (or with no quick form).
+  [[gnu::noinline]] ZnReadyAnswer ReadyAnswerUnprepared(ZnExecContext& context);
   // Reads how to find the operands' numbers and the orders that answer
   // true, once.
   void Prepare();
@@ -347,12 +359,19 @@ class ZnOpComparison : public ZnExpression {
   // each of them one that may have a number at hand.
   enum ReadyState : uint8_t { kUnprepared, kPrepared, kPreparedReady };
   uint8_t ready_state_ = kUnprepared;
+  // As for the arithmetic nodes: misses of the plain form.
+  uint8_t plain_misses_ = 0;
   ZnReadyOperand left_ready_;
   ZnReadyOperand right_ready_;
   // The left operand when it is arithmetic (i mod 3 = 0), asked directly.
   ZnOpArithmetic* left_arithmetic_ = nullptr;
   // Set when the state is kPreparedReady.
   ReadyForm ready_ = nullptr;
+  // For a whole constant on the right below 2^48: one less and one more
+  // than it. A number at or beyond them is never equal to the constant
+  // within the tolerance, and orders as it stands.
+  double below_ = 0;
+  double above_ = 0;
 };
 
 class ZnOpLessThan : public ZnOpComparison {

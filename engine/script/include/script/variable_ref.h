@@ -81,6 +81,38 @@ class ZnVariableRef final : public ZnExpression {
     ZnVariable* whole = WholeVariable(context);
     return whole != nullptr && whole->ReadyNumber(r_number);
   }
+
+  // Where a reference without keys finds its whole variable, fixed once its
+  // name is read: a parameter's binding, a handler local, a variable held
+  // directly, or any other way (keys, script locals), which the general
+  // reads take.
+  enum class Road : uint8_t { kOther, kParameter, kLocal, kDirect };
+  Road GetRoad() const { return road_; }
+  // The whole variable on the road given, found with loads only: null when
+  // it is not there yet or the road is kOther (the general reads then
+  // resolve it, making a local or reporting the failure).
+  template <Road kRoad>
+  [[gnu::always_inline]] ZnVariable* PeekWholeVariable() const {
+    if constexpr (kRoad == Road::kParameter) {
+      const ZnContainer* binding = static_cast<ZnHandler*>(handler)->GetRunningParameter(index);
+      return binding != nullptr && binding->key_count == 0 ? binding->variable : nullptr;
+    } else if constexpr (kRoad == Road::kLocal) {
+      return static_cast<ZnHandler*>(handler)->PeekRunningLocal(index);
+    } else if constexpr (kRoad == Road::kDirect) {
+      return variable;
+    } else {
+      return nullptr;
+    }
+  }
+  // The plain real (type 11) the whole variable holds on the road given;
+  // false for anything else, which ReadyNumberNow then reads.
+  template <Road kRoad>
+  [[gnu::always_inline]] bool PlainNumberOn(double* r_number) const {
+    ZnVariable* whole = PeekWholeVariable<kRoad>();
+    if (whole == nullptr || whole->value.type != kZnExecTypeDouble) return false;
+    *r_number = whole->value.double_value;
+    return true;
+  }
   // The container for a reference with keys or a parameter: the target
   // variable and the evaluated keys as names. False (status 0) on failure.
   bool EvalPath(ZnExecContext& context, ZnContainer*& r_container);
@@ -158,4 +190,11 @@ class ZnVariableRef final : public ZnExpression {
   uint8_t key_count_ = 0;
   // The one key when it is a join ("&"), or null.
   ZnOpConcatNode* joined_key_ = nullptr;
+  // Set by the constructors and the first key.
+  Road road_ = Road::kOther;
+  // Eval beyond the quick copy of a plain value on a settled road.
+  [[gnu::noinline]] void EvalResolved(ZnExecContext& context, ZnExecValue& r_value);
+  // A copy of the whole variable's value (status 0 when memory runs out).
+  [[gnu::noinline]] static void CopyWholeValue(ZnExecContext& context, const ZnVariable& whole,
+                                               ZnExecValue& r_value);
 };

@@ -7,6 +7,7 @@
 #include "script/chunk.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
+#include "script/written_object_text.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ bool ZnScriptResolveChunkObject(ZnExecContext& context, ZnChunk& chunk, ZnObject
 ZnObjectBase* ZnScriptResolveObjectText(ZnExecContext& context, ZnStringRef text) {
   ZnObjectBase* object = nullptr;
   uint32_t part = 0;
-  delete ZnChunk::ParseObjectText(context, text, &object, &part);
+  if (!ZnFindObjectByWrittenText(context, text, &object, &part))
+    delete ZnChunk::ParseObjectText(context, text, &object, &part);
   return object;
 }

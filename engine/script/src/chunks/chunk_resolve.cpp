@@ -15,6 +15,7 @@
 #include "script/object_access.h"
 #include "script/script_cursor.h"
 #include "script/variable_ref.h"
+#include "script/written_object_text.h"
 
 namespace {
 
@@ -162,6 +163,13 @@ bool ZnChunk::ResolveValueSource(ZnExecContext& context, ZnObjectBase** r_object
   ZnExpression* source_expression = variable != nullptr ? static_cast<ZnExpression*>(variable) : child_;
   ZnStringRef text = nullptr;
   if (!ZnExecContextEvalExprAsString(context, source_expression, kZnExecErrorChunkOwner, &text)) return false;
+  // A text in a form the engine writes names its object without a parse;
+  // it has no text parts, so none come from it.
+  if (ZnFindObjectByWrittenText(context, text, r_object, r_part)) {
+    marked_ |= kFlagTookTextParts;
+    ZnValueReleaseInline(text);
+    return true;
+  }
   // The text is tried quietly: only the one error below is reported.
   ZnChunk* named = ParseObjectText(context, text, r_object, r_part);
   if (named == nullptr) {
@@ -195,7 +203,7 @@ bool ZnChunk::ResolveStackByValue(ZnExecContext& context, ZnObjectAccess& access
   // Else the text may describe an object; its stack is the start.
   uint32_t part = 0;
   ZnObjectBase* object = nullptr;
-  delete ParseObjectText(context, text, &object, &part);
+  if (!ZnFindObjectByWrittenText(context, text, &object, &part)) delete ParseObjectText(context, text, &object, &part);
   if (object != nullptr) *r_object = access.StackOfObject(object);
   if (*r_object != nullptr) return true;
   context.status = kZnExecStatusError;

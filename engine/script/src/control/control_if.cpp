@@ -182,16 +182,25 @@ ZnParseStatus ZnIfStatement::Parse(ZnScriptCursor& cursor) {
   return kZnParseNormal;
 }
 
-void ZnIfStatement::Exec(ZnExecContext& context) {
+ZnReadyAnswer ZnIfStatement::EvalCondition(ZnExecContext& context, bool asked_ready) {
   bool value = false;
+  if (!asked_ready && condition != nullptr && condition->EvalAsReadyBool(context, &value))
+    return ZnReadyAnswerOf(value);
+  if (!ZnExecContextEvalExprAsBool(context, condition, kZnExecErrorIfCondition, &value)) return kZnReadyNone;
+  return ZnReadyAnswerOf(value);
+}
+
+void ZnIfStatement::Exec(ZnExecContext& context) {
   // A condition whose answer is at hand (n < 2) needs no value.
-  bool at_hand = comparison_ != nullptr ? comparison_->ReadyBool(context, &value)
-                                        : condition != nullptr && condition->EvalAsReadyBool(context, &value);
-  if (!at_hand &&
-      !ZnExecContextEvalExprAsBool(context, condition, kZnExecErrorIfCondition, &value)) {
-    context.status = kZnExecStatusError;
-    return;
+  ZnReadyAnswer answer = comparison_ != nullptr ? comparison_->ReadyAnswer(context) : kZnReadyNone;
+  if (answer == kZnReadyNone) [[unlikely]] {
+    answer = EvalCondition(context, comparison_ != nullptr);
+    if (answer == kZnReadyNone) {
+      context.status = kZnExecStatusError;
+      return;
+    }
   }
+  bool value = answer == kZnReadyTrue;
   // Two calls rather than a choice of list, so that the processor follows
   // its guess of the branch instead of waiting for the condition. A missing
   // else runs nothing (what running an empty list gives).

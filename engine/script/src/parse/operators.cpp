@@ -67,6 +67,10 @@ enum QuickOperation : uint8_t {
   kQuickSubtract,
 };
 
+// The misses after which a node's forms that read plain operands give way
+// to the general ones.
+constexpr uint8_t kZnPlainMissLimit = 64;
+
 // Bit 1 << QuickOperation for each quick operation the runtime allows, and
 // kQuickCompareBound when the runtime compares numbers (set with the runtime).
 uint32_t s_quick_bound = 0;
@@ -651,8 +655,29 @@ void ZnOpIsNode::Eval(ZnExecContext& context, ZnExecValue& r_value) {
 // pairing takes the operation's general form. (Few forms: each one is
 // code that the whole program carries.)
 struct ZnOpArithmeticReadyForms {
-  // How a form reads one operand: kAny asks it as its kind says.
-  enum Shape : uint8_t { kConstant, kVariable, kAny };
+  // How a form reads one operand: kAny asks it as its kind says; a
+  // parameter or a handler local (whole, settled when the name was read) is
+  // first read as the plain real it mostly holds, with loads only.
+  enum Shape : uint8_t { kConstant, kVariable, kAny, kParameter, kLocal };
+  // The shape of the general form behind a plain read.
+  static constexpr uint8_t General(uint8_t shape) { return shape == kParameter || shape == kLocal ? static_cast<uint8_t>(kVariable) : shape; }
+
+  // The operand's plain number, with loads only: a constant's, or the real a
+  // parameter or local holds; false for anything else.
+  template <uint8_t kShape>
+  [[gnu::always_inline]] static bool ReadPlain(const ZnExpression* operand, const ZnReadyOperand& ready,
+                                               double* r_number) {
+    if constexpr (kShape == kConstant) {
+      *r_number = ready.number;
+      return true;
+    } else if constexpr (kShape == kParameter) {
+      return static_cast<const ZnVariableRef*>(operand)->PlainNumberOn<ZnVariableRef::Road::kParameter>(r_number);
+    } else if constexpr (kShape == kLocal) {
+      return static_cast<const ZnVariableRef*>(operand)->PlainNumberOn<ZnVariableRef::Road::kLocal>(r_number);
+    } else {
+      return false;
+    }
+  }
 
   template <uint8_t kShape>
   [[gnu::always_inline]] static bool Read(ZnExecContext& context, ZnExpression* operand,
@@ -695,6 +720,77 @@ struct ZnOpArithmeticReadyForms {
     node.EvalOperands(context, r_value);
   }
 
+  // The remainder of a plain whole dividend within 32 bits; false for any
+  // other dividend.
+  [[gnu::always_inline]] static bool PlainWholeRemainder(double dividend, double divisor, double* r_number) {
+    constexpr double kLimit32 = 2147483648.0;
+    if (!(dividend > -kLimit32 && dividend < kLimit32)) return false;
+    int32_t whole = static_cast<int32_t>(dividend);
+    if (static_cast<double>(whole) != dividend) return false;
+    int32_t remainder = whole % static_cast<int32_t>(divisor);
+    *r_number = remainder == 0 ? std::copysign(0.0, dividend) : static_cast<double>(remainder);
+    return true;
+  }
+
+  // RunModByWholeConstant and EvalModByWholeConstant for a parameter or
+  // local dividend read plain; anything else takes them.
+  template <uint8_t kLeft>
+  static bool RunPlainModByWholeConstant(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+    double dividend;
+    if ((s_quick_bound & (1u << kQuickMod)) != 0 && ReadPlain<kLeft>(node.left, node.left_ready_, &dividend) &&
+        PlainWholeRemainder(dividend, node.right_ready_.number, r_number)) [[likely]]
+      return true;
+    return RunPlainModMissed(node, context, r_number);
+  }
+
+  template <uint8_t kLeft>
+  static void EvalPlainModByWholeConstant(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+    double dividend, result;
+    if ((s_quick_bound & (1u << kQuickMod)) != 0 && ReadPlain<kLeft>(node.left, node.left_ready_, &dividend) &&
+        PlainWholeRemainder(dividend, node.right_ready_.number, &result)) [[likely]] {
+      StoreReal(r_value, result);
+      return;
+    }
+    EvalPlainModMissed(node, context, r_value);
+  }
+
+  // The shape of the dividend of a remainder node (v mod 3) that reads it
+  // plain (kParameter, kLocal), else kAny: for the comparisons that take
+  // the remainder in (i mod 3 = 0). Prepares the node first.
+  static uint8_t PlainRemainderShape(ZnOpArithmetic& node) {
+    if (node.ready_state_ == ZnOpArithmetic::kUnprepared) node.Prepare();
+    if (node.ready_ == &RunPlainModByWholeConstant<kParameter>) return kParameter;
+    if (node.ready_ == &RunPlainModByWholeConstant<kLocal>) return kLocal;
+    return kAny;
+  }
+
+  // The remainder of such a node's plain dividend; false where the node's
+  // own form would take another way.
+  template <uint8_t kLeft>
+  [[gnu::always_inline]] static bool PlainRemainder(const ZnOpArithmetic& node, double* r_number) {
+    double dividend;
+    return (s_quick_bound & (1u << kQuickMod)) != 0 && ReadPlain<kLeft>(node.left, node.left_ready_, &dividend) &&
+           PlainWholeRemainder(dividend, node.right_ready_.number, r_number);
+  }
+
+  // As NotePlainMiss, for the remainder forms.
+  static void NotePlainModMiss(ZnOpArithmetic& node) {
+    if (++node.plain_misses_ < kZnPlainMissLimit) return;
+    node.ready_ = &RunModByWholeConstant;
+    node.evaluated_ = &EvalModByWholeConstant;
+  }
+
+  [[gnu::noinline]] static bool RunPlainModMissed(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+    NotePlainModMiss(node);
+    return RunModByWholeConstant(node, context, r_number);
+  }
+
+  [[gnu::noinline]] static void EvalPlainModMissed(ZnOpArithmetic& node, ZnExecContext& context,
+                                                   ZnExecValue& r_value) {
+    NotePlainModMiss(node);
+    EvalModByWholeConstant(node, context, r_value);
+  }
+
   // A divisor that RunModByWholeConstant takes.
   static bool IsWholeDivisor(double divisor) {
     return divisor != 0 && divisor > -2147483648.0 && divisor < 2147483648.0 &&
@@ -712,7 +808,7 @@ struct ZnOpArithmeticReadyForms {
   }
 
   template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
-  static bool Run(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+  [[gnu::noinline]] static bool Run(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
     // The runtime may take its plain operation back at any time.
     if ((s_quick_bound & (1u << kOperation)) == 0) return false;
     double left_number, right_number;
@@ -723,28 +819,54 @@ struct ZnOpArithmeticReadyForms {
   }
 
   // Both operands evaluated in full (fib(n - 1) + fib(n - 2)): two plain
-  // numbers combine at once; anything else goes on as EvalOperands does.
+  // numbers combine at once; anything else goes on as EvalOperands does,
+  // out of line, so that the quick path keeps only the node, the context
+  // and the result across the calls.
   template <uint8_t kOperation>
   static void RunEvaluated(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
-    const ArithmeticRow& row = kArithmeticRows[node.row_];
     ZnExecValue left_value = ZnExecValueMakeNone();
     node.left->Eval(context, left_value);
     if (left_value.type != kZnExecTypeDouble || context.IsFailedStatus()) [[unlikely]] {
-      if (FinishArithmeticOperand(context, row.left_error, left_value))
-        node.EvalRightAndCombine(context, left_value, r_value);
+      EvaluatedLeftNotPlain(node, context, left_value, r_value);
       return;
     }
     ZnExecValue right_value = ZnExecValueMakeNone();
     node.right->Eval(context, right_value);
     if (right_value.type != kZnExecTypeDouble || context.IsFailedStatus()) [[unlikely]] {
-      if (FinishArithmeticOperand(context, row.right_error, right_value))
-        node.Combine(context, left_value, right_value, r_value);
+      EvaluatedRightNotPlain(node, context, left_value, right_value, r_value);
       return;
     }
     double result;
-    if (((s_quick_bound & (1u << kOperation)) != 0 &&
-         Operate<kOperation>(left_value.double_value, right_value.double_value, &result)) ||
-        RunNumberOperation(context, row.operation, left_value.double_value, right_value.double_value, &result))
+    if ((s_quick_bound & (1u << kOperation)) != 0 &&
+        Operate<kOperation>(left_value.double_value, right_value.double_value, &result)) [[likely]] {
+      StoreReal(r_value, result);
+      return;
+    }
+    EvaluatedNumbers(node, context, left_value.double_value, right_value.double_value, r_value);
+  }
+
+  // The left value of RunEvaluated (consumed), not a plain number or with
+  // the evaluation failed.
+  [[gnu::noinline]] static void EvaluatedLeftNotPlain(ZnOpArithmetic& node, ZnExecContext& context,
+                                                      ZnExecValue& x_left_value, ZnExecValue& r_value) {
+    if (FinishArithmeticOperand(context, kArithmeticRows[node.row_].left_error, x_left_value))
+      node.EvalRightAndCombine(context, x_left_value, r_value);
+  }
+
+  // The right value of RunEvaluated (both consumed), as for the left one.
+  [[gnu::noinline]] static void EvaluatedRightNotPlain(ZnOpArithmetic& node, ZnExecContext& context,
+                                                       ZnExecValue& x_left_value, ZnExecValue& x_right_value,
+                                                       ZnExecValue& r_value) {
+    if (FinishArithmeticOperand(context, kArithmeticRows[node.row_].right_error, x_right_value))
+      node.Combine(context, x_left_value, x_right_value, r_value);
+  }
+
+  // Two plain numbers that the quick operation does not take: the
+  // runtime's operation, which raises its own errors.
+  [[gnu::noinline]] static void EvaluatedNumbers(ZnOpArithmetic& node, ZnExecContext& context, double left,
+                                                 double right, ZnExecValue& r_value) {
+    double result;
+    if (RunNumberOperation(context, kArithmeticRows[node.row_].operation, left, right, &result))
       StoreReal(r_value, result);
   }
 
@@ -768,13 +890,59 @@ struct ZnOpArithmeticReadyForms {
   // Eval of the same node: the quick form's number, else the operands
   // evaluated in full.
   template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
-  static void EvalReady(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+  [[gnu::noinline]] static void EvalReady(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
     double result;
     if (Run<kOperation, kLeft, kRight>(node, context, &result)) {
       StoreReal(r_value, result);
       return;
     }
     node.EvalOperands(context, r_value);
+  }
+
+  // Run and EvalReady for operands read plain (n - 1 for a parameter n):
+  // loads and the operation, with no frame; anything else (a number in a
+  // string, a variable not made yet, a result that needs the long way)
+  // takes the general forms, which read the operands again.
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static bool RunPlain(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+    double left_number, right_number;
+    if ((s_quick_bound & (1u << kOperation)) != 0 && ReadPlain<kLeft>(node.left, node.left_ready_, &left_number) &&
+        ReadPlain<kRight>(node.right, node.right_ready_, &right_number) &&
+        Operate<kOperation>(left_number, right_number, r_number)) [[likely]]
+      return true;
+    return RunPlainMissed<kOperation, kLeft, kRight>(node, context, r_number);
+  }
+
+  // Operands that mostly hold no plain number (texts passed as parameters)
+  // would pay for the plain reads and then the general ones: after
+  // kZnPlainMissLimit misses the node takes the general forms for good.
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static void NotePlainMiss(ZnOpArithmetic& node) {
+    if (++node.plain_misses_ >= kZnPlainMissLimit) Pick<kOperation, General(kLeft), General(kRight)>(node);
+  }
+
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  [[gnu::noinline]] static bool RunPlainMissed(ZnOpArithmetic& node, ZnExecContext& context, double* r_number) {
+    NotePlainMiss<kOperation, kLeft, kRight>(node);
+    return Run<kOperation, General(kLeft), General(kRight)>(node, context, r_number);
+  }
+
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  [[gnu::noinline]] static void EvalPlainMissed(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+    NotePlainMiss<kOperation, kLeft, kRight>(node);
+    EvalReady<kOperation, General(kLeft), General(kRight)>(node, context, r_value);
+  }
+
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static void EvalPlain(ZnOpArithmetic& node, ZnExecContext& context, ZnExecValue& r_value) {
+    double left_number, right_number, result;
+    if ((s_quick_bound & (1u << kOperation)) != 0 && ReadPlain<kLeft>(node.left, node.left_ready_, &left_number) &&
+        ReadPlain<kRight>(node.right, node.right_ready_, &right_number) &&
+        Operate<kOperation>(left_number, right_number, &result)) [[likely]] {
+      StoreReal(r_value, result);
+      return;
+    }
+    EvalPlainMissed<kOperation, kLeft, kRight>(node, context, r_value);
   }
 
   // The quick form and the Eval form of a pairing.
@@ -784,8 +952,43 @@ struct ZnOpArithmeticReadyForms {
     node.evaluated_ = &EvalReady<kOperation, kLeft, kRight>;
   }
 
+  template <uint8_t kOperation, uint8_t kLeft, uint8_t kRight>
+  static void PickPlain(ZnOpArithmetic& node) {
+    node.ready_ = &RunPlain<kOperation, kLeft, kRight>;
+    node.evaluated_ = &EvalPlain<kOperation, kLeft, kRight>;
+  }
+
+  // The plain forms for a parameter or a local with a constant, or two
+  // parameters or two locals; false for other pairings.
+  template <uint8_t kOperation>
+  static bool PickPlainForOperands(ZnOpArithmetic& node, uint8_t left, uint8_t right) {
+    if (kOperation == kQuickMod && right == kConstant && IsWholeDivisor(node.right_ready_.number)) {
+      if (left == kParameter) {
+        node.ready_ = &RunPlainModByWholeConstant<kParameter>;
+        node.evaluated_ = &EvalPlainModByWholeConstant<kParameter>;
+        return true;
+      }
+      if (left == kLocal) {
+        node.ready_ = &RunPlainModByWholeConstant<kLocal>;
+        node.evaluated_ = &EvalPlainModByWholeConstant<kLocal>;
+        return true;
+      }
+      return false;
+    }
+    if (left == kParameter && right == kConstant) return PickPlain<kOperation, kParameter, kConstant>(node), true;
+    if (left == kLocal && right == kConstant) return PickPlain<kOperation, kLocal, kConstant>(node), true;
+    if (left == kConstant && right == kParameter) return PickPlain<kOperation, kConstant, kParameter>(node), true;
+    if (left == kConstant && right == kLocal) return PickPlain<kOperation, kConstant, kLocal>(node), true;
+    if (left == kParameter && right == kParameter) return PickPlain<kOperation, kParameter, kParameter>(node), true;
+    if (left == kLocal && right == kLocal) return PickPlain<kOperation, kLocal, kLocal>(node), true;
+    return false;
+  }
+
   template <uint8_t kOperation>
   static void PickForOperands(ZnOpArithmetic& node, uint8_t left, uint8_t right) {
+    if (PickPlainForOperands<kOperation>(node, left, right)) return;
+    left = General(left);
+    right = General(right);
     if (kOperation == kQuickMod && left == kVariable && right == kConstant &&
         IsWholeDivisor(node.right_ready_.number)) {
       node.ready_ = &RunModByWholeConstant;
@@ -804,9 +1007,23 @@ struct ZnOpArithmeticReadyForms {
     return kAny;
   }
 
+  // ShapeOf, with a parameter or a handler local told apart.
+  static Shape RoadShapeOf(const ZnExpression* operand, const ZnReadyOperand& ready) {
+    Shape shape = ShapeOf(ready);
+    if (shape != kVariable) return shape;
+    switch (static_cast<const ZnVariableRef*>(operand)->GetRoad()) {
+      case ZnVariableRef::Road::kParameter:
+        return kParameter;
+      case ZnVariableRef::Road::kLocal:
+        return kLocal;
+      default:
+        return kVariable;
+    }
+  }
+
   // The forms of a node whose operands are both leaves with numbers to ask.
   static void PickFor(ZnOpArithmetic& node) {
-    uint8_t left = ShapeOf(node.left_ready_), right = ShapeOf(node.right_ready_);
+    uint8_t left = RoadShapeOf(node.left, node.left_ready_), right = RoadShapeOf(node.right, node.right_ready_);
     switch (node.quick_) {
       case kQuickMultiply:
         return PickForOperands<kQuickMultiply>(node, left, right);
@@ -1032,7 +1249,7 @@ ZnParseStatus ZnOpEndsWith::Parse(ZnScriptCursor& cursor, bool after_the) {
 struct ZnOpComparisonReadyForms {
   using Shape = ZnOpArithmeticReadyForms::Shape;
   // An arithmetic left operand, asked for its quick form.
-  static constexpr uint8_t kArithmetic = 3;
+  static constexpr uint8_t kArithmetic = 8;
 
   template <int16_t kOperator>
   [[gnu::always_inline]] static bool Matches(int32_t order) {
@@ -1045,9 +1262,9 @@ struct ZnOpComparisonReadyForms {
   }
 
   template <int16_t kOperator, uint8_t kLeft, uint8_t kRight>
-  static bool Run(ZnOpComparison& node, ZnExecContext& context, bool* r_bool) {
+  [[gnu::noinline]] static ZnReadyAnswer Run(ZnOpComparison& node, ZnExecContext& context) {
     // The runtime may take its comparison back at any time.
-    if ((s_quick_bound & kQuickCompareBound) == 0) return false;
+    if ((s_quick_bound & kQuickCompareBound) == 0) return kZnReadyNone;
     double left_number, right_number;
     bool left_at_hand;
     if constexpr (kLeft == kArithmetic)
@@ -1060,13 +1277,92 @@ struct ZnOpComparisonReadyForms {
       left_at_hand = ZnOpArithmeticReadyForms::Read<kLeft>(context, node.left, node.left_ready_, &left_number);
     if (!left_at_hand ||
         !ZnOpArithmeticReadyForms::Read<kRight>(context, node.right, node.right_ready_, &right_number))
-      return false;
-    *r_bool = Matches<kOperator>(ZnNumbersCompare(left_number, right_number));
-    return true;
+      return kZnReadyNone;
+    return ZnReadyAnswerOf(Matches<kOperator>(ZnNumbersCompare(left_number, right_number)));
+  }
+
+  // ZnNumbersCompare of a number with the node's whole constant, kept apart
+  // from the quick forms below for the numbers near it.
+  [[gnu::noinline]] static ZnReadyAnswer AnswerNearWhole(const ZnOpComparison& node, double number, int16_t id) {
+    return ZnReadyAnswerOf(OrderMatches(id, ZnNumbersCompare(number, node.right_ready_.number)));
+  }
+
+  // A number against the node's whole constant: equal to it, at or beyond
+  // one away from it, or near it.
+  template <int16_t kOperator>
+  [[gnu::always_inline]] static ZnReadyAnswer AnswerWithWhole(const ZnOpComparison& node, double number) {
+    if (number == node.right_ready_.number) {
+      return ZnReadyAnswerOf(Matches<kOperator>(0));
+    }
+    if (number <= node.below_) {
+      return ZnReadyAnswerOf(Matches<kOperator>(-1));
+    }
+    if (number >= node.above_) {
+      return ZnReadyAnswerOf(Matches<kOperator>(1));
+    }
+    return AnswerNearWhole(node, number, kOperator);
+  }
+
+  // A parameter or a local read plain against a whole constant (n < 2):
+  // loads and comparisons, with no frame; anything else takes the general
+  // form.
+  template <int16_t kOperator, uint8_t kLeft>
+  static ZnReadyAnswer RunPlainWithWhole(ZnOpComparison& node, ZnExecContext& context) {
+    double number;
+    if ((s_quick_bound & kQuickCompareBound) != 0 &&
+        ZnOpArithmeticReadyForms::ReadPlain<kLeft>(node.left, node.left_ready_, &number)) [[likely]]
+      return AnswerWithWhole<kOperator>(node, number);
+    return RunPlainMissed<kOperator>(node, context);
+  }
+
+  // As for the arithmetic forms: after kZnPlainMissLimit misses the node
+  // takes the general form.
+  template <int16_t kOperator>
+  [[gnu::noinline]] static ZnReadyAnswer RunPlainMissed(ZnOpComparison& node, ZnExecContext& context) {
+    if (++node.plain_misses_ >= kZnPlainMissLimit) node.ready_ = &Run<kOperator, Shape::kVariable, Shape::kConstant>;
+    return Run<kOperator, Shape::kVariable, Shape::kConstant>(node, context);
+  }
+
+  // An arithmetic left operand against a whole constant (i mod 3 = 0).
+  template <int16_t kOperator>
+  static ZnReadyAnswer RunArithmeticWithWhole(ZnOpComparison& node, ZnExecContext& context) {
+    if ((s_quick_bound & kQuickCompareBound) == 0) return kZnReadyNone;
+    double number;
+    if (!node.left_arithmetic_->ReadyNumber(context, &number)) return kZnReadyNone;
+    return AnswerWithWhole<kOperator>(node, number);
+  }
+
+  // A remainder of a parameter or a local by a whole constant against a
+  // whole constant (i mod 3 = 0), the remainder taken here; anything else
+  // asks the remainder node.
+  template <int16_t kOperator, uint8_t kLeft>
+  static ZnReadyAnswer RunPlainRemainderWithWhole(ZnOpComparison& node, ZnExecContext& context) {
+    double number;
+    if ((s_quick_bound & kQuickCompareBound) != 0 &&
+        ZnOpArithmeticReadyForms::PlainRemainder<kLeft>(*node.left_arithmetic_, &number)) [[likely]]
+      return AnswerWithWhole<kOperator>(node, number);
+    return RunRemainderMissed<kOperator>(node, context);
   }
 
   template <int16_t kOperator>
-  static ZnOpComparison::ReadyForm ForOperands(uint8_t left, uint8_t right) {
+  [[gnu::noinline]] static ZnReadyAnswer RunRemainderMissed(ZnOpComparison& node, ZnExecContext& context) {
+    if (++node.plain_misses_ >= kZnPlainMissLimit) node.ready_ = &RunArithmeticWithWhole<kOperator>;
+    return RunArithmeticWithWhole<kOperator>(node, context);
+  }
+
+  template <int16_t kOperator>
+  static ZnOpComparison::ReadyForm ForOperands(ZnOpComparison& node, uint8_t left, uint8_t right, bool whole) {
+    if (right == Shape::kConstant && whole) {
+      if (left == Shape::kParameter) return &RunPlainWithWhole<kOperator, Shape::kParameter>;
+      if (left == Shape::kLocal) return &RunPlainWithWhole<kOperator, Shape::kLocal>;
+      if (left == kArithmetic) {
+        uint8_t remainder = ZnOpArithmeticReadyForms::PlainRemainderShape(*node.left_arithmetic_);
+        if (remainder == Shape::kParameter) return &RunPlainRemainderWithWhole<kOperator, Shape::kParameter>;
+        if (remainder == Shape::kLocal) return &RunPlainRemainderWithWhole<kOperator, Shape::kLocal>;
+        return &RunArithmeticWithWhole<kOperator>;
+      }
+    }
+    left = ZnOpArithmeticReadyForms::General(left);
     if (left == Shape::kVariable && right == Shape::kConstant) return &Run<kOperator, Shape::kVariable, Shape::kConstant>;
     if (left == Shape::kVariable && right == Shape::kVariable) return &Run<kOperator, Shape::kVariable, Shape::kVariable>;
     if (left == kArithmetic && right == Shape::kConstant) return &Run<kOperator, kArithmetic, Shape::kConstant>;
@@ -1074,24 +1370,33 @@ struct ZnOpComparisonReadyForms {
     return &Run<kOperator, Shape::kAny, Shape::kAny>;
   }
 
-  static ZnOpComparison::ReadyForm For(const ZnOpComparison& node) {
+  static ZnOpComparison::ReadyForm For(ZnOpComparison& node) {
     uint8_t left = node.left_arithmetic_ != nullptr
                        ? kArithmetic
-                       : static_cast<uint8_t>(ZnOpArithmeticReadyForms::ShapeOf(node.left_ready_));
+                       : static_cast<uint8_t>(ZnOpArithmeticReadyForms::RoadShapeOf(node.left, node.left_ready_));
     uint8_t right = ZnOpArithmeticReadyForms::ShapeOf(node.right_ready_);
+    // A whole constant within 2^48 (beyond which the tolerance reaches
+    // past one) has exact neighbours one away.
+    double constant = node.right_ready_.number;
+    bool whole = right == Shape::kConstant && std::fabs(constant) < 281474976710656.0 &&
+                 std::trunc(constant) == constant;
+    if (whole) {
+      node.below_ = constant - 1;
+      node.above_ = constant + 1;
+    }
     switch (node.operator_id) {
       case kZnOperatorLessThan:
-        return ForOperands<kZnOperatorLessThan>(left, right);
+        return ForOperands<kZnOperatorLessThan>(node, left, right, whole);
       case kZnOperatorLessThanOrEqual:
-        return ForOperands<kZnOperatorLessThanOrEqual>(left, right);
+        return ForOperands<kZnOperatorLessThanOrEqual>(node, left, right, whole);
       case kZnOperatorGreaterThanOrEqual:
-        return ForOperands<kZnOperatorGreaterThanOrEqual>(left, right);
+        return ForOperands<kZnOperatorGreaterThanOrEqual>(node, left, right, whole);
       case kZnOperatorGreaterThan:
-        return ForOperands<kZnOperatorGreaterThan>(left, right);
+        return ForOperands<kZnOperatorGreaterThan>(node, left, right, whole);
       case kZnOperatorNotEqual:
-        return ForOperands<kZnOperatorNotEqual>(left, right);
+        return ForOperands<kZnOperatorNotEqual>(node, left, right, whole);
       case kZnOperatorEqual:
-        return ForOperands<kZnOperatorEqual>(left, right);
+        return ForOperands<kZnOperatorEqual>(node, left, right, whole);
       default:
         return nullptr;
     }
@@ -1116,7 +1421,15 @@ bool ZnOpComparison::EvalAsReadyBool(ZnExecContext& context, bool* r_bool) {
     if (ready_ == nullptr) return false;
   }
   // Two numbers at hand (n < 2 for a variable n) compare at once.
-  return ready_(*this, context, r_bool);
+  ZnReadyAnswer answer = ready_(*this, context);
+  if (answer == kZnReadyNone) return false;
+  *r_bool = answer == kZnReadyTrue;
+  return true;
+}
+
+ZnReadyAnswer ZnOpComparison::ReadyAnswerUnprepared(ZnExecContext& context) {
+  bool answer;
+  return EvalAsReadyBool(context, &answer) ? ZnReadyAnswerOf(answer) : kZnReadyNone;
 }
 
 void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {

@@ -81,11 +81,15 @@ bool IsSequence(ZnArrayRef array) {
 
 }  // namespace
 
-ZnVariableRef::ZnVariableRef(ZnVariable* direct) : variable(direct) {}
+ZnVariableRef::ZnVariableRef(ZnVariable* direct) : variable(direct) {
+  if (direct != nullptr) road_ = Road::kDirect;
+}
 
 ZnVariableRef::ZnVariableRef(void* owner, uint8_t variable_kind, uint16_t variable_index)
     : handler(owner), index(variable_index), kind(variable_kind) {
   if (variable_kind == kZnVariableRefKindHandlerParameter) flags |= kZnVariableRefFlagParameter;
+  if (owner != nullptr && variable_kind == kZnVariableRefKindHandlerParameter) road_ = Road::kParameter;
+  if (owner != nullptr && variable_kind == kZnVariableRefKindHandlerLocal) road_ = Road::kLocal;
 }
 
 ZnVariableRef::~ZnVariableRef() {
@@ -102,6 +106,8 @@ bool ZnVariableRef::AppendKey(ZnExpression* key) {
     delete key;
     return false;
   }
+  // An element is found through the general reads.
+  road_ = Road::kOther;
   if (key_count_ == 0) {
     key_ = key;
     key_count_ = 1;
@@ -385,11 +391,43 @@ bool ZnVariableRef::EvalContainer(ZnExecContext& context, ZnContainer*& r_contai
 }
 
 void ZnVariableRef::Eval(ZnExecContext& context, ZnExecValue& r_value) {
-  if (ZnVariable* whole = WholeVariable(context)) {
-    if (!ZnExecValueCopy(whole->value, r_value)) {
-      ZnExecDropPendingError();
-      context.status = kZnExecStatusError;
+  // A plain value (a number, not a reference) of a variable already there
+  // is copied as it is.
+  ZnVariable* found = nullptr;
+  switch (road_) {
+    case Road::kParameter:
+      found = PeekWholeVariable<Road::kParameter>();
+      break;
+    case Road::kLocal:
+      found = PeekWholeVariable<Road::kLocal>();
+      break;
+    case Road::kDirect:
+      found = PeekWholeVariable<Road::kDirect>();
+      break;
+    case Road::kOther:
+      break;
+  }
+  if (found != nullptr) [[likely]] {
+    if (found->value.type > kZnExecTypeNumberRef) {
+      r_value = found->value;
+      return;
     }
+    CopyWholeValue(context, *found, r_value);
+    return;
+  }
+  EvalResolved(context, r_value);
+}
+
+void ZnVariableRef::CopyWholeValue(ZnExecContext& context, const ZnVariable& whole, ZnExecValue& r_value) {
+  if (!ZnExecValueCopy(whole.value, r_value)) {
+    ZnExecDropPendingError();
+    context.status = kZnExecStatusError;
+  }
+}
+
+void ZnVariableRef::EvalResolved(ZnExecContext& context, ZnExecValue& r_value) {
+  if (ZnVariable* whole = WholeVariable(context)) {
+    CopyWholeValue(context, *whole, r_value);
     return;
   }
   ZnVariable* target = nullptr;

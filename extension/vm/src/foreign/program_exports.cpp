@@ -39,6 +39,24 @@ bool ZnScriptIsProgramExportName(const char* name) {
   return false;
 }
 
+namespace {
+
+// The export lists name each type description getter "Zn<Kind>TypeInfo";
+// the exported functions that read a type info given to them all have
+// "Get" in their names, and the type infos exported as data begin "kZn".
+bool IsTypeGetterName(const char* name) {
+  const size_t length = std::strlen(name);
+  constexpr size_t kSuffix = sizeof("TypeInfo") - 1;
+  return length > kSuffix + 2 && std::strncmp(name, "Zn", 2) == 0 &&
+         std::strcmp(name + length - kSuffix, "TypeInfo") == 0 && std::strstr(name, "Get") == nullptr;
+}
+
+}  // namespace
+
+bool ZnScriptFindProgramTypeGetter(const char* name, void** r_address) {
+  return name != nullptr && IsTypeGetterName(name) && ZnScriptFindProgramExport(name, r_address);
+}
+
 bool ZnScriptFindProgramExport(const char* name, void** r_address) {
   if (name == nullptr || !ZnScriptIsProgramExportName(name) || ProgramHandle() == nullptr) return false;
   void* address = dlsym(ProgramHandle(), name);

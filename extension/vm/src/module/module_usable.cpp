@@ -136,7 +136,7 @@ bool MakeForeignType(ZnScriptModule* module, ZnScriptForeignType* type, ZnTypeIn
   char* binding = nullptr;
   void* function = nullptr;
   if (type->binding != nullptr && ZnStringConvertToCString(type->binding, &binding))
-    ZnScriptFindProgramExport(binding, &function);
+    ZnScriptFindProgramTypeGetter(binding, &function);
   ZnMemoryDeallocate(binding);
   ZnTypeInfoRef result = function != nullptr ? reinterpret_cast<ZnTypeInfoRef (*)()>(function)() : nullptr;
   if (result == nullptr)
