@@ -512,8 +512,7 @@ int32_t ZnObject::SendGetPropMessage(ZnExecContext& context, ZnNameRef set_name,
   // without being asked for it (a plain value becomes one in place).
   ZnValueRef result = nullptr;
   const ZnVariable& held = *Znresultvariable;
-  const bool holds_value = ZnExecValueTypeIsValueRef(held.value.type) &&
-                           ((held.flags & kZnVariableFlagUnquotedLiteral) == 0 || held.name == nullptr);
+  const bool holds_value = held.HoldsOwnValue();
   if (!(holds_value ? ZnValueCopy(held.value.valueref, &result) : ZnResultGetVariable()->EvalValue(context, &result))) {
     if (holds_value) context.status = kZnExecStatusError;
     ZnExecDropPendingError();

@@ -80,6 +80,11 @@ class ZnVariable {
   // The value, not retained: the name for an unquoted literal, the empty
   // string when empty. A plain type is first converted in place to type 1.
   ZnValueRef GetValue();
+  // GetValue is the foundation value held, as it is (no literal's name,
+  // nothing empty or plain to convert first).
+  bool HoldsOwnValue() const {
+    return ZnExecValueTypeIsValueRef(value.type) && ((flags & kZnVariableFlagUnquotedLiteral) == 0 || name == nullptr);
+  }
   // A retained copy of GetValue.
   bool CopyValue(ZnValueRef* r_value);
   // The same value as CopyValue gives, but a plain type stays plain (and the

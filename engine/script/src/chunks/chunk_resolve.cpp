@@ -201,9 +201,7 @@ bool ZnChunk::ResolveStackByValue(ZnExecContext& context, ZnObjectAccess& access
   if (*r_object != nullptr) return true;
   if (stack_file) return Fail(context, kErrorNoSuchStack);
   // Else the text may describe an object; its stack is the start.
-  uint32_t part = 0;
-  ZnObjectBase* object = nullptr;
-  if (!ZnFindObjectByWrittenText(context, text, &object, &part)) delete ParseObjectText(context, text, &object, &part);
+  ZnObjectBase* object = ZnScriptResolveObjectText(context, text);
   if (object != nullptr) *r_object = access.StackOfObject(object);
   if (*r_object != nullptr) return true;
   context.status = kZnExecStatusError;

@@ -44,6 +44,7 @@ bool ZnVariable::CreateWithName(ZnNameRef name, ZnVariable** r_variable) {
 ZnVariableRef* ZnVariable::CreateRef() { return new (std::nothrow) ZnVariableRef(this); }
 
 ZnValueRef ZnVariable::GetValue() {
+  if (HoldsOwnValue()) return value.valueref;
   if ((flags & kZnVariableFlagUnquotedLiteral) != 0 && name != nullptr) return name;
   if (value.type == kZnExecTypeNone) return kZnEmptyString;
   if (!ZnExecValueTypeIsValueRef(value.type)) {
