@@ -107,9 +107,11 @@ bool ZnChunk::StorePart(ZnChunkPart* part) {
 }
 
 bool ZnChunk::HasNoTextParts() const {
-  for (ZnChunkPart* part : text_parts_)
-    if (part != nullptr) return false;
-  return true;
+  // The parts are or-ed together rather than tested one by one: every
+  // property access of an object asks this.
+  uintptr_t any = 0;
+  for (ZnChunkPart* part : text_parts_) any |= reinterpret_cast<uintptr_t>(part);
+  return any == 0;
 }
 
 bool ZnChunk::HasNoObjectParts() const {

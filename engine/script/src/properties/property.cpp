@@ -155,16 +155,28 @@ void ZnProperty::EvalOfTarget(ZnExecContext& context, ZnExecValue& r_value) {
     r_value.type = kZnExecTypeUInt;
     return;
   }
-  uint32_t resolved = 0;
-  ZnNameRef custom = nullptr;
-  ZnNameRef index_name = nullptr;
-  if (!ResolveName(context, &resolved, &custom, &index_name)) return;
-  bool read = custom != nullptr
-                  ? chunk->GetCustomProperty(context, custom, index_name, r_value)
-                  : chunk->GetTextProperty(context, resolved, index_name != nullptr ? index_name : kZnEmptyName,
-                                           effective != 0, r_value);
-  if (custom != nullptr) ZnValueReleaseInline(custom);
-  if (index_name != nullptr) ZnValueReleaseInline(index_name);
+  bool read = false;
+  if (property == kZnPropertyCustom && index == nullptr) {
+    // A custom property named in the script, without a key: the name is
+    // held while a getProp handler runs (it may replace this script).
+    ZnNameRef name = static_cast<ZnNameRef>(ZnValueRetainInline(custom_name));
+    read = chunk->GetCustomProperty(context, name, nullptr, r_value);
+    ZnValueReleaseInline(name);
+  } else if (property != kZnPropertyCustomByVariable && index == nullptr) {
+    // A built-in property without a key: no name to evaluate.
+    read = chunk->GetTextProperty(context, property, kZnEmptyName, effective != 0, r_value);
+  } else {
+    uint32_t resolved = 0;
+    ZnNameRef custom = nullptr;
+    ZnNameRef index_name = nullptr;
+    if (!ResolveName(context, &resolved, &custom, &index_name)) return;
+    read = custom != nullptr
+               ? chunk->GetCustomProperty(context, custom, index_name, r_value)
+               : chunk->GetTextProperty(context, resolved, index_name != nullptr ? index_name : kZnEmptyName,
+                                        effective != 0, r_value);
+    if (custom != nullptr) ZnValueReleaseInline(custom);
+    if (index_name != nullptr) ZnValueReleaseInline(index_name);
+  }
   if (read) return;
   context.line = line;
   context.column = column;
