@@ -411,8 +411,11 @@ class ZnCard : public ZnObject {
   void NoteLayerAdded(ZnObjectPtr* pointer);
   void NoteLayerRemoved(ZnObjectPtr* pointer);
   void DeletePointer(ZnObjectPtr* pointer);
+  // A pointer joins the index once the index is made; the index is made
+  // with the first lookup that asks it, from the pointers then held.
   void IndexPointer(ZnObjectPtr* pointer);
   void UnindexPointer(ZnObjectPtr* pointer);
+  void MakePointerIndex() const;
   // Takes the focus fields over to a pointer just inserted.
   void HandFocusTo(ZnObjectPtr* pointer);
   // The layer filter of lookups: whether a pointer's control takes part.
@@ -441,8 +444,9 @@ class ZnCard : public ZnObject {
   // Where the mouse last moved over the card.
   ZnPoint last_mouse_ = {0, 0};
   // The pointers by their id, so that a control's pointer is found without
-  // walking the layers; made with the first pointer.
-  std::unique_ptr<std::unordered_multimap<uint32_t, ZnObjectPtr*>> pointer_ids_;
+  // walking the layers; made by the first lookup by id (cards that are
+  // only filled never need it).
+  mutable std::unique_ptr<std::unordered_multimap<uint32_t, ZnObjectPtr*>> pointer_ids_;
   // The generation of the last full resolution on a closed card (0: none
   // stands), and the stack it asked.
   uint64_t pointers_resolved_at_ = 0;

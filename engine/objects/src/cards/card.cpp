@@ -214,9 +214,17 @@ void ZnCard::DeletePointer(ZnObjectPtr* pointer) {
 }
 
 void ZnCard::IndexPointer(ZnObjectPtr* pointer) {
-  if (pointer_ids_ == nullptr) pointer_ids_ = std::make_unique<std::unordered_multimap<uint32_t, ZnObjectPtr*>>();
+  if (pointer_ids_ == nullptr) return;
   pointer_ids_->emplace(pointer->id_, pointer);
   pointer->indexed_ = true;
+}
+
+void ZnCard::MakePointerIndex() const {
+  pointer_ids_ = std::make_unique<std::unordered_multimap<uint32_t, ZnObjectPtr*>>();
+  ZnRingEach(pointers_, [this](ZnObjectPtr* pointer) {
+    pointer_ids_->emplace(pointer->id_, pointer);
+    pointer->indexed_ = true;
+  });
 }
 
 void ZnCard::UnindexPointer(ZnObjectPtr* pointer) {
@@ -288,7 +296,11 @@ void ZnCard::HandFocusTo(ZnObjectPtr* pointer) {
   handed_focus_ = 0;
 }
 
-bool ZnCard::HasControlId(uint32_t id) const { return pointer_ids_ != nullptr && pointer_ids_->count(id) != 0; }
+bool ZnCard::HasControlId(uint32_t id) const {
+  if (pointers_ == nullptr) return false;
+  if (pointer_ids_ == nullptr) MakePointerIndex();
+  return pointer_ids_->count(id) != 0;
+}
 
 ZnObjectPtr* ZnCard::FindPointer(ZnControl* control) const {
   if (control == nullptr) return nullptr;
@@ -296,6 +308,7 @@ ZnObjectPtr* ZnCard::FindPointer(ZnControl* control) const {
   // kept an older id, or several naming the control, take the walk, which
   // answers the first in layer order.
   ZnObjectPtr* hit = nullptr;
+  if (pointer_ids_ == nullptr && pointers_ != nullptr) MakePointerIndex();
   if (pointer_ids_ != nullptr) {
     auto [first, last] = pointer_ids_->equal_range(control->GetId());
     for (auto entry = first; entry != last; ++entry) {

@@ -80,13 +80,15 @@ class NameText {
   NameText& operator=(const NameText&) = delete;
   ~NameText() { ZnValueRelease(string_); }
 
+  // Inline, so that a piece of known length is copied in place; only a
+  // piece beyond the buffer takes the call.
   bool Add(const char* chars, size_t count) {
-    if (string_ == nullptr && count <= sizeof buffer_ - length_) {
+    if (string_ == nullptr && count <= sizeof buffer_ - length_) [[likely]] {
       std::memcpy(buffer_ + length_, chars, count);
       length_ += static_cast<uint32_t>(count);
       return true;
     }
-    return BecomeString() && ZnStringAppendNativeChars(string_, chars, static_cast<uint32_t>(count));
+    return AddToString(chars, count);
   }
   bool Add(const char* text) { return Add(text, std::strlen(text)); }
   bool Add(char one) { return Add(&one, 1); }
@@ -114,6 +116,9 @@ class NameText {
   }
 
  private:
+  [[gnu::noinline]] bool AddToString(const char* chars, size_t count) {
+    return BecomeString() && ZnStringAppendNativeChars(string_, chars, static_cast<uint32_t>(count));
+  }
   bool BecomeString() {
     return string_ != nullptr || (ZnStringCreateMutable(2 * sizeof buffer_, &string_) &&
                                   ZnStringAppendNativeChars(string_, buffer_, length_));

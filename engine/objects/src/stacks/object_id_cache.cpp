@@ -42,26 +42,37 @@ uint32_t ZnObjectIdCache::Hash(uint32_t id) {
 }
 
 int32_t ZnObjectIdCache::Find(uint32_t id, uint32_t hash, bool find_only) {
-  uint32_t capacity = GetCapacity();
+  const uint32_t capacity = GetCapacity();
   if (capacity == 0) return -1;
   int32_t free_slot = -1;
+  ZnObjectHandle** const slots = slots_;
   uint32_t index = hash % capacity;
-  for (uint32_t step = 0; step < capacity; ++step, index = index + 1 == capacity ? 0 : index + 1) {
-    ZnObjectHandle*& slot = slots_[index];
-    if (slot == nullptr) {
+  // The probe goes from the home slot to the end of the array, then from
+  // slot 0 on, capacity slots in all; each run needs no test for the wrap.
+  // A live entry of another id, the common step of a long probe, costs a
+  // read of the slot and of its object's id.
+  for (uint32_t left = capacity; left > 0; index = 0) {
+    const uint32_t end = capacity - index <= left ? capacity : index + left;
+    left -= end - index;
+    for (; index < end; ++index) {
+      ZnObjectHandle* const slot = slots[index];
+      if (slot == nullptr) {
+        if (free_slot < 0) free_slot = static_cast<int32_t>(index);
+        return find_only ? -1 : free_slot;
+      }
+      if (slot != kDeleted) {
+        const ZnObjectBase* const object = slot->Get();
+        if (object != nullptr) {
+          if (static_cast<const ZnObject*>(object)->GetId() == id) return static_cast<int32_t>(index);
+          continue;
+        }
+        // The object has gone: its entry becomes a tombstone.
+        slot->Release();
+        slots[index] = kDeleted;
+        count_ -= 1;
+      }
       if (free_slot < 0) free_slot = static_cast<int32_t>(index);
-      break;
     }
-    if (slot != kDeleted && !slot->IsValid()) {
-      slot->Release();
-      slot = kDeleted;
-      count_ -= 1;
-    }
-    if (slot == kDeleted) {
-      if (free_slot < 0) free_slot = static_cast<int32_t>(index);
-      continue;
-    }
-    if (LiveObject(slot)->GetId() == id) return static_cast<int32_t>(index);
   }
   return find_only ? -1 : free_slot;
 }

@@ -501,6 +501,47 @@ TEST_F(CardLookupTest, APointerFindsItsControlUnderANewIdAndAfterARenumbering) {
   card()->Close();
 }
 
+TEST_F(CardTest, TheIdIndexMadeAtTheFirstLookupHoldsEveryPointerOfTheCard) {
+  // Pointers placed, renamed and copied before any lookup by id, then more
+  // after it: every lookup answers as it would with an index kept from the
+  // first pointer on.
+  ZnCard* other = path().AddCard(&stack(), 1030, "");
+  fixture::Control* x = Button(other, 1031, "x");
+  fixture::Control* y = Button(other, 1032, "y");
+  other->AppendPointer(1099);
+  // A second pointer naming y: its lookup takes the walk, which answers
+  // the first in layer order.
+  other->AppendPointer(1032);
+  ZnCard copy(*other);
+  EXPECT_TRUE(other->HasControlId(1031));
+  EXPECT_TRUE(other->HasControlId(1099));
+  EXPECT_FALSE(other->HasControlId(1033));
+  EXPECT_EQ(other->FindPointer(x)->GetObject(), x);
+  EXPECT_EQ(other->FindPointer(y), other->GetPointers()->NextPointer());
+  EXPECT_TRUE(copy.HasControlId(1032));
+  EXPECT_TRUE(copy.HasControlId(1099));
+  EXPECT_FALSE(copy.HasControlId(1131));
+  // Renamed and added after the index is made.
+  other->ReplaceControlId(x, 1040);
+  EXPECT_TRUE(other->HasControlId(1040));
+  EXPECT_FALSE(other->HasControlId(1031));
+  fixture::Control* z = Button(other, 1041, "z");
+  EXPECT_TRUE(other->HasControlId(1041));
+  EXPECT_EQ(other->FindPointer(z)->GetObject(), z);
+  // Taken out: its id goes with it.
+  EXPECT_TRUE(other->RemoveControl(z, false));
+  EXPECT_FALSE(other->HasControlId(1041));
+  EXPECT_EQ(other->FindPointer(z), nullptr);
+  z->RemoveReferences();
+  delete z;
+  // A card whose first lookup is a renaming finds the new id at once.
+  ZnCard* third = path().AddCard(&stack(), 1050, "");
+  fixture::Control* w = Button(third, 1051, "w");
+  third->ReplaceControlId(w, 1052);
+  EXPECT_TRUE(third->HasControlId(1052));
+  EXPECT_FALSE(third->HasControlId(1051));
+}
+
 TEST_F(CardLookupTest, HcAddressingLooksForFieldsInTheBackgroundAndForTheRestOnTheCard) {
   stack().SetFlagBits(true, kZnStackFlagHcAddressing);
   EXPECT_EQ(Find(kZnOrdinalFirst, nullptr, kZnObjectTypeField), f1_);

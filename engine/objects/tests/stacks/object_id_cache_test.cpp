@@ -119,6 +119,42 @@ TEST_F(ObjectIdCacheTest, CollidingIdsProbeOnPastDeletedEntries) {
   for (uint32_t id : more) EXPECT_NE(cache.Lookup(id), nullptr) << id;
 }
 
+TEST_F(ObjectIdCacheTest, ProbesFromEveryHomeSlotWrapPastTheEndOfTheTable) {
+  // Seven ids sharing one home slot fill a table of seven from that slot
+  // on, wrapping to slot 0; for each home slot every id is found, a free
+  // slot is the first one the probe meets after its home, and an object
+  // that went turns into a free slot wherever the probe meets it.
+  for (uint32_t home = 0; home < 7; ++home) {
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 3000; ids.size() < 8; ++id)
+      if (ZnObjectIdCache::Hash(id) % 7 == home) ids.push_back(id);
+    const uint32_t absent = ids.back();
+    ids.pop_back();
+    objects_.clear();
+    ZnObjectIdCache cache;
+    ASSERT_TRUE(cache.Grow(4));
+    ASSERT_EQ(cache.GetCapacity(), 7u);
+    for (uint32_t id : ids) ASSERT_TRUE(cache.Add(Make(id)));
+    for (size_t i = 0; i < ids.size(); ++i) {
+      EXPECT_EQ(cache.Find(ids[i], ZnObjectIdCache::Hash(ids[i]), true), static_cast<int32_t>((home + i) % 7))
+          << home << " " << i;
+      EXPECT_EQ(cache.Lookup(ids[i]), objects_[i].get()) << home << " " << i;
+    }
+    EXPECT_EQ(cache.Find(absent, ZnObjectIdCache::Hash(absent), true), -1) << home;
+    EXPECT_EQ(cache.Find(absent, ZnObjectIdCache::Hash(absent), false), -1) << home;
+    // The fifth entry goes by removal, the sixth by its object going: the
+    // first free slot met is the fifth's, and the probe that passes the
+    // sixth's makes it free and uncounts it.
+    cache.Remove(objects_[4].get());
+    objects_[5].reset();
+    EXPECT_EQ(cache.Find(absent, ZnObjectIdCache::Hash(absent), false), static_cast<int32_t>((home + 4) % 7)) << home;
+    EXPECT_EQ(cache.GetCount(), 5u) << home;
+    EXPECT_EQ(cache.Lookup(ids[6]), objects_[6].get()) << home;
+    EXPECT_EQ(cache.Lookup(ids[5]), nullptr) << home;
+    cache.Clear();
+  }
+}
+
 TEST_F(ObjectIdCacheTest, AnObjectThatWentBecomesADeletedEntryWhenAProbeMeetsIt) {
   ZnStack& stack = *path().stack;
   Child* kept = Make(1001);

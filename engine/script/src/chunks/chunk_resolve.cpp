@@ -385,6 +385,24 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
     return source == kZnChunkSourcePlain || source == kZnChunkSourceDestination
                ? HasNoObjectParts() || Fail(context, kErrorNoSuchStack)
                : Fail(context, kErrorObjectGone);
+  if (card_ != nullptr && IsOrdinal(card_->selector) &&
+      (source == kZnChunkSourcePlain || source == kZnChunkSourceDestination) && url_ == nullptr &&
+      stacks_ == nullptr && background_ == nullptr && groups_ == nullptr && controls_ == nullptr) {
+    // `this card`, `next card` ... of the default stack: no key evaluates,
+    // so nothing can run between the steps and no handle need hold them.
+    ZnObjectBase* stack = Zndefaultstack.Get();
+    if (stack == nullptr) return Fail(context, kErrorNoSuchStack);
+    const uint32_t type = stack->GetType();
+    if (type != kZnChunkTypeGroup && type != kZnChunkTypeCard) {
+      const ZnObjectKey key = {card_->selector, 0, nullptr};
+      ZnObjectBase* card = access->FindCard(stack, key, (marked_ & 1) != 0, nullptr);
+      if (card == nullptr) return Fail(context, kErrorNoSuchCard);
+      if (context.IsFailedStatus()) return false;
+      *r_object = card;
+      *r_part = card->GetType() == kZnChunkTypeCard ? access->IdOfObject(card) : 0;
+      return true;
+    }
+  }
   const bool by_id = NamesControlById();
   if (by_id && FindKeptControl(context, *access, r_object, r_part)) return true;
   ZnObjectBase* current = nullptr;
