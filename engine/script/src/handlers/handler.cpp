@@ -69,11 +69,12 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
     parameter_count = count;
     if (count <= kInline) [[likely]] {
       parameters = inline_containers_;
+      rooms_ = inline_rooms_;
       return true;
     }
     parameters = new (std::nothrow) ZnContainer*[count];
-    heap_rooms_ = new (std::nothrow) Room<Slot>[count];
-    if (parameters == nullptr || heap_rooms_ == nullptr) {
+    rooms_ = new (std::nothrow) Room<Slot>[count];
+    if (parameters == nullptr || rooms_ == nullptr) {
       FreeSlotArrays();
       parameter_count = 0;
       return false;
@@ -174,16 +175,18 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
     unsigned char bytes[sizeof(T)];
   };
 
-  Room<Slot>* Rooms() { return parameter_count <= kInline ? inline_rooms_ : heap_rooms_; }
+  // (Kept as a pointer of its own: each slot bound or unbound asks it.)
+  Room<Slot>* Rooms() { return rooms_; }
   // The arrays of more slots than the frame holds (made or not made).
   void FreeSlotArrays() {
     if (parameter_count > kInline) [[unlikely]] {
       delete[] parameters;
-      delete[] heap_rooms_;
+      delete[] rooms_;
     }
   }
 
-  Room<Slot>* heap_rooms_ = nullptr;
+  // The slots' rooms: the frame's own or, for more slots, on the heap.
+  Room<Slot>* rooms_ = nullptr;
   ZnContainer* inline_containers_[kInline];
   Room<Slot> inline_rooms_[kInline];
   ZnVariable* inline_locals_[kInline];
