@@ -671,6 +671,52 @@ bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, ui
   return true;
 }
 
+namespace {
+
+// The debugger hears of the statement before it runs: true when that
+// ended everything (exit to top). Out of line, so that the statement loop
+// reads the statement's position only for the debugger.
+[[gnu::noinline]] bool DebugStopsBefore(ZnExecContext& context, const ZnStatement& statement) {
+  ZnDebugOnStatement(context, statement.line, statement.column);
+  return Znexittotop;
+}
+
+// StatementEnded's answer for a statement that the debugger ran again
+// until it succeeded: the run goes on with the next one.
+constexpr int32_t kStatementRanAgain = -1;
+
+// How a handler's run (its name given) goes on after a statement that ended
+// neither normally nor with a return: the handler's status, or
+// kStatementRanAgain. Out of line: the statement loop asks the two common
+// ends itself.
+[[gnu::noinline]] int32_t StatementEnded(ZnExecContext& context, ZnStatement* statement, int32_t status,
+                                        ZnNameRef name) {
+  if (status == kZnExecStatusExitHandler || status == kZnExecStatusExitSwitch) return kZnExecStatusNormal;
+  if (status == kZnExecStatusError || status == kZnExecStatusNextRepeat || status == kZnExecStatusExitRepeat) {
+    bool offered = false;
+    if (ZnDebugIsActive() && Zntrydepth == 0 && !Znlockerrordialogs) {
+      // The debugger may run the statement again until it succeeds.
+      // While tracing the statement runs again until it succeeds or the
+      // debugger lets go; with only breakpoints it runs once more and the
+      // error stands.
+      while (ZnDebugOnError(context, kZnExecErrorHandlerStatement) && !Znexittotop) {
+        offered = true;
+        bool tracing = ZnDebugIsTracing();
+        context.status = kZnExecStatusNormal;
+        statement->Exec(context);
+        status = tracing ? context.status : kZnExecStatusError;
+        if (status == kZnExecStatusNormal || !tracing) break;
+      }
+    }
+    if (offered && status == kZnExecStatusNormal) return kStatementRanAgain;
+    Znexecerrors->Add(kZnExecErrorHandlerStatement, statement->line, statement->column, ZnNameGetString(name));
+    return Znexittotop ? kZnExecStatusNormal : kZnExecStatusError;
+  }
+  return status;
+}
+
+}  // namespace
+
 // (Always inline: each run of a handler runs its statements here.)
 [[gnu::always_inline]] inline int32_t ZnHandler::RunStatements(ZnExecContext& context) {
   context.status = kZnExecStatusNormal;
@@ -680,9 +726,8 @@ bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, ui
   }
   int32_t status = kZnExecStatusNormal;
   for (ZnStatement* statement = statements_; statement != nullptr; statement = statement->next) {
-    if (ZnDebugIsActive()) {
-      ZnDebugOnStatement(context, statement->line, statement->column);
-      if (Znexittotop) break;
+    if (ZnDebugIsActive()) [[unlikely]] {
+      if (DebugStopsBefore(context, *statement)) break;
     }
     context.line = statement->line;
     context.column = statement->column;
@@ -690,33 +735,16 @@ bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, ui
     statement->Exec(context);
     status = context.status;
     ZnExecRunPendingWork();
-    if (status == kZnExecStatusNormal) {
+    if (status == kZnExecStatusNormal) [[likely]] {
       if (Znexittotop) break;
       continue;
     }
-    if (status == kZnExecStatusExitHandler || status == kZnExecStatusExitSwitch || status == kZnExecStatusReturn)
-      return kZnExecStatusNormal;
-    if (status == kZnExecStatusError || status == kZnExecStatusNextRepeat || status == kZnExecStatusExitRepeat) {
-      bool offered = false;
-      if (ZnDebugIsActive() && Zntrydepth == 0 && !Znlockerrordialogs) {
-        // The debugger may run the statement again until it succeeds.
-        // While tracing the statement runs again until it succeeds or the
-        // debugger lets go; with only breakpoints it runs once more and the
-        // error stands.
-        while (ZnDebugOnError(context, kZnExecErrorHandlerStatement) && !Znexittotop) {
-          offered = true;
-          bool tracing = ZnDebugIsTracing();
-          context.status = kZnExecStatusNormal;
-          statement->Exec(context);
-          status = tracing ? context.status : kZnExecStatusError;
-          if (status == kZnExecStatusNormal || !tracing) break;
-        }
-      }
-      if (offered && status == kZnExecStatusNormal) continue;
-      Znexecerrors->Add(kZnExecErrorHandlerStatement, statement->line, statement->column, ZnNameGetString(name_));
-      return Znexittotop ? kZnExecStatusNormal : kZnExecStatusError;
-    }
-    return status;
+    // The two ends of most statements are asked first; the others (exits,
+    // errors) out of line.
+    if (status == kZnExecStatusReturn) return kZnExecStatusNormal;
+    status = StatementEnded(context, statement, status, name_);
+    if (status != kStatementRanAgain) return status;
+    status = kZnExecStatusNormal;
   }
   if (!Znexittotop && ZnDebugIsActive()) ZnDebugOnStatement(context, last_line_, 0);
   return status == kZnExecStatusReturn ? kZnExecStatusNormal : status;
