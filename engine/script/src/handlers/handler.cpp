@@ -673,14 +673,6 @@ bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, ui
 
 namespace {
 
-// The debugger hears of the statement before it runs: true when that
-// ended everything (exit to top). Out of line, so that the statement loop
-// reads the statement's position only for the debugger.
-[[gnu::noinline]] bool DebugStopsBefore(ZnExecContext& context, const ZnStatement& statement) {
-  ZnDebugOnStatement(context, statement.line, statement.column);
-  return Znexittotop;
-}
-
 // StatementEnded's answer for a statement that the debugger ran again
 // until it succeeded: the run goes on with the next one.
 constexpr int32_t kStatementRanAgain = -1;
@@ -727,7 +719,7 @@ constexpr int32_t kStatementRanAgain = -1;
   int32_t status = kZnExecStatusNormal;
   for (ZnStatement* statement = statements_; statement != nullptr; statement = statement->next) {
     if (ZnDebugIsActive()) [[unlikely]] {
-      if (DebugStopsBefore(context, *statement)) break;
+      if (ZnStatementListDebugStopsBefore(context, *statement)) break;
     }
     context.line = statement->line;
     context.column = statement->column;
