@@ -30,11 +30,13 @@ enum : uint16_t {
 // extension hooks answer a call nobody handled, bit 2 lets the call
 // evaluate its parameters onto the native stack when it goes straight to a
 // handler of its object's own script (few enough of them, each a value or
-// a whole variable).
+// a whole variable), bit 3 says that evaluating them runs no script (so
+// that the handler found before stays the one to run).
 enum : uint8_t {
   kZnCallFlagSkipPrivate = 0x01,
   kZnCallFlagAllowHooks = 0x02,
   kZnCallFlagDirect = 0x04,
+  kZnCallFlagQuietArguments = 0x08,
 };
 
 // Evaluates the parameters, finds the handler and runs it; the outcome is

@@ -33,6 +33,11 @@ int32_t ZnStatementListRun(ZnStatement* first, ZnExecContext& context, uint16_t 
 // code at the context's position; 0.
 int32_t ZnStatementListFailed(ZnExecContext& context, uint16_t error_code);
 
+// The debugger hears of the statement before it runs: true when that ended
+// everything (exit to top). Out of line, so that the loops read a
+// statement's position only to run it.
+[[gnu::noinline]] bool ZnStatementListDebugStopsBefore(ZnExecContext& context, const ZnStatement& statement);
+
 // ZnStatementListRun inline, for the lists that run most (the branches of
 // if): the same loop.
 [[gnu::always_inline]] inline int32_t ZnStatementListRunInline(ZnStatement* first, ZnExecContext& context,
@@ -101,8 +106,7 @@ inline int32_t ZnStatementListRunInline(ZnStatement* first, ZnExecContext& conte
   int32_t status = kZnExecStatusNormal;
   for (ZnStatement* statement = first; statement != nullptr; statement = statement->next) {
     if (ZnDebugIsActive()) [[unlikely]] {
-      ZnDebugOnStatement(context, statement->line, statement->column);
-      if (Znexittotop) return status;
+      if (ZnStatementListDebugStopsBefore(context, *statement)) return status;
     }
     status = ZnStatementListRunOne(statement, context);
     if (status == kZnExecStatusNormal) [[likely]] {

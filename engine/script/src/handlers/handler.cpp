@@ -69,11 +69,12 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
     parameter_count = count;
     if (count <= kInline) [[likely]] {
       parameters = inline_containers_;
+      rooms_ = inline_rooms_;
       return true;
     }
     parameters = new (std::nothrow) ZnContainer*[count];
-    heap_rooms_ = new (std::nothrow) Room<Slot>[count];
-    if (parameters == nullptr || heap_rooms_ == nullptr) {
+    rooms_ = new (std::nothrow) Room<Slot>[count];
+    if (parameters == nullptr || rooms_ == nullptr) {
       FreeSlotArrays();
       parameter_count = 0;
       return false;
@@ -174,16 +175,18 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
     unsigned char bytes[sizeof(T)];
   };
 
-  Room<Slot>* Rooms() { return parameter_count <= kInline ? inline_rooms_ : heap_rooms_; }
+  // (Kept as a pointer of its own: each slot bound or unbound asks it.)
+  Room<Slot>* Rooms() { return rooms_; }
   // The arrays of more slots than the frame holds (made or not made).
   void FreeSlotArrays() {
     if (parameter_count > kInline) [[unlikely]] {
       delete[] parameters;
-      delete[] heap_rooms_;
+      delete[] rooms_;
     }
   }
 
-  Room<Slot>* heap_rooms_ = nullptr;
+  // The slots' rooms: the frame's own or, for more slots, on the heap.
+  Room<Slot>* rooms_ = nullptr;
   ZnContainer* inline_containers_[kInline];
   Room<Slot> inline_rooms_[kInline];
   ZnVariable* inline_locals_[kInline];
@@ -668,6 +671,44 @@ bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, ui
   return true;
 }
 
+namespace {
+
+// StatementEnded's answer for a statement that the debugger ran again
+// until it succeeded: the run goes on with the next one.
+constexpr int32_t kStatementRanAgain = -1;
+
+// How a handler's run (its name given) goes on after a statement that ended
+// neither normally nor with a return: the handler's status, or
+// kStatementRanAgain. Out of line: the statement loop asks the two common
+// ends itself.
+[[gnu::noinline]] int32_t StatementEnded(ZnExecContext& context, ZnStatement* statement, int32_t status,
+                                        ZnNameRef name) {
+  if (status == kZnExecStatusExitHandler || status == kZnExecStatusExitSwitch) return kZnExecStatusNormal;
+  if (status == kZnExecStatusError || status == kZnExecStatusNextRepeat || status == kZnExecStatusExitRepeat) {
+    bool offered = false;
+    if (ZnDebugIsActive() && Zntrydepth == 0 && !Znlockerrordialogs) {
+      // The debugger may run the statement again until it succeeds.
+      // While tracing the statement runs again until it succeeds or the
+      // debugger lets go; with only breakpoints it runs once more and the
+      // error stands.
+      while (ZnDebugOnError(context, kZnExecErrorHandlerStatement) && !Znexittotop) {
+        offered = true;
+        bool tracing = ZnDebugIsTracing();
+        context.status = kZnExecStatusNormal;
+        statement->Exec(context);
+        status = tracing ? context.status : kZnExecStatusError;
+        if (status == kZnExecStatusNormal || !tracing) break;
+      }
+    }
+    if (offered && status == kZnExecStatusNormal) return kStatementRanAgain;
+    Znexecerrors->Add(kZnExecErrorHandlerStatement, statement->line, statement->column, ZnNameGetString(name));
+    return Znexittotop ? kZnExecStatusNormal : kZnExecStatusError;
+  }
+  return status;
+}
+
+}  // namespace
+
 // (Always inline: each run of a handler runs its statements here.)
 [[gnu::always_inline]] inline int32_t ZnHandler::RunStatements(ZnExecContext& context) {
   context.status = kZnExecStatusNormal;
@@ -677,9 +718,8 @@ bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, ui
   }
   int32_t status = kZnExecStatusNormal;
   for (ZnStatement* statement = statements_; statement != nullptr; statement = statement->next) {
-    if (ZnDebugIsActive()) {
-      ZnDebugOnStatement(context, statement->line, statement->column);
-      if (Znexittotop) break;
+    if (ZnDebugIsActive()) [[unlikely]] {
+      if (ZnStatementListDebugStopsBefore(context, *statement)) break;
     }
     context.line = statement->line;
     context.column = statement->column;
@@ -687,33 +727,16 @@ bool ZnHandler::BindArguments(Frame& frame, const ZnCallArguments& arguments, ui
     statement->Exec(context);
     status = context.status;
     ZnExecRunPendingWork();
-    if (status == kZnExecStatusNormal) {
+    if (status == kZnExecStatusNormal) [[likely]] {
       if (Znexittotop) break;
       continue;
     }
-    if (status == kZnExecStatusExitHandler || status == kZnExecStatusExitSwitch || status == kZnExecStatusReturn)
-      return kZnExecStatusNormal;
-    if (status == kZnExecStatusError || status == kZnExecStatusNextRepeat || status == kZnExecStatusExitRepeat) {
-      bool offered = false;
-      if (ZnDebugIsActive() && Zntrydepth == 0 && !Znlockerrordialogs) {
-        // The debugger may run the statement again until it succeeds.
-        // While tracing the statement runs again until it succeeds or the
-        // debugger lets go; with only breakpoints it runs once more and the
-        // error stands.
-        while (ZnDebugOnError(context, kZnExecErrorHandlerStatement) && !Znexittotop) {
-          offered = true;
-          bool tracing = ZnDebugIsTracing();
-          context.status = kZnExecStatusNormal;
-          statement->Exec(context);
-          status = tracing ? context.status : kZnExecStatusError;
-          if (status == kZnExecStatusNormal || !tracing) break;
-        }
-      }
-      if (offered && status == kZnExecStatusNormal) continue;
-      Znexecerrors->Add(kZnExecErrorHandlerStatement, statement->line, statement->column, ZnNameGetString(name_));
-      return Znexittotop ? kZnExecStatusNormal : kZnExecStatusError;
-    }
-    return status;
+    // The two ends of most statements are asked first; the others (exits,
+    // errors) out of line.
+    if (status == kZnExecStatusReturn) return kZnExecStatusNormal;
+    status = StatementEnded(context, statement, status, name_);
+    if (status != kStatementRanAgain) return status;
+    status = kZnExecStatusNormal;
   }
   if (!Znexittotop && ZnDebugIsActive()) ZnDebugOnStatement(context, last_line_, 0);
   return status == kZnExecStatusReturn ? kZnExecStatusNormal : status;

@@ -14,6 +14,7 @@
 #include "script/handler.h"
 #include "script/handler_call_path.h"
 #include "script/handler_list.h"
+#include "script/operators.h"
 #include "script/parameter.h"
 #include "script/statement_list.h"
 #include "script/variable.h"
@@ -258,6 +259,27 @@ bool TakesDirectArguments(ZnParameter* parameters) {
   return true;
 }
 
+// Whether evaluating the expression can run no script, nor change a script
+// or the front scripts: a number literal, a variable without keys, or
+// arithmetic of those (a prefix sign has no left operand).
+bool RunsNoScript(const ZnExpression* expression) {
+  if (expression == nullptr) return true;
+  double number = 0;
+  if (expression->ConstantNumber(&number)) return true;
+  if (const auto* reference = dynamic_cast<const ZnVariableRef*>(expression)) return reference->KeyCount() == 0;
+  return dynamic_cast<const ZnOpArithmetic*>(expression) != nullptr && RunsNoScript(expression->left) &&
+         RunsNoScript(expression->right);
+}
+
+// The flags of a call that may go straight to a handler: direct, and quiet
+// when none of its parameters can run script.
+uint8_t DirectFlags(ZnParameter* parameters) {
+  if (!TakesDirectArguments(parameters)) return 0;
+  for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next)
+    if (!RunsNoScript(parameter->expression)) return kZnCallFlagDirect;
+  return kZnCallFlagDirect | kZnCallFlagQuietArguments;
+}
+
 // The handler a call may go straight to: the one its site's cache holds
 // for the context's object, public and binding ZnCallArguments, with the
 // running script the object's own and no front script in the way.
@@ -285,7 +307,8 @@ bool TakesDirectArguments(ZnParameter* parameters) {
 template <bool is_function>
 ZN_CALL_DIRECT_INLINE void CallDirect(ZnExecContext& context, ZnHandler* own, ZnParameter* parameters,
                                              ZnCallChains& nested, uint32_t& x_running, ZnNameRef name,
-                                             uint16_t line, uint16_t column, ZnHandlerCallCache& cache) {
+                                             uint16_t line, uint16_t column, ZnHandlerCallCache& cache,
+                                             bool quiet) {
   if (ZnExecAbortKeyPressed()) {
     ThrowAt(context, line, column, kZnExecErrorInterrupted, nullptr);
     return;
@@ -328,8 +351,9 @@ ZN_CALL_DIRECT_INLINE void CallDirect(ZnExecContext& context, ZnHandler* own, Zn
   ZnExecContextStackEntry listed(context);
   int32_t result;
   // Evaluating the parameters may have changed scripts or put a front
-  // script in the way: the way is asked again.
-  if (cache.Holds(context.object) && cache.own == own && Znfrontscripts == nullptr && g_path != nullptr) {
+  // script in the way: unless they are quiet, the way is asked again. (The
+  // call path is set once at start-up: DirectHandler found it.)
+  if (quiet || (cache.Holds(context.object) && cache.own == own && Znfrontscripts == nullptr)) {
     result = g_path->CallOwnHandler(context, kind, name, own, arguments);
   } else {
     ZnParameter* chain = nullptr;
@@ -418,15 +442,16 @@ ZnParseStatus ZnScriptCommandCall::Parse(ZnScriptCursor& cursor) {
   }
   if (ZnEngineCallExtensionHooks(name_))
     flags_ |= kZnCallFlagSkipPrivate | kZnCallFlagAllowHooks;
-  else if (TakesDirectArguments(parameters_))
-    flags_ |= kZnCallFlagDirect;
+  else
+    flags_ |= DirectFlags(parameters_);
   return kZnParseNormal;
 }
 
 void ZnScriptCommandCall::Exec(ZnExecContext& context) {
   if ((flags_ & kZnCallFlagDirect) != 0) {
     if (ZnHandler* own = DirectHandler(context, cache_)) {
-      CallDirect<false>(context, own, parameters_, nested_, running_, name_, line, column, cache_);
+      CallDirect<false>(context, own, parameters_, nested_, running_, name_, line, column, cache_,
+                        (flags_ & kZnCallFlagQuietArguments) != 0);
       ZnExecContextTakeCommandResult(context);
       return;
     }
@@ -461,15 +486,16 @@ ZnParseStatus ZnScriptFunctionCall::Parse(ZnScriptCursor& cursor, bool) {
   }
   if (ZnEngineCallExtensionHooks(name_))
     flags_ |= kZnCallFlagSkipPrivate | kZnCallFlagAllowHooks;
-  else if (TakesDirectArguments(parameters_))
-    flags_ |= kZnCallFlagDirect;
+  else
+    flags_ |= DirectFlags(parameters_);
   return kZnParseNormal;
 }
 
 void ZnScriptFunctionCall::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnHandler* own = (flags_ & kZnCallFlagDirect) != 0 ? DirectHandler(context, cache_) : nullptr;
   if (own != nullptr) {
-    CallDirect<true>(context, own, parameters_, nested_, running_, name_, line, column, cache_);
+    CallDirect<true>(context, own, parameters_, nested_, running_, name_, line, column, cache_,
+                        (flags_ & kZnCallFlagQuietArguments) != 0);
     // (SettleCall left an exit or a pass as normal.)
     if (context.status != kZnExecStatusNormal) [[unlikely]] {
       ThrowAt(context, line, column, kZnExecErrorFunctionCall, name_);

@@ -15,6 +15,11 @@ ZnExecInterruptCheck Znexecinterruptcheck = nullptr;
 
 void ZnExecSetInterruptCheck(ZnExecInterruptCheck check) { Znexecinterruptcheck = check; }
 
+bool ZnStatementListDebugStopsBefore(ZnExecContext& context, const ZnStatement& statement) {
+  ZnDebugOnStatement(context, statement.line, statement.column);
+  return Znexittotop;
+}
+
 void ZnExecRunFlaggedWork() { ZnEngineRunPending(UINT32_MAX); }
 
 int32_t ZnStatementListOfferFailure(ZnStatement* statement, ZnExecContext& context, uint32_t debugger_code) {
