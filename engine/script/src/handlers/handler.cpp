@@ -731,9 +731,13 @@ constexpr int32_t kStatementRanAgain = -1;
       if (Znexittotop) break;
       continue;
     }
-    // The two ends of most statements are asked first; the others (exits,
-    // errors) out of line.
+    // The common ends are asked here: a return, then a pass or a message
+    // not handled (a setProp that passes), which end the run as they stand;
+    // the others (exits, errors) out of line.
+    static_assert(kZnExecStatusPass > kZnExecStatusReturn && kZnExecStatusNotHandledOther > kZnExecStatusReturn &&
+                  kZnExecStatusExitToTop < kZnExecStatusReturn && kZnExecStatusError < kZnExecStatusReturn);
     if (status == kZnExecStatusReturn) return kZnExecStatusNormal;
+    if (status > kZnExecStatusReturn) return status;
     status = StatementEnded(context, statement, status, name_);
     if (status != kStatementRanAgain) return status;
     status = kZnExecStatusNormal;
