@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr uint32_t kTypeFirstControl = 49;
+// The control types run from the general control word to field (60).
+constexpr uint32_t kTypeFirstControl = kZnChunkTypeControl;
 constexpr uint32_t kTypeLastControl = 60;
 
 // Groups nest; deeper nestings go to the parser.
@@ -26,8 +27,14 @@ struct TypeWord {
   uint32_t type;
 };
 constexpr TypeWord kTypeWords[] = {
-    {"button", 6, 50}, {"field", 5, 60},   {"card", 4, 46},   {"stack", 5, 41},
-    {"group", 5, 48},  {"image", 5, 54},   {"graphic", 7, 55}, {"scrollbar", 9, 52},
+    {"button", 6, 50},
+    {"field", 5, 60},
+    {"card", 4, kZnChunkTypeCard},
+    {"stack", 5, kZnChunkTypeStack},
+    {"group", 5, kZnChunkTypeGroup},
+    {"image", 5, 54},
+    {"graphic", 7, 55},
+    {"scrollbar", 9, 52},
     {"player", 6, 53},
 };
 
