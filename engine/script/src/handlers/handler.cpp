@@ -590,13 +590,17 @@ namespace {
 // A value the call evaluated, into a parameter's fresh variable: plain
 // numbers stay plain (a real is copied as it is); booleans, numbers, names
 // and immutable strings (a literal's value) are their own copies, of which
-// the variable holds one more reference. False when memory runs out.
+// the variable holds one more reference; an empty record (the slot after
+// a property message's parameters) leaves the fresh variable empty as it
+// is. False when memory runs out.
 [[gnu::always_inline]] inline bool BindGivenValue(ZnVariable& variable, const ZnExecValue& given) {
   if (given.type == kZnExecTypeDouble) {
     variable.value = given;
   } else if (IsOwnCopy(given)) {
     variable.value = given;
     ZnValueRetainInline(given.valueref);
+  } else if (given.type == kZnExecTypeNone && given.bits == 0) {
+    return true;
   } else {
     return variable.SetTyped(given);
   }
