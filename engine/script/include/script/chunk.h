@@ -303,6 +303,9 @@ class ZnChunk : public ZnExpression {
     ZnObjectBase* control = nullptr;
     uint32_t id = 0;
     uint32_t part = 0;
+    // The id part is a number that every evaluation gives (a literal), so
+    // that it need not be read again.
+    bool id_constant = false;
   };
   // Whether the chunk names a control of that form (worked out once).
   bool NamesControlById();

@@ -372,10 +372,12 @@ bool ZnChunk::FindKeptControl(ZnExecContext& context, ZnObjectBase** r_object, u
     return false;
   // The id as a whole number at hand (as the walk reads it) equal to the
   // kept id: only the kept id's own value converts to it.
-  double ready = 0;
-  if ((context.flags & kZnExecFlagConvertOctals) != 0 || !controls_->start->EvalAsReadyNumber(context, &ready) ||
-      ready != static_cast<double>(found.id) || found.access->FindThisCard(found.stack) != found.card)
-    return false;
+  if ((context.flags & kZnExecFlagConvertOctals) != 0) return false;
+  if (!found.id_constant) {
+    double ready = 0;
+    if (!controls_->start->EvalAsReadyNumber(context, &ready) || ready != static_cast<double>(found.id)) return false;
+  }
+  if (found.access->FindThisCard(found.stack) != found.card) return false;
   *r_object = found.control;
   *r_part = found.part;
   return true;
@@ -532,7 +534,10 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
   if (by_id && id_ready) {
     // The generation is read after the lookups, which may have given a
     // control of a closed card its card as owner.
-    found_by_id_ = {Znobjectgeneration, access, start, card_reached, current, id_found, part};
+    double constant = 0;
+    const bool id_constant =
+        controls_->start->ConstantNumber(&constant) && constant == static_cast<double>(id_found);
+    found_by_id_ = {Znobjectgeneration, access, start, card_reached, current, id_found, part, id_constant};
   }
   return true;
 }
