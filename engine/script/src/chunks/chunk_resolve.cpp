@@ -370,8 +370,9 @@ bool ZnChunk::FindKeptControl(ZnExecContext& context, ZnObjectBase** r_object, u
   if (found.generation != Znobjectgeneration || found.access != ZnScriptGetObjectAccess() ||
       context.IsFailedStatus() || Zndefaultstack.Get() != found.stack)
     return false;
-  // The id as a whole number at hand (as the walk reads it) equal to the
-  // kept id: only the kept id's own value converts to it.
+  // The id read as the walk reads it, as a whole number at hand: equal to
+  // the kept id exactly when the walk would take it for that id. A literal
+  // gives the same number every time and is not read again.
   if ((context.flags & kZnExecFlagConvertOctals) != 0) return false;
   if (!found.id_constant) {
     double ready = 0;
