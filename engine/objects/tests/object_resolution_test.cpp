@@ -1,9 +1,12 @@
 // Resolving object references where a script alone can't set the scene:
 // hcAddressing, the recent cards, the card filters left off after a
-// lookup, objects deleted while a reference is being resolved, and a
-// variable's text reparsed with its text parts. The table of reference
-// forms is the script test objects/resolution.
+// lookup, objects deleted while a reference is being resolved, a
+// variable's text reparsed with its text parts, and a reference to a
+// control by its id read again after the scene changed under it. The table
+// of reference forms is the script test objects/resolution.
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "objects/card.h"
@@ -14,6 +17,7 @@
 #include "objects_test_support.h"
 #include "script/chunk.h"
 #include "script/object_access.h"
+#include "script/script_cursor.h"
 #include "script/written_object_text.h"
 
 namespace {
@@ -304,6 +308,103 @@ TEST_F(ObjectResolutionTest, AnAlternateIdNamesItsObjectWhereAlternateIdsCountAn
     SCOPED_TRACE(row.reference);
     EXPECT_EQ(NameOf(row.reference), row.name);
   }
+}
+
+// What a chunk answers: the object and the card it is seen on, or the
+// first error raised ("failed" when it fails without one).
+std::string Describe(bool resolved, ZnObjectBase* object, uint32_t part) {
+  if (resolved && object != nullptr)
+    return objects_test::NameText(ZnObject::From(object), kZnPropertyName) + " on " + std::to_string(part);
+  if (Znexecerrors == nullptr || Znexecerrors->Count() == 0) return resolved ? "nothing" : "failed";
+  const std::string errors = objects_test::ErrorText(Znexecerrors);
+  return "error " + errors.substr(0, errors.find(','));
+}
+
+std::string ResolveChunk(ZnExecContext& context, ZnChunk& chunk) {
+  Znexecerrors->Clear();
+  ZnObjectBase* object = nullptr;
+  uint32_t part = 0;
+  const bool resolved = chunk.ResolveObject(context, true, &object, &part);
+  std::string answer = Describe(resolved, object, part);
+  Znexecerrors->Clear();
+  return answer;
+}
+
+ZnChunk* ParseChunk(ZnExecContext& context, const char* text) {
+  auto* chunk = new ZnChunk(false);
+  ZnScriptCursor cursor(context, ZnSTR(text));
+  EXPECT_EQ(chunk->Parse(cursor, false), kZnParseNormal) << text;
+  return chunk;
+}
+
+TEST_F(ObjectResolutionTest, AControlByIdReadAgainAnswersAsAFreshReferenceWhateverChangedBetweenTheReads) {
+  ZnStack* sub = Stack()->FindSubstackByName(ZnNAME("sub"));
+  ZnStack* other = ZnStack::From(ZnScriptFindStackByName(ZnSTR("other")));
+  ASSERT_TRUE(sub != nullptr && other != nullptr);
+  ZnObjectAccess* access = ZnScriptGetObjectAccess();
+  ASSERT_NE(access, nullptr);
+  // An id held as a number in a variable is read again at every read.
+  EXPECT_EQ(Run("put 1005 + 0 into tId\n"
+                "  repeat with i = 1 to 4\n"
+                "    put the short name of button id tId & \",\" after gLog\n"
+                "    if i = 2 then put 1013 + 0 into tId\n"
+                "  end repeat"),
+            "b1,b1,b2,b2,");
+  ZnExecContext context(path().button, nullptr, nullptr);
+  auto nothing = [] {};
+  struct Row {
+    const char* change;
+    const char* reference;
+    // Before the first read and between the two reads.
+    std::function<void()> before;
+    std::function<void()> between;
+    const char* first;
+    const char* second;
+  };
+  const Row rows[] = {
+      {"nothing", "button id 1005", nothing, nothing, "button \"b1\" on 1002", "button \"b1\" on 1002"},
+      {"another current card", "field id 1015", nothing, [&] { Stack()->SetCurrentCard(Card(1004)); },
+       "field \"notes\" on 1002", "field \"notes\" on 1004"},
+      {"back to the first card", "field id 1015", [&] { Stack()->SetCurrentCard(Card(1004)); },
+       [&] { Stack()->SetCurrentCard(Card(1002)); }, "field \"notes\" on 1004", "field \"notes\" on 1002"},
+      {"no current card", "button id 1005", [&] { Stack()->SetCurrentCard(Card(1009)); },
+       [&] { Stack()->SetCurrentCard(nullptr); }, "button \"b1\" on 1009", "button \"b1\" on 1002"},
+      {"a card without the background", "field id 1015", nothing, [&] { Stack()->SetCurrentCard(Card(1009)); },
+       "field \"notes\" on 1002", "field \"notes\" on 1009"},
+      {"another default stack", "button id 1005", nothing, [&] { Zndefaultstack.Set(other); },
+       "button \"b1\" on 1002", "error 89"},
+      {"a substack as the default stack", "button id 1005", nothing, [&] { Zndefaultstack.Set(sub); },
+       "button \"b1\" on 1002", "error 89"},
+      {"no default stack", "button id 1005", nothing, [&] { Zndefaultstack.Set(nullptr); },
+       "button \"b1\" on 1002", "error 91"},
+      {"the default stack back", "button id 3003", [&] { Zndefaultstack.Set(other); },
+       [&] { Zndefaultstack.Set(Stack()); }, "button \"ob\" on 3002", "error 89"},
+      {"no object access", "button id 1005", nothing, [&] { ZnScriptSetObjectAccess(nullptr); },
+       "button \"b1\" on 1002", "error 91"},
+      {"octals converting", "button id 1005", nothing, [&] { context.flags |= kZnExecFlagConvertOctals; },
+       "button \"b1\" on 1002", "button \"b1\" on 1002"},
+      {"a failed status", "button id 1005", nothing, [&] { context.status = kZnExecStatusError; },
+       "button \"b1\" on 1002", "failed"},
+      {"the control deleted", "button id 1013", nothing,
+       [&] { path().DeleteControl(ZnControl::From(Control(1013))); }, "button \"b2\" on 1002", "error 89"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.change);
+    Stack()->SetCurrentCard(Card(1002));
+    row.before();
+    std::unique_ptr<ZnChunk> kept(ParseChunk(context, row.reference));
+    EXPECT_EQ(ResolveChunk(context, *kept), row.first);
+    row.between();
+    const std::string again = ResolveChunk(context, *kept);
+    std::unique_ptr<ZnChunk> fresh(ParseChunk(context, row.reference));
+    EXPECT_EQ(again, ResolveChunk(context, *fresh));
+    EXPECT_EQ(again, row.second);
+    ZnScriptSetObjectAccess(access);
+    Zndefaultstack.Set(Stack());
+    context.flags &= ~kZnExecFlagConvertOctals;
+    context.status = kZnExecStatusNormal;
+  }
+  Stack()->SetCurrentCard(Card(1002));
 }
 
 // Resolves the text both by the parser's chunk and by the reader of the

@@ -130,9 +130,14 @@ ZnObject* ZnFindStack(ZnObject* stack, const ZnObjectKey& key, bool substack_onl
 ZnObject* ZnFindThisCard(ZnObject* object) {
   const uint32_t type = object->GetType();
   if (type == kZnObjectTypeCard || type == kZnObjectTypeGroup) return object;
-  ZnStack* stack = ZnStack::From(object);
-  if (stack == nullptr) return nullptr;
-  return stack->FindCardByChunk(kZnChunkOrdinalThis, nullptr, kZnObjectTypeCard);
+  if (type != kZnObjectTypeStack) return nullptr;
+  ZnStack* stack = static_cast<ZnStack*>(object);
+  // A stack with cards answers as the chunk lookup of "this card" does,
+  // without its other kinds; one without makes its first card there.
+  ZnObject* cards = stack->GetCards();
+  if (cards == nullptr) return stack->FindCardByChunk(kZnChunkOrdinalThis, nullptr, kZnObjectTypeCard);
+  ZnObject* current = stack->GetCurrentCard();
+  return current != nullptr ? current : cards;
 }
 
 ZnObject* ZnFindCard(ZnObject* stack, const ZnObjectKey& key, bool marked, ZnObject* background) {

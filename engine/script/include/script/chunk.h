@@ -294,18 +294,28 @@ class ZnChunk : public ZnExpression {
   // and its current card are the ones it was found on and the id is the
   // same, so that a loop reaching the control again skips the lookups.
   struct FoundById {
-    uint64_t generation = 0;
+    // No generation reaches this one: nothing is kept until a resolution
+    // keeps it.
+    uint64_t generation = UINT64_MAX;
     ZnObjectAccess* access = nullptr;
     ZnObjectBase* stack = nullptr;
     ZnObjectBase* card = nullptr;
     ZnObjectBase* control = nullptr;
     uint32_t id = 0;
     uint32_t part = 0;
+    // The id part is a number that every evaluation gives (a literal), so
+    // that it need not be read again.
+    bool id_constant = false;
   };
   // Whether the chunk names a control of that form (worked out once).
   bool NamesControlById();
-  // The object kept from the last resolution when it stands.
-  bool FindKeptControl(ZnExecContext& context, ZnObjectAccess& access, ZnObjectBase** r_object, uint32_t* r_part);
+  // The object kept from the last resolution when it stands: the first
+  // thing every resolution asks, kept apart from the walk so that a loop
+  // reaching the control again pays for the checks alone.
+  bool FindKeptControl(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part);
+  // The resolution step by step from the chunk's source, when nothing kept
+  // stands.
+  bool WalkToObject(ZnExecContext& context, bool reparse, ZnObjectBase** r_object, uint32_t* r_part);
   FoundById found_by_id_;
   // 0 not worked out yet, 1 a control named by its id alone, 2 anything else.
   uint8_t by_id_form_ = 0;

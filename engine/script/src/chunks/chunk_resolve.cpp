@@ -362,22 +362,36 @@ bool ZnChunk::NamesControlById() {
   return by_id_form_ == 1;
 }
 
-bool ZnChunk::FindKeptControl(ZnExecContext& context, ZnObjectAccess& access, ZnObjectBase** r_object,
-                              uint32_t* r_part) {
+bool ZnChunk::FindKeptControl(ZnExecContext& context, ZnObjectBase** r_object, uint32_t* r_part) {
   const FoundById& found = found_by_id_;
-  // While no object has gone since, the pointers kept are live.
-  if (found.generation != Znobjectgeneration || found.access != &access || context.IsFailedStatus() ||
-      Zndefaultstack.Get() != found.stack)
+  // While no object has gone since, the pointers kept are live; a kept
+  // generation means a control named by its id alone was kept, whose id
+  // part has an expression.
+  if (found.generation != Znobjectgeneration || found.access != ZnScriptGetObjectAccess() ||
+      context.IsFailedStatus() || Zndefaultstack.Get() != found.stack)
     return false;
-  uint32_t id = 0;
-  if (!ReadyId(context, *controls_, &id) || id != found.id || access.FindThisCard(found.stack) != found.card)
-    return false;
+  // The id read as the walk reads it, as a whole number at hand: equal to
+  // the kept id exactly when the walk would take it for that id. A literal
+  // gives the same number every time and is not read again.
+  if ((context.flags & kZnExecFlagConvertOctals) != 0) return false;
+  if (!found.id_constant) {
+    double ready = 0;
+    if (!controls_->start->EvalAsReadyNumber(context, &ready) || ready != static_cast<double>(found.id)) return false;
+  }
+  if (found.access->FindThisCard(found.stack) != found.card) return false;
   *r_object = found.control;
   *r_part = found.part;
   return true;
 }
 
 bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase** r_object, uint32_t* r_part) {
+  if (FindKeptControl(context, r_object, r_part)) return true;
+  return WalkToObject(context, reparse, r_object, r_part);
+}
+
+// Out of line, so that the kept path pays none of the walk's frame.
+[[gnu::noinline]] bool ZnChunk::WalkToObject(ZnExecContext& context, bool reparse, ZnObjectBase** r_object,
+                                             uint32_t* r_part) {
   *r_object = nullptr;
   *r_part = 0;
   ZnObjectAccess* access = ZnScriptGetObjectAccess();
@@ -404,7 +418,6 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
     }
   }
   const bool by_id = NamesControlById();
-  if (by_id && FindKeptControl(context, *access, r_object, r_part)) return true;
   ZnObjectBase* current = nullptr;
   uint32_t part = 0;
   bool done = false;
@@ -522,7 +535,10 @@ bool ZnChunk::ResolveObject(ZnExecContext& context, bool reparse, ZnObjectBase**
   if (by_id && id_ready) {
     // The generation is read after the lookups, which may have given a
     // control of a closed card its card as owner.
-    found_by_id_ = {Znobjectgeneration, access, start, card_reached, current, id_found, part};
+    double constant = 0;
+    const bool id_constant =
+        controls_->start->ConstantNumber(&constant) && constant == static_cast<double>(id_found);
+    found_by_id_ = {Znobjectgeneration, access, start, card_reached, current, id_found, part, id_constant};
   }
   return true;
 }
