@@ -509,11 +509,15 @@ int32_t ZnObject::SendGetPropMessage(ZnExecContext& context, ZnNameRef set_name,
   int32_t status = SendPropertyMessage(context, kZnHandlerKindGetProp, set_name, property_name, nullptr);
   if (status != kZnExecStatusNormal) return status;
   // A copy of the result's value; one that holds a value already is copied
-  // without being asked for it (a plain value becomes one in place).
+  // without being asked for it (a plain value becomes one in place), and
+  // one that is its own copy is only retained.
   ZnValueRef result = nullptr;
   const ZnVariable& held = *Znresultvariable;
   const bool holds_value = held.HoldsOwnValue();
-  if (!(holds_value ? ZnValueCopy(held.value.valueref, &result) : ZnResultGetVariable()->EvalValue(context, &result))) {
+  if (holds_value && ZnValueIsItsOwnCopy(held.value.valueref)) {
+    result = ZnValueRetainInline(held.value.valueref);
+  } else if (!(holds_value ? ZnValueCopy(held.value.valueref, &result)
+                           : ZnResultGetVariable()->EvalValue(context, &result))) {
     if (holds_value) context.status = kZnExecStatusError;
     ZnExecDropPendingError();
     return kZnExecStatusError;
@@ -552,14 +556,14 @@ bool ZnObject::GetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, Z
   // A set that does not exist reads as empty and is not made.
   ZnPropertySet* set = ZnPropertySetsFind(property_sets_, set_name, false);
   ZnValueRef value = nullptr;
-  ZnExecValueRelease(r_value);
+  ZnExecValueReleaseInline(r_value);
   if (set != nullptr && set->Fetch(context, property_name, &value)) {
     r_value.bits = 0;
-    r_value.valueref = ZnValueRetain(value);
+    r_value.valueref = ZnValueRetainInline(value);
     r_value.type = kZnExecTypeValueRef;
   } else {
     r_value.bits = 0;
-    r_value.stringref = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+    r_value.stringref = static_cast<ZnStringRef>(ZnValueRetainInline(kZnEmptyString));
     r_value.type = kZnExecTypeStringRef;
   }
   return true;
