@@ -297,6 +297,26 @@ TEST_F(PropertyRoadTest, EachClassFindsItsOwnRowInEveryOrderOfAsking) {
   }
 }
 
+// The same property asked again and again, of objects of one class and then
+// of another and back: each ask finds the row of the class asking then.
+TEST_F(PropertyRoadTest, APropertyAskedAgainFindsTheRowOfTheClassAskingThen) {
+  ZnObject* const objects[] = {path().button, path().button, path().card, path().card,
+                               path().button, path().stack, path().stack, path().button};
+  for (uint32_t property = 0; property < 2100; property += 3) {
+    for (int form = 0; form < 4; ++form) {
+      const bool effective = (form & 2) != 0, has_index = (form & 1) != 0;
+      for (ZnObject* object : objects) {
+        const ZnObjectPropertyInfo* expected =
+            ZnPropertyTableFind(object->GetPropertyTable(), property, effective, has_index);
+        if (expected == nullptr)
+          expected = ZnPropertyTableFind(object->GetModePropertyTable(), property, effective, has_index);
+        ASSERT_EQ(object->FindPropertyRow(property, effective, has_index), expected)
+            << property << " " << form << " " << object->GetType();
+      }
+    }
+  }
+}
+
 TEST_F(PropertyRoadTest, TheTypedAccessConvertsWhatTheRowDelivers) {
   ZnExecContext context(path().button, nullptr, nullptr);
   uint32_t id = 0;

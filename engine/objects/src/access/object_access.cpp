@@ -131,6 +131,20 @@ void ZnObjectsAccess::NotePropertyChanged(ZnObjectBase* object, uint32_t propert
   Of(object)->NotePropertyChanged(property);
 }
 
+bool ZnObjectsAccess::GetCustomPropertyOfCurrentSet(ZnExecContext& context, ZnObjectBase* object, ZnNameRef key,
+                                                    ZnExecValue& r_value) {
+  ZnObject* owner = Of(object);
+  return owner->GetPropertyOrCustom(context, owner->GetCurrentPropertySetName(), key, nullptr, r_value);
+}
+
+bool ZnObjectsAccess::SetCustomPropertyOfCurrentSet(ZnExecContext& context, ZnObjectBase* object, ZnNameRef key,
+                                                    const ZnExecValue& value, uint32_t changed) {
+  ZnObject* owner = Of(object);
+  if (!owner->SetPropertyOrCustom(context, owner->GetCurrentPropertySetName(), key, nullptr, value)) return false;
+  owner->NotePropertyChanged(changed);
+  return true;
+}
+
 ZnVariable* ZnObjectsAccess::GetBehaviorScriptLocal(ZnParentScriptUse* use, ZnHandlerList* list, uint16_t index) {
   ZnObject* behavior = use->GetParentScript()->GetObject();
   if (behavior == nullptr || behavior->GetHandlerList() != list) return nullptr;

@@ -35,6 +35,10 @@ class ZnObjectsAccess : public ZnObjectAccess {
                             uint32_t property, ZnNameRef index, bool effective, const ZnExecValue& value) override;
   ZnNameRef GetCurrentPropertySetName(ZnObjectBase* object) override;
   void NotePropertyChanged(ZnObjectBase* object, uint32_t property) override;
+  bool GetCustomPropertyOfCurrentSet(ZnExecContext& context, ZnObjectBase* object, ZnNameRef key,
+                                     ZnExecValue& r_value) override;
+  bool SetCustomPropertyOfCurrentSet(ZnExecContext& context, ZnObjectBase* object, ZnNameRef key,
+                                     const ZnExecValue& value, uint32_t changed) override;
 
   ZnVariable* GetBehaviorScriptLocal(ZnParentScriptUse* use, ZnHandlerList* list, uint16_t index) override;
   ZnObjectBase* GetScriptObject(const ZnExecContext& context) override;

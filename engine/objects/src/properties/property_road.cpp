@@ -5,6 +5,7 @@
 // "setProp" handlers along the message path and otherwise kept in the
 // object's custom property sets.
 #include <new>
+#include <typeinfo>
 
 #include "engine/call_extras.h"
 #include "engine/engine_globals.h"
@@ -331,22 +332,40 @@ struct RowCacheEntry {
 constexpr uint32_t kRowCacheSize = 256;
 thread_local RowCacheEntry t_row_cache[kRowCacheSize];
 
+// The row found last, by the class of the object and what was asked, looked
+// at before the tables are asked for (a loop reads or sets one property
+// again and again). Every class answers the same two constant tables for
+// each of its objects, so its dynamic type stands for them.
+struct LastRow {
+  const std::type_info* type;
+  uint32_t property;
+  uint8_t form;
+  const ZnObjectPropertyInfo* row;
+};
+thread_local LastRow t_last_row;
+
 }  // namespace
 
 const ZnObjectPropertyInfo* ZnObject::FindPropertyRow(uint32_t property, bool effective, bool has_index) const {
+  const uint8_t form = static_cast<uint8_t>((effective ? 2u : 0u) | (has_index ? 1u : 0u));
+  const std::type_info* type = &typeid(*this);
+  LastRow& last = t_last_row;
+  if (last.type == type && last.property == property && last.form == form) return last.row;
   const ZnPropertyTable* table = GetPropertyTable();
   const ZnPropertyTable* mode_table = GetModePropertyTable();
-  const uint8_t form = static_cast<uint8_t>((effective ? 2u : 0u) | (has_index ? 1u : 0u));
   const uintptr_t mix = reinterpret_cast<uintptr_t>(table) >> 4;
   const uint32_t slot = ((property * 4u + form) * 2654435761u ^ static_cast<uint32_t>(mix ^ (mix >> 32))) % kRowCacheSize;
   RowCacheEntry& entry = t_row_cache[slot];
   // A never-used entry (all null) answers only for no tables, as the
   // search would.
-  if (entry.table == table && entry.mode_table == mode_table && entry.property == property && entry.form == form)
+  if (entry.table == table && entry.mode_table == mode_table && entry.property == property && entry.form == form) {
+    last = {type, property, form, entry.row};
     return entry.row;
+  }
   const ZnObjectPropertyInfo* row = FindInChain(table, property, effective, has_index);
   if (row == nullptr) row = FindInChain(mode_table, property, effective, has_index);
   entry = {table, mode_table, property, form, row};
+  last = {type, property, form, row};
   return row;
 }
 
@@ -509,11 +528,15 @@ int32_t ZnObject::SendGetPropMessage(ZnExecContext& context, ZnNameRef set_name,
   int32_t status = SendPropertyMessage(context, kZnHandlerKindGetProp, set_name, property_name, nullptr);
   if (status != kZnExecStatusNormal) return status;
   // A copy of the result's value; one that holds a value already is copied
-  // without being asked for it (a plain value becomes one in place).
+  // without being asked for it (a plain value becomes one in place), and
+  // one that is its own copy is only retained.
   ZnValueRef result = nullptr;
   const ZnVariable& held = *Znresultvariable;
   const bool holds_value = held.HoldsOwnValue();
-  if (!(holds_value ? ZnValueCopy(held.value.valueref, &result) : ZnResultGetVariable()->EvalValue(context, &result))) {
+  if (holds_value && ZnValueIsItsOwnCopy(held.value.valueref)) {
+    result = ZnValueRetainInline(held.value.valueref);
+  } else if (!(holds_value ? ZnValueCopy(held.value.valueref, &result)
+                           : ZnResultGetVariable()->EvalValue(context, &result))) {
     if (holds_value) context.status = kZnExecStatusError;
     ZnExecDropPendingError();
     return kZnExecStatusError;
@@ -552,14 +575,14 @@ bool ZnObject::GetPropertyOrCustom(ZnExecContext& context, ZnNameRef set_name, Z
   // A set that does not exist reads as empty and is not made.
   ZnPropertySet* set = ZnPropertySetsFind(property_sets_, set_name, false);
   ZnValueRef value = nullptr;
-  ZnExecValueRelease(r_value);
+  ZnExecValueReleaseInline(r_value);
   if (set != nullptr && set->Fetch(context, property_name, &value)) {
     r_value.bits = 0;
-    r_value.valueref = ZnValueRetain(value);
+    r_value.valueref = ZnValueRetainInline(value);
     r_value.type = kZnExecTypeValueRef;
   } else {
     r_value.bits = 0;
-    r_value.stringref = static_cast<ZnStringRef>(ZnValueRetain(kZnEmptyString));
+    r_value.stringref = static_cast<ZnStringRef>(ZnValueRetainInline(kZnEmptyString));
     r_value.type = kZnExecTypeStringRef;
   }
   return true;

@@ -80,6 +80,8 @@ extern ZnVariable* Znresultvariable;
 }
 // A copy of the value (retained when immutable); mode 0.
 void ZnResultSetToValue(ZnValueRef value);
+// The same result, with the caller's reference taken over (null is none).
+void ZnResultTakeValue(ZnValueRef value);
 // Mode 0. A text that cannot be made leaves the result empty.
 void ZnResultSetToCString(const char* text);
 // The same, but false (error pending) when the string cannot be made.
@@ -131,8 +133,9 @@ ZnVariableRef* ZnExecContextGetItRef(const ZnExecContext& context);
 // Store into "it"; false without a running handler (nothing is stored and
 // the status is left alone) or when the value cannot be made.
 bool ZnExecContextSetItToValue(ZnExecContext& context, ZnValueRef value);
-// The record is left to the caller, who still releases it.
-bool ZnExecContextSetItToTyped(ZnExecContext& context, const ZnExecValue& value);
+// The record's reference is taken over: the record is left cleared in every
+// case.
+bool ZnExecContextSetItToTypedTaking(ZnExecContext& context, ZnExecValue& x_value);
 bool ZnExecContextSetItToEmpty(ZnExecContext& context);
 // The variable of that name in the running handler or, without one, in the
 // context's handler list (a whole variable: parameters and key paths give

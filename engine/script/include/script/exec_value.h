@@ -115,6 +115,11 @@ bool ZnExecValueToValueRef(ZnExecContext& context, ZnExecValue& x_value, ZnValue
 // when the copy cannot be made; r_to is then type 0. Plain records are
 // copied inline.
 bool ZnExecValueCopyReference(const ZnExecValue& from, ZnExecValue& r_to);
+// True for a value that the foundation's value copy gives back as itself,
+// retained (null, booleans, numbers, names, immutable strings): a reference
+// the caller owns then stands for the copy, with no copy made and the
+// reference dropped.
+bool ZnValueIsItsOwnCopy(ZnValueRef value);
 inline bool ZnExecValueCopy(const ZnExecValue& from, ZnExecValue& r_to) {
   if (ZnExecValueTypeIsValueRef(from.type) || (from.type == kZnExecTypeNone && from.valueref != nullptr))
     return ZnExecValueCopyReference(from, r_to);

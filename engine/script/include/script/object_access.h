@@ -105,6 +105,21 @@ class ZnObjectAccess {
   virtual ZnNameRef GetCurrentPropertySetName(ZnObjectBase* object) = 0;
   // A property of the object changed (watchers hear of it).
   virtual void NotePropertyChanged(ZnObjectBase* object, uint32_t property) = 0;
+  // A custom property of the object's current set, as GetCustomProperty
+  // reads it in the set GetCurrentPropertySetName names; the set, then the
+  // property, are asked for in one call.
+  virtual bool GetCustomPropertyOfCurrentSet(ZnExecContext& context, ZnObjectBase* object, ZnNameRef key,
+                                             ZnExecValue& r_value) {
+    return GetCustomProperty(context, object, GetCurrentPropertySetName(object), key, r_value);
+  }
+  // The same for a write, which, when it stores, notes the change to
+  // `changed` as NotePropertyChanged does.
+  virtual bool SetCustomPropertyOfCurrentSet(ZnExecContext& context, ZnObjectBase* object, ZnNameRef key,
+                                             const ZnExecValue& value, uint32_t changed) {
+    if (!SetCustomProperty(context, object, GetCurrentPropertySetName(object), key, value)) return false;
+    NotePropertyChanged(object, changed);
+    return true;
+  }
 
   // ---- Behaviors ----------------------------------------------------------------
 

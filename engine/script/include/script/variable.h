@@ -131,6 +131,11 @@ class ZnVariable {
   void Clear();
   // Stores a copy of the typed value unchanged (plain types stay plain).
   bool SetTyped(const ZnExecValue& new_value);
+  // Stores what SetTyped stores, taking the record's reference over (the
+  // record is left cleared, also on failure): a value that is its own copy
+  // goes in as it is, without a copy made and the record's reference then
+  // dropped.
+  bool SetTypedTaking(ZnExecValue& x_value);
   // Takes the typed value over (the record is left cleared).
   void TakeTyped(ZnExecValue& x_value) {
     ZnExecValueRelease(value);

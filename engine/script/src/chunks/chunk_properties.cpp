@@ -72,9 +72,9 @@ bool ZnChunk::GetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRe
   uint32_t part = 0;
   if (!GetObjectForProperty(context, &object, &part)) return false;
   ZnObjectAccess* access = ZnScriptGetObjectAccess();
-  const bool keyed = key != nullptr && !ZnNameIsEmpty(key);
-  ZnNameRef set_name = keyed ? name : access->GetCurrentPropertySetName(object);
-  return access->GetCustomProperty(context, object, set_name, keyed ? key : name, r_value);
+  if (key == nullptr || ZnNameIsEmpty(key))
+    return access->GetCustomPropertyOfCurrentSet(context, object, name, r_value);
+  return access->GetCustomProperty(context, object, name, key, r_value);
 }
 
 bool ZnChunk::SetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRef key, const ZnExecValue& value) {
@@ -82,9 +82,9 @@ bool ZnChunk::SetCustomProperty(ZnExecContext& context, ZnNameRef name, ZnNameRe
   uint32_t part = 0;
   if (!GetObjectForProperty(context, &object, &part)) return false;
   ZnObjectAccess* access = ZnScriptGetObjectAccess();
-  const bool keyed = key != nullptr && !ZnNameIsEmpty(key);
-  ZnNameRef set_name = keyed ? name : access->GetCurrentPropertySetName(object);
-  if (!access->SetCustomProperty(context, object, set_name, keyed ? key : name, value)) return false;
+  if (key == nullptr || ZnNameIsEmpty(key))
+    return access->SetCustomPropertyOfCurrentSet(context, object, name, value, kPropertyCustom);
+  if (!access->SetCustomProperty(context, object, name, key, value)) return false;
   access->NotePropertyChanged(object, kPropertyCustom);
   return true;
 }

@@ -20,9 +20,16 @@ namespace {
 ZnVariable s_result_variable;
 ZnVariable& Result() { return *Znresultvariable; }
 
-// Takes over the reference (null is empty).
+// Takes over the reference (null is empty). A string or a name, what the
+// result and "it" take most, is typed here as ZnExecValueSetValue types it.
 void StoreTaken(ZnVariable& variable, ZnValueRef value) {
-  ZnExecValueRelease(variable.value);
+  ZnExecValueReleaseInline(variable.value);
+  const uint32_t code = value != nullptr ? ZnValueTypeCodeInline(value) : kZnValueTypeCodeNull;
+  if (code == kZnValueTypeCodeString || code == kZnValueTypeCodeName) {
+    variable.value.valueref = value;
+    variable.value.type = code == kZnValueTypeCodeString ? kZnExecTypeStringRef : kZnExecTypeNameRef;
+    return;
+  }
   ZnExecValueSetValue(variable.value, value);
 }
 
@@ -30,6 +37,10 @@ void StoreTaken(ZnVariable& variable, ZnValueRef value) {
 bool StoreCopy(ZnVariable& variable, ZnValueRef value) {
   if (value == nullptr) {
     StoreTaken(variable, nullptr);
+    return true;
+  }
+  if (ZnValueIsItsOwnCopy(value)) {
+    StoreTaken(variable, ZnValueRetainInline(value));
     return true;
   }
   ZnValueRef copy;
@@ -111,6 +122,16 @@ void ZnResultSetToValue(ZnValueRef value) {
   Znresultmode = kZnResultModePlain;
 }
 
+void ZnResultTakeValue(ZnValueRef value) {
+  if (value != nullptr && ZnValueIsItsOwnCopy(value)) {
+    StoreTaken(Result(), value);
+    Znresultmode = kZnResultModePlain;
+    return;
+  }
+  ZnResultSetToValue(value);
+  ZnValueReleaseInline(value);
+}
+
 void ZnResultSetToCString(const char* text) {
   if (!ZnResultSetToCStringChecked(text)) {
     ZnExecDropPendingError();
@@ -179,10 +200,13 @@ bool ZnExecContextSetItToValue(ZnExecContext& context, ZnValueRef value) {
   return StoreCopy(*it, value);
 }
 
-bool ZnExecContextSetItToTyped(ZnExecContext& context, const ZnExecValue& value) {
+bool ZnExecContextSetItToTypedTaking(ZnExecContext& context, ZnExecValue& x_value) {
   ZnVariable* it = ItVariable(context);
-  if (it == nullptr) return false;
-  return it->SetTyped(value);
+  if (it == nullptr) {
+    ZnExecValueRelease(x_value);
+    return false;
+  }
+  return it->SetTypedTaking(x_value);
 }
 
 bool ZnExecContextSetItToEmpty(ZnExecContext& context) {

@@ -531,6 +531,12 @@ bool ZnExecConvertToRectangle(ZnExecContext& context, ZnValueRef value, ZnRectan
   return true;
 }
 
+bool ZnValueIsItsOwnCopy(ZnValueRef value) {
+  const uint32_t code = ZnValueTypeCodeInline(value);
+  return code <= kZnValueTypeCodeName ||
+         (code == kZnValueTypeCodeString && !ZnStringIsMutable(static_cast<ZnStringRef>(value)));
+}
+
 bool ZnExecValueCopyReference(const ZnExecValue& from, ZnExecValue& r_to) {
   ZnValueRef copy;
   if (!ZnValueCopy(from.valueref, &copy)) {

@@ -50,9 +50,10 @@ bool ZnEngineExecPutOutput(ZnExecContext& context, ZnValueRef value) {
   return ZnModePutIntoMessage(context, kZnModePutFormOutput, value);
 }
 
-// Puts the value into the running handler's "it".
-void ZnEngineExecGet(ZnExecContext& context, const ZnExecValue& value) {
-  if (!ZnExecContextSetItToTyped(context, value) && ZnExecContextGetItRef(context) != nullptr) {
+// Puts the value into the running handler's "it"; the record's reference
+// goes with it (or is dropped), and the record is left cleared.
+void ZnEngineExecGet(ZnExecContext& context, ZnExecValue& x_value) {
+  if (!ZnExecContextSetItToTypedTaking(context, x_value) && ZnExecContextGetItRef(context) != nullptr) {
     ZnExecDropPendingError();
     context.status = kZnExecStatusError;
   }
@@ -311,7 +312,6 @@ void ZnGetStatement::Exec(ZnExecContext& context) {
   ZnExecValue value = ZnExecValueMakeNone();
   if (!ZnExecContextEvalExprAsExecValue(context, expression, kZnExecErrorGetSource, value)) return;
   ZnEngineExecGet(context, value);
-  ZnExecValueRelease(value);
 }
 
 void ZnPutStatementsRegister() {

@@ -116,7 +116,8 @@ void ZnReturnStatement::Exec(ZnExecContext& context) {
       break;
     }
     default:
-      ZnResultSetToValue(value);
+      ZnResultTakeValue(value);
+      value = nullptr;
       break;
   }
   ZnValueReleaseInline(value);

@@ -227,6 +227,23 @@ bool ZnVariable::SetTyped(const ZnExecValue& new_value) {
   return true;
 }
 
+bool ZnVariable::SetTypedTaking(ZnExecValue& x_value) {
+  ZnExecValue taken = x_value;
+  x_value = ZnExecValueMakeNone();
+  // A plain record (no reference in its payload) and a value that is its
+  // own copy go in as they are; anything else as SetTyped copies it.
+  const bool as_is = ZnExecValueTypeIsValueRef(taken.type) ? ZnValueIsItsOwnCopy(taken.valueref)
+                                                           : taken.type != kZnExecTypeNone || taken.valueref == nullptr;
+  if (!as_is) {
+    const bool stored = SetTyped(taken);
+    ZnExecValueRelease(taken);
+    return stored;
+  }
+  ZnExecValueReleaseInline(value);
+  value = taken;
+  return true;
+}
+
 bool ZnVariable::ConvertToMutableArray() {
   if (value.type == kZnExecTypeArrayRef ||
       (value.type == kZnExecTypeValueRef && ZnValueGetTypeCode(value.valueref) == kZnValueTypeCodeArray)) {
