@@ -275,6 +275,17 @@ TEST_F(PropertyRoadTest, WatchersHearOfCustomPropertiesButNotOfTheCurrentSet) {
   EXPECT_EQ(watch_bits(), kZnObjectWatched | 0x02);
 }
 
+// Whether the object finds the row its own class's tables give for the
+// property in that form (bit 1 effective, bit 0 with an index).
+::testing::AssertionResult FindsTheRowOfItsClass(ZnObject* object, uint32_t property, int form) {
+  const bool effective = (form & 2) != 0, has_index = (form & 1) != 0;
+  const ZnObjectPropertyInfo* expected = ZnPropertyTableFind(object->GetPropertyTable(), property, effective, has_index);
+  if (expected == nullptr)
+    expected = ZnPropertyTableFind(object->GetModePropertyTable(), property, effective, has_index);
+  if (object->FindPropertyRow(property, effective, has_index) == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << property << " " << form << " " << object->GetType();
+}
+
 // The row an object finds is its class's own, whatever another class, the
 // other form of the property or any number of other properties asked
 // before.
@@ -283,15 +294,7 @@ TEST_F(PropertyRoadTest, EachClassFindsItsOwnRowInEveryOrderOfAsking) {
   for (int round = 0; round < 3; ++round) {
     for (uint32_t property = 0; property < 2100; property += round == 1 ? 1 : 7) {
       for (ZnObject* object : objects) {
-        for (int form = 0; form < 4; ++form) {
-          const bool effective = (form & 2) != 0, has_index = (form & 1) != 0;
-          const ZnObjectPropertyInfo* expected =
-              ZnPropertyTableFind(object->GetPropertyTable(), property, effective, has_index);
-          if (expected == nullptr)
-            expected = ZnPropertyTableFind(object->GetModePropertyTable(), property, effective, has_index);
-          ASSERT_EQ(object->FindPropertyRow(property, effective, has_index), expected)
-              << property << " " << form << " " << object->GetType();
-        }
+        for (int form = 0; form < 4; ++form) ASSERT_TRUE(FindsTheRowOfItsClass(object, property, form));
       }
     }
   }
@@ -303,17 +306,8 @@ TEST_F(PropertyRoadTest, APropertyAskedAgainFindsTheRowOfTheClassAskingThen) {
   ZnObject* const objects[] = {path().button, path().button, path().card, path().card,
                                path().button, path().stack, path().stack, path().button};
   for (uint32_t property = 0; property < 2100; property += 3) {
-    for (int form = 0; form < 4; ++form) {
-      const bool effective = (form & 2) != 0, has_index = (form & 1) != 0;
-      for (ZnObject* object : objects) {
-        const ZnObjectPropertyInfo* expected =
-            ZnPropertyTableFind(object->GetPropertyTable(), property, effective, has_index);
-        if (expected == nullptr)
-          expected = ZnPropertyTableFind(object->GetModePropertyTable(), property, effective, has_index);
-        ASSERT_EQ(object->FindPropertyRow(property, effective, has_index), expected)
-            << property << " " << form << " " << object->GetType();
-      }
-    }
+    for (int form = 0; form < 4; ++form)
+      for (ZnObject* object : objects) ASSERT_TRUE(FindsTheRowOfItsClass(object, property, form));
   }
 }
 

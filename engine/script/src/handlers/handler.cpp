@@ -233,10 +233,7 @@ ZnVariable* InitializeLocal(ZnVariable* variable, ZnNameRef name, ZnValueRef ini
 
 // Whether a copy of the value is the value itself, one more reference to it.
 bool IsOwnCopy(const ZnExecValue& value) {
-  if (!ZnExecValueTypeIsValueRef(value.type) || value.valueref == nullptr) return false;
-  uint32_t code = ZnValueTypeCodeInline(value.valueref);
-  return code <= kZnValueTypeCodeName ||
-         (code == kZnValueTypeCodeString && !ZnStringIsMutable(static_cast<ZnStringRef>(value.valueref)));
+  return ZnExecValueTypeIsValueRef(value.type) && value.valueref != nullptr && ZnValueIsItsOwnCopy(value.valueref);
 }
 
 // A whole variable of the caller into a parameter's fresh variable: its
