@@ -126,6 +126,12 @@ class ZnProperty : public ZnExpression {
   void EvalGlobal(ZnExecContext& context, ZnExecValue& r_value);
   void EvalOfTarget(ZnExecContext& context, ZnExecValue& r_value);
   bool EvalIndexName(ZnExecContext& context, ZnNameRef* r_index_name);
+  // A read or write of the property of the object after "of", by its name:
+  // `custom(name, key)` for a custom property, `built_in(property, key)`
+  // for a built-in one; *r_done is what that answered. False (error
+  // raised) when the name or key does not evaluate.
+  template <typename Custom, typename BuiltIn>
+  bool AccessByName(ZnExecContext& context, bool* r_done, const Custom& custom, const BuiltIn& built_in);
 };
 
 // True, with the property id, when the keyword entry is one of the

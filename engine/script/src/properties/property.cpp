@@ -145,6 +145,36 @@ void ZnProperty::EvalGlobal(ZnExecContext& context, ZnExecValue& r_value) {
   if (index_name != nullptr) ZnValueReleaseInline(index_name);
 }
 
+// (Always inline: every read and write of an object's property by name
+// comes here.)
+template <typename Custom, typename BuiltIn>
+[[gnu::always_inline]] inline bool ZnProperty::AccessByName(ZnExecContext& context, bool* r_done,
+                                                            const Custom& custom, const BuiltIn& built_in) {
+  if (property == kZnPropertyCustom && index == nullptr) {
+    // A custom property named in the script, without a key: the name is
+    // held while a getProp or setProp handler runs (it may replace this
+    // script).
+    ZnNameRef name = static_cast<ZnNameRef>(ZnValueRetainInline(custom_name));
+    *r_done = custom(name, nullptr);
+    ZnValueReleaseInline(name);
+    return true;
+  }
+  if (property != kZnPropertyCustomByVariable && index == nullptr) {
+    // A built-in property without a key: no name to evaluate.
+    *r_done = built_in(property, kZnEmptyName);
+    return true;
+  }
+  uint32_t resolved = 0;
+  ZnNameRef custom_found = nullptr;
+  ZnNameRef index_name = nullptr;
+  if (!ResolveName(context, &resolved, &custom_found, &index_name)) return false;
+  *r_done = custom_found != nullptr ? custom(custom_found, index_name)
+                                    : built_in(resolved, index_name != nullptr ? index_name : kZnEmptyName);
+  if (custom_found != nullptr) ZnValueReleaseInline(custom_found);
+  if (index_name != nullptr) ZnValueReleaseInline(index_name);
+  return true;
+}
+
 void ZnProperty::EvalOfTarget(ZnExecContext& context, ZnExecValue& r_value) {
   auto* chunk = static_cast<ZnChunk*>(target);
   if (count_type != 0) {
@@ -156,27 +186,13 @@ void ZnProperty::EvalOfTarget(ZnExecContext& context, ZnExecValue& r_value) {
     return;
   }
   bool read = false;
-  if (property == kZnPropertyCustom && index == nullptr) {
-    // A custom property named in the script, without a key: the name is
-    // held while a getProp handler runs (it may replace this script).
-    ZnNameRef name = static_cast<ZnNameRef>(ZnValueRetainInline(custom_name));
-    read = chunk->GetCustomProperty(context, name, nullptr, r_value);
-    ZnValueReleaseInline(name);
-  } else if (property != kZnPropertyCustomByVariable && index == nullptr) {
-    // A built-in property without a key: no name to evaluate.
-    read = chunk->GetTextProperty(context, property, kZnEmptyName, effective != 0, r_value);
-  } else {
-    uint32_t resolved = 0;
-    ZnNameRef custom = nullptr;
-    ZnNameRef index_name = nullptr;
-    if (!ResolveName(context, &resolved, &custom, &index_name)) return;
-    read = custom != nullptr
-               ? chunk->GetCustomProperty(context, custom, index_name, r_value)
-               : chunk->GetTextProperty(context, resolved, index_name != nullptr ? index_name : kZnEmptyName,
-                                        effective != 0, r_value);
-    if (custom != nullptr) ZnValueReleaseInline(custom);
-    if (index_name != nullptr) ZnValueReleaseInline(index_name);
-  }
+  if (!AccessByName(
+          context, &read,
+          [&](ZnNameRef name, ZnNameRef key) { return chunk->GetCustomProperty(context, name, key, r_value); },
+          [&](uint32_t built_in, ZnNameRef key) {
+            return chunk->GetTextProperty(context, built_in, key, effective != 0, r_value);
+          }))
+    return;
   if (read) return;
   context.line = line;
   context.column = column;
@@ -308,27 +324,13 @@ void ZnProperty::Set(ZnExecContext& context, const ZnExecValue& value) {
   if (target != nullptr) {
     auto* chunk = static_cast<ZnChunk*>(target);
     bool stored = false;
-    if (property == kZnPropertyCustom && index == nullptr) {
-      // A custom property named in the script, without a key: the name is
-      // held while a setProp handler runs (it may replace this script).
-      ZnNameRef name = static_cast<ZnNameRef>(ZnValueRetainInline(custom_name));
-      stored = chunk->SetCustomProperty(context, name, nullptr, value);
-      ZnValueReleaseInline(name);
-    } else if (property != kZnPropertyCustomByVariable && index == nullptr) {
-      // A built-in property without a key: no name to evaluate.
-      stored = chunk->SetTextProperty(context, property, kZnEmptyName, effective != 0, value);
-    } else {
-      uint32_t resolved = 0;
-      ZnNameRef custom = nullptr;
-      ZnNameRef index_name = nullptr;
-      if (!ResolveName(context, &resolved, &custom, &index_name)) return;
-      stored = custom != nullptr
-                   ? chunk->SetCustomProperty(context, custom, index_name, value)
-                   : chunk->SetTextProperty(context, resolved, index_name != nullptr ? index_name : kZnEmptyName,
-                                            effective != 0, value);
-      if (custom != nullptr) ZnValueReleaseInline(custom);
-      if (index_name != nullptr) ZnValueReleaseInline(index_name);
-    }
+    if (!AccessByName(
+            context, &stored,
+            [&](ZnNameRef name, ZnNameRef key) { return chunk->SetCustomProperty(context, name, key, value); },
+            [&](uint32_t built_in, ZnNameRef key) {
+              return chunk->SetTextProperty(context, built_in, key, effective != 0, value);
+            }))
+      return;
     if (stored) return;
     context.line = line;
     context.column = column;
