@@ -268,6 +268,14 @@ TEST_F(StatementDoTest, TheContextListHoldsAtMostOneHundred) {
   EXPECT_EQ(ZnExecContextStackCount(), kZnExecContextStackLimit);
   ZnExecContextStackPop();
   EXPECT_EQ(ZnExecContextStackCount(), kZnExecContextStackLimit - 1);
+  {
+    // With room again the entry pushes, and pops what it pushed.
+    ZnExecContextStackEntry entry(contexts[kZnExecContextStackLimit]);
+    EXPECT_TRUE(entry.Pushed());
+    EXPECT_EQ(ZnExecContextStackCount(), kZnExecContextStackLimit);
+    EXPECT_EQ(ZnExecContextStackAt(kZnExecContextStackLimit - 1), &contexts[kZnExecContextStackLimit]);
+  }
+  EXPECT_EQ(ZnExecContextStackCount(), kZnExecContextStackLimit - 1);
   ZnExecContextStackReset();
   EXPECT_EQ(ZnExecContextStackCount(), 0u);
   ZnExecContextStackPop();

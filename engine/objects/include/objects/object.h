@@ -965,8 +965,9 @@ class ZnObject : public ZnObjectBase {
   bool HasScriptText() const { return (message_bits_ & kMessageBitScriptText) != 0; }
   // A group or a control: an object that passes messages to its parent
   // the plain way (the type, asked once).
-  bool IsGroupOrControl() {
-    if ((message_bits_ & kMessageBitTypeKnown) == 0) {
+  // (Always inline: every call of an own handler asks it.)
+  [[gnu::always_inline]] bool IsGroupOrControl() {
+    if ((message_bits_ & kMessageBitTypeKnown) == 0) [[unlikely]] {
       const uint32_t type = GetType();
       message_bits_ |= kMessageBitTypeKnown;
       if (type >= kZnObjectTypeGroup && type <= kZnObjectTypeField) message_bits_ |= kMessageBitGroupOrControl;

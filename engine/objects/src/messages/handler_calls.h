@@ -14,4 +14,6 @@ class ZnObjectHandlerCallPath : public ZnHandlerCallPath {
                         const ZnHandlerCallCache* cache) override;
   int32_t CallOwnHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnHandler* handler,
                          ZnCallArguments& arguments) override;
+  void CallOwnFunction(ZnExecContext& context, ZnScriptFunctionCall& call, ZnHandler* own,
+                       ZnExecValue& r_value) override;
 };

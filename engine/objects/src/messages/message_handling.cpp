@@ -15,6 +15,7 @@
 #include "properties/property_message_call.h"
 #include "script/call_arguments.h"
 #include "script/debugger.h"
+#include "script/direct_call.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
@@ -409,14 +410,15 @@ int32_t ZnObject::HandlePropertyCallWithOwnHandler(uint8_t kind, ZnNameRef name,
   return HandleOwnCall(kind, name, handler, PropertyCall{call});
 }
 
-// (Here, with the handling inlined: the way of most calls of a script's own
-// handlers.)
-int32_t ZnObjectHandlerCallPath::CallOwnHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name,
-                                                ZnHandler* handler, ZnCallArguments& arguments) {
-  // The site's cache holds the handler for the context's object.
+namespace {
+
+// A call of a handler of the context's object's own script (the site's
+// cache holds it for that object), its parameters evaluated into
+// `arguments`. Without a dynamic path, a message watcher or a traced stack
+// the call leaves the dynamic path off as it is.
+[[gnu::always_inline]] inline int32_t CallOwn(ZnExecContext& context, uint8_t kind, ZnNameRef name,
+                                              ZnHandler* handler, ZnCallArguments& arguments) {
   ZnObject* object = ZnObject::From(context.object);
-  // Without a dynamic path, a message watcher or a traced stack the call
-  // leaves the dynamic path off as it is.
   if (ZnCallRunsPlain()) [[likely]]
     return object->HandleOwnCall(kind, name, handler, PlainArgumentsCall{{arguments}});
   bool saved = Zndynamicpath;
@@ -424,6 +426,25 @@ int32_t ZnObjectHandlerCallPath::CallOwnHandler(ZnExecContext& context, uint8_t 
   int32_t status = object->HandleOwnCall(kind, name, handler, ArgumentsCall{arguments});
   ZnSetDynamicPath(saved);
   return status;
+}
+
+}  // namespace
+
+// (Here, with the handling inlined: the way of most command calls of a
+// script's own handlers.)
+int32_t ZnObjectHandlerCallPath::CallOwnHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name,
+                                                ZnHandler* handler, ZnCallArguments& arguments) {
+  return CallOwn(context, kind, name, handler, arguments);
+}
+
+// (The whole call here, with the handling inlined: the way of most function
+// calls of a script's own handlers.)
+void ZnObjectHandlerCallPath::CallOwnFunction(ZnExecContext& context, ZnScriptFunctionCall& call, ZnHandler* own,
+                                              ZnExecValue& r_value) {
+  call.EvalDirect(this, context, own, r_value,
+                  [&context](uint8_t kind, ZnNameRef name, ZnHandler* handler, ZnCallArguments& arguments) {
+                    return CallOwn(context, kind, name, handler, arguments);
+                  });
 }
 
 int32_t ZnObject::HandleInBehaviors(uint8_t kind, ZnNameRef name, ZnParameter* parameters) {

@@ -219,7 +219,8 @@ void ZnPropertyMessageParameters::Empty(ZnParameter& parameter) {
 }
 
 ZnPropertyMessageCall::ZnPropertyMessageCall(const ZnHandler& handler, ZnNameRef key, const ZnExecValue* value)
-    : arguments_(nullptr, s_record_chains, s_record_runs, false), key_(key), value_(value) {
+    : arguments_(nullptr, s_record_chains, s_record_runs, kZnExecStringOptionCaseInsensitive), key_(key),
+      value_(value) {
   // As the chain binds: a handler that declares no key binds the
   // parameters after the key from its first slot on, and the slot after
   // them stays empty (the count still counts the key).

@@ -27,9 +27,11 @@ class ZnCallArguments {
   };
 
   // `own` is the call's chain (its nested runs' chains kept by `nested`,
-  // `x_running` counting the runs under way).
-  ZnCallArguments(ZnParameter* own, ZnCallChains& nested, uint32_t& x_running, bool case_sensitive)
-      : own_(own), nested_(nested), running_(x_running), case_sensitive_(case_sensitive) {}
+  // `x_running` counting the runs under way); `string_options` those of the
+  // calling context (whose case sensitivity the chain's whole variables
+  // take).
+  ZnCallArguments(ZnParameter* own, ZnCallChains& nested, uint32_t& x_running, uint32_t string_options)
+      : own_(own), nested_(nested), running_(x_running), string_options_(string_options) {}
   ZnCallArguments(const ZnCallArguments&) = delete;
   ZnCallArguments& operator=(const ZnCallArguments&) = delete;
   // (Always inline: every such call drops its arguments here.)
@@ -62,7 +64,7 @@ class ZnCallArguments {
   ZnCallChains& nested_;
   uint32_t& running_;
   ZnParameter* chain_ = nullptr;
+  uint32_t string_options_;
   uint16_t count_ = 0;
-  bool case_sensitive_;
   bool entered_ = false;
 };

@@ -44,18 +44,22 @@ void ZnExecContextStackSetSelected(uint16_t index);
 // tests).
 void ZnExecContextStackReset();
 
-// Pushes on construction when there is room and pops on destruction when it
-// pushed.
+// Pushes on construction when there is room, and gives the list back its
+// count on destruction (entries pair up innermost first, so that this pops
+// what it pushed and leaves a full list as it was).
 class ZnExecContextStackEntry {
  public:
-  explicit ZnExecContextStackEntry(ZnExecContext& context) : pushed_(ZnExecContextStackPush(context)) {}
-  ~ZnExecContextStackEntry() {
-    if (pushed_) ZnExecContextStackPop();
+  explicit ZnExecContextStackEntry(ZnExecContext& context) : count_(Znexeccontextcount) {
+    if (count_ < kZnExecContextStackLimit) [[likely]] {
+      Znexeccontexts[count_] = &context;
+      Znexeccontextcount = static_cast<uint16_t>(count_ + 1);
+    }
   }
+  ~ZnExecContextStackEntry() { Znexeccontextcount = count_; }
+  bool Pushed() const { return count_ < kZnExecContextStackLimit; }
   ZnExecContextStackEntry(const ZnExecContextStackEntry&) = delete;
   ZnExecContextStackEntry& operator=(const ZnExecContextStackEntry&) = delete;
-  bool Pushed() const { return pushed_; }
 
  private:
-  bool pushed_;
+  uint16_t count_;
 };

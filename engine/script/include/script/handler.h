@@ -134,6 +134,11 @@ class ZnHandler {
   const ZnContainer* GetRunningParameter(uint16_t index) const {
     return index < running_->parameter_count ? running_->parameters[index] : nullptr;
   }
+  // The variable of a slot bound by value (the invocation's own); null for
+  // a caller's container or beyond the slots.
+  ZnVariable* PeekRunningOwnParameter(uint16_t index) const {
+    return index < running_->parameter_count ? running_->own_variables[index] : nullptr;
+  }
   uint16_t GetActualParameterCount() const { return running_->actual_count; }
   uint16_t GetRunningParameterCount() const { return running_->parameter_count; }
   // n = 0 the handler's name; beyond the bindings the empty string; else
@@ -172,6 +177,10 @@ class ZnHandler {
     // One container per slot: a variable of this invocation, or the
     // caller's container of a by-reference parameter.
     ZnContainer** parameters;
+    // Per slot, the variable of this invocation that its container names,
+    // or null for a caller's container (so that a read of a parameter
+    // bound by value takes one load).
+    ZnVariable** own_variables;
     ZnVariable** locals;
     uint16_t parameter_count;
     uint16_t actual_count;

@@ -12,6 +12,8 @@ class ZnCallArguments;
 class ZnExecContext;
 class ZnHandler;
 class ZnParameter;
+class ZnScriptFunctionCall;
+struct ZnExecValue;
 
 // Moves on whenever any script's handlers change: a handler list parsed,
 // added to, cleared or deleted. What a call site found stands while it holds.
@@ -62,6 +64,12 @@ class ZnHandlerCallPath {
   // binds the chain and takes HandleMessage.
   virtual int32_t CallOwnHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnHandler* handler,
                                  ZnCallArguments& arguments);
+  // The whole of a function call that may go straight to `own` (as
+  // CallOwnHandler's handler): its parameters evaluated, the handler run,
+  // the call's status left in the context and its value in r_value. This
+  // one takes CallOwnHandler.
+  virtual void CallOwnFunction(ZnExecContext& context, ZnScriptFunctionCall& call, ZnHandler* own,
+                               ZnExecValue& r_value);
 };
 
 // Installs the path (the caller keeps it alive); null removes it.

@@ -111,7 +111,18 @@ class ZnScriptFunctionCall : public ZnExpression {
   ZnParseStatus Parse(ZnScriptCursor& cursor, bool after_the) override;
   void Eval(ZnExecContext& context, ZnExecValue& r_value) override;
 
+  // The call taken straight to `own`, which the site's cache holds for the
+  // context's object (ZnHandlerCallPath::CallOwnFunction): `run_own` takes
+  // it to the handler (direct_call.h).
+  template <typename RunOwn>
+  void EvalDirect(ZnHandlerCallPath* path, ZnExecContext& context, ZnHandler* own, ZnExecValue& r_value,
+                  const RunOwn& run_own);
+
  private:
+  // Every other call: the call routine (out of line, so that a direct call
+  // makes no frame of its own here).
+  [[gnu::noinline]] void EvalByCallRoutine(ZnExecContext& context, ZnExecValue& r_value);
+
   ZnNameRef name_;
   ZnObjectBase* object_ = nullptr;
   ZnParameter* parameters_ = nullptr;

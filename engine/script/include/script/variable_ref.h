@@ -94,7 +94,10 @@ class ZnVariableRef final : public ZnExpression {
   template <Road kRoad>
   [[gnu::always_inline]] ZnVariable* PeekWholeVariable() const {
     if constexpr (kRoad == Road::kParameter) {
-      const ZnContainer* binding = static_cast<ZnHandler*>(handler)->GetRunningParameter(index);
+      const ZnHandler* running = static_cast<ZnHandler*>(handler);
+      if (ZnVariable* own = running->PeekRunningOwnParameter(index)) [[likely]]
+        return own;
+      const ZnContainer* binding = running->GetRunningParameter(index);
       return binding != nullptr && binding->key_count == 0 ? binding->variable : nullptr;
     } else if constexpr (kRoad == Road::kLocal) {
       return static_cast<ZnHandler*>(handler)->PeekRunningLocal(index);
@@ -170,8 +173,11 @@ class ZnVariableRef final : public ZnExpression {
     if (key_count_ != 0) return nullptr;
     if ((flags & kZnVariableRefFlagParameter) == 0) return ResolveVariable(context);
     // A parameter bound to a value or to a whole variable of the caller.
-    const ZnContainer* binding =
-        handler != nullptr ? static_cast<ZnHandler*>(handler)->GetRunningParameter(index) : nullptr;
+    if (handler == nullptr) return nullptr;
+    const ZnHandler* running = static_cast<ZnHandler*>(handler);
+    if (ZnVariable* own = running->PeekRunningOwnParameter(index)) [[likely]]
+      return own;
+    const ZnContainer* binding = running->GetRunningParameter(index);
     return binding != nullptr && binding->key_count == 0 ? binding->variable : nullptr;
   }
   // EvalPath on the resolved target, the first key already evaluated (type

@@ -46,7 +46,7 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
   static constexpr uint16_t kInline = 4;
 #endif
 
-  Frame() : Invocation{nullptr, nullptr, 0, 0} {}
+  Frame() : Invocation{nullptr, nullptr, nullptr, 0, 0} {}
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
@@ -69,12 +69,14 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
     parameter_count = count;
     if (count <= kInline) [[likely]] {
       parameters = inline_containers_;
+      own_variables = inline_own_variables_;
       rooms_ = inline_rooms_;
       return true;
     }
     parameters = new (std::nothrow) ZnContainer*[count];
+    own_variables = new (std::nothrow) ZnVariable*[count];
     rooms_ = new (std::nothrow) Room<Slot>[count];
-    if (parameters == nullptr || rooms_ == nullptr) {
+    if (parameters == nullptr || own_variables == nullptr || rooms_ == nullptr) {
       FreeSlotArrays();
       parameter_count = 0;
       return false;
@@ -82,13 +84,17 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
     return true;
   }
   // Slot i is the caller's container (a by-reference parameter).
-  void BindCallers(uint16_t i, ZnContainer* container) { parameters[i] = container; }
+  void BindCallers(uint16_t i, ZnContainer* container) {
+    parameters[i] = container;
+    own_variables[i] = nullptr;
+  }
   // Slot i gets a container and an empty variable of its own, which goes
   // by the declared name without holding it: the declaration outlives the
   // invocation.
   ZnVariable* BindOwn(uint16_t i, ZnNameRef name) {
     Slot* slot = new (Rooms()[i].bytes) Slot(name);
     parameters[i] = &slot->container;
+    own_variables[i] = &slot->variable;
     return &slot->variable;
   }
   // Undoes the first count bindings: the variables of this invocation go,
@@ -181,6 +187,7 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
   void FreeSlotArrays() {
     if (parameter_count > kInline) [[unlikely]] {
       delete[] parameters;
+      delete[] own_variables;
       delete[] rooms_;
     }
   }
@@ -188,6 +195,7 @@ class ZnHandler::Frame : public ZnHandler::Invocation {
   // The slots' rooms: the frame's own or, for more slots, on the heap.
   Room<Slot>* rooms_ = nullptr;
   ZnContainer* inline_containers_[kInline];
+  ZnVariable* inline_own_variables_[kInline];
   Room<Slot> inline_rooms_[kInline];
   ZnVariable* inline_locals_[kInline];
   Room<ZnVariable> local_rooms_[kInline];

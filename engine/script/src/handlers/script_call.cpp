@@ -9,6 +9,7 @@
 #include "engine/extension_hooks.h"
 #include "script/call_arguments.h"
 #include "script/context_stack.h"
+#include "script/direct_call.h"
 #include "script/error_list.h"
 #include "script/exec_context_ops.h"
 #include "script/handler.h"
@@ -77,34 +78,6 @@ ZnHandlerCallPath* g_path = nullptr;
   for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) parameter->Clear();
 }
 
-void ThrowAt(ZnExecContext& context, uint16_t line, uint16_t column, uint16_t code, ZnNameRef hint) {
-  context.line = line;
-  context.column = column;
-  ZnExecContextThrow(context, code, hint);
-}
-
-bool IsNotHandled(int32_t status) {
-  return status == kZnExecStatusNotHandled || status == kZnExecStatusNotHandledOther;
-}
-
-// The call offered along the message path: the front scripts, then the
-// context's object and everything after it.
-// (Always inline: every call that finds no private handler goes this way.)
-[[gnu::always_inline]] inline int32_t SendAlongThePath(ZnExecContext& context, uint8_t kind, ZnNameRef name,
-                                                       ZnParameter* parameters, const ZnHandlerCallCache* cache) {
-  if (g_path == nullptr) return kZnExecStatusNotHandled;
-  // Without front scripts (the common case) none is asked.
-  if (Znfrontscripts != nullptr) {
-    int32_t status = g_path->SendToFrontScripts(kind, name, parameters);
-    if (status != kZnExecStatusPass && status != kZnExecStatusNotHandled) return status;
-  }
-  // A function that the front scripts passed and nobody else handled is not
-  // handled (the caller raises 219): taking the pass as success would give
-  // the caller whatever the result happened to hold. A command fails either
-  // way.
-  return g_path->HandleMessage(context, kind, name, parameters, cache);
-}
-
 }  // namespace
 
 bool ZnParameterBind(ZnExecContext& context, ZnParameter& parameter, uint16_t code) {
@@ -130,7 +103,7 @@ bool ZnCallArguments::Chain(ZnParameter** r_first) {
   for (ZnParameter* parameter = chain; parameter != nullptr && i < count_; parameter = parameter->next, ++i) {
     const Item& item = items_[i];
     if (item.whole != nullptr) {
-      parameter->BindWholeVariable(item.whole, case_sensitive_);
+      parameter->BindWholeVariable(item.whole, (string_options_ & kZnExecStringOptionCaseInsensitive) == 0);
       parameter->variable = nullptr;
       ZnExecValueRelease(parameter->value);
     } else {
@@ -161,29 +134,15 @@ int32_t ZnHandlerCallPath::CallOwnHandler(ZnExecContext& context, uint8_t kind, 
   return HandleMessage(context, kind, name, chain, &found);
 }
 
+void ZnHandlerCallPath::CallOwnFunction(ZnExecContext& context, ZnScriptFunctionCall& call, ZnHandler* own,
+                                        ZnExecValue& r_value) {
+  call.EvalDirect(this, context, own, r_value,
+                  [this, &context](uint8_t kind, ZnNameRef name, ZnHandler* handler, ZnCallArguments& arguments) {
+                    return CallOwnHandler(context, kind, name, handler, arguments);
+                  });
+}
+
 namespace {
-
-// What a command's message path answered, as the command's outcome: an
-// error, a pass or (unless the extension hooks had their say) no handler
-// fails the call; an exit ends it as normal.
-[[gnu::always_inline]] inline int32_t CommandOutcome(ZnExecContext& context, int32_t result, bool hooks_asked,
-                                                     ZnNameRef name, uint16_t line, uint16_t column) {
-  if (result == kZnExecStatusError || result == kZnExecStatusPass || (!hooks_asked && IsNotHandled(result))) {
-    ThrowAt(context, line, column, kZnExecErrorCommandCall, name);
-    return kZnExecStatusError;
-  }
-  return result == kZnExecStatusExitHandler ? kZnExecStatusNormal : result;
-}
-
-// The call's status left in the context at the call's position: a handler
-// that exited or passed ends the call as normal.
-[[gnu::always_inline]] inline void SettleCall(ZnExecContext& context, int32_t result, uint16_t line, uint16_t column) {
-  if (result == kZnExecStatusNormal || result == kZnExecStatusExitHandler || result == kZnExecStatusPass)
-    result = kZnExecStatusNormal;
-  context.line = line;
-  context.column = column;
-  context.status = result;
-}
 
 // The call routine. The call nodes run it inlined with the arguments they
 // always give (no handler found beforehand, their own kind), so that the
@@ -193,7 +152,7 @@ namespace {
                                                uint16_t column, bool allow_hooks, bool is_function,
                                                ZnHandlerCallCache* cache) {
   if (ZnExecAbortKeyPressed()) {
-    ThrowAt(context, line, column, kZnExecErrorInterrupted, nullptr);
+    ZnCallThrowAt(context, line, column, kZnExecErrorInterrupted, nullptr);
     return;
   }
   uint8_t kind = is_function ? kZnHandlerKindFunction : kZnHandlerKindMessage;
@@ -225,7 +184,7 @@ namespace {
   if (handler != nullptr) {
     result = g_path != nullptr ? g_path->RunHandler(context, handler, parameters) : kZnExecStatusNotHandled;
     if (result == kZnExecStatusError || result == kZnExecStatusPass) {
-      ThrowAt(context, line, column, is_function ? kZnExecErrorFunctionCall : kZnExecErrorCommandCall,
+      ZnCallThrowAt(context, line, column, is_function ? kZnExecErrorFunctionCall : kZnExecErrorCommandCall,
               handler->Name());
       if (Znerrorobject.Get() == nullptr) Znerrorobject.Set(context.object);
       result = kZnExecStatusError;
@@ -235,14 +194,14 @@ namespace {
   } else {
     // Binding the parameters may have changed scripts: the cache is asked
     // whether it still holds.
-    result = SendAlongThePath(context, kind, name, parameters, skip_private ? nullptr : cache);
-    if (allow_hooks && IsNotHandled(result)) {
+    result = ZnCallSendAlongThePath(g_path, context, kind, name, parameters, skip_private ? nullptr : cache);
+    if (allow_hooks && ZnCallIsNotHandled(result)) {
       int32_t hook_status = kZnExecStatusNotHandled;
       result = ZnEngineCallExtensionHandler(name, parameters, &hook_status) ? hook_status : kZnExecStatusNotHandled;
     }
-    if (!is_function) result = CommandOutcome(context, result, allow_hooks, name, line, column);
+    if (!is_function) result = ZnCallCommandOutcome(context, result, allow_hooks, name, line, column);
   }
-  SettleCall(context, result, line, column);
+  ZnCallSettle(context, result, line, column);
   ReleaseParameters(parameters);
 }
 
@@ -292,81 +251,24 @@ uint8_t DirectFlags(ZnParameter* parameters) {
   return own->TakesDirectCalls() ? own : nullptr;
 }
 
-// CallHandler for a call that DirectHandler lets go straight to `own`: the
-// same outcome, with the parameters evaluated onto the native stack in
-// the order and with the errors of BindParameters. Such a call is never
-// offered to the extension hooks (those take CallHandler). Inlined into
-// the call nodes, except in sanitizer builds: there the arguments' records
-// would widen the unoptimised native frame of every call, which the
-// recursion limit counts.
+// A command call that DirectHandler lets go straight to `own`. Inlined into
+// the command node, except in sanitizer builds: there the arguments'
+// records would widen the unoptimised native frame of every call, which
+// the recursion limit counts.
 #if defined(__SANITIZE_ADDRESS__)
-#define ZN_CALL_DIRECT_INLINE [[gnu::noinline]]
+[[gnu::noinline]]
 #else
-#define ZN_CALL_DIRECT_INLINE [[gnu::always_inline]] inline
+[[gnu::always_inline]] inline
 #endif
-template <bool is_function>
-ZN_CALL_DIRECT_INLINE void CallDirect(ZnExecContext& context, ZnHandler* own, ZnParameter* parameters,
-                                             ZnCallChains& nested, uint32_t& x_running, ZnNameRef name,
-                                             uint16_t line, uint16_t column, ZnHandlerCallCache& cache,
-                                             bool quiet) {
-  if (ZnExecAbortKeyPressed()) {
-    ThrowAt(context, line, column, kZnExecErrorInterrupted, nullptr);
-    return;
-  }
-  constexpr uint8_t kind = is_function ? kZnHandlerKindFunction : kZnHandlerKindMessage;
-  constexpr uint16_t code = is_function ? kZnExecErrorFunctionParameter : kZnExecErrorCommandParameter;
-  if (is_function) Znexittotop = false;
-  ZnCallArguments arguments(parameters, nested, x_running, ZnExecContextIsCaseSensitive(context));
-  for (ZnParameter* parameter = parameters; parameter != nullptr; parameter = parameter->next) {
-    context.line = parameter->line;
-    context.column = parameter->column;
-    ZnCallArguments::Item& item = arguments.Add();
-    if (parameter->expression == nullptr) {
-      item.value.valueref = ZnValueRetainInline(kZnEmptyString);
-      item.value.type = kZnExecTypeValueRef;
-      continue;
-    }
-    if (parameter->MayNameContainer()) {
-      if (ZnVariable* whole = parameter->expression->EvalVariable(context)) {
-        item.whole = whole;
-        continue;
-      }
-    }
-    bool evaluated = !context.IsFailedStatus();
-    if (evaluated) {
-      parameter->expression->Eval(context, item.value);
-      evaluated = !context.IsFailedStatus();
-      if (!evaluated) ZnExecContextThrow(context, code, nullptr);
-    }
-    if (!evaluated) {
-      context.line = line;
-      context.column = column;
-      context.status = kZnExecStatusError;
-      return;
-    }
-  }
-  // The calling context is listed while the handler runs ("do in caller").
-  context.line = line;
-  context.column = column;
-  ZnExecContextStackEntry listed(context);
-  int32_t result;
-  // Evaluating the parameters may have changed scripts or put a front
-  // script in the way: unless they are quiet, the way is asked again. (The
-  // call path is set once at start-up: DirectHandler found it.)
-  if (quiet || (cache.Holds(context.object) && cache.own == own && Znfrontscripts == nullptr)) {
-    result = g_path->CallOwnHandler(context, kind, name, own, arguments);
-  } else {
-    ZnParameter* chain = nullptr;
-    if (!arguments.Chain(&chain)) {
-      ThrowAt(context, line, column, code, nullptr);
-      return;
-    }
-    result = SendAlongThePath(context, kind, name, chain, &cache);
-  }
-  if (!is_function) result = CommandOutcome(context, result, false, name, line, column);
-  SettleCall(context, result, line, column);
+void CallOwnCommand(ZnExecContext& context, ZnHandler* own, ZnParameter* parameters, ZnCallChains& nested,
+                    uint32_t& x_running, ZnNameRef name, uint16_t line, uint16_t column, ZnHandlerCallCache& cache,
+                    bool quiet) {
+  ZnCallDirect<false>(g_path, context, own, parameters, nested, x_running, name, line, column, cache, quiet,
+                      [&context](uint8_t kind, ZnNameRef called, ZnHandler* handler, ZnCallArguments& arguments) {
+                        return g_path->CallOwnHandler(context, kind, called, handler, arguments);
+                      });
 }
-#undef ZN_CALL_DIRECT_INLINE
+
 
 }  // namespace
 
@@ -450,8 +352,8 @@ ZnParseStatus ZnScriptCommandCall::Parse(ZnScriptCursor& cursor) {
 void ZnScriptCommandCall::Exec(ZnExecContext& context) {
   if ((flags_ & kZnCallFlagDirect) != 0) {
     if (ZnHandler* own = DirectHandler(context, cache_)) {
-      CallDirect<false>(context, own, parameters_, nested_, running_, name_, line, column, cache_,
-                        (flags_ & kZnCallFlagQuietArguments) != 0);
+      CallOwnCommand(context, own, parameters_, nested_, running_, name_, line, column, cache_,
+                     (flags_ & kZnCallFlagQuietArguments) != 0);
       ZnExecContextTakeCommandResult(context);
       return;
     }
@@ -459,7 +361,7 @@ void ZnScriptCommandCall::Exec(ZnExecContext& context) {
   ZnParameter* chain = nested_.Enter(parameters_, running_);
   if (chain == nullptr && parameters_ != nullptr) {
     ZnCallChains::Leave(running_);
-    ThrowAt(context, line, column, kZnExecErrorCommandParameter, nullptr);
+    ZnCallThrowAt(context, line, column, kZnExecErrorCommandParameter, nullptr);
     return;
   }
   CallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, chain, name_, line, column,
@@ -493,45 +395,26 @@ ZnParseStatus ZnScriptFunctionCall::Parse(ZnScriptCursor& cursor, bool) {
 
 void ZnScriptFunctionCall::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   ZnHandler* own = (flags_ & kZnCallFlagDirect) != 0 ? DirectHandler(context, cache_) : nullptr;
-  if (own != nullptr) {
-    CallDirect<true>(context, own, parameters_, nested_, running_, name_, line, column, cache_,
-                        (flags_ & kZnCallFlagQuietArguments) != 0);
-    // (SettleCall left an exit or a pass as normal.)
-    if (context.status != kZnExecStatusNormal) [[unlikely]] {
-      ThrowAt(context, line, column, kZnExecErrorFunctionCall, name_);
-      return;
-    }
-  } else {
-    ZnParameter* chain = nested_.Enter(parameters_, running_);
-    if (chain == nullptr && parameters_ != nullptr) {
-      ZnCallChains::Leave(running_);
-      ThrowAt(context, line, column, kZnExecErrorFunctionParameter, nullptr);
-      return;
-    }
-    CallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, chain, name_, line, column,
-                (flags_ & kZnCallFlagAllowHooks) != 0, true, &cache_);
+  // (Both ways are the last call made here: DirectHandler found the path.)
+  if (own != nullptr) [[likely]]
+    return g_path->CallOwnFunction(context, *this, own, r_value);
+  return EvalByCallRoutine(context, r_value);
+}
+
+void ZnScriptFunctionCall::EvalByCallRoutine(ZnExecContext& context, ZnExecValue& r_value) {
+  ZnParameter* chain = nested_.Enter(parameters_, running_);
+  if (chain == nullptr && parameters_ != nullptr) {
     ZnCallChains::Leave(running_);
-    if (context.status != kZnExecStatusNormal && context.status != kZnExecStatusExitHandler &&
-        context.status != kZnExecStatusPass) {
-      ThrowAt(context, line, column, kZnExecErrorFunctionCall, name_);
-      return;
-    }
-  }
-  // A number returned as it is stays one.
-  double number = 0;
-  if (ZnExecTakeFunctionNumber(&number)) {
-    r_value.bits = 0;
-    r_value.double_value = number;
-    r_value.type = kZnExecTypeDouble;
+    ZnCallThrowAt(context, line, column, kZnExecErrorFunctionParameter, nullptr);
     return;
   }
-  ZnValueRef value = nullptr;
-  ZnExecTakeFunctionResult(&value);
-  if (value == nullptr) {
-    context.status = kZnExecStatusError;
+  CallHandler(context, (flags_ & kZnCallFlagSkipPrivate) != 0, nullptr, chain, name_, line, column,
+              (flags_ & kZnCallFlagAllowHooks) != 0, true, &cache_);
+  ZnCallChains::Leave(running_);
+  if (context.status != kZnExecStatusNormal && context.status != kZnExecStatusExitHandler &&
+      context.status != kZnExecStatusPass) {
+    ZnCallThrowAt(context, line, column, kZnExecErrorFunctionCall, name_);
     return;
   }
-  r_value.bits = 0;
-  r_value.valueref = value;
-  r_value.type = kZnExecTypeValueRef;
+  ZnCallTakeFunctionValue(context, r_value);
 }
