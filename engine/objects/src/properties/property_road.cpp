@@ -168,6 +168,7 @@ uint32_t s_record_runs = 0;
   } else {
     ZnExecValueSetValue(item.value, ZnValueRetainInline(value.valueref));
   }
+  arguments.Stored(item);
 }
 
 }  // namespace

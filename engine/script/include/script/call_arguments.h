@@ -34,12 +34,10 @@ class ZnCallArguments {
       : own_(own), nested_(nested), running_(x_running), string_options_(string_options) {}
   ZnCallArguments(const ZnCallArguments&) = delete;
   ZnCallArguments& operator=(const ZnCallArguments&) = delete;
-  // (Always inline: every such call drops its arguments here.)
+  // (Always inline: every such call drops its arguments here; most hold
+  // only numbers and whole variables, and bind no chain.)
   [[gnu::always_inline]] ~ZnCallArguments() {
-    // A whole variable's item holds no value.
-    for (uint16_t i = 0; i < count_; ++i)
-      if (ZnExecValueTypeIsValueRef(items_[i].value.type)) ZnValueReleaseInline(items_[i].value.valueref);
-    if (entered_) [[unlikely]] LeaveChain();
+    if (drops_ != 0) [[unlikely]] Drop();
   }
 
   uint16_t Count() const { return count_; }
@@ -51,13 +49,20 @@ class ZnCallArguments {
     item.whole = nullptr;
     return item;
   }
+  // Told after an item's value is stored: a value that holds a reference
+  // is released with the arguments.
+  void Stored(const Item& item) {
+    if (ZnExecValueTypeIsValueRef(item.value.type)) drops_ |= kDropValues;
+  }
 
   // The call's chain bound from the items (made on the first ask): false
   // when memory runs out for a nested run's chain.
   bool Chain(ZnParameter** r_first);
 
  private:
-  void LeaveChain();
+  enum : uint8_t { kDropValues = 0x01, kDropChain = 0x02 };
+  // Releases the items' values and leaves the chain, as drops_ says.
+  void Drop();
 
   Item items_[kMaximum];
   ZnParameter* own_;
@@ -66,5 +71,7 @@ class ZnCallArguments {
   ZnParameter* chain_ = nullptr;
   uint32_t string_options_;
   uint16_t count_ = 0;
-  bool entered_ = false;
+  // What the arguments release when they go (kDrop...): kDropChain once the
+  // chain is made.
+  uint8_t drops_ = 0;
 };

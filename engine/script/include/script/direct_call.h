@@ -100,6 +100,7 @@ template <bool is_function, typename RunOwn>
     if (parameter->expression == nullptr) {
       item.value.valueref = ZnValueRetainInline(kZnEmptyString);
       item.value.type = kZnExecTypeValueRef;
+      arguments.Stored(item);
       continue;
     }
     if (parameter->MayNameContainer()) {
@@ -111,6 +112,7 @@ template <bool is_function, typename RunOwn>
     bool evaluated = !context.IsFailedStatus();
     if (evaluated) {
       parameter->expression->Eval(context, item.value);
+      arguments.Stored(item);
       evaluated = !context.IsFailedStatus();
       if (!evaluated) ZnExecContextThrow(context, code, nullptr);
     }

@@ -89,12 +89,12 @@ void ZnScriptSetHandlerCallPath(ZnHandlerCallPath* path) { g_path = path; }
 ZnHandlerCallPath* ZnScriptGetHandlerCallPath() { return g_path; }
 
 bool ZnCallArguments::Chain(ZnParameter** r_first) {
-  if (entered_) {
+  if ((drops_ & kDropChain) != 0) {
     *r_first = chain_;
     return true;
   }
   ZnParameter* chain = nested_.Enter(own_, running_);
-  entered_ = true;
+  drops_ |= kDropChain;
   if (chain == nullptr && own_ != nullptr) return false;
   chain_ = chain;
   // Bound as BindParameter binds them: a whole variable in the record, a
@@ -118,9 +118,16 @@ bool ZnCallArguments::Chain(ZnParameter** r_first) {
   return true;
 }
 
-void ZnCallArguments::LeaveChain() {
-  ReleaseParameters(chain_);
-  ZnCallChains::Leave(running_);
+void ZnCallArguments::Drop() {
+  // A whole variable's item holds no value.
+  if ((drops_ & kDropValues) != 0) {
+    for (uint16_t i = 0; i < count_; ++i)
+      if (ZnExecValueTypeIsValueRef(items_[i].value.type)) ZnValueReleaseInline(items_[i].value.valueref);
+  }
+  if ((drops_ & kDropChain) != 0) {
+    ReleaseParameters(chain_);
+    ZnCallChains::Leave(running_);
+  }
 }
 
 int32_t ZnHandlerCallPath::CallOwnHandler(ZnExecContext& context, uint8_t kind, ZnNameRef name, ZnHandler* handler,
