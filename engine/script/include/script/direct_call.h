@@ -28,6 +28,13 @@ inline void ZnCallThrowAt(ZnExecContext& context, uint16_t line, uint16_t column
   ZnExecContextThrow(context, code, hint);
 }
 
+// The call failed at its position (the error is raised already).
+inline void ZnCallFailAt(ZnExecContext& context, uint16_t line, uint16_t column) {
+  context.line = line;
+  context.column = column;
+  context.status = kZnExecStatusError;
+}
+
 inline bool ZnCallIsNotHandled(int32_t status) {
   return status == kZnExecStatusNotHandled || status == kZnExecStatusNotHandledOther;
 }
@@ -117,9 +124,7 @@ template <bool is_function, typename RunOwn>
       if (!evaluated) ZnExecContextThrow(context, code, nullptr);
     }
     if (!evaluated) {
-      context.line = line;
-      context.column = column;
-      context.status = kZnExecStatusError;
+      ZnCallFailAt(context, line, column);
       return;
     }
   }

@@ -178,9 +178,7 @@ namespace {
   uint16_t code = is_function ? kZnExecErrorFunctionParameter : kZnExecErrorCommandParameter;
   if (!BindParameters(context, parameters, code)) {
     ReleaseParameters(parameters);
-    context.line = line;
-    context.column = column;
-    context.status = kZnExecStatusError;
+    ZnCallFailAt(context, line, column);
     return;
   }
   // The calling context is listed while the handler runs ("do in caller").
