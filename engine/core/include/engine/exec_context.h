@@ -99,13 +99,13 @@ class ZnExecContext {
   void CopyFrom(const ZnExecContext& other);
 
   // A failed status (0, 10 or 11): the evaluation produced nothing.
-  // (Asked as one range test: the statuses that are not failures are 1 to
-  // 9, and every evaluation asks.)
-  bool IsFailedStatus() const { return IsFailedStatus(status); }
+  bool IsFailedStatus() const {
+    return status == kZnExecStatusError || status == kZnExecStatusNotHandled ||
+           status == kZnExecStatusNotHandledOther;
+  }
   static bool IsFailedStatus(int32_t status) {
-    static_assert(kZnExecStatusError == 0 && kZnExecStatusNormal == 1 && kZnExecStatusPassToTop == 9 &&
-                  kZnExecStatusNotHandled == 10 && kZnExecStatusNotHandledOther == 11);
-    return static_cast<uint32_t>(status - kZnExecStatusNormal) > kZnExecStatusPassToTop - kZnExecStatusNormal;
+    return status == kZnExecStatusError || status == kZnExecStatusNotHandled ||
+           status == kZnExecStatusNotHandledOther;
   }
 
   // The delimiters (not retained).
