@@ -120,6 +120,10 @@ bool ZnExecValueCopyReference(const ZnExecValue& from, ZnExecValue& r_to);
 // the caller owns then stands for the copy, with no copy made and the
 // reference dropped.
 bool ZnValueIsItsOwnCopy(ZnValueRef value);
+// The same for a record: one holding such a value.
+inline bool ZnExecValueIsItsOwnCopy(const ZnExecValue& value) {
+  return ZnExecValueTypeIsValueRef(value.type) && value.valueref != nullptr && ZnValueIsItsOwnCopy(value.valueref);
+}
 inline bool ZnExecValueCopy(const ZnExecValue& from, ZnExecValue& r_to) {
   if (ZnExecValueTypeIsValueRef(from.type) || (from.type == kZnExecTypeNone && from.valueref != nullptr))
     return ZnExecValueCopyReference(from, r_to);

@@ -239,11 +239,6 @@ ZnVariable* InitializeLocal(ZnVariable* variable, ZnNameRef name, ZnValueRef ini
   return variable;
 }
 
-// Whether a copy of the value is the value itself, one more reference to it.
-bool IsOwnCopy(const ZnExecValue& value) {
-  return ZnExecValueTypeIsValueRef(value.type) && value.valueref != nullptr && ZnValueIsItsOwnCopy(value.valueref);
-}
-
 // A whole variable of the caller into a parameter's fresh variable: its
 // value, plain numbers kept plain on both sides (a plain number inline, as
 // CopyValueKeepingPlain copies it).
@@ -601,7 +596,7 @@ namespace {
 [[gnu::always_inline]] inline bool BindGivenValue(ZnVariable& variable, const ZnExecValue& given) {
   if (given.type == kZnExecTypeDouble) {
     variable.value = given;
-  } else if (IsOwnCopy(given)) {
+  } else if (ZnExecValueIsItsOwnCopy(given)) {
     variable.value = given;
     ZnValueRetainInline(given.valueref);
   } else if (given.type == kZnExecTypeNone && given.bits == 0) {

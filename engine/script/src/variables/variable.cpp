@@ -232,7 +232,7 @@ bool ZnVariable::SetTypedTaking(ZnExecValue& x_value) {
   x_value = ZnExecValueMakeNone();
   // A plain record (no reference in its payload) and a value that is its
   // own copy go in as they are; anything else as SetTyped copies it.
-  const bool as_is = ZnExecValueTypeIsValueRef(taken.type) ? ZnValueIsItsOwnCopy(taken.valueref)
+  const bool as_is = ZnExecValueTypeIsValueRef(taken.type) ? ZnExecValueIsItsOwnCopy(taken)
                                                            : taken.type != kZnExecTypeNone || taken.valueref == nullptr;
   if (!as_is) {
     const bool stored = SetTyped(taken);
