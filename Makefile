@@ -3,20 +3,33 @@ JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps build build-asan test run bench fuzz clean
+.PHONY: all deps profile build build-asan test run bench fuzz clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+# Release is compiled with a profile of the engine running everyday scripts
+# (scripts/profile-training/), taken from an instrumented build of the
+# engine in build/profile/.
+PROFILE_DATA = $(CURDIR)/build/profile/data
+
+build/profile/build.ninja: | deps
+	cmake -S . -B build/profile $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DKESTROVA_TESTS=OFF \
+		-DKESTROVA_BENCH=OFF -DKESTROVA_PROFILE_GENERATE=$(PROFILE_DATA)
+
 build/release/build.ninja: | deps
-	cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DKESTROVA_PROFILE_USE=$(PROFILE_DATA)
 
 build/asan/build.ninja: | deps
 	cmake -S . -B build/asan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF
 
-build: deps build/release/build.ninja
+profile: deps build/profile/build.ninja
+	cmake --build build/profile -j $(JOBS) --target run-handler
+	scripts/train-profile build/profile/bin/run-handler $(PROFILE_DATA) scripts/profile-training
+
+build: profile build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
 
 build-asan: deps build/asan/build.ninja

@@ -92,7 +92,7 @@ TEST(PrinterSettings, DamagedBytesAreRefused) {
   };
   EXPECT_TRUE(reads(good));
   std::string flipped = good;
-  flipped[40] ^= 1;
+  flipped.at(40) ^= 1;
   EXPECT_FALSE(reads(flipped));
   EXPECT_FALSE(reads(good.substr(0, good.size() - 4)));
   EXPECT_FALSE(reads("QDCT"));

@@ -399,7 +399,7 @@ bool Assembler::Type(const Line* line, size_t* x_at, uint32_t* r_type) {
     std::vector<Parameter> parameters;
     return Signature(line, x_at, false, &parameters, r_type);
   }
-  uint32_t index;
+  uint32_t index = 0;
   if (!DefinitionIndex(line, word, &index)) return false;
   uint32_t kind = kinds_[word];
   if (kind != kKindType) return Fail(line, word + " is not a type");
