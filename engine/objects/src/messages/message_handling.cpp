@@ -21,6 +21,7 @@
 #include "script/handler.h"
 #include "script/handler_call_path.h"
 #include "script/handler_list.h"
+#include "script/numeric_form.h"
 #include "script/statement_list.h"
 
 namespace {
@@ -75,6 +76,7 @@ ZnStringRef LongIdHint(ZnObject* object) {
 // The actual parameters of a call as its chain holds them.
 struct ChainCall {
   static constexpr bool kPlain = false;
+  static constexpr bool kNumeric = false;
   ZnParameter* parameters;
   int32_t Execute(ZnExecContext& context, ZnHandler* handler) const { return handler->Execute(context, parameters); }
   bool Chain(ZnParameter** r_first) const {
@@ -87,6 +89,7 @@ struct ChainCall {
 // bound from them wherever the message takes it.
 struct ArgumentsCall {
   static constexpr bool kPlain = false;
+  static constexpr bool kNumeric = false;
   ZnCallArguments& arguments;
   int32_t Execute(ZnExecContext& context, ZnHandler* handler) const { return handler->Execute(context, arguments); }
   bool Chain(ZnParameter** r_first) const { return arguments.Chain(r_first); }
@@ -94,8 +97,10 @@ struct ArgumentsCall {
 
 // The same, for a call made while no message watcher, dynamic path or
 // traced stack is on (ZnCallRunsPlain).
+// A function among such calls may be answered by its numeric form.
 struct PlainArgumentsCall : ArgumentsCall {
   static constexpr bool kPlain = true;
+  static constexpr bool kNumeric = true;
 };
 
 // The parameters of a property message to the object's own handler, made
@@ -103,6 +108,7 @@ struct PlainArgumentsCall : ArgumentsCall {
 // the message's chain is made where the message takes it.
 struct PropertyCall {
   static constexpr bool kPlain = true;
+  static constexpr bool kNumeric = false;
   ZnPropertyMessageCall& call;
   int32_t Execute(ZnExecContext& context, ZnHandler* handler) const {
     return handler->Execute(context, call.Arguments());
@@ -362,6 +368,13 @@ template <typename Call>
     if (!call.Chain(&parameters)) return kZnExecStatusError;
     KnowHandler(this, kind, name, handler, Znhandlerlistgeneration);
     return HandleMessage(kind, name, parameters, this);
+  }
+  // A function that only computes with numbers gives its answer without
+  // running: nothing else on the way would see the call.
+  if constexpr (Call::kNumeric) {
+    if (kind == kZnHandlerKindFunction && handler->NumericForm().MayRun(Znhandlerlistgeneration) &&
+        ZnNumericFormRunCall(*handler, call.arguments))
+      return kZnExecStatusNormal;
   }
   // HandleInScript and HandleMessage without the lookup: this object is
   // guarded while the handler runs.

@@ -68,6 +68,8 @@ class ZnReturnStatement : public ZnStatement {
   void Exec(ZnExecContext& context) override;
 
   uint8_t Mode() const { return mode_; }
+  ZnExpression* Value() const { return value_; }
+  bool HasUrlResult() const { return url_result_ != nullptr; }
 
  private:
   ZnExpression* value_ = nullptr;

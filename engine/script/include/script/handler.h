@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "foundation/api.h"
+#include "script/numeric_form.h"
 #include "script/script_cursor.h"
 #include "script/script_declarations.h"
 
@@ -164,6 +165,8 @@ class ZnHandler {
   uint16_t LastLine() const { return last_line_; }
   uint16_t Depth() const { return depth_; }
   ZnStatement* Statements() const { return statements_; }
+  // The handler's numeric form (numeric_form.h).
+  ZnNumericFormSlot& NumericForm() { return numeric_; }
 
  private:
   struct LocalDeclaration;
@@ -231,4 +234,5 @@ class ZnHandler {
   bool takes_direct_calls_ = false;
   uint8_t kind_ = kZnHandlerKindMessage;
   ZnVariableRef* it_ = nullptr;
+  ZnNumericFormSlot numeric_;
 };

@@ -56,3 +56,7 @@ struct ZnOperatorRuntime {
 // Hands the operations over (null takes them back).
 void ZnOperatorRuntimeSet(const ZnOperatorRuntime* runtime);
 const ZnOperatorRuntime* ZnOperatorRuntimeGet();
+// Whether the runtime lets the inline forms of all five arithmetic
+// operations and of the number comparison stand for its own (as the
+// operator nodes compute them where it does).
+bool ZnOperatorRuntimeBindsAllQuickForms();

@@ -118,6 +118,10 @@ class ZnScriptFunctionCall : public ZnExpression {
   void EvalDirect(ZnHandlerCallPath* path, ZnExecContext& context, ZnHandler* own, ZnExecValue& r_value,
                   const RunOwn& run_own);
 
+  ZnNameRef Name() const { return name_; }
+  ZnParameter* Parameters() const { return parameters_; }
+  uint8_t Flags() const { return flags_; }
+
  private:
   // Every other call: the call routine (out of line, so that a direct call
   // makes no frame of its own here).

@@ -1520,3 +1520,9 @@ void ZnOperatorRuntimeSet(const ZnOperatorRuntime* runtime) {
 }
 
 const ZnOperatorRuntime* ZnOperatorRuntimeGet() { return s_runtime; }
+
+bool ZnOperatorRuntimeBindsAllQuickForms() {
+  constexpr uint32_t kAll = (1u << kQuickMultiply) | (1u << kQuickDivide) | (1u << kQuickMod) | (1u << kQuickAdd) |
+                            (1u << kQuickSubtract) | kQuickCompareBound;
+  return (s_quick_bound & kAll) == kAll;
+}
