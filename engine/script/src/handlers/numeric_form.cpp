@@ -34,9 +34,12 @@ constexpr uint16_t kMaximumArguments = ZnCallArguments::kMaximum;
 // time: the form goes no deeper (the handler's own run decides beyond).
 constexpr uint32_t kMaximumNesting = 12;
 constexpr uint32_t kMaximumDepth = 64;
-// The native stack one script call may take when the handler runs as
-// always: a form goes only as deep as the recursion limit would let those.
-constexpr uintptr_t kStackPerCall = 4096;
+// At most the native stack that one call of a handler takes when it runs
+// as always, with that much more for each operator or call its deepest
+// expression nests: a run goes only as deep as the recursion limit would
+// let the handlers' own runs go.
+constexpr uintptr_t kStackPerCall = 3072;
+constexpr uintptr_t kStackPerNesting = 512;
 // Give-ups after which a handler's form is no longer tried (until the
 // handler lists change).
 constexpr uint8_t kMaximumGiveUps = 16;
@@ -76,6 +79,12 @@ struct Step {
 
 enum Outcome : uint8_t { kFellThrough, kReturned, kGaveUp };
 
+// How much deeper a run may call.
+struct Room {
+  uint32_t calls;
+  uintptr_t stack;
+};
+
 }  // namespace
 
 class ZnNumericForm {
@@ -84,6 +93,11 @@ class ZnNumericForm {
 
   uint16_t ParameterCount() const { return parameter_count_; }
   void SetSteps(const Step* first) { first_ = first; }
+  // The deepest nesting of its expressions counts in the stack of a call.
+  void NoteNesting(uint32_t nesting) {
+    uintptr_t stack = kStackPerCall + kStackPerNesting * nesting;
+    if (stack > stack_) stack_ = stack;
+  }
   Node* NewNode() {
     nodes_.push_back(std::make_unique<Node>());
     return nodes_.back().get();
@@ -93,23 +107,27 @@ class ZnNumericForm {
     return steps_.back().get();
   }
 
-  // The handler's answer for these parameters, `depth_left` calls deep at
-  // most; false when the form gives up.
-  bool Run(const Number* parameters, uint32_t& depth_left, Number* r_answer) const {
+  // The handler's answer for these parameters, within the room; false when
+  // the form gives up.
+  bool Run(const Number* parameters, Room& room, Number* r_answer) const {
     // Every call asks the interrupt check, as the handler's calls do: an
     // interrupt gives up, and the handler's own run meets it at its call.
-    if (depth_left == 0 || Zndeferredwork != 0 || ZnDebugIsActive() || ZnExecAbortKeyPressed()) return false;
-    --depth_left;
-    Outcome outcome = RunSteps(first_, parameters, depth_left, r_answer);
-    ++depth_left;
+    if (room.calls == 0 || room.stack < stack_ || Zndeferredwork != 0 || ZnDebugIsActive() ||
+        ZnExecAbortKeyPressed())
+      return false;
+    --room.calls;
+    room.stack -= stack_;
+    Outcome outcome = RunSteps(first_, parameters, room, r_answer);
+    ++room.calls;
+    room.stack += stack_;
     return outcome == kReturned;
   }
 
  private:
-  static Outcome RunSteps(const Step* step, const Number* parameters, uint32_t& depth_left, Number* r_answer);
-  static bool Eval(const Node& node, const Number* parameters, uint32_t& depth_left, Number* r_value);
+  static Outcome RunSteps(const Step* step, const Number* parameters, Room& room, Number* r_answer);
+  static bool Eval(const Node& node, const Number* parameters, Room& room, Number* r_value);
   // Eval with the leaves (parameters, literals) read in place.
-  [[gnu::always_inline]] static bool Operand(const Node& node, const Number* parameters, uint32_t& depth_left,
+  [[gnu::always_inline]] static bool Operand(const Node& node, const Number* parameters, Room& room,
                                              Number* r_value) {
     if (node.kind == kParameter) {
       *r_value = parameters[node.index];
@@ -119,12 +137,13 @@ class ZnNumericForm {
       *r_value = node.number;
       return true;
     }
-    return Eval(node, parameters, depth_left, r_value);
+    return Eval(node, parameters, room, r_value);
   }
 
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::unique_ptr<Step>> steps_;
   const Step* first_ = nullptr;
+  uintptr_t stack_ = kStackPerCall;
   uint16_t parameter_count_;
 };
 
@@ -245,6 +264,7 @@ class Maker {
 
   bool MakeOperand(const ZnExpression* expression, uint32_t nesting, const Node** r_node) {
     if (expression == nullptr || nesting > kMaximumNesting) return false;
+    form_.NoteNesting(nesting);
     Node* node = form_.NewNode();
     *r_node = node;
     if (const auto* reference = dynamic_cast<const ZnVariableRef*>(expression)) {
@@ -351,24 +371,22 @@ ZnNumericForm* CurrentForm(ZnHandler& handler, uint32_t making_depth) {
   return form;
 }
 
-// How many calls deep a run may go: no deeper than the handler's own runs
-// would go within the recursion limit from here.
-uint32_t DepthRoom() {
-  if (Znstackbottom == 0) return kMaximumDepth;
+// How much deeper a run may call from here: what is left of the recursion
+// limit (without one, the calls' own limit).
+Room RoomFromHere() {
+  if (Znstackbottom == 0) return {kMaximumDepth, UINTPTR_MAX};
   char marker = 0;
   const uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
   const uintptr_t used = here < Znstackbottom ? Znstackbottom - here : here - Znstackbottom;
   const uintptr_t limit = Znrecursionlimit;
-  if (used >= limit) return 0;
-  const uintptr_t room = (limit - used) / kStackPerCall;
-  return room < kMaximumDepth ? static_cast<uint32_t>(room) : kMaximumDepth;
+  return {kMaximumDepth, used < limit ? limit - used : 0};
 }
 
 }  // namespace
 
 ZnNumericFormSlot::~ZnNumericFormSlot() { delete form; }
 
-bool ZnNumericForm::Eval(const Node& node, const Number* parameters, uint32_t& depth_left, Number* r_value) {
+bool ZnNumericForm::Eval(const Node& node, const Number* parameters, Room& room, Number* r_value) {
   switch (node.kind) {
     case kNumber:
       *r_value = node.number;
@@ -379,15 +397,15 @@ bool ZnNumericForm::Eval(const Node& node, const Number* parameters, uint32_t& d
     case kCall: {
       Number arguments[kMaximumArguments];
       for (uint8_t i = 0; i < node.count; ++i)
-        if (!Operand(*node.arguments[i], parameters, depth_left, &arguments[i])) return false;
+        if (!Operand(*node.arguments[i], parameters, room, &arguments[i])) return false;
       const ZnNumericForm* callee = FormAtHand(*node.callee);
-      return callee != nullptr && callee->Run(arguments, depth_left, r_value);
+      return callee != nullptr && callee->Run(arguments, room, r_value);
     }
     default:
       break;
   }
   Number left, right;
-  if (!Operand(*node.left, parameters, depth_left, &left) || !Operand(*node.right, parameters, depth_left, &right))
+  if (!Operand(*node.left, parameters, room, &left) || !Operand(*node.right, parameters, room, &right))
     return false;
   r_value->literal = nullptr;
   switch (node.kind) {
@@ -406,17 +424,17 @@ bool ZnNumericForm::Eval(const Node& node, const Number* parameters, uint32_t& d
   }
 }
 
-Outcome ZnNumericForm::RunSteps(const Step* step, const Number* parameters, uint32_t& depth_left,
+Outcome ZnNumericForm::RunSteps(const Step* step, const Number* parameters, Room& room,
                                 Number* r_answer) {
   for (; step != nullptr; step = step->next) {
-    if (step->kind == kReturn) return Operand(*step->left, parameters, depth_left, r_answer) ? kReturned : kGaveUp;
+    if (step->kind == kReturn) return Operand(*step->left, parameters, room, r_answer) ? kReturned : kGaveUp;
     Number left, right;
-    if (!Operand(*step->left, parameters, depth_left, &left) ||
-        !Operand(*step->right, parameters, depth_left, &right))
+    if (!Operand(*step->left, parameters, room, &left) ||
+        !Operand(*step->right, parameters, room, &right))
       return kGaveUp;
     const Step* branch = Matches(step->comparison, left.number, right.number) ? step->then_steps : step->else_steps;
     if (branch == nullptr) continue;
-    Outcome outcome = RunSteps(branch, parameters, depth_left, r_answer);
+    Outcome outcome = RunSteps(branch, parameters, room, r_answer);
     if (outcome != kFellThrough) return outcome;
   }
   return kFellThrough;
@@ -438,9 +456,9 @@ bool ZnNumericFormRunCall(ZnHandler& handler, const ZnCallArguments& arguments) 
       return false;
     given[i] = {value.double_value, nullptr};
   }
-  uint32_t depth_left = DepthRoom();
+  Room room = RoomFromHere();
   Number answer;
-  if (!form->Run(given, depth_left, &answer)) {
+  if (!form->Run(given, room, &answer)) {
     ZnNumericFormSlot& slot = handler.NumericForm();
     if (++slot.give_ups >= kMaximumGiveUps) slot.state = ZnNumericFormSlot::kNone;
     return false;
