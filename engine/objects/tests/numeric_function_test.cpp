@@ -190,7 +190,7 @@ TEST_F(NumericFunctionTest, KnownAnswers) {
   EXPECT_EQ(outcome.log, "46368,1,21,9,3240,007,02.50,1414,5555-111000,-10,-11");
   // A call site goes straight to its handler once it has found it: these
   // calls were answered by the functions' numeric forms.
-  for (const char* name : {"fib", "gcd", "ack", "sumTo", "fibOneLine", "fibLines", "sign"}) {
+  for (const char* name : {"fib", "gcd", "ack", "fibOneLine", "fibLines", "sign"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(FormState(name), ZnNumericFormSlot::kMade);
   }

@@ -41,8 +41,9 @@ constexpr uint32_t kMaximumDepth = 64;
 constexpr uintptr_t kStackPerCall = 3072;
 constexpr uintptr_t kStackPerNesting = 512;
 // Give-ups after which a handler's form is no longer tried (until the
-// handler lists change).
-constexpr uint8_t kMaximumGiveUps = 16;
+// handler lists change): a run that gives up late costs its handler's run
+// once more.
+constexpr uint8_t kMaximumGiveUps = 4;
 
 // A value of the run: a number, and the value of the literal it was written
 // as when it was one (`return 1` gives the literal's text, as written).
