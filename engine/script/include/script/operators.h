@@ -44,6 +44,25 @@ enum : int16_t {
   kZnOperatorCount = 30,
 };
 
+// Whether an order (-1, 0 or 1, as ZnNumbersCompare gives it) answers the
+// comparison operator: "=" and the others ask for 0.
+inline bool ZnOperatorOrderMatches(int16_t id, int32_t order) {
+  switch (id) {
+    case kZnOperatorLessThan:
+      return order < 0;
+    case kZnOperatorLessThanOrEqual:
+      return order <= 0;
+    case kZnOperatorGreaterThanOrEqual:
+      return order >= 0;
+    case kZnOperatorGreaterThan:
+      return order > 0;
+    case kZnOperatorNotEqual:
+      return order != 0;
+    default:
+      return order == 0;
+  }
+}
+
 // "with" after "begins" or "ends" is missing.
 constexpr uint16_t kZnParseErrorMissingWith = 473;
 

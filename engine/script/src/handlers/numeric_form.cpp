@@ -152,21 +152,7 @@ namespace {
 
 // The comparison as the operator nodes answer it for two plain numbers.
 bool Matches(int16_t id, double left, double right) {
-  int32_t order = ZnNumbersCompare(left, right);
-  switch (id) {
-    case kZnOperatorLessThan:
-      return order < 0;
-    case kZnOperatorLessThanOrEqual:
-      return order <= 0;
-    case kZnOperatorGreaterThanOrEqual:
-      return order >= 0;
-    case kZnOperatorGreaterThan:
-      return order > 0;
-    case kZnOperatorNotEqual:
-      return order != 0;
-    default:
-      return order == 0;
-  }
+  return ZnOperatorOrderMatches(id, ZnNumbersCompare(left, right));
 }
 
 bool IsNumberComparison(int16_t id) {

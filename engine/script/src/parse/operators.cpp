@@ -252,23 +252,6 @@ bool TypedAsValue(ZnExecContext& context, ZnExecValue& x_typed, uint16_t code, Z
   return true;
 }
 
-bool OrderMatches(int16_t id, int32_t order) {
-  switch (id) {
-    case kZnOperatorLessThan:
-      return order < 0;
-    case kZnOperatorLessThanOrEqual:
-      return order <= 0;
-    case kZnOperatorGreaterThanOrEqual:
-      return order >= 0;
-    case kZnOperatorGreaterThan:
-      return order > 0;
-    case kZnOperatorNotEqual:
-      return order != 0;
-    default:
-      return order == 0;
-  }
-}
-
 // ---- Storing results -------------------------------------------------------
 
 void StoreBool(ZnExecValue& r_value, bool result) {
@@ -1284,7 +1267,7 @@ struct ZnOpComparisonReadyForms {
   // ZnNumbersCompare of a number with the node's whole constant, kept apart
   // from the quick forms below for the numbers near it.
   [[gnu::noinline]] static ZnReadyAnswer AnswerNearWhole(const ZnOpComparison& node, double number, int16_t id) {
-    return ZnReadyAnswerOf(OrderMatches(id, ZnNumbersCompare(number, node.right_ready_.number)));
+    return ZnReadyAnswerOf(ZnOperatorOrderMatches(id, ZnNumbersCompare(number, node.right_ready_.number)));
   }
 
   // A number against the node's whole constant: equal to it, at or beyond
@@ -1449,7 +1432,7 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
       ReadyOperand(context, right, right_ready_, &literal)) {
     double number = 0;
     AsComparableNumber(context, left_typed, equality, &number);
-    StoreBool(r_value, OrderMatches(operator_id, ZnNumbersCompare(number, literal)));
+    StoreBool(r_value, ZnOperatorOrderMatches(operator_id, ZnNumbersCompare(number, literal)));
     return;
   }
   if (!ZnExecContextEvalExprAsExecValue(context, right, 199, right_typed)) {
@@ -1464,7 +1447,7 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
       AsComparableNumber(context, right_typed, equality, &right_number)) {
     ZnExecValueRelease(left_typed);
     ZnExecValueRelease(right_typed);
-    StoreBool(r_value, OrderMatches(operator_id, ZnNumbersCompare(left_number, right_number)));
+    StoreBool(r_value, ZnOperatorOrderMatches(operator_id, ZnNumbersCompare(left_number, right_number)));
     return;
   }
   ZnValueRef left_value = nullptr, right_value = nullptr;
@@ -1483,7 +1466,7 @@ void ZnOpComparison::Eval(ZnExecContext& context, ZnExecValue& r_value) {
   } else {
     int32_t order;
     if (CompareValues(context, left_value, right_value, &order))
-      StoreBool(r_value, OrderMatches(operator_id, order));
+      StoreBool(r_value, ZnOperatorOrderMatches(operator_id, order));
   }
   ZnValueReleaseInline(left_value);
   ZnValueReleaseInline(right_value);
