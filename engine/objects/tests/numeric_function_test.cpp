@@ -146,6 +146,7 @@ TEST_F(NumericFunctionTest, AnswersAsTheHandlersOwnRunsAnswer) {
       // A product beyond the reals fails where the handler fails.
       "put fact(171) into gLog",
       "put gcd(1071, 462) & comma & gcd(10.5, 3) & comma & gcd(0, 0) into gLog",
+      "put gcdTwice(7) & comma & gcdTwice(7) & comma & gcdTwice(2.5) & comma & gcdTwice(0) into gLog",
       "put ack(2, 3) & comma & ack(1, 0) into gLog",
       "put ratio(1, 3) & comma & ratio(-7, 2) into gLog",
       "put ratio(1, 0) into gLog",
@@ -159,6 +160,10 @@ TEST_F(NumericFunctionTest, AnswersAsTheHandlersOwnRunsAnswer) {
       // Literals are given as written.
       "put fact(1) & comma & apart(5, 5) & comma & handOn(3) into gLog",
       "put fib(1) into x\n  put the result into gLog",
+      // The caller's number format shows the answers.
+      "set the numberFormat to \"0.00\"\n  repeat with i = 1 to 3\n"
+      "    put fact(i) & comma & ratio(i, 3) & comma & apart(i, i) & comma & (fib(i + 3) + 0) & comma after gLog\n"
+      "  end repeat",
       // Sites called again go straight to their handlers, and so to their
       // numeric forms.
       "repeat with i = 1 to 3\n    put apart(i, i) & comma & handOn(i) & comma & fact(i) & comma after gLog\n"
