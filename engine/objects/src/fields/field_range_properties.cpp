@@ -122,9 +122,9 @@ void EachRun(const Range& range, Visit visit) {
 }
 
 // The mixed rule over runs: set values must agree; a set and an unset one
-// agree only with a default that the set one equals.
+// agree only with a fallback (null for none) that the set one equals.
 template <typename V, typename Get, typename Same>
-bool ReadRuns(const Range& range, Get get, const std::optional<V>& fallback, Same same, std::optional<V>* r_value) {
+bool ReadRuns(const Range& range, Get get, const V* fallback, Same same, std::optional<V>* r_value) {
   bool mixed = false;
   bool first_done = false;
   std::optional<V> first;
@@ -138,17 +138,15 @@ bool ReadRuns(const Range& range, Get get, const std::optional<V>& fallback, Sam
     bool equal = false;
     if (first.has_value() == value.has_value()) {
       equal = !first.has_value() || same(*first, *value);
-    } else if (fallback.has_value()) {
+    } else if (fallback != nullptr) {
       equal = same(first.has_value() ? *first : *value, *fallback);
     }
     if (!equal) mixed = true;
     return !mixed;
   });
-  // Only values are copied: copying an empty optional whole would copy its
-  // unset payload too.
   if (first.has_value()) {
     *r_value = *first;
-  } else if (fallback.has_value()) {
+  } else if (fallback != nullptr) {
     *r_value = *fallback;
   } else {
     r_value->reset();
@@ -349,7 +347,7 @@ void GetTextFont(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_v
         if (block->GetFontName(&name) && name != nullptr) return name;
         return std::nullopt;
       },
-      std::nullopt, SameName, &value);
+      nullptr, SameName, &value);
   if (Effective && !mixed && !value.has_value()) {
     ZnNameRef name = nullptr;
     uint16_t size = 0;
@@ -393,7 +391,7 @@ void GetTextSize(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_v
         if (block->GetTextSize(&size) && size != 0) return size;
         return std::nullopt;
       },
-      std::nullopt, [](uint16_t a, uint16_t b) { return a == b; }, &value);
+      nullptr, [](uint16_t a, uint16_t b) { return a == b; }, &value);
   if (mixed) {
     *r_value = Mixed();
   } else if (value.has_value()) {
@@ -436,12 +434,11 @@ std::optional<uint16_t> StyleOfBlock(ZnBlock* block) {
 template <bool Effective>
 void GetTextStyle(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueRef* r_value) {
   const Range range = RangeOf(target);
-  std::optional<uint16_t> fallback;
   // Unstyled runs compare with the field's style.
-  if (Effective) fallback = FieldStyle(range.field);
+  const uint16_t field_style = Effective ? FieldStyle(range.field) : 0;
   std::optional<uint16_t> value;
-  const bool mixed =
-      ReadRuns<uint16_t>(range, StyleOfBlock, fallback, [](uint16_t a, uint16_t b) { return a == b; }, &value);
+  const bool mixed = ReadRuns<uint16_t>(range, StyleOfBlock, Effective ? &field_style : nullptr,
+                                        [](uint16_t a, uint16_t b) { return a == b; }, &value);
   if (mixed) {
     *r_value = Mixed();
     return;
@@ -507,6 +504,8 @@ void GetTextStyleWord(ZnExecContext& context, const ZnPropertyTarget& target, Zn
   if (word == nullptr) return;
   const Range range = RangeOf(target);
   const uint16_t field_style = FieldStyle(range.field);
+  // The plain read counts runs without a style as without the word.
+  static constexpr bool kOff = false;
   std::optional<bool> value;
   const bool mixed = ReadRuns<bool>(
       range,
@@ -515,7 +514,7 @@ void GetTextStyleWord(ZnExecContext& context, const ZnPropertyTarget& target, Zn
         if (!style.has_value()) return Effective ? std::optional<bool>(HasWord(field_style, *word)) : std::nullopt;
         return HasWord(*style, *word);
       },
-      Effective ? std::optional<bool>() : std::optional<bool>(false), [](bool a, bool b) { return a == b; }, &value);
+      Effective ? nullptr : &kOff, [](bool a, bool b) { return a == b; }, &value);
   *r_value = mixed ? Mixed() : Boolean(value.value_or(false));
 }
 
@@ -563,7 +562,8 @@ void GetRunColor(ZnExecContext& context, const ZnPropertyTarget& target, ZnValue
           return Channels{color.red, color.green, color.blue};
         return std::nullopt;
       },
-      fallback, [](const Channels& a, const Channels& b) { return a == b; }, &value);
+      fallback.has_value() ? &*fallback : nullptr, [](const Channels& a, const Channels& b) { return a == b; },
+      &value);
   if (mixed) {
     *r_value = Mixed();
     return;
@@ -666,6 +666,7 @@ void SetVisited(ZnExecContext& context, const ZnPropertyTarget& target, ZnValueR
 // read counts runs without one as 0.
 template <bool Effective>
 void GetTextShift(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_value) {
+  static constexpr int16_t kZero = 0;
   std::optional<int16_t> value;
   const bool mixed = ReadRuns<int16_t>(
       RangeOf(target),
@@ -674,7 +675,7 @@ void GetTextShift(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_
         if (block->GetShift(&shift)) return shift;
         return std::nullopt;
       },
-      Effective ? std::optional<int16_t>(0) : std::nullopt, [](int16_t a, int16_t b) { return a == b; }, &value);
+      Effective ? &kZero : nullptr, [](int16_t a, int16_t b) { return a == b; }, &value);
   if (mixed) *r_value = Mixed();
   else if (value.has_value()) *r_value = Number(*value);
   else *r_value = nullptr;
@@ -694,7 +695,7 @@ void GetFlagged(ZnExecContext&, const ZnPropertyTarget& target, ZnValueRef* r_va
   std::optional<bool> value;
   const bool mixed = ReadRuns<bool>(
       RangeOf(target), [](ZnBlock* block) -> std::optional<bool> { return block->HasFlag(kZnBlockFlagFlagged); },
-      std::nullopt, [](bool a, bool b) { return a == b; }, &value);
+      nullptr, [](bool a, bool b) { return a == b; }, &value);
   *r_value = mixed ? Mixed() : Boolean(value.value_or(false));
 }
 
