@@ -150,11 +150,6 @@ class ZnNumericForm {
 
 namespace {
 
-// The comparison as the operator nodes answer it for two plain numbers.
-bool Matches(int16_t id, double left, double right) {
-  return ZnOperatorOrderMatches(id, ZnNumbersCompare(left, right));
-}
-
 bool IsNumberComparison(int16_t id) {
   return id == kZnOperatorLessThan || id == kZnOperatorLessThanOrEqual || id == kZnOperatorGreaterThanOrEqual ||
          id == kZnOperatorGreaterThan || id == kZnOperatorNotEqual || id == kZnOperatorEqual;
@@ -182,8 +177,8 @@ bool ArithmeticKind(int16_t id, NodeKind* r_kind) {
   }
 }
 
-// The form of a handler that has one at the current generation (being made
-// counts: a function may call itself); null otherwise.
+// The form a call finds while a run is under way: one made at the current
+// generation; null otherwise.
 ZnNumericForm* FormAtHand(ZnHandler& handler) {
   const ZnNumericFormSlot& slot = handler.NumericForm();
   if (slot.generation != Znhandlerlistgeneration || slot.state != ZnNumericFormSlot::kMade) return nullptr;
@@ -419,7 +414,9 @@ Outcome ZnNumericForm::RunSteps(const Step* step, const Number* parameters, Room
     if (!Operand(*step->left, parameters, room, &left) ||
         !Operand(*step->right, parameters, room, &right))
       return kGaveUp;
-    const Step* branch = Matches(step->comparison, left.number, right.number) ? step->then_steps : step->else_steps;
+    // The comparison as the operator nodes answer it for two plain numbers.
+    const bool matches = ZnOperatorOrderMatches(step->comparison, ZnNumbersCompare(left.number, right.number));
+    const Step* branch = matches ? step->then_steps : step->else_steps;
     if (branch == nullptr) continue;
     Outcome outcome = RunSteps(branch, parameters, room, r_answer);
     if (outcome != kFellThrough) return outcome;
